@@ -135,7 +135,7 @@ TEST(ErrorDebug, VariantNameAndQuotedFields) {
 }
 
 Result<int> halve(int n) {
-  if (n % 2 != 0) return Error(errors::InvalidEnvOverride{"odd"});
+  if (n % 2 != 0) return errors::InvalidEnvOverride{"odd"};
   return n / 2;
 }
 
@@ -145,6 +145,7 @@ Result<int> quarter(int n) {
 }
 
 Status check_even(int n) {
+  if (n < 0) return errors::InvalidEnvOverride{"negative"};
   TOLVANE_TRY(halve(n));
   return {};
 }
@@ -158,6 +159,7 @@ TEST(ResultType, CarriesValueOrError) {
   EXPECT_EQ(error_message(bad.error()), "invalid environment override: odd");
   EXPECT_TRUE(check_even(4).ok());
   EXPECT_FALSE(check_even(5).ok());
+  EXPECT_EQ(error_message(check_even(-2).error()), "invalid environment override: negative");
 }
 
 }  // namespace
