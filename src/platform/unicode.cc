@@ -1,0 +1,95 @@
+// ICU-backed Unicode properties; the rest of the program asks these questions only here.
+#include "platform/unicode.h"
+
+#include <unicode/uchar.h>
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
+
+#include <array>
+
+namespace tolvane::platform {
+namespace {
+
+UChar32 u(char32_t c) { return static_cast<UChar32>(c); }
+
+// Case-maps one code point through ICU's string API, which applies the full (SpecialCasing) mappings.
+// The root locale keeps the mapping context-free of language tailoring.
+template <typename Fn>
+std::u32string map_full(char32_t c, Fn fn) {
+  UChar src[2];
+  int32_t src_len = 0;
+  UBool err = false;
+  U16_APPEND(src, src_len, 2, u(c), err);
+  if (err) return std::u32string(1, c);
+  UChar dst[16];
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t n = fn(dst, 16, src, src_len, "", &status);
+  if (U_FAILURE(status)) return std::u32string(1, c);
+  std::u32string out;
+  for (int32_t i = 0; i < n;) {
+    UChar32 cp;
+    U16_NEXT(dst, i, n, cp);
+    out.push_back(static_cast<char32_t>(cp));
+  }
+  return out;
+}
+
+}  // namespace
+
+bool is_white_space(char32_t c) { return u_hasBinaryProperty(u(c), UCHAR_WHITE_SPACE); }
+bool is_alphabetic(char32_t c) { return u_hasBinaryProperty(u(c), UCHAR_ALPHABETIC); }
+bool is_numeric_nd_nl_no(char32_t c) {
+  const int8_t t = u_charType(u(c));
+  return t == U_DECIMAL_DIGIT_NUMBER || t == U_LETTER_NUMBER || t == U_OTHER_NUMBER;
+}
+bool is_alphanumeric(char32_t c) { return is_alphabetic(c) || is_numeric_nd_nl_no(c); }
+bool is_uppercase(char32_t c) { return u_hasBinaryProperty(u(c), UCHAR_UPPERCASE); }
+bool is_lowercase(char32_t c) { return u_hasBinaryProperty(u(c), UCHAR_LOWERCASE); }
+bool is_grapheme_extend(char32_t c) { return u_hasBinaryProperty(u(c), UCHAR_GRAPHEME_EXTEND); }
+bool is_control(char32_t c) { return u_charType(u(c)) == U_CONTROL_CHAR; }
+
+bool is_printable(char32_t c) {
+  if (c > 0x10FFFF) return false;
+  switch (u_charType(u(c))) {
+    case U_CONTROL_CHAR:
+    case U_FORMAT_CHAR:
+    case U_SURROGATE:
+    case U_PRIVATE_USE_CHAR:
+    case U_UNASSIGNED:
+    case U_LINE_SEPARATOR:
+    case U_PARAGRAPH_SEPARATOR:
+      return false;
+    case U_SPACE_SEPARATOR:
+      // Only the ordinary space is shown as itself; other spaces are escaped.
+      return c == U' ';
+    default:
+      return true;
+  }
+}
+
+std::string_view general_category(char32_t c) {
+  static constexpr std::array<std::string_view, U_CHAR_CATEGORY_COUNT> kNames = {
+      "Cn", "Lu", "Ll", "Lt", "Lm", "Lo", "Mn", "Me", "Mc", "Nd", "Nl", "No", "Zs", "Zl", "Zp",
+      "Cc", "Cf", "Co", "Cs", "Pd", "Ps", "Pe", "Pc", "Po", "Sm", "Sc", "Sk", "So", "Pi", "Pf"};
+  const int8_t t = u_charType(u(c));
+  return kNames[static_cast<std::size_t>(t)];
+}
+
+std::u32string lower_full(char32_t c) { return map_full(c, u_strToLower); }
+std::u32string upper_full(char32_t c) { return map_full(c, u_strToUpper); }
+
+std::u32string to_lower_full(std::u32string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  for (char32_t c : text) out += lower_full(c);
+  return out;
+}
+
+std::u32string to_upper_full(std::u32string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  for (char32_t c : text) out += upper_full(c);
+  return out;
+}
+
+}  // namespace tolvane::platform

@@ -1,0 +1,31 @@
+// Unicode character properties and case mapping, backed by ICU.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tolvane::platform {
+
+bool is_white_space(char32_t c);      // White_Space
+bool is_alphabetic(char32_t c);       // Alphabetic
+bool is_numeric_nd_nl_no(char32_t c);  // general category Nd, Nl or No
+bool is_alphanumeric(char32_t c);     // Alphabetic or Nd/Nl/No
+bool is_uppercase(char32_t c);        // Uppercase (derived property)
+bool is_lowercase(char32_t c);        // Lowercase (derived property)
+bool is_grapheme_extend(char32_t c);  // Grapheme_Extend
+bool is_control(char32_t c);          // general category Cc
+
+// Printable in the sense used when escaping text for display: false for control, format,
+// surrogate, private-use and unassigned code points and for line and paragraph separators.
+bool is_printable(char32_t c);
+
+// Two-letter general category abbreviation ("Lu", "Nd", "Cn", ...).
+std::string_view general_category(char32_t c);
+
+// Full (context-free) case mappings of one code point; may give several code points.
+std::u32string lower_full(char32_t c);
+std::u32string upper_full(char32_t c);
+std::u32string to_lower_full(std::u32string_view text);
+std::u32string to_upper_full(std::u32string_view text);
+
+}  // namespace tolvane::platform
