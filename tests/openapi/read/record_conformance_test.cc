@@ -177,8 +177,15 @@ TYPED_TEST(RecordConformance, UnknownKeysAndOtherLetterCasesAreSkippedWhateverTh
 }
 
 TYPED_TEST(RecordConformance, NullRecordIsEmptyInYamlAndATypeErrorInBufferedContent) {
+  std::string required_key;
+  for (const FieldInfo& f : fields<TypeParam>())
+    if (f.required && required_key.empty()) required_key = f.key;
   for (const char* null_text : {"~", "null", "NuLl", "", "!!null x"}) {
     TypeParam record;
+    if (!required_key.empty()) {
+      EXPECT_EQ(read_yaml(null_text, record), "missing field `" + required_key + "` at line 1 column 1");
+      continue;
+    }
     EXPECT_EQ(read_yaml(null_text, record), "ok") << null_text;
     EXPECT_TRUE(record == TypeParam{});
   }
@@ -240,7 +247,7 @@ TEST(RecordRequiredFields, MissingKeysAndShortPositionalForms) {
   EXPECT_EQ(read_yaml("name: n", header), "missing field `header` at line 1 column 1");
   EXPECT_EQ(read_yaml("{}", header), "missing field `header` at line 1 column 1");
   EXPECT_EQ(read_yaml("header: h", header), "missing field `name` at line 1 column 1");
-  EXPECT_EQ(read_yaml("~", header), "ok");  // a null record is the empty record; the list reader decides more
+  EXPECT_EQ(read_yaml("~", header), "missing field `header` at line 1 column 1");
   EXPECT_EQ(read_buffered("[]", header), "invalid length 0, expected struct GlobalHeaderExtension with 2 elements");
   EXPECT_EQ(read_buffered("[h]", header), "invalid length 1, expected struct GlobalHeaderExtension with 2 elements");
   EXPECT_EQ(read_buffered("[7]", header), "invalid type: integer `7`, expected a string");
