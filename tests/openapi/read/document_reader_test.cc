@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "read_test_support.h"
 
 namespace tolvane::openapi {
@@ -193,6 +196,25 @@ TEST(DocumentReader, DeepOrHugeInputIsRefusedCleanly) {
     laughs += "]\n";
   }
   EXPECT_NE(read(laughs, doc), "ok");
+}
+
+}  // namespace
+}  // namespace tolvane::openapi
+
+namespace tolvane::openapi {
+namespace {
+
+TEST(DocumentReader, BundledExampleReads) {
+  std::ifstream file(std::string(TOLVANE_SOURCE_DIR) + "/examples/petstore.yaml", std::ios::binary);
+  ASSERT_TRUE(file);
+  std::ostringstream text;
+  text << file.rdbuf();
+  OpenApi doc;
+  ASSERT_EQ(read(text.str(), doc), "ok");
+  EXPECT_EQ(doc.openapi, "3.0.3");
+  EXPECT_EQ(doc.info.title, "Pet Shop");
+  EXPECT_FALSE(doc.paths.empty());
+  EXPECT_FALSE(doc.components.schemas.empty());
 }
 
 }  // namespace
