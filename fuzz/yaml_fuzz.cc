@@ -1,8 +1,11 @@
-// libFuzzer target for the YAML composer: any bytes must compose or fail cleanly, and the tree must hold up.
+// libFuzzer target for the YAML composer and the document reader: any bytes must compose or fail cleanly,
+// the tree must hold up, and reading it as a document must not crash.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "openapi/model/open_api.h"
+#include "openapi/read/document_reader.h"
 #include "yaml/compose.h"
 #include "yaml/merge.h"
 
@@ -53,5 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   check(result->alias_nodes() <= options.max_alias_nodes);
   walk(result->root(), 0);
+  // The document reader must take any composed tree without crashing, whatever it makes of it.
+  tolvane::openapi::OpenApi document;
+  (void)tolvane::openapi::read_document_from_yaml(result->root(), document);
   return 0;
 }
