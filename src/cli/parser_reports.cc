@@ -72,7 +72,8 @@ std::string option_heading(const ArgSpec& arg) {
   return std::string(kEntryIndent) + "    " + arg_display(arg);
 }
 
-void append_options(std::string& out, const CommandSpec* command) {
+std::string options_section(const CommandSpec* command) {
+  std::string out;
   std::vector<std::string> entries;
   auto add = [&](const ArgSpec& arg) {
     std::string entry;
@@ -100,9 +101,12 @@ void append_options(std::string& out, const CommandSpec* command) {
     if (i > 0) out += '\n';
     out += entries[i];
   }
+  return out;
 }
 
-void append_arguments(std::string& out, const CommandSpec& command) {
+// Empty when the command takes no positional arguments.
+std::string arguments_section(const CommandSpec& command) {
+  std::string out;
   bool first = true;
   for (const ArgSpec& arg : command.args) {
     if (!arg.positional()) continue;
@@ -110,10 +114,11 @@ void append_arguments(std::string& out, const CommandSpec& command) {
     first = false;
     append_entry(out, std::string(kEntryIndent) + arg_display(arg), arg.help, arg.words);
   }
-  if (!first) out += '\n';
+  return out;
 }
 
-void append_commands(std::string& out) {
+std::string commands_section() {
+  std::string out;
   std::vector<const CommandSpec*> listed;
   for (const CommandSpec& command : cli_command().commands) {
     if (!command.hidden) listed.push_back(&command);
@@ -130,7 +135,7 @@ void append_commands(std::string& out) {
     append_wrapped(out, command->help, column, column);
     out += '\n';
   }
-  out += '\n';
+  return out;
 }
 
 }  // namespace
@@ -161,19 +166,22 @@ std::string usage_line(const CommandSpec* command) {
 }
 
 std::string help_text(const CommandSpec* command) {
-  std::string out(command == nullptr ? cli_command().about : command->help);
-  out += "\n\nUsage: ";
-  out += usage_line(command);
-  out += "\n\n";
+  std::vector<std::string> sections;
+  std::string about;
+  append_wrapped(about, command == nullptr ? cli_command().about : command->help, 0, 0);
+  sections.push_back(about + "\n");
+  sections.push_back("Usage: " + usage_line(command) + "\n");
   if (command == nullptr) {
-    append_commands(out);
-  } else {
-    append_arguments(out, *command);
+    sections.push_back(commands_section());
+  } else if (std::string arguments = arguments_section(*command); !arguments.empty()) {
+    sections.push_back(std::move(arguments));
   }
-  if (command != &help_command()) {
-    append_options(out, command);
-  } else if (!out.empty() && out.back() == '\n' && out.ends_with("\n\n")) {
-    out.pop_back();
+  // The help command takes no options of its own.
+  if (command != &help_command()) sections.push_back(options_section(command));
+  std::string out;
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    if (i > 0) out += '\n';
+    out += sections[i];
   }
   return out;
 }

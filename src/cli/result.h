@@ -19,6 +19,11 @@ class [[nodiscard]] Result {
  public:
   Result(T value) : value_(std::in_place_index<0>, std::move(value)) {}
   Result(E error) : value_(std::in_place_index<1>, std::move(error)) {}
+  // Lets a variant stand for its error: `return errors::ConfigNotFound{path};`.
+  template <class U>
+    requires(std::is_constructible_v<E, U &&> && !std::is_constructible_v<T, U &&> &&
+             !std::is_same_v<std::remove_cvref_t<U>, E> && !std::is_same_v<std::remove_cvref_t<U>, Result>)
+  Result(U&& error) : value_(std::in_place_index<1>, E(std::forward<U>(error))) {}
 
   bool ok() const { return value_.index() == 0; }
   explicit operator bool() const { return ok(); }
@@ -60,6 +65,10 @@ class [[nodiscard]] Result<void, E> {
  public:
   Result() = default;
   Result(E error) : error_(std::move(error)) {}
+  template <class U>
+    requires(std::is_constructible_v<E, U &&> && !std::is_same_v<std::remove_cvref_t<U>, E> &&
+             !std::is_same_v<std::remove_cvref_t<U>, Result>)
+  Result(U&& error) : error_(E(std::forward<U>(error))) {}
 
   bool ok() const { return !error_.has_value(); }
   explicit operator bool() const { return ok(); }
