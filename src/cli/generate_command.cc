@@ -12,7 +12,7 @@ namespace tolvane::cli {
 
 Status run_generate(const std::vector<std::filesystem::path>& config_paths, bool no_config,
                     const std::optional<std::string>& generator, const CliOverrides& overrides,
-                    const settings::EnvLookup& env) {
+                    const settings::EnvLookup& env, const Generation& generation, std::FILE* status) {
   TOLVANE_ASSIGN_OR_RETURN(const SettingsInputs inputs, load_settings_inputs(config_paths, no_config, env));
   const settings::FileConfig& config = inputs.loaded.config;
   TOLVANE_ASSIGN_OR_RETURN(const std::vector<std::string> names, settings::select_generators(config, generator));
@@ -21,11 +21,11 @@ Status run_generate(const std::vector<std::filesystem::path>& config_paths, bool
     TOLVANE_ASSIGN_OR_RETURN(settings::ResolvedSettings resolved,
                              settings::resolve_generator(name, config, inputs.environment, overrides));
     const std::filesystem::path output = resolved.output;
-    TOLVANE_ASSIGN_OR_RETURN(const std::vector<emit::GeneratedFile> files, generate_sdk(std::move(resolved)));
+    TOLVANE_ASSIGN_OR_RETURN(const std::vector<emit::GeneratedFile> files, generation(std::move(resolved)));
     std::string line;
     if (names.size() > 1) line += name + ": ";
     line += "generated " + std::to_string(files.size()) + " files into " + display_path(output) + "\n";
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fwrite(line.data(), 1, line.size(), status);
   }
   return {};
 }
@@ -33,7 +33,7 @@ Status run_generate(const std::vector<std::filesystem::path>& config_paths, bool
 CommandOutcome generate_command(const std::vector<std::filesystem::path>& config_paths, bool no_config,
                                 const std::optional<std::string>& generator, const CliOverrides& overrides) {
   return CommandOutcome::from(
-      run_generate(config_paths, no_config, generator, overrides, settings::process_environment()));
+      run_generate(config_paths, no_config, generator, overrides, settings::process_environment(), generate_sdk, stderr));
 }
 
 }  // namespace tolvane::cli
