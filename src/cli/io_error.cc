@@ -1,19 +1,12 @@
 // An I/O failure as the operating system reported it, with the system's description of its error number.
 #include "cli/io_error.h"
 
-#include <array>
-#include <cstring>
-
 #include "cli/text_display.h"
+#include "platform/os_error.h"
 
 namespace tolvane::cli {
 
-std::string system_error_description(int code) {
-  std::array<char, 256> buffer{};
-  // The GNU strerror_r returns either the buffer or a static text; both are NUL-terminated.
-  const char* text = strerror_r(code, buffer.data(), buffer.size());
-  return text;
-}
+std::string system_error_description(int code) { return platform::os_error_description(code); }
 
 IoError IoError::from_errno(int code) { return IoError(code, system_error_description(code)); }
 
@@ -28,7 +21,7 @@ IoError IoError::other(std::string description) { return IoError(std::nullopt, s
 
 std::string IoError::display() const {
   if (!os_code_) return description_;
-  return description_ + " (os error " + std::to_string(*os_code_) + ")";
+  return platform::os_error_text(*os_code_);
 }
 
 std::string IoError::debug() const {
