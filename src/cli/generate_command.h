@@ -1,13 +1,19 @@
 // The `generate` command, which also runs when the command line names no command.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/cli_overrides.h"
 #include "cli/command_outcome.h"
+#include "cli/result.h"
+#include "emit/generated_file.h"
+#include "settings/env_overrides.h"
+#include "settings/resolution.h"
 
 namespace tolvane::cli {
 
@@ -15,5 +21,14 @@ namespace tolvane::cli {
 // configured generator is to run. Success is status 0.
 CommandOutcome generate_command(const std::vector<std::filesystem::path>& config_paths, bool no_config,
                                 const std::optional<std::string>& generator, const CliOverrides& overrides);
+
+// One generation from resolved settings to written files (the real one is `generate_sdk`).
+using Generation = std::function<Result<std::vector<emit::GeneratedFile>>(settings::ResolvedSettings)>;
+
+// The command's body over a given environment and generation: settings, selection, then one generation per
+// generator, each reported with one status line on `status` before the next generator is resolved.
+[[nodiscard]] Status run_generate(const std::vector<std::filesystem::path>& config_paths, bool no_config,
+                                  const std::optional<std::string>& generator, const CliOverrides& overrides,
+                                  const settings::EnvLookup& env, const Generation& generation, std::FILE* status);
 
 }  // namespace tolvane::cli
