@@ -1,11 +1,39 @@
 // The `generate` command, which also runs when the command line names no command.
 #include "cli/generate_command.h"
 
+#include <cstdio>
+
+#include "cli/generate_sdk.h"
+#include "cli/settings_inputs.h"
+#include "cli/text_display.h"
+#include "settings/resolution.h"
+
 namespace tolvane::cli {
 
-CommandOutcome generate_command(const std::vector<std::filesystem::path>&, bool, const std::optional<std::string>&,
-                                const CliOverrides&) {
-  return CommandOutcome::failure("`generate` is not implemented yet");
+Status run_generate(const std::vector<std::filesystem::path>& config_paths, bool no_config,
+                    const std::optional<std::string>& generator, const CliOverrides& overrides,
+                    const settings::EnvLookup& env) {
+  TOLVANE_ASSIGN_OR_RETURN(const SettingsInputs inputs, load_settings_inputs(config_paths, no_config, env));
+  const settings::FileConfig& config = inputs.loaded.config;
+  TOLVANE_ASSIGN_OR_RETURN(const std::vector<std::string> names, settings::select_generators(config, generator));
+  if (names.size() > 1 && overrides.any()) return Error(errors::OverridesWithMultipleGenerators{names.size()});
+  for (const std::string& name : names) {
+    TOLVANE_ASSIGN_OR_RETURN(settings::ResolvedSettings resolved,
+                             settings::resolve_generator(name, config, inputs.environment, overrides));
+    const std::filesystem::path output = resolved.output;
+    TOLVANE_ASSIGN_OR_RETURN(const std::vector<emit::GeneratedFile> files, generate_sdk(std::move(resolved)));
+    std::string line;
+    if (names.size() > 1) line += name + ": ";
+    line += "generated " + std::to_string(files.size()) + " files into " + display_path(output) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+  }
+  return {};
+}
+
+CommandOutcome generate_command(const std::vector<std::filesystem::path>& config_paths, bool no_config,
+                                const std::optional<std::string>& generator, const CliOverrides& overrides) {
+  return CommandOutcome::from(
+      run_generate(config_paths, no_config, generator, overrides, settings::process_environment()));
 }
 
 }  // namespace tolvane::cli

@@ -1,8 +1,134 @@
 // The `init` command: writes a starter configuration file.
 #include "cli/init_command.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
+
+#include "cli/text_display.h"
+#include "schema/schema_address.h"
+
 namespace tolvane::cli {
 
-CommandOutcome init_command(const InitCmd&) { return CommandOutcome::failure("`init` is not implemented yet"); }
+namespace {
+
+constexpr std::string_view kDefaultTarget = "tolvane.yml";
+
+constexpr std::string_view kStarterText =
+    "# tolvane configuration.\n"
+    "# Docs: {docs}\n"
+    "#\n"
+    "# Settings resolve per field as:\n"
+    "#   CLI flag > TOLVANE_* env > this file (generator over shared) > built-in default\n"
+    "#\n"
+    "# Top-level keys are shared defaults inherited by every generator.\n"
+    "spec: ./openapi.yml\n"
+    "# vorn-strict: false  # true refuses, as Vorn does, documents Vorn cannot generate from\n"
+    "\n"
+    "generators:\n"
+    "  # The built-in Python generator. `tolvane generate python` runs this;\n"
+    "  # `tolvane` (or `tolvane generate`) runs every generator listed here.\n"
+    "  python:\n"
+    "    type: python\n"
+    "    output: ./sdk/python\n"
+    "    # package-name: my_api    # defaults to a snake_case of the API title\n"
+    "    # project-name: my-api    # defaults to the package name\n";
+
+// Where the bytes finally land: a symbolic link is followed (also a dangling one), so the new file replaces
+// the link's target and the link stays.
+std::filesystem::path final_destination(std::filesystem::path path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code code;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, code)) || code) return path;
+    std::filesystem::path target = std::filesystem::read_symlink(path, code);
+    if (code) return path;
+    path = target.is_absolute() ? target : path.parent_path() / target;
+  }
+  return path;
+}
+
+Error write_failure(const std::filesystem::path& path, int code) {
+  return Error(errors::WriteConfig{path, IoError::from_errno(code)});
+}
+
+bool write_all(int fd, std::string_view content) {
+  while (!content.empty()) {
+    const ssize_t n = ::write(fd, content.data(), content.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    content.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// Writes the content beside the destination and renames it into place, so an existing file is either
+// replaced whole or left as it was.
+Status write_replacing(const std::filesystem::path& target, std::string_view content) {
+  const std::filesystem::path destination = final_destination(target);
+  const std::filesystem::path directory = destination.parent_path();
+  std::string temporary = (directory.empty() ? std::string() : directory.native() + "/") + "." +
+                          destination.filename().native() + ".tmp-XXXXXX";
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return write_failure(target, errno);
+
+  // A new file gets the usual permissions for a created file; a replaced one keeps its own.
+  struct stat existing {};
+  mode_t mode;
+  if (::stat(destination.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+    mode = existing.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+
+  const bool written = write_all(fd, content) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+  int code = errno;
+  if (::close(fd) != 0 && written) {
+    code = errno;
+    ::unlink(temporary.c_str());
+    return write_failure(target, code);
+  }
+  if (!written) {
+    ::unlink(temporary.c_str());
+    return write_failure(target, code);
+  }
+  if (::rename(temporary.c_str(), destination.c_str()) != 0) {
+    code = errno;
+    ::unlink(temporary.c_str());
+    return write_failure(target, code);
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string starter_config_text() {
+  std::string text = "# yaml-language-server: $schema=" + std::string(schema::kConfigSchemaUrl) + "\n";
+  std::string starter(kStarterText);
+  const std::string_view placeholder = "{docs}";
+  starter.replace(starter.find(placeholder), placeholder.size(), schema::kConfigDocsUrl);
+  return text + starter;
+}
+
+Status run_init(const InitCmd& command) {
+  const std::filesystem::path target = command.output.value_or(std::filesystem::path(kDefaultTarget));
+  if (!command.force) {
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0) return Error(errors::ConfigExists{target});
+  }
+  TOLVANE_TRY(write_replacing(target, starter_config_text()));
+  const std::string line = "wrote " + display_path(target) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  return {};
+}
+
+CommandOutcome init_command(const InitCmd& command) { return CommandOutcome::from(run_init(command)); }
 
 }  // namespace tolvane::cli

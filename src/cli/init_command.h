@@ -1,11 +1,20 @@
 // The `init` command: writes a starter configuration file.
 #pragma once
 
+#include <string>
+
 #include "cli/cli.h"
 #include "cli/command_outcome.h"
+#include "cli/result.h"
 
 namespace tolvane::cli {
 
 CommandOutcome init_command(const InitCmd& command);
+
+// The command's body: ConfigExists without --force when the target exists, WriteConfig when writing fails.
+[[nodiscard]] Status run_init(const InitCmd& command);
+
+// The file `init` writes: the schema modeline, then the commented starter configuration.
+std::string starter_config_text();
 
 }  // namespace tolvane::cli

@@ -1,0 +1,23 @@
+// Writes a JSON value as pretty text: one member per line, two spaces per level, keys in the value's order.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "json/value.h"
+
+namespace tolvane::json {
+
+// Objects and arrays put each member on its own line, indented two spaces per level, with ": " between key
+// and value; empty ones are written "{}" and "[]". Strings escape only the quote, the backslash and control
+// characters; every other character is written as itself. No final line break.
+std::string write_pretty(const Value& value);
+
+// A JSON string literal of the text, with the escapes above.
+std::string quote_json_string(std::string_view text);
+
+// A double as JSON writes it: the shortest text that reads back as the same double, with ".0" on integral
+// values ("1.0", "0.25", "1e21", "1.5e-7"); a value that JSON cannot hold (infinite, NaN) is written null.
+std::string format_json_double(double value);
+
+}  // namespace tolvane::json
