@@ -124,7 +124,7 @@ class Composer {
   Result<void> close();
   Result<void> scalar(const yaml_event_t& event);
   Result<void> alias(const yaml_event_t& event);
-  Result<void> attach(NodeId id);
+  Result<void> attach(NodeId id, Mark at);
 
   NodeId new_node(NodeKind kind, const yaml_mark_t& mark, const yaml_char_t* tag, const yaml_char_t* anchor);
   std::uint32_t intern_tag(const yaml_char_t* tag);
@@ -244,7 +244,7 @@ Result<void> Composer::close() {
   NodeId id = frame.node;
   --open_;
   if (data.anchor != 0) define_anchor(id, id);
-  return attach(id);
+  return attach(id, data.mark);
 }
 
 Result<void> Composer::scalar(const yaml_event_t& event) {
@@ -261,7 +261,7 @@ Result<void> Composer::scalar(const yaml_event_t& event) {
   pool.append(reinterpret_cast<const char*>(s.value), s.length);
   expanded_.push_back(1);
   if (s.anchor != nullptr) define_anchor(id, id);
-  return attach(id);
+  return attach(id, data.mark);
 }
 
 Result<void> Composer::alias(const yaml_event_t& event) {
@@ -285,11 +285,12 @@ Result<void> Composer::alias(const yaml_event_t& event) {
                      std::to_string(max_alias_nodes_) + " nodes",
                  to_mark(event.start_mark)};
   }
-  return attach(target);
+  return attach(target, to_mark(event.start_mark));
 }
 
-// Adds a finished node (or an alias target) to the open collection, or makes it the root.
-Result<void> Composer::attach(NodeId id) {
+// Adds a finished node (or an alias target) to the open collection, or makes it the root. `at` is where
+// it occurs: for an alias, the alias itself, so errors point at the second occurrence.
+Result<void> Composer::attach(NodeId id, Mark at) {
   if (open_ == 0) {
     storage_->root = id;
     have_root_ = true;
@@ -307,7 +308,7 @@ Result<void> Composer::attach(NodeId id) {
     if (!frame.keys.insert(child)) {
       std::string message = "duplicate mapping key";
       if (child.is_scalar()) message += ": " + std::string(child.text());
-      return Error{std::move(message), child.mark()};
+      return Error{std::move(message), at};
     }
     if (is_merge_key(child)) {
       frame.awaiting_merge_value = true;
@@ -323,7 +324,7 @@ Result<void> Composer::attach(NodeId id) {
       for (Node source : child.items()) valid = valid && source.is_mapping();
     }
     if (!valid) {
-      return Error{"a merge key `<<` needs a mapping or a sequence of mappings as its value", child.mark()};
+      return Error{"a merge key `<<` needs a mapping or a sequence of mappings as its value", at};
     }
   }
   return {};

@@ -1,0 +1,19 @@
+// Raw JSON values read from JSON text: examples, defaults and extension values kept as they are written.
+#pragma once
+
+#include <optional>
+
+#include "json/value.h"
+#include "openapi/json_text/json_text_reader.h"
+
+namespace tolvane::openapi::json_text {
+
+// One value of any shape: objects become ordered maps (a repeated key keeps its first place and takes the later
+// value), arrays keep their order, numbers are classified and converted, strings decoded. Every array and
+// object inside takes a nesting level.
+JsonTextResult<json::Value> read_raw_value(JsonTextReader& reader);
+
+// As read_raw_value, but the literal null gives no value (an absent field) instead of a JSON null.
+JsonTextResult<std::optional<json::Value>> read_optional_raw_value(JsonTextReader& reader);
+
+}  // namespace tolvane::openapi::json_text
