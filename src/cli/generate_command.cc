@@ -21,7 +21,8 @@ Status run_generate(const std::vector<std::filesystem::path>& config_paths, bool
     TOLVANE_ASSIGN_OR_RETURN(settings::ResolvedSettings resolved,
                              settings::resolve_generator(name, config, inputs.environment, overrides));
     const std::filesystem::path output = resolved.output;
-    TOLVANE_ASSIGN_OR_RETURN(const std::vector<emit::GeneratedFile> files, generate_sdk(std::move(resolved), inputs.loaded.files));
+    TOLVANE_ASSIGN_OR_RETURN(const std::vector<emit::GeneratedFile> files,
+                             generate_sdk(std::move(resolved), inputs.loaded.files));
     std::string line;
     if (names.size() > 1) line += name + ": ";
     line += "generated " + std::to_string(files.size()) + " files into " + display_path(output) + "\n";

@@ -150,7 +150,9 @@ void collect_body_property_names(const json::Value& tree, const json::Value& sch
     }
   }
   if (const json::Value* all_of = member(target, "allOf"); all_of != nullptr && all_of->is_array()) {
-    for (const json::Value& part : all_of->as_array()) collect_body_property_names(tree, part, seen, out, skip_read_only);
+    for (const json::Value& part : all_of->as_array()) {
+      collect_body_property_names(tree, part, seen, out, skip_read_only);
+    }
   }
 }
 

@@ -71,7 +71,8 @@ cli::Status check_schema(const json::Value& tree, const json::Value& schema, con
   }
 
   std::vector<std::string> direct;
-  if (const json::Value* properties = member(followed, "properties"); properties != nullptr && properties->is_object()) {
+  const json::Value* properties = member(followed, "properties");
+  if (properties != nullptr && properties->is_object()) {
     for (const auto& [key, property] : properties->as_object()) {
       if (is_read_only(follow_json_ref(tree, property))) continue;
       direct.push_back(document_refusals::declared_property_name(property).value_or(key));

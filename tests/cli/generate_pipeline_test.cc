@@ -37,7 +37,8 @@ TEST(GenerateCommand, EarlyFailuresPrintOneLineAndTouchNothing) {
       {"syntax.yaml", "openapi: 3.0.0\npaths: {\n",
        "could not parse OpenAPI document {}: while parsing a flow node at line 3 column 1, did not find expected "
        "node content at line 3 column 1"},
-      {"refused.yaml", "openapi: 3.1\npaths: 5\n", "invalid OpenAPI document {}: unsupported-openapi-version: openapi 3.1"},
+      {"refused.yaml", "openapi: 3.1\npaths: 5\n",
+       "invalid OpenAPI document {}: unsupported-openapi-version: openapi 3.1"},
       {"refused.json", R"({"openapi": "3.2.0", "paths": )",  // broken JSON: the probe passes, the load reports
        "could not parse OpenAPI document {}: EOF while parsing a value at line 1 column 30"},
   };

@@ -129,7 +129,8 @@ n: null
   const json::Value* loop = tree.as_object().get(std::string("loop"));
   EXPECT_EQ(&document_refusals::follow_json_ref(tree, *loop), loop);
 
-  const json::Value named = tree_of("{x-tolvane-property-name: '  ', x-vorn-property-name: v, x-vorn-parameter-name: ' p '}");
+  const json::Value named =
+      tree_of("{x-tolvane-property-name: '  ', x-vorn-property-name: v, x-vorn-parameter-name: ' p '}");
   EXPECT_EQ(document_refusals::declared_property_name(named), " p ");
   EXPECT_EQ(document_refusals::declared_property_name(tree_of("{x-vorn-property-name: ' v '}")), "v");
   EXPECT_EQ(document_refusals::declared_property_name(tree_of("[1]")), std::nullopt);

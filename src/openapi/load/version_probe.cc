@@ -25,7 +25,8 @@ template <>
 struct RecordTraits<Version> {
   using Self = Version;
   static constexpr std::string_view name = "Version";
-  using fields = FieldList<Field<Version, Text, NullPolicy::ByKind, "openapi", "openapi", PlainAccess<&Version::openapi>>>;
+  using fields =
+      FieldList<Field<Version, Text, NullPolicy::ByKind, "openapi", "openapi", PlainAccess<&Version::openapi>>>;
 };
 
 namespace {

@@ -73,7 +73,8 @@ TEST(ReadDocumentFile, FrontEndTable) {
       {"repeated.yaml", "openapi: 3.0.0\nopenapi: 3.0.1\n",
        "could not parse OpenAPI document {}: duplicate mapping key: openapi at line 2 column 1"},
       // The JSON reader does not skip a byte-order mark, and the error is no number error: no YAML retry.
-      {"bom.json", kBom + R"({"openapi": "3.0.0"})", "could not parse OpenAPI document {}: expected value at line 1 column 1"},
+      {"bom.json", kBom + R"({"openapi": "3.0.0"})",
+       "could not parse OpenAPI document {}: expected value at line 1 column 1"},
       {"syntax.json", R"({"openapi": })", "could not parse OpenAPI document {}: expected value at line 1 column 13"},
       // A number the JSON reader cannot hold: the YAML reader reads the document instead.
       {"big.JSON", R"({"openapi": "3.0.0", "x-big": 1e400})", ""},
@@ -119,7 +120,8 @@ TEST(ReadDocumentFile, DateScalarsOnlyForYamlReads) {
   EXPECT_TRUE(short_yaml->date_scalars->empty());
 
   // Re-read as YAML after a number error, still a JSON document.
-  cli::Result<OpenApi> json = read_document_file(dir.write("c.json", R"({"openapi": "3.0.0", "d": "2024-01-15", "n": 1e999})"));
+  cli::Result<OpenApi> json =
+      read_document_file(dir.write("c.json", R"({"openapi": "3.0.0", "d": "2024-01-15", "n": 1e999})"));
   ASSERT_TRUE(json.ok()) << cli::error_message(json.error());
   EXPECT_FALSE(json->date_scalars.has_value());
 }
