@@ -12,7 +12,7 @@ namespace tolvane::cli {
 
 Status run_generate(const std::vector<std::filesystem::path>& config_paths, bool no_config,
                     const std::optional<std::string>& generator, const CliOverrides& overrides,
-                    const settings::EnvLookup& env) {
+                    const settings::EnvLookup& env, const Generation& generation, std::FILE* status) {
   TOLVANE_ASSIGN_OR_RETURN(const SettingsInputs inputs, load_settings_inputs(config_paths, no_config, env));
   const settings::FileConfig& config = inputs.loaded.config;
   TOLVANE_ASSIGN_OR_RETURN(const std::vector<std::string> names, settings::select_generators(config, generator));
@@ -22,11 +22,11 @@ Status run_generate(const std::vector<std::filesystem::path>& config_paths, bool
                              settings::resolve_generator(name, config, inputs.environment, overrides));
     const std::filesystem::path output = resolved.output;
     TOLVANE_ASSIGN_OR_RETURN(const std::vector<emit::GeneratedFile> files,
-                             generate_sdk(std::move(resolved), inputs.loaded.files));
+                             generation(std::move(resolved), inputs.loaded.files));
     std::string line;
     if (names.size() > 1) line += name + ": ";
     line += "generated " + std::to_string(files.size()) + " files into " + display_path(output) + "\n";
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fwrite(line.data(), 1, line.size(), status);
   }
   return {};
 }
@@ -34,7 +34,8 @@ Status run_generate(const std::vector<std::filesystem::path>& config_paths, bool
 CommandOutcome generate_command(const std::vector<std::filesystem::path>& config_paths, bool no_config,
                                 const std::optional<std::string>& generator, const CliOverrides& overrides) {
   return CommandOutcome::from(
-      run_generate(config_paths, no_config, generator, overrides, settings::process_environment()));
+      run_generate(config_paths, no_config, generator, overrides, settings::process_environment(),
+                   Generation(generate_sdk), stderr));
 }
 
 }  // namespace tolvane::cli

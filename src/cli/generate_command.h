@@ -1,7 +1,9 @@
 // The `generate` command, which also runs when the command line names no command.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,7 +11,9 @@
 #include "cli/cli_overrides.h"
 #include "cli/command_outcome.h"
 #include "cli/result.h"
+#include "emit/generated_file.h"
 #include "settings/env_overrides.h"
+#include "settings/resolution.h"
 
 namespace tolvane::cli {
 
@@ -18,10 +22,15 @@ namespace tolvane::cli {
 CommandOutcome generate_command(const std::vector<std::filesystem::path>& config_paths, bool no_config,
                                 const std::optional<std::string>& generator, const CliOverrides& overrides);
 
-// The command's body over a given environment: settings, selection, then one generation per generator,
-// each reported with one status line on standard error before the next is resolved.
+// One generation from resolved settings to written files (the real one is `generate_sdk`); the second
+// argument is the configuration files in use, which clearing the output never removes.
+using Generation = std::function<Result<std::vector<emit::GeneratedFile>>(
+    settings::ResolvedSettings, const std::vector<std::filesystem::path>&)>;
+
+// The command's body over a given environment and generation: settings, selection, then one generation per
+// generator, each reported with one status line on `status` before the next generator is resolved.
 [[nodiscard]] Status run_generate(const std::vector<std::filesystem::path>& config_paths, bool no_config,
                                   const std::optional<std::string>& generator, const CliOverrides& overrides,
-                                  const settings::EnvLookup& env);
+                                  const settings::EnvLookup& env, const Generation& generation, std::FILE* status);
 
 }  // namespace tolvane::cli

@@ -240,6 +240,7 @@ std::string describe_config_error(const yaml::Error& error, std::string_view tex
   if (end == std::string_view::npos) end = text.size();
   std::string_view line = text.substr(start, end - start);
   if (line.ends_with('\r')) line.remove_suffix(1);
+  if (line.empty()) return out;  // the end of the text: nothing to show
   const std::string number = std::to_string(error.mark.line);
   out += "\n " + number + " | ";
   out += line;

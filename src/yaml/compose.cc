@@ -4,6 +4,7 @@
 #include <yaml.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -61,6 +62,12 @@ Mark mark_of_offset(std::string_view text, std::size_t offset) {
   }
   return Mark{line, column};
 }
+
+// Lets the anchor table be searched with the parser's text, without a temporary string.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
 
 class ParserHandle {
  public:
@@ -142,7 +149,8 @@ class Composer {
   std::vector<NodeId> pending_;             // children of the open collections
   std::vector<std::uint64_t> expanded_;     // per node: nodes in it, aliases expanded
   std::unordered_map<std::string, std::uint32_t> tag_ids_;
-  std::unordered_map<std::string, NodeId> anchors_;  // kInProgress while the anchored node is open
+  // kInProgress while the anchored node is open.
+  std::unordered_map<std::string, NodeId, TextHash, std::equal_to<>> anchors_;
   int documents_ = 0;
   bool have_root_ = false;
   bool done_ = false;
@@ -266,7 +274,7 @@ Result<void> Composer::scalar(const yaml_event_t& event) {
 
 Result<void> Composer::alias(const yaml_event_t& event) {
   std::string_view name = as_view(event.data.alias.anchor);
-  auto found = anchors_.find(std::string(name));
+  auto found = anchors_.find(name);
   if (found == anchors_.end()) {
     return Error{"unknown anchor `" + std::string(name) + "` in an alias", to_mark(event.start_mark)};
   }
@@ -354,7 +362,13 @@ std::uint32_t Composer::intern_tag(const yaml_char_t* tag) {
 }
 
 void Composer::define_anchor(NodeId id, NodeId value) {
-  anchors_[storage_->anchors[storage_->nodes[id].anchor]] = value;
+  const std::string& name = storage_->anchors[storage_->nodes[id].anchor];
+  auto found = anchors_.find(std::string_view(name));
+  if (found != anchors_.end()) {
+    found->second = value;
+  } else {
+    anchors_.emplace(name, value);
+  }
 }
 
 Error Composer::parser_error(yaml_parser_t* parser) const {

@@ -23,7 +23,7 @@ testing::BinaryRun generate(const fs::path& spec, const fs::path& output, std::v
   return testing::run_tolvane(args);
 }
 
-TEST(GenerateCommand, EarlyFailuresPrintOneLineAndTouchNothing) {
+TEST(GeneratePipeline, EarlyFailuresPrintOneLineAndTouchNothing) {
   TempDir dir;
   const fs::path out = dir.path() / "out";
   struct Case {
@@ -54,7 +54,7 @@ TEST(GenerateCommand, EarlyFailuresPrintOneLineAndTouchNothing) {
   }
 }
 
-TEST(GenerateCommand, VornStrictChangesOnlyTheSuffix) {
+TEST(GeneratePipeline, VornStrictChangesOnlyTheSuffix) {
   TempDir dir;
   const fs::path spec = dir.write("api.yaml", "openapi: 3.2.0\n");
   const testing::BinaryRun run = generate(spec, dir.path() / "out", {"--vorn-strict"});
@@ -63,7 +63,7 @@ TEST(GenerateCommand, VornStrictChangesOnlyTheSuffix) {
   EXPECT_EQ(run.exit_status, 1);
 }
 
-TEST(GenerateCommand, AStageThatIsNotBuiltEndsTheGenerationBeforeTheOutputIsCleared) {
+TEST(GeneratePipeline, AStageThatIsNotBuiltEndsTheGenerationBeforeTheOutputIsCleared) {
   TempDir dir;
   const fs::path spec = dir.write("api.yaml", "openapi: 3.0.3\ninfo: {title: Pets, version: '1'}\npaths: {}\n");
   dir.write("out/.vorn/metadata.json", "{}");

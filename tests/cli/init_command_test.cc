@@ -1,0 +1,95 @@
+// The init command: the starter file, refusing to overwrite, and writes that never leave a damaged file.
+#include "cli/init_command.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "cli/run_in_directory.h"
+#include "settings/config_reader.h"
+#include "settings/settings_dump.h"
+#include "settings/temp_dir.h"
+
+namespace tolvane::cli {
+namespace {
+
+using tolvane::testing::BinaryRun;
+using tolvane::testing::run_tolvane_in;
+using tolvane::testing::TempDir;
+
+std::string golden() {
+  std::ifstream in(std::string(TOLVANE_SOURCE_DIR) + "/tests/cli/golden/starter_tolvane.yml", std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::size_t entries_in(const std::filesystem::path& dir) {
+  std::size_t n = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) ++n;
+  return n;
+}
+
+TEST(InitCommand, WritesTheStarterFileOnce) {
+  TempDir dir;
+  const BinaryRun first = run_tolvane_in(dir.path(), {"init"});
+  EXPECT_EQ(first.exit_status, 0) << first.err;
+  EXPECT_EQ(first.out, "");
+  EXPECT_EQ(first.err, "wrote tolvane.yml\n");
+  EXPECT_EQ(dir.read("tolvane.yml"), golden());
+
+  dir.write("tolvane.yml", "mine\n");
+  const BinaryRun again = run_tolvane_in(dir.path(), {"--no-config", "init"});
+  EXPECT_EQ(again.exit_status, 1);
+  EXPECT_EQ(again.err, "tolvane: tolvane.yml already exists; pass --force to overwrite\n");
+  EXPECT_EQ(dir.read("tolvane.yml"), "mine\n");
+
+  ::chmod((dir.path() / "tolvane.yml").c_str(), 0640);
+  const BinaryRun forced = run_tolvane_in(dir.path(), {"init", "--force"});
+  EXPECT_EQ(forced.exit_status, 0) << forced.err;
+  EXPECT_EQ(dir.read("tolvane.yml"), golden());
+  struct stat info {};
+  ASSERT_EQ(::stat((dir.path() / "tolvane.yml").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  EXPECT_EQ(entries_in(dir.path()), 1u);  // no temporary file left behind
+}
+
+TEST(InitCommand, WriteFailures) {
+  TempDir dir;
+  const BinaryRun no_parent = run_tolvane_in(dir.path(), {"init", "--output", "missing/tolvane.yml"});
+  EXPECT_EQ(no_parent.exit_status, 1);
+  EXPECT_EQ(no_parent.err, "tolvane: could not write missing/tolvane.yml: No such file or directory (os error 2)\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
+
+  std::filesystem::create_directory(dir.path() / "taken");
+  dir.write("taken/inside.txt", "keep\n");
+  const BinaryRun exists = run_tolvane_in(dir.path(), {"init", "--output", "taken"});
+  EXPECT_EQ(exists.err, "tolvane: taken already exists; pass --force to overwrite\n");
+  const BinaryRun forced = run_tolvane_in(dir.path(), {"init", "--output", "taken", "--force"});
+  EXPECT_EQ(forced.exit_status, 1);
+  EXPECT_EQ(forced.err, "tolvane: could not write taken: Is a directory (os error 21)\n");
+  EXPECT_EQ(dir.read("taken/inside.txt"), "keep\n");
+  EXPECT_EQ(entries_in(dir.path()), 1u);  // no temporary file left behind
+}
+
+TEST(InitCommand, WritesThroughSymbolicLinks) {
+  TempDir dir;
+  dir.write("real.yml", "old\n");
+  std::filesystem::create_symlink("real.yml", dir.path() / "link.yml");
+  const BinaryRun run = run_tolvane_in(dir.path(), {"init", "--output", "link.yml", "--force"});
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(run.err, "wrote link.yml\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "link.yml"));
+  EXPECT_EQ(dir.read("real.yml"), golden());
+}
+
+TEST(InitCommand, StarterFileReadsBack) {
+  yaml::Result<settings::FileConfig> config = settings::parse_config_text(starter_config_text());
+  ASSERT_TRUE(config.ok()) << config.error().message;
+  EXPECT_EQ(settings::testing::dump(config.value()), "spec=path:./openapi.yml python{type=python output=path:./sdk/python}");
+}
+
+}  // namespace
+}  // namespace tolvane::cli
