@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "openapi/read/buffered_source.h"
+#include "openapi/read/field_kinds.h"
+#include "openapi/read/json_value_source.h"
 #include "openapi/read/yaml_source.h"
 #include "yaml/compose.h"
 
@@ -44,6 +46,18 @@ std::string read_buffered(std::string_view yaml_text, R& out) {
   BufferedNode node = buffered_from_yaml(yaml_text);
   out = R{};
   return outcome(read_record_from_buffered(node, out));
+}
+
+// The JSON value that the YAML reader makes of a text (a raw value), read by the value-tree source.
+template <Record R>
+std::string read_value(std::string_view yaml_text, R& out) {
+  yaml::Document document = compose_or_die(yaml_text);
+  YamlSource source;
+  json::Value value;
+  ReadStatus status = Raw::read(source, document.root(), value);
+  if (status.failed()) return "raw: " + status.error().text();
+  out = R{};
+  return outcome(read_record_from_value(value, out));
 }
 
 }  // namespace tolvane::openapi::testing

@@ -15,6 +15,7 @@ namespace {
 
 using testing::outcome;
 using testing::read_buffered;
+using testing::read_value;
 using testing::read_yaml;
 
 // YAML text that every source reads as a present value of kind K.
@@ -136,6 +137,7 @@ TYPED_TEST(RecordConformance, EveryKeyReadsInEverySource) {
   TypeParam record;
   EXPECT_EQ(read_yaml(all_present_mapping<TypeParam>(), record), "ok");
   EXPECT_EQ(read_buffered(all_present_mapping<TypeParam>(), record), "ok");
+  EXPECT_EQ(read_value(all_present_mapping<TypeParam>(), record), "ok");
 }
 
 TYPED_TEST(RecordConformance, KeyMatcherNumbersFieldsInDeclarationOrder) {
@@ -174,16 +176,26 @@ TYPED_TEST(RecordConformance, UnknownKeysAndOtherLetterCasesAreSkippedWhateverTh
   EXPECT_TRUE(record == record_of_required<TypeParam>());
   ASSERT_EQ(read_buffered(text, record), "ok");
   EXPECT_TRUE(record == record_of_required<TypeParam>());
+  ASSERT_EQ(read_value(text, record), "ok");
+  EXPECT_TRUE(record == record_of_required<TypeParam>());
 }
 
 TYPED_TEST(RecordConformance, NullRecordIsEmptyInYamlAndATypeErrorInBufferedContent) {
+  std::string required_key;
+  for (const FieldInfo& f : fields<TypeParam>())
+    if (f.required && required_key.empty()) required_key = f.key;
   for (const char* null_text : {"~", "null", "NuLl", "", "!!null x"}) {
     TypeParam record;
+    if (!required_key.empty()) {
+      EXPECT_EQ(read_yaml(null_text, record), "missing field `" + required_key + "` at line 1 column 1");
+      continue;
+    }
     EXPECT_EQ(read_yaml(null_text, record), "ok") << null_text;
     EXPECT_TRUE(record == TypeParam{});
   }
   TypeParam record;
   EXPECT_EQ(read_buffered("~", record), "invalid type: unit value, expected " + struct_name<TypeParam>());
+  EXPECT_EQ(read_value("~", record), "invalid type: null, expected " + struct_name<TypeParam>());
 }
 
 TYPED_TEST(RecordConformance, OtherShapesAreRefused) {
@@ -193,6 +205,8 @@ TYPED_TEST(RecordConformance, OtherShapesAreRefused) {
   EXPECT_EQ(read_yaml("'null'", record), "expected mapping start at line 1 column 1");
   EXPECT_EQ(read_buffered("5", record), "invalid type: integer `5`, expected " + struct_name<TypeParam>());
   EXPECT_EQ(read_buffered("'x'", record), "invalid type: string \"x\", expected " + struct_name<TypeParam>());
+  EXPECT_EQ(read_value("5", record), "invalid type: integer `5`, expected " + struct_name<TypeParam>());
+  EXPECT_EQ(read_value("1e300", record), "invalid type: floating point `1e+300`, expected " + struct_name<TypeParam>());
 }
 
 TYPED_TEST(RecordConformance, BufferedPositionalFormTakesFieldsInOrderAndRefusesExtraElements) {
@@ -204,10 +218,15 @@ TYPED_TEST(RecordConformance, BufferedPositionalFormTakesFieldsInOrderAndRefuses
   std::string expected = infos.size() == 1 ? "1 element in sequence" : std::to_string(infos.size()) + " elements in sequence";
   EXPECT_EQ(read_buffered(all + "extra]", record),
             "invalid length " + std::to_string(infos.size() + 1) + ", expected " + expected);
+  EXPECT_EQ(read_value(all + "]", record), "ok");
+  EXPECT_EQ(read_value(all + "extra]", record),
+            "invalid length " + std::to_string(infos.size() + 1) + ", expected fewer elements in array");
   bool any_required = false;
   for (const FieldInfo& f : infos) any_required = any_required || f.required;
   if (!any_required) {
     EXPECT_EQ(read_buffered("[]", record), "ok");
+    EXPECT_TRUE(record == TypeParam{});
+    EXPECT_EQ(read_value("[]", record), "ok");
     EXPECT_TRUE(record == TypeParam{});
   }
 }
@@ -240,10 +259,13 @@ TEST(RecordRequiredFields, MissingKeysAndShortPositionalForms) {
   EXPECT_EQ(read_yaml("name: n", header), "missing field `header` at line 1 column 1");
   EXPECT_EQ(read_yaml("{}", header), "missing field `header` at line 1 column 1");
   EXPECT_EQ(read_yaml("header: h", header), "missing field `name` at line 1 column 1");
-  EXPECT_EQ(read_yaml("~", header), "ok");  // a null record is the empty record; the list reader decides more
+  EXPECT_EQ(read_yaml("~", header), "missing field `header` at line 1 column 1");
   EXPECT_EQ(read_buffered("[]", header), "invalid length 0, expected struct GlobalHeaderExtension with 2 elements");
   EXPECT_EQ(read_buffered("[h]", header), "invalid length 1, expected struct GlobalHeaderExtension with 2 elements");
   EXPECT_EQ(read_buffered("[7]", header), "invalid type: integer `7`, expected a string");
+  EXPECT_EQ(read_value("[h]", header), "invalid length 1, expected struct GlobalHeaderExtension with 2 elements");
+  EXPECT_EQ(read_value("{name: n}", header), "missing field `header`");
+  EXPECT_EQ(read_value("[h, n, x]", header), "invalid length 3, expected fewer elements in array");
   EXPECT_EQ(read_buffered("[h, n]", header), "ok");
   EXPECT_EQ(header.header, "h");
   EXPECT_EQ(header.name, "n");
