@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang into build-fuzz/ and runs the YAML fuzzer. Usage: fuzz.sh [seconds]
-# (default 60). A crash stops it with a non-zero status and leaves the input in build-fuzz/artifacts/.
+# Builds the libFuzzer targets with clang into build-fuzz/ and runs each fuzzer (YAML composer, JSON-text reader).
+# Usage: fuzz.sh [seconds per fuzzer] (default 60). A crash stops it with a non-zero status and leaves the input in
+# build-fuzz/artifacts/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
@@ -12,14 +13,24 @@ if [ ! -f "$dir/build.ninja" ] || ! grep -q "CMAKE_CXX_COMPILER:[A-Z]*=.*/$cxx\$
   CC=clang-16 CXX=$cxx cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTOLVANE_FUZZ=ON -DTOLVANE_WERROR=OFF >/dev/null
 fi
-cmake --build "$dir" --target yaml-fuzz -- -j4
-corpus="$dir/corpus/yaml"
-mkdir -p "$corpus" "$dir/artifacts"
-echo "== fuzzing the YAML composer for ${seconds}s"
-"$dir/yaml-fuzz" -max_total_time="$seconds" -max_len=16384 -timeout=10 -rss_limit_mb=2048 \
-  -dict="$root/fuzz/yaml.dict" -artifact_prefix="$dir/artifacts/" -print_final_stats=1 \
-  "$corpus" "$root/fuzz/seeds/yaml" "$root/examples" 2> "$dir/yaml-fuzz.log" || {
-  tail -n 60 "$dir/yaml-fuzz.log" >&2
-  exit 1
+cmake --build "$dir" --target yaml-fuzz json-text-fuzz -- -j4
+mkdir -p "$dir/artifacts"
+
+# run_fuzzer TARGET SEED_NAME DESCRIPTION DICTIONARY SEED_DIR...
+run_fuzzer() {
+  local target=$1 name=$2 description=$3 dict=$4
+  shift 4
+  local corpus="$dir/corpus/$name"
+  mkdir -p "$corpus"
+  echo "== fuzzing $description for ${seconds}s"
+  "$dir/$target" -max_total_time="$seconds" -max_len=16384 -timeout=10 -rss_limit_mb=2048 \
+    -dict="$dict" -artifact_prefix="$dir/artifacts/" -print_final_stats=1 \
+    "$corpus" "$@" 2> "$dir/$target.log" || {
+    tail -n 60 "$dir/$target.log" >&2
+    exit 1
+  }
+  tail -n 12 "$dir/$target.log"
 }
-tail -n 12 "$dir/yaml-fuzz.log"
+
+run_fuzzer yaml-fuzz yaml "the YAML composer" "$root/fuzz/yaml.dict" "$root/fuzz/seeds/yaml" "$root/examples"
+run_fuzzer json-text-fuzz json_text "the JSON-text reader" "$root/fuzz/json_text.dict" "$root/fuzz/seeds/json_text"

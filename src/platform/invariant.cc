@@ -8,17 +8,16 @@
 
 namespace tolvane::platform {
 
-void invariant_failed(const char* what, const char* condition, std::source_location where) {
+void invariant_failed(const char* what, const char* condition, const char* file, unsigned line) {
   char name[64] = "<unnamed>";
   if (pthread_getname_np(pthread_self(), name, sizeof name) != 0 || name[0] == '\0') {
     std::snprintf(name, sizeof name, "<unnamed>");
   }
   if (condition != nullptr) {
-    std::fprintf(stderr, "thread '%s' hit a broken invariant at %s:%u: %s (%s)\n", name, where.file_name(),
-                 static_cast<unsigned>(where.line()), what, condition);
+    std::fprintf(stderr, "thread '%s' hit a broken invariant at %s:%u: %s (%s)\n", name, file, line, what,
+                 condition);
   } else {
-    std::fprintf(stderr, "thread '%s' reached unreachable code at %s:%u: %s\n", name, where.file_name(),
-                 static_cast<unsigned>(where.line()), what);
+    std::fprintf(stderr, "thread '%s' reached unreachable code at %s:%u: %s\n", name, file, line, what);
   }
   std::fflush(stderr);
   std::abort();
