@@ -77,10 +77,10 @@ TEST(ReadDocumentFile, FrontEndTable) {
        "could not parse OpenAPI document {}: expected value at line 1 column 1"},
       {"syntax.json", R"({"openapi": })", "could not parse OpenAPI document {}: expected value at line 1 column 13"},
       // A number the JSON reader cannot hold: the YAML reader reads the document instead.
-      {"big.JSON", R"({"openapi": "3.0.0", "x-big": 1e400})", ""},
+      {"big.JSON", R"({"openapi": "3.0.0", "x-tolvane-sdk-variables": {"big": 1e400}})", ""},
       // ... unless the YAML reader fails too; then the JSON error stands.
-      {"big-broken.json", "{\"x-big\": 1e400, \"y\": [}",
-       "could not parse OpenAPI document {}: number out of range at line 1 column 15"},
+      {"big-broken.json", R"({"x-tolvane-sdk-variables": {"big": 1e400}, "y": [})",
+       "could not parse OpenAPI document {}: number out of range at line 1 column 41"},
   };
   for (const FrontEndCase& c : cases) {
     TempDir dir;
@@ -121,7 +121,7 @@ TEST(ReadDocumentFile, DateScalarsOnlyForYamlReads) {
 
   // Re-read as YAML after a number error, still a JSON document.
   cli::Result<OpenApi> json =
-      read_document_file(dir.write("c.json", R"({"openapi": "3.0.0", "d": "2024-01-15", "n": 1e999})"));
+      read_document_file(dir.write("c.json", R"({"openapi": "3.0.0", "d": "2024-01-15", "x-vorn-sdk-variables": {"n": 1e999}})"));
   ASSERT_TRUE(json.ok()) << cli::error_message(json.error());
   EXPECT_FALSE(json->date_scalars.has_value());
 }
