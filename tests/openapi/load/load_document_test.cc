@@ -120,8 +120,8 @@ TEST(ReadDocumentFile, DateScalarsOnlyForYamlReads) {
   EXPECT_TRUE(short_yaml->date_scalars->empty());
 
   // Re-read as YAML after a number error, still a JSON document.
-  cli::Result<OpenApi> json =
-      read_document_file(dir.write("c.json", R"({"openapi": "3.0.0", "d": "2024-01-15", "x-vorn-sdk-variables": {"n": 1e999}})"));
+  const std::string big = R"({"openapi": "3.0.0", "d": "2024-01-15", "x-vorn-sdk-variables": {"n": 1e999}})";
+  cli::Result<OpenApi> json = read_document_file(dir.write("c.json", big));
   ASSERT_TRUE(json.ok()) << cli::error_message(json.error());
   EXPECT_FALSE(json->date_scalars.has_value());
 }
