@@ -13,18 +13,22 @@
 #include "openapi/model/global_header_extension.h"
 #include "openapi/model/info.h"
 #include "openapi/model/pagination.h"
-#include "openapi/model/placeholder_records.h"
+#include "openapi/model/path_item.h"
+#include "openapi/model/security_requirement.h"
+#include "openapi/model/server.h"
 #include "openapi/read/field_kinds.h"
 
 namespace tolvane::openapi {
 
-// One security requirement: scheme name to the scope names it requires, in document order.
-using SecurityRequirementKind = Map<List<Text>>;
-using SecurityRequirement = SecurityRequirementKind::value_type;
-
 // The paths object: keys that begin with "x-" are its own extensions, skipped with their values.
 struct PathsMapOptions {
   static constexpr std::string_view expecting = "an OpenAPI paths object";
+  static constexpr bool skip_extension_keys = true;
+};
+
+// The webhooks map skips its "x-" keys like the paths object.
+struct WebhooksMapOptions {
+  static constexpr std::string_view expecting = "a map";
   static constexpr bool skip_extension_keys = true;
 };
 
