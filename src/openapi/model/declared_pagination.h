@@ -8,7 +8,7 @@
 #include "json/value.h"
 #include "openapi/model/pagination.h"
 #include "openapi/read/field_kinds.h"
-#include "openapi/read/shown_value.h"
+#include "openapi/read/scalar_rules.h"
 
 namespace tolvane::openapi {
 

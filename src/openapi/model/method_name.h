@@ -10,7 +10,6 @@
 #include "json/value.h"
 #include "openapi/read/field_kinds.h"
 #include "openapi/read/scalar_rules.h"
-#include "openapi/read/shown_value.h"
 
 namespace tolvane::openapi {
 
