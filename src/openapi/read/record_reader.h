@@ -139,8 +139,8 @@ ReadStatus read_positional(Src& src, SourceValue<Src> value, R& out) {
 template <Record R, class Src>
 ReadStatus read_record(Src& src, SourceValue<Src> value, R& out) {
   if (src.is_null(value, NullRole::Other)) {
+    // A null reads as an empty mapping would: every field absent, so a required field is missing.
     if constexpr (Src::kNullRecordIsEmpty) {
-      // A null reads as an empty mapping would, so a record with required keys misses its first one.
       if constexpr (detail::required_count(typename RecordTraits<R>::fields{}) > 0) {
         constexpr auto required = detail::required_flags(typename RecordTraits<R>::fields{});
         for (std::size_t i = 0; i < required.size(); ++i)
