@@ -26,12 +26,6 @@ struct PathsMapOptions {
   static constexpr bool skip_extension_keys = true;
 };
 
-// The webhooks map skips its "x-" keys like the paths object.
-struct WebhooksMapOptions {
-  static constexpr std::string_view expecting = "a map";
-  static constexpr bool skip_extension_keys = true;
-};
-
 // A sorted set of texts; never read from a document.
 struct TextSet {
   using value_type = std::set<std::string>;

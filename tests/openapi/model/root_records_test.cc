@@ -217,7 +217,8 @@ TEST(DocumentRoot, KeepsUnsetApartFromEmpty) {
       {"webhooks: ~", "webhooks", "{}"},
       {"paths: {x-internal: {get: {}}, /a: ~}", "paths", R"({"/a":{"reference":null,"get":null,"post":null,)"
        R"("put":null,"delete":null,"patch":null,"head":null,"parameters":[]}})"},
-      {"webhooks: {x-internal: 1, petAdded: {}}", "webhooks.x-internal", "<no member x-internal>"},
+      // Only the paths object skips its "x-" keys; a webhook may be named so.
+      {"webhooks: {x-internal: {}, petAdded: {}}", "webhooks.x-internal.get", "null"},
       {"Paths: {/a: {}}", "paths", "{}"},
       {"x-other: [1, {a: b}]\nopenapi: 3.0", "openapi", R"("3.0")"},
       {"openapi: ~", "", "error:*"},
