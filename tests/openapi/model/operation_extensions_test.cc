@@ -9,7 +9,7 @@
 namespace tolvane::openapi {
 namespace {
 
-using testing::expect_reads;
+using model_testing::expect_reads;
 
 std::string method_name_error(const std::string& found) {
   return "error: invalid type: " + found + ", expected a method name: a string, or a sequence of strings";
@@ -88,7 +88,7 @@ std::string settled(const std::string& yaml, const std::string& path) {
   ReadStatus status = read_document_from_yaml_text(yaml, document);
   if (status.failed()) return "error: " + status.error().message;
   settle_pagination(document);
-  return testing::member_at(canonical_dump_value(document), path);
+  return model_testing::member_at(canonical_dump_value(document), path);
 }
 
 TEST(PaginationSettling, FlagsTakeTheRootContractAndTheTolvaneValueWins) {
@@ -120,9 +120,9 @@ TEST(PaginationSettling, FlagsTakeTheRootContractAndTheTolvaneValueWins) {
     ASSERT_FALSE(read_document_from_yaml_text(row.yaml, document).failed()) << row.yaml;
     settle_pagination(document);
     const Operation& operation = *document.paths.get("/a")->get;
-    EXPECT_EQ(testing::compact_json(Opt<DeclaredPaginationKind>::dump(operation.pagination.tolvane)), row.tolvane)
+    EXPECT_EQ(model_testing::compact_json(Opt<DeclaredPaginationKind>::dump(operation.pagination.tolvane)), row.tolvane)
         << row.yaml;
-    EXPECT_EQ(testing::compact_json(Opt<DeclaredPaginationKind>::dump(operation.pagination.vorn)), row.vorn)
+    EXPECT_EQ(model_testing::compact_json(Opt<DeclaredPaginationKind>::dump(operation.pagination.vorn)), row.vorn)
         << row.yaml;
   }
   // Webhooks are settled too; the root's own contracts are left as read.

@@ -8,7 +8,7 @@
 namespace tolvane::openapi {
 namespace {
 
-using testing::expect_reads;
+using model_testing::expect_reads;
 
 TEST(ParameterReader, Fields) {
   constexpr const char* kEmpty =

@@ -8,7 +8,7 @@
 namespace tolvane::openapi {
 namespace {
 
-using testing::expect_reads;
+using model_testing::expect_reads;
 
 constexpr const char* kEmptyPathItem =
     R"({"reference":null,"get":null,"post":null,"put":null,"delete":null,"patch":null,"head":null,)"

@@ -13,7 +13,7 @@
 #include "openapi/read/yaml_source.h"
 #include "yaml/compose.h"
 
-namespace tolvane::openapi::testing {
+namespace tolvane::openapi::model_testing {
 
 namespace detail {
 
@@ -126,4 +126,4 @@ void expect_kind_reads(const std::vector<ReadCase>& rows) {
   for (const ReadCase& row : rows) expect_read(read_kind<Kind>(row.yaml, row.path), row);
 }
 
-}  // namespace tolvane::openapi::testing
+}  // namespace tolvane::openapi::model_testing

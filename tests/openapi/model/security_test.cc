@@ -8,7 +8,7 @@
 namespace tolvane::openapi {
 namespace {
 
-using testing::expect_reads;
+using model_testing::expect_reads;
 
 TEST(SecuritySchemeTypeWords, MatchExactly) {
   EXPECT_EQ(security_scheme_type_from_name("apiKey"), SecuritySchemeType::apiKey);
