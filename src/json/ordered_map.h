@@ -1,0 +1,203 @@
+// An insertion-ordered map: entries kept in a vector in the order keys were first inserted, with a hash index.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace tolvane::json {
+
+namespace detail {
+
+// Text keys hash through string_view, so lookups by string_view or literal need no temporary string.
+template <class K>
+struct OrderedMapHash {
+  template <class Q>
+  std::size_t operator()(const Q& key) const {
+    if constexpr (std::is_convertible_v<const Q&, std::string_view>) {
+      return std::hash<std::string_view>{}(std::string_view(key));
+    } else {
+      return std::hash<K>{}(key);
+    }
+  }
+};
+
+}  // namespace detail
+
+// Keys keep the place of their first insertion; inserting a present key again replaces its value in that
+// place. Equality ignores order: two maps are equal when they hold the same keys with equal values.
+//
+// Small maps (the common case in documents) are searched linearly; from kIndexThreshold entries on, an
+// open-addressing index of entry positions is kept. Keys must not be changed through iterators.
+template <class K, class V, class Hash = detail::OrderedMapHash<K>, class KeyEqual = std::equal_to<>>
+class OrderedMap {
+ public:
+  using key_type = K;
+  using mapped_type = V;
+  using value_type = std::pair<K, V>;
+  using iterator = typename std::vector<value_type>::iterator;
+  using const_iterator = typename std::vector<value_type>::const_iterator;
+
+  OrderedMap() = default;
+  OrderedMap(std::initializer_list<value_type> entries) {
+    for (const value_type& entry : entries) insert_or_assign(entry.first, entry.second);
+  }
+
+  std::size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+  void reserve(std::size_t n) { entries_.reserve(n); }
+  void clear() {
+    entries_.clear();
+    index_.clear();
+  }
+
+  iterator begin() { return entries_.begin(); }
+  iterator end() { return entries_.end(); }
+  const_iterator begin() const { return entries_.begin(); }
+  const_iterator end() const { return entries_.end(); }
+
+  // The i-th entry in insertion order.
+  value_type& entry(std::size_t i) { return entries_[i]; }
+  const value_type& entry(std::size_t i) const { return entries_[i]; }
+
+  template <class Q>
+  iterator find(const Q& key) {
+    std::size_t i = position(key);
+    return i == kNone ? entries_.end() : entries_.begin() + static_cast<std::ptrdiff_t>(i);
+  }
+  template <class Q>
+  const_iterator find(const Q& key) const {
+    std::size_t i = position(key);
+    return i == kNone ? entries_.end() : entries_.begin() + static_cast<std::ptrdiff_t>(i);
+  }
+  template <class Q>
+  bool contains(const Q& key) const {
+    return position(key) != kNone;
+  }
+  // The value under key, or null when absent.
+  template <class Q>
+  V* get(const Q& key) {
+    std::size_t i = position(key);
+    return i == kNone ? nullptr : &entries_[i].second;
+  }
+  template <class Q>
+  const V* get(const Q& key) const {
+    std::size_t i = position(key);
+    return i == kNone ? nullptr : &entries_[i].second;
+  }
+
+  // Inserts at the end, or replaces the value of a present key in its first place. The bool is true when
+  // the key was new.
+  template <class KK, class VV>
+  std::pair<iterator, bool> insert_or_assign(KK&& key, VV&& value) {
+    std::size_t i = position(key);
+    if (i != kNone) {
+      entries_[i].second = std::forward<VV>(value);
+      return {entries_.begin() + static_cast<std::ptrdiff_t>(i), false};
+    }
+    entries_.emplace_back(K(std::forward<KK>(key)), V(std::forward<VV>(value)));
+    note_appended();
+    return {entries_.end() - 1, true};
+  }
+
+  // The value under key, default-constructed at the end when absent.
+  template <class KK>
+  V& operator[](KK&& key) {
+    std::size_t i = position(key);
+    if (i != kNone) return entries_[i].second;
+    entries_.emplace_back(K(std::forward<KK>(key)), V());
+    note_appended();
+    return entries_.back().second;
+  }
+
+  // Removes key, keeping the order of the others; returns whether it was present.
+  template <class Q>
+  bool erase(const Q& key) {
+    std::size_t i = position(key);
+    if (i == kNone) return false;
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+    rebuild_index();
+    return true;
+  }
+
+  // Removes every entry for which pred(key, value) holds, keeping the order of the others.
+  template <class Pred>
+  std::size_t erase_if(Pred pred) {
+    auto last = std::remove_if(entries_.begin(), entries_.end(),
+                               [&](value_type& entry) { return pred(entry.first, entry.second); });
+    std::size_t removed = static_cast<std::size_t>(entries_.end() - last);
+    if (removed == 0) return 0;
+    entries_.erase(last, entries_.end());
+    rebuild_index();
+    return removed;
+  }
+
+  friend bool operator==(const OrderedMap& a, const OrderedMap& b) {
+    if (a.size() != b.size()) return false;
+    for (const value_type& entry : a.entries_) {
+      const V* other = b.get(entry.first);
+      if (other == nullptr || !(*other == entry.second)) return false;
+    }
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  static constexpr std::size_t kIndexThreshold = 12;
+
+  template <class Q>
+  std::size_t position(const Q& key) const {
+    if (index_.empty()) {
+      for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (KeyEqual{}(entries_[i].first, key)) return i;
+      }
+      return kNone;
+    }
+    std::size_t mask = index_.size() - 1;
+    for (std::size_t slot = Hash{}(key) & mask;; slot = (slot + 1) & mask) {
+      std::uint32_t at = index_[slot];
+      if (at == 0) return kNone;
+      if (KeyEqual{}(entries_[at - 1].first, key)) return at - 1;
+    }
+  }
+
+  void note_appended() {
+    if (index_.empty()) {
+      if (entries_.size() >= kIndexThreshold) rebuild_index();
+      return;
+    }
+    if (entries_.size() * 2 > index_.size()) {
+      rebuild_index();
+      return;
+    }
+    place(entries_.size() - 1);
+  }
+
+  void place(std::size_t i) {
+    std::size_t mask = index_.size() - 1;
+    std::size_t slot = Hash{}(entries_[i].first) & mask;
+    while (index_[slot] != 0) slot = (slot + 1) & mask;
+    index_[slot] = static_cast<std::uint32_t>(i + 1);
+  }
+
+  void rebuild_index() {
+    index_.clear();
+    if (entries_.size() < kIndexThreshold) return;
+    std::size_t capacity = 16;
+    while (capacity < entries_.size() * 4) capacity *= 2;
+    index_.assign(capacity, 0);
+    for (std::size_t i = 0; i < entries_.size(); ++i) place(i);
+  }
+
+  std::vector<value_type> entries_;
+  // Slots hold entry position + 1; 0 is an empty slot. Empty while the map is small.
+  std::vector<std::uint32_t> index_;
+};
+
+}  // namespace tolvane::json

@@ -1,0 +1,31 @@
+// The document's components block.
+#pragma once
+
+#include <string_view>
+
+#include "openapi/model/placeholder_records.h"
+#include "openapi/model/schema.h"
+#include "openapi/read/field_kinds.h"
+
+namespace tolvane::openapi {
+
+struct Components {
+#define TOLVANE_DEF_MEMBERS
+#include "openapi/model/components.def"
+  friend bool operator==(const Components&, const Components&) = default;
+};
+
+template <>
+struct RecordTraits<Components> {
+  using Self = Components;
+  static constexpr std::string_view name = "Components";
+  using fields = FieldListOf<void
+#define TOLVANE_DEF_FIELDS
+#include "openapi/model/components.def"
+  >;
+};
+
+// The components of a document without a `components` key: six empty maps.
+inline Components default_components() { return Components{}; }
+
+}  // namespace tolvane::openapi

@@ -1,0 +1,65 @@
+// The whole document model: the record of an OpenAPI document's top-level keys.
+#pragma once
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "json/ordered_map.h"
+#include "openapi/model/api_tag.h"
+#include "openapi/model/base_path.h"
+#include "openapi/model/components.h"
+#include "openapi/model/global_header_extension.h"
+#include "openapi/model/info.h"
+#include "openapi/model/pagination.h"
+#include "openapi/model/placeholder_records.h"
+#include "openapi/read/field_kinds.h"
+
+namespace tolvane::openapi {
+
+// One security requirement: scheme name to the scope names it requires, in document order.
+using SecurityRequirementKind = Map<List<Text>>;
+using SecurityRequirement = SecurityRequirementKind::value_type;
+
+// The paths object: keys that begin with "x-" are its own extensions, skipped with their values.
+struct PathsMapOptions {
+  static constexpr std::string_view expecting = "an OpenAPI paths object";
+  static constexpr bool skip_extension_keys = true;
+};
+
+// A sorted set of texts; never read from a document.
+struct TextSet {
+  using value_type = std::set<std::string>;
+  static json::Value dump(const value_type& texts) {
+    json::Array array;
+    for (const std::string& text : texts) array.push_back(json::Value::text(text));
+    return json::Value::array(std::move(array));
+  }
+};
+
+struct OpenApi {
+#define TOLVANE_DEF_MEMBERS
+#include "openapi/model/open_api.def"
+  friend bool operator==(const OpenApi&, const OpenApi&) = default;
+};
+
+template <>
+struct RecordTraits<OpenApi> {
+  using Self = OpenApi;
+  static constexpr std::string_view name = "OpenApi";
+  using fields = FieldListOf<void
+#define TOLVANE_DEF_FIELDS
+#include "openapi/model/open_api.def"
+  >;
+  using extras = FieldListOf<void
+#define TOLVANE_DEF_EXTRAS
+#include "openapi/model/open_api.def"
+  >;
+};
+
+// The field number of a root key (0 to 17), or 18 for a key the document record does not name.
+inline std::size_t document_field_from_key(std::string_view key) { return field_from_key<OpenApi>(key); }
+inline std::size_t components_field_from_key(std::string_view key) { return field_from_key<Components>(key); }
+
+}  // namespace tolvane::openapi

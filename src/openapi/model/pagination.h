@@ -1,0 +1,26 @@
+// A pagination contract: where the cursor, the next cursor, the results and the offset are found.
+#pragma once
+
+#include <string_view>
+
+#include "openapi/read/field_kinds.h"
+
+namespace tolvane::openapi {
+
+struct Pagination {
+#define TOLVANE_DEF_MEMBERS
+#include "openapi/model/pagination.def"
+  friend bool operator==(const Pagination&, const Pagination&) = default;
+};
+
+template <>
+struct RecordTraits<Pagination> {
+  using Self = Pagination;
+  static constexpr std::string_view name = "Pagination";
+  using fields = FieldListOf<void
+#define TOLVANE_DEF_FIELDS
+#include "openapi/model/pagination.def"
+  >;
+};
+
+}  // namespace tolvane::openapi

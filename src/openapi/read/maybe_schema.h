@@ -1,0 +1,53 @@
+// Schema nodes of any shape: a mapping is a schema object, a bare text names a type, and any other node
+// degrades to the malformed schema (the non-finite floats name the types ".inf", "-.inf" and ".nan").
+#pragma once
+
+#include <cmath>
+#include <optional>
+
+#include "openapi/model/schema.h"
+#include "openapi/read/record_reader.h"
+#include "openapi/read/scalar_rules.h"
+#include "yaml/node.h"
+
+namespace tolvane::openapi {
+
+inline constexpr std::string_view kMaybeSchemaExpecting = "a schema object or a non-object value to degrade";
+
+// The any-shape reading as a field kind. Null is not special here (it degrades); the optional form is
+// Opt<MaybeSchemaKind>, whose null test runs first and gives none.
+struct MaybeSchemaKind {
+  using value_type = Schema;
+  template <class Src>
+  static ReadStatus read(Src& src, SourceValue<Src> value, Schema& out) {
+    switch (src.shape(value)) {
+      case Shape::Mapping:
+        return read_record(src, value, out);
+      case Shape::Sequence:
+        out = malformed_schema();
+        return src.skip(value);  // the elements are not read as schemas
+      default:
+        break;
+    }
+    TypedScalar scalar;
+    TOLVANE_READ_TRY(src.read_any_scalar(value, kMaybeSchemaExpecting, scalar));
+    if (scalar.kind == TypedScalar::Kind::Text) {
+      out = schema_of_type(scalar.text);
+    } else if (scalar.kind == TypedScalar::Kind::Float && !std::isfinite(scalar.float_value)) {
+      out = schema_of_type(canonical_non_finite(scalar.float_value));
+    } else {
+      out = malformed_schema();
+    }
+    return {};
+  }
+  static json::Value dump(const Schema& schema) { return dump_record(schema); }
+};
+
+// A schema node of any shape, read from YAML (a property value of `properties`).
+ReadStatus read_maybe_schema_from_yaml(yaml::Node node, Schema& out);
+// The optional form (a parameter's `schema`, a schema's `items`): a null node gives none.
+ReadStatus read_optional_maybe_schema_from_yaml(yaml::Node node, std::optional<Schema>& out);
+// `x-tolvane-type` / `x-vorn-type`: a null node gives none; otherwise the text rule and an exact comparison.
+ReadStatus read_type_extension_from_yaml(yaml::Node node, std::optional<TypeExtension>& out);
+
+}  // namespace tolvane::openapi

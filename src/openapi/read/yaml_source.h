@@ -1,0 +1,117 @@
+// The YAML source: reads records, lists, maps and scalars from composed YAML nodes. A null record, list or
+// map is an empty one; a text field takes any non-null scalar as written; records come only from mappings;
+// `<<` merge keys bring their entries after the mapping's own; every error carries the node's position.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "json/value.h"
+#include "openapi/read/buffered_node.h"
+#include "openapi/read/buffered_source.h"
+#include "openapi/read/read_error.h"
+#include "openapi/read/record_reader.h"
+#include "openapi/read/scalar_rules.h"
+#include "yaml/merge.h"
+#include "yaml/node.h"
+
+namespace tolvane::openapi {
+
+class YamlSource {
+ public:
+  using Value = yaml::Node;
+  using Key = yaml::Node;
+
+  static constexpr bool kNullRecordIsEmpty = true;
+  static constexpr bool kNullCollectionIsEmpty = true;
+  static constexpr bool kPositionalRecords = false;
+
+  bool is_null(Value value, NullRole role) const;
+  Shape shape(Value value) const;
+  ReadStatus skip(Value) const { return {}; }
+
+  ReadStatus read_text(Value value, std::string& out) const;
+  ReadStatus read_bool(Value value, bool& out) const;
+  ReadStatus read_u64(Value value, std::uint64_t& out) const;
+  ReadStatus read_raw(Value value, json::Value& out) const;
+  ReadStatus capture(Value value, Captured& out) const;
+  // The scalar typed for a value of any kind (never called for collections).
+  ReadStatus type_scalar_of(Value value, TypedScalar& out) const;
+
+  template <class F>
+  ReadStatus read_entries(Value value, F&& on_entry) const {
+    if (!value.has_merge()) {
+      for (yaml::Entry entry : value.entries()) TOLVANE_READ_TRY(on_entry(entry.key, entry.value));
+      return {};
+    }
+    for (yaml::Entry entry : yaml::effective_entries(value)) TOLVANE_READ_TRY(on_entry(entry.key, entry.value));
+    return {};
+  }
+
+  template <class F>
+  ReadStatus read_elements(Value value, std::string_view, F&& on_element) const {
+    if (value.is_sequence()) {
+      for (yaml::Node item : value.items()) TOLVANE_READ_TRY(on_element(item));
+      return {};
+    }
+    // A !!binary scalar stands for the sequence of its bytes; no list of the model takes bytes, so only
+    // one that decodes to nothing reads (as an empty list).
+    if (value.is_scalar() && classify_tag(value.tag()) == TagKind::Binary) {
+      auto bytes = decode_base64(value.text());
+      if (!bytes) return fail(value, std::string(scalar_messages::kInvalidBase64));
+      if (bytes->empty()) return {};
+    }
+    return fail(value, messages::expected("sequence start"));
+  }
+
+  template <class F>
+  ReadStatus read_map(Value value, std::string_view expecting, F&& on_entry) const {
+    if (!value.is_mapping()) return fail(value, messages::invalid_type(describe_node(value), expecting));
+    return read_entries(value, [&](Key& key, Value entry) -> ReadStatus {
+      std::string text;
+      TOLVANE_READ_TRY(read_key_text(key, text));
+      return on_entry(std::move(text), entry);
+    });
+  }
+
+  template <class F>
+  ReadStatus read_positional(Value value, std::size_t, F&&, std::size_t& count) const {
+    count = 0;
+    return fail(value, messages::expected("mapping start"));
+  }
+
+  ReadStatus record_key(Key& key, std::size_t (*find)(std::string_view), std::size_t fields,
+                        std::size_t& index) const;
+
+  ReadError fail(Value value, std::string message) const;
+  ReadError fail_key(Key& key, std::string message) const { return fail(key, std::move(message)); }
+  ReadError record_shape_error(Value value, std::string_view record_name) const;
+  ReadError type_error(Value value, std::string_view expecting) const {
+    return fail(value, messages::invalid_type(describe_node(value), expecting));
+  }
+  // A scalar typed as for a value of any kind.
+  ReadStatus read_any_scalar(Value value, std::string_view, TypedScalar& out) const {
+    return type_scalar_of(value, out);
+  }
+
+  // How a node is shown in a type error: as its typed scalar, or "sequence" / "map".
+  std::string describe_node(Value value) const;
+
+ private:
+  ReadStatus read_key_text(Key key, std::string& out) const;
+  ReadStatus capture_into(Value value, BufferedNode& out) const;
+};
+
+// Converts a composer error into a reader error.
+ReadError from_yaml_error(const yaml::Error& error);
+
+// Reads a whole record from a YAML node.
+template <Record R>
+ReadStatus read_record_from_yaml(yaml::Node node, R& out) {
+  YamlSource source;
+  return read_record(source, node, out);
+}
+
+}  // namespace tolvane::openapi
