@@ -12,3 +12,6 @@ echo "== tests (release build)"
 "$root/scripts/build.sh" asan
 echo "== tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
 (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$(nproc)")
+
+echo "== fuzzing (libFuzzer, clang)"
+"$root/scripts/fuzz.sh" "${TOLVANE_FUZZ_SECONDS:-60}"

@@ -1,13 +1,89 @@
-// Placeholder entry until the command line lands.
+// The process entry: prepares descriptors and signals, runs the command line on the worker thread.
 #include "cli/process_entry.h"
 
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "cli/io_error.h"
+#include "cli/run_cli.h"
 
 namespace tolvane::cli {
 
-int process_entry(int, char**) {
-  std::fputs("tolvane: the command line is not built yet\n", stderr);
-  return 1;
+namespace {
+
+constexpr char kThreadName[] = "tolvane";
+
+// A closed standard descriptor would let the next file we open take its number, and our messages would
+// land in that file; reopen each closed one on /dev/null first.
+void ensure_standard_descriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    int opened = open("/dev/null", O_RDWR);
+    if (opened != fd) std::abort();
+  }
+}
+
+struct WorkerTask {
+  const std::function<ExitStatus()>* work;
+  ExitStatus status = 0;
+};
+
+void* worker_main(void* raw) {
+  auto* task = static_cast<WorkerTask*>(raw);
+  pthread_setname_np(pthread_self(), kThreadName);
+  task->status = (*task->work)();
+  return nullptr;
+}
+
+// Stack sizes must be a multiple of the page size and at least the system's minimum.
+std::size_t adapt_stack_size(std::size_t requested) {
+  long page = sysconf(_SC_PAGESIZE);
+  auto page_size = static_cast<std::size_t>(page > 0 ? page : 4096);
+  std::size_t minimum = static_cast<std::size_t>(PTHREAD_STACK_MIN);
+  std::size_t size = requested < minimum ? minimum : requested;
+  if (size % page_size != 0) size += page_size - size % page_size;
+  return size;
+}
+
+std::string start_failure_line(std::size_t stack_bytes, int code) {
+  return "tolvane: could not start a thread with a " + std::to_string(stack_bytes / (1024 * 1024)) +
+         " MiB stack: " + IoError::from_errno(code).display() +
+         "; free memory or raise the process's virtual memory limit, then retry";
+}
+
+}  // namespace
+
+WorkerRun run_on_worker_thread(std::size_t stack_bytes, const std::function<ExitStatus()>& work) {
+  pthread_attr_t attributes;
+  if (int code = pthread_attr_init(&attributes); code != 0) return {std::nullopt, start_failure_line(stack_bytes, code)};
+  WorkerTask task{&work};
+  pthread_t thread;
+  int code = pthread_attr_setstacksize(&attributes, adapt_stack_size(stack_bytes));
+  if (code == 0) code = pthread_create(&thread, &attributes, worker_main, &task);
+  pthread_attr_destroy(&attributes);
+  if (code != 0) return {std::nullopt, start_failure_line(stack_bytes, code)};
+  pthread_join(thread, nullptr);
+  return {task.status, {}};
+}
+
+int process_entry(int argc, char** argv) {
+  ensure_standard_descriptors();
+  std::signal(SIGPIPE, SIG_IGN);
+  std::vector<std::string> args(argv, argv + argc);
+  WorkerRun run = run_on_worker_thread(kWorkerStackBytes, [&args] { return run_cli(args); });
+  if (!run.status) {
+    std::string line = run.start_failure + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    return 1;
+  }
+  return *run.status;
 }
 
 }  // namespace tolvane::cli

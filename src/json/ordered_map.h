@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -101,7 +102,8 @@ class OrderedMap {
       entries_[i].second = std::forward<VV>(value);
       return {entries_.begin() + static_cast<std::ptrdiff_t>(i), false};
     }
-    entries_.emplace_back(K(std::forward<KK>(key)), V(std::forward<VV>(value)));
+    entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::forward<KK>(key)),
+                          std::forward_as_tuple(std::forward<VV>(value)));
     note_appended();
     return {entries_.end() - 1, true};
   }
@@ -111,7 +113,8 @@ class OrderedMap {
   V& operator[](KK&& key) {
     std::size_t i = position(key);
     if (i != kNone) return entries_[i].second;
-    entries_.emplace_back(K(std::forward<KK>(key)), V());
+    entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::forward<KK>(key)),
+                          std::forward_as_tuple());
     note_appended();
     return entries_.back().second;
   }

@@ -1,16 +1,17 @@
 // The JSON value: construction, typed access and equality.
 #include "json/value.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <string>
+
+#include "platform/invariant.h"
 
 namespace tolvane::json {
 
 namespace {
 
 [[noreturn]] void wrong_kind(ValueKind held, const char* wanted) {
-  std::fprintf(stderr, "tolvane: internal error: JSON value holds %s, not %s\n", kind_name(held), wanted);
-  std::abort();
+  std::string what = std::string("JSON value holds ") + kind_name(held) + ", not " + wanted;
+  TOLVANE_UNREACHABLE(what.c_str());
 }
 
 }  // namespace

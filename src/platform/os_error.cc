@@ -5,11 +5,14 @@
 
 namespace tolvane::platform {
 
-std::string os_error_text(int errnum) {
+std::string os_error_description(int errnum) {
   char buffer[256];
   // The GNU strerror_r returns a pointer that may or may not be `buffer`.
-  const char* description = strerror_r(errnum, buffer, sizeof buffer);
-  return std::string(description) + " (os error " + std::to_string(errnum) + ")";
+  return strerror_r(errnum, buffer, sizeof buffer);
+}
+
+std::string os_error_text(int errnum) {
+  return os_error_description(errnum) + " (os error " + std::to_string(errnum) + ")";
 }
 
 }  // namespace tolvane::platform

@@ -4,6 +4,7 @@
 #include <yaml.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -61,6 +62,12 @@ Mark mark_of_offset(std::string_view text, std::size_t offset) {
   }
   return Mark{line, column};
 }
+
+// Lets the anchor table be searched with the parser's text, without a temporary string.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
 
 class ParserHandle {
  public:
@@ -124,7 +131,7 @@ class Composer {
   Result<void> close();
   Result<void> scalar(const yaml_event_t& event);
   Result<void> alias(const yaml_event_t& event);
-  Result<void> attach(NodeId id);
+  Result<void> attach(NodeId id, Mark at);
 
   NodeId new_node(NodeKind kind, const yaml_mark_t& mark, const yaml_char_t* tag, const yaml_char_t* anchor);
   std::uint32_t intern_tag(const yaml_char_t* tag);
@@ -142,7 +149,8 @@ class Composer {
   std::vector<NodeId> pending_;             // children of the open collections
   std::vector<std::uint64_t> expanded_;     // per node: nodes in it, aliases expanded
   std::unordered_map<std::string, std::uint32_t> tag_ids_;
-  std::unordered_map<std::string, NodeId> anchors_;  // kInProgress while the anchored node is open
+  // kInProgress while the anchored node is open.
+  std::unordered_map<std::string, NodeId, TextHash, std::equal_to<>> anchors_;
   int documents_ = 0;
   bool have_root_ = false;
   bool done_ = false;
@@ -244,7 +252,7 @@ Result<void> Composer::close() {
   NodeId id = frame.node;
   --open_;
   if (data.anchor != 0) define_anchor(id, id);
-  return attach(id);
+  return attach(id, data.mark);
 }
 
 Result<void> Composer::scalar(const yaml_event_t& event) {
@@ -261,12 +269,12 @@ Result<void> Composer::scalar(const yaml_event_t& event) {
   pool.append(reinterpret_cast<const char*>(s.value), s.length);
   expanded_.push_back(1);
   if (s.anchor != nullptr) define_anchor(id, id);
-  return attach(id);
+  return attach(id, data.mark);
 }
 
 Result<void> Composer::alias(const yaml_event_t& event) {
   std::string_view name = as_view(event.data.alias.anchor);
-  auto found = anchors_.find(std::string(name));
+  auto found = anchors_.find(name);
   if (found == anchors_.end()) {
     return Error{"unknown anchor `" + std::string(name) + "` in an alias", to_mark(event.start_mark)};
   }
@@ -285,11 +293,12 @@ Result<void> Composer::alias(const yaml_event_t& event) {
                      std::to_string(max_alias_nodes_) + " nodes",
                  to_mark(event.start_mark)};
   }
-  return attach(target);
+  return attach(target, to_mark(event.start_mark));
 }
 
-// Adds a finished node (or an alias target) to the open collection, or makes it the root.
-Result<void> Composer::attach(NodeId id) {
+// Adds a finished node (or an alias target) to the open collection, or makes it the root. `at` is where
+// it occurs: for an alias, the alias itself, so errors point at the second occurrence.
+Result<void> Composer::attach(NodeId id, Mark at) {
   if (open_ == 0) {
     storage_->root = id;
     have_root_ = true;
@@ -307,7 +316,7 @@ Result<void> Composer::attach(NodeId id) {
     if (!frame.keys.insert(child)) {
       std::string message = "duplicate mapping key";
       if (child.is_scalar()) message += ": " + std::string(child.text());
-      return Error{std::move(message), child.mark()};
+      return Error{std::move(message), at};
     }
     if (is_merge_key(child)) {
       frame.awaiting_merge_value = true;
@@ -323,7 +332,7 @@ Result<void> Composer::attach(NodeId id) {
       for (Node source : child.items()) valid = valid && source.is_mapping();
     }
     if (!valid) {
-      return Error{"a merge key `<<` needs a mapping or a sequence of mappings as its value", child.mark()};
+      return Error{"a merge key `<<` needs a mapping or a sequence of mappings as its value", at};
     }
   }
   return {};
@@ -353,7 +362,13 @@ std::uint32_t Composer::intern_tag(const yaml_char_t* tag) {
 }
 
 void Composer::define_anchor(NodeId id, NodeId value) {
-  anchors_[storage_->anchors[storage_->nodes[id].anchor]] = value;
+  const std::string& name = storage_->anchors[storage_->nodes[id].anchor];
+  auto found = anchors_.find(std::string_view(name));
+  if (found != anchors_.end()) {
+    found->second = value;
+  } else {
+    anchors_.emplace(name, value);
+  }
 }
 
 Error Composer::parser_error(yaml_parser_t* parser) const {

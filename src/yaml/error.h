@@ -6,6 +6,8 @@
 #include <utility>
 #include <variant>
 
+#include "platform/invariant.h"
+
 namespace tolvane::yaml {
 
 // A position in the text: 1-based line and column; the column counts characters, not bytes.
@@ -35,14 +37,29 @@ class [[nodiscard]] Result {
   bool ok() const { return state_.index() == 0; }
   explicit operator bool() const { return ok(); }
 
-  T& value() & { return std::get<0>(state_); }
-  const T& value() const& { return std::get<0>(state_); }
-  T&& value() && { return std::get<0>(std::move(state_)); }
+  T& value() & {
+    TOLVANE_INVARIANT(ok(), "value() of a failed YAML result");
+    return std::get<0>(state_);
+  }
+  const T& value() const& {
+    TOLVANE_INVARIANT(ok(), "value() of a failed YAML result");
+    return std::get<0>(state_);
+  }
+  T&& value() && {
+    TOLVANE_INVARIANT(ok(), "value() of a failed YAML result");
+    return std::get<0>(std::move(state_));
+  }
   T* operator->() { return &value(); }
   const T* operator->() const { return &value(); }
 
-  const Error& error() const { return std::get<1>(state_); }
-  Error&& take_error() && { return std::get<1>(std::move(state_)); }
+  const Error& error() const {
+    TOLVANE_INVARIANT(!ok(), "error() of a successful YAML result");
+    return std::get<1>(state_);
+  }
+  Error&& take_error() && {
+    TOLVANE_INVARIANT(!ok(), "error() of a successful YAML result");
+    return std::get<1>(std::move(state_));
+  }
 
  private:
   std::variant<T, Error> state_;
@@ -57,8 +74,14 @@ class [[nodiscard]] Result<void> {
 
   bool ok() const { return !failed_; }
   explicit operator bool() const { return ok(); }
-  const Error& error() const { return error_; }
-  Error&& take_error() && { return std::move(error_); }
+  const Error& error() const {
+    TOLVANE_INVARIANT(!ok(), "error() of a successful YAML result");
+    return error_;
+  }
+  Error&& take_error() && {
+    TOLVANE_INVARIANT(!ok(), "error() of a successful YAML result");
+    return std::move(error_);
+  }
 
  private:
   Error error_;

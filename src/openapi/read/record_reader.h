@@ -139,7 +139,15 @@ ReadStatus read_positional(Src& src, SourceValue<Src> value, R& out) {
 template <Record R, class Src>
 ReadStatus read_record(Src& src, SourceValue<Src> value, R& out) {
   if (src.is_null(value, NullRole::Other)) {
-    if constexpr (Src::kNullRecordIsEmpty) return src.skip(value);
+    // A null reads as an empty mapping would: every field absent, so a required field is missing.
+    if constexpr (Src::kNullRecordIsEmpty) {
+      if constexpr (detail::required_count(typename RecordTraits<R>::fields{}) > 0) {
+        constexpr auto required = detail::required_flags(typename RecordTraits<R>::fields{});
+        for (std::size_t i = 0; i < required.size(); ++i)
+          if (required[i]) return src.fail(value, messages::missing_field(KeyIndex<R>::keys[i]));
+      }
+      return src.skip(value);
+    }
     return src.record_shape_error(value, RecordTraits<R>::name);
   }
   switch (src.shape(value)) {

@@ -92,7 +92,7 @@ ReadStatus YamlSource::read_text(Value value, std::string& out) const {
 
 ReadStatus YamlSource::read_key_text(Key key, std::string& out) const {
   if (key.is_scalar() && !key.has_tag()) {
-    if (key.is_plain() && is_null_form(key.text()))
+    if (key.is_plain() && is_strict_null_form(key.text()))
       return fail(key, messages::invalid_type(shown::null_value(), "a string key"));
     out.assign(key.text());
     return {};
@@ -103,7 +103,7 @@ ReadStatus YamlSource::read_key_text(Key key, std::string& out) const {
 ReadStatus YamlSource::record_key(Key& key, std::size_t (*find)(std::string_view), std::size_t,
                                   std::size_t& index) const {
   // The common case, an untagged key, is matched without a copy.
-  if (key.is_scalar() && !key.has_tag() && !(key.is_plain() && is_null_form(key.text()))) {
+  if (key.is_scalar() && !key.has_tag() && !(key.is_plain() && is_strict_null_form(key.text()))) {
     index = find(key.text());
     return {};
   }

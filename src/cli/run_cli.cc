@@ -1,0 +1,64 @@
+// The command line on the worker thread: parse, apply the compare option rule, execute, report.
+#include "cli/run_cli.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <string_view>
+
+#include "cli/command_line_parser.h"
+#include "cli/execute.h"
+#include "cli/io_error.h"
+
+namespace tolvane::cli {
+
+namespace {
+
+constexpr std::string_view kCompareConfigConflict =
+    "`compare` finds its configs from its PATHS; pass a config file as a PATH instead of --config/--no-config";
+
+void write_text(std::FILE* stream, std::string_view text) {
+  if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+void print_error_line(std::string_view text) {
+  write_text(stderr, "tolvane: ");
+  write_text(stderr, text);
+  write_text(stderr, "\n");
+  std::fflush(stderr);
+}
+
+// Output that could not be written must not end as a success: with SIGPIPE ignored, a closed pipe shows
+// up here as a failed write.
+ExitStatus finish(ExitStatus status) {
+  errno = 0;
+  bool flushed = std::fflush(stdout) == 0;
+  int code = errno;
+  if (flushed && !std::ferror(stdout)) return status;
+  std::string message = "could not write to standard output";
+  if (code != 0) message += ": " + IoError::from_errno(code).display();
+  print_error_line(message);
+  return status == 0 ? ExitStatus{1} : status;
+}
+
+}  // namespace
+
+ExitStatus run_cli(std::span<const std::string> args) {
+  ParseOutcome parsed = parse_command_line(args);
+  if (const ParserReport* report = std::get_if<ParserReport>(&parsed)) {
+    write_text(report->stream == ParserReport::Stream::Stdout ? stdout : stderr, report->text);
+    return finish(report->status);
+  }
+  const Cli& cli = std::get<Cli>(parsed);
+  if (cli.command && std::holds_alternative<CompareCmd>(*cli.command) && (!cli.config.empty() || cli.no_config)) {
+    write_text(stderr, conflict_report("compare", kCompareConfigConflict).text);
+    return finish(2);
+  }
+  CommandOutcome outcome = execute(cli);
+  if (outcome.is_failure()) {
+    print_error_line(outcome.error_text());
+    return finish(1);
+  }
+  return finish(outcome.status());
+}
+
+}  // namespace tolvane::cli

@@ -1,0 +1,91 @@
+// Escaping of reserved names and digit-led names in generated Python identifiers.
+#include "naming/identifiers.h"
+
+#include <algorithm>
+
+#include "naming/ascii.h"
+#include "naming/words.h"
+#include "platform/utf8.h"
+
+namespace tolvane::naming {
+namespace {
+
+constexpr std::array<std::string_view, 10> kFurtherReservedNames = {
+    "all", "int", "map", "set", "bool", "list", "long", "uuid", "float", "complex"};
+
+// Attribute names that a generated pydantic model already has.
+constexpr std::array<std::string_view, 7> kModelMemberNames = {"copy",   "json",     "self",     "kwargs",
+                                                              "schema", "validate", "construct"};
+
+template <std::size_t N>
+bool listed(const std::array<std::string_view, N>& names, std::string_view text) {
+  return std::find(names.begin(), names.end(), text) != names.end();
+}
+
+// Prefix-then-text, built by appending (GCC 12 warns falsely about `"x" + std::string`).
+std::string prefixed(std::string_view prefix, std::string_view text) {
+  std::string out;
+  out.reserve(prefix.size() + text.size());
+  out += prefix;
+  out += text;
+  return out;
+}
+
+}  // namespace
+
+bool is_python_keyword(std::string_view text) { return listed(PYTHON_KEYWORDS, text); }
+
+bool is_reserved_name(std::string_view text) {
+  return is_python_keyword(text) || listed(kFurtherReservedNames, text);
+}
+
+std::string ascii_identifier(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char32_t c : platform::decode_utf8(text)) out += is_letter_or_digit(c) ? static_cast<char>(c) : '_';
+  if (!out.empty() && is_digit(out.front())) return prefixed("_", out);
+  return out;
+}
+
+std::string snake_identifier(std::string_view text) {
+  std::string name = snake_case_text(text);
+  if (name.empty()) return name;
+  if (is_digit(name.front())) return prefixed("f_", name);
+  if (is_reserved_name(name)) name += '_';
+  return name;
+}
+
+std::string snake_name(std::string_view text) {
+  std::string name = snake_case(text);
+  if (name.empty()) return name;
+  if (is_digit(name.front())) return prefixed("_", name);
+  if (is_reserved_name(name)) name += '_';
+  return name;
+}
+
+std::string parameter_snake_name(std::string_view text) {
+  const std::string name = snake_case_text(text);
+  if (!name.empty() && is_digit(name.front())) return prefixed("_", name);
+  return snake_identifier(text);
+}
+
+std::string field_identifier(std::string_view text) {
+  std::string name = snake_identifier(text);
+  if (listed(kModelMemberNames, name)) name += '_';
+  return name;
+}
+
+std::string keyword_safe_identifier(std::string_view text) {
+  std::string name = ascii_identifier(snake_case(text));
+  if (is_python_keyword(name)) name += '_';
+  return name;
+}
+
+std::string safe_identifier(std::string_view name) {
+  if (name.empty()) return std::string(1, '_');
+  std::string out = is_digit(name.front()) ? prefixed("_", name) : std::string(name);
+  if (is_reserved_name(out)) out += '_';
+  return out;
+}
+
+}  // namespace tolvane::naming

@@ -1,0 +1,46 @@
+// Python identifiers from names: reserved-name and digit escaping for modules, fields and parameters.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace tolvane::naming {
+
+inline constexpr std::array<std::string_view, 35> PYTHON_KEYWORDS = {
+    "False", "None",   "True",    "and",      "as",     "assert", "async",  "await", "break",
+    "class", "continue", "def",   "del",      "elif",   "else",   "except", "finally", "for",
+    "from",  "global", "if",      "import",   "in",     "is",     "lambda", "nonlocal", "not",
+    "or",    "pass",   "raise",   "return",   "try",    "while",  "with",   "yield"};
+
+// Exact, case-sensitive membership in PYTHON_KEYWORDS.
+bool is_python_keyword(std::string_view text);
+
+// A Python keyword or one of all, int, map, set, bool, list, long, uuid, float, complex.
+bool is_reserved_name(std::string_view text);
+
+// Every character but an ASCII letter or digit becomes "_"; a leading digit gets "_" in front.
+std::string ascii_identifier(std::string_view text);
+
+// `snake_case_text`, then "f_" before a leading digit, else "_" after a reserved name.
+std::string snake_identifier(std::string_view text);
+
+// Module name of a type or sub-client: `snake_case`, "_" before a leading digit, else "_" after
+// a reserved name.
+std::string snake_name(std::string_view text);
+
+// Python name of an operation parameter or body property ("2fa" gives _2fa).
+std::string parameter_snake_name(std::string_view text);
+
+// Python attribute name of a model field: `snake_identifier`, and "_" after names that pydantic
+// models already use (copy, json, self, kwargs, schema, validate, construct).
+std::string field_identifier(std::string_view text);
+
+// `ascii_identifier` of `snake_case`, "_" after a Python keyword (other reserved names stay).
+std::string keyword_safe_identifier(std::string_view text);
+
+// Any name as an identifier: the empty name becomes "_", a leading digit gets "_" in front, a
+// reserved name gets "_" behind.
+std::string safe_identifier(std::string_view name);
+
+}  // namespace tolvane::naming

@@ -1,0 +1,110 @@
+// The fixed orders of generated items: natural and prefix-grouped text orders and the sorts built on them.
+#pragma once
+
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "naming/stable_sort.h"
+
+namespace tolvane::naming {
+
+// Byte order of UTF-8 texts: unsigned bytes, the shorter text first on a common prefix.
+std::strong_ordering compare_bytes(std::string_view a, std::string_view b);
+
+// Natural order: runs of ASCII digits compare by value (of equal values the shorter run first),
+// other bytes by value, the shorter text first when one is a prefix of the other. A total order.
+std::strong_ordering compare_natural(std::string_view a, std::string_view b);
+
+// A name before the names that continue its first "_"-separated segment ("user_id" before
+// "username" and "user"); otherwise ASCII-case-insensitive, then by bytes. Not transitive on
+// every input (names differing in case around the prefix can form a cycle); sort with
+// `stable_sort_by` only.
+std::strong_ordering compare_prefix_grouped(std::string_view a, std::string_view b);
+
+// Byte position of "{name}" in a path template.
+std::optional<std::size_t> path_placeholder_position(std::string_view path, std::string_view name);
+
+// Whether a goes before b by the list position of each text's last space-separated segment;
+// segments not listed go after all listed ones.
+bool compare_by_listed_segment(std::span<const std::string> names, std::string_view a, std::string_view b);
+
+// Texts outside a non-empty set first, then `compare_natural`.
+template <typename Set>
+std::strong_ordering compare_unlisted_first_natural(const Set& names, std::string_view a, std::string_view b) {
+  if (!names.empty()) {
+    const bool a_listed = names.find(std::string(a)) != names.end();
+    const bool b_listed = names.find(std::string(b)) != names.end();
+    if (a_listed != b_listed) return a_listed ? std::strong_ordering::greater : std::strong_ordering::less;
+  }
+  return compare_natural(a, b);
+}
+
+// (module, imported name) pairs: module by bytes, then imported names by `compare_prefix_grouped`.
+void sort_prefix_grouped(std::vector<std::pair<std::string, std::string>>& pairs);
+
+// (module, optional alias) pairs: modules by `compare_natural`, then no alias first, then aliases
+// by bytes.
+void sort_natural_with_tiebreak(std::vector<std::pair<std::string, std::optional<std::string>>>& pairs);
+
+// (name, rendered line) entries by the position of the name in `names`; unlisted names last.
+void sort_by_name_index(std::vector<std::pair<std::string, std::string>>& entries,
+                        std::span<const std::string> names);
+
+// Sorts stably by a key computed once per element.
+template <typename T, typename KeyOf>
+void stable_sort_by_key(std::vector<T>& items, KeyOf key_of) {
+  using Key = decltype(key_of(items.front()));
+  std::vector<std::pair<Key, std::size_t>> keyed;
+  keyed.reserve(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) keyed.emplace_back(key_of(items[i]), i);
+  stable_sort_by(keyed, [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<T> sorted;
+  sorted.reserve(items.size());
+  for (const auto& entry : keyed) sorted.push_back(std::move(items[entry.second]));
+  items = std::move(sorted);
+}
+
+// Path parameters (records with the wire name in `name`) by the position of their placeholder:
+// those without one first, then by position; equal positions by name bytes.
+template <typename Parameter>
+void sort_by_path_position(std::vector<Parameter>& parameters, std::string_view path) {
+  stable_sort_by(parameters, [path](const Parameter& a, const Parameter& b) {
+    const auto pa = path_placeholder_position(path, a.name);
+    const auto pb = path_placeholder_position(path, b.name);
+    if (pa != pb) return !pa || (pb && *pa < *pb);
+    return compare_bytes(a.name, b.name) < 0;
+  });
+}
+
+// Signature parameters (`name`) by the body order (`order_a`) of the first body property whose
+// `python_name` equals the parameter's name; parameters without one last.
+template <typename Parameter, typename Property>
+void sort_by_property_order(std::vector<Parameter>& parameters, const std::vector<Property>& properties) {
+  stable_sort_by_key(parameters, [&properties](const Parameter& parameter) {
+    for (const Property& property : properties)
+      if (property.python_name == parameter.name) return static_cast<std::uint64_t>(property.order_a);
+    return std::numeric_limits<std::uint64_t>::max();
+  });
+}
+
+// Body properties whose `wire_name` is not in the reference list first, then by the position of
+// the first reference entry with the same wire name.
+template <typename Property>
+void sort_by_body_property_position(std::vector<const Property*>& properties,
+                                    const std::vector<Property>& reference) {
+  stable_sort_by_key(properties, [&reference](const Property* property) {
+    for (std::size_t i = 0; i < reference.size(); ++i)
+      if (reference[i].wire_name == property->wire_name) return i + 1;
+    return std::size_t{0};
+  });
+}
+
+}  // namespace tolvane::naming

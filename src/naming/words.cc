@@ -1,0 +1,157 @@
+// Word splitting, snake case and PascalCase of names taken from the document.
+#include "naming/words.h"
+
+#include <array>
+#include <cstddef>
+
+#include "naming/ascii.h"
+#include "naming/identifiers.h"
+#include "naming/number_words.h"
+#include "platform/unicode.h"
+#include "platform/utf8.h"
+
+namespace tolvane::naming {
+namespace {
+
+constexpr bool is_separator(char32_t c) {
+  return c == U' ' || c == U'+' || c == U'-' || c == U'.' || c == U'/' || c == U':' || c == U'_';
+}
+
+// Whether the "_" at position i of a snake-cased piece goes: digits glue to what is around them,
+// except after a number that opens the piece ("10_x" keeps its "_").
+bool drops_in_piece(std::string_view piece, std::size_t i) {
+  if (i + 1 < piece.size() && is_digit(piece[i + 1])) return true;
+  if (i == 0 || !is_digit(piece[i - 1])) return false;
+  std::size_t run_start = i - 1;
+  while (run_start > 0 && is_digit(piece[run_start - 1])) --run_start;
+  return run_start != 0;
+}
+
+constexpr std::array<std::string_view, 10> kDigitWords = {"Zero", "One", "Two",   "Three", "Four",
+                                                          "Five", "Six", "Seven", "Eight", "Nine"};
+
+// Each character that fails the test becomes one space.
+template <typename Keep>
+std::string spaces_for_others(std::string_view text, Keep keep) {
+  std::string out;
+  out.reserve(text.size());
+  for (char32_t c : platform::decode_utf8(text)) {
+    if (keep(c)) {
+      platform::append_utf8(out, c);
+    } else {
+      out += ' ';
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> split_words(std::string_view text) {
+  const std::u32string chars = platform::decode_utf8(text);
+  std::vector<std::string> words;
+  std::string current;
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const char32_t c = chars[i];
+    if (is_separator(c)) {
+      if (!current.empty()) words.push_back(std::move(current));
+      current.clear();
+      continue;
+    }
+    if (is_upper(c) && i > 0 && !current.empty()) {
+      const char32_t prev = chars[i - 1];
+      const bool next_lower = i + 1 < chars.size() && is_lower(chars[i + 1]);
+      if (is_lower(prev) || is_digit(prev) || (is_upper(prev) && next_lower)) {
+        words.push_back(std::move(current));
+        current.clear();
+      }
+    }
+    platform::append_utf8(current, to_lower(c));
+  }
+  if (!current.empty()) words.push_back(std::move(current));
+  return words;
+}
+
+std::string snake_case(std::string_view text) {
+  std::string out;
+  std::size_t last_segment = 0;  // where the part after the result's last "_" begins
+  for (const std::string& word : split_words(text)) {
+    bool glue = out.empty();
+    if (!glue && is_digit(word.front()) && contains_letter(word)) glue = true;
+    if (!glue && is_digit(out.back()) &&
+        contains_letter(std::string_view(out).substr(last_segment)))
+      glue = true;
+    if (!glue) {
+      out += '_';
+      last_segment = out.size();
+    }
+    out += word;  // words hold no "_": it is a separator
+  }
+  return out;
+}
+
+std::string snake_case_text(std::string_view text) {
+  const std::u32string chars = platform::decode_utf8(text);
+  std::string out;
+  std::size_t i = 0;
+  while (i < chars.size()) {
+    while (i < chars.size() && platform::is_white_space(chars[i])) ++i;
+    std::size_t end = i;
+    while (end < chars.size() && !platform::is_white_space(chars[end])) ++end;
+    if (end == i) break;
+    std::string mapped;
+    for (std::size_t k = i; k < end; ++k)
+      mapped += is_letter_or_digit(chars[k]) ? static_cast<char>(chars[k]) : ' ';
+    i = end;
+    const std::string snake = snake_case(mapped);
+    std::string piece;
+    for (std::size_t k = 0; k < snake.size(); ++k)
+      if (snake[k] != '_' || !drops_in_piece(snake, k)) piece += snake[k];
+    if (piece.empty()) continue;
+    if (!out.empty()) out += '_';
+    out += piece;
+  }
+  return out;
+}
+
+std::string capitalize_word(std::string_view word) {
+  const std::u32string chars = platform::decode_utf8(word);
+  std::string out;
+  out.reserve(word.size());
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const bool raise = i == 0 || is_digit(chars[i - 1]);
+    platform::append_utf8(out, raise ? to_upper(chars[i]) : chars[i]);
+  }
+  return out;
+}
+
+std::string pascal_words(std::string_view text) {
+  std::string out;
+  for (const std::string& word : split_words(text)) out += capitalize_word(word);
+  return out;
+}
+
+std::string pascal_case(std::string_view text) {
+  std::string pascal;
+  if (const auto number = number_text_words(text)) {
+    pascal = pascal_words(*number);
+  } else {
+    pascal = pascal_words(
+        spaces_for_others(text, [](char32_t c) { return c == U'_' || platform::is_alphanumeric(c); }));
+  }
+  if (!pascal.empty() && is_digit(pascal.front()))
+    pascal = std::string(kDigitWords[static_cast<std::size_t>(pascal.front() - '0')]) + pascal.substr(1);
+  return ascii_identifier(pascal);
+}
+
+std::string pascal_case_alnum(std::string_view text) {
+  return pascal_case(spaces_for_others(text, [](char32_t c) { return is_letter_or_digit(c); }));
+}
+
+std::string joined_type_name(std::string_view prefix, std::string_view name) {
+  std::string joined(prefix);
+  joined += pascal_case(name);
+  return pascal_words(joined);
+}
+
+}  // namespace tolvane::naming

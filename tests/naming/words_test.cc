@@ -1,0 +1,176 @@
+// Word splitting, case conversion and identifier escaping against the exact expected names.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "naming/identifiers.h"
+#include "naming/method_name_parts.h"
+#include "naming/words.h"
+
+namespace tolvane::naming {
+namespace {
+
+using TextFunction = std::string (*)(std::string_view);
+
+struct TextCase {
+  const char* function;
+  TextFunction apply;
+  std::string_view input;
+  std::string_view expected;
+};
+
+#define FN(name) #name, &name
+
+const TextCase kTextCases[] = {
+    {FN(snake_case), "XMLName", "xml_name"},
+    {FN(snake_case), "v2Beta", "v2beta"},
+    {FN(snake_case), "tier1_name", "tier1name"},
+    {FN(snake_case), "foo_2bar", "foo2bar"},
+    {FN(snake_case), "item_2", "item_2"},
+    {FN(snake_case), "page_2_items", "page_2_items"},
+    {FN(snake_case), "name_v2", "name_v2"},
+    {FN(snake_case), "2FA", "2_fa"},
+    {FN(snake_case_text), "Hello, World!", "hello_world"},
+    {FN(snake_case_text), "page_2_items", "page2items"},
+    {FN(snake_case_text), "item 2", "item_2"},  // pieces are joined without the drop rule
+    {FN(snake_case_text), "x-1", "x1"},
+    {FN(snake_case_text), "10_20", "1020"},
+    {FN(snake_case_text), "2nd place", "2nd_place"},
+    {FN(snake_case_text), "api_v2_list", "api_v2list"},
+    {FN(snake_identifier), "2nd place", "f_2nd_place"},
+    {FN(snake_identifier), "class", "class_"},
+    {FN(snake_identifier), "list", "list_"},
+    {FN(snake_identifier), "True", "true"},
+    {FN(snake_name), "2fa", "_2fa"},
+    {FN(snake_name), "import", "import_"},
+    {FN(parameter_snake_name), "2fa", "_2fa"},
+    {FN(parameter_snake_name), "X-Request-ID", "x_request_id"},
+    {FN(field_identifier), "json", "json_"},
+    {FN(field_identifier), "Validate", "validate_"},
+    {FN(field_identifier), "2nd", "f_2nd"},
+    {FN(keyword_safe_identifier), "from", "from_"},
+    {FN(keyword_safe_identifier), "list", "list"},
+    {FN(keyword_safe_identifier), "2fa", "_2fa"},
+    {FN(ascii_identifier), "1abc", "_1abc"},
+    {FN(ascii_identifier), "\u00e9", "_"},
+    {FN(capitalize_word), "v2beta", "V2Beta"},
+    {FN(capitalize_word), "a1b2c", "A1B2C"},
+    {FN(pascal_words), "XMLName", "XmlName"},
+    {FN(pascal_words), "api2FA", "Api2Fa"},
+    {FN(pascal_case), "pet store", "PetStore"},
+    {FN(pascal_case), "42", "FortyTwo"},
+    {FN(pascal_case), "1000", "OneThousand"},
+    {FN(pascal_case), "007", "Zero07"},
+    {FN(pascal_case), "12345", "One2345"},
+    {FN(pascal_case), "3d-model", "ThreeDModel"},
+    {FN(pascal_case), "caf\u00e9", "Caf_"},
+    {FN(pascal_case), "+5", "Five"},
+    {FN(pascal_case_alnum), "caf\u00e9_au_lait", "CafAuLait"},
+    {FN(after_first_underscore_identifier), "users_list_all", "list_all"},
+    {FN(after_first_underscore_identifier), "get_2fa", "_2fa"},
+    {FN(sole_underscore_tail_identifier), "users_list", "list"},
+    {FN(sole_underscore_tail_identifier), "users_list_all", "users_list_all"},
+    {FN(sole_underscore_tail_identifier), "UsersListAll", "userslistall"},
+    // The names under which API lowering calls the method-name parts.
+    {FN(underscore_tail_identifier), "users_list_all", "list_all"},
+    {FN(after_first_segment_identifier), "users_list", "list"},
+    // Further edges: text without words, white space other than the space, Unicode lower case.
+    {FN(snake_case), "_-./: +", ""},
+    {FN(snake_name), "__", ""},
+    {FN(pascal_words), "::", ""},
+    {FN(pascal_case), "!?*", ""},
+    {FN(snake_case_text), "!?*", ""},
+    {FN(snake_identifier), "--", ""},
+    {FN(parameter_snake_name), "()", ""},
+    {FN(snake_case), "a\tb", "a\tb"},
+    {FN(snake_case_text), "a\tb", "a_b"},
+    {FN(snake_case_text), "a\u3000b", "a_b"},
+    {FN(snake_case_text), "10_x", "10_x"},  // a number that opens the piece keeps its "_"
+    {FN(sole_underscore_tail_identifier), "\u0130d", "i_d"},  // one character lowers to two
+    {FN(safe_identifier), "", "_"},
+    {FN(safe_identifier), "class", "class_"},
+    {FN(safe_identifier), "1abc", "_1abc"},
+    {FN(safe_identifier), "CLASS", "CLASS"},
+};
+
+TEST(Words, TextFunctions) {
+  for (const TextCase& c : kTextCases)
+    EXPECT_EQ(c.apply(c.input), c.expected) << c.function << "(\"" << c.input << "\")";
+}
+
+TEST(Words, EveryTextFunctionGivesEmptyForEmpty) {
+  for (TextFunction f : {&snake_case, &snake_case_text, &snake_identifier, &snake_name, &parameter_snake_name,
+                         &field_identifier, &keyword_safe_identifier, &ascii_identifier, &capitalize_word,
+                         &pascal_words, &pascal_case, &pascal_case_alnum, &after_first_underscore_identifier,
+                         &sole_underscore_tail_identifier})
+    EXPECT_EQ(f(""), "");
+  EXPECT_EQ(joined_type_name("", ""), "");
+  EXPECT_FALSE(is_reserved_name(""));
+}
+
+TEST(Words, SplitWords) {
+  struct Case {
+    std::string_view input;
+    std::vector<std::string> words;
+  };
+  const Case cases[] = {
+      {"XMLName", {"xml", "name"}},
+      {"getXMLResponseCode", {"get", "xml", "response", "code"}},
+      {"userID", {"user", "id"}},
+      {"ABc", {"a", "bc"}},
+      {"2FA", {"2", "fa"}},
+      {"pet_store.json", {"pet", "store", "json"}},
+      {"", {}},
+      {"__a--b  ", {"a", "b"}},
+      {"\u00c9t\u00e9Sur", {"\u00c9t\u00e9sur"}},  // only ASCII letters change case or start words
+  };
+  for (const Case& c : cases) EXPECT_EQ(split_words(c.input), c.words) << c.input;
+}
+
+TEST(Words, JoinedTypeName) {
+  EXPECT_EQ(joined_type_name("Get", "user list"), "GetUserList");
+  EXPECT_EQ(joined_type_name("get_pets", "42"), "GetPetsFortyTwo");
+}
+
+TEST(Words, StripCommonWordPrefix) {
+  struct Case {
+    std::string_view name;
+    std::string_view parent;
+    std::optional<std::string> expected;
+  };
+  const Case cases[] = {
+      {"users_list_all_items", "users_list", "all_items"},
+      {"get_users_v2_list", "get_users", "v2list"},
+      {"usersList", "users", std::nullopt},       // the parent has one word
+      {"users_list", "users_list", std::nullopt},  // no word left
+      {"", "", std::nullopt},
+      {"users_other_thing", "users_list", std::nullopt},
+      {"userProfileGetAll", "userProfile", "get_all"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(strip_common_word_prefix(c.name, c.parent), c.expected) << c.name << " / " << c.parent;
+}
+
+TEST(Words, ReservedNames) {
+  for (std::string_view keyword : PYTHON_KEYWORDS) EXPECT_TRUE(is_reserved_name(keyword)) << keyword;
+  EXPECT_EQ(keyword_safe_identifier("lambda"), "lambda_");
+  EXPECT_EQ(keyword_safe_identifier("None"), "none");  // snake case lowers it first
+  for (std::string_view name : {"all", "int", "map", "set", "bool", "list", "long", "uuid", "float", "complex"})
+    EXPECT_TRUE(is_reserved_name(name)) << name;
+  EXPECT_FALSE(is_reserved_name("List"));
+  EXPECT_FALSE(is_reserved_name("self"));
+  EXPECT_FALSE(is_reserved_name("class_"));
+}
+
+TEST(Words, InvalidUtf8NeverBreaksAName) {
+  const std::string bad = "a\xff\xfe" "b";
+  EXPECT_EQ(ascii_identifier(bad), "a__b");
+  EXPECT_EQ(pascal_case(bad), "AB");
+  EXPECT_EQ(snake_identifier(bad), "a_b");
+}
+
+}  // namespace
+}  // namespace tolvane::naming
