@@ -5,8 +5,11 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 dir="$root/build-fuzz"
-if [ ! -f "$dir/build.ninja" ]; then
-  CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# clang 15 or later: the code uses std::source_location, which libstdc++ offers to clang only from 15 on.
+cxx=clang++-16
+if [ ! -f "$dir/build.ninja" ] || ! grep -q "CMAKE_CXX_COMPILER:[A-Z]*=.*/$cxx\$" "$dir/CMakeCache.txt"; then
+  rm -rf "$dir"
+  CC=clang-16 CXX=$cxx cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTOLVANE_FUZZ=ON -DTOLVANE_WERROR=OFF >/dev/null
 fi
 cmake --build "$dir" --target yaml-fuzz -- -j4

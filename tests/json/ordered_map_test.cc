@@ -23,7 +23,6 @@ TEST(OrderedMap, KeepsFirstInsertionPlaceAndReplacesValues) {
     SCOPED_TRACE(extra);
     Map map;
     for (int i = 0; i < extra; ++i) map.insert_or_assign("x" + std::to_string(i), i);
-    Map tail;
     EXPECT_TRUE(map.insert_or_assign("b", 1).second);
     EXPECT_TRUE(map.insert_or_assign(std::string("a"), 2).second);
     EXPECT_FALSE(map.insert_or_assign(std::string_view("b"), 3).second);
