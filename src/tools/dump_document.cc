@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
   }
   if (!raw && openapi::missing_normalisation_steps() > 0) {
     write(stderr, "dump-document: " + std::to_string(openapi::missing_normalisation_steps()) +
-                      " normalisation steps are not built yet; the document is shown as read\n");
+                      " normalisation steps are not built yet; the document is shown without them\n");
   }
   write(stdout, openapi::canonical_dump(*document));
   return 0;
