@@ -95,7 +95,8 @@ bool is_json_media_type(std::string_view media_type) {
   if (essence.ends_with("+json")) return true;
   if (essence.ends_with("/ndjson")) return true;
   constexpr std::string_view kApplication = "application/";
-  return essence.starts_with(kApplication) && essence.substr(kApplication.size()).find("json") != std::string_view::npos;
+  return essence.starts_with(kApplication) &&
+         essence.substr(kApplication.size()).find("json") != std::string_view::npos;
 }
 
 std::optional<std::vector<std::string>> string_enum_values(const Schema& schema) {

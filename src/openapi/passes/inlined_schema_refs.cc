@@ -43,7 +43,9 @@ void rewrite_inlined_schema_refs(OpenApi& document, const std::set<std::string>&
           if (!declaration.schema || !declaration.schema->reference) continue;
           const std::optional<std::string_view> name = component_schema_ref_name(*declaration.schema->reference);
           if (!name) continue;
-          if (const std::string* end = chain_ends.get(*name)) declaration.schema->reference = component_schema_ref(*end);
+          if (const std::string* end = chain_ends.get(*name)) {
+            declaration.schema->reference = component_schema_ref(*end);
+          }
         }
       }
     }

@@ -16,7 +16,8 @@ bool same_parameter(const Parameter& a, const Parameter& b) { return a.name == b
 
 Parameter resolve_parameter_ref(const Parameter& parameter, const ParameterComponents& snapshot) {
   if (parameter.reference) {
-    if (const std::optional<std::string_view> name = rest_after_prefix(*parameter.reference, kComponentParametersPrefix)) {
+    const std::optional<std::string_view> name = rest_after_prefix(*parameter.reference, kComponentParametersPrefix);
+    if (name) {
       if (const Parameter* component = snapshot.get(*name)) return *component;
     }
   }

@@ -67,7 +67,9 @@ std::string_view last_segment(std::string_view pointer) {
   return slash == std::string_view::npos ? pointer : pointer.substr(slash + 1);
 }
 
-std::string decode_pointer_token(std::string_view token) { return replace_all(replace_all(token, "~1", "/"), "~0", "~"); }
+std::string decode_pointer_token(std::string_view token) {
+  return replace_all(replace_all(token, "~1", "/"), "~0", "~");
+}
 
 std::string pointer_token(std::string_view name) { return replace_all(replace_all(name, "~", "~0"), "/", "~1"); }
 

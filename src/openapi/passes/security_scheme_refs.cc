@@ -9,7 +9,8 @@ std::vector<std::pair<std::string, SecurityScheme>> security_scheme_ref_targets(
   std::vector<std::pair<std::string, SecurityScheme>> targets;
   for (const auto& [name, scheme] : components.security_schemes) {
     if (!scheme.reference) continue;
-    const std::optional<std::string_view> target = rest_after_prefix(*scheme.reference, kComponentSecuritySchemesPrefix);
+    const std::optional<std::string_view> target =
+        rest_after_prefix(*scheme.reference, kComponentSecuritySchemesPrefix);
     if (!target) continue;
     const SecurityScheme* found = components.security_schemes.get(*target);
     if (found != nullptr && !found->reference) targets.emplace_back(name, *found);

@@ -67,7 +67,9 @@ std::string error_text(const std::string& err, const std::string& dir) {
   std::string line, text;
   while (std::getline(lines, line)) {
     if (line.starts_with("dump-document: ")) continue;
-    for (std::size_t at = line.find(dir); at != std::string::npos; at = line.find(dir)) line.replace(at, dir.size(), "{dir}");
+    for (std::size_t at = line.find(dir); at != std::string::npos; at = line.find(dir)) {
+      line.replace(at, dir.size(), "{dir}");
+    }
     text += line + "\n";
   }
   return text;
