@@ -159,7 +159,11 @@ Status clear_package_dir(const fs::path& output, std::string_view package_name) 
   TOLVANE_TRY(refuse_linked_directory(output / "src", "directory src"));
   std::error_code code;
   fs::remove_all(package, code);
-  if (code && code != std::errc::no_such_file_or_directory) return write_error(package, code);
+  // Under an output directory or a `src` that is a regular file the package directory does not exist
+  // either; writing then reports the directory it cannot create.
+  if (code && code != std::errc::no_such_file_or_directory && code != std::errc::not_a_directory) {
+    return write_error(package, code);
+  }
   return {};
 }
 

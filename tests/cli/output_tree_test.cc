@@ -121,6 +121,11 @@ TEST(ClearPackageDir, RemovesOnlyThePackageDirectory) {
   // Absent on a first run.
   EXPECT_TRUE(clear_package_dir(out, "pkg").ok());
   EXPECT_TRUE(clear_package_dir(dir.path() / "missing", "pkg").ok());
+  // Below a regular file there is no package directory either: clearing passes, writing names the failure.
+  const fs::path file = dir.write("file", "x");
+  EXPECT_TRUE(clear_package_dir(file, "pkg").ok());
+  dir.write("plain/src", "x");
+  EXPECT_TRUE(clear_package_dir(dir.path() / "plain", "pkg").ok());
 }
 
 TEST(ClearPackageDir, RefusesALinkedSrcAndNamesThatAreNoPlainDirectory) {
