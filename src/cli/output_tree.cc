@@ -85,7 +85,8 @@ bool escapes_output(std::string_view relative) {
 }
 
 Status write_file(const fs::path& path, std::string_view contents) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // O_NONBLOCK keeps a FIFO left at a generated path from blocking the open; a regular file is unaffected.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) return write_error(path, std::error_code(errno, std::generic_category()));
   std::size_t written = 0;
   while (written < contents.size()) {

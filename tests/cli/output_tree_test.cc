@@ -172,6 +172,18 @@ TEST(WriteGeneratedFiles, FailuresNameThePathThatFailed) {
   EXPECT_EQ(message(parent), "could not write " + (file / "src/pkg").string() + ": Not a directory (os error 20)");
 }
 
+TEST(WriteGeneratedFiles, AFifoAtAGeneratedPathFailsInsteadOfBlocking) {
+  TempDir dir;
+  const fs::path out = dir.path() / "out";
+  fs::create_directories(out);
+  ASSERT_EQ(::mkfifo((out / "README.md").c_str(), 0600), 0);
+  ::alarm(20);  // an open that blocks ends the test binary instead of hanging the run
+  Status status = write_generated_files(out, {{"README.md", "r"}});
+  ::alarm(0);
+  EXPECT_EQ(message(status),
+            "could not write " + (out / "README.md").string() + ": No such device or address (os error 6)");
+}
+
 TEST(WriteGeneratedFiles, AnUnwritableDirectoryFailsOnTheFirstFile) {
   TempDir dir;
   if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not bind root";
