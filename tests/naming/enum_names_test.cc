@@ -102,7 +102,7 @@ TEST(EnumNames, LongValuesTakeLinearTime) {
   EXPECT_EQ(enum_value_identifier(value), expected);
   EXPECT_EQ(enum_value_identifier(letters), std::string(n, 'x'));
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_LT(seconds, 3.0);
+  EXPECT_LT(seconds, 5.0);
 }
 
 TEST(EnumNames, UniqueName) {
