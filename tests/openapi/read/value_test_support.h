@@ -27,8 +27,27 @@ inline json::Value json_of(std::string_view text) {
   return std::move(value).value();
 }
 
+// The compact JSON at the dotted `path` of a dump; a path ending in "#keys" gives the keys of the object there,
+// in their order.
+inline std::string dump_at(const json::Value& dump, std::string_view path) {
+  constexpr std::string_view kKeys = "#keys";
+  if (path.size() < kKeys.size() || path.substr(path.size() - kKeys.size()) != kKeys)
+    return model_testing::member_at(dump, path);
+  path.remove_suffix(kKeys.size());
+  const json::Value* at = &dump;
+  for (std::string_view rest = path; !rest.empty() && at != nullptr;) {
+    std::size_t dot = rest.find('.');
+    at = at->is_object() ? at->as_object().get(rest.substr(0, dot)) : nullptr;
+    rest = dot == std::string_view::npos ? std::string_view() : rest.substr(dot + 1);
+  }
+  if (at == nullptr || !at->is_object()) return "<no object at " + std::string(path) + ">";
+  json::Array keys;
+  for (const auto& [key, value] : at->as_object()) keys.push_back(json::Value::text(key));
+  return model_testing::compact_json(json::Value::array(std::move(keys)));
+}
+
 // Reads the JSON text with `reader`; "error: {message}", or the compact JSON of Kind's dump of the result at
-// the dotted `path`.
+// the dotted `path` (see dump_at).
 template <class Kind, class T>
 std::string read_with(ReadStatus (*reader)(const json::Value&, T&), std::string_view json,
                       std::string_view path = "") {
@@ -38,7 +57,7 @@ std::string read_with(ReadStatus (*reader)(const json::Value&, T&), std::string_
     EXPECT_FALSE(status.error().has_position()) << status.error().text();
     return "error: " + status.error().message;
   }
-  return model_testing::member_at(Kind::dump(out), path);
+  return dump_at(Kind::dump(out), path);
 }
 
 // One row of a table: the JSON text, the dotted path into the dump, and the expected compact JSON or
