@@ -21,7 +21,8 @@ Status run_generate(const std::vector<std::filesystem::path>& config_paths, bool
     TOLVANE_ASSIGN_OR_RETURN(settings::ResolvedSettings resolved,
                              settings::resolve_generator(name, config, inputs.environment, overrides));
     const std::filesystem::path output = resolved.output;
-    TOLVANE_ASSIGN_OR_RETURN(const std::vector<emit::GeneratedFile> files, generation(std::move(resolved)));
+    TOLVANE_ASSIGN_OR_RETURN(const std::vector<emit::GeneratedFile> files,
+                             generation(std::move(resolved), inputs.loaded.files));
     std::string line;
     if (names.size() > 1) line += name + ": ";
     line += "generated " + std::to_string(files.size()) + " files into " + display_path(output) + "\n";
@@ -33,7 +34,8 @@ Status run_generate(const std::vector<std::filesystem::path>& config_paths, bool
 CommandOutcome generate_command(const std::vector<std::filesystem::path>& config_paths, bool no_config,
                                 const std::optional<std::string>& generator, const CliOverrides& overrides) {
   return CommandOutcome::from(
-      run_generate(config_paths, no_config, generator, overrides, settings::process_environment(), generate_sdk, stderr));
+      run_generate(config_paths, no_config, generator, overrides, settings::process_environment(),
+                   Generation(generate_sdk), stderr));
 }
 
 }  // namespace tolvane::cli

@@ -22,8 +22,10 @@ namespace tolvane::cli {
 CommandOutcome generate_command(const std::vector<std::filesystem::path>& config_paths, bool no_config,
                                 const std::optional<std::string>& generator, const CliOverrides& overrides);
 
-// One generation from resolved settings to written files (the real one is `generate_sdk`).
-using Generation = std::function<Result<std::vector<emit::GeneratedFile>>(settings::ResolvedSettings)>;
+// One generation from resolved settings to written files (the real one is `generate_sdk`); the second
+// argument is the configuration files in use, which clearing the output never removes.
+using Generation = std::function<Result<std::vector<emit::GeneratedFile>>(
+    settings::ResolvedSettings, const std::vector<std::filesystem::path>&)>;
 
 // The command's body over a given environment and generation: settings, selection, then one generation per
 // generator, each reported with one status line on `status` before the next generator is resolved.

@@ -1,6 +1,7 @@
 // One whole generation for one generator: from its resolved settings to the SDK tree written on disk.
 #pragma once
 
+#include <filesystem>
 #include <vector>
 
 #include "cli/result.h"
@@ -10,6 +11,10 @@
 namespace tolvane::cli {
 
 // Runs every stage of one generation and returns the files written under the settings' output directory.
-[[nodiscard]] Result<std::vector<emit::GeneratedFile>> generate_sdk(settings::ResolvedSettings settings);
+// The first failing stage ends it; nothing on disk changes before emission has succeeded. `config_files`
+// are the configuration files in use, which clearing a flat output directory never removes (nor the
+// document itself).
+[[nodiscard]] Result<std::vector<emit::GeneratedFile>> generate_sdk(
+    settings::ResolvedSettings settings, const std::vector<std::filesystem::path>& config_files = {});
 
 }  // namespace tolvane::cli

@@ -1,31 +1,51 @@
-// Test-support program: reads a YAML OpenAPI document and prints the canonical dump of its model.
+// Test-support program: dump-document [--raw] SPEC prints the document model after loading and normalisation
+// (with --raw, as read, before any normalisation step) as JSON, or the error text and exit status 1.
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <sstream>
 #include <string>
+#include <string_view>
 
+#include "cli/error.h"
+#include "openapi/load/load_document.h"
+#include "openapi/load/normalisation_steps.h"
 #include "openapi/model/canonical_dump.h"
-#include "openapi/read/document_reader.h"
+
+namespace {
+
+void write(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
+
+int usage() {
+  write(stderr, "usage: dump-document [--raw] SPEC\n");
+  return 2;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: dump-document FILE\n";
-    return 2;
+  bool raw = false;
+  const char* spec = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--raw" && !raw) {
+      raw = true;
+    } else if (spec == nullptr && !arg.starts_with("--")) {
+      spec = argv[i];
+    } else {
+      return usage();
+    }
   }
-  std::ifstream file(argv[1], std::ios::binary);
-  if (!file) {
-    std::cerr << "dump-document: cannot read " << argv[1] << "\n";
+  if (spec == nullptr) return usage();
+
+  namespace openapi = tolvane::openapi;
+  tolvane::cli::Result<openapi::OpenApi> document =
+      raw ? openapi::read_document_file(spec) : openapi::load_document(spec);
+  if (!document) {
+    write(stderr, tolvane::cli::error_message(document.error()) + "\n");
     return 1;
   }
-  std::ostringstream text;
-  text << file.rdbuf();
-  tolvane::openapi::OpenApi document;
-  tolvane::openapi::ReadStatus status = tolvane::openapi::read_document_from_yaml_text(text.str(), document);
-  if (status.failed()) {
-    std::cerr << "dump-document: " << argv[1] << ": " << status.error().text() << "\n";
-    return 1;
+  if (!raw && openapi::missing_normalisation_steps() > 0) {
+    write(stderr, "dump-document: " + std::to_string(openapi::missing_normalisation_steps()) +
+                      " normalisation steps are not built yet; the document is shown as read\n");
   }
-  std::cout << tolvane::openapi::canonical_dump(document);
+  write(stdout, openapi::canonical_dump(*document));
   return 0;
 }

@@ -22,7 +22,8 @@ struct FakeGeneration {
   std::vector<settings::ResolvedSettings> seen;
 
   Generation callable() {
-    return [this](settings::ResolvedSettings resolved) -> Result<std::vector<emit::GeneratedFile>> {
+    return [this](settings::ResolvedSettings resolved,
+                  const std::vector<std::filesystem::path>&) -> Result<std::vector<emit::GeneratedFile>> {
       seen.push_back(resolved);
       if (resolved.spec == "fail.yml") return Error(errors::InvalidSpec{resolved.spec, "refused"});
       return std::vector<emit::GeneratedFile>{{"a.py", ""}, {"b.py", ""}, {"c.py", ""}};
@@ -125,11 +126,11 @@ TEST(GenerateCommand, BinaryReportsEachFailureOnce) {
   const BinaryRun env_config = run_tolvane_in(dir.path(), {}, {{"TOLVANE_CONFIG", "a.yml"}});
   EXPECT_EQ(env_config.err, "tolvane: config file not found: a.yml\n");
 
-  // The generation itself is not built yet: it fails plainly and writes nothing.
+  // A generation that fails writes nothing.
   const BinaryRun generation = run_tolvane_in(
       dir.path(), {"generate", "--spec", "api.yml"}, {{"TOLVANE_OUTPUT", "out"}, {"TOLVANE_LAYOUT", "FLAT"}});
   EXPECT_EQ(generation.exit_status, 1);
-  EXPECT_EQ(generation.err, "tolvane: could not read spec api.yml: document loading is not built yet\n");
+  EXPECT_EQ(generation.err, "tolvane: could not read spec api.yml: No such file or directory (os error 2)\n");
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "out"));
 }
 

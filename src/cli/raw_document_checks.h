@@ -1,0 +1,16 @@
+// The refusals that examine the document as a plain JSON value tree, before the typed load.
+#pragma once
+
+#include <filesystem>
+
+#include "cli/result.h"
+#include "json/value.h"
+
+namespace tolvane::cli {
+
+// Path keys, component references, path parameters, reference cycles, schema, discriminator and example
+// rules, in that order; the first refusal is returned.
+[[nodiscard]] Status check_raw_document(const json::Value& document, const std::filesystem::path& spec,
+                                        bool vorn_strict);
+
+}  // namespace tolvane::cli

@@ -1,0 +1,49 @@
+// Helpers of the refusals that walk the raw document tree: local references, ignore marks, declared names and
+// the property names of request bodies.
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "json/value.h"
+
+namespace tolvane::document_refusals {
+
+// The value that a reference "#/..." names in the tree, read as a JSON Pointer (tokens decoded "~1" to "/",
+// then "~0" to "~"; an array token is a decimal index with an optional leading "+"), or none when nothing
+// or a null is there.
+const json::Value* lookup_local_ref(const json::Value& tree, std::string_view reference);
+
+// The end of the value's chain of local references: while the value is an object whose "$ref" is a text of
+// at least two characters beginning with "#/", not met before in this chain, that resolves, the value
+// becomes its target.
+const json::Value& follow_json_ref(const json::Value& tree, const json::Value& value);
+
+// True when the value is an object whose `x-tolvane-ignore` is true, or which has no `x-tolvane-ignore` and
+// whose `x-vorn-ignore` is true. A member that is neither a boolean nor null makes the mark unreadable:
+// not ignored.
+bool is_marked_ignored(const json::Value& value);
+
+// The declared name of a property or parameter object: its property-name extension (x-tolvane- first, else
+// x-vorn-) when that is a text that is not blank once trimmed, trimmed; else its parameter-name extension
+// (same order) when it is a text, unchanged; else none.
+std::optional<std::string> declared_property_name(const json::Value& value);
+
+// One property of a request body: its key and its declared name (the key when it declares none).
+struct BodyPropertyName {
+  std::string key;
+  std::string declared;
+  bool operator==(const BodyPropertyName&) const = default;
+};
+
+// Appends the properties that a body schema declares, walking local references, `properties` and `allOf`.
+// A reference met again (in `seen`) and a schema marked ignored add nothing; with `skip_read_only`, a
+// property whose followed schema has `readOnly` true is left out.
+void collect_body_property_names(const json::Value& tree, const json::Value& schema, std::set<std::string>& seen,
+                                 std::vector<BodyPropertyName>& out, bool skip_read_only);
+
+}  // namespace tolvane::document_refusals

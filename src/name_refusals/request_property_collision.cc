@@ -1,0 +1,113 @@
+// The request-property-name-collision refusal of the fallback after a failed typed load: two properties of
+// one request body that declare the same name.
+#include "name_refusals/request_property_collision.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cli/text_display.h"
+#include "document_refusals/raw_tree.h"
+
+namespace tolvane::name_refusals {
+
+namespace {
+
+using document_refusals::BodyPropertyName;
+using document_refusals::collect_body_property_names;
+using document_refusals::follow_json_ref;
+
+const json::Value* member(const json::Value& value, std::string_view key) {
+  if (!value.is_object()) return nullptr;
+  return value.as_object().get(std::string(key));
+}
+
+bool has_text_ref(const json::Value& value) {
+  const json::Value* reference = member(value, "$ref");
+  return reference != nullptr && reference->is_text();
+}
+
+bool is_read_only(const json::Value& schema) {
+  const json::Value* flag = member(schema, "readOnly");
+  return flag != nullptr && flag->is_bool() && flag->as_bool();
+}
+
+std::string lower_ascii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+cli::Status collision(const std::filesystem::path& spec, std::string_view method, std::string_view path_key,
+                      std::string_view name) {
+  std::string message = "request-property-name-collision: ";
+  message.append(method).append(" ").append(path_key).append(" body property ");
+  message += cli::quoted_form(name);
+  message += " collides with another request property; give the properties distinct declared names";
+  return cli::errors::InvalidSpec{spec, std::move(message)};
+}
+
+cli::Status check_schema(const json::Value& tree, const json::Value& schema, const std::filesystem::path& spec,
+                         std::string_view method, std::string_view path_key) {
+  const json::Value& followed = follow_json_ref(tree, schema);
+  const json::Value* all_of = member(followed, "allOf");
+  std::vector<const json::Value*> referenced_parts;
+  if (all_of != nullptr && all_of->is_array()) {
+    for (const json::Value& part : all_of->as_array()) {
+      if (part.is_object() && has_text_ref(part)) referenced_parts.push_back(&part);
+    }
+  }
+
+  if (!referenced_parts.empty()) {
+    std::vector<BodyPropertyName> gathered;
+    std::set<std::string> seen;
+    collect_body_property_names(tree, schema, seen, gathered, /*skip_read_only=*/true);
+    std::set<std::string> declared;
+    for (const BodyPropertyName& property : gathered) {
+      if (!declared.insert(property.declared).second) return collision(spec, method, path_key, property.declared);
+    }
+  }
+
+  std::vector<std::string> direct;
+  const json::Value* properties = member(followed, "properties");
+  if (properties != nullptr && properties->is_object()) {
+    for (const auto& [key, property] : properties->as_object()) {
+      if (is_read_only(follow_json_ref(tree, property))) continue;
+      direct.push_back(document_refusals::declared_property_name(property).value_or(key));
+    }
+  }
+  std::vector<BodyPropertyName> inherited;
+  for (const json::Value* part : referenced_parts) {
+    std::set<std::string> seen;
+    collect_body_property_names(tree, *part, seen, inherited, /*skip_read_only=*/false);
+  }
+  for (const std::string& name : direct) {
+    for (const BodyPropertyName& property : inherited) {
+      if (property.declared == name) return collision(spec, method, path_key, name);
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+cli::Status check_request_property_collision(const json::Value& tree, std::string_view path_key,
+                                             std::string_view method, const std::filesystem::path& spec) {
+  const json::Value* paths = member(tree, "paths");
+  const json::Value* item = paths != nullptr ? member(*paths, path_key) : nullptr;
+  const json::Value* operation = item != nullptr ? member(*item, lower_ascii(method)) : nullptr;
+  const json::Value* body = operation != nullptr ? member(*operation, "requestBody") : nullptr;
+  if (body == nullptr) return {};
+  const json::Value* content = member(follow_json_ref(tree, *body), "content");
+  if (content == nullptr || !content->is_object()) return {};
+  for (const auto& [media_type, entry] : content->as_object()) {
+    const json::Value* schema = member(entry, "schema");
+    if (schema == nullptr) continue;
+    TOLVANE_TRY(check_schema(tree, *schema, spec, method, path_key));
+  }
+  return {};
+}
+
+}  // namespace tolvane::name_refusals

@@ -1,0 +1,23 @@
+// The loader's check that every apiKey security scheme names the parameter that carries the key.
+#include "openapi/load/api_key_check.h"
+
+#include "platform/unicode.h"
+#include "platform/utf8.h"
+
+namespace tolvane::openapi {
+
+bool api_key_name_missing(const std::optional<std::string>& name) {
+  if (!name) return true;
+  for (const char32_t c : platform::decode_utf8(*name)) {
+    if (!platform::is_white_space(c)) return false;
+  }
+  return true;
+}
+
+cli::Error api_key_name_error(const std::filesystem::path& spec, std::string_view scheme_key) {
+  std::string message = "apiKey security scheme `";
+  message.append(scheme_key).append("` is missing its required `name` (the parameter carrying the key)");
+  return cli::errors::InvalidSpec{spec, std::move(message)};
+}
+
+}  // namespace tolvane::openapi

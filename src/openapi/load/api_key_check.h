@@ -1,0 +1,19 @@
+// The loader's check that every apiKey security scheme names the parameter that carries the key.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cli/error.h"
+
+namespace tolvane::openapi {
+
+// True when the scheme's `name` is absent, or empty once Unicode white space is trimmed from both ends.
+bool api_key_name_missing(const std::optional<std::string>& name);
+
+// The InvalidSpec error for the scheme under `scheme_key` of `securitySchemes`.
+cli::Error api_key_name_error(const std::filesystem::path& spec, std::string_view scheme_key);
+
+}  // namespace tolvane::openapi

@@ -1,0 +1,42 @@
+// Whole-file reads of input documents: regular files only, up to a size limit.
+#include "cli/regular_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "settings/temp_dir.h"
+
+namespace tolvane::cli {
+namespace {
+
+using testing::TempDir;
+
+std::string failure(const Result<std::string, IoError>& read) { return read.ok() ? "" : read.error().display(); }
+
+TEST(ReadRegularFile, ReadsFilesAndLinksToThem) {
+  TempDir dir;
+  const std::filesystem::path file = dir.write("a.yaml", std::string("a\0b", 3));
+  std::filesystem::create_symlink(file, dir.path() / "link.yaml");
+  EXPECT_EQ(*read_regular_file(file), std::string("a\0b", 3));
+  EXPECT_EQ(*read_regular_file(dir.path() / "link.yaml"), std::string("a\0b", 3));
+}
+
+TEST(ReadRegularFile, RefusesWhatIsNoRegularFileOrTooLarge) {
+  TempDir dir;
+  EXPECT_EQ(failure(read_regular_file(dir.path() / "missing")), "No such file or directory (os error 2)");
+  EXPECT_EQ(failure(read_regular_file(dir.path())), "Is a directory (os error 21)");
+  // A FIFO without a writer would block a plain read forever.
+  const std::filesystem::path fifo = dir.path() / "fifo.yaml";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(failure(read_regular_file(fifo)), "not a regular file");
+  EXPECT_EQ(failure(read_regular_file("/dev/zero")), "not a regular file");
+  const std::filesystem::path big = dir.write("big.yaml", std::string(2 << 20, 'x'));
+  EXPECT_EQ(failure(read_regular_file(big, 1 << 20)), "the file is larger than 1 MiB");
+  EXPECT_TRUE(read_regular_file(big, 2 << 20).ok());
+}
+
+}  // namespace
+}  // namespace tolvane::cli

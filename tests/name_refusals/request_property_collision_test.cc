@@ -1,0 +1,157 @@
+// The request-property-name-collision check on the raw document, and the finishing of name refusals.
+#include "name_refusals/request_property_collision.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/error.h"
+#include "document_refusals/document_value.h"
+#include "document_refusals/raw_tree.h"
+#include "name_refusals/name_refusals.h"
+
+namespace tolvane::name_refusals {
+namespace {
+
+json::Value tree_of(std::string_view yaml) {
+  cli::Result<json::Value, openapi::ReadError> value = document_refusals::parse_document_value(yaml);
+  EXPECT_TRUE(value.ok()) << (value ? "" : value.error().text());
+  return value ? std::move(value).value() : json::Value();
+}
+
+std::string check(std::string_view yaml, std::string_view path, std::string_view method) {
+  const json::Value tree = tree_of(yaml);
+  cli::Status status = check_request_property_collision(tree, path, method, "api.yaml");
+  return status.ok() ? "" : cli::error_message(status.error());
+}
+
+constexpr std::string_view kComponents = R"(
+components:
+  schemas:
+    Base:
+      properties:
+        name: {type: string}
+        id: {type: string, readOnly: true}
+    Renamed:
+      properties:
+        title: {type: string, x-vorn-property-name: name}
+)";
+
+TEST(RequestPropertyCollision, DirectPropertyAgainstAReferencedPart) {
+  const std::string doc = std::string(R"(
+paths:
+  /pets:
+    post:
+      requestBody:
+        content:
+          application/json:
+            schema:
+              allOf: [{$ref: '#/components/schemas/Base'}]
+              properties:
+                name: {type: string}
+)") + std::string(kComponents);
+  EXPECT_EQ(check(doc, "/pets", "POST"),
+            "invalid OpenAPI document api.yaml: request-property-name-collision: POST /pets body property \"name\" "
+            "collides with another request property; give the properties distinct declared names");
+  // Another operation of the same path, or a path without the body, finds nothing.
+  EXPECT_EQ(check(doc, "/pets", "PUT"), "");
+  EXPECT_EQ(check(doc, "/other", "POST"), "");
+}
+
+TEST(RequestPropertyCollision, DeclaredNamesRepeatedAcrossParts) {
+  const std::string doc = std::string(R"(
+paths:
+  /pets:
+    put:
+      requestBody: {$ref: '#/components/requestBodies/Pet'}
+  /plain:
+    put:
+      requestBody:
+        content:
+          application/json:
+            schema:
+              properties:
+                title: {type: string, x-vorn-property-name: name}
+                name: {type: string}
+)") + std::string(kComponents) + R"(
+  requestBodies:
+    Pet:
+      content:
+        application/json:
+          schema:
+            allOf: [{$ref: '#/components/schemas/Base'}, {$ref: '#/components/schemas/Renamed'}]
+)";
+  EXPECT_EQ(check(doc, "/pets", "PUT"),
+            "invalid OpenAPI document api.yaml: request-property-name-collision: PUT /pets body property \"name\" "
+            "collides with another request property; give the properties distinct declared names");
+  // Without an allOf reference the direct properties are not compared with one another.
+  EXPECT_EQ(check(doc, "/plain", "PUT"), "");
+}
+
+TEST(RequestPropertyCollision, ReadOnlyAndIgnoredPropertiesDoNotCount) {
+  const std::string doc = std::string(R"(
+paths:
+  /a:
+    post:
+      requestBody:
+        content:
+          application/json:
+            schema:
+              allOf: [{$ref: '#/components/schemas/Base'}, {$ref: '#/components/schemas/Hidden'}]
+              properties:
+                id: {type: string}
+)") + std::string(kComponents) + R"(
+    Hidden:
+      x-tolvane-ignore: true
+      properties:
+        name: {type: string}
+)";
+  // `id` is readOnly in Base but still gathered from the referenced parts, so the direct `id` collides;
+  // the ignored schema adds nothing, so `name` is not repeated.
+  EXPECT_EQ(check(doc, "/a", "POST"),
+            "invalid OpenAPI document api.yaml: request-property-name-collision: POST /a body property \"id\" "
+            "collides with another request property; give the properties distinct declared names");
+}
+
+TEST(RawTree, LocalReferencesAndDeclaredNames) {
+  const json::Value tree = tree_of(R"(
+a: {"b/c": {"~d": [x, {$ref: '#/a/b~1c/~0d/+1'}]}}
+loop: {$ref: '#/loop'}
+n: null
+)");
+  const json::Value* found = document_refusals::lookup_local_ref(tree, "#/a/b~1c/~0d/0");
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(*found, json::Value::text("x"));
+  EXPECT_EQ(document_refusals::lookup_local_ref(tree, "#/a/b~1c/~0d/2"), nullptr);
+  EXPECT_EQ(document_refusals::lookup_local_ref(tree, "#/n"), nullptr);
+  EXPECT_EQ(document_refusals::lookup_local_ref(tree, "#/a/missing"), nullptr);
+  const json::Value* loop = tree.as_object().get(std::string("loop"));
+  EXPECT_EQ(&document_refusals::follow_json_ref(tree, *loop), loop);
+
+  const json::Value named =
+      tree_of("{x-tolvane-property-name: '  ', x-vorn-property-name: v, x-vorn-parameter-name: ' p '}");
+  EXPECT_EQ(document_refusals::declared_property_name(named), " p ");
+  EXPECT_EQ(document_refusals::declared_property_name(tree_of("{x-vorn-property-name: ' v '}")), "v");
+  EXPECT_EQ(document_refusals::declared_property_name(tree_of("[1]")), std::nullopt);
+
+  EXPECT_FALSE(document_refusals::is_marked_ignored(tree_of("{x-tolvane-ignore: false, x-vorn-ignore: true}")));
+  EXPECT_TRUE(document_refusals::is_marked_ignored(tree_of("{x-tolvane-ignore: null, x-vorn-ignore: true}")));
+  EXPECT_FALSE(document_refusals::is_marked_ignored(tree_of("{x-tolvane-ignore: 'yes', x-vorn-ignore: true}")));
+}
+
+TEST(FinishNameRefusal, EscapesLineBreaksAndAddsTheStrictSuffix) {
+  const cli::Status refusal = cli::errors::InvalidSpec{"api.yaml", "type-name-collision: a\nb\rc"};
+  cli::Status plain = finish_name_refusal(refusal, false);
+  EXPECT_EQ(cli::error_message(plain.error()), "invalid OpenAPI document api.yaml: type-name-collision: a\\nb\\rc");
+  cli::Status strict = finish_name_refusal(refusal, true);
+  EXPECT_EQ(cli::error_message(strict.error()),
+            "invalid OpenAPI document api.yaml: type-name-collision: a\\nb\\rc (vorn-strict: Vorn refuses this "
+            "document)");
+  const cli::Status other = cli::errors::UnknownSpecFormat{"api.txt"};
+  EXPECT_EQ(finish_name_refusal(other, true).error(), other.error());
+  EXPECT_TRUE(finish_name_refusal(cli::Status(), true).ok());
+}
+
+}  // namespace
+}  // namespace tolvane::name_refusals

@@ -1,0 +1,161 @@
+// The loader's front end: the reader chosen by extension, the file read, the JSON-to-YAML retry, the version
+// checks and the date scalars of YAML documents.
+#include "openapi/load/load_document.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/error.h"
+#include "openapi/load/api_key_check.h"
+#include "openapi/load/normalisation_steps.h"
+#include "openapi/load/spec_extension.h"
+#include "settings/temp_dir.h"
+
+namespace tolvane::openapi {
+namespace {
+
+using testing::TempDir;
+
+TEST(SpecExtension, LastComponentAfterItsLastDot) {
+  struct Case {
+    const char* path;
+    std::optional<std::string> extension;
+  };
+  const std::vector<Case> cases = {
+      {"spec.yaml", "yaml"},       {"dir/spec.JSON", "json"},     {"archive.tar.Yml", "yml"},
+      {"spec.", ""},               {"spec", std::nullopt},        {".json", std::nullopt},
+      {"..json", "json"},          {"dir/spec.yaml/", "yaml"},    {"dir/spec.yaml/.", "yaml"},
+      {"dir/..", std::nullopt},    {"/", std::nullopt},           {".", std::nullopt},
+      {"a.b/spec", std::nullopt},  {"spec.\xFF", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(spec_extension(c.path), c.extension) << c.path;
+  EXPECT_EQ(spec_format("a.YAML"), SpecFormat::Yaml);
+  EXPECT_EQ(spec_format("a.yMl"), SpecFormat::Yaml);
+  EXPECT_EQ(spec_format("a.Json"), SpecFormat::Json);
+  EXPECT_EQ(spec_format("a.txt"), std::nullopt);
+}
+
+// File name and bytes in; the error message (empty when the document loads) out.
+struct FrontEndCase {
+  const char* name;
+  std::string bytes;
+  std::string message;  // with {} for the path
+};
+
+std::string expected(const std::string& message, const std::filesystem::path& path) {
+  const std::size_t hole = message.find("{}");
+  if (hole == std::string::npos) return message;
+  return message.substr(0, hole) + path.string() + message.substr(hole + 2);
+}
+
+TEST(ReadDocumentFile, FrontEndTable) {
+  const std::string kBom = "\xEF\xBB\xBF";
+  const std::vector<FrontEndCase> cases = {
+      {"spec.Yml", "openapi: 3.0.0\n", ""},
+      {"spec.YAML", kBom + "openapi: 3.1.0\n", ""},
+      {"three.yaml", "openapi: 3\n", ""},
+      {"spec.", "openapi: 3.0.0\n", "unsupported spec extension for {}: expected .yml, .yaml, or .json"},
+      {"spec.txt", "openapi: 3.0.0\n", "unsupported spec extension for {}: expected .yml, .yaml, or .json"},
+      {".yaml", "openapi: 3.0.0\n", "unsupported spec extension for {}: expected .yml, .yaml, or .json"},
+      {"spec", "openapi: 3.0.0\n", "unsupported spec extension for {}: expected .yml, .yaml, or .json"},
+      {"no-version.yaml", "info:\n  title: x\n",
+       "invalid OpenAPI document {}: missing `openapi` version field; is this an OpenAPI document?"},
+      {"empty-version.yaml", "openapi: ''\n",
+       "invalid OpenAPI document {}: missing `openapi` version field; is this an OpenAPI document?"},
+      {"swagger.yaml", "openapi: '2.0'\n",
+       "invalid OpenAPI document {}: unsupported OpenAPI version `2.0`; tolvane supports 3.x"},
+      {"syntax.yaml", "openapi: [\n",
+       "could not parse OpenAPI document {}: while parsing a flow node at line 2 column 1, did not find expected "
+       "node content at line 2 column 1"},
+      {"repeated.yaml", "openapi: 3.0.0\nopenapi: 3.0.1\n",
+       "could not parse OpenAPI document {}: duplicate mapping key: openapi at line 2 column 1"},
+      // The JSON reader does not skip a byte-order mark, and the error is no number error: no YAML retry.
+      {"bom.json", kBom + R"({"openapi": "3.0.0"})",
+       "could not parse OpenAPI document {}: expected value at line 1 column 1"},
+      {"syntax.json", R"({"openapi": })", "could not parse OpenAPI document {}: expected value at line 1 column 13"},
+      // A number the JSON reader cannot hold: the YAML reader reads the document instead.
+      {"big.JSON", R"({"openapi": "3.0.0", "x-tolvane-sdk-variables": {"big": 1e400}})", ""},
+      // ... unless the YAML reader fails too; then the JSON error stands.
+      {"big-broken.json", R"({"x-tolvane-sdk-variables": {"big": 1e400}, "y": [})",
+       "could not parse OpenAPI document {}: number out of range at line 1 column 41"},
+  };
+  for (const FrontEndCase& c : cases) {
+    TempDir dir;
+    const std::filesystem::path path = dir.write(c.name, c.bytes);
+    cli::Result<OpenApi> document = read_document_file(path);
+    if (c.message.empty()) {
+      EXPECT_TRUE(document.ok()) << c.name << ": " << (document ? "" : cli::error_message(document.error()));
+    } else {
+      ASSERT_FALSE(document.ok()) << c.name;
+      EXPECT_EQ(cli::error_message(document.error()), expected(c.message, path)) << c.name;
+    }
+  }
+}
+
+TEST(ReadDocumentFile, TheFileIsReadBeforeItsExtensionIsLookedAt) {
+  TempDir dir;
+  cli::Result<OpenApi> missing = read_document_file(dir.path() / "spec.txt");
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(cli::error_message(missing.error()),
+            "could not read spec " + (dir.path() / "spec.txt").string() + ": No such file or directory (os error 2)");
+  std::filesystem::create_directory(dir.path() / "dir.yaml");
+  cli::Result<OpenApi> directory = read_document_file(dir.path() / "dir.yaml");
+  ASSERT_FALSE(directory.ok());
+  EXPECT_TRUE(cli::error_message(directory.error()).ends_with(": Is a directory (os error 21)"));
+}
+
+TEST(ReadDocumentFile, DateScalarsOnlyForYamlReads) {
+  TempDir dir;
+  cli::Result<OpenApi> yaml = read_document_file(dir.write("a.yaml", "openapi: 3.0.0\nx-d: 2024-01-15\n"));
+  ASSERT_TRUE(yaml.ok());
+  ASSERT_TRUE(yaml->date_scalars.has_value());
+  EXPECT_EQ(*yaml->date_scalars, (std::set<std::string>{"2024-01-15"}));
+
+  cli::Result<OpenApi> short_yaml = read_document_file(dir.write("b.yml", "openapi: 3"));
+  ASSERT_TRUE(short_yaml.ok());
+  ASSERT_TRUE(short_yaml->date_scalars.has_value());
+  EXPECT_TRUE(short_yaml->date_scalars->empty());
+
+  // Re-read as YAML after a number error, still a JSON document.
+  const std::string big = R"({"openapi": "3.0.0", "d": "2024-01-15", "x-vorn-sdk-variables": {"n": 1e999}})";
+  cli::Result<OpenApi> json = read_document_file(dir.write("c.json", big));
+  ASSERT_TRUE(json.ok()) << cli::error_message(json.error());
+  EXPECT_FALSE(json->date_scalars.has_value());
+}
+
+TEST(ReadDocumentFile, JsonRecordsAreNotReadYet) {
+  TempDir dir;
+  const std::filesystem::path path = dir.write("spec.json", R"({"openapi": "3.0.0"})");
+  cli::Result<OpenApi> document = read_document_file(path);
+  ASSERT_FALSE(document.ok());
+  EXPECT_EQ(cli::error_message(document.error()),
+            "could not parse OpenAPI document " + path.string() +
+                ": reading OpenAPI documents written as JSON is not built yet");
+}
+
+TEST(ApiKeyCheck, BlankOrAbsentName) {
+  EXPECT_TRUE(api_key_name_missing(std::nullopt));
+  EXPECT_TRUE(api_key_name_missing(std::string("")));
+  EXPECT_TRUE(api_key_name_missing(std::string(" \t\u00a0\u3000")));
+  EXPECT_FALSE(api_key_name_missing(std::string(" X-Api-Key ")));
+  EXPECT_EQ(cli::error_message(api_key_name_error("api.yaml", "key")),
+            "invalid OpenAPI document api.yaml: apiKey security scheme `key` is missing its required `name` (the "
+            "parameter carrying the key)");
+}
+
+TEST(NormalisationSteps, FixedOrderOfPassesChecksAndValidations) {
+  std::vector<std::string> positions;
+  for (const NormalisationStep& step : normalisation_steps()) positions.emplace_back(step.position);
+  const std::vector<std::string> expected_positions = {
+      "1",  "2",  "apiKey", "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10", "11", "12", "13", "14",
+      "15", "16", "17",     "18", "19", "20", "21", "22", "V1", "V2", "23", "24", "25", "26"};
+  EXPECT_EQ(positions, expected_positions);
+  EXPECT_EQ(normalisation_steps()[3].name, "resolve_external_refs");
+  EXPECT_EQ(normalisation_steps()[23].kind, StepKind::Validation);
+}
+
+}  // namespace
+}  // namespace tolvane::openapi
