@@ -4,23 +4,73 @@
 
 #include <array>
 
+#include "openapi/load/api_key_check.h"
+#include "openapi/passes/comment_closers.h"
+#include "openapi/passes/event_stream_item_schemas.h"
+#include "openapi/passes/float_types.h"
+#include "openapi/passes/inlined_schema_refs.h"
+#include "openapi/passes/load_validations.h"
+#include "openapi/passes/parameter_refs.h"
+#include "openapi/passes/parameter_schema_refs.h"
+#include "openapi/passes/path_pointer_refs.h"
+#include "openapi/passes/request_body_refs.h"
+#include "openapi/passes/response_refs.h"
+#include "openapi/passes/root_pagination.h"
+#include "openapi/passes/security_scheme_refs.h"
+#include "openapi/passes/type_name_overrides.h"
+#include "openapi/passes/webhook_operations.h"
+
 namespace tolvane::openapi {
 
 namespace {
 
-// Every entry has no function yet: normalisation passes are added with the document model. The apiKey
-// check (see api_key_check.h) is added when the security scheme record reads `type` and `name`.
+// A pass that takes the whole document, cannot fail and hands nothing on.
+template <void (*Pass)(OpenApi&)>
+cli::Status document_pass(NormalisationState& state) {
+  Pass(state.document);
+  return {};
+}
+
+cli::Status api_key_names(NormalisationState& state) {
+  return check_api_key_names(state.document.components, state.spec);
+}
+
+cli::Status webhook_operations(NormalisationState& state) {
+  drop_webhook_operations(state.document.paths);
+  return {};
+}
+
+cli::Status header_parameter_schemas(NormalisationState& state) {
+  return check_header_parameter_schemas(state.document.paths, state.spec);
+}
+
+cli::Status operation_ids(NormalisationState& state) { return check_operation_ids(state.document.paths, state.spec); }
+
+cli::Status inlined_schema_refs(NormalisationState& state) {
+  rewrite_inlined_schema_refs(state.document, state.inlined_schema_names);
+  return {};
+}
+
+cli::Status path_pointer_refs(NormalisationState& state) {
+  return inline_path_pointer_refs(state.document.paths, state.spec);
+}
+
+cli::Status parameter_schema_refs(NormalisationState& state) {
+  return inline_parameter_schema_refs(state.document, state.spec);
+}
+
+// The entries of passes 3, 10 to 21 have no function yet.
 constexpr std::array<NormalisationStep, 29> kSteps = {{
-    {"1", "resolve_security_scheme_refs", StepKind::Pass, nullptr},
-    {"2", "promote_event_stream_item_schemas", StepKind::Pass, nullptr},
-    {"apiKey", "check_api_key_names", StepKind::LoaderCheck, nullptr},
+    {"1", "resolve_security_scheme_refs", StepKind::Pass, document_pass<resolve_security_scheme_refs>},
+    {"2", "promote_event_stream_item_schemas", StepKind::Pass, document_pass<promote_event_stream_item_schemas>},
+    {"apiKey", "check_api_key_names", StepKind::LoaderCheck, api_key_names},
     {"3", "resolve_external_refs", StepKind::Pass, nullptr},
-    {"4", "rewrite_float_types", StepKind::Pass, nullptr},
-    {"5", "inline_parameter_schema_refs", StepKind::Pass, nullptr},
-    {"6", "drop_webhook_operations", StepKind::Pass, nullptr},
-    {"7", "escape_comment_closers", StepKind::Pass, nullptr},
-    {"8", "apply_root_pagination", StepKind::Pass, nullptr},
-    {"9", "apply_type_name_overrides", StepKind::Pass, nullptr},
+    {"4", "rewrite_float_types", StepKind::Pass, document_pass<rewrite_float_types>},
+    {"5", "inline_parameter_schema_refs", StepKind::Pass, parameter_schema_refs},
+    {"6", "drop_webhook_operations", StepKind::Pass, webhook_operations},
+    {"7", "escape_comment_closers", StepKind::Pass, document_pass<escape_comment_closers>},
+    {"8", "apply_root_pagination", StepKind::Pass, document_pass<apply_root_pagination>},
+    {"9", "apply_type_name_overrides", StepKind::Pass, document_pass<apply_type_name_overrides>},
     {"10", "hoist_response_schema_refs", StepKind::Pass, nullptr},
     {"11", "hoist_named_inline_schemas", StepKind::Pass, nullptr},
     {"12", "inline_schema_property_refs", StepKind::Pass, nullptr},
@@ -33,13 +83,13 @@ constexpr std::array<NormalisationStep, 29> kSteps = {{
     {"19", "apply_discriminated_flags", StepKind::Pass, nullptr},
     {"20", "settle_unlisted_required", StepKind::Pass, nullptr},
     {"21", "mark_nullable_references", StepKind::Pass, nullptr},
-    {"22", "inline_parameter_refs", StepKind::Pass, nullptr},
-    {"V1", "check_header_parameter_schemas", StepKind::Validation, nullptr},
-    {"V2", "check_operation_ids", StepKind::Validation, nullptr},
-    {"23", "inline_response_refs", StepKind::Pass, nullptr},
-    {"24", "rewrite_inlined_schema_refs", StepKind::Pass, nullptr},
-    {"25", "inline_path_pointer_refs", StepKind::Pass, nullptr},
-    {"26", "inline_request_body_refs", StepKind::Pass, nullptr},
+    {"22", "inline_parameter_refs", StepKind::Pass, document_pass<inline_parameter_refs>},
+    {"V1", "check_header_parameter_schemas", StepKind::Validation, header_parameter_schemas},
+    {"V2", "check_operation_ids", StepKind::Validation, operation_ids},
+    {"23", "inline_response_refs", StepKind::Pass, document_pass<inline_response_refs>},
+    {"24", "rewrite_inlined_schema_refs", StepKind::Pass, inlined_schema_refs},
+    {"25", "inline_path_pointer_refs", StepKind::Pass, path_pointer_refs},
+    {"26", "inline_request_body_refs", StepKind::Pass, document_pass<inline_request_body_refs>},
 }};
 
 }  // namespace

@@ -1,0 +1,27 @@
+// References into the schemas of component parameters, replaced by copies of what they point at.
+#include "openapi/passes/parameter_schema_refs.h"
+
+#include "openapi/passes/reference_text.h"
+#include "openapi/passes/schema_places.h"
+#include "openapi/passes/schema_pointers.h"
+
+namespace tolvane::openapi {
+
+cli::Status inline_parameter_schema_refs(OpenApi& document, const std::filesystem::path& spec) {
+  SchemaPointerMap map;
+  for (const auto& [name, parameter] : document.components.parameters) {
+    if (!parameter.schema) continue;
+    collect_schema_pointers(*parameter.schema,
+                            std::string(kComponentParametersPrefix) + pointer_token(name) + "/schema", map);
+  }
+  if (map.empty()) return {};
+  CopyBudget budget;
+  for_each_schema_place(document, [&](Schema& schema) {
+    ReferencesInProgress in_progress;
+    replace_pointer_refs(schema, kComponentParametersPrefix, map, in_progress, budget);
+  });
+  if (budget.exhausted()) return copy_limit_error(spec, "references into the schemas of component parameters");
+  return {};
+}
+
+}  // namespace tolvane::openapi
