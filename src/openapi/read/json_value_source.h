@@ -14,6 +14,7 @@
 #include "openapi/read/read_error.h"
 #include "openapi/read/record_reader.h"
 #include "openapi/read/scalar_rules.h"
+#include "openapi/read/word_enum.h"
 
 namespace tolvane::openapi {
 
@@ -82,6 +83,25 @@ class JsonValueSource {
     count = items.size() < fields ? items.size() : fields;
     for (std::size_t i = 0; i < count; ++i) TOLVANE_READ_TRY(on_field(i, &items[i]));
     if (items.size() > fields) return fail(value, messages::invalid_length(items.size(), "fewer elements in array"));
+    return {};
+  }
+
+  // A named choice: a string is the word; an object of exactly one entry gives its key as the word, and the
+  // entry's value must be null. Null and every other kind are refused as "string or map". `check_word` judges
+  // the word before the value beside it is looked at.
+  template <class F = AnyWord>
+  ReadStatus read_choice_word(Value value, std::string& word, F&& check_word = F{}) const {
+    if (value->is_text()) {
+      word = value->as_text();
+      return check_word(std::string_view(word));
+    }
+    if (!value->is_object()) return type_error(value, "string or map");
+    const json::Object& object = value->as_object();
+    if (object.size() != 1) return fail(value, messages::invalid_value(describe(*value), "map with a single key"));
+    const auto& [key, inner] = *object.begin();
+    word = key;
+    TOLVANE_READ_TRY(check_word(std::string_view(word)));
+    if (!inner.is_null()) return type_error(&inner, "unit");
     return {};
   }
 
