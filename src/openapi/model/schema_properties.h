@@ -1,0 +1,43 @@
+// A schema's `properties`: the property schemas by name, and whether the key held a mapping at all.
+#pragma once
+
+#include <string>
+
+#include "json/ordered_map.h"
+#include "json/value.h"
+#include "openapi/read/field_kinds.h"
+
+namespace tolvane::openapi {
+
+struct Schema;
+
+// `declared` is true exactly when `properties` held a mapping, an empty one too: later stages tell a schema
+// that declares no properties from one that says nothing about them.
+struct SchemaProperties {
+  json::OrderedMap<std::string, Schema> values;
+  bool declared = false;
+
+  friend bool operator==(const SchemaProperties&, const SchemaProperties&) = default;
+};
+
+// Read with the Absent null policy (a null is the undeclared empty value). Any other value is a text-keyed
+// map whose values are read by Node, the schema node of any shape; its errors pass through.
+template <class Node>
+struct SchemaPropertiesKind {
+  using value_type = SchemaProperties;
+  template <class Src>
+  static ReadStatus read(Src& src, SourceValue<Src> value, SchemaProperties& out) {
+    out.values.clear();
+    TOLVANE_READ_TRY(Map<Node>::read(src, value, out.values));
+    out.declared = true;
+    return {};
+  }
+  static json::Value dump(const SchemaProperties& properties) {
+    json::Object object;
+    object.insert_or_assign("values", Map<Node>::dump(properties.values));
+    object.insert_or_assign("declared", json::Value::boolean(properties.declared));
+    return json::Value::object(std::move(object));
+  }
+};
+
+}  // namespace tolvane::openapi
