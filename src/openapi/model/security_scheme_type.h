@@ -27,16 +27,19 @@ HttpScheme http_scheme_from_text(std::string_view text);
 std::string_view http_scheme_name(HttpScheme scheme);
 
 // `type`: any scalar names the variant, the null spellings included (they are no variant's word, so they
-// give Other, as an absent key does); a one-entry mapping names it by its key; a sequence is refused.
+// give Other, as an absent key does); a one-entry mapping names it by its key; a sequence is refused. A
+// source with words of its own reads null by its own rule (JSON text refuses it).
 struct SecuritySchemeTypeKind {
   using value_type = SecuritySchemeType;
   static constexpr std::string_view expecting = "enum SecuritySchemeType";
   static SecuritySchemeType absent() { return SecuritySchemeType::Other; }
   template <class Src>
   static ReadStatus read(Src& src, SourceValue<Src> value, SecuritySchemeType& out) {
-    if (src.shape(value) == Shape::Null) {
-      out = SecuritySchemeType::Other;
-      return src.skip(value);
+    if constexpr (!ReadsChoiceWords<Src>) {
+      if (src.shape(value) == Shape::Null) {
+        out = SecuritySchemeType::Other;
+        return src.skip(value);
+      }
     }
     std::string word;
     TOLVANE_READ_TRY(read_variant_word(src, value, expecting, word));

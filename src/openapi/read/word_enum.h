@@ -2,6 +2,7 @@
 // is the word and whose value is null (the form of a variant that carries no data).
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -15,11 +16,19 @@ namespace tolvane::openapi {
 inline constexpr std::string_view kSingleKeyMap = "map with a single key";
 inline constexpr std::string_view kUnitVariant = "unit variant";
 
+// A source that reads words by a rule of its own, for every shape of value, null included (JSON text: a
+// string or a one-member object whose value is null; anything else fails with "expected value").
+template <class Src>
+concept ReadsChoiceWords = requires(Src& src, SourceValue<Src> value, std::string& word) {
+  { src.read_choice_word(value, word) } -> std::same_as<ReadStatus>;
+};
+
 // Reads the word of an enumeration from a non-null value: a scalar's text (the source's text rule), or the
 // key of a one-entry mapping whose value is null. A sequence is a type error naming `expecting`; a mapping
 // of another size, or whose value is not null, is refused.
 template <class Src>
 ReadStatus read_variant_word(Src& src, SourceValue<Src> value, std::string_view expecting, std::string& word) {
+  if constexpr (ReadsChoiceWords<Src>) return src.read_choice_word(value, word);
   switch (src.shape(value)) {
     case Shape::Mapping: {
       std::size_t entries = 0;
