@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 namespace tolvane::openapi {
@@ -33,29 +34,53 @@ void write_string(std::string_view text, std::string& out) {
   out.push_back('"');
 }
 
-// The shortest text that reads back as the same double, with ".0" on integral values and a bare exponent
-// ("1e21", "1.5e-7"); JSON has no non-finite numbers, so those are null.
+// The shortest digits that read back as the same double, laid out as the usual JSON writers do: plain
+// notation with ".0" on integral values while the point stands within 16 digits ("1.0", "0.25", "0.00001"),
+// else one digit before an exponent ("1e21", "1.5e-7"); JSON has no non-finite numbers, so those are null.
 void write_double(double value, std::string& out) {
   if (!std::isfinite(value)) {
     out += "null";
     return;
   }
-  char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  std::string text(buffer, end);
-  std::size_t e = text.find('e');
-  std::string mantissa = text.substr(0, e);
-  std::string exponent;
-  if (e != std::string::npos) {
-    std::string_view digits = std::string_view(text).substr(e + 1);
-    bool negative = !digits.empty() && digits.front() == '-';
-    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
-    while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
-    exponent = std::string("e") + (negative ? "-" : "") + std::string(digits);
+  if (value == 0) {
+    out += std::signbit(value) ? "-0.0" : "0.0";
+    return;
   }
-  if (exponent.empty() && mantissa.find('.') == std::string::npos) mantissa += ".0";
-  out += mantissa;
-  out += exponent;
+  char buffer[64];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+  std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+  if (text.front() == '-') {
+    out += '-';
+    text.remove_prefix(1);
+  }
+  const std::size_t e = text.find('e');
+  std::string digits;
+  for (char c : text.substr(0, e))
+    if (c != '.') digits += c;
+  const int exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
+  const int length = static_cast<int>(digits.size());
+  const int point = exponent + 1;  // the digits are d1.d2d3... x 10^exponent
+  if (length <= point && point <= 16) {
+    out += digits;
+    out.append(static_cast<std::size_t>(point - length), '0');
+    out += ".0";
+  } else if (0 < point && point <= 16) {
+    out += digits.substr(0, static_cast<std::size_t>(point));
+    out += '.';
+    out += digits.substr(static_cast<std::size_t>(point));
+  } else if (-5 < point && point <= 0) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-point), '0');
+    out += digits;
+  } else {
+    out += digits.substr(0, 1);
+    if (length > 1) {
+      out += '.';
+      out += digits.substr(1);
+    }
+    out += 'e';
+    out += std::to_string(point - 1);
+  }
 }
 
 void write_value(const json::Value& value, int depth, std::string& out) {

@@ -3,6 +3,7 @@
 // only: a type word or a boolean in their place is refused.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "openapi/model/parameter_example.h"
@@ -42,5 +43,10 @@ struct RecordTraits<MediaTypeDecl> {
 #include "openapi/model/media_type_decl.def"
   >;
 };
+
+// The field number of a media type key (0 to 6), or 7 for a key to skip.
+inline std::size_t media_type_field_from_key(std::string_view key) { return field_from_key<MediaTypeDecl>(key); }
+// The field number of an encoding key (0), or 1 for a key to skip.
+inline std::size_t encoding_field_from_key(std::string_view key) { return field_from_key<Encoding>(key); }
 
 }  // namespace tolvane::openapi

@@ -2,6 +2,7 @@
 // field is tied to another.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "openapi/model/media_type.h"
@@ -27,5 +28,8 @@ struct RecordTraits<Parameter> {
 #include "openapi/model/parameter.def"
   >;
 };
+
+// The field number of a parameter key (0 to 18), or 19 for a key the parameter does not name.
+inline std::size_t parameter_field_from_key(std::string_view key) { return field_from_key<Parameter>(key); }
 
 }  // namespace tolvane::openapi

@@ -2,6 +2,7 @@
 // description and content.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "openapi/model/media_type.h"
@@ -28,5 +29,8 @@ struct RecordTraits<RequestBody> {
 #include "openapi/model/request_body.def"
   >;
 };
+
+// The field number of a request body key (0 to 3), or 4 for a key to skip.
+inline std::size_t request_body_field_from_key(std::string_view key) { return field_from_key<RequestBody>(key); }
 
 }  // namespace tolvane::openapi

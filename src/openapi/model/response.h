@@ -1,6 +1,7 @@
 // One response of an operation or of the components: its reference, description and content.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "openapi/model/media_type.h"
@@ -23,5 +24,8 @@ struct RecordTraits<Response> {
 #include "openapi/model/response.def"
   >;
 };
+
+// The field number of a response key (0 to 2), or 3 for a key to skip.
+inline std::size_t response_field_from_key(std::string_view key) { return field_from_key<Response>(key); }
 
 }  // namespace tolvane::openapi

@@ -2,6 +2,7 @@
 // default is kept) and the server-name and default-URL extension pairs.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "openapi/read/field_kinds.h"
@@ -39,5 +40,8 @@ struct RecordTraits<Server> {
 #include "openapi/model/server.def"
   >;
 };
+
+// The field number of a server key (0 to 6), or 7 for a key the server does not name.
+inline std::size_t server_field_from_key(std::string_view key) { return field_from_key<Server>(key); }
 
 }  // namespace tolvane::openapi

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,6 +22,11 @@ enum class StreamFormat : std::uint8_t { Sse, Json };
 
 inline constexpr std::array<std::string_view, 2> kStreamFormatWords = {"sse", "json"};
 
+// The refusal of a format word outside the list: "unknown variant `{word}`, expected `sse` or `json`".
+inline std::string stream_format_unknown_variant(std::string_view word) {
+  return messages::unknown_variant(word, messages::variant_list(kStreamFormatWords.data(), kStreamFormatWords.size()));
+}
+
 // The optional form is Opt<StreamFormatKind>: null gives none.
 struct StreamFormatKind {
   using value_type = StreamFormat;
@@ -35,8 +41,7 @@ struct StreamFormatKind {
         return {};
       }
     }
-    return src.fail(value, messages::unknown_variant(
-                               word, messages::variant_list(kStreamFormatWords.data(), kStreamFormatWords.size())));
+    return src.fail(value, stream_format_unknown_variant(word));
   }
   static json::Value dump(StreamFormat format) { return json::Value::text(format == StreamFormat::Sse ? "Sse" : "Json"); }
 };
@@ -86,5 +91,8 @@ struct StreamingKind {
     return dump_record(std::get<StreamingConfig>(value));
   }
 };
+
+// The field number of a streaming mapping key (0 to 4), or 5 for a key the mapping does not name.
+inline std::size_t streaming_field_from_key(std::string_view key) { return field_from_key<StreamingConfig>(key); }
 
 }  // namespace tolvane::openapi

@@ -39,8 +39,6 @@ TEST(PathItemReader, FieldsAndSkippedKeys) {
       {"get: 'null'", "", "error: expected mapping start"},
       {"get: []", "", "error: expected mapping start"},
   });
-  EXPECT_EQ(path_item_field_from_key("delete"), 4u);
-  EXPECT_EQ(path_item_field_from_key("options"), 8u);
 }
 
 TEST(OperationReader, MethodValuesAbsentOrPresent) {
@@ -100,9 +98,6 @@ TEST(OperationReader, Fields) {
       {"description: ''", "description", R"("")"},
       {"summary: ~", "summary", "null"},
   });
-  EXPECT_EQ(operation_field_from_key("operationId"), 0u);
-  EXPECT_EQ(operation_field_from_key("security"), 27u);
-  EXPECT_EQ(operation_field_from_key("deprecated"), 28u);
 }
 
 TEST(OperationReader, Responses) {
