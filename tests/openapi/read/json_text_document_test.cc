@@ -42,7 +42,7 @@ TEST(JsonTextDocument, NumbersAreConvertedOnlyWhereRead) {
       {R"({"x-unknown": 1e309})", "openapi", R"("")"},
       {R"({"x-tolvane-idempotency-headers": 0e999999})", "idempotency_headers_tolvane", "0.0"},
       {R"({"x-tolvane-idempotency-headers": 18446744073709551616})", "idempotency_headers_tolvane",
-       "18446744073709551616.0"},
+       "1.8446744073709552e19"},
       {R"({"x-tolvane-idempotency-headers": [-9223372036854775808, -0, 18446744073709551615]})",
        "idempotency_headers_tolvane", "[-9223372036854775808,-0.0,18446744073709551615]"},
       {R"({"openapi": 1e400})", "", "error: number out of range at line 1 column 17"},

@@ -1,0 +1,83 @@
+// Times reading a whole document written as JSON text into the model: bench-json-document [FILE] [ROUNDS].
+// Without FILE a generated document of about 3 MB is read (paths with operations, parameters and responses,
+// component schemas with properties, compositions and extensions).
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "openapi/read/json_text_document.h"
+
+namespace {
+
+constexpr std::size_t kTargetBytes = 3'000'000;
+
+std::string generate(std::size_t bytes) {
+  std::string paths = "\"paths\": {";
+  std::string schemas = "\"schemas\": {";
+  for (int i = 0; paths.size() + schemas.size() < bytes; ++i) {
+    std::string n = std::to_string(i);
+    if (i > 0) paths += ",", schemas += ",";
+    paths += "\n  \"/resources" + n + "/{id}\": {\"parameters\": [{\"name\": \"id\", \"in\": \"path\", \"required\": true,"
+             " \"schema\": {\"type\": \"string\", \"format\": \"uuid\"}}], \"get\": {\"operationId\": \"getResource" + n +
+             "\", \"tags\": [\"resources\"], \"summary\": \"Fetch one \\\"resource\\\" \\u00e9\","
+             " \"x-tolvane-sdk-group-name\": [\"resources\", \"admin\"], \"x-vorn-pagination\": {\"cursor\": \"after\"},"
+             " \"parameters\": [{\"name\": \"limit\", \"in\": \"query\", \"schema\": {\"type\": \"integer\", \"minimum\": 1},"
+             " \"example\": 10}], \"responses\": {\"200\": {\"description\": \"OK\", \"content\": {\"application/json\":"
+             " {\"schema\": {\"$ref\": \"#/components/schemas/Resource" + n + "\"}, \"example\": {\"id\": \"a\", \"n\": 2.5,"
+             " \"tags\": [true, null]}}}}, \"x-extra\": {\"description\": \"skipped\"}}}}";
+    schemas += "\n  \"Resource" + n + "\": {\"type\": [\"object\", \"null\"], \"required\": [\"id\", \"name\"],"
+               " \"properties\": {\"id\": {\"type\": \"string\", \"format\": \"uuid\"}, \"name\": {\"type\": \"string\","
+               " \"maxLength\": 64}, \"count\": {\"type\": \"integer\", \"minimum\": 0}, \"tags\": {\"type\": \"array\","
+               " \"items\": {\"type\": \"string\"}}, \"kind\": {\"enum\": [\"a\", \"b\"], \"x-tolvane-enum\":"
+               " {\"a\": {\"name\": \"A\"}}}}, \"allOf\": [{\"$ref\": \"#/components/schemas/Base\"}, {\"type\": \"object\"}],"
+               " \"additionalProperties\": false, \"description\": \"A resource.\"}";
+  }
+  return "{\"openapi\": \"3.1.0\", \"info\": {\"title\": \"Bench\", \"version\": \"1\"},\n" + paths +
+         "},\n\"components\": {" + schemas + "}}}\n";
+}
+
+double median_of(std::vector<double>& times) {
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string text;
+  if (argc > 1) {
+    std::ifstream in(argv[1], std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "bench-json-document: cannot read %s\n", argv[1]);
+      return 1;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+  } else {
+    text = generate(kTargetBytes);
+  }
+  int rounds = std::max(argc > 2 ? std::atoi(argv[2]) : 10, 1);
+
+  std::vector<double> times;
+  for (int round = 0; round < rounds; ++round) {
+    auto start = std::chrono::steady_clock::now();
+    auto document = tolvane::openapi::read_document_from_text(text);
+    auto stop = std::chrono::steady_clock::now();
+    if (!document) {
+      std::fprintf(stderr, "bench-json-document: %s\n", document.error().text().c_str());
+      return 1;
+    }
+    times.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
+  }
+  double best = *std::min_element(times.begin(), times.end());
+  double median = median_of(times);
+  std::printf("%zu bytes: read into the model in %.2f ms median, %.2f ms best (%.0f MB/s), %d rounds\n", text.size(),
+              median, best, static_cast<double>(text.size()) / 1e3 / median, rounds);
+  return 0;
+}
