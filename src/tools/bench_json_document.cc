@@ -1,6 +1,8 @@
 // Times reading a whole document written as JSON text into the model: bench-json-document [FILE] [ROUNDS].
 // Without FILE a generated document of about 3 MB is read (paths with operations, parameters and responses,
 // component schemas with properties, compositions and extensions).
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -41,6 +43,13 @@ std::string generate(std::size_t bytes) {
          "},\n\"components\": {" + schemas + "}}}\n";
 }
 
+// CPU time of this thread: on a busy machine the wall clock also counts the time others ran.
+double thread_cpu_ms() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 double median_of(std::vector<double>& times) {
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
@@ -65,10 +74,13 @@ int main(int argc, char** argv) {
   int rounds = std::max(argc > 2 ? std::atoi(argv[2]) : 10, 1);
 
   std::vector<double> times;
+  std::vector<double> cpu_times;
   for (int round = 0; round < rounds; ++round) {
+    double cpu_start = thread_cpu_ms();
     auto start = std::chrono::steady_clock::now();
     auto document = tolvane::openapi::read_document_from_text(text);
     auto stop = std::chrono::steady_clock::now();
+    cpu_times.push_back(thread_cpu_ms() - cpu_start);
     if (!document) {
       std::fprintf(stderr, "bench-json-document: %s\n", document.error().text().c_str());
       return 1;
@@ -77,7 +89,9 @@ int main(int argc, char** argv) {
   }
   double best = *std::min_element(times.begin(), times.end());
   double median = median_of(times);
-  std::printf("%zu bytes: read into the model in %.2f ms median, %.2f ms best (%.0f MB/s), %d rounds\n", text.size(),
-              median, best, static_cast<double>(text.size()) / 1e3 / median, rounds);
+  double cpu_median = median_of(cpu_times);
+  std::printf("%zu bytes: read into the model in %.2f ms median, %.2f ms best (%.0f MB/s); %.2f ms CPU median; "
+              "%d rounds\n",
+              text.size(), median, best, static_cast<double>(text.size()) / 1e3 / median, cpu_median, rounds);
   return 0;
 }
