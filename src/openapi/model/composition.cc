@@ -33,15 +33,15 @@ std::string composition_key_error(std::string_view key) {
 
 ReadStatus read_composition_forms(const BufferedNode& node, std::vector<Schema>& out) {
   using SchemaList = List<RecordOf<Schema>>;
-  using SchemaMap = Map<RecordOf<Schema>>;
-  std::variant<SchemaList::value_type, SchemaMap::value_type> form;
+  using NumberedMap = Map<RecordOf<Schema>>;
+  std::variant<SchemaList::value_type, NumberedMap::value_type> form;
   bool chosen = try_alternatives(
       node, form,
       [](BufferedSource& source, const BufferedNode* n, decltype(form)& candidate) {
         return SchemaList::read(source, n, candidate.emplace<0>());
       },
       [](BufferedSource& source, const BufferedNode* n, decltype(form)& candidate) {
-        return SchemaMap::read(source, n, candidate.emplace<1>());
+        return NumberedMap::read(source, n, candidate.emplace<1>());
       });
   if (!chosen) return ReadError{messages::untagged_mismatch("Composition")};
   if (form.index() == 0) {

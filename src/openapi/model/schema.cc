@@ -5,6 +5,30 @@
 
 namespace tolvane::openapi {
 
+namespace {
+
+template <class... Fs>
+bool members_equal(const Schema& a, const Schema& b, FieldList<Fs...>) {
+  return ((Fs::get(a) == Fs::get(b)) && ...);
+}
+
+}  // namespace
+
+SchemaMap::SchemaMap() = default;
+SchemaMap::SchemaMap(const SchemaMap& other) = default;
+SchemaMap::SchemaMap(SchemaMap&& other) noexcept = default;
+SchemaMap& SchemaMap::operator=(const SchemaMap& other) = default;
+SchemaMap& SchemaMap::operator=(SchemaMap&& other) noexcept = default;
+SchemaMap::~SchemaMap() = default;
+
+bool operator==(const SchemaProperties& a, const SchemaProperties& b) {
+  return a.declared == b.declared && a.values == b.values;
+}
+
+bool operator==(const Schema& a, const Schema& b) {
+  return members_equal(a, b, RecordTraits<Schema>::fields{}) && members_equal(a, b, RecordTraits<Schema>::extras{});
+}
+
 template ReadStatus read_record<Schema, YamlSource>(YamlSource&, yaml::Node, Schema&);
 template ReadStatus read_record<Schema, BufferedSource>(BufferedSource&, const BufferedNode*, Schema&);
 template json::Value dump_record<Schema>(const Schema&);

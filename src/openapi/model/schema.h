@@ -48,7 +48,8 @@ struct MaybeSchemaKind;
 struct Schema {
 #define TOLVANE_DEF_MEMBERS
 #include "openapi/model/schema.def"
-  friend bool operator==(const Schema&, const Schema&) = default;
+  // Every member, from the table (a defaulted comparison would be checked before the record is complete).
+  friend bool operator==(const Schema& a, const Schema& b);
 };
 
 template <>

@@ -8,6 +8,7 @@
 #include "json/ordered_map.h"
 #include "json/value.h"
 #include "openapi/model/box.h"
+#include "openapi/model/schema_properties.h"
 #include "openapi/read/buffered_source.h"
 #include "openapi/read/field_kinds.h"
 
@@ -39,7 +40,7 @@ struct OptionalBoxedNode {
 // message: a fault inside `$defs` never ends the read.
 template <class Node>
 struct LenientDefsKind {
-  using value_type = json::OrderedMap<std::string, Schema>;
+  using value_type = SchemaMap;
   template <class Src>
   static ReadStatus read(Src& src, SourceValue<Src> value, value_type& out) {
     Captured captured;

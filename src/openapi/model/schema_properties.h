@@ -11,13 +11,27 @@ namespace tolvane::openapi {
 
 struct Schema;
 
+// An ordered map from name to schema (property values, `$defs`), in document order. Its special members are
+// defined where Schema is complete: a record that holds a map of itself must not have them instantiated
+// while it is still being defined (clang checks them there).
+class SchemaMap : public json::OrderedMap<std::string, Schema> {
+ public:
+  SchemaMap();
+  SchemaMap(const SchemaMap& other);
+  SchemaMap(SchemaMap&& other) noexcept;
+  SchemaMap& operator=(const SchemaMap& other);
+  SchemaMap& operator=(SchemaMap&& other) noexcept;
+  ~SchemaMap();
+};
+
 // `declared` is true exactly when `properties` held a mapping, an empty one too: later stages tell a schema
 // that declares no properties from one that says nothing about them.
 struct SchemaProperties {
-  json::OrderedMap<std::string, Schema> values;
+  SchemaMap values;
   bool declared = false;
 
-  friend bool operator==(const SchemaProperties&, const SchemaProperties&) = default;
+  // Defined with the schema (a defaulted comparison would be checked while Schema is incomplete).
+  friend bool operator==(const SchemaProperties& a, const SchemaProperties& b);
 };
 
 // Read with the Absent null policy (a null is the undeclared empty value). Any other value is a text-keyed

@@ -29,9 +29,9 @@ ReadStatus read_maybe_schema_map_from_content(const BufferedNode& node, json::Or
   return Map<MaybeSchemaKind>::read(source, &node, out);
 }
 
-json::OrderedMap<std::string, Schema> read_defs_from_content(const BufferedNode& node) {
+SchemaMap read_defs_from_content(const BufferedNode& node) {
   BufferedSource source;
-  json::OrderedMap<std::string, Schema> defs;
+  SchemaMap defs;
   (void)LenientDefsKind<MaybeSchemaKind>::read(source, &node, defs);  // never fails: a fault empties the map
   return defs;
 }

@@ -28,7 +28,7 @@ ReadStatus read_maybe_schema_from_content(const BufferedNode& node, Schema& out)
 // errors; the first failing entry ends the read.
 ReadStatus read_maybe_schema_map_from_content(const BufferedNode& node, json::OrderedMap<std::string, Schema>& out);
 // `$defs`: the map above, or an empty map on any failure. Never fails.
-json::OrderedMap<std::string, Schema> read_defs_from_content(const BufferedNode& node);
+SchemaMap read_defs_from_content(const BufferedNode& node);
 // `properties`: null is undeclared and empty; otherwise the map above, declared.
 ReadStatus read_schema_properties_from_content(const BufferedNode& node, SchemaProperties& out);
 // `type` (not null): Single or Multiple, else "data did not match any variant of untagged enum TypeField".
