@@ -69,9 +69,7 @@ struct Opt {
       out.reset();
       return src.skip(value);
     }
-    // From a value, not emplace(): clang takes a record that holds maps of itself (Schema) for one that
-    // cannot be default-constructed while the record is being defined, and keeps that answer.
-    out.emplace(typename K::value_type{});
+    out.emplace();
     return K::read(src, value, *out);
   }
   static json::Value dump(const value_type& v) { return v ? K::dump(*v) : json::Value::null(); }
