@@ -232,6 +232,8 @@ json_text::JsonTextStatus read_record_from_text(std::string_view text, R& out) {
   ReadStatus status = read_record(source, source.root(), out);
   if (!status.failed()) status = source.finish();
   if (status.failed()) return source.text_error(status.error());
+  TOLVANE_INVARIANT(source.cursor().remaining_depth() == json_text::JsonTextReader::kInitialDepth,
+                    "every container read was closed");
   return {};
 }
 
