@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "openapi/read/json_text_document.h"
@@ -18,29 +19,42 @@ namespace {
 
 constexpr std::size_t kTargetBytes = 3'000'000;
 
+// One path item and one component schema of the generated document; '@' stands for the item's number.
+constexpr std::string_view kPathItem = R"(
+  "/resources@/{id}": {
+    "parameters": [{"name": "id", "in": "path", "required": true, "schema": {"type": "string", "format": "uuid"}}],
+    "get": {"operationId": "getResource@", "tags": ["resources"], "summary": "Fetch one \"resource\" \u00e9",
+      "x-tolvane-sdk-group-name": ["resources", "admin"], "x-vorn-pagination": {"cursor": "after"},
+      "parameters": [{"name": "limit", "in": "query", "schema": {"type": "integer", "minimum": 1}, "example": 10}],
+      "responses": {"200": {"description": "OK", "content": {"application/json": {
+        "schema": {"$ref": "#/components/schemas/Resource@"}, "example": {"id": "a", "n": 2.5, "tags": [true, null]}}}},
+        "x-extra": {"description": "skipped"}}}})";
+constexpr std::string_view kSchema = R"(
+  "Resource@": {"type": ["object", "null"], "required": ["id", "name"], "properties": {
+    "id": {"type": "string", "format": "uuid"}, "name": {"type": "string", "maxLength": 64},
+    "count": {"type": "integer", "minimum": 0}, "tags": {"type": "array", "items": {"type": "string"}},
+    "kind": {"enum": ["a", "b"], "x-tolvane-enum": {"a": {"name": "A"}}}},
+    "allOf": [{"$ref": "#/components/schemas/Base"}, {"type": "object"}], "additionalProperties": false,
+    "description": "A resource."})";
+
+void append_numbered(std::string& out, std::string_view pattern, const std::string& number) {
+  for (char c : pattern) {
+    if (c == '@') out += number;
+    else out += c;
+  }
+}
+
 std::string generate(std::size_t bytes) {
-  std::string paths = "\"paths\": {";
-  std::string schemas = "\"schemas\": {";
+  std::string paths;
+  std::string schemas;
   for (int i = 0; paths.size() + schemas.size() < bytes; ++i) {
     std::string n = std::to_string(i);
     if (i > 0) paths += ",", schemas += ",";
-    paths += "\n  \"/resources" + n + "/{id}\": {\"parameters\": [{\"name\": \"id\", \"in\": \"path\", \"required\": true,"
-             " \"schema\": {\"type\": \"string\", \"format\": \"uuid\"}}], \"get\": {\"operationId\": \"getResource" + n +
-             "\", \"tags\": [\"resources\"], \"summary\": \"Fetch one \\\"resource\\\" \\u00e9\","
-             " \"x-tolvane-sdk-group-name\": [\"resources\", \"admin\"], \"x-vorn-pagination\": {\"cursor\": \"after\"},"
-             " \"parameters\": [{\"name\": \"limit\", \"in\": \"query\", \"schema\": {\"type\": \"integer\", \"minimum\": 1},"
-             " \"example\": 10}], \"responses\": {\"200\": {\"description\": \"OK\", \"content\": {\"application/json\":"
-             " {\"schema\": {\"$ref\": \"#/components/schemas/Resource" + n + "\"}, \"example\": {\"id\": \"a\", \"n\": 2.5,"
-             " \"tags\": [true, null]}}}}, \"x-extra\": {\"description\": \"skipped\"}}}}";
-    schemas += "\n  \"Resource" + n + "\": {\"type\": [\"object\", \"null\"], \"required\": [\"id\", \"name\"],"
-               " \"properties\": {\"id\": {\"type\": \"string\", \"format\": \"uuid\"}, \"name\": {\"type\": \"string\","
-               " \"maxLength\": 64}, \"count\": {\"type\": \"integer\", \"minimum\": 0}, \"tags\": {\"type\": \"array\","
-               " \"items\": {\"type\": \"string\"}}, \"kind\": {\"enum\": [\"a\", \"b\"], \"x-tolvane-enum\":"
-               " {\"a\": {\"name\": \"A\"}}}}, \"allOf\": [{\"$ref\": \"#/components/schemas/Base\"}, {\"type\": \"object\"}],"
-               " \"additionalProperties\": false, \"description\": \"A resource.\"}";
+    append_numbered(paths, kPathItem, n);
+    append_numbered(schemas, kSchema, n);
   }
-  return "{\"openapi\": \"3.1.0\", \"info\": {\"title\": \"Bench\", \"version\": \"1\"},\n" + paths +
-         "},\n\"components\": {" + schemas + "}}}\n";
+  return R"({"openapi": "3.1.0", "info": {"title": "Bench", "version": "1"},)"
+         "\n\"paths\": {" + paths + "},\n\"components\": {\"schemas\": {" + schemas + "}}}\n";
 }
 
 // CPU time of this thread: on a busy machine the wall clock also counts the time others ran.

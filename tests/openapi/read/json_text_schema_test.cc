@@ -24,7 +24,8 @@ TEST(JsonTextSchema, EntryAndKeyTable) {
       {"5", "", "error: invalid type: integer `5`, expected struct Schema at line 1 column 1"},
       {R"("string")", "", "error: invalid type: string \"string\", expected struct Schema at line 1 column 8"},
       {R"({"title": null, "title": "t"})", "", "error: duplicate field `title` at line 1 column 23"},
-      {R"({"x-tolvane-type": "a", "x-tolvane-type": "b"})", "", "error: duplicate field `x-tolvane-type` at line 1 column 40"},
+      {R"({"x-tolvane-type": "a", "x-tolvane-type": "b"})", "",
+       "error: duplicate field `x-tolvane-type` at line 1 column 40"},
       {R"({"maximum": 5, "minItems": {"a": [1]}, "$id": "x"})", "", schema_dump("{}")},
       {R"({"maximum": [1, 2})", "", "error: expected `,` or `]` at line 1 column 18"},
       {R"({"type": "string"})", "ty", R"("string")"},
@@ -141,7 +142,8 @@ TEST(JsonTextSchema, UntaggedFormsAndLenientDefs) {
       {R"({"anyOf": {"1": {"title": "A"}, "01": {"title": "B"}, "+3": {}, "18446744073709551615": {}}})", "any_of",
        "[" + schema_dump(R"({"title": "A"})") + "," + schema_dump(R"({"title": "B"})") + "," + schema_dump("{}") +
            "," + schema_dump("{}") + "]"},
-      {R"({"allOf": {"1": {"title": "A"}, "1": {"title": "B"}}})", "all_of", "[" + schema_dump(R"({"title": "B"})") + "]"},
+      {R"({"allOf": {"1": {"title": "A"}, "1": {"title": "B"}}})", "all_of",
+       "[" + schema_dump(R"({"title": "B"})") + "]"},
       {R"({"oneOf": {"x": {}}})", "",
        "error: composition map key x is not a non-negative integer at line 1 column 20"},
       {R"({"oneOf": {"0": {}, "-1": {}, "x": {}}})", "",
@@ -151,7 +153,8 @@ TEST(JsonTextSchema, UntaggedFormsAndLenientDefs) {
       {R"({"oneOf": {"": {}}})", "", "error: composition map key  is not a non-negative integer at line 1 column 19"},
       {R"({"oneOf": ["string"]})", "",
        "error: data did not match any variant of untagged enum Composition at line 1 column 21"},
-      {R"({"oneOf": [null]})", "", "error: data did not match any variant of untagged enum Composition at line 1 column 17"},
+      {R"({"oneOf": [null]})", "",
+       "error: data did not match any variant of untagged enum Composition at line 1 column 17"},
       {R"({"oneOf": {"0": "string"}})", "",
        "error: data did not match any variant of untagged enum Composition at line 1 column 26"},
       {R"({"oneOf": []})", "one_of", "[]"},
@@ -178,7 +181,8 @@ TEST(JsonTextSchema, DiscriminatorsAndEnumValueNames) {
       {R"({"discriminator": "kind"})", "",
        "error: invalid type: string \"kind\", expected struct Discriminator at line 1 column 24"},
       {R"({"discriminator": null})", "discriminator", "null"},
-      {R"({"discriminator": {"mapping": {}, "mapping": {}}})", "", "error: duplicate field `mapping` at line 1 column 43"},
+      {R"({"discriminator": {"mapping": {}, "mapping": {}}})", "",
+       "error: duplicate field `mapping` at line 1 column 43"},
       {R"({"x-tolvane-enum": {"A": {"name": "ALPHA", "note": "n"}}})", "enum_names_tolvane",
        R"({"A":{"name":"ALPHA","description":null}})"},
       {R"({"x-tolvane-enum": {"B": null}})", "",
@@ -187,7 +191,8 @@ TEST(JsonTextSchema, DiscriminatorsAndEnumValueNames) {
       {R"({"x-vorn-enum": {"C": ["c", "d", "e"]}})", "", "error: trailing characters at line 1 column 34"},
       {R"({"x-tolvane-enum": {"A": {"name": "a"}, "B": {}, "A": {"name": "b"}}})", "enum_names_tolvane",
        R"({"A":{"name":"b","description":null},"B":{"name":null,"description":null}})"},
-      {R"({"x-tolvane-enum": {"A": {"name": "a", "name": "b"}}})", "", "error: duplicate field `name` at line 1 column 45"},
+      {R"({"x-tolvane-enum": {"A": {"name": "a", "name": "b"}}})", "",
+       "error: duplicate field `name` at line 1 column 45"},
       {R"({"x-tolvane-enum": []})", "", "error: invalid type: sequence, expected a map at line 1 column 19"},
   });
 }
@@ -209,8 +214,8 @@ TEST(JsonTextSchema, NestingCountsEveryContainer) {
   EXPECT_EQ(read_text_as<Schema>(properties(63), "title"), "null");
   EXPECT_EQ(read_text_as<Schema>(properties(64)).substr(0, 38), "error: recursion limit exceeded at lin");
   // A schema node written as an array takes one level for itself; its elements are only skipped.
-  EXPECT_EQ(read_text_as<Schema>(R"({"items": )" + std::string(2000, '[') + std::string(2000, ']') + "}", "items.malformed"),
-            "true");
+  std::string deep_array = std::string(2000, '[') + std::string(2000, ']');
+  EXPECT_EQ(read_text_as<Schema>(R"({"items": )" + deep_array + "}", "items.malformed"), "true");
 }
 
 }  // namespace

@@ -434,7 +434,8 @@ TYPED_TEST(RecordConformance, JsonNullFollowsThePolicyOrElseTheKind) {
     SCOPED_TRACE(f.key);
     std::string json = "{";
     for (const FieldInfo& other : fields<TypeParam>())
-      if (other.required && other.key != f.key) json += "\"" + std::string(other.key) + "\": " + json_twin(other.sample) + ", ";
+      if (other.required && other.key != f.key)
+        json += "\"" + std::string(other.key) + "\": " + json_twin(other.sample) + ", ";
     TypeParam record;
     std::string without = json.size() > 1 ? json.substr(0, json.size() - 2) + "}" : "{}";
     if (f.required) {
