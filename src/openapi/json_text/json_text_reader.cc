@@ -679,12 +679,13 @@ JsonTextStatus JsonTextReader::read_value(JsonValueSink& sink) {
   }
 }
 
-JsonTextResult<std::string> JsonTextReader::read_choice_name() {
+JsonTextResult<std::string> JsonTextReader::read_choice_name(std::size_t* name_end) {
   int c = peek();
   if (c == '"') {
     ++pos_;
     auto name = parse_string_body();
     if (!name) return std::move(name).error();
+    if (name_end != nullptr) *name_end = pos_;
     return std::string(*name);
   }
   if (c == kEnd) return error_at_cursor(JsonSyntax::kEofWhileParsingValue);
@@ -700,6 +701,7 @@ JsonTextResult<std::string> JsonTextReader::read_choice_name() {
   auto key = parse_string_body();
   if (!key) return std::move(key).error();
   std::string name(*key);
+  if (name_end != nullptr) *name_end = pos_;
   if (JsonTextStatus colon = expect_colon(); !colon) return std::move(colon).error();
   if (JsonTextStatus unit = read_unit(); !unit) return std::move(unit).error();
   give_level_back();

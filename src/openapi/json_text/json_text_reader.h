@@ -136,8 +136,9 @@ class JsonTextReader {
   // array and object takes a nesting level.
   JsonTextStatus read_value(JsonValueSink& sink);
   // A named choice: a string holding the name, or an object with one member whose key is the name and whose
-  // value is null. Anything else fails with "expected value".
-  JsonTextResult<std::string> read_choice_name();
+  // value is null. Anything else fails with "expected value". When name_end is given, it receives the read
+  // position just after the name's closing quote (where a failure to know the name belongs).
+  JsonTextResult<std::string> read_choice_name(std::size_t* name_end = nullptr);
 
  private:
   struct NumberScan;

@@ -25,7 +25,7 @@ struct MaybeSchemaKind {
         return read_record(src, value, out);
       case Shape::Sequence:
         out = malformed_schema();
-        return src.skip(value);  // the elements are not read as schemas
+        return skip_sequence(src, value);  // the elements are not read as schemas
       default:
         break;
     }

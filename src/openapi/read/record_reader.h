@@ -31,6 +31,13 @@
 //   ReadError fail(Value, std::string message)     an error at a value (with its position, when known)
 //   ReadError fail_key(Key&, std::string message)  an error at a key
 //   ReadError record_shape_error(Value, std::string_view record_name)   a record given another kind of value
+//
+// Optional operations; a source without them gets the common rule:
+//   ReadStatus read_choice_word(Value, std::string& word)   the word of a word enumeration by the source's own
+//                                                  rule for every shape, null included (word_enum.h)
+//   ReadStatus skip_sequence(Value)                consume a sequence whose elements are not read (a schema
+//                                                  node written as a sequence); JSON text enters it as a
+//                                                  container, which counts against its nesting limit
 #pragma once
 
 #include <bitset>
@@ -54,6 +61,13 @@ using SourceValue = typename Src::Value;
 
 template <Record R, class Src>
 ReadStatus read_record(Src& src, SourceValue<Src> value, R& out);
+
+// Consumes a sequence whose elements are not read.
+template <class Src>
+ReadStatus skip_sequence(Src& src, SourceValue<Src> value) {
+  if constexpr (requires { src.skip_sequence(value); }) return src.skip_sequence(value);
+  else return src.skip(value);
+}
 
 namespace detail {
 

@@ -126,14 +126,19 @@ TEST(ReadDocumentFile, DateScalarsOnlyForYamlReads) {
   EXPECT_FALSE(json->date_scalars.has_value());
 }
 
-TEST(ReadDocumentFile, JsonRecordsAreNotReadYet) {
+TEST(ReadDocumentFile, JsonTextReadsIntoTheModelOrFailsWithItsPosition) {
   TempDir dir;
-  const std::filesystem::path path = dir.write("spec.json", R"({"openapi": "3.0.0"})");
-  cli::Result<OpenApi> document = read_document_file(path);
+  const std::filesystem::path good = dir.write("spec.JSON", R"({"openapi": "3.0.0", "info": {"title": "Pets"}})");
+  cli::Result<OpenApi> document = read_document_file(good);
+  ASSERT_TRUE(document.ok()) << cli::error_message(document.error());
+  EXPECT_EQ(document->openapi, "3.0.0");
+  EXPECT_EQ(document->info.title, "Pets");
+
+  const std::filesystem::path bad = dir.write("bad.json", "{\"openapi\": \"3.0.0\",}");
+  document = read_document_file(bad);
   ASSERT_FALSE(document.ok());
   EXPECT_EQ(cli::error_message(document.error()),
-            "could not parse OpenAPI document " + path.string() +
-                ": reading OpenAPI documents written as JSON is not built yet");
+            "could not parse OpenAPI document " + bad.string() + ": trailing comma at line 1 column 21");
 }
 
 TEST(ApiKeyCheck, BlankOrAbsentName) {

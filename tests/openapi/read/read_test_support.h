@@ -6,8 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "openapi/model/read_test_support.h"
 #include "openapi/read/buffered_source.h"
 #include "openapi/read/field_kinds.h"
+#include "openapi/read/json_text_source.h"
 #include "openapi/read/json_value_source.h"
 #include "openapi/read/yaml_source.h"
 #include "yaml/compose.h"
@@ -58,6 +60,30 @@ std::string read_value(std::string_view yaml_text, R& out) {
   if (status.failed()) return "raw: " + status.error().text();
   out = R{};
   return outcome(read_record_from_value(value, out));
+}
+
+// A YAML text's value written as compact JSON text (one line, no blanks): its JSON twin.
+inline std::string json_twin(std::string_view yaml_text) {
+  yaml::Document document = compose_or_die(yaml_text);
+  YamlSource source;
+  json::Value value;
+  ReadStatus status = Raw::read(source, document.root(), value);
+  if (status.failed()) ADD_FAILURE() << "raw: " << status.error().text() << "\n" << yaml_text;
+  return model_testing::compact_json(value);
+}
+
+// Reads JSON text as one record (then only whitespace): "ok" or the error's text, with its position.
+template <Record R>
+std::string read_json_text(std::string_view text, R& out) {
+  out = R{};
+  json_text::JsonTextStatus status = read_record_from_text(text, out);
+  return status ? "ok" : status.error().text();
+}
+
+// The JSON twin of a YAML text, read as one record.
+template <Record R>
+std::string read_json(std::string_view yaml_text, R& out) {
+  return read_json_text(json_twin(yaml_text), out);
 }
 
 }  // namespace tolvane::openapi::testing

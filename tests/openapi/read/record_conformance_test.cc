@@ -7,14 +7,18 @@
 #include <vector>
 
 #include "openapi/model/open_api.h"
+#include "openapi/read/json_text_document.h"
 #include "openapi/read/maybe_schema.h"
 #include "read_test_support.h"
 
 namespace tolvane::openapi {
 namespace {
 
+using testing::json_twin;
 using testing::outcome;
 using testing::read_buffered;
+using testing::read_json;
+using testing::read_json_text;
 using testing::read_value;
 using testing::read_yaml;
 
@@ -73,34 +77,6 @@ template <>
 struct Sample<MaybeSchemaKind> {
   static std::string text() { return "{}"; }
 };
-template <class Node>
-struct Sample<SchemaPropertiesKind<Node>> {
-  static std::string text() { return "{}"; }
-};
-template <class T, class Node>
-struct Sample<OptionalBoxedNode<T, Node>> {
-  static std::string text() { return "{}"; }
-};
-template <class Node>
-struct Sample<LenientDefsKind<Node>> {
-  static std::string text() { return "{}"; }
-};
-template <>
-struct Sample<RequiredListKind> {
-  static std::string text() { return "[]"; }
-};
-template <>
-struct Sample<ExampleListKind> {
-  static std::string text() { return "[]"; }
-};
-template <>
-struct Sample<DeprecatedKind> {
-  static std::string text() { return "true"; }
-};
-template <>
-struct Sample<CompositionKind> {
-  static std::string text() { return "[]"; }
-};
 template <>
 struct Sample<SecuritySchemeTypeKind> {
   static std::string text() { return "apiKey"; }
@@ -129,6 +105,95 @@ template <>
 struct Sample<StreamingKind> {
   static std::string text() { return "true"; }
 };
+template <class Node>
+struct Sample<SchemaPropertiesKind<Node>> {
+  static std::string text() { return "{}"; }
+};
+template <class T, class Node>
+struct Sample<OptionalBoxedNode<T, Node>> {
+  static std::string text() { return "{}"; }
+};
+template <class Node>
+struct Sample<LenientDefsKind<Node>> {
+  static std::string text() { return "{}"; }
+};
+template <>
+struct Sample<RequiredListKind> {
+  static std::string text() { return "[]"; }
+};
+template <>
+struct Sample<ExampleListKind> {
+  static std::string text() { return "[]"; }
+};
+template <>
+struct Sample<DeprecatedKind> {
+  static std::string text() { return "true"; }
+};
+template <>
+struct Sample<CompositionKind> {
+  static std::string text() { return "[]"; }
+};
+
+// What JSON text's null gives for a field whose null policy leaves it to the kind: "absent" (the field keeps
+// its absent value), "present" (the field is set), or the error's message.
+inline std::string null_type_error(std::string_view expecting) {
+  return "invalid type: null, expected " + std::string(expecting);
+}
+template <class K>
+struct JsonNull;
+template <>
+struct JsonNull<Text> {
+  static std::string outcome() { return null_type_error("a string"); }
+};
+template <>
+struct JsonNull<Bool> {
+  static std::string outcome() { return null_type_error("a boolean"); }
+};
+template <>
+struct JsonNull<Count> {
+  static std::string outcome() { return null_type_error("u64"); }
+};
+template <class K>
+struct JsonNull<Opt<K>> {
+  static std::string outcome() { return "absent"; }
+};
+template <class K>
+struct JsonNull<List<K>> {
+  static std::string outcome() { return null_type_error("a sequence"); }
+};
+template <class K, class O>
+struct JsonNull<Map<K, O>> {
+  static std::string outcome() { return null_type_error(O::expecting); }
+};
+template <class R>
+struct JsonNull<RecordOf<R>> {
+  static std::string outcome() { return null_type_error("struct " + std::string(RecordTraits<R>::name)); }
+};
+template <>
+struct JsonNull<PresenceFlag> {
+  static std::string outcome() { return "present"; }
+};
+template <>
+struct JsonNull<SecuritySchemeTypeKind> {
+  static std::string outcome() { return "expected value"; }
+};
+// Read through a raw value or a buffered copy: null is one more value, which lists, holds or declares nothing.
+template <>
+struct JsonNull<RequiredListKind> {
+  static std::string outcome() { return "absent"; }
+};
+template <>
+struct JsonNull<ExampleListKind> {
+  static std::string outcome() { return "absent"; }
+};
+template <>
+struct JsonNull<DeprecatedKind> {
+  static std::string outcome() { return "absent"; }
+};
+template <class Node>
+struct JsonNull<LenientDefsKind<Node>> {
+  static std::string outcome() { return "absent"; }
+};
 
 struct FieldInfo {
   std::string_view name;
@@ -136,13 +201,21 @@ struct FieldInfo {
   std::string sample;
   bool required;
   bool null_is_absent;
+  std::string json_null;
 };
+
+template <class F>
+std::string json_null_outcome() {
+  if constexpr (F::null_policy == NullPolicy::Absent) return "absent";
+  else return JsonNull<typename F::kind>::outcome();
+}
 
 template <class... Fs>
 std::vector<FieldInfo> field_infos(FieldList<Fs...>) {
   return {FieldInfo{Fs::name, Fs::key,
                     Fs::null_policy == NullPolicy::Absent ? std::string("~") : Sample<typename Fs::kind>::text(),
-                    Fs::null_policy == NullPolicy::Required, Fs::null_policy == NullPolicy::Absent}...};
+                    Fs::null_policy == NullPolicy::Required, Fs::null_policy == NullPolicy::Absent,
+                    json_null_outcome<Fs>()}...};
 }
 
 template <class... Fs>
@@ -197,6 +270,7 @@ TYPED_TEST(RecordConformance, EveryKeyReadsInEverySource) {
   EXPECT_EQ(read_yaml(all_present_mapping<TypeParam>(), record), "ok");
   EXPECT_EQ(read_buffered(all_present_mapping<TypeParam>(), record), "ok");
   EXPECT_EQ(read_value(all_present_mapping<TypeParam>(), record), "ok");
+  EXPECT_EQ(read_json(all_present_mapping<TypeParam>(), record), "ok");
 }
 
 TYPED_TEST(RecordConformance, KeyMatcherNumbersFieldsInDeclarationOrder) {
@@ -219,6 +293,11 @@ TYPED_TEST(RecordConformance, FieldGivenTwiceIsRefusedNamingItsKey) {
     // Buffered content: once by its key, once by its number.
     text = "\"" + std::string(f.key) + "\": " + f.sample + "\n" + std::to_string(i) + ": " + f.sample + "\n";
     EXPECT_EQ(read_buffered(text, record), "duplicate field `" + std::string(f.key) + "`");
+    // JSON text: refused on the repeated key's closing quote, before its value is read (even a broken one).
+    std::string sample = json_twin(f.sample);
+    std::string json = "{\"" + std::string(f.key) + "\": " + sample + ",\n \"" + std::string(f.key) + "\": nonsense";
+    EXPECT_EQ(read_json_text(json, record), "duplicate field `" + std::string(f.key) + "` at line 2 column " +
+                                                std::to_string(f.key.size() + 3));
   }
 }
 
@@ -236,6 +315,19 @@ TYPED_TEST(RecordConformance, UnknownKeysAndOtherLetterCasesAreSkippedWhateverTh
   ASSERT_EQ(read_buffered(text, record), "ok");
   EXPECT_TRUE(record == record_of_required<TypeParam>());
   ASSERT_EQ(read_value(text, record), "ok");
+  EXPECT_TRUE(record == record_of_required<TypeParam>());
+  // JSON text: skipped values are only checked for their syntax, at any depth.
+  std::string json = "{";
+  for (const FieldInfo& f : fields<TypeParam>())
+    if (f.required) json += "\"" + std::string(f.key) + "\": " + json_twin(f.sample) + ", ";
+  json += "\"Unknown\": [1e999, {\"a\": \"\\ud800\"}, " + std::string(300, '[') + std::string(300, ']') + "]";
+  for (const FieldInfo& f : fields<TypeParam>()) {
+    std::string upper(f.key);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (upper != f.key) json += ", \"" + upper + "\": [\"not\", \"a\", \"valid\", \"value\"]";
+  }
+  json += ", \"x-other-vendor\": {\"nested\": [1, 2]}, \"x-other-vendor\": null}";
+  ASSERT_EQ(read_json_text(json, record), "ok");
   EXPECT_TRUE(record == record_of_required<TypeParam>());
 }
 
@@ -255,6 +347,9 @@ TYPED_TEST(RecordConformance, NullRecordIsEmptyInYamlAndATypeErrorInBufferedCont
   TypeParam record;
   EXPECT_EQ(read_buffered("~", record), "invalid type: unit value, expected " + struct_name<TypeParam>());
   EXPECT_EQ(read_value("~", record), "invalid type: null, expected " + struct_name<TypeParam>());
+  EXPECT_EQ(read_json_text(" null", record), "invalid type: null, expected " + struct_name<TypeParam>() +
+                                                 " at line 1 column 5");
+  EXPECT_EQ(read_json_text("nul", record), "EOF while parsing a value at line 1 column 3");
 }
 
 TYPED_TEST(RecordConformance, OtherShapesAreRefused) {
@@ -266,6 +361,18 @@ TYPED_TEST(RecordConformance, OtherShapesAreRefused) {
   EXPECT_EQ(read_buffered("'x'", record), "invalid type: string \"x\", expected " + struct_name<TypeParam>());
   EXPECT_EQ(read_value("5", record), "invalid type: integer `5`, expected " + struct_name<TypeParam>());
   EXPECT_EQ(read_value("1e300", record), "invalid type: floating point `1e+300`, expected " + struct_name<TypeParam>());
+  EXPECT_EQ(read_json_text("5", record), "invalid type: integer `5`, expected " + struct_name<TypeParam>() +
+                                             " at line 1 column 1");
+  EXPECT_EQ(read_json_text("\n\"x\"", record), "invalid type: string \"x\", expected " + struct_name<TypeParam>() +
+                                                    " at line 2 column 3");
+  EXPECT_EQ(read_json_text("1e300", record), "invalid type: floating point `1e+300`, expected " +
+                                                 struct_name<TypeParam>() + " at line 1 column 5");
+  EXPECT_EQ(read_json_text("true", record), "invalid type: boolean `true`, expected " + struct_name<TypeParam>() +
+                                                " at line 1 column 4");
+  EXPECT_EQ(read_json_text("1e400", record), "number out of range at line 1 column 5");
+  EXPECT_EQ(read_json_text("x", record), "expected value at line 1 column 1");
+  EXPECT_EQ(read_json_text("", record), "EOF while parsing a value at line 1 column 0");
+  EXPECT_EQ(read_json_text("null\n]", record).substr(0, 13), "invalid type:");
 }
 
 TYPED_TEST(RecordConformance, BufferedPositionalFormTakesFieldsInOrderAndRefusesExtraElements) {
@@ -280,12 +387,21 @@ TYPED_TEST(RecordConformance, BufferedPositionalFormTakesFieldsInOrderAndRefuses
   EXPECT_EQ(read_value(all + "]", record), "ok");
   EXPECT_EQ(read_value(all + "extra]", record),
             "invalid length " + std::to_string(infos.size() + 1) + ", expected fewer elements in array");
+  // JSON text: the element after the last field is refused where it starts.
+  std::string json = "[";
+  for (const FieldInfo& f : infos) json += json_twin(f.sample) + ", ";
+  EXPECT_EQ(read_json_text(json.substr(0, json.size() - 2) + "]", record), "ok");
+  EXPECT_EQ(read_json_text(json + "\"extra\"]", record),
+            "trailing characters at line 1 column " + std::to_string(json.size() + 1));
+  EXPECT_EQ(read_json_text(json + "]", record), "trailing comma at line 1 column " + std::to_string(json.size() + 1));
   bool any_required = false;
   for (const FieldInfo& f : infos) any_required = any_required || f.required;
   if (!any_required) {
     EXPECT_EQ(read_buffered("[]", record), "ok");
     EXPECT_TRUE(record == TypeParam{});
     EXPECT_EQ(read_value("[]", record), "ok");
+    EXPECT_TRUE(record == TypeParam{});
+    EXPECT_EQ(read_json_text(" [ ] ", record), "ok");
     EXPECT_TRUE(record == TypeParam{});
   }
 }
@@ -379,6 +495,36 @@ TYPED_TEST(RecordConformance, DumpHasOneMemberPerFieldByName) {
   EXPECT_EQ(actual, expected);
 }
 
+// The null/absent table of every field over JSON text: an absent key leaves the field's absent value; null
+// gives what the field's policy, or else its kind, says.
+TYPED_TEST(RecordConformance, JsonNullFollowsThePolicyOrElseTheKind) {
+  for (const FieldInfo& f : fields<TypeParam>()) {
+    SCOPED_TRACE(f.key);
+    std::string json = "{";
+    for (const FieldInfo& other : fields<TypeParam>())
+      if (other.required && other.key != f.key)
+        json += "\"" + std::string(other.key) + "\": " + json_twin(other.sample) + ", ";
+    TypeParam record;
+    std::string without = json.size() > 1 ? json.substr(0, json.size() - 2) + "}" : "{}";
+    if (f.required) {
+      EXPECT_EQ(read_json_text(without, record).rfind("missing field `" + std::string(f.key) + "`", 0), 0u);
+    } else {
+      EXPECT_EQ(read_json_text(without, record), "ok");
+      EXPECT_TRUE(record == record_of_required<TypeParam>());
+    }
+    json += "\"" + std::string(f.key) + "\": null}";
+    std::size_t null_at = json.rfind("null");
+    if (f.json_null == "absent" || f.json_null == "present") {
+      ASSERT_EQ(read_json_text(json, record), "ok");
+      EXPECT_EQ(record == record_of_required<TypeParam>(), f.json_null == "absent");
+    } else if (f.json_null == "expected value") {
+      EXPECT_EQ(read_json_text(json, record), f.json_null + " at line 1 column " + std::to_string(null_at + 1));
+    } else {
+      EXPECT_EQ(read_json_text(json, record), f.json_null + " at line 1 column " + std::to_string(null_at + 4));
+    }
+  }
+}
+
 TEST(RecordRequiredFields, MissingKeysAndShortPositionalForms) {
   GlobalHeaderExtension header;
   EXPECT_EQ(read_yaml("name: n", header), "missing field `header` at line 1 column 1");
@@ -391,6 +537,14 @@ TEST(RecordRequiredFields, MissingKeysAndShortPositionalForms) {
   EXPECT_EQ(read_value("[h]", header), "invalid length 1, expected struct GlobalHeaderExtension with 2 elements");
   EXPECT_EQ(read_value("{name: n}", header), "missing field `header`");
   EXPECT_EQ(read_value("[h, n, x]", header), "invalid length 3, expected fewer elements in array");
+  EXPECT_EQ(read_json_text(R"({"name": "n"})", header), "missing field `header` at line 1 column 13");
+  EXPECT_EQ(read_json_text(R"({"header": "h"} )", header), "missing field `name` at line 1 column 15");
+  EXPECT_EQ(read_json_text("[]", header),
+            "invalid length 0, expected struct GlobalHeaderExtension with 2 elements at line 1 column 2");
+  EXPECT_EQ(read_json_text(R"(["h"])", header),
+            "invalid length 1, expected struct GlobalHeaderExtension with 2 elements at line 1 column 5");
+  EXPECT_EQ(read_json_text(R"(["h", "n", "x"])", header), "trailing characters at line 1 column 12");
+  EXPECT_EQ(read_json_text(R"(["h", "n"])", header), "ok");
   EXPECT_EQ(read_buffered("[h, n]", header), "ok");
   EXPECT_EQ(header.header, "h");
   EXPECT_EQ(header.name, "n");
