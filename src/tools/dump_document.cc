@@ -1,14 +1,13 @@
 // Test-support program: dump-document [--raw] SPEC prints the document model after loading and normalisation
-// (with --raw, as read, before any normalisation step) as JSON, or the error text and exit status 1.
+// (with --raw, as read, before any normalisation step) as its canonical dump, or the error text and exit status 1.
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "cli/error.h"
-#include "json/json_writer.h"
 #include "openapi/load/load_document.h"
 #include "openapi/load/normalisation_steps.h"
-#include "openapi/read/field_kinds.h"
+#include "openapi/model/canonical_dump.h"
 
 namespace {
 
@@ -47,6 +46,6 @@ int main(int argc, char** argv) {
     write(stderr, "dump-document: " + std::to_string(openapi::missing_normalisation_steps()) +
                       " normalisation steps are not built yet; the document is shown as read\n");
   }
-  write(stdout, tolvane::json::write_pretty(openapi::dump_record(*document)) + "\n");
+  write(stdout, openapi::canonical_dump(*document));
   return 0;
 }

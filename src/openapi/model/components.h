@@ -3,8 +3,12 @@
 
 #include <string_view>
 
-#include "openapi/model/placeholder_records.h"
+#include "openapi/model/parameter.h"
+#include "openapi/model/parameter_example.h"
+#include "openapi/model/request_body.h"
+#include "openapi/model/response.h"
 #include "openapi/model/schema.h"
+#include "openapi/model/security_scheme.h"
 #include "openapi/read/field_kinds.h"
 
 namespace tolvane::openapi {

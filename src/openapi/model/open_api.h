@@ -13,14 +13,12 @@
 #include "openapi/model/global_header_extension.h"
 #include "openapi/model/info.h"
 #include "openapi/model/pagination.h"
-#include "openapi/model/placeholder_records.h"
+#include "openapi/model/path_item.h"
+#include "openapi/model/security_requirement.h"
+#include "openapi/model/server.h"
 #include "openapi/read/field_kinds.h"
 
 namespace tolvane::openapi {
-
-// One security requirement: scheme name to the scope names it requires, in document order.
-using SecurityRequirementKind = Map<List<Text>>;
-using SecurityRequirement = SecurityRequirementKind::value_type;
 
 // The paths object: keys that begin with "x-" are its own extensions, skipped with their values.
 struct PathsMapOptions {

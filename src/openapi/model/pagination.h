@@ -1,6 +1,7 @@
 // A pagination contract: where the cursor, the next cursor, the results and the offset are found.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "openapi/read/field_kinds.h"
@@ -22,5 +23,8 @@ struct RecordTraits<Pagination> {
 #include "openapi/model/pagination.def"
   >;
 };
+
+// The field number of a pagination contract key (0 to 3), or 4 for a key the contract does not name.
+inline std::size_t pagination_field_from_key(std::string_view key) { return field_from_key<Pagination>(key); }
 
 }  // namespace tolvane::openapi

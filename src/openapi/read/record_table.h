@@ -147,6 +147,11 @@ std::size_t field_from_key(std::string_view key) {
 //                                                     read from "x-tolvane-rest" and "x-vorn-rest", held in
 //                                                     one ExtensionPair member `name`
 //   TOLVANE_EXTRA(name, Kind...)                      a member that no key sets
+//   TOLVANE_FIELD_AS(member, "name", "key", NullPolicy, Kind...)
+//   TOLVANE_PAIR_AS(member, "name", "rest", NullPolicy, Kind...)
+//                                                     as TOLVANE_FIELD and TOLVANE_PAIR, for a field whose
+//                                                     name is a C++ keyword (`delete`, `default`): the member
+//                                                     is spelt differently, the dump keeps the name
 // The kind is last so that it may contain commas. A model header expands the file twice:
 //
 //   struct Info {

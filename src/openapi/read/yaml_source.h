@@ -67,8 +67,9 @@ class YamlSource {
   }
 
   template <class F>
-  ReadStatus read_map(Value value, std::string_view expecting, F&& on_entry) const {
-    if (!value.is_mapping()) return fail(value, messages::invalid_type(describe_node(value), expecting));
+  ReadStatus read_map(Value value, std::string_view, F&& on_entry) const {
+    // A map, like a record, is read only from a mapping; the YAML reader names what it expected.
+    if (!value.is_mapping()) return fail(value, messages::expected("mapping start"));
     return read_entries(value, [&](Key& key, Value entry) -> ReadStatus {
       std::string text;
       TOLVANE_READ_TRY(read_key_text(key, text));
