@@ -1,46 +1,55 @@
-// The schema record and its parts: TypeField, TypeExtension.
+// The schema record: one schema object of the document, owning every schema nested in it.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
+#include "json/ordered_map.h"
+#include "json/value.h"
+#include "openapi/model/additional_properties.h"
+#include "openapi/model/box.h"
+#include "openapi/model/composition.h"
+#include "openapi/model/discriminator.h"
+#include "openapi/model/enum_value_name.h"
+#include "openapi/model/extension_pair.h"
+#include "openapi/model/required_list.h"
+#include "openapi/model/schema_field_kinds.h"
+#include "openapi/model/schema_properties.h"
+#include "openapi/model/type_field.h"
+#include "openapi/read/buffered_source.h"
 #include "openapi/read/field_kinds.h"
-#include "openapi/read/untagged.h"
+#include "openapi/read/yaml_source.h"
 
 namespace tolvane::openapi {
 
-// A schema's `type`: one type name (Single, index 0) or a list of them (Multiple, index 1).
-using TypeField = std::variant<std::string, std::vector<std::string>>;
-using TypeFieldKind = UntaggedVariant<"TypeField", Text, List<Text>>;
+// The any-shape schema reading (a mapping is a schema object, a bare text names a type, other nodes degrade
+// to the malformed schema); defined with the readers, included at the end of this header.
+struct MaybeSchemaKind;
 
-// The value of `x-tolvane-type` / `x-vorn-type`: exactly "literal<true>", exactly "literal<false>", or any
-// other text.
-enum class TypeExtension { True, False, Unsupported };
-
-struct TypeExtensionKind {
-  using value_type = TypeExtension;
-  template <class Src>
-  static ReadStatus read(Src& src, SourceValue<Src> value, TypeExtension& out) {
-    std::string text;
-    TOLVANE_READ_TRY(src.read_text(value, text));
-    out = text == "literal<true>"    ? TypeExtension::True
-          : text == "literal<false>" ? TypeExtension::False
-                                     : TypeExtension::Unsupported;
-    return {};
-  }
-  static json::Value dump(TypeExtension e) {
-    return json::Value::text(e == TypeExtension::True    ? "True"
-                             : e == TypeExtension::False ? "False"
-                                                         : "Unsupported");
-  }
-};
-
+// A plain value tree: nested schemas live in their owner's lists and maps (`items` in its own allocation),
+// nothing is shared, and one schema names another only through `reference`. Copies are deep.
+//
+// Equality: every member compared; the ordered maps (property values, `defs`, the enum-name maps) whatever
+// the order of their entries, lists in order, JSON values as JSON (objects by members regardless of order,
+// and 1 is not 1.0).
+//
+// Extension pairs hold their `x-tolvane-` and `x-vorn-` values apart (members `type`, `ignore`,
+// `type_name`, `sdk_group_name`, `enum_names`, `property_name`, `discriminated`). The members that no key
+// sets: `reference_nullable`, `multi_type_union`, `ref_origin`, `unresolved_reference` and
+// `discarded_composition` (normalisation) and `malformed` (malformed_schema). `conditional`, `dynamic_ref`
+// and `recursive_ref` record only that `if`, `$dynamicRef` or `$recursiveRef` was present.
+//
+// The default-constructed value is the empty Schema: every optional member unset, no properties and
+// `declared` false, `required` Listed with no names, `defs` and `examples` empty, every flag false.
 struct Schema {
 #define TOLVANE_DEF_MEMBERS
 #include "openapi/model/schema.def"
-  friend bool operator==(const Schema&, const Schema&) = default;
+  // Every member, from the table (a defaulted comparison would be checked before the record is complete).
+  friend bool operator==(const Schema& a, const Schema& b);
 };
 
 template <>
@@ -57,9 +66,21 @@ struct RecordTraits<Schema> {
   >;
 };
 
-// The empty schema with `malformed` set: what a schema written in another shape degrades to.
+// The number of schema keys, and the field number of a key (0 to 49), or 50 for a key that is no schema key.
+inline constexpr std::size_t kSchemaKeyCount = RecordTraits<Schema>::fields::size;
+inline std::size_t schema_field_from_key(std::string_view key) { return field_from_key<Schema>(key); }
+
+// The empty schema with `malformed` set: what a schema written as a null, a boolean, a number or a sequence
+// degrades to where any shape is accepted.
 Schema malformed_schema();
-// The empty schema whose type is the one name given (any text, the empty text included).
+// The empty schema whose `ty` is Single of the text given (any text, the empty text included).
 Schema schema_of_type(std::string_view type_name);
 
+// The schema readers are instantiated once, in schema.cc.
+extern template ReadStatus read_record<Schema, YamlSource>(YamlSource&, yaml::Node, Schema&);
+extern template ReadStatus read_record<Schema, BufferedSource>(BufferedSource&, const BufferedNode*, Schema&);
+extern template json::Value dump_record<Schema>(const Schema&);
+
 }  // namespace tolvane::openapi
+
+#include "openapi/read/maybe_schema.h"

@@ -101,6 +101,34 @@ template <>
 struct Sample<StreamingKind> {
   static std::string text() { return "true"; }
 };
+template <class Node>
+struct Sample<SchemaPropertiesKind<Node>> {
+  static std::string text() { return "{}"; }
+};
+template <class T, class Node>
+struct Sample<OptionalBoxedNode<T, Node>> {
+  static std::string text() { return "{}"; }
+};
+template <class Node>
+struct Sample<LenientDefsKind<Node>> {
+  static std::string text() { return "{}"; }
+};
+template <>
+struct Sample<RequiredListKind> {
+  static std::string text() { return "[]"; }
+};
+template <>
+struct Sample<ExampleListKind> {
+  static std::string text() { return "[]"; }
+};
+template <>
+struct Sample<DeprecatedKind> {
+  static std::string text() { return "true"; }
+};
+template <>
+struct Sample<CompositionKind> {
+  static std::string text() { return "[]"; }
+};
 
 struct FieldInfo {
   std::string_view name;
@@ -158,9 +186,10 @@ template <class R>
 class RecordConformance : public ::testing::Test {};
 
 using Records = ::testing::Types<OpenApi, Info, Pagination, ApiTag, GlobalHeaderExtension, Components, Schema,
-                                 BasePathObject, BasePathParameterSchema, PathItem, Server, ServerVariable,
-                                 SecurityScheme, OAuthFlows, OAuthFlow, Operation, Parameter, ParameterExample,
-                                 MediaTypeDecl, Encoding, Response, RequestBody, StreamingConfig>;
+                                 Discriminator, EnumValueName, BasePathObject, BasePathParameterSchema, PathItem,
+                                 Server, ServerVariable, SecurityScheme, OAuthFlows, OAuthFlow, Operation,
+                                 Parameter, ParameterExample, MediaTypeDecl, Encoding, Response, RequestBody,
+                                 StreamingConfig>;
 TYPED_TEST_SUITE(RecordConformance, Records);
 
 TYPED_TEST(RecordConformance, EveryKeyReadsInEverySource) {
