@@ -1,0 +1,94 @@
+// Pass 11: inline schemas that carry a type name become component schemas of that name (or refer to an
+// equal one that already exists) and are replaced by a reference.
+#include "openapi/passes/hoist_named_inline_schemas.h"
+
+#include "ir/operation_group_path.h"
+#include "refs/schema_places.h"
+
+namespace tolvane::openapi {
+
+namespace {
+
+Schema reference_schema(const std::string& name) {
+  Schema schema;
+  schema.reference = "#/components/schemas/" + name;
+  return schema;
+}
+
+void hoist_in_content(json::OrderedMap<std::string, MediaTypeDecl>& content, NameRegistry& registry) {
+  for (auto& [media_type, declaration] : content) {
+    if (declaration.schema) hoist_named_inline_subschemas(*declaration.schema, registry);
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> requested_type_name(const Schema& schema) {
+  const std::optional<std::string>* chosen = nullptr;
+  if (schema.type_name.tolvane && !is_blank(*schema.type_name.tolvane)) {
+    chosen = &schema.type_name.tolvane;
+  } else if (schema.type_name.vorn && !is_blank(*schema.type_name.vorn)) {
+    chosen = &schema.type_name.vorn;
+  } else {
+    return std::nullopt;
+  }
+  std::string name = **chosen;
+  for (char& c : name) {
+    if (c == '/' || c == '~') c = ' ';
+  }
+  return name;
+}
+
+Schema clone_without_type_names(const Schema& schema) {
+  Schema copy = schema;
+  copy.type_name.tolvane.reset();
+  copy.type_name.vorn.reset();
+  return copy;
+}
+
+void hoist_named_inline_schema(Schema& schema, NameRegistry& registry) {
+  if (!schema.reference) {
+    if (std::optional<std::string> name = requested_type_name(schema)) {
+      Schema comparison = clone_without_type_names(schema);
+      if (const auto* claimed = registry.get(*name)) {
+        if (claimed->first == comparison) {
+          schema = reference_schema(*name);
+          return;
+        }
+      } else {
+        Schema taken = std::move(schema);
+        schema = reference_schema(*name);
+        // The name's place in the order is fixed before anything found inside the schema.
+        registry.insert_or_assign(*name, std::make_pair(comparison, std::optional<Schema>()));
+        hoist_named_inline_subschemas(taken, registry);
+        registry.insert_or_assign(*name, std::make_pair(std::move(comparison), std::optional<Schema>(std::move(taken))));
+        return;
+      }
+    }
+  }
+  hoist_named_inline_subschemas(schema, registry);
+}
+
+void hoist_named_inline_subschemas(Schema& schema, NameRegistry& registry) {
+  refs::for_each_child(schema, [&](Schema& child) { hoist_named_inline_schema(child, registry); });
+}
+
+void hoist_named_inline_schemas(OpenApi& document) {
+  NameRegistry registry;
+  for (const auto& [name, schema] : document.components.schemas) {
+    registry.insert_or_assign(name, std::make_pair(clone_without_type_names(schema), std::optional<Schema>()));
+  }
+  for (auto& [name, schema] : document.components.schemas) hoist_named_inline_subschemas(schema, registry);
+  for (auto& [path, item] : document.paths) {
+    refs::for_each_operation(item, [&](Operation& operation) {
+      if (!ir::operation_group_path(operation, path).empty()) return;
+      if (operation.request_body) hoist_in_content(operation.request_body->content, registry);
+      for (auto& [status, response] : operation.responses) hoist_in_content(response.content, registry);
+    });
+  }
+  for (auto& [name, entry] : registry) {
+    if (entry.second) document.components.schemas.insert_or_assign(name, std::move(*entry.second));
+  }
+}
+
+}  // namespace tolvane::openapi
