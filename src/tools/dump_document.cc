@@ -1,5 +1,6 @@
-// Test-support program: dump-document [--raw] SPEC prints the document model after loading and normalisation
-// (with --raw, as read, before any normalisation step) as its canonical dump, or the error text and exit status 1.
+// Test-support program: dump-document [--raw] SPEC prints the canonical dump of the document model after
+// loading and normalisation (with --raw, as read, before any normalisation step), or the error text and exit
+// status 1.
 #include <cstdio>
 #include <string>
 #include <string_view>

@@ -186,10 +186,10 @@ template <class R>
 class RecordConformance : public ::testing::Test {};
 
 using Records = ::testing::Types<OpenApi, Info, Pagination, ApiTag, GlobalHeaderExtension, Components, Schema,
-                                 Discriminator, EnumValueName, BasePathObject, BasePathParameterSchema, PathItem,
-                                 Server, ServerVariable, SecurityScheme, OAuthFlows, OAuthFlow, Operation,
-                                 Parameter, ParameterExample, MediaTypeDecl, Encoding, Response, RequestBody,
-                                 StreamingConfig>;
+                                 Discriminator, EnumValueName, BasePathObject, BasePathParameterSchema,
+                                 PathItem, Server, ServerVariable, SecurityScheme, OAuthFlows, OAuthFlow,
+                                 Operation, Parameter, ParameterExample, MediaTypeDecl, Encoding, Response,
+                                 RequestBody, StreamingConfig>;
 TYPED_TEST_SUITE(RecordConformance, Records);
 
 TYPED_TEST(RecordConformance, EveryKeyReadsInEverySource) {

@@ -1,0 +1,71 @@
+// The rules by which a `$ref` text is taken apart.
+#include "openapi/passes/reference_text.h"
+
+namespace tolvane::openapi {
+
+namespace {
+
+// Every occurrence of `from` replaced by `to`, left to right, in one pass.
+std::string replace_all(std::string_view text, std::string_view from, std::string_view to) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t at = 0;
+  for (std::size_t found = text.find(from); found != std::string_view::npos; found = text.find(from, at)) {
+    out.append(text.substr(at, found - at)).append(to);
+    at = found + from.size();
+  }
+  out.append(text.substr(at));
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::string_view> rest_after_prefix(std::string_view text, std::string_view prefix) {
+  if (!text.starts_with(prefix)) return std::nullopt;
+  return text.substr(prefix.size());
+}
+
+std::optional<PrefixedReference> split_after_prefix(std::string_view text, std::string_view prefix) {
+  const std::optional<std::string_view> rest = rest_after_prefix(text, prefix);
+  if (!rest) return std::nullopt;
+  const std::size_t slash = rest->find('/');
+  if (slash == std::string_view::npos) return PrefixedReference{*rest, {}};
+  return PrefixedReference{rest->substr(0, slash), rest->substr(slash)};
+}
+
+std::optional<std::string_view> first_segment_after_prefix(std::string_view text, std::string_view prefix) {
+  const std::optional<PrefixedReference> split = split_after_prefix(text, prefix);
+  if (!split) return std::nullopt;
+  return split->name;
+}
+
+std::optional<std::vector<std::string>> decoded_segments_after_prefix(std::string_view text,
+                                                                      std::string_view prefix) {
+  std::optional<std::string_view> rest = rest_after_prefix(text, prefix);
+  if (!rest) return std::nullopt;
+  std::vector<std::string> segments;
+  for (;;) {
+    const std::size_t slash = rest->find('/');
+    segments.push_back(decode_pointer_token(rest->substr(0, slash)));
+    if (slash == std::string_view::npos) break;
+    rest->remove_prefix(slash + 1);
+  }
+  return segments;
+}
+
+std::string_view last_segment(std::string_view pointer) {
+  const std::size_t slash = pointer.rfind('/');
+  return slash == std::string_view::npos ? pointer : pointer.substr(slash + 1);
+}
+
+std::string decode_pointer_token(std::string_view token) { return replace_all(replace_all(token, "~1", "/"), "~0", "~"); }
+
+std::string pointer_token(std::string_view name) { return replace_all(replace_all(name, "~", "~0"), "/", "~1"); }
+
+std::string component_schema_ref(std::string_view name) {
+  std::string reference(kComponentSchemasPrefix);
+  reference.append(name);
+  return reference;
+}
+
+}  // namespace tolvane::openapi
