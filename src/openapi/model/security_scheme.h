@@ -2,6 +2,7 @@
 // that name the SDK's credential parameters (kept raw; their consumers interpret them).
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "openapi/model/oauth_flows.h"
@@ -26,5 +27,8 @@ struct RecordTraits<SecurityScheme> {
 #include "openapi/model/security_scheme.def"
   >;
 };
+
+// The field number of a security scheme key (0 to 13), or 14 for a key the record does not name.
+inline std::size_t security_scheme_field_from_key(std::string_view key) { return field_from_key<SecurityScheme>(key); }
 
 }  // namespace tolvane::openapi

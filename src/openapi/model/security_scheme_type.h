@@ -34,9 +34,12 @@ struct SecuritySchemeTypeKind {
   static SecuritySchemeType absent() { return SecuritySchemeType::Other; }
   template <class Src>
   static ReadStatus read(Src& src, SourceValue<Src> value, SecuritySchemeType& out) {
-    if (src.shape(value) == Shape::Null) {
-      out = SecuritySchemeType::Other;
-      return src.skip(value);
+    // A source with a choice reading of its own decides about null itself (a value tree refuses it).
+    if constexpr (!ReadsChoiceWords<Src>) {
+      if (src.shape(value) == Shape::Null) {
+        out = SecuritySchemeType::Other;
+        return src.skip(value);
+      }
     }
     std::string word;
     TOLVANE_READ_TRY(read_variant_word(src, value, expecting, word));

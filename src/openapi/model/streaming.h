@@ -34,14 +34,15 @@ struct StreamFormatKind {
   template <class Src>
   static ReadStatus read(Src& src, SourceValue<Src> value, StreamFormat& out) {
     std::string word;
-    TOLVANE_READ_TRY(read_variant_word(src, value, expecting, word));
-    for (std::size_t i = 0; i < kStreamFormatWords.size(); ++i) {
-      if (word == kStreamFormatWords[i]) {
-        out = static_cast<StreamFormat>(i);
-        return {};
+    return read_variant_word(src, value, expecting, word, [&](std::string_view w) -> ReadStatus {
+      for (std::size_t i = 0; i < kStreamFormatWords.size(); ++i) {
+        if (w == kStreamFormatWords[i]) {
+          out = static_cast<StreamFormat>(i);
+          return {};
+        }
       }
-    }
-    return src.fail(value, stream_format_unknown_variant(word));
+      return src.fail(value, stream_format_unknown_variant(w));
+    });
   }
   static json::Value dump(StreamFormat format) { return json::Value::text(format == StreamFormat::Sse ? "Sse" : "Json"); }
 };

@@ -85,6 +85,24 @@ class JsonValueSource {
     return {};
   }
 
+  // A named choice: a string is the word; an object of exactly one entry gives its key as the word, and the
+  // entry's value must be null. Null and every other kind are refused as "string or map".
+  template <class F>
+  ReadStatus read_choice_word(Value value, std::string& word, F&& check_word) const {
+    if (value->is_text()) {
+      word = value->as_text();
+      return check_word(std::string_view(word));
+    }
+    if (!value->is_object()) return type_error(value, "string or map");
+    const json::Object& object = value->as_object();
+    if (object.size() != 1) return fail(value, messages::invalid_value(describe(*value), "map with a single key"));
+    const auto& [key, inner] = *object.begin();
+    word = key;
+    TOLVANE_READ_TRY(check_word(std::string_view(word)));
+    if (!inner.is_null()) return type_error(&inner, "unit");
+    return {};
+  }
+
   ReadStatus record_key(Key& key, std::size_t (*find)(std::string_view), std::size_t, std::size_t& index) const {
     index = find(*key);
     return {};

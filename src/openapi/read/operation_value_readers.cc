@@ -1,0 +1,88 @@
+// Value-tree entry points for path items, operations and their parts.
+#include "openapi/read/operation_value_readers.h"
+
+#include <utility>
+
+#include "openapi/read/schema_value_readers.h"
+#include "openapi/read/security_value_readers.h"
+#include "openapi/read/value_reading.h"
+#include "platform/invariant.h"
+
+namespace tolvane::openapi {
+
+template ReadStatus read_record<PathItem, JsonValueSource>(JsonValueSource&, const json::Value*, PathItem&);
+template ReadStatus read_record<Operation, JsonValueSource>(JsonValueSource&, const json::Value*, Operation&);
+template ReadStatus read_record<Parameter, JsonValueSource>(JsonValueSource&, const json::Value*, Parameter&);
+
+ReadStatus read_path_item_from_value(const json::Value& value, PathItem& out) {
+  return read_kind_from_value<RecordOf<PathItem>>(value, out);
+}
+
+ReadStatus read_operation_from_value(const json::Value& value, Operation& out) {
+  return read_kind_from_value<RecordOf<Operation>>(value, out);
+}
+
+ReadStatus read_parameter_from_value(const json::Value& value, Parameter& out) {
+  return read_kind_from_value<RecordOf<Parameter>>(value, out);
+}
+
+ReadStatus read_request_body_from_value(const json::Value& value, RequestBody& out) {
+  return read_kind_from_value<RecordOf<RequestBody>>(value, out);
+}
+
+ReadStatus read_response_from_value(const json::Value& value, Response& out) {
+  return read_kind_from_value<RecordOf<Response>>(value, out);
+}
+
+ReadStatus read_parameter_list_from_value(const json::Value& value, std::vector<Parameter>& out) {
+  return read_field_from_value<Operation, "parameters">(value, out);
+}
+
+ReadStatus read_content_map_from_value(const json::Value& value, json::OrderedMap<std::string, MediaTypeDecl>& out) {
+  return read_field_from_value<Parameter, "content">(value, out);
+}
+
+ReadStatus read_example_map_from_value(const json::Value& value,
+                                       json::OrderedMap<std::string, ParameterExample>& out) {
+  return read_field_from_value<Parameter, "examples">(value, out);
+}
+
+ReadStatus read_encoding_map_from_value(const json::Value& value, json::OrderedMap<std::string, Encoding>& out) {
+  return read_field_from_value<MediaTypeDecl, "encoding">(value, out);
+}
+
+ReadStatus read_responses_from_value(const json::Value& value, json::OrderedMap<std::string, Response>& out) {
+  return read_field_from_value<Operation, "responses">(value, out);
+}
+
+ReadStatus read_server_list_from_value(const json::Value& value, std::vector<Server>& out) {
+  return read_field_from_value<Operation, "servers">(value, out);
+}
+
+ReadStatus read_server_variable_map_from_value(const json::Value& value,
+                                               json::OrderedMap<std::string, ServerVariable>& out) {
+  return read_field_from_value<Server, "variables">(value, out);
+}
+
+ReadStatus read_method_name_from_value(const json::Value& value, std::optional<std::string>& out) {
+  return read_field_from_value<Operation, "x-tolvane-sdk-method-name">(value, out);
+}
+
+ReadStatus read_declared_pagination_from_value(const json::Value& value, std::optional<DeclaredPagination>& out) {
+  return read_field_from_value<Operation, "x-tolvane-pagination">(value, out);
+}
+
+ReadStatus read_pagination_from_object(const json::Value& object, Pagination& out) {
+  TOLVANE_INVARIANT(object.is_object(), "a pagination contract read from an object");
+  return read_kind_from_value<RecordOf<Pagination>>(object, out);
+}
+
+ReadStatus read_streaming_from_value(const json::Value& value, std::optional<Streaming>& out) {
+  return read_field_from_value<Operation, "x-tolvane-streaming">(value, out);
+}
+
+ReadStatus read_stream_format(std::string_view word, const json::Value* inner, StreamFormat& out) {
+  return read_kind_from_value<StreamFormatKind>(choice_as_value(word, inner), out);
+}
+
+}  // namespace tolvane::openapi
