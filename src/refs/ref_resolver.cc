@@ -2,16 +2,20 @@
 // referenced schemas as components or copying them in place.
 #include "refs/ref_resolver.h"
 
+#include "openapi/passes/component_pointer.h"
+#include "openapi/passes/reference_text.h"
+#include "openapi/passes/schema_places.h"
 #include "refs/json_pointer.h"
-#include "refs/schema_places.h"
 
 namespace tolvane::refs {
 
 namespace {
 
+using openapi::component_schema_ref;
+using openapi::kComponentSchemasPrefix;
 using openapi::Schema;
+using openapi::SchemaEdge;
 
-constexpr std::string_view kComponentSchemas = "#/components/schemas/";
 constexpr std::string_view kSchemasPointer = "/components/schemas/";
 
 // A non-empty name without "/".
@@ -26,7 +30,7 @@ std::string document_stem(std::string_view document) {
 
 std::size_t count_schemas(const Schema& schema) {
   std::size_t count = 1;
-  for_each_child(schema, [&](const Schema& child) { count += count_schemas(child); });
+  openapi::for_each_subschema(schema, [&](const Schema& child, const SchemaEdge&) { count += count_schemas(child); });
   for (const auto& [name, definition] : schema.defs) count += count_schemas(definition);
   return count;
 }
@@ -62,11 +66,8 @@ cli::Result<Schema> copy_schema(RefResolver& resolver, const json::Value& node, 
 }
 
 cli::Status walk_children(RefResolver& resolver, Schema& schema, const DocumentKey& base) {
-  cli::Status status;
-  for_each_child(schema, [&](Schema& child) {
-    if (status.ok()) status = inline_schema_refs(resolver, child, base);
-  });
-  return status;
+  return openapi::for_each_subschema(
+      schema, [&](Schema& child, const SchemaEdge&) { return inline_schema_refs(resolver, child, base); });
 }
 
 cli::Status resolve_path_item(RefResolver& resolver, openapi::PathItem& item, const DocumentKey& root) {
@@ -93,17 +94,12 @@ cli::Status resolve_path_item(RefResolver& resolver, openapi::PathItem& item, co
     }
   }
   for (openapi::Parameter& parameter : item.parameters) TOLVANE_TRY(resolve_external_parameter(resolver, parameter, base));
-  cli::Status status;
-  for_each_operation(item, [&](openapi::Operation& operation) {
-    for (openapi::Parameter& parameter : operation.parameters) {
-      if (status.ok()) status = resolve_external_parameter(resolver, parameter, base);
+  for (const auto& [method, operation] : ir::path_item_operations(item)) {
+    for (openapi::Parameter& parameter : operation->parameters) {
+      TOLVANE_TRY(resolve_external_parameter(resolver, parameter, base));
     }
-  });
-  TOLVANE_TRY(std::move(status));
-  for_each_path_item_schema(item, [&](Schema& schema) {
-    if (status.ok()) status = inline_schema_refs(resolver, schema, base);
-  });
-  return status;
+  }
+  return openapi::for_each_path_item_schema(item, [&](Schema& schema) { return inline_schema_refs(resolver, schema, base); });
 }
 
 }  // namespace
@@ -113,8 +109,8 @@ cli::Status inline_schema_refs(RefResolver& resolver, Schema& schema, const Docu
   const std::string reference = *schema.reference;
 
   // A URL document's references to its own components are inlined from that document.
-  if (base.is_url() && reference.starts_with(kComponentSchemas)) {
-    const std::string name = reference.substr(kComponentSchemas.size());
+  if (base.is_url() && reference.starts_with(kComponentSchemasPrefix)) {
+    const std::string name = reference.substr(kComponentSchemasPrefix.size());
     if (is_plain_name(name)) {
       cli::Result<const json::Value*> document = resolver.documents.load(base, reference);
       if (!document) return std::move(document).error();
@@ -123,7 +119,7 @@ cli::Status inline_schema_refs(RefResolver& resolver, Schema& schema, const Docu
         cli::Result<std::optional<std::string>> inlined =
             inline_external_schema(resolver, base, name, pointer, std::nullopt, reference);
         if (!inlined) return std::move(inlined).error();
-        schema.reference = std::string(kComponentSchemas) + name;
+        schema.reference = component_schema_ref(name);
         return {};
       }
     }
@@ -146,7 +142,7 @@ cli::Status inline_schema_refs(RefResolver& resolver, Schema& schema, const Docu
         inline_external_schema(resolver, key, name, at, document_name, reference);
     if (!inlined) return std::move(inlined).error();
     if (!inlined->has_value()) return false;
-    schema.reference = std::string(kComponentSchemas) + **inlined;
+    schema.reference = component_schema_ref(**inlined);
     return true;
   };
 
@@ -216,19 +212,20 @@ void collect_nested_refs(Schema& schema, const std::optional<std::string>& docum
       const std::string name = text.substr(prefix.size());
       if (!is_plain_name(name)) return;
       worklist.emplace_back(name, std::string(at) + name);
-      if (rewrite) text = std::string(kComponentSchemas) + name;
+      if (rewrite) text = component_schema_ref(name);
     };
     if (document_name && (text == "#" || text == "#/")) {
-      text = std::string(kComponentSchemas) + *document_name;
+      text = component_schema_ref(*document_name);
     } else if (document_name && text.starts_with("#/definitions/")) {
       named("#/definitions/", "/definitions/", true);
-    } else if (pointer.starts_with(kSchemasPointer) && text.starts_with(kComponentSchemas)) {
-      named(kComponentSchemas, kSchemasPointer, false);
+    } else if (pointer.starts_with(kSchemasPointer) && text.starts_with(kComponentSchemasPrefix)) {
+      named(kComponentSchemasPrefix, kSchemasPointer, false);
     } else if (text.starts_with("#/")) {
       named("#/", "/", true);
     }
   }
-  for_each_child(schema, [&](Schema& child) { collect_nested_refs(child, document_name, pointer, worklist); });
+  openapi::for_each_subschema(
+      schema, [&](Schema& child, const SchemaEdge&) { collect_nested_refs(child, document_name, pointer, worklist); });
 }
 
 cli::Result<Schema> resolve_external_schema(RefResolver& resolver, const std::string& reference,
@@ -277,19 +274,18 @@ cli::Status resolve_external_parameter(RefResolver& resolver, openapi::Parameter
 }
 
 void rename_component_refs(Schema& schema, const std::vector<std::pair<std::string, std::string>>& renames) {
-  if (schema.reference && schema.reference->starts_with(kComponentSchemas)) {
-    const std::string_view after = std::string_view(*schema.reference).substr(kComponentSchemas.size());
-    const std::size_t slash = after.find('/');
-    const std::string_view segment = after.substr(0, slash);
-    for (const auto& [old_name, new_name] : renames) {
-      if (segment == old_name) {
-        const std::string rest(slash == std::string_view::npos ? std::string_view() : after.substr(slash));
-        schema.reference = std::string(kComponentSchemas) + new_name + rest;
-        break;
+  if (schema.reference) {
+    if (const std::optional<openapi::PrefixedReference> split =
+            openapi::split_after_prefix(*schema.reference, kComponentSchemasPrefix)) {
+      for (const auto& [old_name, new_name] : renames) {
+        if (split->name == old_name) {
+          schema.reference = component_schema_ref(new_name) + std::string(split->rest);
+          break;
+        }
       }
     }
   }
-  for_each_child(schema, [&](Schema& child) { rename_component_refs(child, renames); });
+  openapi::for_each_subschema(schema, [&](Schema& child, const SchemaEdge&) { rename_component_refs(child, renames); });
 }
 
 cli::Result<std::set<std::string>> resolve_external_refs(openapi::OpenApi& document,
@@ -304,15 +300,14 @@ cli::Result<std::set<std::string>> resolve_external_refs(openapi::OpenApi& docum
   std::set<std::string> inlined_names;
 
   // Component schemas that are themselves a reference into another document.
-  for (const std::string& name : component_schema_names(schemas)) {
+  for (const std::string& name : openapi::component_schema_names(schemas)) {
     const std::optional<std::string> reference = schemas.get(name)->reference;
     if (!reference) continue;
     const std::optional<ExternalRef> external = classify_ref(*reference);
     if (!external) continue;
     cli::Result<Schema> resolved = resolve_external_schema(resolver, *reference, root);
     if (!resolved) return std::move(resolved).error();
-    const std::size_t slash = external->pointer.rfind('/');
-    const std::string last = slash == std::string::npos ? external->pointer : external->pointer.substr(slash + 1);
+    const std::string last(openapi::last_segment(external->pointer));
     bool taken = last.empty() || last == name || schemas.contains(last);
     for (const auto& [added_name, added_schema] : added) taken = taken || added_name == last;
     if (taken) {
@@ -320,7 +315,7 @@ cli::Result<std::set<std::string>> resolve_external_refs(openapi::OpenApi& docum
       inlined_names.insert(name);
     } else {
       Schema bare;
-      bare.reference = std::string(kComponentSchemas) + last;
+      bare.reference = component_schema_ref(last);
       *schemas.get(name) = std::move(bare);
       added.emplace_back(last, std::move(resolved).value());
       renames.emplace_back(name, last);
@@ -329,7 +324,7 @@ cli::Result<std::set<std::string>> resolve_external_refs(openapi::OpenApi& docum
   }
   for (auto& [name, schema] : added) schemas.insert_or_assign(name, std::move(schema));
   if (!renames.empty()) {
-    for_each_schema_place(document, [&](Schema& schema) { rename_component_refs(schema, renames); });
+    openapi::for_each_schema_place(document, [&](Schema& schema) { rename_component_refs(schema, renames); });
   }
 
   for (auto& [name, scheme] : document.components.security_schemes) {
@@ -347,11 +342,8 @@ cli::Result<std::set<std::string>> resolve_external_refs(openapi::OpenApi& docum
   resolver.pending.clear();
   for (auto& [name, schema] : taken) schemas.insert_or_assign(name, std::move(schema));
 
-  cli::Status status;
-  for_each_schema_place(document, [&](Schema& schema) {
-    if (status.ok()) status = inline_schema_refs(resolver, schema, root);
-  });
-  TOLVANE_TRY(std::move(status));
+  TOLVANE_TRY(openapi::for_each_schema_place(
+      document, [&](Schema& schema) { return inline_schema_refs(resolver, schema, root); }));
 
   // Later rounds: an existing component keeps its schema.
   while (!resolver.pending.empty()) {

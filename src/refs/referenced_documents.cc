@@ -5,7 +5,9 @@
 #include <system_error>
 
 #include "cli/regular_file.h"
-#include "openapi/read/json_value_source.h"
+#include "openapi/read/operation_value_readers.h"
+#include "openapi/read/schema_value_readers.h"
+#include "openapi/read/security_value_readers.h"
 #include "openapi/read/yaml_source.h"
 #include "yaml/compose.h"
 
@@ -25,10 +27,11 @@ cli::Result<json::Value, openapi::ReadError> parse_referenced_text(std::string_v
 
 template <class R>
 cli::Result<R> record_from_node(const std::filesystem::path& spec_path, const json::Value& node,
-                                std::string_view reference, std::string_view kind) {
+                                std::string_view reference, std::string_view kind,
+                                openapi::ReadStatus (*read)(const json::Value&, R&)) {
   if (!node.is_object()) return remote_ref_error(spec_path, reference, "not " + std::string(kind) + ": expected an object");
   R record{};
-  openapi::ReadStatus status = openapi::read_record_from_value(node, record);
+  openapi::ReadStatus status = read(node, record);
   if (status.failed()) {
     return remote_ref_error(spec_path, reference, "not " + std::string(kind) + ": " + status.error().text());
   }
@@ -69,22 +72,22 @@ cli::Result<const json::Value*> ReferencedDocuments::load(const DocumentKey& key
 
 cli::Result<openapi::Schema> schema_from_node(const std::filesystem::path& spec_path, const json::Value& node,
                                               std::string_view reference) {
-  return record_from_node<openapi::Schema>(spec_path, node, reference, "a schema");
+  return record_from_node<openapi::Schema>(spec_path, node, reference, "a schema", &openapi::read_schema_from_value);
 }
 
 cli::Result<openapi::Parameter> parameter_from_node(const std::filesystem::path& spec_path, const json::Value& node,
                                                     std::string_view reference) {
-  return record_from_node<openapi::Parameter>(spec_path, node, reference, "a parameter");
+  return record_from_node<openapi::Parameter>(spec_path, node, reference, "a parameter", &openapi::read_parameter_from_value);
 }
 
 cli::Result<openapi::PathItem> path_item_from_node(const std::filesystem::path& spec_path, const json::Value& node,
                                                    std::string_view reference) {
-  return record_from_node<openapi::PathItem>(spec_path, node, reference, "a Path Item");
+  return record_from_node<openapi::PathItem>(spec_path, node, reference, "a Path Item", &openapi::read_path_item_from_value);
 }
 
 cli::Result<openapi::SecurityScheme> security_scheme_from_node(const std::filesystem::path& spec_path,
                                                                const json::Value& node, std::string_view reference) {
-  return record_from_node<openapi::SecurityScheme>(spec_path, node, reference, "a security scheme");
+  return record_from_node<openapi::SecurityScheme>(spec_path, node, reference, "a security scheme", &openapi::read_security_scheme_from_value);
 }
 
 }  // namespace tolvane::refs

@@ -1,7 +1,7 @@
 // Pass 19: a discriminator is dropped where the discriminated extension is false.
 #include "openapi/passes/apply_discriminated_flags.h"
 
-#include "refs/schema_places.h"
+#include "openapi/passes/schema_places.h"
 
 namespace tolvane::openapi {
 
@@ -9,11 +9,11 @@ namespace {
 
 void apply(Schema& schema) {
   if (schema.discriminated.pick() == false) schema.discriminator.reset();
-  refs::for_each_child(schema, [](Schema& child) { apply(child); });
+  for_each_subschema(schema, [](Schema& child, const SchemaEdge&) { apply(child); });
 }
 
 }  // namespace
 
-void apply_discriminated_flags(OpenApi& document) { refs::for_each_schema_place(document, apply); }
+void apply_discriminated_flags(OpenApi& document) { for_each_schema_place(document, apply); }
 
 }  // namespace tolvane::openapi

@@ -3,34 +3,11 @@
 #include "openapi/passes/component_pointer.h"
 
 #include "openapi/model/composition.h"
+#include "openapi/passes/reference_text.h"
 
 namespace tolvane::openapi {
 
 namespace {
-
-constexpr std::string_view kComponentSchemas = "#/components/schemas/";
-
-std::string decode_segment(std::string_view segment) {
-  std::string slashes;
-  for (std::size_t i = 0; i < segment.size(); ++i) {
-    if (segment.substr(i, 2) == "~1") {
-      slashes += '/';
-      ++i;
-    } else {
-      slashes += segment[i];
-    }
-  }
-  std::string decoded;
-  for (std::size_t i = 0; i < slashes.size(); ++i) {
-    if (std::string_view(slashes).substr(i, 2) == "~0") {
-      decoded += '~';
-      ++i;
-    } else {
-      decoded += slashes[i];
-    }
-  }
-  return decoded;
-}
 
 const std::optional<std::vector<Schema>>* composition(const Schema& schema, std::string_view word) {
   if (word == "allOf") return &schema.all_of;
@@ -42,15 +19,7 @@ const std::optional<std::vector<Schema>>* composition(const Schema& schema, std:
 }  // namespace
 
 std::optional<std::vector<std::string>> component_pointer_segments(std::string_view reference) {
-  if (reference.size() < kComponentSchemas.size() || !reference.starts_with(kComponentSchemas)) return std::nullopt;
-  std::vector<std::string> segments;
-  std::string_view rest = reference.substr(kComponentSchemas.size());
-  while (true) {
-    const std::size_t slash = rest.find('/');
-    segments.push_back(decode_segment(rest.substr(0, slash)));
-    if (slash == std::string_view::npos) return segments;
-    rest.remove_prefix(slash + 1);
-  }
+  return decoded_segments_after_prefix(reference, kComponentSchemasPrefix);
 }
 
 const Schema* walk_component_path(const Schema& schema, const std::vector<std::string>& segments, std::size_t from,

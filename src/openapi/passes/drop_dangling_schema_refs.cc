@@ -5,24 +5,23 @@
 #include <string>
 
 #include "openapi/passes/component_pointer.h"
-#include "refs/schema_places.h"
+#include "openapi/passes/reference_text.h"
+#include "openapi/passes/schema_places.h"
 
 namespace tolvane::openapi {
 
 namespace {
 
-constexpr std::string_view kComponentSchemas = "#/components/schemas/";
-
 void drop(Schema& schema, const std::set<std::string, std::less<>>& names) {
-  if (schema.reference && schema.reference->starts_with(kComponentSchemas)) {
-    const std::string_view after = std::string_view(*schema.reference).substr(kComponentSchemas.size());
+  if (const std::optional<std::string_view> name =
+          schema.reference ? component_schema_ref_name(*schema.reference) : std::nullopt) {
     // The name is taken as written, without pointer decoding.
-    if (!names.contains(after.substr(0, after.find('/')))) {
+    if (!names.contains(*name)) {
       schema.reference.reset();
       schema.unresolved_reference = true;
     }
   }
-  refs::for_each_child(schema, [&](Schema& child) { drop(child, names); });
+  for_each_subschema(schema, [&](Schema& child, const SchemaEdge&) { drop(child, names); });
 }
 
 }  // namespace
@@ -30,7 +29,7 @@ void drop(Schema& schema, const std::set<std::string, std::less<>>& names) {
 void drop_dangling_schema_refs(OpenApi& document) {
   std::set<std::string, std::less<>> names;
   for (std::string& name : component_schema_names(document.components.schemas)) names.insert(std::move(name));
-  refs::for_each_schema_place(document, [&](Schema& schema) { drop(schema, names); });
+  for_each_schema_place(document, [&](Schema& schema) { drop(schema, names); });
 }
 
 }  // namespace tolvane::openapi

@@ -8,7 +8,7 @@
 
 #include "openapi/model/composition.h"
 #include "openapi/passes/component_pointer.h"
-#include "refs/schema_places.h"
+#include "openapi/passes/schema_places.h"
 
 namespace tolvane::openapi {
 
@@ -16,7 +16,7 @@ namespace {
 
 void collect(const Schema& schema, std::set<std::string>& references) {
   if (schema.reference) references.insert(*schema.reference);
-  refs::for_each_child(schema, [&](const Schema& child) { collect(child, references); });
+  for_each_subschema(schema, [&](const Schema& child, const SchemaEdge&) { collect(child, references); });
 }
 
 bool is_composition_word(std::string_view word) { return word == "allOf" || word == "oneOf" || word == "anyOf"; }
@@ -56,7 +56,7 @@ struct Rewriter {
       schema.unresolved_reference = true;
     }
     const Schema* items = schema.items.get();
-    refs::for_each_child(schema, [&](Schema& child) { rewrite(child, &child == items); });
+    for_each_subschema(schema, [&](Schema& child, const SchemaEdge&) { rewrite(child, &child == items); });
   }
 };
 
@@ -64,14 +64,14 @@ struct Rewriter {
 
 void drop_dangling_subschema_refs(OpenApi& document) {
   std::set<std::string> references;
-  refs::for_each_schema_place(document, [&](Schema& schema) { collect(schema, references); });
+  for_each_schema_place(document, [&](Schema& schema) { collect(schema, references); });
   std::set<std::string> dangling;
   for (const std::string& reference : references) {
     if (is_dangling(document.components.schemas, reference)) dangling.insert(reference);
   }
   if (dangling.empty()) return;
   const Rewriter rewriter{dangling};
-  refs::for_each_schema_place(document, [&](Schema& schema) { rewriter.rewrite(schema, false); });
+  for_each_schema_place(document, [&](Schema& schema) { rewriter.rewrite(schema, false); });
 }
 
 }  // namespace tolvane::openapi

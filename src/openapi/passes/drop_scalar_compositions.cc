@@ -2,7 +2,7 @@
 #include "openapi/passes/drop_scalar_compositions.h"
 
 #include "ir/schema_facts.h"
-#include "refs/schema_places.h"
+#include "openapi/passes/schema_places.h"
 
 namespace tolvane::openapi {
 
@@ -24,11 +24,11 @@ void drop(Schema& schema) {
     schema.any_of.reset();
     schema.all_of.reset();
   }
-  refs::for_each_child(schema, [](Schema& child) { drop(child); });
+  for_each_subschema(schema, [](Schema& child, const SchemaEdge&) { drop(child); });
 }
 
 }  // namespace
 
-void drop_scalar_compositions(OpenApi& document) { refs::for_each_schema_place(document, drop); }
+void drop_scalar_compositions(OpenApi& document) { for_each_schema_place(document, drop); }
 
 }  // namespace tolvane::openapi

@@ -3,7 +3,9 @@
 #include "openapi/passes/hoist_named_inline_schemas.h"
 
 #include "ir/operation_group_path.h"
-#include "refs/schema_places.h"
+#include "ir/path_item_operations.h"
+#include "openapi/passes/reference_text.h"
+#include "openapi/passes/schema_places.h"
 
 namespace tolvane::openapi {
 
@@ -11,7 +13,7 @@ namespace {
 
 Schema reference_schema(const std::string& name) {
   Schema schema;
-  schema.reference = "#/components/schemas/" + name;
+  schema.reference = component_schema_ref(name);
   return schema;
 }
 
@@ -70,7 +72,7 @@ void hoist_named_inline_schema(Schema& schema, NameRegistry& registry) {
 }
 
 void hoist_named_inline_subschemas(Schema& schema, NameRegistry& registry) {
-  refs::for_each_child(schema, [&](Schema& child) { hoist_named_inline_schema(child, registry); });
+  for_each_subschema(schema, [&](Schema& child, const SchemaEdge&) { hoist_named_inline_schema(child, registry); });
 }
 
 void hoist_named_inline_schemas(OpenApi& document) {
@@ -80,11 +82,11 @@ void hoist_named_inline_schemas(OpenApi& document) {
   }
   for (auto& [name, schema] : document.components.schemas) hoist_named_inline_subschemas(schema, registry);
   for (auto& [path, item] : document.paths) {
-    refs::for_each_operation(item, [&](Operation& operation) {
-      if (!ir::operation_group_path(operation, path).empty()) return;
-      if (operation.request_body) hoist_in_content(operation.request_body->content, registry);
-      for (auto& [status, response] : operation.responses) hoist_in_content(response.content, registry);
-    });
+    for (const auto& [method, operation] : ir::path_item_operations(item)) {
+      if (!ir::operation_group_path(*operation, path).empty()) continue;
+      if (operation->request_body) hoist_in_content(operation->request_body->content, registry);
+      for (auto& [status, response] : operation->responses) hoist_in_content(response.content, registry);
+    }
   }
   for (auto& [name, entry] : registry) {
     if (entry.second) document.components.schemas.insert_or_assign(name, std::move(*entry.second));

@@ -5,49 +5,12 @@
 #include <vector>
 
 #include "ir/schema_facts.h"
-#include "refs/schema_places.h"
+#include "openapi/passes/reference_text.h"
+#include "openapi/passes/schema_places.h"
 
 namespace tolvane::openapi {
 
 namespace {
-
-constexpr std::string_view kComponentResponses = "#/components/responses/";
-
-std::string decode_token(std::string_view token) {
-  std::string slashes;
-  for (std::size_t i = 0; i < token.size(); ++i) {
-    if (token.substr(i, 2) == "~1") {
-      slashes += '/';
-      ++i;
-    } else {
-      slashes += token[i];
-    }
-  }
-  std::string decoded;
-  for (std::size_t i = 0; i < slashes.size(); ++i) {
-    if (std::string_view(slashes).substr(i, 2) == "~0") {
-      decoded += '~';
-      ++i;
-    } else {
-      decoded += slashes[i];
-    }
-  }
-  return decoded;
-}
-
-std::string encode_token(std::string_view name) {
-  std::string encoded;
-  for (char c : name) {
-    if (c == '~') {
-      encoded += "~0";
-    } else if (c == '/') {
-      encoded += "~1";
-    } else {
-      encoded += c;
-    }
-  }
-  return encoded;
-}
 
 std::vector<std::string_view> split_slashes(std::string_view text) {
   std::vector<std::string_view> parts;
@@ -68,26 +31,26 @@ bool is_object_schema(const Schema& schema) {
 }  // namespace
 
 void collect_response_pointer_refs(const Schema& schema, std::set<std::string>& references) {
-  if (schema.reference && schema.reference->starts_with(kComponentResponses)) references.insert(*schema.reference);
-  refs::for_each_child(schema, [&](const Schema& child) { collect_response_pointer_refs(child, references); });
+  if (schema.reference && schema.reference->starts_with(kComponentResponsesPrefix)) references.insert(*schema.reference);
+  for_each_subschema(schema, [&](const Schema& child, const SchemaEdge&) { collect_response_pointer_refs(child, references); });
 }
 
 void apply_ref_rewrites(Schema& schema, const std::map<std::string, std::string>& rewrites) {
   if (schema.reference) {
     if (auto found = rewrites.find(*schema.reference); found != rewrites.end()) schema.reference = found->second;
   }
-  refs::for_each_child(schema, [&](Schema& child) { apply_ref_rewrites(child, rewrites); });
+  for_each_subschema(schema, [&](Schema& child, const SchemaEdge&) { apply_ref_rewrites(child, rewrites); });
 }
 
 void hoist_response_schema_refs(OpenApi& document) {
   std::set<std::string> references;
-  refs::for_each_schema_place(document, [&](Schema& schema) { collect_response_pointer_refs(schema, references); });
+  for_each_schema_place(document, [&](Schema& schema) { collect_response_pointer_refs(schema, references); });
   std::map<std::string, std::string> rewrites;
   for (const std::string& reference : references) {
     const std::vector<std::string_view> segments = split_slashes(reference);
     if (segments.size() != 7 || segments[4] != "content" || segments[6] != "schema") continue;
-    const std::string response_name = decode_token(segments[3]);
-    const std::string media_type = decode_token(segments[5]);
+    const std::string response_name = decode_pointer_token(segments[3]);
+    const std::string media_type = decode_pointer_token(segments[5]);
     const Response* response = document.components.responses.get(response_name);
     if (response == nullptr) continue;
     const MediaTypeDecl* declaration = response->content.get(media_type);
@@ -97,10 +60,10 @@ void hoist_response_schema_refs(OpenApi& document) {
     if (!document.components.schemas.contains(response_name)) {
       document.components.schemas.insert_or_assign(response_name, *declaration->schema);
     }
-    rewrites.emplace(reference, "#/components/schemas/" + encode_token(response_name));
+    rewrites.emplace(reference, component_schema_ref(pointer_token(response_name)));
   }
   if (rewrites.empty()) return;
-  refs::for_each_schema_place(document, [&](Schema& schema) { apply_ref_rewrites(schema, rewrites); });
+  for_each_schema_place(document, [&](Schema& schema) { apply_ref_rewrites(schema, rewrites); });
 }
 
 }  // namespace tolvane::openapi

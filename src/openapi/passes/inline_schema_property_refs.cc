@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "openapi/passes/component_pointer.h"
-#include "refs/schema_places.h"
+#include "openapi/passes/schema_places.h"
 
 namespace tolvane::openapi {
 
@@ -14,7 +14,7 @@ namespace {
 
 std::size_t count_schemas(const Schema& schema) {
   std::size_t count = 1;
-  refs::for_each_child(schema, [&](const Schema& child) { count += count_schemas(child); });
+  for_each_subschema(schema, [&](const Schema& child, const SchemaEdge&) { count += count_schemas(child); });
   for (const auto& [name, definition] : schema.defs) count += count_schemas(definition);
   return count;
 }
@@ -61,7 +61,7 @@ class PropertyRefInliner {
         return;
       }
     }
-    refs::for_each_child(schema, [&](Schema& child) { rewrite(child); });
+    for_each_subschema(schema, [&](Schema& child, const SchemaEdge&) { rewrite(child); });
   }
 
  private:
@@ -103,7 +103,7 @@ class PropertyRefInliner {
 
 void inline_schema_property_refs(OpenApi& document) {
   PropertyRefInliner inliner(document.components.schemas);
-  refs::for_each_schema_place(document, [&](Schema& schema) { inliner.rewrite(schema); });
+  for_each_schema_place(document, [&](Schema& schema) { inliner.rewrite(schema); });
 }
 
 }  // namespace tolvane::openapi

@@ -5,23 +5,22 @@
 #include <string>
 
 #include "ir/schema_facts.h"
-#include "refs/schema_places.h"
+#include "openapi/passes/reference_text.h"
+#include "openapi/passes/schema_places.h"
 
 namespace tolvane::openapi {
 
 namespace {
 
-constexpr std::string_view kComponentSchemas = "#/components/schemas/";
-
 void mark(Schema& schema, const std::set<std::string, std::less<>>& nullable) {
-  if (schema.reference && schema.reference->starts_with(kComponentSchemas)) {
-    const std::string_view after = std::string_view(*schema.reference).substr(kComponentSchemas.size());
-    if (nullable.contains(after.substr(0, after.find('/')))) {
+  if (const std::optional<std::string_view> name =
+          schema.reference ? component_schema_ref_name(*schema.reference) : std::nullopt) {
+    if (nullable.contains(*name)) {
       schema.nullable = true;
       schema.reference_nullable = true;
     }
   }
-  refs::for_each_child(schema, [&](Schema& child) { mark(child, nullable); });
+  for_each_subschema(schema, [&](Schema& child, const SchemaEdge&) { mark(child, nullable); });
 }
 
 }  // namespace
@@ -33,7 +32,7 @@ void mark_nullable_references(OpenApi& document) {
     if (ir::schema_declares_null(schema) || ir::is_null_typed(schema)) nullable.insert(name);
   }
   if (nullable.empty()) return;
-  refs::for_each_schema_place(document, [&](Schema& schema) { mark(schema, nullable); });
+  for_each_schema_place(document, [&](Schema& schema) { mark(schema, nullable); });
 }
 
 }  // namespace tolvane::openapi

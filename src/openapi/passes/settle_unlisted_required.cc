@@ -2,7 +2,7 @@
 #include "openapi/passes/settle_unlisted_required.h"
 
 #include "ir/schema_facts.h"
-#include "refs/schema_places.h"
+#include "openapi/passes/schema_places.h"
 
 namespace tolvane::openapi {
 
@@ -24,11 +24,11 @@ void settle(Schema& schema) {
       schema.required = RequiredList();
     }
   }
-  refs::for_each_child(schema, [](Schema& child) { settle(child); });
+  for_each_subschema(schema, [](Schema& child, const SchemaEdge&) { settle(child); });
 }
 
 }  // namespace
 
-void settle_unlisted_required(OpenApi& document) { refs::for_each_schema_place(document, settle); }
+void settle_unlisted_required(OpenApi& document) { for_each_schema_place(document, settle); }
 
 }  // namespace tolvane::openapi

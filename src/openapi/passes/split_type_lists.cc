@@ -1,7 +1,7 @@
 // Pass 18: a type list of two or more non-null types becomes a union.
 #include "openapi/passes/split_type_lists.h"
 
-#include "refs/schema_places.h"
+#include "openapi/passes/schema_places.h"
 
 namespace tolvane::openapi {
 
@@ -26,11 +26,11 @@ void split(Schema& schema) {
       if (has_null) schema.nullable = true;
     }
   }
-  refs::for_each_child(schema, [](Schema& child) { split(child); });
+  for_each_subschema(schema, [](Schema& child, const SchemaEdge&) { split(child); });
 }
 
 }  // namespace
 
-void split_type_lists(OpenApi& document) { refs::for_each_schema_place(document, split); }
+void split_type_lists(OpenApi& document) { for_each_schema_place(document, split); }
 
 }  // namespace tolvane::openapi
