@@ -42,7 +42,7 @@ class DepthGuard {
   ~DepthGuard() { --resolver_.depth; }
   DepthGuard(const DepthGuard&) = delete;
   DepthGuard& operator=(const DepthGuard&) = delete;
-  bool too_deep() const { return resolver_.depth > kMaxReferenceDepth; }
+  bool too_deep() const { return resolver_.depth > resolver_.limits.max_depth; }
 
  private:
   RefResolver& resolver_;
@@ -50,7 +50,7 @@ class DepthGuard {
 
 cli::Error too_deep_error(const RefResolver& resolver, std::string_view reference) {
   return remote_ref_error(resolver.documents.spec_path(), reference,
-                          "references nest more than " + std::to_string(kMaxReferenceDepth) + " levels deep");
+                          "references nest more than " + std::to_string(resolver.limits.max_depth) + " levels deep");
 }
 
 // Reads a schema out of a referenced document, counting it against the bound on copies.
@@ -58,9 +58,10 @@ cli::Result<Schema> copy_schema(RefResolver& resolver, const json::Value& node, 
   cli::Result<Schema> schema = schema_from_node(resolver.documents.spec_path(), node, reference);
   if (!schema) return schema;
   resolver.copied_schemas += count_schemas(*schema);
-  if (resolver.copied_schemas > kMaxCopiedSchemas) {
+  if (resolver.copied_schemas > resolver.limits.max_copied_schemas) {
     return remote_ref_error(resolver.documents.spec_path(), reference,
-                            "the references copy more than " + std::to_string(kMaxCopiedSchemas) + " schemas");
+                            "the references copy more than " + std::to_string(resolver.limits.max_copied_schemas) +
+                                " schemas");
   }
   return schema;
 }
@@ -289,8 +290,9 @@ void rename_component_refs(Schema& schema, const std::vector<std::pair<std::stri
 }
 
 cli::Result<std::set<std::string>> resolve_external_refs(openapi::OpenApi& document,
-                                                         const std::filesystem::path& spec_path) {
-  RefResolver resolver(spec_path, std::make_unique<CurlFetcher>());
+                                                         const std::filesystem::path& spec_path,
+                                                         ResolutionLimits limits) {
+  RefResolver resolver(spec_path, std::make_unique<CurlFetcher>(), limits);
   auto& schemas = document.components.schemas;
   for (const auto& [name, schema] : schemas) resolver.root_component_names.insert(name);
   const DocumentKey root = DocumentKey::of_file(spec_path);

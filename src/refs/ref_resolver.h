@@ -19,16 +19,19 @@
 
 namespace tolvane::refs {
 
-// Hostile documents are bounded: chains of references nest at most this deep, and the schemas that the
-// resolution copies out of referenced documents hold at most this many schema objects in all. Beyond either
-// the load ends with an error instead of exhausting the stack or memory.
-inline constexpr std::size_t kMaxReferenceDepth = 64;
-inline constexpr std::size_t kMaxCopiedSchemas = 1'000'000;
+// Hostile documents are bounded: chains of references nest at most `max_depth` deep, and the schemas that
+// the resolution copies out of referenced documents hold at most `max_copied_schemas` schema objects in all.
+// Beyond either the load ends with an error instead of exhausting the stack or memory.
+struct ResolutionLimits {
+  std::size_t max_depth = 64;
+  std::size_t max_copied_schemas = 1'000'000;
+};
 
 // The state of one resolution.
 struct RefResolver {
-  RefResolver(const std::filesystem::path& spec_path, std::unique_ptr<RemoteFetcher> fetcher)
-      : documents(spec_path, std::move(fetcher)) {}
+  RefResolver(const std::filesystem::path& spec_path, std::unique_ptr<RemoteFetcher> fetcher,
+              ResolutionLimits resolution_limits = {})
+      : documents(spec_path, std::move(fetcher)), limits(resolution_limits) {}
 
   // Cuts cycles of replacement in place.
   std::vector<std::string> references_in_progress;
@@ -40,6 +43,7 @@ struct RefResolver {
   // The component schema names when the resolution starts.
   std::set<std::string> root_component_names;
 
+  ResolutionLimits limits;
   std::size_t depth = 0;
   std::size_t copied_schemas = 0;
 };
@@ -47,7 +51,8 @@ struct RefResolver {
 // Resolves every external `$ref` of the document in place and returns the names of the component schemas
 // whose own `$ref` pointed into another document (as they were settled). Fails with a RemoteRef error.
 [[nodiscard]] cli::Result<std::set<std::string>> resolve_external_refs(openapi::OpenApi& document,
-                                                                       const std::filesystem::path& spec_path);
+                                                                       const std::filesystem::path& spec_path,
+                                                                       ResolutionLimits limits = {});
 
 // The schema walk: resolves the external references of the schema and of the schemas below it; `base` is
 // the document in which the schema was written.
