@@ -24,7 +24,7 @@ namespace tolvane::refs {
 // Beyond either the load ends with an error instead of exhausting the stack or memory.
 struct ResolutionLimits {
   std::size_t max_depth = 64;
-  std::size_t max_copied_schemas = 1'000'000;
+  std::size_t max_copied_schemas = 250'000;
 };
 
 // The state of one resolution.

@@ -22,7 +22,7 @@ std::size_t count_schemas(const Schema& schema) {
 class PropertyRefInliner {
  public:
   // Every lookup reads the snapshot taken here, never the schemas being rewritten.
-  explicit PropertyRefInliner(const SchemaEntries& schemas) : snapshot_(schemas) {}
+  PropertyRefInliner(const SchemaEntries& schemas, PropertyRefLimits limits) : snapshot_(schemas), limits_(limits) {}
 
   void rewrite(Schema& schema) {
     if (!schema.reference && !schema.ty && schema.properties.values.empty() && !schema.one_of && !schema.any_of &&
@@ -81,9 +81,9 @@ class PropertyRefInliner {
   }
 
   bool may_copy(const Schema& target) {
-    if (in_progress_.size() >= kMaxPropertyRefDepth) return false;
+    if (in_progress_.size() >= limits_.max_depth) return false;
     const std::size_t size = count_schemas(target);
-    if (copied_ + size > kMaxPropertyRefCopies) return false;
+    if (copied_ + size > limits_.max_copied_schemas) return false;
     copied_ += size;
     return true;
   }
@@ -95,14 +95,15 @@ class PropertyRefInliner {
   }
 
   SchemaEntries snapshot_;
+  PropertyRefLimits limits_;
   std::vector<std::string> in_progress_;
   std::size_t copied_ = 0;
 };
 
 }  // namespace
 
-void inline_schema_property_refs(OpenApi& document) {
-  PropertyRefInliner inliner(document.components.schemas);
+void inline_schema_property_refs(OpenApi& document, PropertyRefLimits limits) {
+  PropertyRefInliner inliner(document.components.schemas, limits);
   for_each_schema_place(document, [&](Schema& schema) { inliner.rewrite(schema); });
 }
 

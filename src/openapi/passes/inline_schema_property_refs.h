@@ -7,11 +7,15 @@
 
 namespace tolvane::openapi {
 
-// Copies nest at most this deep and hold at most this many schema objects in all; a reference met beyond
-// either stays a reference, so documents whose references multiply give a bounded result.
-inline constexpr std::size_t kMaxPropertyRefDepth = 64;
-inline constexpr std::size_t kMaxPropertyRefCopies = 1'000'000;
+// Copies nest at most `max_depth` deep and hold at most `max_copied_schemas` schema objects in all; a
+// reference met beyond either stays a reference, so documents whose references multiply give a bounded
+// result.
+struct PropertyRefLimits {
+  std::size_t max_depth = 64;
+  std::size_t max_copied_schemas = 250'000;
+};
 
-void inline_schema_property_refs(OpenApi& document);
+void inline_schema_property_refs(OpenApi& document, PropertyRefLimits limits);
+inline void inline_schema_property_refs(OpenApi& document) { inline_schema_property_refs(document, {}); }
 
 }  // namespace tolvane::openapi
