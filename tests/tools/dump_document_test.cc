@@ -1,72 +1,71 @@
-// The dump-document test-support program: the model as JSON, or the error text and status 1.
+// The dump-document test-support program: the canonical dump of a document, or the error text and status 1.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/process.h"
 #include "settings/temp_dir.h"
-
-extern char** environ;
 
 namespace tolvane {
 namespace {
 
 using testing::TempDir;
 
-struct ToolRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-ToolRun dump_document(const std::vector<std::string>& args, const TempDir& dir) {
+platform::ProcessOutput dump_document(std::vector<std::string> args) {
   const std::filesystem::path program = std::filesystem::path(TOLVANE_BINARY).parent_path() / "dump-document";
-  std::vector<std::string> words = {program.string()};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  const std::string out = (dir.path() / "stdout").string();
-  const std::string err = (dir.path() / "stderr").string();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  ToolRun run;
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  run.out = dir.read("stdout");
-  run.err = dir.read("stderr");
-  return run;
+  args.insert(args.begin(), program.string());
+  platform::RunResult result = platform::run_process(platform::Command{.argv = std::move(args)});
+  EXPECT_TRUE(result.ok());
+  return result.ok() ? result.output() : platform::ProcessOutput{};
 }
 
-TEST(DumpDocument, RawDumpErrorsAndUsage) {
+TEST(DumpDocument, RawDumpIsTheReviewedCanonicalDump) {
+  const std::string dir = std::string(TOLVANE_SOURCE_DIR) + "/tests/openapi/fixtures/model/";
+  const platform::ProcessOutput output = dump_document({"--raw", dir + "document.yaml"});
+  EXPECT_TRUE(output.status.success());
+  std::ifstream expected_file(dir + "document.dump.json", std::ios::binary);
+  std::ostringstream expected;
+  expected << expected_file.rdbuf();
+  // The loader records the date-like scalars it scanned (none here); the reader alone leaves them unset.
+  std::string expected_text = expected.str();
+  const std::string unset = "\"date_scalars\": null";
+  ASSERT_NE(expected_text.find(unset), std::string::npos);
+  expected_text.replace(expected_text.find(unset), unset.size(), "\"date_scalars\": []");
+  EXPECT_EQ(output.stdout_bytes, expected_text);
+  EXPECT_EQ(output.stderr_bytes, "");
+}
+
+TEST(DumpDocument, RawDumpKeepsDateScalars) {
   TempDir dir;
   const std::filesystem::path spec = dir.write("api.yaml", "openapi: 3.0.0\ninfo: {title: Pets}\nx-d: 2024-01-15\n");
-  const ToolRun raw = dump_document({"--raw", spec.string()}, dir);
-  EXPECT_EQ(raw.status, 0);
-  EXPECT_TRUE(raw.out.starts_with("{\n  \"openapi\": \"3.0.0\",\n")) << raw.out;
-  EXPECT_NE(raw.out.find("\"title\": \"Pets\""), std::string::npos);
-  EXPECT_NE(raw.out.find("\"date_scalars\": [\n    \"2024-01-15\"\n  ]\n}\n"), std::string::npos) << raw.out;
-  EXPECT_EQ(raw.err, "");
+  const platform::ProcessOutput raw = dump_document({"--raw", spec.string()});
+  EXPECT_TRUE(raw.status.success());
+  EXPECT_TRUE(raw.stdout_bytes.starts_with("{\n  \"openapi\": \"3.0.0\",\n")) << raw.stdout_bytes;
+  EXPECT_NE(raw.stdout_bytes.find("\"date_scalars\": [\n    \"2024-01-15\"\n  ]\n}\n"), std::string::npos)
+      << raw.stdout_bytes;
+}
 
+TEST(DumpDocument, ErrorsAndUsage) {
+  TempDir dir;
   const std::filesystem::path bad = dir.write("api.txt", "openapi: 3.0.0\n");
-  const ToolRun failed = dump_document({bad.string()}, dir);
-  EXPECT_EQ(failed.status, 1);
-  EXPECT_EQ(failed.err, "unsupported spec extension for " + bad.string() + ": expected .yml, .yaml, or .json\n");
-  EXPECT_EQ(failed.out, "");
+  const platform::ProcessOutput failed = dump_document({bad.string()});
+  EXPECT_EQ(failed.status.code(), 1);
+  EXPECT_EQ(failed.stderr_bytes,
+            "unsupported spec extension for " + bad.string() + ": expected .yml, .yaml, or .json\n");
+  EXPECT_EQ(failed.stdout_bytes, "");
 
-  EXPECT_EQ(dump_document({}, dir).status, 2);
-  EXPECT_EQ(dump_document({"--raw", "--raw", spec.string()}, dir).status, 2);
+  const std::filesystem::path unreadable = dir.write("api.yaml", "openapi: 3.1.0\ninfo: [a]\n");
+  const platform::ProcessOutput parse = dump_document({"--raw", unreadable.string()});
+  EXPECT_EQ(parse.status.code(), 1);
+  EXPECT_EQ(parse.stderr_bytes, "could not parse OpenAPI document " + unreadable.string() +
+                                    ": expected mapping start at line 2 column 7\n");
+
+  EXPECT_EQ(dump_document({}).status.code(), 2);
+  EXPECT_EQ(dump_document({"--raw", "--raw", unreadable.string()}).status.code(), 2);
 }
 
 }  // namespace

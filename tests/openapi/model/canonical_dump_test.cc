@@ -55,7 +55,7 @@ TEST(CanonicalDump, EndToEndDocumentMatchesItsReviewedDump) {
 
 TEST(CanonicalDump, TextFormOfValues) {
   EXPECT_EQ(dump_of("info: {title: \"a\\\"b\\\\c\\n\\u0001\", version: é}\nx-tolvane-sdk-variables: "
-                    "{f: 1.5, w: 2.0, e: 1e21, s: 1.5e-7, n: -3, u: 18446744073709551615, t: true, z: ~, l: [], m: {}}\n"
+                    "{f: 1.5, w: 2.0, e: 1e21, s: 1.5e-7, d: 0.00001, z0: -0.0, n: -3, u: 18446744073709551615, t: true, z: ~, l: [], m: {}}\n"
                     "tags: [{name: a}]"),
             R"({
   "openapi": "",
@@ -93,6 +93,8 @@ TEST(CanonicalDump, TextFormOfValues) {
     "w": 2.0,
     "e": 1e21,
     "s": 1.5e-7,
+    "d": 0.00001,
+    "z0": -0.0,
     "n": -3,
     "u": 18446744073709551615,
     "t": true,
