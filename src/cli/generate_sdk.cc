@@ -124,9 +124,6 @@ Result<std::vector<emit::GeneratedFile>> generate_sdk(settings::ResolvedSettings
     return stage_not_built(spec, "the normalisation passes are not built yet");
   }
 
-  if (!openapi::kIgnoredItemsBuilt) {
-    return stage_not_built(spec, "the removal of ignored items and the audience filter are not built yet");
-  }
   openapi::prune_ignored(document);
   openapi::filter_by_audience(document, settings.audiences, settings.audience_strict);
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "ir/schema_facts.h"
+#include "ir/schema_predicates.h"
 
 namespace tolvane::ir {
 
@@ -70,6 +70,11 @@ TypeRef by_type_word(const openapi::Schema& schema, std::string_view word) {
 }
 
 }  // namespace
+
+bool is_null_typed(const openapi::Schema& schema) {
+  return schema.ty && schema.ty->index() == openapi::kTypeFieldSingle &&
+         std::get<openapi::kTypeFieldSingle>(*schema.ty) == "null";
+}
 
 bool is_anonymous_component_path(std::string_view reference) {
   if (!reference.starts_with(kComponentSchemas)) return false;

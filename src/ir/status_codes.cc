@@ -1,8 +1,7 @@
-// HTTP status keys of responses and the error class name of each error status.
+// HTTP status keys of an operation's responses and the error class name of each error status.
 #include "ir/status_codes.h"
 
 #include <array>
-#include <utility>
 
 #include "platform/trim.h"
 
@@ -10,7 +9,13 @@ namespace tolvane::ir {
 
 namespace {
 
-constexpr std::array<std::pair<std::uint16_t, std::string_view>, 43> kErrorClasses = {{
+struct StatusClass {
+  std::uint16_t status;
+  std::string_view class_name;
+};
+
+// Every error status that has a class; the SDK's error classes and their names come from this one table.
+constexpr std::array<StatusClass, 43> kStatusClasses = {{
     {400, "BadRequestError"},
     {401, "UnauthorizedError"},
     {402, "PaymentRequiredError"},
@@ -58,27 +63,27 @@ constexpr std::array<std::pair<std::uint16_t, std::string_view>, 43> kErrorClass
 
 }  // namespace
 
+std::optional<std::string_view> status_error_class_name(std::uint16_t status) {
+  for (const StatusClass& entry : kStatusClasses) {
+    if (entry.status == status) return entry.class_name;
+  }
+  return std::nullopt;
+}
+
 std::optional<std::uint16_t> parse_status_code(std::string_view key) {
-  // Only the leading side is trimmed; trimming both ends cannot change the digits that are read.
-  std::string_view rest = platform::trim_white_space(key);
-  if (rest.empty()) return std::nullopt;
-  if (rest.front() == '-') return std::nullopt;
-  if (rest.front() == '+') rest.remove_prefix(1);
+  std::string_view text = platform::trim_start_white_space(key);
+  if (text.empty()) return std::nullopt;
+  if (text.front() == '-') return std::nullopt;
+  if (text.front() == '+') text.remove_prefix(1);
   std::uint32_t value = 0;
   std::size_t digits = 0;
-  for (; digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9'; ++digits) {
-    value = value * 10 + static_cast<std::uint32_t>(rest[digits] - '0');
+  while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') {
+    value = value * 10 + static_cast<std::uint32_t>(text[digits] - '0');
     if (value > 65535) return std::nullopt;
+    ++digits;
   }
   if (digits == 0) return std::nullopt;
   return static_cast<std::uint16_t>(value);
-}
-
-std::optional<std::string_view> status_error_class_name(std::uint16_t status) {
-  for (const auto& [code, name] : kErrorClasses) {
-    if (code == status) return name;
-  }
-  return std::nullopt;
 }
 
 }  // namespace tolvane::ir

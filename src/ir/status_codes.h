@@ -1,4 +1,4 @@
-// HTTP status keys of responses and the error class name of each error status.
+// HTTP status keys of an operation's responses and the error class name of each error status.
 #pragma once
 
 #include <cstdint>
@@ -7,11 +7,12 @@
 
 namespace tolvane::ir {
 
-// A response key read as a status: leading Unicode white space skipped, an optional "+", then a run of ASCII
-// digits worth at most 65535 (whatever follows is ignored). None for "default", "", "-404" and the like.
-std::optional<std::uint16_t> parse_status_code(std::string_view key);
-
-// The error class name of a status ("NotFoundError" for 404); none for a status without one.
+// The error class name of an HTTP status ("NotFoundError" for 404); none for a status without one.
 std::optional<std::string_view> status_error_class_name(std::uint16_t status);
+
+// A response key read as a status: leading Unicode white space skipped, one optional "+" ("-" gives none),
+// then a run of ASCII digits whose value fits in 16 bits; whatever follows the run is ignored. None for
+// "default", the empty key and every key without digits there. "4XX" gives 4.
+std::optional<std::uint16_t> parse_status_code(std::string_view key);
 
 }  // namespace tolvane::ir

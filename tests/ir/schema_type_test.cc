@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "document_refusals/document_value.h"
-#include "ir/schema_facts.h"
 #include "ir/type_definition.h"
 #include "openapi/read/schema_value_readers.h"
 
@@ -129,33 +128,6 @@ TEST(TypeConstructors, MakeOptionalListOfAndAliases) {
   EXPECT_EQ(std::get<Alias>(state.definitions[1]).target, integer);
   EXPECT_EQ(docstring_of(state.definitions[1]), "docs");
   EXPECT_EQ(state.scoped().component_schemas, &schemas);
-}
-
-TEST(SchemaFacts, NullabilityEnumValuesAndReferenceNames) {
-  EXPECT_TRUE(schema_declares_null(schema("{type: [string, 'null']}")));
-  EXPECT_FALSE(schema_declares_null(schema("{type: 'null'}")));
-  EXPECT_TRUE(schema_is_nullable(schema("{type: 'null'}")));
-  EXPECT_TRUE(schema_is_nullable(schema("{type: ['null']}")));
-  EXPECT_TRUE(schema_declares_null(schema("{oneOf: [{type: 'null'}]}")));
-  EXPECT_FALSE(schema_declares_null(schema("{oneOf: [{type: [string, 'null']}]}")));
-  EXPECT_TRUE(schema_declares_null(schema("{type: object, additionalProperties: true, nullable: true}")));
-  EXPECT_FALSE(schema_declares_null(schema("{type: object, additionalProperties: true, anyOf: [{type: 'null'}]}")));
-  EXPECT_FALSE(schema_is_nullable(schema("{$ref: '#/components/schemas/A', nullable: true}")));
-  EXPECT_TRUE(schema_is_nullable(schema("{allOf: [{$ref: '#/components/schemas/A'}, {nullable: true}]}")));
-  EXPECT_FALSE(schema_is_nullable(schema("{allOf: [{nullable: true, properties: {a: {}}}]}")));
-
-  using Values = std::optional<std::vector<std::string>>;
-  EXPECT_EQ(string_enum_values(schema("{type: string, enum: [a, null, b]}")), (Values{{"a", "b"}}));
-  EXPECT_EQ(string_enum_values(schema("{enum: [a, null, b]}")), std::nullopt);
-  EXPECT_EQ(string_enum_values(schema("{type: string, enum: [1, a]}")), std::nullopt);
-  EXPECT_EQ(string_enum_values(schema("{type: ['null', string], const: x}")), (Values{{"x"}}));
-  EXPECT_EQ(string_enum_values(schema("{type: integer, enum: [a]}")), std::nullopt);
-  EXPECT_EQ(string_enum_values(schema("{enum: [], const: x}")), std::nullopt);
-
-  EXPECT_EQ(schema_ref_type_name("#/components/schemas/Pet/items/items"), "PetItemItem");
-  EXPECT_EQ(schema_ref_type_name("#/components/schemas/Pet/properties"), "Pet");
-  EXPECT_EQ(schema_ref_type_name("#/components/responses/not_found"), "NotFound");
-  EXPECT_EQ(schema_ref_type_name("pet.yaml"), schema_ref_type_name("x/pet.yaml"));
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 using openapi::OpenApi;
 using openapi::Schema;
 
-const fs::path kSplit = fs::path(TOLVANE_SOURCE_DIR) / "tests/refs/fixtures/split";
+const fs::path kSplit = fs::path(TOLVANE_SOURCE_DIR) / "tests/openapi/passes/fixtures/p03_split_document";
 
 OpenApi read(const fs::path& spec) {
   cli::Result<OpenApi> document = openapi::read_document_file(spec);
@@ -50,7 +50,7 @@ std::string resolve_error(OpenApi& document, const fs::path& spec, ResolutionLim
 
 TEST(ResolveExternalRefs, SplitDocumentInlinesComponentsInOrder) {
   testing::FakeCurl curl;
-  const fs::path spec = kSplit / "root.yaml";
+  const fs::path spec = kSplit / "openapi.yaml";
   OpenApi document = read(spec);
   cli::Result<std::set<std::string>> names = resolve_external_refs(document, spec);
   ASSERT_TRUE(names.ok()) << cli::error_message(names.error());

@@ -20,4 +20,13 @@ cli::Error api_key_name_error(const std::filesystem::path& spec, std::string_vie
   return cli::errors::InvalidSpec{spec, std::move(message)};
 }
 
+cli::Status check_api_key_names(const Components& components, const std::filesystem::path& spec) {
+  for (const auto& [key, scheme] : components.security_schemes) {
+    if (scheme.ty == SecuritySchemeType::apiKey && api_key_name_missing(scheme.name)) {
+      return api_key_name_error(spec, key);
+    }
+  }
+  return {};
+}
+
 }  // namespace tolvane::openapi

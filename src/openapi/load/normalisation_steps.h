@@ -33,8 +33,7 @@ struct NormalisationStep {
   std::string_view position;  // "1" to "26", "V1", "V2", or "apiKey"
   std::string_view name;
   StepKind kind;
-  // Null while the step is not added: normalisation passes are added with the document model, in this
-  // table's order, each by putting its function here.
+  // Null while the step is not built; the loader then skips it.
   StepFunction run;
 };
 

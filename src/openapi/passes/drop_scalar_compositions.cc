@@ -1,7 +1,7 @@
 // Pass 13: empty compositions are removed; scalar-typed schemas lose their compositions.
 #include "openapi/passes/drop_scalar_compositions.h"
 
-#include "ir/schema_facts.h"
+#include "ir/schema_predicates.h"
 #include "openapi/passes/schema_places.h"
 
 namespace tolvane::openapi {

@@ -2,7 +2,7 @@
 // equal one that already exists) and are replaced by a reference.
 #include "openapi/passes/hoist_named_inline_schemas.h"
 
-#include "ir/operation_group_path.h"
+#include "ir/operation_groups.h"
 #include "ir/path_item_operations.h"
 #include "openapi/passes/reference_text.h"
 #include "openapi/passes/schema_places.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "ir/schema_facts.h"
+#include "ir/schema_predicates.h"
 #include "openapi/passes/reference_text.h"
 #include "openapi/passes/schema_places.h"
 

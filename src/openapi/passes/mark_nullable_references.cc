@@ -4,7 +4,8 @@
 #include <set>
 #include <string>
 
-#include "ir/schema_facts.h"
+#include "ir/schema_predicates.h"
+#include "ir/schema_type.h"
 #include "openapi/passes/reference_text.h"
 #include "openapi/passes/schema_places.h"
 

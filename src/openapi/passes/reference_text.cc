@@ -39,18 +39,27 @@ std::optional<std::string_view> first_segment_after_prefix(std::string_view text
   return split->name;
 }
 
-std::optional<std::vector<std::string>> decoded_segments_after_prefix(std::string_view text,
-                                                                      std::string_view prefix) {
+std::optional<std::vector<std::string_view>> segments_after_prefix(std::string_view text, std::string_view prefix) {
   std::optional<std::string_view> rest = rest_after_prefix(text, prefix);
   if (!rest) return std::nullopt;
-  std::vector<std::string> segments;
+  std::vector<std::string_view> segments;
   for (;;) {
     const std::size_t slash = rest->find('/');
-    segments.push_back(decode_pointer_token(rest->substr(0, slash)));
+    segments.push_back(rest->substr(0, slash));
     if (slash == std::string_view::npos) break;
     rest->remove_prefix(slash + 1);
   }
   return segments;
+}
+
+std::optional<std::vector<std::string>> decoded_segments_after_prefix(std::string_view text,
+                                                                      std::string_view prefix) {
+  const std::optional<std::vector<std::string_view>> segments = segments_after_prefix(text, prefix);
+  if (!segments) return std::nullopt;
+  std::vector<std::string> decoded;
+  decoded.reserve(segments->size());
+  for (const std::string_view segment : *segments) decoded.push_back(decode_pointer_token(segment));
+  return decoded;
 }
 
 std::string_view last_segment(std::string_view pointer) {
@@ -58,7 +67,9 @@ std::string_view last_segment(std::string_view pointer) {
   return slash == std::string_view::npos ? pointer : pointer.substr(slash + 1);
 }
 
-std::string decode_pointer_token(std::string_view token) { return replace_all(replace_all(token, "~1", "/"), "~0", "~"); }
+std::string decode_pointer_token(std::string_view token) {
+  return replace_all(replace_all(token, "~1", "/"), "~0", "~");
+}
 
 std::string pointer_token(std::string_view name) { return replace_all(replace_all(name, "~", "~0"), "/", "~1"); }
 

@@ -41,7 +41,10 @@ inline std::optional<std::string_view> component_schema_ref_name(std::string_vie
 }
 
 // The text after `prefix` split at every "/" (empty segments kept; an empty rest gives one empty segment),
-// each segment decoded with decode_pointer_token; none when the text does not begin with the prefix.
+// undecoded; none when the text does not begin with the prefix.
+std::optional<std::vector<std::string_view>> segments_after_prefix(std::string_view text, std::string_view prefix);
+
+// The same segments, each decoded with decode_pointer_token.
 std::optional<std::vector<std::string>> decoded_segments_after_prefix(std::string_view text,
                                                                       std::string_view prefix);
 

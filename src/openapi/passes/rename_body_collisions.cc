@@ -7,7 +7,7 @@
 #include "ir/path_item_operations.h"
 #include "ir/status_codes.h"
 #include "naming/words.h"
-#include "openapi/passes/rename_component_schemas.h"
+#include "openapi/passes/component_renames.h"
 
 namespace tolvane::openapi {
 
@@ -29,7 +29,7 @@ std::vector<std::string> operation_type_names(const OpenApi& document) {
 void rename_body_collisions(OpenApi& document) {
   std::set<std::string> error_classes;
   for (std::string& name : operation_type_names(document)) error_classes.insert(std::move(name));
-  RenameMap renames;
+  SchemaRenames renames;
   for (const auto& [name, schema] : document.components.schemas) {
     if (!error_classes.contains(naming::pascal_case(name))) continue;
     std::string candidate = name + "Body";

@@ -6,7 +6,7 @@
 
 #include "ir/schema_type.h"
 #include "naming/number_words.h"
-#include "openapi/passes/rename_component_schemas.h"
+#include "openapi/passes/component_renames.h"
 
 namespace tolvane::openapi {
 
@@ -48,7 +48,7 @@ const std::vector<Schema>* scalar_union(const Schema& schema) {
 
 void rename_union_schemas(OpenApi& document) {
   auto& schemas = document.components.schemas;
-  RenameMap renames;
+  SchemaRenames renames;
   for (const auto& [name, schema] : schemas) {
     const std::vector<Schema>* members = scalar_union(schema);
     if (members == nullptr) continue;

@@ -1,7 +1,7 @@
 // Pass 20: a `required` that is not a list is settled.
 #include "openapi/passes/settle_unlisted_required.h"
 
-#include "ir/schema_facts.h"
+#include "ir/schema_predicates.h"
 #include "openapi/passes/schema_places.h"
 
 namespace tolvane::openapi {

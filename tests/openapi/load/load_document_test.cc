@@ -146,6 +146,41 @@ TEST(ApiKeyCheck, BlankOrAbsentName) {
             "parameter carrying the key)");
 }
 
+TEST(LoadDocument, ApiKeySchemesNeedANameAfterTheFirstPasses) {
+  struct Case {
+    const char* schemes;
+    std::string message;  // empty when the document loads
+  };
+  const auto with = [](const char* key) {
+    return std::string("invalid OpenAPI document {}: apiKey security scheme `") + key +
+           "` is missing its required `name` (the parameter carrying the key)";
+  };
+  const std::vector<Case> cases = {
+      {"K: {type: apiKey, in: header, name: '   '}", with("K")},
+      {"K: {type: apiKey, in: header}", with("K")},
+      {"K: {type: apiKey, in: header, name: ' X '}", ""},
+      {"K: {type: http, scheme: basic, name: '   '}", ""},
+      {"K: {in: header}", ""},
+      {"A: {type: apiKey, name: ''}\n    B: {type: apiKey}", with("A")},
+      // Pass 1 has copied the target's missing name into C, which comes first.
+      {"C: {$ref: '#/components/securitySchemes/D'}\n    D: {type: apiKey}", with("C")},
+      // Supplied only by another document: exempt here.
+      {"E: {$ref: 'other.yaml#/components/securitySchemes/Key'}", ""},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::filesystem::path path =
+        dir.write("spec.yaml", std::string("openapi: 3.1.0\ncomponents:\n  securitySchemes:\n    ") + c.schemes + "\n");
+    cli::Result<OpenApi> document = load_document(path);
+    if (c.message.empty()) {
+      EXPECT_TRUE(document.ok()) << c.schemes << ": " << (document ? "" : cli::error_message(document.error()));
+    } else {
+      ASSERT_FALSE(document.ok()) << c.schemes;
+      EXPECT_EQ(cli::error_message(document.error()), expected(c.message, path)) << c.schemes;
+    }
+  }
+}
+
 TEST(NormalisationSteps, FixedOrderOfPassesChecksAndValidations) {
   std::vector<std::string> positions;
   for (const NormalisationStep& step : normalisation_steps()) positions.emplace_back(step.position);

@@ -73,34 +73,6 @@ template <>
 struct Sample<MaybeSchemaKind> {
   static std::string text() { return "{}"; }
 };
-template <>
-struct Sample<SecuritySchemeTypeKind> {
-  static std::string text() { return "apiKey"; }
-};
-template <>
-struct Sample<HttpSchemeKind> {
-  static std::string text() { return "bearer"; }
-};
-template <>
-struct Sample<ParameterLocationKind> {
-  static std::string text() { return "query"; }
-};
-template <>
-struct Sample<StreamFormatKind> {
-  static std::string text() { return "sse"; }
-};
-template <>
-struct Sample<MethodNameKind> {
-  static std::string text() { return "x"; }
-};
-template <>
-struct Sample<DeclaredPaginationKind> {
-  static std::string text() { return "true"; }
-};
-template <>
-struct Sample<StreamingKind> {
-  static std::string text() { return "true"; }
-};
 template <class Node>
 struct Sample<SchemaPropertiesKind<Node>> {
   static std::string text() { return "{}"; }
@@ -128,6 +100,34 @@ struct Sample<DeprecatedKind> {
 template <>
 struct Sample<CompositionKind> {
   static std::string text() { return "[]"; }
+};
+template <>
+struct Sample<SecuritySchemeTypeKind> {
+  static std::string text() { return "apiKey"; }
+};
+template <>
+struct Sample<HttpSchemeKind> {
+  static std::string text() { return "bearer"; }
+};
+template <>
+struct Sample<ParameterLocationKind> {
+  static std::string text() { return "query"; }
+};
+template <>
+struct Sample<StreamFormatKind> {
+  static std::string text() { return "sse"; }
+};
+template <>
+struct Sample<MethodNameKind> {
+  static std::string text() { return "x"; }
+};
+template <>
+struct Sample<DeclaredPaginationKind> {
+  static std::string text() { return "true"; }
+};
+template <>
+struct Sample<StreamingKind> {
+  static std::string text() { return "true"; }
 };
 
 struct FieldInfo {
@@ -186,10 +186,9 @@ template <class R>
 class RecordConformance : public ::testing::Test {};
 
 using Records = ::testing::Types<OpenApi, Info, Pagination, ApiTag, GlobalHeaderExtension, Components, Schema,
-                                 Discriminator, EnumValueName, BasePathObject, BasePathParameterSchema,
-                                 PathItem, Server, ServerVariable, SecurityScheme, OAuthFlows, OAuthFlow,
-                                 Operation, Parameter, ParameterExample, MediaTypeDecl, Encoding, Response,
-                                 RequestBody, StreamingConfig>;
+                                 Discriminator, EnumValueName, BasePathObject, BasePathParameterSchema, PathItem,
+                                 Server, ServerVariable, SecurityScheme, OAuthFlows, OAuthFlow, Operation, Parameter,
+                                 ParameterExample, MediaTypeDecl, Encoding, Response, RequestBody, StreamingConfig>;
 TYPED_TEST_SUITE(RecordConformance, Records);
 
 TYPED_TEST(RecordConformance, EveryKeyReadsInEverySource) {

@@ -1,0 +1,49 @@
+// The sub-client group of an operation: its group path (module names joined with "/", empty for the root
+// client), read from the group extension or derived from the operationId and the first tag.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "openapi/model/operation.h"
+#include "openapi/model/schema.h"
+
+namespace tolvane::ir {
+
+// The group path of an operation. The path text of its path item does not influence the result.
+std::string operation_group_path(const openapi::Operation& operation, std::string_view path);
+
+// The picked group extension of an operation (x-tolvane- when present, even blank): one segment per text,
+// trimmed, empty ones dropped; none when nothing remains.
+std::optional<std::vector<std::string>> sdk_group_segments(const openapi::Operation& operation);
+
+// The same for the raw group extension of a schema: a string, or the strings of an array (other elements
+// skipped); any other value gives none.
+std::optional<std::vector<std::string>> schema_sdk_group_segments(const openapi::Schema& schema);
+
+// The first tag that is not blank, trimmed.
+std::optional<std::string> first_nonblank_tag(const std::vector<std::string>& tags);
+
+// Same length and equal but for ASCII case; then equal when b holds an ASCII capital, else when their
+// snake_case forms are equal.
+bool names_match(std::string_view a, std::string_view b);
+
+// A module name from free text: apostrophes dropped, other non-alphanumerics as spaces, snake_case, "_"
+// beside digits dropped, ASCII identifier, "_" after a reserved name.
+std::string module_segment_name(std::string_view text);
+
+// The module name of a tag for a dotted operationId.
+std::string dotted_tag_module_name(std::string_view tag);
+
+// The stem has two "_" and its part before the first folds to the first tag.
+bool first_segment_matches_tag(const std::vector<std::string>& tags, std::string_view stem);
+
+// The words of the stem before its last "_" equal the words of the first tag (true without a tag).
+bool head_words_match_tag(const std::vector<std::string>& tags, std::string_view stem);
+
+// The module name of the stem before its last "_".
+std::string head_module_name(std::string_view stem);
+
+}  // namespace tolvane::ir

@@ -1,0 +1,45 @@
+// References into the response schemas of operations ("#/paths/..."), replaced by copies.
+#include "openapi/passes/path_pointer_refs.h"
+
+#include "ir/path_item_operations.h"
+#include "naming/ascii.h"
+#include "openapi/passes/reference_text.h"
+#include "openapi/passes/schema_pointers.h"
+
+namespace tolvane::openapi {
+
+namespace {
+
+// Calls f(pointer, schema) for every response media-type schema, in path, method, status and content order.
+template <class F>
+void for_each_response_schema(PathItems& paths, F&& f) {
+  for (auto& [path, item] : paths) {
+    for (auto& [method, operation] : ir::path_item_operations(item)) {
+      for (auto& [status, response] : operation->responses) {
+        for (auto& [media_type, declaration] : response.content) {
+          if (!declaration.schema) continue;
+          std::string pointer(kPathsPrefix);
+          pointer.append(pointer_token(path)).append("/").append(naming::ascii_lower(method));
+          pointer.append("/responses/").append(pointer_token(status));
+          pointer.append("/content/").append(pointer_token(media_type)).append("/schema");
+          f(pointer, *declaration.schema);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void inline_path_pointer_refs(PathItems& paths) {
+  SchemaPointerMap map;
+  for_each_response_schema(paths, [&](const std::string& pointer, const Schema& schema) {
+    collect_schema_pointers(schema, pointer, map);
+  });
+  for_each_response_schema(paths, [&](const std::string&, Schema& schema) {
+    ReferencesInProgress in_progress;
+    replace_pointer_refs(schema, kPathsPrefix, map, in_progress);
+  });
+}
+
+}  // namespace tolvane::openapi

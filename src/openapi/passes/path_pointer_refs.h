@@ -1,0 +1,14 @@
+// References into the response schemas of operations ("#/paths/..."), replaced by copies.
+#pragma once
+
+#include "openapi/passes/webhook_operations.h"
+
+namespace tolvane::openapi {
+
+// Records every response media-type schema of `paths` under
+// "#/paths/{path}/{method}/responses/{status}/content/{media type}/schema" (tokens escaped, the method in
+// lower case) with all its subschemas, then replaces the references beginning with "#/paths/" in those
+// response schemas by copies of the recorded schemas, all taken before any replacement.
+void inline_path_pointer_refs(PathItems& paths);
+
+}  // namespace tolvane::openapi

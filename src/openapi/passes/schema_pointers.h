@@ -1,0 +1,51 @@
+// Schemas recorded under their JSON pointers, and references under a prefix replaced by copies of them.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "json/ordered_map.h"
+#include "openapi/model/schema.h"
+
+namespace tolvane::openapi {
+
+// Pointer text to a copy of the schema found there. Only exact lookups are made; its order is never seen.
+using SchemaPointerMap = std::unordered_map<std::string, Schema>;
+// The reference texts whose copies are being walked, along the current chain of copies.
+using ReferencesInProgress = std::unordered_set<std::string>;
+
+// Records a copy of `schema` under `pointer`, and of each subschema under the pointer the subschema walk
+// leads to ("{}/properties/{token}", "{}/items", "{}/additionalProperties", "{}/oneOf/{index}", ...). A
+// pointer recorded twice keeps the later copy.
+void collect_schema_pointers(const Schema& schema, const std::string& pointer, SchemaPointerMap& map);
+
+// Replaces every reference in and below `schema` that begins with `prefix` and is a key of the map by a
+// copy of the mapped schema (nothing of the old schema stays), and walks the copy in turn. A reference met
+// again while its own copy is walked stays, which cuts every cycle. Below a schema that carries a reference
+// under the prefix nothing else is walked.
+void replace_pointer_refs(Schema& schema, std::string_view prefix, const SchemaPointerMap& map,
+                          ReferencesInProgress& in_progress);
+
+// replace_pointer_refs with the prefix "#/components/parameters/" on the schema of each media type of a
+// content map, each with a fresh in-progress set.
+template <class Content>
+void replace_content_pointer_refs(Content& content, const SchemaPointerMap& map);
+
+}  // namespace tolvane::openapi
+
+#include "openapi/passes/reference_text.h"
+
+namespace tolvane::openapi {
+
+template <class Content>
+void replace_content_pointer_refs(Content& content, const SchemaPointerMap& map) {
+  for (auto& [media_type, declaration] : content) {
+    if (!declaration.schema) continue;
+    ReferencesInProgress in_progress;
+    replace_pointer_refs(*declaration.schema, kComponentParametersPrefix, map, in_progress);
+  }
+}
+
+}  // namespace tolvane::openapi

@@ -1,0 +1,179 @@
+// Pass behaviour that a whole load cannot show, because later passes of the sequence change it again (deep
+// pointers, escaped names, type lists) or because its input comes from another pass (inlined schema names).
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "openapi/load/document_readers.h"
+#include "openapi/passes/component_renames.h"
+#include "openapi/passes/float_types.h"
+#include "openapi/passes/inlined_schema_refs.h"
+#include "openapi/passes/load_validations.h"
+#include "openapi/passes/type_name_overrides.h"
+#include "openapi/read/schema_test_support.h"
+
+namespace tolvane::openapi {
+namespace {
+
+using testing::yaml_schema;
+
+OpenApi document_of(std::string_view yaml) {
+  cli::Result<OpenApi, ReadError> read = read_openapi_yaml(yaml);
+  EXPECT_TRUE(read.ok()) << (read ? "" : read.error().text());
+  return read ? std::move(read).value() : OpenApi{};
+}
+
+std::vector<std::string> schema_keys(const OpenApi& document) {
+  std::vector<std::string> keys;
+  for (const auto& [name, schema] : document.components.schemas) keys.push_back(name);
+  return keys;
+}
+
+TEST(RewriteSchemaRef, NameIsTheUndecodedFirstSegment) {
+  SchemaRenames renames;
+  renames.insert_or_assign("Foo", "Bar");
+  renames.insert_or_assign("a/b", "AB");
+  renames.insert_or_assign("Bar", "Baz");
+  struct Case {
+    std::string before;
+    std::string after;
+  };
+  const std::vector<Case> cases = {
+      {"#/components/schemas/Foo", "#/components/schemas/Bar"},  // looked up once: never on to Baz
+      {"#/components/schemas/Foo/properties/id", "#/components/schemas/Bar/properties/id"},
+      {"#/components/schemas/Bar", "#/components/schemas/Baz"},
+      {"#/components/schemas/FooBar", "#/components/schemas/FooBar"},
+      {"#/components/schemas/a~1b", "#/components/schemas/a~1b"},
+      {"#/components/schemas/", "#/components/schemas/"},
+      {"other.yaml#/components/schemas/Foo", "other.yaml#/components/schemas/Foo"},
+      {"Foo", "Foo"},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.before;
+    rewrite_schema_ref(renames, text);
+    EXPECT_EQ(text, c.after) << c.before;
+  }
+}
+
+TEST(RenameComponentSchemas, FirstClaimKeepsAKeyAndEmptyMapChangesNothing) {
+  OpenApi document = document_of(R"(
+openapi: 3.1.0
+components:
+  schemas:
+    A: {description: a}
+    B: {description: b}
+    C: {description: c}
+    Use:
+      properties:
+        a: {$ref: '#/components/schemas/A'}
+        b: {$ref: '#/components/schemas/B'}
+)");
+  const OpenApi before = document;
+  rename_component_schemas(document, {});
+  EXPECT_EQ(document, before);
+
+  SchemaRenames renames;
+  renames.insert_or_assign("A", "B");
+  renames.insert_or_assign("C", "B");
+  rename_component_schemas(document, renames);
+  EXPECT_EQ(schema_keys(document), (std::vector<std::string>{"B", "Use"}));
+  EXPECT_EQ(document.components.schemas.get(std::string("B"))->description, "a");
+  const Schema& use = *document.components.schemas.get(std::string("Use"));
+  EXPECT_EQ(use.properties.values.get(std::string("a"))->reference, "#/components/schemas/B");
+  EXPECT_EQ(use.properties.values.get(std::string("b"))->reference, "#/components/schemas/B");
+}
+
+TEST(TypeNameOverrides, TwoComponentsWithOneOverride) {
+  OpenApi document = document_of(R"(
+openapi: 3.1.0
+components:
+  schemas:
+    First: {x-tolvane-type-name: Pet, description: first}
+    Second: {x-vorn-type-name: Pet, description: second}
+    Ref: {$ref: '#/components/schemas/Second'}
+)");
+  apply_type_name_overrides(document);
+  EXPECT_EQ(schema_keys(document), (std::vector<std::string>{"Pet", "Ref"}));
+  EXPECT_EQ(document.components.schemas.get(std::string("Pet"))->description, "first");
+  EXPECT_EQ(document.components.schemas.get(std::string("Ref"))->reference, "#/components/schemas/Pet");
+  EXPECT_EQ(schema_type_name_override(yaml_schema("{x-tolvane-type-name: ' a/b~c '}")), " a b c ");
+  EXPECT_EQ(schema_type_name_override(yaml_schema("{x-tolvane-type-name: '', x-vorn-type-name: ' '}")),
+            std::nullopt);
+}
+
+TEST(RewriteFloatType, TypeListsKeepTheirLength) {
+  Schema schema = yaml_schema("{type: [float, number], format: x}");
+  rewrite_float_type(schema);
+  EXPECT_EQ(schema.ty, TypeField(std::vector<std::string>{"number", "number"}));
+  EXPECT_FALSE(schema.format.has_value());
+  Schema untouched = yaml_schema("{type: [Float, number], format: x}");
+  rewrite_float_type(untouched);
+  EXPECT_EQ(untouched.format, "x");
+}
+
+constexpr std::string_view kAliases = R"(
+openapi: 3.1.0
+paths:
+  /a:
+    post:
+      requestBody:
+        content:
+          application/json: {schema: {$ref: '#/components/schemas/A'}}
+      responses:
+        '200':
+          content:
+            application/json: {schema: {$ref: '#/components/schemas/A/properties/x'}}
+            text/plain: {schema: {$ref: '#/components/schemas/Chain'}}
+            text/csv: {schema: {items: {$ref: '#/components/schemas/A'}}}
+        '201':
+          content:
+            application/json: {schema: {$ref: '#/components/schemas/Loop'}}
+components:
+  schemas:
+    A: {$ref: '#/components/schemas/B'}
+    B: {type: object, x-origin: inlined}
+    Chain: {$ref: '#/components/schemas/A'}
+    Loop: {$ref: '#/components/schemas/Loop2'}
+    Loop2: {$ref: '#/components/schemas/Loop'}
+)";
+
+TEST(RewriteInlinedSchemaRefs, ResponseSchemasSkipTheAliasChain) {
+  OpenApi document = document_of(kAliases);
+  rewrite_inlined_schema_refs(document, {"B"});
+  const Operation& post = *document.paths.get(std::string("/a"))->post;
+  EXPECT_EQ(post.request_body->content.get(std::string("application/json"))->schema->reference,
+            "#/components/schemas/A");
+  const Response& ok = *post.responses.get(std::string("200"));
+  EXPECT_EQ(ok.content.get(std::string("application/json"))->schema->reference, "#/components/schemas/B");
+  EXPECT_EQ(ok.content.get(std::string("text/plain"))->schema->reference, "#/components/schemas/B");
+  EXPECT_EQ(ok.content.get(std::string("text/csv"))->schema->items->reference, "#/components/schemas/A");
+  const Response& created = *post.responses.get(std::string("201"));
+  EXPECT_EQ(created.content.get(std::string("application/json"))->schema->reference, "#/components/schemas/Loop");
+  // A component's own reference is not rewritten.
+  EXPECT_EQ(document.components.schemas.get(std::string("Chain"))->reference, "#/components/schemas/A");
+
+  OpenApi untouched = document_of(kAliases);
+  const OpenApi before = untouched;
+  rewrite_inlined_schema_refs(untouched, {});
+  EXPECT_EQ(untouched, before);
+  rewrite_inlined_schema_refs(untouched, {"Elsewhere"});
+  EXPECT_EQ(untouched, before);
+}
+
+TEST(CheckHeaderParameterSchemas, ATypeListLedByAnotherTypePasses) {
+  const OpenApi document = document_of(R"(
+openapi: 3.1.0
+paths:
+  /a:
+    get:
+      parameters:
+        - {name: X-C, in: header, schema: {type: [string, object], properties: {}}}
+        - {name: X-D, in: header, schema: {type: ['null'], properties: {}}}
+)");
+  EXPECT_TRUE(check_header_parameter_schemas(document.paths, "spec.yaml").ok());
+}
+
+}  // namespace
+}  // namespace tolvane::openapi
