@@ -5,8 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/unicode.h"
-#include "platform/utf8.h"
+#include "platform/debug_quote.h"
 
 namespace tolvane::openapi::shown {
 
@@ -59,40 +58,7 @@ std::string float_text(double value) {
   return out;
 }
 
-std::string quoted(std::string_view text) {
-  std::string out = "\"";
-  std::size_t i = 0;
-  while (i < text.size()) {
-    unsigned char byte = static_cast<unsigned char>(text[i]);
-    std::size_t len = platform::utf8_sequence_length(text, i);
-    if (len == 0) {  // not UTF-8: show the byte as the replacement character would hide it
-      out += "\\u{fffd}";
-      ++i;
-      continue;
-    }
-    char32_t c = byte;
-    if (len > 1) c = platform::decode_utf8(text.substr(i, len))[0];
-    switch (c) {
-      case U'"': out += "\\\""; break;
-      case U'\\': out += "\\\\"; break;
-      case U'\t': out += "\\t"; break;
-      case U'\r': out += "\\r"; break;
-      case U'\n': out += "\\n"; break;
-      case U'\0': out += "\\0"; break;
-      default:
-        if (platform::is_printable(c)) {
-          out.append(text.substr(i, len));
-        } else {
-          char hex[16];
-          std::snprintf(hex, sizeof hex, "\\u{%x}", static_cast<unsigned>(c));
-          out += hex;
-        }
-    }
-    i += len;
-  }
-  out += '"';
-  return out;
-}
+std::string quoted(std::string_view text) { return platform::debug_quoted(text); }
 
 std::string null_value() { return "null"; }
 std::string unit_value() { return "unit value"; }
