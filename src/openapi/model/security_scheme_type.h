@@ -27,14 +27,14 @@ HttpScheme http_scheme_from_text(std::string_view text);
 std::string_view http_scheme_name(HttpScheme scheme);
 
 // `type`: any scalar names the variant, the null spellings included (they are no variant's word, so they
-// give Other, as an absent key does); a one-entry mapping names it by its key; a sequence is refused.
+// give Other, as an absent key does); a one-entry mapping names it by its key; a sequence is refused. A
+// source with words of its own reads null by its own rule (JSON text refuses it).
 struct SecuritySchemeTypeKind {
   using value_type = SecuritySchemeType;
   static constexpr std::string_view expecting = "enum SecuritySchemeType";
   static SecuritySchemeType absent() { return SecuritySchemeType::Other; }
   template <class Src>
   static ReadStatus read(Src& src, SourceValue<Src> value, SecuritySchemeType& out) {
-    // A source with a choice reading of its own decides about null itself (a value tree refuses it).
     if constexpr (!ReadsChoiceWords<Src>) {
       if (src.shape(value) == Shape::Null) {
         out = SecuritySchemeType::Other;

@@ -34,7 +34,7 @@ struct StreamFormatKind {
   template <class Src>
   static ReadStatus read(Src& src, SourceValue<Src> value, StreamFormat& out) {
     std::string word;
-    return read_variant_word(src, value, expecting, word, [&](std::string_view w) -> ReadStatus {
+    return read_checked_variant_word(src, value, expecting, word, [&](std::string_view w) -> ReadStatus {
       for (std::size_t i = 0; i < kStreamFormatWords.size(); ++i) {
         if (w == kStreamFormatWords[i]) {
           out = static_cast<StreamFormat>(i);

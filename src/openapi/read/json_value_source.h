@@ -14,6 +14,7 @@
 #include "openapi/read/read_error.h"
 #include "openapi/read/record_reader.h"
 #include "openapi/read/scalar_rules.h"
+#include "openapi/read/word_enum.h"
 
 namespace tolvane::openapi {
 
@@ -86,9 +87,10 @@ class JsonValueSource {
   }
 
   // A named choice: a string is the word; an object of exactly one entry gives its key as the word, and the
-  // entry's value must be null. Null and every other kind are refused as "string or map".
-  template <class F>
-  ReadStatus read_choice_word(Value value, std::string& word, F&& check_word) const {
+  // entry's value must be null. Null and every other kind are refused as "string or map". `check_word` judges
+  // the word before the value beside it is looked at.
+  template <class F = AnyWord>
+  ReadStatus read_choice_word(Value value, std::string& word, F&& check_word = F{}) const {
     if (value->is_text()) {
       word = value->as_text();
       return check_word(std::string_view(word));

@@ -16,9 +16,19 @@ namespace tolvane::openapi {
 inline constexpr std::string_view kSingleKeyMap = "map with a single key";
 inline constexpr std::string_view kUnitVariant = "unit variant";
 
-// The reading of the sources without a choice reading of their own (YAML, buffered content).
+// A source that reads words by a rule of its own, for every shape of value, null included (JSON text: a
+// string or a one-member object whose value is null; anything else fails with "expected value").
 template <class Src>
-ReadStatus read_variant_word_default(Src& src, SourceValue<Src> value, std::string_view expecting, std::string& word) {
+concept ReadsChoiceWords = requires(Src& src, SourceValue<Src> value, std::string& word) {
+  { src.read_choice_word(value, word) } -> std::same_as<ReadStatus>;
+};
+
+// Reads the word of an enumeration from a non-null value: a scalar's text (the source's text rule), or the
+// key of a one-entry mapping whose value is null. A sequence is a type error naming `expecting`; a mapping
+// of another size, or whose value is not null, is refused.
+template <class Src>
+ReadStatus read_variant_word(Src& src, SourceValue<Src> value, std::string_view expecting, std::string& word) {
+  if constexpr (ReadsChoiceWords<Src>) return src.read_choice_word(value, word);
   switch (src.shape(value)) {
     case Shape::Mapping: {
       std::size_t entries = 0;
@@ -43,31 +53,24 @@ ReadStatus read_variant_word_default(Src& src, SourceValue<Src> value, std::stri
   }
 }
 
-// A source may read named choices in its own words. It then defines
-//   template <class F> ReadStatus read_choice_word(Value, std::string& word, F check_word)
-// which is handed every value, null included, and calls check_word(word) (ReadStatus(std::string_view)) as
-// soon as the word is known, before it judges the value beside the word.
+// The word of a closed list of names, judged by `check_word` (ReadStatus(std::string_view)). A source whose own
+// rule can judge the word before the value beside it (a value tree: "unknown variant" comes before "expected
+// unit") defines read_choice_word(value, word, check_word) and calls it as soon as the word is known; other
+// sources read the word first and judge it after.
 struct AnyWord {
   ReadStatus operator()(std::string_view) const { return {}; }
 };
 template <class Src>
-concept ReadsChoiceWords = requires(Src& src, SourceValue<Src> value, std::string& word) {
+concept JudgesChoiceWordsFirst = requires(Src& src, SourceValue<Src> value, std::string& word) {
   { src.read_choice_word(value, word, AnyWord{}) } -> std::same_as<ReadStatus>;
 };
 
-// Reads the word of an enumeration from a non-null value: a scalar's text (the source's text rule), or the
-// key of a one-entry mapping whose value is null. A sequence is a type error naming `expecting`; a mapping
-// of another size, or whose value is not null, is refused. `check_word` then judges the word (a closed list
-// refuses an unknown one). A source with its own choice reading (above) replaces all of this.
-template <class Src, class CheckWord = AnyWord>
-ReadStatus read_variant_word(Src& src, SourceValue<Src> value, std::string_view expecting, std::string& word,
-                             CheckWord check_word = {}) {
-  if constexpr (ReadsChoiceWords<Src>) {
-    return src.read_choice_word(value, word, check_word);
-  } else {
-    TOLVANE_READ_TRY(read_variant_word_default(src, value, expecting, word));
-    return check_word(std::string_view(word));
-  }
+template <class Src, class CheckWord>
+ReadStatus read_checked_variant_word(Src& src, SourceValue<Src> value, std::string_view expecting, std::string& word,
+                                    CheckWord check_word) {
+  if constexpr (JudgesChoiceWordsFirst<Src>) return src.read_choice_word(value, word, check_word);
+  TOLVANE_READ_TRY(read_variant_word(src, value, expecting, word));
+  return check_word(std::string_view(word));
 }
 
 }  // namespace tolvane::openapi

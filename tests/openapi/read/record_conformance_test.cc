@@ -135,13 +135,14 @@ struct FieldInfo {
   std::string_view key;
   std::string sample;
   bool required;
+  bool null_is_absent;
 };
 
 template <class... Fs>
 std::vector<FieldInfo> field_infos(FieldList<Fs...>) {
   return {FieldInfo{Fs::name, Fs::key,
                     Fs::null_policy == NullPolicy::Absent ? std::string("~") : Sample<typename Fs::kind>::text(),
-                    Fs::null_policy == NullPolicy::Required}...};
+                    Fs::null_policy == NullPolicy::Required, Fs::null_policy == NullPolicy::Absent}...};
 }
 
 template <class... Fs>
@@ -286,6 +287,72 @@ TYPED_TEST(RecordConformance, BufferedPositionalFormTakesFieldsInOrderAndRefuses
     EXPECT_TRUE(record == TypeParam{});
     EXPECT_EQ(read_value("[]", record), "ok");
     EXPECT_TRUE(record == TypeParam{});
+  }
+}
+
+TYPED_TEST(RecordConformance, ValueTreeEmptyObjectAndEmptyArrayAreTheEmptyRecord) {
+  std::string first_required;
+  std::size_t required = 0;
+  for (const FieldInfo& f : fields<TypeParam>()) {
+    if (!f.required) continue;
+    if (required++ == 0) first_required = f.key;
+  }
+  TypeParam record;
+  if (required > 0) {
+    EXPECT_EQ(read_value("{}", record), "missing field `" + first_required + "`");
+    EXPECT_EQ(read_value("[]", record),
+              "invalid length 0, expected " + struct_name<TypeParam>() + " with " + std::to_string(required) +
+                  " elements");
+    return;
+  }
+  EXPECT_EQ(read_value("{}", record), "ok");
+  EXPECT_TRUE(record == TypeParam{});
+  EXPECT_EQ(read_value("[]", record), "ok");
+  EXPECT_TRUE(record == TypeParam{});
+}
+
+TYPED_TEST(RecordConformance, NullInAFieldThatTakesNullAsAbsentIsTheMissingKey) {
+  const TypeParam expected = record_of_required<TypeParam>();
+  for (const FieldInfo& f : fields<TypeParam>()) {
+    if (!f.null_is_absent) continue;
+    SCOPED_TRACE(f.key);
+    std::string text = required_lines<TypeParam>() + "\"" + std::string(f.key) + "\": ~\n";
+    TypeParam record;
+    ASSERT_EQ(read_yaml(text, record), "ok");
+    EXPECT_TRUE(record == expected);
+    ASSERT_EQ(read_buffered(text, record), "ok");
+    EXPECT_TRUE(record == expected);
+    ASSERT_EQ(read_value(text, record), "ok");
+    EXPECT_TRUE(record == expected);
+  }
+}
+
+// In the value tree an element that fails is reported before an array's surplus: for every field that some
+// value makes fail, the positional form with that value in the field's place and one element too many fails
+// exactly as the keyed form with that value does.
+TYPED_TEST(RecordConformance, ValueTreePositionalElementFailsBeforeTheLengthIsJudged) {
+  const std::vector<FieldInfo> infos = fields<TypeParam>();
+  std::size_t judged = 0;
+  for (std::size_t i = 0; i < infos.size(); ++i) {
+    for (const char* bad : {"true", "'text'", "-1", "[[1]]", "{type: 5}"}) {
+      std::string keyed;
+      for (const FieldInfo& f : infos)
+        if (f.required && f.key != infos[i].key) keyed += "\"" + std::string(f.key) + "\": " + f.sample + "\n";
+      keyed += "\"" + std::string(infos[i].key) + "\": " + bad + "\n";
+      TypeParam record;
+      std::string message = read_value(keyed, record);
+      if (message == "ok") continue;
+      std::string positional = "[";
+      for (std::size_t j = 0; j < infos.size(); ++j) positional += (j == i ? std::string(bad) : infos[j].sample) + ", ";
+      positional += "extra]";
+      EXPECT_EQ(read_value(positional, record), message) << infos[i].key << ": " << bad;
+      ++judged;
+      break;
+    }
+  }
+  // Only a record of raw values has no field that fails.
+  if (judged == 0) {
+    EXPECT_EQ(RecordTraits<TypeParam>::name, "BasePathParameterSchema");
   }
 }
 
