@@ -6,6 +6,7 @@
 #include "ir/path_item_operations.h"
 #include "openapi/passes/reference_text.h"
 #include "openapi/passes/schema_places.h"
+#include "openapi/passes/type_name_overrides.h"
 
 namespace tolvane::openapi {
 
@@ -25,22 +26,6 @@ void hoist_in_content(json::OrderedMap<std::string, MediaTypeDecl>& content, Nam
 
 }  // namespace
 
-std::optional<std::string> requested_type_name(const Schema& schema) {
-  const std::optional<std::string>* chosen = nullptr;
-  if (schema.type_name.tolvane && !is_blank(*schema.type_name.tolvane)) {
-    chosen = &schema.type_name.tolvane;
-  } else if (schema.type_name.vorn && !is_blank(*schema.type_name.vorn)) {
-    chosen = &schema.type_name.vorn;
-  } else {
-    return std::nullopt;
-  }
-  std::string name = **chosen;
-  for (char& c : name) {
-    if (c == '/' || c == '~') c = ' ';
-  }
-  return name;
-}
-
 Schema clone_without_type_names(const Schema& schema) {
   Schema copy = schema;
   copy.type_name.tolvane.reset();
@@ -50,7 +35,7 @@ Schema clone_without_type_names(const Schema& schema) {
 
 void hoist_named_inline_schema(Schema& schema, NameRegistry& registry) {
   if (!schema.reference) {
-    if (std::optional<std::string> name = requested_type_name(schema)) {
+    if (std::optional<std::string> name = schema_type_name_override(schema)) {
       Schema comparison = clone_without_type_names(schema);
       if (const auto* claimed = registry.get(*name)) {
         if (claimed->first == comparison) {

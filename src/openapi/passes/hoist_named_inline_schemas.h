@@ -26,8 +26,4 @@ void hoist_named_inline_subschemas(Schema& schema, NameRegistry& registry);
 // A deep copy without the two type-name fields.
 Schema clone_without_type_names(const Schema& schema);
 
-// The type name a schema asks for: the first of `x-tolvane-type-name` and `x-vorn-type-name` that is present
-// and not blank, with every "/" and "~" replaced by a space.
-std::optional<std::string> requested_type_name(const Schema& schema);
-
 }  // namespace tolvane::openapi
