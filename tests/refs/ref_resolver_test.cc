@@ -93,6 +93,48 @@ TEST(ResolveExternalRefs, SplitDocumentInlinesComponentsInOrder) {
   EXPECT_EQ(curl.log(), "");
 }
 
+TEST(ResolveExternalRefs, NamesAlreadyTakenDecideBetweenInliningAndReplacing) {
+  testing::TempDir dir;
+  dir.write("pets1.yaml", "components: {schemas: {Pet: {properties: {one: {type: string}}}, "
+                          "Dup: {properties: {first: {type: string}}}}}\n");
+  dir.write("pets2.yaml", "components: {schemas: {Dup: {properties: {second: {type: string}}}}}\n");
+  dir.write("top.yaml", "Keep: {type: integer}\nOther: {type: integer}\n");
+  dir.write("stem.model.yaml", "properties: {x: {$ref: '#/components/schemas/Local'}}\n");
+  const std::string response = "responses: {'200': {description: ok, content: {application/json: {schema: {$ref: ";
+  const fs::path spec = dir.write(
+      "root.yaml", "openapi: 3.0.0\ninfo: {title: t, version: '1'}\npaths:\n"
+                   "  /a: {get: {" + response + "'pets1.yaml#/components/schemas/Pet'}}}}}}}\n"
+                   "  /b: {get: {" + response + "'top.yaml#/Keep'}}}}}}}\n"
+                   "  /c: {get: {" + response + "'pets1.yaml#/components/schemas/Dup'}}}}}}}\n"
+                   "  /d: {get: {" + response + "'pets2.yaml#/components/schemas/Dup'}}}}}}}\n"
+                   "components:\n  schemas:\n"
+                   "    Pet: {$ref: 'pets1.yaml#/components/schemas/Pet'}\n"
+                   "    Keep: {type: boolean}\n"
+                   "    Holder: {properties: {p: {$ref: 'top.yaml#/Other'}, s: {$ref: 'stem.model.yaml'}}}\n"
+                   "    Other: {type: boolean}\n");
+  OpenApi document = read(spec);
+  cli::Result<std::set<std::string>> names = resolve_external_refs(document, spec);
+  ASSERT_TRUE(names.ok()) << cli::error_message(names.error());
+  // A component whose reference ends in its own name is replaced in place.
+  EXPECT_EQ(*names, (std::set<std::string>{"Pet"}));
+  EXPECT_TRUE(component(document, "Pet").properties.values.contains("one"));
+  EXPECT_EQ(component_names(document), (std::vector<std::string>{"Pet", "Keep", "Holder", "Other", "Dup", "stem"}));
+  // With a root component of the same name, a pointer into another file's components is copied in place.
+  EXPECT_TRUE(response_schema(document, "/a").properties.values.contains("one"));
+  // What the path items inline replaces a root component in its place at the first merge...
+  EXPECT_EQ(response_schema(document, "/b").reference, "#/components/schemas/Keep");
+  EXPECT_EQ(component(document, "Keep").ty, openapi::TypeField(std::string("integer")));
+  // ...while in the later rounds the root component keeps its schema.
+  EXPECT_EQ(component(document, "Holder").properties.values.get("p")->reference, "#/components/schemas/Other");
+  EXPECT_EQ(component(document, "Other").ty, openapi::TypeField(std::string("boolean")));
+  // The first schema inlined under a name wins, whatever file it came from.
+  EXPECT_EQ(response_schema(document, "/d").reference, "#/components/schemas/Dup");
+  EXPECT_TRUE(component(document, "Dup").properties.values.contains("first"));
+  // A whole file read from disk keeps its references to the root document's components.
+  EXPECT_EQ(component(document, "Holder").properties.values.get("s")->reference, "#/components/schemas/stem");
+  EXPECT_EQ(component(document, "stem").properties.values.get("x")->reference, "#/components/schemas/Local");
+}
+
 TEST(ResolveExternalRefs, FailuresNameTheReferenceTheRootAndTheCause) {
   struct Case {
     const char* name;
