@@ -15,10 +15,9 @@ void inline_parameter_schema_refs(OpenApi& document) {
                             std::string(kComponentParametersPrefix) + pointer_token(name) + "/schema", map);
   }
   if (map.empty()) return;
-  PointerCopyBudget budget;
   for_each_schema_place(document, [&](Schema& schema) {
     ReferencesInProgress in_progress;
-    replace_pointer_refs(schema, kComponentParametersPrefix, map, in_progress, budget);
+    replace_pointer_refs(schema, kComponentParametersPrefix, map, in_progress);
   });
 }
 

@@ -33,13 +33,12 @@ void for_each_response_schema(PathItems& paths, F&& f) {
 
 void inline_path_pointer_refs(PathItems& paths) {
   SchemaPointerMap map;
-  PointerCopyBudget budget;
   for_each_response_schema(paths, [&](const std::string& pointer, const Schema& schema) {
     collect_schema_pointers(schema, pointer, map);
   });
   for_each_response_schema(paths, [&](const std::string&, Schema& schema) {
     ReferencesInProgress in_progress;
-    replace_pointer_refs(schema, kPathsPrefix, map, in_progress, budget);
+    replace_pointer_refs(schema, kPathsPrefix, map, in_progress);
   });
 }
 

@@ -5,25 +5,6 @@
 
 namespace tolvane::openapi {
 
-namespace {
-
-std::size_t count_schemas(const Schema& schema) {
-  std::size_t count = 0;
-  walk_schema_tree(schema, [&](const Schema&, const SchemaEdge&) { ++count; });
-  return count;
-}
-
-// Takes the copy's size from the budget when it fits.
-bool may_copy(const Schema& target, const ReferencesInProgress& in_progress, PointerCopyBudget& budget) {
-  if (in_progress.size() >= budget.max_depth) return false;
-  const std::size_t size = count_schemas(target);
-  if (size > budget.remaining_schemas) return false;
-  budget.remaining_schemas -= size;
-  return true;
-}
-
-}  // namespace
-
 void collect_schema_pointers(const Schema& schema, const std::string& pointer, SchemaPointerMap& map) {
   map.insert_or_assign(pointer, schema);
   for_each_subschema(schema, [&](const Schema& child, const SchemaEdge& edge) {
@@ -32,16 +13,16 @@ void collect_schema_pointers(const Schema& schema, const std::string& pointer, S
 }
 
 void replace_pointer_refs(Schema& schema, std::string_view prefix, const SchemaPointerMap& map,
-                          ReferencesInProgress& in_progress, PointerCopyBudget& budget) {
+                          ReferencesInProgress& in_progress) {
   walk_schema_tree(schema, [&](Schema& s, const SchemaEdge&) {
     if (!s.reference || !s.reference->starts_with(prefix)) return Walk::Descend;
     const std::string reference = *s.reference;
     if (in_progress.contains(reference)) return Walk::Skip;
     const auto target = map.find(reference);
-    if (target != map.end() && may_copy(target->second, in_progress, budget)) {
+    if (target != map.end()) {
       in_progress.insert(reference);
       s = target->second;
-      replace_pointer_refs(s, prefix, map, in_progress, budget);
+      replace_pointer_refs(s, prefix, map, in_progress);
       in_progress.erase(reference);
     }
     return Walk::Skip;

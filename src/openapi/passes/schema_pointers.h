@@ -16,15 +16,6 @@ using SchemaPointerMap = std::unordered_map<std::string, Schema>;
 // The reference texts whose copies are being walked, along the current chain of copies.
 using ReferencesInProgress = std::unordered_set<std::string>;
 
-// What one pass may still copy. Chains of copies nest at most `max_depth` deep and all copies of the pass
-// hold at most `remaining_schemas` schema objects: when references multiply (several schemas of a chain
-// referring to the same pointers) the copies would otherwise grow level by level without end. A reference
-// met beyond the budget stays a reference.
-struct PointerCopyBudget {
-  std::size_t max_depth = 64;
-  std::size_t remaining_schemas = 250'000;
-};
-
 // Records a copy of `schema` under `pointer`, and of each subschema under the pointer the subschema walk
 // leads to ("{}/properties/{token}", "{}/items", "{}/additionalProperties", "{}/oneOf/{index}", ...). A
 // pointer recorded twice keeps the later copy.
@@ -32,15 +23,15 @@ void collect_schema_pointers(const Schema& schema, const std::string& pointer, S
 
 // Replaces every reference in and below `schema` that begins with `prefix` and is a key of the map by a
 // copy of the mapped schema (nothing of the old schema stays), and walks the copy in turn. A reference met
-// again while its own copy is walked stays, which cuts every cycle; so does one met beyond the budget. Below a
-// schema that carries a reference under the prefix nothing else is walked.
+// again while its own copy is walked stays, which cuts every cycle. Below a schema that carries a reference
+// under the prefix nothing else is walked.
 void replace_pointer_refs(Schema& schema, std::string_view prefix, const SchemaPointerMap& map,
-                          ReferencesInProgress& in_progress, PointerCopyBudget& budget);
+                          ReferencesInProgress& in_progress);
 
 // replace_pointer_refs with the prefix "#/components/parameters/" on the schema of each media type of a
 // content map, each with a fresh in-progress set.
 template <class Content>
-void replace_content_pointer_refs(Content& content, const SchemaPointerMap& map, PointerCopyBudget& budget);
+void replace_content_pointer_refs(Content& content, const SchemaPointerMap& map);
 
 }  // namespace tolvane::openapi
 
@@ -49,11 +40,11 @@ void replace_content_pointer_refs(Content& content, const SchemaPointerMap& map,
 namespace tolvane::openapi {
 
 template <class Content>
-void replace_content_pointer_refs(Content& content, const SchemaPointerMap& map, PointerCopyBudget& budget) {
+void replace_content_pointer_refs(Content& content, const SchemaPointerMap& map) {
   for (auto& [media_type, declaration] : content) {
     if (!declaration.schema) continue;
     ReferencesInProgress in_progress;
-    replace_pointer_refs(*declaration.schema, kComponentParametersPrefix, map, in_progress, budget);
+    replace_pointer_refs(*declaration.schema, kComponentParametersPrefix, map, in_progress);
   }
 }
 
