@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang into build-fuzz/ and runs each fuzzer (YAML composer, JSON-text reader, schema readers).
+# Builds the libFuzzer targets with clang into build-fuzz/ and runs each fuzzer (YAML composer, JSON-text reader,
+# schema readers, normalisation steps).
 # Usage: fuzz.sh [seconds per fuzzer] (default 60). A crash stops it with a non-zero status and leaves the input in
 # build-fuzz/artifacts/.
 set -euo pipefail
@@ -13,7 +14,7 @@ if [ ! -f "$dir/build.ninja" ] || ! grep -q "CMAKE_CXX_COMPILER:[A-Z]*=.*/$cxx\$
   CC=clang-16 CXX=$cxx cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTOLVANE_FUZZ=ON -DTOLVANE_WERROR=OFF >/dev/null
 fi
-cmake --build "$dir" --target yaml-fuzz json-text-fuzz schema-fuzz -- -j4
+cmake --build "$dir" --target yaml-fuzz json-text-fuzz schema-fuzz normalise-fuzz -- -j4
 mkdir -p "$dir/artifacts"
 
 # run_fuzzer TARGET SEED_NAME DESCRIPTION DICTIONARY SEED_DIR...
@@ -35,3 +36,5 @@ run_fuzzer() {
 run_fuzzer yaml-fuzz yaml "the YAML composer" "$root/fuzz/yaml.dict" "$root/fuzz/seeds/yaml" "$root/examples"
 run_fuzzer json-text-fuzz json_text "the JSON-text reader" "$root/fuzz/json_text.dict" "$root/fuzz/seeds/json_text"
 run_fuzzer schema-fuzz schema "the schema readers" "$root/fuzz/yaml.dict" "$root/fuzz/seeds/schema"
+run_fuzzer normalise-fuzz normalise "the normalisation steps" "$root/fuzz/yaml.dict" \
+  "$root/tests/openapi/passes/fixtures" "$root/examples"

@@ -73,8 +73,11 @@ cli::Status inlined_schema_refs(NormalisationState& state) {
 }
 
 cli::Status path_pointer_refs(NormalisationState& state) {
-  inline_path_pointer_refs(state.document.paths);
-  return {};
+  return inline_path_pointer_refs(state.document.paths, state.spec);
+}
+
+cli::Status parameter_schema_refs(NormalisationState& state) {
+  return inline_parameter_schema_refs(state.document, state.spec);
 }
 
 constexpr std::array<NormalisationStep, 29> kSteps = {{
@@ -83,7 +86,7 @@ constexpr std::array<NormalisationStep, 29> kSteps = {{
     {"apiKey", "check_api_key_names", StepKind::LoaderCheck, api_key_names},
     {"3", "resolve_external_refs", StepKind::Pass, external_refs},
     {"4", "rewrite_float_types", StepKind::Pass, document_pass<rewrite_float_types>},
-    {"5", "inline_parameter_schema_refs", StepKind::Pass, document_pass<inline_parameter_schema_refs>},
+    {"5", "inline_parameter_schema_refs", StepKind::Pass, parameter_schema_refs},
     {"6", "drop_webhook_operations", StepKind::Pass, webhook_operations},
     {"7", "escape_comment_closers", StepKind::Pass, document_pass<escape_comment_closers>},
     {"8", "apply_root_pagination", StepKind::Pass, document_pass<apply_root_pagination>},

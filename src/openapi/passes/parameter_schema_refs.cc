@@ -7,18 +7,21 @@
 
 namespace tolvane::openapi {
 
-void inline_parameter_schema_refs(OpenApi& document) {
+cli::Status inline_parameter_schema_refs(OpenApi& document, const std::filesystem::path& spec) {
   SchemaPointerMap map;
   for (const auto& [name, parameter] : document.components.parameters) {
     if (!parameter.schema) continue;
     collect_schema_pointers(*parameter.schema,
                             std::string(kComponentParametersPrefix) + pointer_token(name) + "/schema", map);
   }
-  if (map.empty()) return;
+  if (map.empty()) return {};
+  CopyBudget budget;
   for_each_schema_place(document, [&](Schema& schema) {
     ReferencesInProgress in_progress;
-    replace_pointer_refs(schema, kComponentParametersPrefix, map, in_progress);
+    replace_pointer_refs(schema, kComponentParametersPrefix, map, in_progress, budget);
   });
+  if (budget.exhausted()) return copy_limit_error(spec, "references into the schemas of component parameters");
+  return {};
 }
 
 }  // namespace tolvane::openapi

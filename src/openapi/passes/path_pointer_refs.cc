@@ -31,15 +31,18 @@ void for_each_response_schema(PathItems& paths, F&& f) {
 
 }  // namespace
 
-void inline_path_pointer_refs(PathItems& paths) {
+cli::Status inline_path_pointer_refs(PathItems& paths, const std::filesystem::path& spec) {
   SchemaPointerMap map;
   for_each_response_schema(paths, [&](const std::string& pointer, const Schema& schema) {
     collect_schema_pointers(schema, pointer, map);
   });
+  CopyBudget budget;
   for_each_response_schema(paths, [&](const std::string&, Schema& schema) {
     ReferencesInProgress in_progress;
-    replace_pointer_refs(schema, kPathsPrefix, map, in_progress);
+    replace_pointer_refs(schema, kPathsPrefix, map, in_progress, budget);
   });
+  if (budget.exhausted()) return copy_limit_error(spec, "references into the response schemas of operations");
+  return {};
 }
 
 }  // namespace tolvane::openapi

@@ -12,21 +12,47 @@ void collect_schema_pointers(const Schema& schema, const std::string& pointer, S
   });
 }
 
+namespace {
+
+std::size_t schema_count(const Schema& schema) {
+  std::size_t count = 0;
+  walk_schema_tree(schema, [&](const Schema&, const SchemaEdge&) { ++count; });
+  return count;
+}
+
+}  // namespace
+
+bool CopyBudget::take(std::size_t count) {
+  if (exhausted_ || count > remaining_) {
+    exhausted_ = true;
+    return false;
+  }
+  remaining_ -= count;
+  return true;
+}
+
 void replace_pointer_refs(Schema& schema, std::string_view prefix, const SchemaPointerMap& map,
-                          ReferencesInProgress& in_progress) {
+                          ReferencesInProgress& in_progress, CopyBudget& budget) {
   walk_schema_tree(schema, [&](Schema& s, const SchemaEdge&) {
     if (!s.reference || !s.reference->starts_with(prefix)) return Walk::Descend;
     const std::string reference = *s.reference;
     if (in_progress.contains(reference)) return Walk::Skip;
     const auto target = map.find(reference);
-    if (target != map.end()) {
+    if (target != map.end() && budget.take(schema_count(target->second))) {
       in_progress.insert(reference);
       s = target->second;
-      replace_pointer_refs(s, prefix, map, in_progress);
+      replace_pointer_refs(s, prefix, map, in_progress, budget);
       in_progress.erase(reference);
     }
     return Walk::Skip;
   });
+}
+
+cli::Error copy_limit_error(const std::filesystem::path& spec, std::string_view what) {
+  std::string message(what);
+  message.append(" expand into more than ").append(std::to_string(kMaxCopiedSchemas));
+  message.append(" copied schemas; tolvane does not expand them further");
+  return cli::errors::InvalidSpec{spec, std::move(message)};
 }
 
 }  // namespace tolvane::openapi

@@ -1,11 +1,14 @@
 // Schemas recorded under their JSON pointers, and references under a prefix replaced by copies of them.
 #pragma once
 
+#include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "cli/error.h"
 #include "json/ordered_map.h"
 #include "openapi/model/schema.h"
 
@@ -21,17 +24,36 @@ using ReferencesInProgress = std::unordered_set<std::string>;
 // pointer recorded twice keeps the later copy.
 void collect_schema_pointers(const Schema& schema, const std::string& pointer, SchemaPointerMap& map);
 
+// How many schemas the copies of one pass may hold in all. The in-progress set cuts cycles, but references
+// that fan out level by level multiply the copies (a few kilobytes of document can ask for billions), so
+// a pass that reaches the limit stops copying and the load is refused instead of running out of memory.
+inline constexpr std::size_t kMaxCopiedSchemas = 100'000;
+
+class CopyBudget {
+ public:
+  // Takes room for a copy of `count` schemas; false, and exhausted from then on, when there is none left.
+  bool take(std::size_t count);
+  bool exhausted() const { return exhausted_; }
+
+ private:
+  std::size_t remaining_ = kMaxCopiedSchemas;
+  bool exhausted_ = false;
+};
+
 // Replaces every reference in and below `schema` that begins with `prefix` and is a key of the map by a
 // copy of the mapped schema (nothing of the old schema stays), and walks the copy in turn. A reference met
 // again while its own copy is walked stays, which cuts every cycle. Below a schema that carries a reference
-// under the prefix nothing else is walked.
+// under the prefix nothing else is walked. Once the budget is exhausted, references are left as they are.
 void replace_pointer_refs(Schema& schema, std::string_view prefix, const SchemaPointerMap& map,
-                          ReferencesInProgress& in_progress);
+                          ReferencesInProgress& in_progress, CopyBudget& budget);
 
 // replace_pointer_refs with the prefix "#/components/parameters/" on the schema of each media type of a
 // content map, each with a fresh in-progress set.
 template <class Content>
-void replace_content_pointer_refs(Content& content, const SchemaPointerMap& map);
+void replace_content_pointer_refs(Content& content, const SchemaPointerMap& map, CopyBudget& budget);
+
+// The load error of a pass whose copies would exceed kMaxCopiedSchemas; `what` names the references.
+cli::Error copy_limit_error(const std::filesystem::path& spec, std::string_view what);
 
 }  // namespace tolvane::openapi
 
@@ -40,11 +62,11 @@ void replace_content_pointer_refs(Content& content, const SchemaPointerMap& map)
 namespace tolvane::openapi {
 
 template <class Content>
-void replace_content_pointer_refs(Content& content, const SchemaPointerMap& map) {
+void replace_content_pointer_refs(Content& content, const SchemaPointerMap& map, CopyBudget& budget) {
   for (auto& [media_type, declaration] : content) {
     if (!declaration.schema) continue;
     ReferencesInProgress in_progress;
-    replace_pointer_refs(*declaration.schema, kComponentParametersPrefix, map, in_progress);
+    replace_pointer_refs(*declaration.schema, kComponentParametersPrefix, map, in_progress, budget);
   }
 }
 

@@ -11,6 +11,8 @@
 #include "openapi/passes/float_types.h"
 #include "openapi/passes/inlined_schema_refs.h"
 #include "openapi/passes/load_validations.h"
+#include "openapi/passes/parameter_schema_refs.h"
+#include "openapi/passes/path_pointer_refs.h"
 #include "openapi/passes/type_name_overrides.h"
 #include "openapi/read/schema_test_support.h"
 
@@ -173,6 +175,57 @@ paths:
         - {name: X-D, in: header, schema: {type: ['null'], properties: {}}}
 )");
   EXPECT_TRUE(check_header_parameter_schemas(document.paths, "spec.yaml").ok());
+}
+
+// Levels of four properties, each referring to the next level: 4^15 copies if nothing stopped them.
+std::string fanning_out(bool through_paths) {
+  std::string text = "openapi: 3.1.0\n";
+  text += through_paths ? "paths:\n" : "paths: {}\ncomponents:\n  parameters:\n";
+  for (int level = 0; level < 15; ++level) {
+    const std::string next = std::to_string(level + 1);
+    const std::string target = through_paths ? "#/paths/~1l" + next + "/get/responses/200/content/a~1b/schema"
+                                             : "#/components/parameters/p" + next + "/schema";
+    std::string properties;
+    for (int i = 0; i < 4; ++i) {
+      properties += "p" + std::to_string(i) + ": " + (level < 14 ? "{$ref: '" + target + "'}" : "{}") + ", ";
+    }
+    const std::string schema = "{properties: {" + properties + "}}";
+    if (through_paths) {
+      text += "  /l" + std::to_string(level) + ": {get: {responses: {'200': {content: {a/b: {schema: " + schema +
+              "}}}}}}\n";
+    } else {
+      text += "    p" + std::to_string(level) + ": {name: p, schema: " + schema + "}\n";
+    }
+  }
+  return text;
+}
+
+TEST(PointerCopies, AFanOutOfReferencesIsRefusedInsteadOfExhaustingMemory) {
+  OpenApi parameters = document_of(fanning_out(false));
+  cli::Status status = inline_parameter_schema_refs(parameters, "spec.yaml");
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(cli::error_message(status.error()),
+            "invalid OpenAPI document spec.yaml: references into the schemas of component parameters expand into "
+            "more than 100000 copied schemas; tolvane does not expand them further");
+
+  OpenApi paths = document_of(fanning_out(true));
+  status = inline_path_pointer_refs(paths.paths, "spec.yaml");
+  ASSERT_FALSE(status.ok());
+  EXPECT_TRUE(cli::error_message(status.error()).find("response schemas of operations expand") != std::string::npos);
+
+  // Three levels stay far below the limit and are expanded in full.
+  OpenApi small = document_of(R"(
+openapi: 3.1.0
+components:
+  parameters:
+    a: {name: a, schema: {properties: {x: {$ref: '#/components/parameters/b/schema'}}}}
+    b: {name: b, schema: {properties: {y: {$ref: '#/components/parameters/c/schema'}}}}
+    c: {name: c, schema: {type: string}}
+)");
+  ASSERT_TRUE(inline_parameter_schema_refs(small, "spec.yaml").ok());
+  const Schema& a = *small.components.parameters.get(std::string("a"))->schema;
+  EXPECT_EQ(a.properties.values.get(std::string("x"))->properties.values.get(std::string("y"))->ty,
+            TypeField(std::string("string")));
 }
 
 }  // namespace
