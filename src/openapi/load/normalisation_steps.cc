@@ -76,6 +76,10 @@ cli::Status path_pointer_refs(NormalisationState& state) {
   return inline_path_pointer_refs(state.document.paths, state.spec);
 }
 
+cli::Status schema_property_refs(NormalisationState& state) {
+  return inline_schema_property_refs(state.document, state.spec);
+}
+
 cli::Status parameter_schema_refs(NormalisationState& state) {
   return inline_parameter_schema_refs(state.document, state.spec);
 }
@@ -93,7 +97,7 @@ constexpr std::array<NormalisationStep, 29> kSteps = {{
     {"9", "apply_type_name_overrides", StepKind::Pass, document_pass<apply_type_name_overrides>},
     {"10", "hoist_response_schema_refs", StepKind::Pass, document_pass<hoist_response_schema_refs>},
     {"11", "hoist_named_inline_schemas", StepKind::Pass, document_pass<hoist_named_inline_schemas>},
-    {"12", "inline_schema_property_refs", StepKind::Pass, document_pass<inline_schema_property_refs>},
+    {"12", "inline_schema_property_refs", StepKind::Pass, schema_property_refs},
     {"13", "drop_scalar_compositions", StepKind::Pass, document_pass<drop_scalar_compositions>},
     {"14", "drop_dangling_schema_refs", StepKind::Pass, document_pass<drop_dangling_schema_refs>},
     {"15", "drop_dangling_subschema_refs", StepKind::Pass, document_pass<drop_dangling_subschema_refs>},

@@ -24,6 +24,9 @@ class PropertyRefInliner {
   // Every lookup reads the snapshot taken here, never the schemas being rewritten.
   PropertyRefInliner(const SchemaEntries& schemas, PropertyRefLimits limits) : snapshot_(schemas), limits_(limits) {}
 
+  // A limit was reached: the document is refused.
+  bool exceeded() const { return exceeded_; }
+
   void rewrite(Schema& schema) {
     if (!schema.reference && !schema.ty && schema.properties.values.empty() && !schema.one_of && !schema.any_of &&
         schema.all_of && schema.all_of->size() == 1 && (*schema.all_of)[0].reference) {
@@ -81,9 +84,12 @@ class PropertyRefInliner {
   }
 
   bool may_copy(const Schema& target) {
-    if (in_progress_.size() >= limits_.max_depth) return false;
+    if (exceeded_) return false;
     const std::size_t size = count_schemas(target);
-    if (copied_ + size > limits_.max_copied_schemas) return false;
+    if (in_progress_.size() >= limits_.max_depth || copied_ + size > limits_.max_copied_schemas) {
+      exceeded_ = true;
+      return false;
+    }
     copied_ += size;
     return true;
   }
@@ -98,13 +104,20 @@ class PropertyRefInliner {
   PropertyRefLimits limits_;
   std::vector<std::string> in_progress_;
   std::size_t copied_ = 0;
+  bool exceeded_ = false;
 };
 
 }  // namespace
 
-void inline_schema_property_refs(OpenApi& document, PropertyRefLimits limits) {
+cli::Status inline_schema_property_refs(OpenApi& document, const std::filesystem::path& spec,
+                                        PropertyRefLimits limits) {
   PropertyRefInliner inliner(document.components.schemas, limits);
   for_each_schema_place(document, [&](Schema& schema) { inliner.rewrite(schema); });
+  if (!inliner.exceeded()) return {};
+  return cli::errors::InvalidSpec{spec, "references into component schemas nest more than " +
+                                            std::to_string(limits.max_depth) + " deep or expand into more than " +
+                                            std::to_string(limits.max_copied_schemas) +
+                                            " copied schemas; tolvane does not expand them further"};
 }
 
 }  // namespace tolvane::openapi

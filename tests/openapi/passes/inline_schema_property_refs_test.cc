@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/error.h"
 #include "openapi/load/document_readers.h"
 #include "openapi/passes/schema_places.h"
 
@@ -15,7 +16,7 @@ std::size_t count_schemas(OpenApi& document) {
   return count;
 }
 
-TEST(InlineSchemaPropertyRefs, MultiplyingCopiesGiveABoundedResult) {
+TEST(InlineSchemaPropertyRefs, MultiplyingCopiesAreRefused) {
   // Every level refers twice to the next one, so full expansion would copy 2^40 schemas.
   std::string text = "openapi: 3.0.0\ninfo: {title: t, version: '1'}\ncomponents:\n  schemas:\n";
   for (int i = 0; i < 40; ++i) {
@@ -27,12 +28,13 @@ TEST(InlineSchemaPropertyRefs, MultiplyingCopiesGiveABoundedResult) {
   ASSERT_TRUE(read.ok()) << read.error().text();
   OpenApi document = std::move(read).value();
 
-  inline_schema_property_refs(document, {.max_depth = 64, .max_copied_schemas = 10'000});
+  cli::Status status = inline_schema_property_refs(document, "api.yaml", {.max_depth = 64, .max_copied_schemas = 10'000});
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(cli::error_message(status.error()),
+            "invalid OpenAPI document api.yaml: references into component schemas nest more than 64 deep or expand "
+            "into more than 10000 copied schemas; tolvane does not expand them further");
+  // The copies stopped at the limit.
   EXPECT_LE(count_schemas(document), std::size_t{10'000} + 200);
-  // Where the budget ran out the references stay references.
-  bool reference_left = false;
-  walk_every_schema(document, [&](Schema& schema, const SchemaEdge&) { reference_left |= schema.reference.has_value(); });
-  EXPECT_TRUE(reference_left);
 
   // A short chain expands fully.
   cli::Result<OpenApi, ReadError> small = read_openapi_yaml(
@@ -40,7 +42,7 @@ TEST(InlineSchemaPropertyRefs, MultiplyingCopiesGiveABoundedResult) {
       "    A: {properties: {v: {properties: {p: {$ref: '#/components/schemas/B/properties/v'}}}}}\n"
       "    B: {properties: {v: {type: string}}}\n");
   ASSERT_TRUE(small.ok());
-  inline_schema_property_refs(*small, {.max_depth = 64, .max_copied_schemas = 10'000});
+  ASSERT_TRUE(inline_schema_property_refs(*small, "api.yaml", {.max_depth = 64, .max_copied_schemas = 10'000}).ok());
   const Schema& p = *small->components.schemas.get("A")->properties.values.get("v")->properties.values.get("p");
   EXPECT_EQ(p.ty, TypeField(std::string("string")));
   EXPECT_FALSE(p.reference.has_value());
