@@ -11,6 +11,7 @@
 #include "cli/error.h"
 #include "fake_curl.h"
 #include "openapi/load/load_document.h"
+#include "platform/process.h"
 
 namespace tolvane::refs {
 namespace {
@@ -133,6 +134,15 @@ TEST(ResolveExternalRefs, NamesAlreadyTakenDecideBetweenInliningAndReplacing) {
   // A whole file read from disk keeps its references to the root document's components.
   EXPECT_EQ(component(document, "Holder").properties.values.get("s")->reference, "#/components/schemas/stem");
   EXPECT_EQ(component(document, "stem").properties.values.get("x")->reference, "#/components/schemas/Local");
+}
+
+TEST(ResolveExternalRefs, RelativeSpecPathsResolveAgainstTheWorkingDirectory) {
+  const fs::path program = fs::path(TOLVANE_BINARY).parent_path() / "dump-document";
+  platform::RunResult run = platform::run_process(
+      {.argv = {program.string(), "--compact", "p03_split_document/openapi.yaml"}, .working_directory = kSplit.parent_path()});
+  ASSERT_TRUE(run.ok());
+  EXPECT_TRUE(run.output().status.success()) << run.output().stderr_bytes;
+  EXPECT_NE(run.output().stdout_bytes.find("\"#/components/schemas/pet\""), std::string::npos);
 }
 
 TEST(ResolveExternalRefs, FailuresNameTheReferenceTheRootAndTheCause) {
