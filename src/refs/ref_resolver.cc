@@ -94,13 +94,16 @@ cli::Status resolve_path_item(RefResolver& resolver, openapi::PathItem& item, co
       base = std::move(key);
     }
   }
-  for (openapi::Parameter& parameter : item.parameters) TOLVANE_TRY(resolve_external_parameter(resolver, parameter, base));
+  for (openapi::Parameter& parameter : item.parameters) {
+    TOLVANE_TRY(resolve_external_parameter(resolver, parameter, base));
+  }
   for (const auto& [method, operation] : ir::path_item_operations(item)) {
     for (openapi::Parameter& parameter : operation->parameters) {
       TOLVANE_TRY(resolve_external_parameter(resolver, parameter, base));
     }
   }
-  return openapi::for_each_path_item_schema(item, [&](Schema& schema) { return inline_schema_refs(resolver, schema, base); });
+  return openapi::for_each_path_item_schema(
+      item, [&](Schema& schema) { return inline_schema_refs(resolver, schema, base); });
 }
 
 }  // namespace

@@ -29,7 +29,9 @@ template <class R>
 cli::Result<R> record_from_node(const std::filesystem::path& spec_path, const json::Value& node,
                                 std::string_view reference, std::string_view kind,
                                 openapi::ReadStatus (*read)(const json::Value&, R&)) {
-  if (!node.is_object()) return remote_ref_error(spec_path, reference, "not " + std::string(kind) + ": expected an object");
+  if (!node.is_object()) {
+    return remote_ref_error(spec_path, reference, "not " + std::string(kind) + ": expected an object");
+  }
   R record{};
   openapi::ReadStatus status = read(node, record);
   if (status.failed()) {
@@ -77,17 +79,20 @@ cli::Result<openapi::Schema> schema_from_node(const std::filesystem::path& spec_
 
 cli::Result<openapi::Parameter> parameter_from_node(const std::filesystem::path& spec_path, const json::Value& node,
                                                     std::string_view reference) {
-  return record_from_node<openapi::Parameter>(spec_path, node, reference, "a parameter", &openapi::read_parameter_from_value);
+  return record_from_node<openapi::Parameter>(spec_path, node, reference, "a parameter",
+                                              &openapi::read_parameter_from_value);
 }
 
 cli::Result<openapi::PathItem> path_item_from_node(const std::filesystem::path& spec_path, const json::Value& node,
                                                    std::string_view reference) {
-  return record_from_node<openapi::PathItem>(spec_path, node, reference, "a Path Item", &openapi::read_path_item_from_value);
+  return record_from_node<openapi::PathItem>(spec_path, node, reference, "a Path Item",
+                                             &openapi::read_path_item_from_value);
 }
 
 cli::Result<openapi::SecurityScheme> security_scheme_from_node(const std::filesystem::path& spec_path,
                                                                const json::Value& node, std::string_view reference) {
-  return record_from_node<openapi::SecurityScheme>(spec_path, node, reference, "a security scheme", &openapi::read_security_scheme_from_value);
+  return record_from_node<openapi::SecurityScheme>(spec_path, node, reference, "a security scheme",
+                                                   &openapi::read_security_scheme_from_value);
 }
 
 }  // namespace tolvane::refs

@@ -21,7 +21,8 @@ void resolve_security_scheme_chain(RefResolver& resolver, openapi::SecuritySchem
     cli::Result<const json::Value*> document = resolver.documents.load(key, text);
     if (!document) return;
     const std::size_t hash = text.find('#');
-    const std::string_view pointer = hash == std::string::npos ? std::string_view() : std::string_view(text).substr(hash + 1);
+    const std::string_view pointer =
+        hash == std::string::npos ? std::string_view() : std::string_view(text).substr(hash + 1);
     const json::Value* node = follow_json_pointer(**document, pointer);
     if (node == nullptr) return;
     cli::Result<openapi::SecurityScheme> read = security_scheme_from_node(resolver.documents.spec_path(), *node, text);

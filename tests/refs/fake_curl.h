@@ -54,7 +54,9 @@ class FakeCurl {
 
   // Serves `content` at http://example.test/{relative}. A "{relative}.sh" file, when written, is sourced
   // first: it may print, exit or misbehave.
-  void serve(const std::string& relative, const std::string& content) const { dir_.write("served/" + relative, content); }
+  void serve(const std::string& relative, const std::string& content) const {
+    dir_.write("served/" + relative, content);
+  }
 
   // Every call's arguments, one line per call.
   std::string log() const { return dir_.read("curl.log"); }

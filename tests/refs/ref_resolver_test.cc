@@ -139,7 +139,8 @@ TEST(ResolveExternalRefs, NamesAlreadyTakenDecideBetweenInliningAndReplacing) {
 TEST(ResolveExternalRefs, RelativeSpecPathsResolveAgainstTheWorkingDirectory) {
   const fs::path program = fs::path(TOLVANE_BINARY).parent_path() / "dump-document";
   platform::RunResult run = platform::run_process(
-      {.argv = {program.string(), "--compact", "p03_split_document/openapi.yaml"}, .working_directory = kSplit.parent_path()});
+      {.argv = {program.string(), "--compact", "p03_split_document/openapi.yaml"},
+       .working_directory = kSplit.parent_path()});
   ASSERT_TRUE(run.ok());
   EXPECT_TRUE(run.output().status.success()) << run.output().stderr_bytes;
   EXPECT_NE(run.output().stdout_bytes.find("\"#/components/schemas/pet\""), std::string::npos);
@@ -206,7 +207,8 @@ TEST(ResolveExternalRefs, UnreadableDocumentsFailAtOnce) {
   EXPECT_TRUE(resolve_error(document, parse).starts_with(
       "could not resolve remote $ref `bad.yaml#/A/B` in " + parse.string() + ": could not parse it: "));
 
-  const fs::path refused = dir.write("refused-root.yaml", head + "components: {schemas: {S: {$ref: 'refused.yaml#/Bad'}}}\n");
+  const fs::path refused =
+      dir.write("refused-root.yaml", head + "components: {schemas: {S: {$ref: 'refused.yaml#/Bad'}}}\n");
   document = read(refused);
   EXPECT_TRUE(resolve_error(document, refused).starts_with(
       "could not resolve remote $ref `refused.yaml#/Bad` in " + refused.string() + ": not a schema: "));
@@ -240,7 +242,8 @@ TEST(ResolveExternalRefs, ReplacementInPlaceCutsCyclesAcrossFiles) {
 
 TEST(ResolveExternalRefs, SecuritySchemesFollowTheirChainOrStayAsTheyAre) {
   testing::TempDir dir;
-  dir.write("sec.yaml", "Key: {$ref: '#/Real'}\nReal: {type: apiKey, name: X-Key, in: header}\nLoop: {$ref: '#/Loop'}\n");
+  dir.write("sec.yaml",
+            "Key: {$ref: '#/Real'}\nReal: {type: apiKey, name: X-Key, in: header}\nLoop: {$ref: '#/Loop'}\n");
   const fs::path spec = dir.write(
       "root.yaml", "openapi: 3.0.0\ninfo: {title: t, version: '1'}\n"
                    "components:\n  securitySchemes:\n    Key: {$ref: 'sec.yaml#/Key'}\n"
@@ -261,7 +264,8 @@ TEST(ResolveExternalRefs, SecuritySchemesFollowTheirChainOrStayAsTheyAre) {
 TEST(ResolveExternalRefs, UrlDocumentsAreFetchedOnceAndInlineTheirOwnComponents) {
   testing::FakeCurl curl;
   curl.serve("api/pets.yaml",
-             "components:\n  schemas:\n    Pet:\n      properties:\n        owner: {$ref: '#/components/schemas/Owner'}\n"
+             "components:\n  schemas:\n    Pet:\n      properties:\n"
+             "        owner: {$ref: '#/components/schemas/Owner'}\n"
              "        error: {$ref: 'common.yaml#/Err'}\n    Owner: {type: string}\n");
   curl.serve("api/common.yaml", "Err: {type: integer}\n");
   testing::TempDir dir;

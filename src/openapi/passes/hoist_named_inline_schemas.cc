@@ -48,7 +48,8 @@ void hoist_named_inline_schema(Schema& schema, NameRegistry& registry) {
         // The name's place in the order is fixed before anything found inside the schema.
         registry.insert_or_assign(*name, std::make_pair(comparison, std::optional<Schema>()));
         hoist_named_inline_subschemas(taken, registry);
-        registry.insert_or_assign(*name, std::make_pair(std::move(comparison), std::optional<Schema>(std::move(taken))));
+        registry.insert_or_assign(*name,
+                                  std::make_pair(std::move(comparison), std::optional<Schema>(std::move(taken))));
         return;
       }
     }

@@ -31,8 +31,11 @@ bool is_object_schema(const Schema& schema) {
 }  // namespace
 
 void collect_response_pointer_refs(const Schema& schema, std::set<std::string>& references) {
-  if (schema.reference && schema.reference->starts_with(kComponentResponsesPrefix)) references.insert(*schema.reference);
-  for_each_subschema(schema, [&](const Schema& child, const SchemaEdge&) { collect_response_pointer_refs(child, references); });
+  if (schema.reference && schema.reference->starts_with(kComponentResponsesPrefix)) {
+    references.insert(*schema.reference);
+  }
+  for_each_subschema(schema,
+                     [&](const Schema& child, const SchemaEdge&) { collect_response_pointer_refs(child, references); });
 }
 
 void apply_ref_rewrites(Schema& schema, const std::map<std::string, std::string>& rewrites) {

@@ -19,7 +19,9 @@ std::vector<std::string> operation_type_names(const OpenApi& document) {
         if (key.starts_with('2')) continue;
         const std::optional<std::uint16_t> status = ir::parse_status_code(key);
         if (!status) continue;
-        if (const std::optional<std::string_view> name = ir::status_error_class_name(*status)) names.emplace_back(*name);
+        if (const std::optional<std::string_view> name = ir::status_error_class_name(*status)) {
+          names.emplace_back(*name);
+        }
       }
     }
   }

@@ -28,7 +28,8 @@ TEST(InlineSchemaPropertyRefs, MultiplyingCopiesAreRefused) {
   ASSERT_TRUE(read.ok()) << read.error().text();
   OpenApi document = std::move(read).value();
 
-  cli::Status status = inline_schema_property_refs(document, "api.yaml", {.max_depth = 64, .max_copied_schemas = 10'000});
+  cli::Status status =
+      inline_schema_property_refs(document, "api.yaml", {.max_depth = 64, .max_copied_schemas = 10'000});
   ASSERT_FALSE(status.ok());
   EXPECT_EQ(cli::error_message(status.error()),
             "invalid OpenAPI document api.yaml: references into component schemas nest more than 64 deep or expand "
