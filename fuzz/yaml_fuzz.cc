@@ -1,11 +1,13 @@
-// libFuzzer target for the YAML composer and the document reader: any bytes must compose or fail cleanly,
-// the tree must hold up, and reading it as a document must not crash.
+// libFuzzer target for the YAML composer and the document readers: any bytes must compose or fail cleanly,
+// the tree must hold up, and reading it as a document, from YAML and as a JSON value, must not crash.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "openapi/model/open_api.h"
 #include "openapi/read/document_reader.h"
+#include "openapi/read/document_value_reader.h"
+#include "openapi/read/yaml_source.h"
 #include "yaml/compose.h"
 #include "yaml/merge.h"
 
@@ -59,5 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The document reader must take any composed tree without crashing, whatever it makes of it.
   tolvane::openapi::OpenApi document;
   (void)tolvane::openapi::read_document_from_yaml(result->root(), document);
+  // So must the value-tree reader, given the tree as a JSON value.
+  tolvane::openapi::YamlSource source;
+  tolvane::json::Value value;
+  if (!tolvane::openapi::Raw::read(source, result->root(), value).failed())
+    (void)tolvane::openapi::read_document_from_value(value, document);
   return 0;
 }

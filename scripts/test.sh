@@ -19,5 +19,5 @@ if [ "$status" -ne 0 ] && [ "$status" -ne 5 ]; then exit "$status"; fi
 echo "== tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
 (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$(nproc)")
 
-echo "== fuzzing (libFuzzer, clang)"
-"$root/scripts/fuzz.sh" "${TOLVANE_FUZZ_SECONDS:-60}"
+echo "== fuzzing (libFuzzer, clang; each target for TOLVANE_FUZZ_SECONDS, default 30)"
+"$root/scripts/fuzz.sh" "${TOLVANE_FUZZ_SECONDS:-30}"

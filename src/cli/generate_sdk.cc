@@ -21,7 +21,7 @@
 #include "openapi/load/normalisation_steps.h"
 #include "openapi/load/spec_extension.h"
 #include "openapi/load/version_probe.h"
-#include "openapi/value_tree/path_item_reader.h"
+#include "openapi/read/operation_value_readers.h"
 
 namespace tolvane::cli {
 
@@ -62,8 +62,9 @@ openapi::OpenApi partial_document(const json::Value& tree) {
   const json::Value* paths = tree.as_object().get(std::string("paths"));
   if (paths == nullptr || !paths->is_object()) return partial;
   for (const auto& [key, item] : paths->as_object()) {
-    Result<openapi::PathItem, openapi::ReadError> read = openapi::read_path_item_from_value(reduced_path_item(item));
-    if (read) partial.paths.insert_or_assign(key, std::move(read).value());
+    openapi::PathItem read;
+    if (!openapi::read_path_item_from_value(reduced_path_item(item), read).failed())
+      partial.paths.insert_or_assign(key, std::move(read));
   }
   return partial;
 }

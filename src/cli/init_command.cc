@@ -67,9 +67,26 @@ bool write_all(int fd, std::string_view content) {
   return true;
 }
 
+// A target that exists and is neither a regular file nor a directory (a device such as /dev/null, a FIFO)
+// is written in place: renaming a new file over it would destroy the special file. The open does not wait
+// for a FIFO's reader; without one it fails.
+Status write_in_place(const std::filesystem::path& target, std::string_view content) {
+  const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return write_failure(target, errno);
+  const bool written = write_all(fd, content);
+  const int code = errno;
+  if (::close(fd) != 0 && written) return write_failure(target, errno);
+  if (!written) return write_failure(target, code);
+  return {};
+}
+
 // Writes the content beside the destination and renames it into place, so an existing file is either
 // replaced whole or left as it was.
 Status write_replacing(const std::filesystem::path& target, std::string_view content) {
+  struct stat target_info {};
+  if (::stat(target.c_str(), &target_info) == 0 && !S_ISREG(target_info.st_mode) && !S_ISDIR(target_info.st_mode)) {
+    return write_in_place(target, content);
+  }
   const std::filesystem::path destination = final_destination(target);
   const std::filesystem::path directory = destination.parent_path();
   std::string temporary = (directory.empty() ? std::string() : directory.native() + "/") + "." +

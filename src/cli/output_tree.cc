@@ -85,7 +85,8 @@ bool escapes_output(std::string_view relative) {
 }
 
 Status write_file(const fs::path& path, std::string_view contents) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // O_NONBLOCK keeps a FIFO left at a generated path from blocking the open; a regular file is unaffected.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) return write_error(path, std::error_code(errno, std::generic_category()));
   std::size_t written = 0;
   while (written < contents.size()) {
@@ -159,7 +160,11 @@ Status clear_package_dir(const fs::path& output, std::string_view package_name) 
   TOLVANE_TRY(refuse_linked_directory(output / "src", "directory src"));
   std::error_code code;
   fs::remove_all(package, code);
-  if (code && code != std::errc::no_such_file_or_directory) return write_error(package, code);
+  // Under an output directory or a `src` that is a regular file the package directory does not exist
+  // either; writing then reports the directory it cannot create.
+  if (code && code != std::errc::no_such_file_or_directory && code != std::errc::not_a_directory) {
+    return write_error(package, code);
+  }
   return {};
 }
 

@@ -21,6 +21,9 @@ void write_text(std::FILE* stream, std::string_view text) {
 }
 
 void print_error_line(std::string_view text) {
+  // What the command already printed (the `config` listing's first line) comes before its error line, also
+  // when both streams go to one file or pipe.
+  std::fflush(stdout);
   write_text(stderr, "tolvane: ");
   write_text(stderr, text);
   write_text(stderr, "\n");
@@ -55,8 +58,9 @@ ExitStatus run_cli(std::span<const std::string> args) {
   }
   CommandOutcome outcome = execute(cli);
   if (outcome.is_failure()) {
+    // The command's error is the one line reported, even when its earlier output could not be written.
     print_error_line(outcome.error_text());
-    return finish(1);
+    return 1;
   }
   return finish(outcome.status());
 }

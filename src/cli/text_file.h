@@ -13,7 +13,8 @@ namespace tolvane::cli {
 inline constexpr std::string_view kNotUtf8 = "stream did not contain valid UTF-8";
 
 // The file's whole content; an error carrying the system's error number when it cannot be opened or read
-// (a directory gives "Is a directory"), or kNotUtf8 when its bytes are not valid UTF-8.
+// (a directory gives "Is a directory"), the refusal of read_regular_file for anything but a regular file
+// of at most kMaxDocumentBytes, or kNotUtf8 when its bytes are not valid UTF-8.
 [[nodiscard]] Result<std::string, IoError> read_text_file(const std::filesystem::path& path);
 
 }  // namespace tolvane::cli

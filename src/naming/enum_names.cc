@@ -164,17 +164,22 @@ std::string general_identifier(std::string_view t) {
   }
   words = std::move(joined_letters);
 
-  for (std::size_t i = 1; i < words.size();) {
-    const std::string& prev = words[i - 1];
-    const std::string& cur = words[i];
-    if ((is_number_with_letter(prev) && is_one_or_two_letters(cur)) ||
-        (is_single_letter(prev) && is_letter_with_digits(cur))) {
-      words[i - 1] += cur;
-      words.erase(words.begin() + static_cast<std::ptrdiff_t>(i));
-    } else {
-      ++i;
+  // A word joined to the one before it is tested again as part of it against the next word, so the
+  // joined list is built in one pass.
+  std::vector<std::string> joined;
+  joined.reserve(words.size());
+  for (std::string& word : words) {
+    if (!joined.empty()) {
+      const std::string& prev = joined.back();
+      if ((is_number_with_letter(prev) && is_one_or_two_letters(word)) ||
+          (is_single_letter(prev) && is_letter_with_digits(word))) {
+        joined.back() += word;
+        continue;
+      }
     }
+    joined.push_back(std::move(word));
   }
+  words = std::move(joined);
 
   std::string out = join(words);
   return underscores_survive ? out : drop_underscore_beside_digit(out);

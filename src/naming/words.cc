@@ -74,18 +74,20 @@ std::vector<std::string> split_words(std::string_view text) {
 
 std::string snake_case(std::string_view text) {
   std::string out;
-  std::size_t last_segment = 0;  // where the part after the result's last "_" begins
+  // Whether the part after the result's last "_" holds a letter; kept as words are added, so that a
+  // long run of glued words is not scanned again for each word.
+  bool segment_has_letter = false;
   for (const std::string& word : split_words(text)) {
+    const bool word_has_letter = contains_letter(word);
     bool glue = out.empty();
-    if (!glue && is_digit(word.front()) && contains_letter(word)) glue = true;
-    if (!glue && is_digit(out.back()) &&
-        contains_letter(std::string_view(out).substr(last_segment)))
-      glue = true;
+    if (!glue && is_digit(word.front()) && word_has_letter) glue = true;
+    if (!glue && is_digit(out.back()) && segment_has_letter) glue = true;
     if (!glue) {
       out += '_';
-      last_segment = out.size();
+      segment_has_letter = false;
     }
     out += word;  // words hold no "_": it is a separator
+    segment_has_letter = segment_has_letter || word_has_letter;
   }
   return out;
 }

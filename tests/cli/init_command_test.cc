@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <fstream>
 #include <sstream>
@@ -83,6 +84,30 @@ TEST(InitCommand, WritesThroughSymbolicLinks) {
   EXPECT_EQ(run.err, "wrote link.yml\n");
   EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "link.yml"));
   EXPECT_EQ(dir.read("real.yml"), golden());
+}
+
+// A special file named as the target stays what it is: a device takes the text, a FIFO without a reader
+// fails at once instead of blocking, and neither is replaced by a regular file.
+TEST(InitCommand, SpecialTargetsAreWrittenInPlace) {
+  TempDir dir;
+  struct stat info {};
+  const std::filesystem::path fifo = dir.path() / "fifo.yml";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const BinaryRun piped = run_tolvane_in(dir.path(), {"init", "--output", "fifo.yml", "--force"});
+  EXPECT_EQ(piped.exit_status, 1);
+  EXPECT_EQ(piped.err, "tolvane: could not write fifo.yml: No such device or address (os error 6)\n");
+  ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  EXPECT_EQ(entries_in(dir.path()), 1u);
+
+  // A null device of our own (the system's is never put at risk); making one needs privileges.
+  const std::filesystem::path null_device = dir.path() / "null";
+  if (::mknod(null_device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) GTEST_SKIP() << "cannot make a device";
+  const BinaryRun device = run_tolvane_in(dir.path(), {"init", "--output", "null", "--force"});
+  EXPECT_EQ(device.exit_status, 0) << device.err;
+  EXPECT_EQ(device.err, "wrote null\n");
+  ASSERT_EQ(::lstat(null_device.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISCHR(info.st_mode));
 }
 
 TEST(InitCommand, StarterFileReadsBack) {

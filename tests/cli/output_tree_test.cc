@@ -121,6 +121,11 @@ TEST(ClearPackageDir, RemovesOnlyThePackageDirectory) {
   // Absent on a first run.
   EXPECT_TRUE(clear_package_dir(out, "pkg").ok());
   EXPECT_TRUE(clear_package_dir(dir.path() / "missing", "pkg").ok());
+  // Below a regular file there is no package directory either: clearing passes, writing names the failure.
+  const fs::path file = dir.write("file", "x");
+  EXPECT_TRUE(clear_package_dir(file, "pkg").ok());
+  dir.write("plain/src", "x");
+  EXPECT_TRUE(clear_package_dir(dir.path() / "plain", "pkg").ok());
 }
 
 TEST(ClearPackageDir, RefusesALinkedSrcAndNamesThatAreNoPlainDirectory) {
@@ -165,6 +170,18 @@ TEST(WriteGeneratedFiles, FailuresNameThePathThatFailed) {
   const fs::path file = dir.write("out", "a regular file");
   Status parent = write_generated_files(file, {{"src/pkg/a.py", "x"}});
   EXPECT_EQ(message(parent), "could not write " + (file / "src/pkg").string() + ": Not a directory (os error 20)");
+}
+
+TEST(WriteGeneratedFiles, AFifoAtAGeneratedPathFailsInsteadOfBlocking) {
+  TempDir dir;
+  const fs::path out = dir.path() / "out";
+  fs::create_directories(out);
+  ASSERT_EQ(::mkfifo((out / "README.md").c_str(), 0600), 0);
+  ::alarm(20);  // an open that blocks ends the test binary instead of hanging the run
+  Status status = write_generated_files(out, {{"README.md", "r"}});
+  ::alarm(0);
+  EXPECT_EQ(message(status),
+            "could not write " + (out / "README.md").string() + ": No such device or address (os error 6)");
 }
 
 TEST(WriteGeneratedFiles, AnUnwritableDirectoryFailsOnTheFirstFile) {

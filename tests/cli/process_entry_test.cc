@@ -64,6 +64,20 @@ TEST(Binary, FailingCommandPrintsOneErrorLine) {
   }
 }
 
+// Output a failing command printed before its error stays before the error line in a shared stream, and a
+// failed write of that output adds no second line.
+TEST(Binary, ErrorLineFollowsWhatTheCommandPrinted) {
+  auto shared = run_tolvane({"--no-config", "config", "nope"}, StdoutMode::SharedWithStderr);
+  EXPECT_EQ(shared.exit_status, 1);
+  EXPECT_EQ(shared.err,
+            "config files: none (built-in defaults)\n"
+            "tolvane: unknown generator \"nope\"; available: python\n");
+
+  auto broken = run_tolvane({"--no-config", "config", "nope"}, StdoutMode::BrokenPipe);
+  EXPECT_EQ(broken.exit_status, 1);
+  EXPECT_EQ(broken.err, "tolvane: unknown generator \"nope\"; available: python\n");
+}
+
 TEST(Binary, ClosedStandardOutputIsReopenedOnDevNull) {
   auto run = run_tolvane({"--version"}, StdoutMode::Closed);
   EXPECT_EQ(run.exit_status, 0);

@@ -18,8 +18,8 @@ extern char** environ;
 namespace tolvane::testing {
 
 // Where the program's standard output goes: a file that the run captures, nowhere (descriptor 1 closed),
-// or a pipe whose reading end is already closed.
-enum class StdoutMode { Captured, Closed, BrokenPipe };
+// a pipe whose reading end is already closed, or the same file as standard error (captured in `err`).
+enum class StdoutMode { Captured, Closed, BrokenPipe, SharedWithStderr };
 
 struct BinaryRun {
   int exit_status = -1;  // -1 when the process did not exit normally
@@ -72,8 +72,11 @@ inline BinaryRun run_tolvane(const std::vector<std::string>& args, StdoutMode mo
       posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], 1);
       posix_spawn_file_actions_addclose(&actions, pipe_ends[1]);
       break;
+    case StdoutMode::SharedWithStderr:
+      break;
   }
   posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_TRUNC, 0);
+  if (mode == StdoutMode::SharedWithStderr) posix_spawn_file_actions_adddup2(&actions, 2, 1);
   pid_t pid = 0;
   BinaryRun run;
   if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {

@@ -1,6 +1,7 @@
 // Enum member names of symbols, numbers, UUIDs and accented values; numbered repeats.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -65,6 +66,9 @@ const EnumCase kEnumCases[] = {
     {"class", "class", "CLASS"},  // upper-case names are never reserved
     {"don\u2019t", "dont", "DONT"},
     {"\u0149", "n", "N"},  // the apostrophe of the spelling 'n goes too
+    {"\u0130stanbul", "istanbul", "ISTANBUL"},  // spelled before any case change
+    {"\u01C4ungla", "ungla", "UNGLA"},          // letters past the table are no letters
+    {"\u0661\u0662 x", "x", "X"},               // nor are digits of other scripts
     {"12d3a456-e89b-12d3-a456-4266141740ab", "undefined_d3a456e89b12d3a4564266141740ab",
      "UNDEFINED_D3A456E89B12D3A4564266141740AB"},
     {"ABCDEF12-E89B-12D3-A456-4266141740AB", "abcdef12e89b12d3a4564266141740ab",
@@ -82,6 +86,23 @@ TEST(EnumNames, ValueIdentifierAndMemberName) {
     EXPECT_EQ(enum_value_identifier(c.value), c.identifier) << '"' << c.value << '"';
     EXPECT_EQ(enum_member_name(c.value), c.member) << '"' << c.value << '"';
   }
+}
+
+// A long value full of joinable words is named in one pass, not one list shift per join.
+TEST(EnumNames, LongValuesTakeLinearTime) {
+  constexpr std::size_t n = 100'000;
+  std::string value;
+  std::string expected = "one_a_b";
+  for (std::size_t i = 0; i < n; ++i) value += "1a b ";
+  for (std::size_t i = 1; i < n; ++i) expected += "1ab";
+  std::string letters;
+  for (std::size_t i = 0; i < n; ++i) letters += "x ";
+
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(enum_value_identifier(value), expected);
+  EXPECT_EQ(enum_value_identifier(letters), std::string(n, 'x'));
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(seconds, 5.0);
 }
 
 TEST(EnumNames, UniqueName) {

@@ -1,6 +1,7 @@
 // Word splitting, case conversion and identifier escaping against the exact expected names.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -90,6 +91,17 @@ const TextCase kTextCases[] = {
     {FN(snake_case_text), "a\u3000b", "a_b"},
     {FN(snake_case_text), "10_x", "10_x"},  // a number that opens the piece keeps its "_"
     {FN(sole_underscore_tail_identifier), "\u0130d", "i_d"},  // one character lowers to two
+    {FN(sole_underscore_tail_identifier), "\u212Aey", "key"},  // the Kelvin sign lowers to an ASCII k
+    {FN(sole_underscore_tail_identifier), "a_\u03A3\u03A3", "__"},  // sigma lowers to one character
+    // Only ASCII letters and digits count as such: titlecase letters, digits of other scripts and
+    // combining marks are kept or dropped by the Unicode classes, then spelled "_".
+    {FN(pascal_case), "\u01C5emal", "_emal"},
+    {FN(pascal_case), "\u0661\u0662", "__"},  // Arabic-Indic digits are no whole number
+    {FN(pascal_case), "e\u0301t\u00e9", "ET_"},  // a combining mark is not alphanumeric
+    {FN(pascal_case), "\u2167x", "_x"},      // a letter number is alphanumeric
+    {FN(snake_case_text), "v\u0662", "v"},
+    {FN(snake_case_text), "a\u00a0b\u0085c", "a_b_c"},
+    {FN(snake_case), "\u00c9tatCivil", "\u00c9tat_civil"},
     {FN(safe_identifier), "", "_"},
     {FN(safe_identifier), "class", "class_"},
     {FN(safe_identifier), "1abc", "_1abc"},
@@ -163,6 +175,30 @@ TEST(Words, ReservedNames) {
   EXPECT_FALSE(is_reserved_name("List"));
   EXPECT_FALSE(is_reserved_name("self"));
   EXPECT_FALSE(is_reserved_name("class_"));
+}
+
+// Names are sometimes whole documents' worth of text; every function stays linear in it.
+TEST(Words, LongNamesTakeLinearTime) {
+  constexpr std::size_t n = 200'000;
+  std::string digits_then_glued(n, '1');  // one long digit run, then words that all glue on
+  digits_then_glued += "x1";
+  std::string expected = digits_then_glued;
+  for (std::size_t i = 0; i < n; ++i) {
+    digits_then_glued += "Y1";
+    expected += "y1";
+  }
+  constexpr std::size_t reps = n / 4;
+  std::string camel;
+  for (std::size_t i = 0; i < reps; ++i) camel += "aB1_";
+
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(snake_case(digits_then_glued), expected);
+  EXPECT_EQ(snake_case_text(digits_then_glued), expected);
+  EXPECT_EQ(pascal_case(camel).size(), 3 * reps);
+  EXPECT_EQ(snake_identifier(camel).size(), 4 * reps);
+  EXPECT_EQ(split_words(camel).size(), 2 * reps);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(seconds, 5.0);
 }
 
 TEST(Words, InvalidUtf8NeverBreaksAName) {

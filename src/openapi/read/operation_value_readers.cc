@@ -77,8 +77,9 @@ ReadStatus read_pagination_from_object(const json::Value& object, Pagination& ou
   return read_kind_from_value<RecordOf<Pagination>>(object, out);
 }
 
+// Read by the field's kind, whatever the operation holds it in.
 ReadStatus read_streaming_from_value(const json::Value& value, std::optional<Streaming>& out) {
-  return read_field_from_value<Operation, "x-tolvane-streaming">(value, out);
+  return read_kind_from_value<Opt<StreamingKind>>(value, out);
 }
 
 ReadStatus read_stream_format(std::string_view word, const json::Value* inner, StreamFormat& out) {

@@ -5,6 +5,7 @@
 #include "openapi/read/value_reading.h"
 
 namespace tolvane::openapi {
+
 template ReadStatus read_record<SecurityScheme, JsonValueSource>(JsonValueSource&, const json::Value*,
                                                                  SecurityScheme&);
 

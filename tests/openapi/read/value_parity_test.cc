@@ -1,5 +1,5 @@
-// Parity: a document written as JSON reads into the same model through the YAML reader (JSON is YAML) and
-// through the value-tree reader, and its positional forms read as their keyed twins do.
+// Parity: a document written as JSON reads into the same model through the YAML reader (JSON is YAML), the
+// JSON-text reader and the value-tree reader, and its positional forms read as their keyed twins do.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,6 +10,12 @@
 #include "openapi/read/document_reader.h"
 #include "openapi/read/document_value_reader.h"
 #include "value_test_support.h"
+
+// The JSON-text document reader joins the comparison wherever it is part of the build.
+#if __has_include("openapi/read/json_text_document.h")
+#include "openapi/read/json_text_document.h"
+#define TOLVANE_TEST_JSON_TEXT_DOCUMENT 1
+#endif
 
 namespace tolvane::openapi {
 namespace {
@@ -44,6 +50,17 @@ TEST(ValueTreeParity, YamlAndValueTreeReadTheSameDocument) {
   EXPECT_EQ(document.components.security_schemes.size(), 6u);
   EXPECT_EQ(document.servers.size(), 2u);
 }
+
+#ifdef TOLVANE_TEST_JSON_TEXT_DOCUMENT
+TEST(ValueTreeParity, JsonTextAndValueTreeReadTheSameDocument) {
+  for (const char* name : {"every_record.json", "positional.json"}) {
+    const std::string text = fixture(name);
+    auto from_text = read_document_from_text(text);
+    ASSERT_TRUE(from_text.ok()) << name << ": " << from_text.error().text();
+    EXPECT_EQ(canonical_dump(from_value(text)), canonical_dump(*from_text)) << name;
+  }
+}
+#endif
 
 TEST(ValueTreeParity, PositionalFormsReadAsTheirKeyedTwins) {
   EXPECT_EQ(canonical_dump(from_value(fixture("positional.json"))),

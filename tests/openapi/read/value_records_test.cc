@@ -78,7 +78,8 @@ TEST(ValueTreeSchema, ShapesAndLenientFields) {
       {R"({"discriminator": ["kind", {}, null, null, 5]})", "",
        "error: invalid length 5, expected fewer elements in array"},
       {R"({"x-tolvane-enum": []})", "", "error: invalid type: sequence, expected a map"},
-      {R"({"x-tolvane-enum": {"a": ["A", "d", "x"]}})", "", "error: invalid length 3, expected fewer elements in array"},
+      {R"({"x-tolvane-enum": {"a": ["A", "d", "x"]}})", "",
+       "error: invalid length 3, expected fewer elements in array"},
       {R"({"x-tolvane-enum": {}})", "enum_names_tolvane", "{}"},
   });
   expect_value_reads<MaybeSchemaKind>(&read_maybe_schema_from_value, {
@@ -142,7 +143,8 @@ TEST(ValueTreePaths, PathItemsAndOperations) {
        R"("parameters":[]})"},
       {R"({"post": {}})", "post.tags", "[]"},
       {R"({"get": {"tags": [1]}})", "", "error: invalid type: integer `1`, expected a string"},
-      {R"([null, null, null, null, null, null, null, [], {}])", "", "error: invalid length 9, expected fewer elements in array"},
+      {R"([null, null, null, null, null, null, null, [], {}])", "",
+       "error: invalid length 9, expected fewer elements in array"},
       {R"({"parameters": [{"name": "id", "in": "path"}], "$ref": ""})", "reference", R"("")"},
   });
   expect_value_reads<RecordOf<Operation>>(&read_operation_from_value, {
@@ -183,15 +185,17 @@ TEST(ValueTreeParameters, ParametersContentExamplesAndEncodings) {
       {R"({"example": {"b": 1, "a": 2}})", "example", R"({"b":1,"a":2})"},
       {R"({"schema": "string"})", "schema.ty", R"("string")"},
       {R"({"schema": 5})", "schema.malformed", "true"},
-      {R"({"content": {"text/plain": {}, "application/json": {}}})", "content#keys", R"(["text/plain","application/json"])"},
-      {R"({"content": {"a": {"schema": "string"}}})", "", "error: invalid type: string \"string\", expected struct Schema"},
+      {R"({"content": {"text/plain": {}, "application/json": {}}})", "content#keys",
+       R"(["text/plain","application/json"])"},
+      {R"({"content": {"a": {"schema": "string"}}})", "",
+       "error: invalid type: string \"string\", expected struct Schema"},
       {R"({"examples": {"one": {"value": 1, "summary": "s"}}})", "examples.one", R"({"reference":null,"value":1})"},
       {R"({"examples": {"one": 5}})", "", "error: invalid type: integer `5`, expected struct ParameterExample"},
       {R"({"content": {"a": {"encoding": {"file": {"contentType": "image/png", "headers": {}}}}}})",
        "content.a.encoding.file", R"({"content_type":"image/png"})"},
       {R"(["#/p", "id", "query"])", "location", R"("Query")"},
-      {R"([null, "n", null, null, null, null, null, null, {}, null, {}, null, null, null, null, null, null, null, null, )"
-       R"(null])", "", "error: invalid length 20, expected fewer elements in array"},
+      {R"([null, "n", null, null, null, null, null, null, {}, null, {}, null, null, null, null, null, null, null, )"
+       R"(null, null])", "", "error: invalid length 20, expected fewer elements in array"},
       {R"({"content": {"a": [null, null, null, null, null, {}, {}, 0]}})", "",
        "error: invalid length 8, expected fewer elements in array"},
       {R"({"examples": {"e": ["#/e", 1, 2]}})", "", "error: invalid length 3, expected fewer elements in array"},
