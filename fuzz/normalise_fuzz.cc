@@ -1,7 +1,12 @@
 // libFuzzer target for the normalisation steps: any document that reads must go through every built step,
 // the removal of ignored items and the audience filter without crashing, and leave what the steps promise.
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <string>
 #include <string_view>
 #include <variant>
 
@@ -30,6 +35,22 @@ void check_settled(const tolvane::openapi::OpenApi& document) {
 }
 
 }  // namespace
+
+// The external reference resolution reads the files that `$ref`s name and fetches URLs with `curl` from
+// PATH. A fuzzer must never reach the network: PATH and the working directory become one fresh, empty
+// directory, so no `curl` is found and relative references find nothing.
+namespace {
+std::string empty_dir;
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  empty_dir = (std::filesystem::temp_directory_path() / "tolvane-fuzz-XXXXXX").string();
+  check(::mkdtemp(empty_dir.data()) != nullptr);
+  check(::setenv("PATH", empty_dir.c_str(), 1) == 0);
+  check(::chdir(empty_dir.c_str()) == 0);
+  std::atexit([] { ::rmdir(empty_dir.c_str()); });
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

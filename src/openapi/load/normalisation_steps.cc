@@ -5,20 +5,33 @@
 #include <array>
 
 #include "openapi/load/api_key_check.h"
+#include "openapi/passes/apply_discriminated_flags.h"
 #include "openapi/passes/comment_closers.h"
+#include "openapi/passes/drop_dangling_schema_refs.h"
+#include "openapi/passes/drop_dangling_subschema_refs.h"
+#include "openapi/passes/drop_scalar_compositions.h"
 #include "openapi/passes/event_stream_item_schemas.h"
 #include "openapi/passes/float_types.h"
+#include "openapi/passes/hoist_named_inline_schemas.h"
+#include "openapi/passes/hoist_response_schema_refs.h"
+#include "openapi/passes/inline_schema_property_refs.h"
 #include "openapi/passes/inlined_schema_refs.h"
 #include "openapi/passes/load_validations.h"
+#include "openapi/passes/mark_nullable_references.h"
 #include "openapi/passes/parameter_refs.h"
 #include "openapi/passes/parameter_schema_refs.h"
 #include "openapi/passes/path_pointer_refs.h"
+#include "openapi/passes/rename_body_collisions.h"
+#include "openapi/passes/rename_union_schemas.h"
 #include "openapi/passes/request_body_refs.h"
 #include "openapi/passes/response_refs.h"
 #include "openapi/passes/root_pagination.h"
 #include "openapi/passes/security_scheme_refs.h"
+#include "openapi/passes/settle_unlisted_required.h"
+#include "openapi/passes/split_type_lists.h"
 #include "openapi/passes/type_name_overrides.h"
 #include "openapi/passes/webhook_operations.h"
+#include "refs/ref_resolver.h"
 
 namespace tolvane::openapi {
 
@@ -46,6 +59,14 @@ cli::Status header_parameter_schemas(NormalisationState& state) {
 
 cli::Status operation_ids(NormalisationState& state) { return check_operation_ids(state.document.paths, state.spec); }
 
+// Pass 3 hands the names of the component schemas it inlined on to pass 24.
+cli::Status external_refs(NormalisationState& state) {
+  cli::Result<std::set<std::string>> names = refs::resolve_external_refs(state.document, state.spec);
+  if (!names) return std::move(names).error();
+  state.inlined_schema_names = std::move(names).value();
+  return {};
+}
+
 cli::Status inlined_schema_refs(NormalisationState& state) {
   rewrite_inlined_schema_refs(state.document, state.inlined_schema_names);
   return {};
@@ -55,34 +76,37 @@ cli::Status path_pointer_refs(NormalisationState& state) {
   return inline_path_pointer_refs(state.document.paths, state.spec);
 }
 
+cli::Status schema_property_refs(NormalisationState& state) {
+  return inline_schema_property_refs(state.document, state.spec);
+}
+
 cli::Status parameter_schema_refs(NormalisationState& state) {
   return inline_parameter_schema_refs(state.document, state.spec);
 }
 
-// The entries of passes 3, 10 to 21 have no function yet.
 constexpr std::array<NormalisationStep, 29> kSteps = {{
     {"1", "resolve_security_scheme_refs", StepKind::Pass, document_pass<resolve_security_scheme_refs>},
     {"2", "promote_event_stream_item_schemas", StepKind::Pass, document_pass<promote_event_stream_item_schemas>},
     {"apiKey", "check_api_key_names", StepKind::LoaderCheck, api_key_names},
-    {"3", "resolve_external_refs", StepKind::Pass, nullptr},
+    {"3", "resolve_external_refs", StepKind::Pass, external_refs},
     {"4", "rewrite_float_types", StepKind::Pass, document_pass<rewrite_float_types>},
     {"5", "inline_parameter_schema_refs", StepKind::Pass, parameter_schema_refs},
     {"6", "drop_webhook_operations", StepKind::Pass, webhook_operations},
     {"7", "escape_comment_closers", StepKind::Pass, document_pass<escape_comment_closers>},
     {"8", "apply_root_pagination", StepKind::Pass, document_pass<apply_root_pagination>},
     {"9", "apply_type_name_overrides", StepKind::Pass, document_pass<apply_type_name_overrides>},
-    {"10", "hoist_response_schema_refs", StepKind::Pass, nullptr},
-    {"11", "hoist_named_inline_schemas", StepKind::Pass, nullptr},
-    {"12", "inline_schema_property_refs", StepKind::Pass, nullptr},
-    {"13", "drop_scalar_compositions", StepKind::Pass, nullptr},
-    {"14", "drop_dangling_schema_refs", StepKind::Pass, nullptr},
-    {"15", "drop_dangling_subschema_refs", StepKind::Pass, nullptr},
-    {"16", "rename_body_collisions", StepKind::Pass, nullptr},
-    {"17", "rename_union_schemas", StepKind::Pass, nullptr},
-    {"18", "split_type_lists", StepKind::Pass, nullptr},
-    {"19", "apply_discriminated_flags", StepKind::Pass, nullptr},
-    {"20", "settle_unlisted_required", StepKind::Pass, nullptr},
-    {"21", "mark_nullable_references", StepKind::Pass, nullptr},
+    {"10", "hoist_response_schema_refs", StepKind::Pass, document_pass<hoist_response_schema_refs>},
+    {"11", "hoist_named_inline_schemas", StepKind::Pass, document_pass<hoist_named_inline_schemas>},
+    {"12", "inline_schema_property_refs", StepKind::Pass, schema_property_refs},
+    {"13", "drop_scalar_compositions", StepKind::Pass, document_pass<drop_scalar_compositions>},
+    {"14", "drop_dangling_schema_refs", StepKind::Pass, document_pass<drop_dangling_schema_refs>},
+    {"15", "drop_dangling_subschema_refs", StepKind::Pass, document_pass<drop_dangling_subschema_refs>},
+    {"16", "rename_body_collisions", StepKind::Pass, document_pass<rename_body_collisions>},
+    {"17", "rename_union_schemas", StepKind::Pass, document_pass<rename_union_schemas>},
+    {"18", "split_type_lists", StepKind::Pass, document_pass<split_type_lists>},
+    {"19", "apply_discriminated_flags", StepKind::Pass, document_pass<apply_discriminated_flags>},
+    {"20", "settle_unlisted_required", StepKind::Pass, document_pass<settle_unlisted_required>},
+    {"21", "mark_nullable_references", StepKind::Pass, document_pass<mark_nullable_references>},
     {"22", "inline_parameter_refs", StepKind::Pass, document_pass<inline_parameter_refs>},
     {"V1", "check_header_parameter_schemas", StepKind::Validation, header_parameter_schemas},
     {"V2", "check_operation_ids", StepKind::Validation, operation_ids},

@@ -47,7 +47,7 @@ TEST(CanonicalDump, EndToEndDocumentMatchesItsReviewedDump) {
   const std::string expected = read_file(dir + "document.dump.json");
   EXPECT_EQ(first_difference(actual, expected), "")
       << "The dump differs from tests/openapi/fixtures/model/document.dump.json. After a deliberate change, "
-         "write it anew with `build/dump-document tests/openapi/fixtures/model/document.yaml` and review every "
+         "write it anew with `build/dump-document --raw tests/openapi/fixtures/model/document.yaml` and review every "
          "changed line before committing it.";
   // Reading is deterministic.
   EXPECT_EQ(dump_of(read_file(dir + "document.yaml")), actual);

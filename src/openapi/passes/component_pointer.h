@@ -1,0 +1,34 @@
+// Pointers into component schemas: "#/components/schemas/{name}/..." split into decoded segments and walked
+// step by step through the schema they name.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "json/ordered_map.h"
+#include "openapi/model/schema.h"
+
+namespace tolvane::openapi {
+
+using SchemaEntries = json::OrderedMap<std::string, Schema>;
+
+// The segments after "#/components/schemas/" (an empty remainder gives one empty segment), each decoded "~1"
+// to "/" then "~0" to "~"; none for a text that is not a component-schema pointer.
+std::optional<std::vector<std::string>> component_pointer_segments(std::string_view reference);
+
+// The schema that the steps from segment `from` on lead to inside `schema`, or null when a step fails. The
+// steps: "items"; "properties" and a name; "additionalProperties"; "allOf", "oneOf" or "anyOf" and a decimal
+// index; with `allow_definitions` also "$defs" and a name. Any other segment fails.
+const Schema* walk_component_path(const Schema& schema, const std::vector<std::string>& segments, std::size_t from,
+                                  bool allow_definitions);
+
+// The schema a pointer designates inside a component schema (at least one step; items, property, additional
+// properties and composition member steps only); null otherwise.
+const Schema* resolve_component_subschema(const SchemaEntries& schemas, std::string_view reference);
+
+// The keys of the entries, in map order.
+std::vector<std::string> component_schema_names(const SchemaEntries& schemas);
+
+}  // namespace tolvane::openapi

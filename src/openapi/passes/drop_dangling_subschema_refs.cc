@@ -1,0 +1,77 @@
+// Pass 15: references into an existing component schema whose path leads nowhere are removed and the schema
+// is marked.
+#include "openapi/passes/drop_dangling_subschema_refs.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "openapi/model/composition.h"
+#include "openapi/passes/component_pointer.h"
+#include "openapi/passes/schema_places.h"
+
+namespace tolvane::openapi {
+
+namespace {
+
+void collect(const Schema& schema, std::set<std::string>& references) {
+  if (schema.reference) references.insert(*schema.reference);
+  for_each_subschema(schema, [&](const Schema& child, const SchemaEdge&) { collect(child, references); });
+}
+
+bool is_composition_word(std::string_view word) { return word == "allOf" || word == "oneOf" || word == "anyOf"; }
+
+// A pointer into an existing component made only of items, property and composition-member steps, ending
+// in an items or property step, whose walk through the component fails.
+bool is_dangling(const SchemaEntries& schemas, const std::string& reference) {
+  const std::optional<std::vector<std::string>> segments = component_pointer_segments(reference);
+  if (!segments || segments->size() < 2) return false;
+  const Schema* at = schemas.get((*segments)[0]);
+  if (at == nullptr) return false;
+  bool ends_in_member = false;
+  for (std::size_t i = 1; i < segments->size();) {
+    const std::string& word = (*segments)[i];
+    const std::size_t width = word == "items" ? 1 : 2;
+    if (word != "items" && word != "properties" && !is_composition_word(word)) return false;
+    if (i + width > segments->size()) return false;
+    ends_in_member = is_composition_word(word);
+    i += width;
+  }
+  if (ends_in_member) return false;
+  return walk_component_path(*at, *segments, 1, false) == nullptr;
+}
+
+struct Rewriter {
+  const std::set<std::string>& dangling;
+
+  void rewrite(Schema& schema, bool is_items) const {
+    if (!schema.reference && !schema.ty && schema.properties.values.empty() && !schema.one_of && !schema.any_of &&
+        schema.all_of && schema.all_of->size() == 1 && (*schema.all_of)[0].reference &&
+        dangling.contains(*(*schema.all_of)[0].reference)) {
+      schema.all_of.reset();
+      schema.unresolved_reference = true;
+    }
+    if (schema.reference && !is_items && dangling.contains(*schema.reference)) {
+      schema.reference.reset();
+      schema.unresolved_reference = true;
+    }
+    const Schema* items = schema.items.get();
+    for_each_subschema(schema, [&](Schema& child, const SchemaEdge&) { rewrite(child, &child == items); });
+  }
+};
+
+}  // namespace
+
+void drop_dangling_subschema_refs(OpenApi& document) {
+  std::set<std::string> references;
+  for_each_schema_place(document, [&](Schema& schema) { collect(schema, references); });
+  std::set<std::string> dangling;
+  for (const std::string& reference : references) {
+    if (is_dangling(document.components.schemas, reference)) dangling.insert(reference);
+  }
+  if (dangling.empty()) return;
+  const Rewriter rewriter{dangling};
+  for_each_schema_place(document, [&](Schema& schema) { rewriter.rewrite(schema, false); });
+}
+
+}  // namespace tolvane::openapi

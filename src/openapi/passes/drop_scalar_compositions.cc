@@ -1,0 +1,34 @@
+// Pass 13: empty compositions are removed; scalar-typed schemas lose their compositions.
+#include "openapi/passes/drop_scalar_compositions.h"
+
+#include "ir/schema_predicates.h"
+#include "openapi/passes/schema_places.h"
+
+namespace tolvane::openapi {
+
+namespace {
+
+bool is_scalar_typed(const Schema& schema) {
+  const std::optional<std::string_view> type = ir::first_non_null_type(schema);
+  if (!type) return false;
+  return *type == "string" || *type == "number" || *type == "integer" || *type == "boolean";
+}
+
+void drop(Schema& schema) {
+  for (std::optional<std::vector<Schema>>* list : {&schema.one_of, &schema.any_of, &schema.all_of}) {
+    if (*list && (*list)->empty()) list->reset();
+  }
+  if (is_scalar_typed(schema)) {
+    if (schema.one_of || schema.any_of || schema.all_of) schema.discarded_composition = true;
+    schema.one_of.reset();
+    schema.any_of.reset();
+    schema.all_of.reset();
+  }
+  for_each_subschema(schema, [](Schema& child, const SchemaEdge&) { drop(child); });
+}
+
+}  // namespace
+
+void drop_scalar_compositions(OpenApi& document) { for_each_schema_place(document, drop); }
+
+}  // namespace tolvane::openapi

@@ -1,0 +1,123 @@
+// Pass 12: references that point inside a component schema become a copy of the schema they point to.
+#include "openapi/passes/inline_schema_property_refs.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "openapi/passes/component_pointer.h"
+#include "openapi/passes/schema_places.h"
+
+namespace tolvane::openapi {
+
+namespace {
+
+std::size_t count_schemas(const Schema& schema) {
+  std::size_t count = 1;
+  for_each_subschema(schema, [&](const Schema& child, const SchemaEdge&) { count += count_schemas(child); });
+  for (const auto& [name, definition] : schema.defs) count += count_schemas(definition);
+  return count;
+}
+
+class PropertyRefInliner {
+ public:
+  // Every lookup reads the snapshot taken here, never the schemas being rewritten.
+  PropertyRefInliner(const SchemaEntries& schemas, PropertyRefLimits limits) : snapshot_(schemas), limits_(limits) {}
+
+  // A limit was reached: the document is refused.
+  bool exceeded() const { return exceeded_; }
+
+  void rewrite(Schema& schema) {
+    if (!schema.reference && !schema.ty && schema.properties.values.empty() && !schema.one_of && !schema.any_of &&
+        schema.all_of && schema.all_of->size() == 1 && (*schema.all_of)[0].reference) {
+      const std::string reference = *(*schema.all_of)[0].reference;
+      if (!in_progress(reference)) {
+        if (const Schema* target = resolve_component_subschema(snapshot_, reference); target && may_copy(*target)) {
+          std::optional<std::string> description = std::move(schema.description);
+          const std::optional<bool> nullable = schema.nullable;
+          schema = *target;
+          if (description) schema.description = std::move(description);
+          if (nullable) schema.nullable = nullable;
+          rewrite_copy(schema, reference);
+          return;
+        }
+      }
+    } else if (schema.reference) {
+      const std::string reference = *schema.reference;
+      if (in_progress(reference)) {
+        if (resolve_component_subschema(snapshot_, reference) != nullptr) {
+          std::optional<std::string> description = std::move(schema.description);
+          schema = Schema{};
+          schema.description = std::move(description);
+          return;
+        }
+      } else if (const Schema* target = resolve_component_subschema(snapshot_, reference)) {
+        if (may_copy(*target)) {
+          schema = *target;
+          rewrite_copy(schema, reference);
+          return;
+        }
+      } else if (const Schema* named = through_definitions(reference); named && may_copy(*named)) {
+        schema = *named;
+        schema.ref_origin = reference;
+        rewrite_copy(schema, reference);
+        return;
+      }
+    }
+    for_each_subschema(schema, [&](Schema& child, const SchemaEdge&) { rewrite(child); });
+  }
+
+ private:
+  bool in_progress(const std::string& reference) const {
+    return std::find(in_progress_.begin(), in_progress_.end(), reference) != in_progress_.end();
+  }
+
+  // A reference whose text holds "properties" and that walks, "$defs" steps included, from a component
+  // (with no step, the component itself).
+  const Schema* through_definitions(const std::string& reference) const {
+    if (reference.find("properties") == std::string::npos) return nullptr;
+    const std::optional<std::vector<std::string>> segments = component_pointer_segments(reference);
+    if (!segments) return nullptr;
+    const Schema* component = snapshot_.get((*segments)[0]);
+    if (component == nullptr) return nullptr;
+    return walk_component_path(*component, *segments, 1, true);
+  }
+
+  bool may_copy(const Schema& target) {
+    if (exceeded_) return false;
+    const std::size_t size = count_schemas(target);
+    if (in_progress_.size() >= limits_.max_depth || copied_ + size > limits_.max_copied_schemas) {
+      exceeded_ = true;
+      return false;
+    }
+    copied_ += size;
+    return true;
+  }
+
+  void rewrite_copy(Schema& copy, const std::string& reference) {
+    in_progress_.push_back(reference);
+    rewrite(copy);
+    in_progress_.pop_back();
+  }
+
+  SchemaEntries snapshot_;
+  PropertyRefLimits limits_;
+  std::vector<std::string> in_progress_;
+  std::size_t copied_ = 0;
+  bool exceeded_ = false;
+};
+
+}  // namespace
+
+cli::Status inline_schema_property_refs(OpenApi& document, const std::filesystem::path& spec,
+                                        PropertyRefLimits limits) {
+  PropertyRefInliner inliner(document.components.schemas, limits);
+  for_each_schema_place(document, [&](Schema& schema) { inliner.rewrite(schema); });
+  if (!inliner.exceeded()) return {};
+  return cli::errors::InvalidSpec{spec, "references into component schemas nest more than " +
+                                            std::to_string(limits.max_depth) + " deep or expand into more than " +
+                                            std::to_string(limits.max_copied_schemas) +
+                                            " copied schemas; tolvane does not expand them further"};
+}
+
+}  // namespace tolvane::openapi

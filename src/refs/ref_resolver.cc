@@ -1,0 +1,365 @@
+// Resolution of `$ref`s into other files and URLs: makes a loaded document self-contained by inlining
+// referenced schemas as components or copying them in place.
+#include "refs/ref_resolver.h"
+
+#include "openapi/passes/component_pointer.h"
+#include "openapi/passes/reference_text.h"
+#include "openapi/passes/schema_places.h"
+#include "refs/json_pointer.h"
+
+namespace tolvane::refs {
+
+namespace {
+
+using openapi::component_schema_ref;
+using openapi::kComponentSchemasPrefix;
+using openapi::Schema;
+using openapi::SchemaEdge;
+
+constexpr std::string_view kSchemasPointer = "/components/schemas/";
+
+// A non-empty name without "/".
+bool is_plain_name(std::string_view name) { return !name.empty() && name.find('/') == std::string_view::npos; }
+
+// The document part's stem: the text after its last "/", cut before its first ".".
+std::string document_stem(std::string_view document) {
+  const std::size_t slash = document.rfind('/');
+  std::string_view name = slash == std::string_view::npos ? document : document.substr(slash + 1);
+  return std::string(name.substr(0, name.find('.')));
+}
+
+std::size_t count_schemas(const Schema& schema) {
+  std::size_t count = 1;
+  openapi::for_each_subschema(schema, [&](const Schema& child, const SchemaEdge&) { count += count_schemas(child); });
+  for (const auto& [name, definition] : schema.defs) count += count_schemas(definition);
+  return count;
+}
+
+// Entering one more level of a chain of references.
+class DepthGuard {
+ public:
+  explicit DepthGuard(RefResolver& resolver) : resolver_(resolver) { ++resolver_.depth; }
+  ~DepthGuard() { --resolver_.depth; }
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+  bool too_deep() const { return resolver_.depth > resolver_.limits.max_depth; }
+
+ private:
+  RefResolver& resolver_;
+};
+
+cli::Error too_deep_error(const RefResolver& resolver, std::string_view reference) {
+  return remote_ref_error(resolver.documents.spec_path(), reference,
+                          "references nest more than " + std::to_string(resolver.limits.max_depth) + " levels deep");
+}
+
+// Reads a schema out of a referenced document, counting it against the bound on copies.
+cli::Result<Schema> copy_schema(RefResolver& resolver, const json::Value& node, std::string_view reference) {
+  cli::Result<Schema> schema = schema_from_node(resolver.documents.spec_path(), node, reference);
+  if (!schema) return schema;
+  resolver.copied_schemas += count_schemas(*schema);
+  if (resolver.copied_schemas > resolver.limits.max_copied_schemas) {
+    return remote_ref_error(resolver.documents.spec_path(), reference,
+                            "the references copy more than " + std::to_string(resolver.limits.max_copied_schemas) +
+                                " schemas");
+  }
+  return schema;
+}
+
+cli::Status walk_children(RefResolver& resolver, Schema& schema, const DocumentKey& base) {
+  return openapi::for_each_subschema(
+      schema, [&](Schema& child, const SchemaEdge&) { return inline_schema_refs(resolver, child, base); });
+}
+
+cli::Status resolve_path_item(RefResolver& resolver, openapi::PathItem& item, const DocumentKey& root) {
+  DocumentKey base = root;
+  if (item.reference) {
+    if (std::optional<ExternalRef> external = classify_ref(*item.reference)) {
+      const std::string reference = *item.reference;
+      DocumentKey key = target_document_key(reference, root);
+      if (key.is_file() && file_is_missing(key.path)) {
+        item = openapi::PathItem{};
+        return {};
+      }
+      cli::Result<const json::Value*> document = resolver.documents.load(key, reference);
+      if (!document) return std::move(document).error();
+      const json::Value* node = follow_json_pointer(**document, external->pointer);
+      if (node == nullptr) {
+        return remote_ref_error(resolver.documents.spec_path(), reference,
+                                "the referenced document has no Path Item at that pointer");
+      }
+      cli::Result<openapi::PathItem> read = path_item_from_node(resolver.documents.spec_path(), *node, reference);
+      if (!read) return std::move(read).error();
+      item = std::move(read).value();
+      base = std::move(key);
+    }
+  }
+  for (openapi::Parameter& parameter : item.parameters) {
+    TOLVANE_TRY(resolve_external_parameter(resolver, parameter, base));
+  }
+  for (const auto& [method, operation] : ir::path_item_operations(item)) {
+    for (openapi::Parameter& parameter : operation->parameters) {
+      TOLVANE_TRY(resolve_external_parameter(resolver, parameter, base));
+    }
+  }
+  return openapi::for_each_path_item_schema(
+      item, [&](Schema& schema) { return inline_schema_refs(resolver, schema, base); });
+}
+
+}  // namespace
+
+cli::Status inline_schema_refs(RefResolver& resolver, Schema& schema, const DocumentKey& base) {
+  if (!schema.reference) return walk_children(resolver, schema, base);
+  const std::string reference = *schema.reference;
+
+  // A URL document's references to its own components are inlined from that document.
+  if (base.is_url() && reference.starts_with(kComponentSchemasPrefix)) {
+    const std::string name = reference.substr(kComponentSchemasPrefix.size());
+    if (is_plain_name(name)) {
+      cli::Result<const json::Value*> document = resolver.documents.load(base, reference);
+      if (!document) return std::move(document).error();
+      const std::string pointer = std::string(kSchemasPointer) + name;
+      if (follow_json_pointer(**document, pointer) != nullptr) {
+        cli::Result<std::optional<std::string>> inlined =
+            inline_external_schema(resolver, base, name, pointer, std::nullopt, reference);
+        if (!inlined) return std::move(inlined).error();
+        schema.reference = component_schema_ref(name);
+        return {};
+      }
+    }
+  }
+
+  const std::optional<ExternalRef> external = classify_ref(reference);
+  if (!external) return walk_children(resolver, schema, base);
+  const std::string& pointer = external->pointer;
+  const DocumentKey key = target_document_key(reference, base);
+
+  // A component of a file that does not exist stands for nothing.
+  if (pointer.starts_with(kSchemasPointer) && key.is_file() && file_is_missing(key.path)) {
+    schema = Schema{};
+    return {};
+  }
+
+  auto inline_as_component = [&](const std::string& name, const std::string& at,
+                                 const std::optional<std::string>& document_name) -> cli::Result<bool> {
+    cli::Result<std::optional<std::string>> inlined =
+        inline_external_schema(resolver, key, name, at, document_name, reference);
+    if (!inlined) return std::move(inlined).error();
+    if (!inlined->has_value()) return false;
+    schema.reference = component_schema_ref(**inlined);
+    return true;
+  };
+
+  if (base.is_file() && pointer.starts_with(kSchemasPointer)) {
+    const std::string name = pointer.substr(kSchemasPointer.size());
+    if (is_plain_name(name) && !resolver.root_component_names.contains(name)) {
+      cli::Result<bool> done = inline_as_component(name, pointer, std::nullopt);
+      if (!done) return std::move(done).error();
+      if (*done) return {};
+    }
+  }
+  if (!is_http_url(reference) && pointer.starts_with('/') && is_plain_name(std::string_view(pointer).substr(1))) {
+    cli::Result<bool> done = inline_as_component(pointer.substr(1), pointer, std::nullopt);
+    if (!done) return std::move(done).error();
+    if (*done) return {};
+  }
+  if (pointer.empty() || pointer == "/") {
+    const std::string stem = document_stem(external->document);
+    if (!stem.empty()) {
+      cli::Result<bool> done = inline_as_component(stem, std::string(), stem);
+      if (!done) return std::move(done).error();
+      return {};
+    }
+  }
+  cli::Result<Schema> replacement = resolve_external_schema(resolver, reference, base);
+  if (!replacement) return std::move(replacement).error();
+  schema = std::move(replacement).value();
+  return {};
+}
+
+cli::Result<std::optional<std::string>> inline_external_schema(RefResolver& resolver, const DocumentKey& key,
+                                                               const std::string& name, const std::string& pointer,
+                                                               const std::optional<std::string>& document_name,
+                                                               std::string_view reference) {
+  const DepthGuard depth(resolver);
+  if (depth.too_deep()) return too_deep_error(resolver, reference);
+  cli::Result<const json::Value*> document = resolver.documents.load(key, reference);
+  if (!document) return std::move(document).error();
+  const json::Value* node = follow_json_pointer(**document, pointer);
+  if (node == nullptr) return std::optional<std::string>();
+  if (resolver.pending.contains(name)) return std::optional<std::string>(name);
+  const std::pair<std::string, std::string> in_progress{document_key_text(key), name};
+  if (!resolver.inlines_in_progress.insert(in_progress).second) return std::optional<std::string>(name);
+
+  cli::Result<Schema> read = copy_schema(resolver, *node, reference);
+  if (!read) return std::move(read).error();
+  Schema schema = std::move(read).value();
+  std::vector<std::pair<std::string, std::string>> worklist;
+  collect_nested_refs(schema, document_name, pointer, worklist);
+  for (const auto& [needed, at] : worklist) {
+    cli::Result<std::optional<std::string>> inlined =
+        inline_external_schema(resolver, key, needed, at, document_name, reference);
+    if (!inlined) return std::move(inlined).error();
+  }
+  TOLVANE_TRY(inline_schema_refs(resolver, schema, key));
+  resolver.pending.insert_or_assign(name, std::move(schema));
+  resolver.inlines_in_progress.erase(in_progress);
+  return std::optional<std::string>(name);
+}
+
+void collect_nested_refs(Schema& schema, const std::optional<std::string>& document_name, std::string_view pointer,
+                         std::vector<std::pair<std::string, std::string>>& worklist) {
+  if (schema.reference) {
+    std::string& text = *schema.reference;
+    // The first rule whose condition holds decides; a name that is empty or holds "/" leaves the text.
+    auto named = [&](std::string_view prefix, std::string_view at, bool rewrite) {
+      const std::string name = text.substr(prefix.size());
+      if (!is_plain_name(name)) return;
+      worklist.emplace_back(name, std::string(at) + name);
+      if (rewrite) text = component_schema_ref(name);
+    };
+    if (document_name && (text == "#" || text == "#/")) {
+      text = component_schema_ref(*document_name);
+    } else if (document_name && text.starts_with("#/definitions/")) {
+      named("#/definitions/", "/definitions/", true);
+    } else if (pointer.starts_with(kSchemasPointer) && text.starts_with(kComponentSchemasPrefix)) {
+      named(kComponentSchemasPrefix, kSchemasPointer, false);
+    } else if (text.starts_with("#/")) {
+      named("#/", "/", true);
+    }
+  }
+  openapi::for_each_subschema(
+      schema, [&](Schema& child, const SchemaEdge&) { collect_nested_refs(child, document_name, pointer, worklist); });
+}
+
+cli::Result<Schema> resolve_external_schema(RefResolver& resolver, const std::string& reference,
+                                            const DocumentKey& base) {
+  for (const std::string& open : resolver.references_in_progress) {
+    if (open == reference) return Schema{};
+  }
+  const DepthGuard depth(resolver);
+  if (depth.too_deep()) return too_deep_error(resolver, reference);
+  const DocumentKey key = target_document_key(reference, base);
+  cli::Result<const json::Value*> document = resolver.documents.load(key, reference);
+  if (!document) return std::move(document).error();
+  const std::optional<ExternalRef> external = classify_ref(reference);
+  const json::Value* node = follow_json_pointer(**document, external ? std::string_view(external->pointer) : "");
+  if (node == nullptr) {
+    return remote_ref_error(resolver.documents.spec_path(), reference,
+                            "the referenced document has no node at that pointer");
+  }
+  cli::Result<Schema> read = copy_schema(resolver, *node, reference);
+  if (!read) return read;
+  Schema schema = std::move(read).value();
+  resolver.references_in_progress.push_back(reference);
+  cli::Status status = inline_schema_refs(resolver, schema, key);
+  resolver.references_in_progress.pop_back();
+  TOLVANE_TRY(std::move(status));
+  return schema;
+}
+
+cli::Status resolve_external_parameter(RefResolver& resolver, openapi::Parameter& parameter, const DocumentKey& base) {
+  if (!parameter.reference) return {};
+  const std::optional<ExternalRef> external = classify_ref(*parameter.reference);
+  if (!external) return {};
+  const std::string reference = *parameter.reference;
+  const DocumentKey key = target_document_key(reference, base);
+  cli::Result<const json::Value*> document = resolver.documents.load(key, reference);
+  if (!document) return std::move(document).error();
+  const json::Value* node = follow_json_pointer(**document, external->pointer);
+  if (node == nullptr) {
+    return remote_ref_error(resolver.documents.spec_path(), reference,
+                            "the referenced document has no parameter at that pointer");
+  }
+  cli::Result<openapi::Parameter> read = parameter_from_node(resolver.documents.spec_path(), *node, reference);
+  if (!read) return std::move(read).error();
+  parameter = std::move(read).value();
+  return {};
+}
+
+void rename_component_refs(Schema& schema, const std::vector<std::pair<std::string, std::string>>& renames) {
+  if (schema.reference) {
+    if (const std::optional<openapi::PrefixedReference> split =
+            openapi::split_after_prefix(*schema.reference, kComponentSchemasPrefix)) {
+      for (const auto& [old_name, new_name] : renames) {
+        if (split->name == old_name) {
+          schema.reference = component_schema_ref(new_name) + std::string(split->rest);
+          break;
+        }
+      }
+    }
+  }
+  openapi::for_each_subschema(schema, [&](Schema& child, const SchemaEdge&) { rename_component_refs(child, renames); });
+}
+
+cli::Result<std::set<std::string>> resolve_external_refs(openapi::OpenApi& document,
+                                                         const std::filesystem::path& spec_path,
+                                                         ResolutionLimits limits) {
+  RefResolver resolver(spec_path, std::make_unique<CurlFetcher>(), limits);
+  auto& schemas = document.components.schemas;
+  for (const auto& [name, schema] : schemas) resolver.root_component_names.insert(name);
+  const DocumentKey root = DocumentKey::of_file(spec_path);
+
+  std::vector<std::pair<std::string, std::string>> renames;
+  std::vector<std::pair<std::string, Schema>> added;
+  std::set<std::string> inlined_names;
+
+  // Component schemas that are themselves a reference into another document.
+  for (const std::string& name : openapi::component_schema_names(schemas)) {
+    const std::optional<std::string> reference = schemas.get(name)->reference;
+    if (!reference) continue;
+    const std::optional<ExternalRef> external = classify_ref(*reference);
+    if (!external) continue;
+    cli::Result<Schema> resolved = resolve_external_schema(resolver, *reference, root);
+    if (!resolved) return std::move(resolved).error();
+    const std::string last(openapi::last_segment(external->pointer));
+    bool taken = last.empty() || last == name || schemas.contains(last);
+    for (const auto& [added_name, added_schema] : added) taken = taken || added_name == last;
+    if (taken) {
+      *schemas.get(name) = std::move(resolved).value();
+      inlined_names.insert(name);
+    } else {
+      Schema bare;
+      bare.reference = component_schema_ref(last);
+      *schemas.get(name) = std::move(bare);
+      added.emplace_back(last, std::move(resolved).value());
+      renames.emplace_back(name, last);
+      inlined_names.insert(last);
+    }
+  }
+  for (auto& [name, schema] : added) schemas.insert_or_assign(name, std::move(schema));
+  if (!renames.empty()) {
+    openapi::for_each_schema_place(document, [&](Schema& schema) { rename_component_refs(schema, renames); });
+  }
+
+  for (auto& [name, scheme] : document.components.security_schemes) {
+    if (scheme.reference && classify_ref(*scheme.reference) && !is_http_url(*scheme.reference)) {
+      resolve_security_scheme_chain(resolver, scheme);
+    }
+  }
+  for (auto& [name, parameter] : document.components.parameters) {
+    TOLVANE_TRY(resolve_external_parameter(resolver, parameter, root));
+  }
+  for (auto& [path, item] : document.paths) TOLVANE_TRY(resolve_path_item(resolver, item, root));
+
+  // First merge: what the path items inlined may replace a component of the same name in its place.
+  json::OrderedMap<std::string, Schema> taken = std::move(resolver.pending);
+  resolver.pending.clear();
+  for (auto& [name, schema] : taken) schemas.insert_or_assign(name, std::move(schema));
+
+  TOLVANE_TRY(openapi::for_each_schema_place(
+      document, [&](Schema& schema) { return inline_schema_refs(resolver, schema, root); }));
+
+  // Later rounds: an existing component keeps its schema.
+  while (!resolver.pending.empty()) {
+    taken = std::move(resolver.pending);
+    resolver.pending.clear();
+    for (auto& [name, schema] : taken) TOLVANE_TRY(inline_schema_refs(resolver, schema, root));
+    for (auto& [name, schema] : taken) {
+      if (!schemas.contains(name)) schemas.insert_or_assign(name, std::move(schema));
+    }
+  }
+  return inlined_names;
+}
+
+}  // namespace tolvane::refs

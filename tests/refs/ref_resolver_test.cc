@@ -1,0 +1,334 @@
+// Resolution of references into other files and URLs: component order, inlined names, replacement in place,
+// cycles, missing files, the exact RemoteRef texts, and the bounds on hostile documents.
+#include "refs/ref_resolver.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "cli/error.h"
+#include "fake_curl.h"
+#include "openapi/load/load_document.h"
+#include "platform/process.h"
+
+namespace tolvane::refs {
+namespace {
+
+namespace fs = std::filesystem;
+using openapi::OpenApi;
+using openapi::Schema;
+
+const fs::path kSplit = fs::path(TOLVANE_SOURCE_DIR) / "tests/openapi/passes/fixtures/p03_split_document";
+
+OpenApi read(const fs::path& spec) {
+  cli::Result<OpenApi> document = openapi::read_document_file(spec);
+  if (!document) ADD_FAILURE() << cli::error_message(document.error());
+  return document ? std::move(document).value() : OpenApi{};
+}
+
+std::vector<std::string> component_names(const OpenApi& document) {
+  std::vector<std::string> names;
+  for (const auto& [name, schema] : document.components.schemas) names.push_back(name);
+  return names;
+}
+
+const Schema& component(const OpenApi& document, const std::string& name) {
+  const Schema* schema = document.components.schemas.get(name);
+  if (schema == nullptr) throw std::runtime_error("no component " + name);
+  return *schema;
+}
+
+const Schema& response_schema(const OpenApi& document, const std::string& path) {
+  return *document.paths.get(path)->get->responses.get("200")->content.get("application/json")->schema;
+}
+
+std::string resolve_error(OpenApi& document, const fs::path& spec, ResolutionLimits limits = {}) {
+  cli::Result<std::set<std::string>> names = resolve_external_refs(document, spec, limits);
+  return names ? "<resolved>" : cli::error_message(names.error());
+}
+
+TEST(ResolveExternalRefs, SplitDocumentInlinesComponentsInOrder) {
+  testing::FakeCurl curl;
+  const fs::path spec = kSplit / "openapi.yaml";
+  OpenApi document = read(spec);
+  cli::Result<std::set<std::string>> names = resolve_external_refs(document, spec);
+  ASSERT_TRUE(names.ok()) << cli::error_message(names.error());
+
+  // Only the component whose own $ref left the document counts, under the name it settled on.
+  EXPECT_EQ(*names, (std::set<std::string>{"Beast"}));
+  // Beast is added after the existing components; what the path items inline follows, then what the final
+  // walk inlines (each schema after the ones it needs).
+  EXPECT_EQ(component_names(document), (std::vector<std::string>{"Owner", "Animal", "Beast", "Tag", "pet", "B", "A"}));
+
+  EXPECT_EQ(component(document, "Animal").reference, "#/components/schemas/Beast");
+  const Schema& owner = component(document, "Owner");
+  // A reference to the renamed component now names Beast, the rest of its pointer kept.
+  EXPECT_EQ(owner.properties.values.get("pet")->reference, "#/components/schemas/Beast/properties/legs");
+  EXPECT_EQ(owner.properties.values.get("home")->reference, "#/components/schemas/A");
+  // A component of a file that does not exist stands for nothing.
+  EXPECT_EQ(*owner.properties.values.get("lost"), Schema{});
+
+  // The a <-> b cycle: each inlined once, the copies refer to each other.
+  EXPECT_EQ(component(document, "A").properties.values.get("b")->reference, "#/components/schemas/B");
+  EXPECT_EQ(component(document, "B").properties.values.get("a")->reference, "#/components/schemas/A");
+
+  // The whole pet file is inlined under its stem; "#" names it, "/definitions" entries become components.
+  EXPECT_EQ(response_schema(document, "/pets").reference, "#/components/schemas/pet");
+  const Schema& pet = component(document, "pet");
+  EXPECT_EQ(pet.properties.values.get("parent")->reference, "#/components/schemas/pet");
+  EXPECT_EQ(pet.properties.values.get("tag")->reference, "#/components/schemas/Tag");
+  EXPECT_TRUE(component(document, "Tag").properties.values.contains("label"));
+
+  // A path item in a missing file is empty; one in another file is read from there, and its references are
+  // taken against that file.
+  EXPECT_EQ(*document.paths.get("/gone"), openapi::PathItem{});
+  EXPECT_EQ(response_schema(document, "/owners").reference, "#/components/schemas/Beast");
+  // A parameter given by reference is replaced by the one it names.
+  const openapi::Parameter& limit = document.paths.get("/pets")->get->parameters.at(0);
+  EXPECT_EQ(limit.name, "limit");
+  EXPECT_FALSE(limit.reference.has_value());
+
+  // A document without URL references never starts curl.
+  EXPECT_EQ(curl.log(), "");
+}
+
+TEST(ResolveExternalRefs, NamesAlreadyTakenDecideBetweenInliningAndReplacing) {
+  testing::TempDir dir;
+  dir.write("pets1.yaml", "components: {schemas: {Pet: {properties: {one: {type: string}}}, "
+                          "Dup: {properties: {first: {type: string}}}}}\n");
+  dir.write("pets2.yaml", "components: {schemas: {Dup: {properties: {second: {type: string}}}}}\n");
+  dir.write("top.yaml", "Keep: {type: integer}\nOther: {type: integer}\n");
+  dir.write("stem.model.yaml", "properties: {x: {$ref: '#/components/schemas/Local'}}\n");
+  const std::string response = "responses: {'200': {description: ok, content: {application/json: {schema: {$ref: ";
+  const fs::path spec = dir.write(
+      "root.yaml", "openapi: 3.0.0\ninfo: {title: t, version: '1'}\npaths:\n"
+                   "  /a: {get: {" + response + "'pets1.yaml#/components/schemas/Pet'}}}}}}}\n"
+                   "  /b: {get: {" + response + "'top.yaml#/Keep'}}}}}}}\n"
+                   "  /c: {get: {" + response + "'pets1.yaml#/components/schemas/Dup'}}}}}}}\n"
+                   "  /d: {get: {" + response + "'pets2.yaml#/components/schemas/Dup'}}}}}}}\n"
+                   "components:\n  schemas:\n"
+                   "    Pet: {$ref: 'pets1.yaml#/components/schemas/Pet'}\n"
+                   "    Keep: {type: boolean}\n"
+                   "    Holder: {properties: {p: {$ref: 'top.yaml#/Other'}, s: {$ref: 'stem.model.yaml'}}}\n"
+                   "    Other: {type: boolean}\n");
+  OpenApi document = read(spec);
+  cli::Result<std::set<std::string>> names = resolve_external_refs(document, spec);
+  ASSERT_TRUE(names.ok()) << cli::error_message(names.error());
+  // A component whose reference ends in its own name is replaced in place.
+  EXPECT_EQ(*names, (std::set<std::string>{"Pet"}));
+  EXPECT_TRUE(component(document, "Pet").properties.values.contains("one"));
+  EXPECT_EQ(component_names(document), (std::vector<std::string>{"Pet", "Keep", "Holder", "Other", "Dup", "stem"}));
+  // With a root component of the same name, a pointer into another file's components is copied in place.
+  EXPECT_TRUE(response_schema(document, "/a").properties.values.contains("one"));
+  // What the path items inline replaces a root component in its place at the first merge...
+  EXPECT_EQ(response_schema(document, "/b").reference, "#/components/schemas/Keep");
+  EXPECT_EQ(component(document, "Keep").ty, openapi::TypeField(std::string("integer")));
+  // ...while in the later rounds the root component keeps its schema.
+  EXPECT_EQ(component(document, "Holder").properties.values.get("p")->reference, "#/components/schemas/Other");
+  EXPECT_EQ(component(document, "Other").ty, openapi::TypeField(std::string("boolean")));
+  // The first schema inlined under a name wins, whatever file it came from.
+  EXPECT_EQ(response_schema(document, "/d").reference, "#/components/schemas/Dup");
+  EXPECT_TRUE(component(document, "Dup").properties.values.contains("first"));
+  // A whole file read from disk keeps its references to the root document's components.
+  EXPECT_EQ(component(document, "Holder").properties.values.get("s")->reference, "#/components/schemas/stem");
+  EXPECT_EQ(component(document, "stem").properties.values.get("x")->reference, "#/components/schemas/Local");
+}
+
+TEST(ResolveExternalRefs, RelativeSpecPathsResolveAgainstTheWorkingDirectory) {
+  const fs::path program = fs::path(TOLVANE_BINARY).parent_path() / "dump-document";
+  platform::RunResult run = platform::run_process(
+      {.argv = {program.string(), "--compact", "p03_split_document/openapi.yaml"},
+       .working_directory = kSplit.parent_path()});
+  ASSERT_TRUE(run.ok());
+  EXPECT_TRUE(run.output().status.success()) << run.output().stderr_bytes;
+  EXPECT_NE(run.output().stdout_bytes.find("\"#/components/schemas/pet\""), std::string::npos);
+}
+
+TEST(ResolveExternalRefs, FailuresNameTheReferenceTheRootAndTheCause) {
+  struct Case {
+    const char* name;
+    const char* root;
+    std::map<std::string, std::string> files;
+    const char* expected;  // "{dir}" stands for the directory of the documents
+  };
+  const std::string head = "openapi: 3.0.0\ninfo: {title: t, version: '1'}\n";
+  const std::string other = "definitions: {}\nlist: [1, 2]\nBad: {properties: 5}\nparams: {P: 5}\n";
+  const Case cases[] = {
+      {"no node", "components: {schemas: {S: {properties: {p: {$ref: 'other.yaml#/definitions/Nope'}}}}}\n",
+       {{"other.yaml", other}},
+       "could not resolve remote $ref `other.yaml#/definitions/Nope` in {dir}/root.yaml: the referenced document has "
+       "no node at that pointer"},
+      {"no parameter", "components: {parameters: {P: {$ref: 'other.yaml#/Nope'}}}\n",
+       {{"other.yaml", other}},
+       "could not resolve remote $ref `other.yaml#/Nope` in {dir}/root.yaml: the referenced document has no parameter "
+       "at that pointer"},
+      {"no path item", "paths: {/x: {$ref: 'other.yaml#/paths/~1y'}}\n",
+       {{"other.yaml", other}},
+       "could not resolve remote $ref `other.yaml#/paths/~1y` in {dir}/root.yaml: the referenced document has no Path "
+       "Item at that pointer"},
+      {"missing file", "components: {schemas: {S: {items: {$ref: 'absent.yaml#/X'}}}}\n",
+       {},
+       "could not resolve remote $ref `absent.yaml#/X` in {dir}/root.yaml: could not read {dir}/absent.yaml: No such "
+       "file or directory (os error 2)"},
+      {"not an object", "components: {schemas: {S: {items: {$ref: 'other.yaml#/list'}}}}\n",
+       {{"other.yaml", other}},
+       "could not resolve remote $ref `other.yaml#/list` in {dir}/root.yaml: not a schema: expected an object"},
+      {"parameter not an object", "components: {parameters: {P: {$ref: 'other.yaml#/params/P'}}}\n",
+       {{"other.yaml", other}},
+       "could not resolve remote $ref `other.yaml#/params/P` in {dir}/root.yaml: not a parameter: expected an object"},
+      {"device", "components: {schemas: {S: {items: {$ref: '/dev/zero#/X'}}}}\n",
+       {},
+       "could not resolve remote $ref `/dev/zero#/X` in {dir}/root.yaml: could not read /dev/zero: not a regular file"},
+  };
+  for (const Case& c : cases) {
+    testing::TempDir dir;
+    for (const auto& [name, content] : c.files) dir.write(name, content);
+    const fs::path spec = dir.write("root.yaml", head + c.root);
+    OpenApi document = read(spec);
+    std::string expected = c.expected;
+    for (std::size_t at; (at = expected.find("{dir}")) != std::string::npos;) {
+      expected.replace(at, 5, dir.path().string());
+    }
+    EXPECT_EQ(resolve_error(document, spec), expected) << c.name;
+  }
+}
+
+TEST(ResolveExternalRefs, UnreadableDocumentsFailAtOnce) {
+  testing::TempDir dir;
+  const std::string head = "openapi: 3.0.0\ninfo: {title: t, version: '1'}\n";
+  dir.write("bad.yaml", "a: [\n");
+  dir.write("refused.yaml", "Bad: {properties: 5}\n");
+  ASSERT_EQ(::mkfifo((dir.path() / "pipe.yaml").c_str(), 0600), 0);
+
+  const fs::path parse = dir.write("parse.yaml", head + "components: {schemas: {S: {$ref: 'bad.yaml#/A/B'}}}\n");
+  OpenApi document = read(parse);
+  EXPECT_TRUE(resolve_error(document, parse).starts_with(
+      "could not resolve remote $ref `bad.yaml#/A/B` in " + parse.string() + ": could not parse it: "));
+
+  const fs::path refused =
+      dir.write("refused-root.yaml", head + "components: {schemas: {S: {$ref: 'refused.yaml#/Bad'}}}\n");
+  document = read(refused);
+  EXPECT_TRUE(resolve_error(document, refused).starts_with(
+      "could not resolve remote $ref `refused.yaml#/Bad` in " + refused.string() + ": not a schema: "));
+
+  // A FIFO is refused without waiting for a writer.
+  const fs::path fifo = dir.write("fifo.yaml", head + "components: {schemas: {S: {$ref: 'pipe.yaml#/A/B'}}}\n");
+  document = read(fifo);
+  EXPECT_EQ(resolve_error(document, fifo), "could not resolve remote $ref `pipe.yaml#/A/B` in " + fifo.string() +
+                                               ": could not read " + (dir.path() / "pipe.yaml").string() +
+                                               ": not a regular file");
+}
+
+TEST(ResolveExternalRefs, ReplacementInPlaceCutsCyclesAcrossFiles) {
+  testing::TempDir dir;
+  dir.write("a.yaml", "defs: {A: {type: object, properties: {b: {$ref: 'b.yaml#/defs/B'}}}}\n");
+  dir.write("b.yaml", "defs: {B: {type: object, properties: {a: {$ref: 'a.yaml#/defs/A'}}}}\n");
+  const fs::path spec = dir.write(
+      "root.yaml", "openapi: 3.0.0\ninfo: {title: t, version: '1'}\n"
+                   "components: {schemas: {Root: {properties: {a: {$ref: 'a.yaml#/defs/A'}}}}}\n");
+  OpenApi document = read(spec);
+  cli::Result<std::set<std::string>> names = resolve_external_refs(document, spec);
+  ASSERT_TRUE(names.ok()) << cli::error_message(names.error());
+  EXPECT_TRUE(names->empty());
+  const Schema& a = *component(document, "Root").properties.values.get("a");
+  const Schema& b = *a.properties.values.get("b");
+  EXPECT_EQ(b.ty, openapi::TypeField(std::string("object")));
+  // Back at the reference that is being replaced: the cycle is cut with the empty schema.
+  EXPECT_EQ(*b.properties.values.get("a"), Schema{});
+  EXPECT_EQ(component_names(document), (std::vector<std::string>{"Root"}));
+}
+
+TEST(ResolveExternalRefs, SecuritySchemesFollowTheirChainOrStayAsTheyAre) {
+  testing::TempDir dir;
+  dir.write("sec.yaml",
+            "Key: {$ref: '#/Real'}\nReal: {type: apiKey, name: X-Key, in: header}\nLoop: {$ref: '#/Loop'}\n");
+  const fs::path spec = dir.write(
+      "root.yaml", "openapi: 3.0.0\ninfo: {title: t, version: '1'}\n"
+                   "components:\n  securitySchemes:\n    Key: {$ref: 'sec.yaml#/Key'}\n"
+                   "    Url: {$ref: 'https://example.test/sec.yaml#/Key'}\n    Broken: {$ref: 'nofile.yaml#/X'}\n"
+                   "    Loop: {$ref: 'sec.yaml#/Loop'}\n");
+  testing::FakeCurl curl;
+  OpenApi document = read(spec);
+  ASSERT_EQ(resolve_error(document, spec), "<resolved>");
+  const auto& schemes = document.components.security_schemes;
+  EXPECT_EQ(schemes.get("Key")->name, "X-Key");
+  EXPECT_FALSE(schemes.get("Key")->reference.has_value());
+  EXPECT_EQ(schemes.get("Url")->reference, "https://example.test/sec.yaml#/Key");
+  EXPECT_EQ(schemes.get("Broken")->reference, "nofile.yaml#/X");
+  EXPECT_EQ(schemes.get("Loop")->reference, "sec.yaml#/Loop");
+  EXPECT_EQ(curl.log(), "");
+}
+
+TEST(ResolveExternalRefs, UrlDocumentsAreFetchedOnceAndInlineTheirOwnComponents) {
+  testing::FakeCurl curl;
+  curl.serve("api/pets.yaml",
+             "components:\n  schemas:\n    Pet:\n      properties:\n"
+             "        owner: {$ref: '#/components/schemas/Owner'}\n"
+             "        error: {$ref: 'common.yaml#/Err'}\n    Owner: {type: string}\n");
+  curl.serve("api/common.yaml", "Err: {type: integer}\n");
+  testing::TempDir dir;
+  const fs::path spec = dir.write(
+      "root.yaml", "openapi: 3.0.0\ninfo: {title: t, version: '1'}\n"
+                   "components:\n  schemas:\n    Zoo:\n      properties:\n"
+                   "        first: {$ref: 'http://example.test/api/pets.yaml#/components/schemas/Pet'}\n"
+                   "        again: {$ref: 'http://example.test/api/pets.yaml#/components/schemas/Pet'}\n"
+                   "        direct: {$ref: 'http://example.test/api/common.yaml#/Err'}\n");
+  OpenApi document = read(spec);
+  ASSERT_EQ(resolve_error(document, spec), "<resolved>");
+  EXPECT_EQ(component_names(document), (std::vector<std::string>{"Zoo", "Owner", "Err", "Pet"}));
+  const Schema& zoo = component(document, "Zoo");
+  EXPECT_EQ(zoo.properties.values.get("first")->reference, "#/components/schemas/Pet");
+  EXPECT_EQ(zoo.properties.values.get("again")->reference, "#/components/schemas/Pet");
+  // An absolute URL with a top-level pointer is replaced in place.
+  EXPECT_EQ(zoo.properties.values.get("direct")->ty, openapi::TypeField(std::string("integer")));
+  EXPECT_EQ(component(document, "Pet").properties.values.get("error")->reference, "#/components/schemas/Err");
+  const std::string args = "--silent --show-error --fail --location --max-time 60 -- ";
+  EXPECT_EQ(curl.log(), args + "http://example.test/api/pets.yaml\n" + args + "http://example.test/api/common.yaml\n");
+}
+
+TEST(ResolveExternalRefs, WithoutCurlTheFirstUrlReferenceFails) {
+  testing::FakeCurl no_curl(false);
+  testing::TempDir dir;
+  const fs::path spec = dir.write("root.yaml", "openapi: 3.0.0\ninfo: {title: t, version: '1'}\n"
+                                               "paths: {/x: {$ref: 'https://example.test/p.yaml#/paths/~1x'}}\n");
+  OpenApi document = read(spec);
+  EXPECT_EQ(resolve_error(document, spec),
+            "could not resolve remote $ref `https://example.test/p.yaml#/paths/~1x` in " + spec.string() +
+                ": `curl` was not found on PATH; install it \u2014 tolvane fetches documents named by an "
+                "absolute-URL `$ref` with curl");
+}
+
+TEST(ResolveExternalRefs, HostileChainsAndCopiesEndWithAnError) {
+  testing::TempDir dir;
+  const std::string head = "openapi: 3.0.0\ninfo: {title: t, version: '1'}\n";
+  // A chain of 80 files, each replaced in place by the next.
+  for (int i = 0; i < 80; ++i) {
+    dir.write("f" + std::to_string(i) + ".yaml",
+              "defs: {X: {properties: {n: {$ref: 'f" + std::to_string(i + 1) + ".yaml#/defs/X'}}}}\n");
+  }
+  dir.write("f80.yaml", "defs: {X: {type: string}}\n");
+  const fs::path deep = dir.write("deep.yaml", head + "components: {schemas: {S: {$ref: 'f0.yaml#/defs/X'}}}\n");
+  OpenApi document = read(deep);
+  EXPECT_EQ(resolve_error(document, deep), "could not resolve remote $ref `f64.yaml#/defs/X` in " + deep.string() +
+                                               ": references nest more than 64 levels deep");
+  document = read(deep);
+  EXPECT_EQ(resolve_error(document, deep, {.max_depth = 100}), "<resolved>");
+
+  // Every level refers twice to the next one: the copies double per level.
+  std::string levels = "defs:\n";
+  for (int i = 0; i < 30; ++i) {
+    const std::string next = "'self.yaml#/defs/D" + std::to_string(i + 1) + "'";
+    levels += "  D" + std::to_string(i) + ": {properties: {p: {$ref: " + next + "}, q: {$ref: " + next + "}}}\n";
+  }
+  levels += "  D30: {type: string}\n";
+  dir.write("self.yaml", levels);
+  const fs::path wide = dir.write("wide.yaml", head + "components: {schemas: {S: {$ref: 'self.yaml#/defs/D0'}}}\n");
+  document = read(wide);
+  EXPECT_TRUE(resolve_error(document, wide, {.max_depth = 64, .max_copied_schemas = 5000})
+                  .ends_with(": the references copy more than 5000 schemas"));
+}
+
+}  // namespace
+}  // namespace tolvane::refs
