@@ -115,7 +115,7 @@ Result<std::vector<emit::GeneratedFile>> generate_sdk(settings::ResolvedSettings
   const bool vorn_strict = settings.vorn_strict;
 
   TOLVANE_TRY(openapi::probe_openapi_version(spec, vorn_strict));
-  TOLVANE_TRY(check_raw_stage(spec, vorn_strict));
+  if constexpr (kRawDocumentChecksBuilt) TOLVANE_TRY(check_raw_stage(spec, vorn_strict));
 
   Result<openapi::OpenApi> loaded = openapi::load_document(spec);
   if (!loaded) return after_failed_load(settings, std::move(loaded).error());
@@ -129,6 +129,10 @@ Result<std::vector<emit::GeneratedFile>> generate_sdk(settings::ResolvedSettings
   openapi::filter_by_audience(document, settings.audiences, settings.audience_strict);
 
   TOLVANE_TRY(document_refusals::check_openapi_version(document.openapi, spec, vorn_strict));
+  if constexpr (!kRawDocumentChecksBuilt || !kLoadedDocumentChecksBuilt) {
+    return stage_not_built(spec, "the refusal checks are not built yet; the document loads, but no SDK is "
+                                 "generated from it");
+  }
   TOLVANE_TRY(check_loaded_document(document, spec, vorn_strict));
 
   TOLVANE_ASSIGN_OR_RETURN(ir::LoweringOptions options,

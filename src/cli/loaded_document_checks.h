@@ -11,6 +11,9 @@
 
 namespace tolvane::cli {
 
+// False until the refusals on the loaded document exist; see kRawDocumentChecksBuilt.
+inline constexpr bool kLoadedDocumentChecksBuilt = false;
+
 // paginated-nullable-response, head-request-body, service-auth-undefined, endpoint-auth-undefined, in order.
 [[nodiscard]] Status check_loaded_document(const openapi::OpenApi& document, const std::filesystem::path& spec,
                                            bool vorn_strict);

@@ -71,8 +71,18 @@ TEST(GeneratePipeline, AStageThatIsNotBuiltEndsTheGenerationBeforeTheOutputIsCle
   const testing::BinaryRun run = generate(spec, dir.path() / "out", {"--layout", "flat"});
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_TRUE(run.err.starts_with("tolvane: invalid OpenAPI document " + spec.string() + ": "));
-  EXPECT_TRUE(run.err.ends_with(" not built yet\n")) << run.err;
+  EXPECT_TRUE(run.err.ends_with("no SDK is generated from it\n")) << run.err;
   EXPECT_EQ(dir.read("out/old.py"), "x");
+}
+
+TEST(GeneratePipeline, LoadErrorsAreReportedWhileLaterStagesAreNotBuilt) {
+  TempDir dir;
+  const fs::path spec = dir.write("api.yaml",
+                                  "openapi: 3.0.3\ninfo: {title: Pets, version: '1'}\npaths: {}\n"
+                                  "components:\n  schemas:\n    Pet: {$ref: 'missing.yaml#/Pet'}\n");
+  const testing::BinaryRun run = generate(spec, dir.path() / "out", {});
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_TRUE(run.err.starts_with("tolvane: could not resolve remote $ref `missing.yaml#/Pet` in ")) << run.err;
 }
 
 TEST(GenerateSdk, TheLoadErrorStandsWhenNoNameRefusalReplacesIt) {
