@@ -15,7 +15,10 @@ std::string describe_typed(const TypedScalar& s) {
     case TypedScalar::Kind::Bool: return shown::boolean(s.boolean);
     case TypedScalar::Kind::Unsigned: return shown::integer(s.unsigned_value);
     case TypedScalar::Kind::Signed: return shown::integer(s.signed_value);
-    case TypedScalar::Kind::Float: return shown::floating(s.float_value);
+    case TypedScalar::Kind::Float:
+      // A non-finite float is presented as its canonical text, as in raw values and buffered content.
+      if (!std::isfinite(s.float_value)) return shown::string(canonical_non_finite(s.float_value));
+      return shown::floating(s.float_value);
     case TypedScalar::Kind::Text: return shown::string(s.text);
   }
   return {};
