@@ -108,9 +108,9 @@ TEST(BasePathReader, TriesThePlainTextThenTheObjectForm) {
       {"x-tolvane-base-path: {paths-include-base-path: ~}", "", kBasePathMismatch},
       // The parameters: by name, then a list of raw values, then one raw value.
       {"x-tolvane-base-path: {path: '/{v}', parameters: {v: {default: v1, description: d}, w: {}}}",
-       "base_path_tolvane.parameters", R"({"v":{"default_value":"v1"},"w":{"default_value":null}})"},
+       "base_path_tolvane.parameters", R"({"v":{"default":"v1"},"w":{"default":null}})"},
       {"x-tolvane-base-path: {parameters: {v: [3]}}", "base_path_tolvane.parameters",
-       R"({"v":{"default_value":3}})"},
+       R"({"v":{"default":3}})"},
       {"x-tolvane-base-path: {parameters: {v: [3, 4]}}", "base_path_tolvane.parameters", R"({"v":[3,4]})"},
       {"x-tolvane-base-path: {parameters: {v: text, w: {default: 1}}}", "base_path_tolvane.parameters",
        R"({"v":"text","w":{"default":1}})"},

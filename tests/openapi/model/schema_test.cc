@@ -129,7 +129,7 @@ $recursiveRef: '#'
       {"items", schema_dump(schema_of_type("integer"))},
       {"defs", object({{"D", schema_dump(schema_of_type("boolean"))}})},
       {"unique_items", json_of("true")},
-      {"default_value", json_of("{a: 1}")},
+      {"default", json_of("{a: 1}")},
       {"additional_properties", json_of("false")},
       {"pattern_properties", json_of("{'^x': {type: string}}")},
       {"enum_values", json_of("[a, ~]")},

@@ -70,7 +70,7 @@ TEST(JsonTextSchema, EntryAndKeyTable) {
        "error: invalid type: floating point `1.8446744073709552e+19`, expected u64 at line 1 column 34"},
       {R"({"maxLength": "3"})", "", "error: invalid type: string \"3\", expected u64 at line 1 column 17"},
       {R"({"default": null, "const": null, "example": null})", "", schema_dump("{}")},
-      {R"({"default": {"b": 1, "a": [null]}})", "default_value", R"({"b":1,"a":[null]})"},
+      {R"({"default": {"b": 1, "a": [null]}})", "default", R"({"b":1,"a":[null]})"},
       {R"({"enum": [null, 1]})", "enum_values", "[null,1]"},
       {R"({"enum": "a"})", "", "error: invalid type: string \"a\", expected a sequence at line 1 column 12"},
       {R"({"enum": null})", "enum_values", "null"},

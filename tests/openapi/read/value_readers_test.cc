@@ -136,7 +136,7 @@ TEST(ValueTreeNulls, SchemasAndSecuritySchemes) {
       {R"({"discriminator": {"mapping": null}})", "", "error: invalid type: null, expected a map"},
       {R"({"discriminator": {"mapping": {"a": null}}})", "", "error: invalid type: null, expected a string"},
       {R"({"x-vorn-enum": {"a": null}})", "", "error: invalid type: null, expected struct EnumValueName"},
-      {R"({"default": null, "const": null, "example": null})", "default_value", "null"},
+      {R"({"default": null, "const": null, "example": null})", "default", "null"},
   });
   expect_value_reads<RecordOf<SecurityScheme>>(&read_security_scheme_from_value, {
       {R"({"type": null})", "", "error: invalid type: null, expected string or map"},
