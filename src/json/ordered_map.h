@@ -111,12 +111,19 @@ class OrderedMap {
   // The value under key, default-constructed at the end when absent.
   template <class KK>
   V& operator[](KK&& key) {
+    return try_emplace(std::forward<KK>(key)).first->second;
+  }
+
+  // The entry of key, with a value-initialised value at the end when absent; the bool is true when the key
+  // was new. Lets a value be built in its place instead of being moved in.
+  template <class KK>
+  std::pair<iterator, bool> try_emplace(KK&& key) {
     std::size_t i = position(key);
-    if (i != kNone) return entries_[i].second;
+    if (i != kNone) return {entries_.begin() + static_cast<std::ptrdiff_t>(i), false};
     entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::forward<KK>(key)),
                           std::forward_as_tuple());
     note_appended();
-    return entries_.back().second;
+    return {entries_.end() - 1, true};
   }
 
   // Removes key, keeping the order of the others; returns whether it was present.
