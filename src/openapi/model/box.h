@@ -10,7 +10,7 @@ namespace tolvane::openapi {
 
 // An owned value on the heap with value semantics: copying copies the value deeply, equality compares the
 // values. A Box may be empty, which stands for an absent value; an empty Box equals only an empty Box. It
-// reads like the std::optional it replaces (bool test, `*`, `->`, emplace, reset, `= std::nullopt`), so an
+// reads like the std::optional it replaces (bool test, `*`, `->`, value_or, emplace, reset, `= std::nullopt`), so an
 // absent value costs one pointer instead of the whole value.
 template <class T>
 class Box {
@@ -48,6 +48,11 @@ class Box {
   const T* operator->() const { return ptr_.get(); }
   T* get() { return ptr_.get(); }
   const T* get() const { return ptr_.get(); }
+
+  template <class U>
+  T value_or(U&& fallback) const {
+    return ptr_ ? *ptr_ : static_cast<T>(std::forward<U>(fallback));
+  }
 
   template <class... Args>
   T& emplace(Args&&... args) {

@@ -62,8 +62,9 @@ ReadStatus read_additional_properties_from_value(const json::Value& value,
   return read_field_from_value<Schema, "additionalProperties">(value, out);
 }
 
+// Read by the field's kind, whatever the schema holds it in.
 ReadStatus read_composition_from_value(const json::Value& value, std::optional<std::vector<Schema>>& out) {
-  return read_field_from_value<Schema, "oneOf">(value, out);
+  return read_kind_from_value<Opt<CompositionKind>>(value, out);
 }
 
 // These two are read by the field's kind, whatever the schema holds them in.
