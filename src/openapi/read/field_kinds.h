@@ -105,6 +105,7 @@ struct List {
         return src.skip(value);
       }
     }
+    out.reserve(out.size() + size_hint(src, value));
     return src.read_elements(value, "a sequence", [&](SourceValue<Src> element) {
       out.emplace_back();
       return K::read(src, element, out.back());
@@ -137,6 +138,7 @@ struct Map {
         return src.skip(value);
       }
     }
+    out.reserve(out.size() + size_hint(src, value));
     return src.read_map(value, Options::expecting, [&](std::string key, SourceValue<Src> entry) -> ReadStatus {
       if constexpr (Options::skip_extension_keys) {
         if (key.size() >= 2 && key[0] == 'x' && key[1] == '-') return src.skip(entry);
