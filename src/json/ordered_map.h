@@ -52,7 +52,11 @@ class OrderedMap {
 
   std::size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
-  void reserve(std::size_t n) { entries_.reserve(n); }
+  // Room for n entries, the index included, so that adding up to n entries moves nothing and rehashes nothing.
+  void reserve(std::size_t n) {
+    entries_.reserve(n);
+    if (n >= kIndexThreshold && index_.size() < n * 2) rebuild_index(n);
+  }
   void clear() {
     entries_.clear();
     index_.clear();
@@ -196,11 +200,13 @@ class OrderedMap {
     index_[slot] = static_cast<std::uint32_t>(i + 1);
   }
 
-  void rebuild_index() {
+  // An index for at least `room` entries (and at least those present), or none while the map is small.
+  void rebuild_index(std::size_t room = 0) {
     index_.clear();
-    if (entries_.size() < kIndexThreshold) return;
+    std::size_t needed = std::max(room, entries_.size());
+    if (needed < kIndexThreshold) return;
     std::size_t capacity = 16;
-    while (capacity < entries_.size() * 4) capacity *= 2;
+    while (capacity < needed * 4) capacity *= 2;
     index_.assign(capacity, 0);
     for (std::size_t i = 0; i < entries_.size(); ++i) place(i);
   }

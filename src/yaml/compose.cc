@@ -110,6 +110,7 @@ class Composer {
         storage_(std::make_unique<detail::DocumentStorage>()) {
     storage_->tags.emplace_back();
     storage_->anchors.emplace_back();
+    storage_->decorations.emplace_back();
     anchored_sizes_.push_back(0);
   }
 
@@ -138,6 +139,8 @@ class Composer {
   std::uint32_t intern_tag(const yaml_char_t* tag);
   void define_anchor(NodeId id, NodeId value);
   Node node(NodeId id) const { return Node(storage_.get(), id); }
+  // The index into storage_->anchors of a node's anchor (0 when it has none).
+  std::uint32_t anchor_of(NodeId id) const { return storage_->decorations[storage_->nodes[id].decoration].anchor; }
   Error parser_error(yaml_parser_t* parser) const;
 
   std::string_view text_;
@@ -252,8 +255,8 @@ Result<void> Composer::close() {
   std::uint64_t size = 1 + frame.expanded;
   NodeId id = frame.node;
   --open_;
-  if (data.anchor != 0) {
-    anchored_sizes_[data.anchor] = size;
+  if (std::uint32_t anchor = anchor_of(id); anchor != 0) {
+    anchored_sizes_[anchor] = size;
     define_anchor(id, id);
   }
   return attach(id, data.mark, size);
@@ -272,7 +275,7 @@ Result<void> Composer::scalar(const yaml_event_t& event) {
   data.count = static_cast<std::uint32_t>(s.length);
   pool.append(reinterpret_cast<const char*>(s.value), s.length);
   if (s.anchor != nullptr) {
-    anchored_sizes_[data.anchor] = 1;
+    anchored_sizes_[anchor_of(id)] = 1;
     define_anchor(id, id);
   }
   return attach(id, data.mark, 1);
@@ -293,7 +296,7 @@ Result<void> Composer::alias(const yaml_event_t& event) {
                      " sequences and mappings inside one another (counting aliases as expanded)",
                  to_mark(event.start_mark)};
   }
-  std::uint64_t size = anchored_sizes_[storage_->nodes[target].anchor];
+  std::uint64_t size = anchored_sizes_[anchor_of(target)];
   storage_->alias_nodes += size;
   if (storage_->alias_nodes > max_alias_nodes_) {
     return Error{"alias expansion limit exceeded: aliases bring in more than " +
@@ -353,12 +356,16 @@ NodeId Composer::new_node(NodeKind kind, const yaml_mark_t& mark, const yaml_cha
   detail::NodeData& data = storage.nodes.emplace_back();
   data.kind = kind;
   data.mark = to_mark(mark);
-  data.tag = intern_tag(tag);
+  if (tag == nullptr && anchor == nullptr) return id;
+  detail::Decoration decoration;
+  decoration.tag = intern_tag(tag);
   if (anchor != nullptr) {
-    data.anchor = static_cast<std::uint32_t>(storage.anchors.size());
+    decoration.anchor = static_cast<std::uint32_t>(storage.anchors.size());
     storage.anchors.emplace_back(as_view(anchor));
     anchored_sizes_.push_back(0);
   }
+  data.decoration = static_cast<std::uint32_t>(storage.decorations.size());
+  storage.decorations.push_back(decoration);
   return id;
 }
 
@@ -371,7 +378,7 @@ std::uint32_t Composer::intern_tag(const yaml_char_t* tag) {
 }
 
 void Composer::define_anchor(NodeId id, NodeId value) {
-  const std::string& name = storage_->anchors[storage_->nodes[id].anchor];
+  const std::string& name = storage_->anchors[anchor_of(id)];
   auto found = anchors_.find(std::string_view(name));
   if (found != anchors_.end()) {
     found->second = value;
