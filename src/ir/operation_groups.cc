@@ -75,7 +75,7 @@ std::optional<std::vector<std::string>> sdk_group_segments(const openapi::Operat
 }
 
 std::optional<std::vector<std::string>> schema_sdk_group_segments(const openapi::Schema& schema) {
-  const std::optional<json::Value>& picked = schema.sdk_group_name.pick();
+  const auto& picked = schema.sdk_group_name.pick();
   if (!picked) return std::nullopt;
   std::vector<std::string> segments;
   if (picked->is_text()) {

@@ -7,7 +7,7 @@ std::vector<std::pair<std::string_view, const openapi::Operation*>> path_item_op
     const openapi::PathItem& item) {
   std::vector<std::pair<std::string_view, const openapi::Operation*>> operations;
   for (const OperationSlot& slot : kOperationSlots) {
-    if (const std::optional<openapi::Operation>& operation = item.*slot.operation) {
+    if (const auto& operation = item.*slot.operation) {
       operations.emplace_back(slot.method, &*operation);
     }
   }
@@ -17,7 +17,7 @@ std::vector<std::pair<std::string_view, const openapi::Operation*>> path_item_op
 std::vector<std::pair<std::string_view, openapi::Operation*>> path_item_operations(openapi::PathItem& item) {
   std::vector<std::pair<std::string_view, openapi::Operation*>> operations;
   for (const OperationSlot& slot : kOperationSlots) {
-    if (std::optional<openapi::Operation>& operation = item.*slot.operation) {
+    if (auto& operation = item.*slot.operation) {
       operations.emplace_back(slot.method, &*operation);
     }
   }

@@ -14,7 +14,7 @@ namespace tolvane::ir {
 // One operation slot of a path item: the method in upper case and the member that holds its operation.
 struct OperationSlot {
   std::string_view method;
-  std::optional<openapi::Operation> openapi::PathItem::*operation;
+  decltype(openapi::PathItem::get) openapi::PathItem::*operation;
 };
 
 // The six slots, in the fixed order; every walk over a path item's operations goes through this table.

@@ -133,7 +133,7 @@ bool schema_declares_null(const Schema& schema) {
   if (is_true(schema.nullable)) return true;
   if (type_list_holds_null(schema)) return true;
   if (is_free_form(schema)) return false;
-  const std::optional<std::vector<Schema>>& union_list = schema.one_of ? schema.one_of : schema.any_of;
+  const openapi::Box<std::vector<Schema>>& union_list = schema.one_of ? schema.one_of : schema.any_of;
   if (!union_list) return false;
   for (const Schema& member : *union_list) {
     if (is_single_type(member, "null")) return true;

@@ -115,7 +115,7 @@ bool is_closed_object_schema(const openapi::Schema& schema) {
 }
 
 std::optional<std::pair<std::vector<TypeRef>, bool>> union_members_with_null(const openapi::Schema& schema) {
-  const std::optional<std::vector<openapi::Schema>>& members = schema.one_of ? schema.one_of : schema.any_of;
+  const openapi::Box<std::vector<openapi::Schema>>& members = schema.one_of ? schema.one_of : schema.any_of;
   if (!members) return std::nullopt;
   std::pair<std::vector<TypeRef>, bool> result{{}, false};
   for (const openapi::Schema& member : *members) {

@@ -52,7 +52,11 @@ class OrderedMap {
 
   std::size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
-  void reserve(std::size_t n) { entries_.reserve(n); }
+  // Room for n entries, the index included, so that adding up to n entries moves nothing and rehashes nothing.
+  void reserve(std::size_t n) {
+    entries_.reserve(n);
+    if (n >= kIndexThreshold && index_.size() < n * 2) rebuild_index(n);
+  }
   void clear() {
     entries_.clear();
     index_.clear();
@@ -111,12 +115,19 @@ class OrderedMap {
   // The value under key, default-constructed at the end when absent.
   template <class KK>
   V& operator[](KK&& key) {
+    return try_emplace(std::forward<KK>(key)).first->second;
+  }
+
+  // The entry of key, with a value-initialised value at the end when absent; the bool is true when the key
+  // was new. Lets a value be built in its place instead of being moved in.
+  template <class KK>
+  std::pair<iterator, bool> try_emplace(KK&& key) {
     std::size_t i = position(key);
-    if (i != kNone) return entries_[i].second;
+    if (i != kNone) return {entries_.begin() + static_cast<std::ptrdiff_t>(i), false};
     entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::forward<KK>(key)),
                           std::forward_as_tuple());
     note_appended();
-    return entries_.back().second;
+    return {entries_.end() - 1, true};
   }
 
   // Removes key, keeping the order of the others; returns whether it was present.
@@ -189,11 +200,13 @@ class OrderedMap {
     index_[slot] = static_cast<std::uint32_t>(i + 1);
   }
 
-  void rebuild_index() {
+  // An index for at least `room` entries (and at least those present), or none while the map is small.
+  void rebuild_index(std::size_t room = 0) {
     index_.clear();
-    if (entries_.size() < kIndexThreshold) return;
+    std::size_t needed = std::max(room, entries_.size());
+    if (needed < kIndexThreshold) return;
     std::size_t capacity = 16;
-    while (capacity < entries_.size() * 4) capacity *= 2;
+    while (capacity < needed * 4) capacity *= 2;
     index_.assign(capacity, 0);
     for (std::size_t i = 0; i < entries_.size(); ++i) place(i);
   }

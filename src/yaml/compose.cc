@@ -110,6 +110,8 @@ class Composer {
         storage_(std::make_unique<detail::DocumentStorage>()) {
     storage_->tags.emplace_back();
     storage_->anchors.emplace_back();
+    storage_->decorations.emplace_back();
+    anchored_sizes_.push_back(0);
   }
 
   Result<Document> run();
@@ -131,12 +133,14 @@ class Composer {
   Result<void> close();
   Result<void> scalar(const yaml_event_t& event);
   Result<void> alias(const yaml_event_t& event);
-  Result<void> attach(NodeId id, Mark at);
+  Result<void> attach(NodeId id, Mark at, std::uint64_t size);
 
   NodeId new_node(NodeKind kind, const yaml_mark_t& mark, const yaml_char_t* tag, const yaml_char_t* anchor);
   std::uint32_t intern_tag(const yaml_char_t* tag);
   void define_anchor(NodeId id, NodeId value);
   Node node(NodeId id) const { return Node(storage_.get(), id); }
+  // The index into storage_->anchors of a node's anchor (0 when it has none).
+  std::uint32_t anchor_of(NodeId id) const { return storage_->decorations[storage_->nodes[id].decoration].anchor; }
   Error parser_error(yaml_parser_t* parser) const;
 
   std::string_view text_;
@@ -147,7 +151,8 @@ class Composer {
   std::vector<Frame> frames_;  // frames_[0, open_) are open; later ones are kept for reuse
   std::size_t open_ = 0;
   std::vector<NodeId> pending_;             // children of the open collections
-  std::vector<std::uint64_t> expanded_;     // per node: nodes in it, aliases expanded
+  // Per anchor (indexed as storage_->anchors): the nodes in its node, aliases expanded.
+  std::vector<std::uint64_t> anchored_sizes_;
   std::unordered_map<std::string, std::uint32_t> tag_ids_;
   // kInProgress while the anchored node is open.
   std::unordered_map<std::string, NodeId, TextHash, std::equal_to<>> anchors_;
@@ -159,10 +164,11 @@ class Composer {
 Result<Document> Composer::run() {
   // libyaml holds marks and offsets in size_t, but the arena uses 32-bit offsets.
   if (text_.size() > kMaxOffset) return Error{"the YAML text is too large (4 GiB or more)", Mark{1, 1}};
-  storage_->text.reserve(text_.size() / 2);
-  storage_->nodes.reserve(text_.size() / 16 + 16);
-  storage_->children.reserve(text_.size() / 16 + 16);
-  expanded_.reserve(text_.size() / 16 + 16);
+  // Room for a node every 8 bytes and for all the text: OpenAPI documents have about one node every 9 bytes,
+  // and reserved pages that are never written cost nothing, while growing copies everything written so far.
+  storage_->text.reserve(text_.size() + 16);
+  storage_->nodes.reserve(text_.size() / 8 + 16);
+  storage_->children.reserve(text_.size() / 8 + 16);
 
   ParserHandle parser;
   if (!parser.ok()) return Error{"out of memory while preparing the YAML parser", Mark{}};
@@ -193,7 +199,6 @@ Result<void> Composer::handle(const yaml_event_t& event) {
       if (!have_root_) {
         // No document at all: an empty plain scalar, which readers take as null.
         storage_->root = new_node(NodeKind::Scalar, yaml_mark_t{0, 0, 0}, nullptr, nullptr);
-        expanded_.push_back(1);
       }
       done_ = true;
       return {};
@@ -220,7 +225,6 @@ Result<void> Composer::open(NodeKind kind, const yaml_event_t& event, const yaml
                  to_mark(event.start_mark)};
   }
   NodeId id = new_node(kind, event.start_mark, tag, anchor);
-  expanded_.push_back(0);
   if (anchor != nullptr) define_anchor(id, kInProgress);
   if (open_ == frames_.size()) frames_.emplace_back();
   Frame& frame = frames_[open_++];
@@ -248,11 +252,14 @@ Result<void> Composer::close() {
   storage.children.insert(storage.children.end(), pending_.begin() + static_cast<std::ptrdiff_t>(frame.first),
                           pending_.end());
   pending_.resize(frame.first);
-  expanded_[frame.node] = 1 + frame.expanded;
+  std::uint64_t size = 1 + frame.expanded;
   NodeId id = frame.node;
   --open_;
-  if (data.anchor != 0) define_anchor(id, id);
-  return attach(id, data.mark);
+  if (std::uint32_t anchor = anchor_of(id); anchor != 0) {
+    anchored_sizes_[anchor] = size;
+    define_anchor(id, id);
+  }
+  return attach(id, data.mark, size);
 }
 
 Result<void> Composer::scalar(const yaml_event_t& event) {
@@ -267,9 +274,11 @@ Result<void> Composer::scalar(const yaml_event_t& event) {
   data.begin = static_cast<std::uint32_t>(pool.size());
   data.count = static_cast<std::uint32_t>(s.length);
   pool.append(reinterpret_cast<const char*>(s.value), s.length);
-  expanded_.push_back(1);
-  if (s.anchor != nullptr) define_anchor(id, id);
-  return attach(id, data.mark);
+  if (s.anchor != nullptr) {
+    anchored_sizes_[anchor_of(id)] = 1;
+    define_anchor(id, id);
+  }
+  return attach(id, data.mark, 1);
 }
 
 Result<void> Composer::alias(const yaml_event_t& event) {
@@ -287,25 +296,27 @@ Result<void> Composer::alias(const yaml_event_t& event) {
                      " sequences and mappings inside one another (counting aliases as expanded)",
                  to_mark(event.start_mark)};
   }
-  storage_->alias_nodes += expanded_[target];
+  std::uint64_t size = anchored_sizes_[anchor_of(target)];
+  storage_->alias_nodes += size;
   if (storage_->alias_nodes > max_alias_nodes_) {
     return Error{"alias expansion limit exceeded: aliases bring in more than " +
                      std::to_string(max_alias_nodes_) + " nodes",
                  to_mark(event.start_mark)};
   }
-  return attach(target, to_mark(event.start_mark));
+  return attach(target, to_mark(event.start_mark), size);
 }
 
 // Adds a finished node (or an alias target) to the open collection, or makes it the root. `at` is where
-// it occurs: for an alias, the alias itself, so errors point at the second occurrence.
-Result<void> Composer::attach(NodeId id, Mark at) {
+// it occurs: for an alias, the alias itself, so errors point at the second occurrence. `size` counts the
+// nodes it brings in, aliases expanded.
+Result<void> Composer::attach(NodeId id, Mark at, std::uint64_t size) {
   if (open_ == 0) {
     storage_->root = id;
     have_root_ = true;
     return {};
   }
   Frame& frame = frames_[open_ - 1];
-  frame.expanded += expanded_[id];
+  frame.expanded += size;
   frame.height = std::max(frame.height, storage_->nodes[id].height);
   pending_.push_back(id);
   if (!frame.mapping) return {};
@@ -345,11 +356,16 @@ NodeId Composer::new_node(NodeKind kind, const yaml_mark_t& mark, const yaml_cha
   detail::NodeData& data = storage.nodes.emplace_back();
   data.kind = kind;
   data.mark = to_mark(mark);
-  data.tag = intern_tag(tag);
+  if (tag == nullptr && anchor == nullptr) return id;
+  detail::Decoration decoration;
+  decoration.tag = intern_tag(tag);
   if (anchor != nullptr) {
-    data.anchor = static_cast<std::uint32_t>(storage.anchors.size());
+    decoration.anchor = static_cast<std::uint32_t>(storage.anchors.size());
     storage.anchors.emplace_back(as_view(anchor));
+    anchored_sizes_.push_back(0);
   }
+  data.decoration = static_cast<std::uint32_t>(storage.decorations.size());
+  storage.decorations.push_back(decoration);
   return id;
 }
 
@@ -362,7 +378,7 @@ std::uint32_t Composer::intern_tag(const yaml_char_t* tag) {
 }
 
 void Composer::define_anchor(NodeId id, NodeId value) {
-  const std::string& name = storage_->anchors[storage_->nodes[id].anchor];
+  const std::string& name = storage_->anchors[anchor_of(id)];
   auto found = anchors_.find(std::string_view(name));
   if (found != anchors_.end()) {
     found->second = value;

@@ -45,7 +45,8 @@ bool same_key(Node a, Node b) {
 }
 
 std::size_t key_hash(Node key) {
-  std::size_t hash = std::hash<std::string_view>{}(key.tag());
+  // Most keys have no tag: their hash starts from 0 instead of the hash of the empty text.
+  std::size_t hash = key.tag().empty() ? 0 : std::hash<std::string_view>{}(key.tag());
   switch (key.kind()) {
     case NodeKind::Scalar:
       return mix(hash, std::hash<std::string_view>{}(key.text()));

@@ -27,8 +27,7 @@ struct NodeData {
   Mark mark;                  // where the node starts (for an alias: where its anchored node starts)
   std::uint32_t begin = 0;    // scalar: offset of its text; collection: first index into children
   std::uint32_t count = 0;    // scalar: text length; sequence: items; mapping: entries
-  std::uint32_t tag = 0;      // index into tags; 0 is no tag
-  std::uint32_t anchor = 0;   // index into anchors; 0 is no anchor
+  std::uint32_t decoration = 0;  // index into decorations; 0 for a node with neither tag nor anchor
   NodeKind kind = NodeKind::Scalar;
   ScalarStyle style = ScalarStyle::Plain;
   std::uint8_t flags = 0;     // kHasMerge
@@ -37,12 +36,19 @@ struct NodeData {
 
 inline constexpr std::uint8_t kHasMerge = 1;
 
+// The tag and anchor of a node that has either (most nodes have neither, and share entry 0).
+struct Decoration {
+  std::uint32_t tag = 0;     // index into tags; 0 is no tag
+  std::uint32_t anchor = 0;  // index into anchors; 0 is no anchor
+};
+
 struct DocumentStorage {
   std::vector<NodeData> nodes;     // in document order of their start
   std::vector<NodeId> children;    // sequence items; mapping keys and values, alternating
   std::string text;                // every scalar's text, back to back
   std::vector<std::string> tags;   // [0] is the empty "no tag"
   std::vector<std::string> anchors;  // [0] is the empty "no anchor"
+  std::vector<Decoration> decorations;  // [0] is neither tag nor anchor
   NodeId root = 0;
   std::uint64_t alias_nodes = 0;   // nodes brought in through aliases, each counted as often as used
 };
@@ -73,10 +79,10 @@ class Node {
 
   // The tag as the parser resolved it through the tag directives: "" when none was written, "!" for the
   // non-specific tag, "tag:yaml.org,2002:str" for !!str, "!foo" for a local tag.
-  std::string_view tag() const { return storage_->tags[data().tag]; }
-  bool has_tag() const { return data().tag != 0; }
+  std::string_view tag() const { return storage_->tags[decoration().tag]; }
+  bool has_tag() const { return decoration().tag != 0; }
   // The anchor name written on this node ("" when none).
-  std::string_view anchor() const { return storage_->anchors[data().anchor]; }
+  std::string_view anchor() const { return storage_->anchors[decoration().anchor]; }
 
   // Scalars only.
   ScalarStyle style() const { return data().style; }
@@ -114,6 +120,7 @@ class Node {
   friend class Composer;
   Node(const detail::DocumentStorage* storage, NodeId id) : storage_(storage), id_(id) {}
   const detail::NodeData& data() const { return storage_->nodes[id_]; }
+  const detail::Decoration& decoration() const { return storage_->decorations[data().decoration]; }
   Node child(std::size_t i) const { return Node(storage_, storage_->children[data().begin + i]); }
 
   const detail::DocumentStorage* storage_ = nullptr;

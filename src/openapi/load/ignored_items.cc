@@ -59,7 +59,7 @@ void prune_ignored(OpenApi& document) {
   for (auto& [path, item] : document.paths) {
     drop_ignored_parameters(item.parameters);
     for (const ir::OperationSlot& slot : ir::kOperationSlots) {
-      std::optional<Operation>& operation = item.*slot.operation;
+      auto& operation = item.*slot.operation;
       if (!operation) continue;
       drop_ignored_parameters(operation->parameters);
       if (operation->ignore.flag()) operation.reset();
@@ -81,7 +81,7 @@ void filter_by_audience(OpenApi& document, const std::vector<std::string>& audie
   if (audiences.empty()) return;
   for (auto& [path, item] : document.paths) {
     for (const ir::OperationSlot& slot : ir::kOperationSlots) {
-      std::optional<Operation>& operation = item.*slot.operation;
+      auto& operation = item.*slot.operation;
       if (operation && !keeps_operation(*operation, audiences, audience_strict)) operation.reset();
     }
   }

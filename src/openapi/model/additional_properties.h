@@ -13,16 +13,13 @@ namespace tolvane::openapi {
 struct Schema;
 
 // A record read by the record rule of the source (a mapping by keys; a sequence by position where the
-// source allows it) and held in its own allocation.
+// source allows it) in its own allocation.
 template <class R>
 struct BoxedRecord {
   using value_type = Box<R>;
   template <class Src>
   static ReadStatus read(Src& src, SourceValue<Src> value, Box<R>& out) {
-    R record{};
-    TOLVANE_READ_TRY(read_record(src, value, record));
-    out.emplace(std::move(record));
-    return {};
+    return read_record(src, value, out.emplace());
   }
   static json::Value dump(const Box<R>& box) { return box ? dump_record(*box) : json::Value::null(); }
 };

@@ -1,25 +1,42 @@
-// Box: a value held in its own allocation, for the records that contain themselves (a schema's `items`).
+// Box: a value held in its own allocation, for the records that contain themselves (a schema's `items`) and
+// for large parts of records that are mostly absent (a path item's operations, a media type's schemas).
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace tolvane::openapi {
 
 // An owned value on the heap with value semantics: copying copies the value deeply, equality compares the
-// values. A Box may be empty, which stands for an absent value; an empty Box equals only an empty Box.
+// values. A Box may be empty, which stands for an absent value; an empty Box equals only an empty Box. It
+// reads like the std::optional it replaces (bool test, `*`, `->`, value_or, emplace, reset, `= std::nullopt`), so an
+// absent value costs one pointer instead of the whole value.
 template <class T>
 class Box {
  public:
   Box() = default;
+  Box(std::nullopt_t) {}  // NOLINT: implicit, as std::optional's
   explicit Box(T value) : ptr_(std::make_unique<T>(std::move(value))) {}
   Box(const Box& other) : ptr_(other.ptr_ ? std::make_unique<T>(*other.ptr_) : nullptr) {}
   Box(Box&&) noexcept = default;
   Box& operator=(const Box& other) {
-    if (this != &other) ptr_ = other.ptr_ ? std::make_unique<T>(*other.ptr_) : nullptr;
+    if (this == &other) return *this;
+    if (ptr_ && other.ptr_) *ptr_ = *other.ptr_;
+    else ptr_ = other.ptr_ ? std::make_unique<T>(*other.ptr_) : nullptr;
     return *this;
   }
   Box& operator=(Box&&) noexcept = default;
+  Box& operator=(std::nullopt_t) {
+    ptr_.reset();
+    return *this;
+  }
+  // Replaces the value (in place when there is one).
+  Box& operator=(T value) {
+    if (ptr_) *ptr_ = std::move(value);
+    else ptr_ = std::make_unique<T>(std::move(value));
+    return *this;
+  }
   ~Box() = default;
 
   bool has_value() const { return ptr_ != nullptr; }
@@ -32,8 +49,14 @@ class Box {
   T* get() { return ptr_.get(); }
   const T* get() const { return ptr_.get(); }
 
-  T& emplace(T value) {
-    ptr_ = std::make_unique<T>(std::move(value));
+  template <class U>
+  T value_or(U&& fallback) const {
+    return ptr_ ? *ptr_ : static_cast<T>(std::forward<U>(fallback));
+  }
+
+  template <class... Args>
+  T& emplace(Args&&... args) {
+    ptr_ = std::make_unique<T>(std::forward<Args>(args)...);
     return *ptr_;
   }
   void reset() { ptr_.reset(); }
@@ -42,6 +65,8 @@ class Box {
     if (!a.ptr_ || !b.ptr_) return !a.ptr_ && !b.ptr_;
     return *a.ptr_ == *b.ptr_;
   }
+  // As std::optional: a value equals a Box only when the Box holds an equal value.
+  friend bool operator==(const Box& a, const T& b) { return a.ptr_ && *a.ptr_ == b; }
 
  private:
   std::unique_ptr<T> ptr_;

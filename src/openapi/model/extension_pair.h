@@ -5,13 +5,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 namespace tolvane::openapi {
 
 // True for a text that is empty or holds only white space.
 bool is_blank(std::string_view text);
 
-// T is the field's type, an optional value (std::optional<X>).
+// T is the field's type, an optional value (std::optional<X>, or Box<X>).
 template <class T>
 struct ExtensionPair {
   T tolvane{};
@@ -31,7 +33,7 @@ struct ExtensionPair {
 
   // For names: as pick(), but a blank `x-tolvane-` name also falls back to the `x-vorn-` value.
   const T& pick_name() const
-    requires std::is_same_v<T, std::optional<std::string>>
+    requires std::is_same_v<std::remove_cvref_t<decltype(*std::declval<const T&>())>, std::string>
   {
     return tolvane && !is_blank(*tolvane) ? tolvane : vorn;
   }

@@ -6,7 +6,7 @@
 namespace tolvane::openapi {
 namespace {
 
-void settle_one(std::optional<DeclaredPagination>& declared, const std::optional<Pagination>& root) {
+void settle_one(Box<DeclaredPagination>& declared, const std::optional<Pagination>& root) {
   if (!declared) return;
   const bool* flag = std::get_if<bool>(&*declared);
   if (flag == nullptr) return;  // a contract stays as written
@@ -18,7 +18,7 @@ void settle_one(std::optional<DeclaredPagination>& declared, const std::optional
 }
 
 void settle_path_item(PathItem& item, const std::optional<Pagination>& root) {
-  for (std::optional<Operation>* operation :
+  for (auto* operation :
        {&item.get, &item.post, &item.put, &item.delete_, &item.patch, &item.head}) {
     if (*operation) settle_operation_pagination(**operation, root);
   }

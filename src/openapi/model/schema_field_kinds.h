@@ -17,7 +17,7 @@ namespace tolvane::openapi {
 struct Schema;
 
 // An optional value held in its own allocation: null gives an empty Box; any other value is read by Node
-// (for `items`, the any-shape schema reading), whose errors pass through.
+// (for `items`, the any-shape schema reading) in its place, whose errors pass through.
 template <class T, class Node>
 struct OptionalBoxedNode {
   using value_type = Box<T>;
@@ -27,10 +27,7 @@ struct OptionalBoxedNode {
       out.reset();
       return src.skip(value);
     }
-    T item{};
-    TOLVANE_READ_TRY(Node::read(src, value, item));
-    out.emplace(std::move(item));
-    return {};
+    return Node::read(src, value, out.emplace());
   }
   static json::Value dump(const value_type& box) { return box ? Node::dump(*box) : json::Value::null(); }
 };

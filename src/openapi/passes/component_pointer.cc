@@ -9,7 +9,7 @@ namespace tolvane::openapi {
 
 namespace {
 
-const std::optional<std::vector<Schema>>* composition(const Schema& schema, std::string_view word) {
+const Box<std::vector<Schema>>* composition(const Schema& schema, std::string_view word) {
   if (word == "allOf") return &schema.all_of;
   if (word == "oneOf") return &schema.one_of;
   if (word == "anyOf") return &schema.any_of;
@@ -43,7 +43,7 @@ const Schema* walk_component_path(const Schema& schema, const std::vector<std::s
       at = std::get<kAdditionalPropertiesSchema>(*at->additional_properties).get();
       if (at == nullptr) return nullptr;
       i += 1;
-    } else if (const std::optional<std::vector<Schema>>* members = composition(*at, word)) {
+    } else if (const Box<std::vector<Schema>>* members = composition(*at, word)) {
       if (!has_next || !*members) return nullptr;
       const std::optional<std::uint64_t> index = composition_key_number(segments[i + 1]);
       if (!index || *index >= (*members)->size()) return nullptr;

@@ -15,7 +15,7 @@ bool is_scalar_typed(const Schema& schema) {
 }
 
 void drop(Schema& schema) {
-  for (std::optional<std::vector<Schema>>* list : {&schema.one_of, &schema.any_of, &schema.all_of}) {
+  for (Box<std::vector<Schema>>* list : {&schema.one_of, &schema.any_of, &schema.all_of}) {
     if (*list && (*list)->empty()) list->reset();
   }
   if (is_scalar_typed(schema)) {

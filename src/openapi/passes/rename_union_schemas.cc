@@ -29,7 +29,7 @@ ir::TypeRef member_type(const Schema& member) {
 
 // The union list of a schema that is nothing but a union of two or more interchangeable plain scalars.
 const std::vector<Schema>* scalar_union(const Schema& schema) {
-  const std::optional<std::vector<Schema>>& members = schema.one_of ? schema.one_of : schema.any_of;
+  const Box<std::vector<Schema>>& members = schema.one_of ? schema.one_of : schema.any_of;
   if (!members) return nullptr;
   if (schema.reference || schema.ty || schema.all_of || schema.discriminator || !schema.properties.values.empty() ||
       schema.additional_properties || schema.nullable.value_or(false) || members->size() < 2)

@@ -6,7 +6,7 @@
 namespace tolvane::openapi {
 
 std::optional<std::string> schema_type_name_override(const Schema& schema) {
-  const std::optional<std::string>& picked = schema.type_name.pick_name();
+  const auto& picked = schema.type_name.pick_name();
   if (!picked || is_blank(*picked)) return std::nullopt;
   std::string name = *picked;
   for (char& c : name) {

@@ -8,9 +8,9 @@ namespace tolvane::openapi {
 void drop_webhook_operations(PathItems& paths) {
   for (auto& [path, item] : paths) {
     for (const ir::OperationSlot& slot : ir::kOperationSlots) {
-      std::optional<Operation>& operation = item.*slot.operation;
+      auto& operation = item.*slot.operation;
       if (!operation) continue;
-      const std::optional<json::Value>& webhook = operation->webhook.pick();
+      const auto& webhook = operation->webhook.pick();
       if (webhook && webhook->is_bool() && webhook->as_bool()) operation.reset();
     }
   }

@@ -33,6 +33,9 @@ class BufferedSource {
 
   bool is_null(Value value, NullRole) const { return value->kind == BufferedNode::Kind::Unit; }
   Shape shape(Value value) const;
+  std::size_t size_hint(Value value) const {
+    return value->kind == BufferedNode::Kind::Seq ? value->items.size() : value->entries.size();
+  }
   ReadStatus skip(Value) const { return {}; }
 
   ReadStatus read_text(Value value, std::string& out) const;

@@ -12,6 +12,7 @@
 
 #include "json/ordered_map.h"
 #include "json/value.h"
+#include "openapi/model/box.h"
 #include "openapi/read/record_reader.h"
 
 namespace tolvane::openapi {
@@ -75,6 +76,23 @@ struct Opt {
   static json::Value dump(const value_type& v) { return v ? K::dump(*v) : json::Value::null(); }
 };
 
+// As Opt, with the value in its own allocation: for large values that are often absent, which then cost one
+// pointer. Read in place, as Opt reads.
+template <class K>
+struct OptBox {
+  using value_type = Box<typename K::value_type>;
+  template <class Src>
+  static ReadStatus read(Src& src, SourceValue<Src> value, value_type& out) {
+    if (src.is_null(value, NullRole::Other)) {
+      out.reset();
+      return src.skip(value);
+    }
+    out.emplace();
+    return K::read(src, value, *out);
+  }
+  static json::Value dump(const value_type& v) { return v ? K::dump(*v) : json::Value::null(); }
+};
+
 // A list. Null: an empty list where the source empties null collections, else the source's type error.
 template <class K>
 struct List {
@@ -87,6 +105,7 @@ struct List {
         return src.skip(value);
       }
     }
+    out.reserve(out.size() + size_hint(src, value));
     return src.read_elements(value, "a sequence", [&](SourceValue<Src> element) {
       out.emplace_back();
       return K::read(src, element, out.back());
@@ -119,13 +138,17 @@ struct Map {
         return src.skip(value);
       }
     }
+    out.reserve(out.size() + size_hint(src, value));
     return src.read_map(value, Options::expecting, [&](std::string key, SourceValue<Src> entry) -> ReadStatus {
       if constexpr (Options::skip_extension_keys) {
         if (key.size() >= 2 && key[0] == 'x' && key[1] == '-') return src.skip(entry);
       }
+      // A new key's value is read in its place; a repeated key's value replaces the earlier one.
+      auto [place, added] = out.try_emplace(std::move(key));
+      if (added) return K::read(src, entry, place->second);
       typename K::value_type item{};
       TOLVANE_READ_TRY(K::read(src, entry, item));
-      out.insert_or_assign(std::move(key), std::move(item));
+      place->second = std::move(item);
       return {};
     });
   }

@@ -37,6 +37,10 @@ class JsonValueSource {
     if (value->is_array()) return Shape::Sequence;
     return value->is_null() ? Shape::Null : Shape::Scalar;
   }
+  std::size_t size_hint(Value value) const {
+    if (value->is_array()) return value->as_array().size();
+    return value->is_object() ? value->as_object().size() : 0;
+  }
   ReadStatus skip(Value) const { return {}; }
 
   ReadStatus read_text(Value value, std::string& out) const;

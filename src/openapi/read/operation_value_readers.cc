@@ -68,8 +68,9 @@ ReadStatus read_method_name_from_value(const json::Value& value, std::optional<s
   return read_field_from_value<Operation, "x-tolvane-sdk-method-name">(value, out);
 }
 
+// Read by the field's kind, whatever the operation holds it in.
 ReadStatus read_declared_pagination_from_value(const json::Value& value, std::optional<DeclaredPagination>& out) {
-  return read_field_from_value<Operation, "x-tolvane-pagination">(value, out);
+  return read_kind_from_value<Opt<DeclaredPaginationKind>>(value, out);
 }
 
 ReadStatus read_pagination_from_object(const json::Value& object, Pagination& out) {

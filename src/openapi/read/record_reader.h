@@ -38,6 +38,9 @@
 //   ReadStatus skip_sequence(Value)                consume a sequence whose elements are not read (a schema
 //                                                  node written as a sequence); JSON text enters it as a
 //                                                  container, which counts against its nesting limit
+//   std::size_t size_hint(Value)                   how many elements or entries a value holds (0 for a
+//                                                  scalar), known without reading it: lists and maps reserve
+//                                                  their room up front
 #pragma once
 
 #include <bitset>
@@ -61,6 +64,13 @@ using SourceValue = typename Src::Value;
 
 template <Record R, class Src>
 ReadStatus read_record(Src& src, SourceValue<Src> value, R& out);
+
+// How many elements or entries a list or map about to be read will hold, when the source knows (else 0).
+template <class Src>
+std::size_t size_hint(const Src& src, SourceValue<Src> value) {
+  if constexpr (requires { src.size_hint(value); }) return src.size_hint(value);
+  else return 0;
+}
 
 // Consumes a sequence whose elements are not read.
 template <class Src>

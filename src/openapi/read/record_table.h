@@ -123,10 +123,29 @@ struct KeyIndex {
     return slots;
   }();
 
+  static constexpr std::size_t max_length = [] {
+    std::size_t longest = 0;
+    for (const Slot& slot : sorted) longest = std::max(longest, slot.key.size());
+    return longest;
+  }();
+  // starts[n]: the first slot of `sorted` whose key is at least n bytes long, so the keys of length n are
+  // the slots from starts[n] up to starts[n + 1].
+  static constexpr std::array<std::uint16_t, max_length + 2> starts = [] {
+    std::array<std::uint16_t, max_length + 2> out{};
+    std::size_t slot = 0;
+    for (std::size_t length = 0; length < out.size(); ++length) {
+      while (slot < size && sorted[slot].key.size() < length) ++slot;
+      out[length] = static_cast<std::uint16_t>(slot);
+    }
+    return out;
+  }();
+
+  // Only the few keys of the same length are compared.
   static std::size_t find(std::string_view key) {
-    const Slot probe{key, 0};
-    auto it = std::lower_bound(sorted.begin(), sorted.end(), probe, before);
-    if (it != sorted.end() && it->key == key) return it->index;
+    if (key.size() > max_length) return size;
+    for (std::size_t i = starts[key.size()]; i < starts[key.size() + 1]; ++i) {
+      if (sorted[i].key == key) return sorted[i].index;
+    }
     return size;
   }
 };

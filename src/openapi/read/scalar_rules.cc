@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 #include "platform/utf8.h"
 
@@ -224,18 +225,18 @@ ScalarTyping type_scalar(std::string_view tag, bool plain, std::string_view text
   ScalarTyping result;
   auto fail = [&](std::string_view message) {
     result.error = std::string(message);
-    return result;
+    return std::move(result);  // the lambdas reach `result` by reference: move, not copy
   };
   auto text_value = [&](std::string value) {
     TypedScalar s;
     s.kind = Kind::Text;
     s.text = std::move(value);
     result.value = std::move(s);
-    return result;
+    return std::move(result);
   };
   auto null_value = [&] {
     result.value = TypedScalar{};
-    return result;
+    return std::move(result);
   };
   auto integer_value = [&](const ParsedInteger& n) {
     TypedScalar s;
@@ -247,21 +248,21 @@ ScalarTyping type_scalar(std::string_view tag, bool plain, std::string_view text
       s.unsigned_value = n.magnitude;
     }
     result.value = s;
-    return result;
+    return std::move(result);
   };
   auto float_value = [&](double d) {
     TypedScalar s;
     s.kind = Kind::Float;
     s.float_value = d;
     result.value = s;
-    return result;
+    return std::move(result);
   };
   auto bool_value = [&](bool b) {
     TypedScalar s;
     s.kind = Kind::Bool;
     s.boolean = b;
     result.value = s;
-    return result;
+    return std::move(result);
   };
 
   switch (classify_tag(tag)) {
@@ -297,6 +298,14 @@ ScalarTyping type_scalar(std::string_view tag, bool plain, std::string_view text
       break;
   }
   if (!plain) return text_value(std::string(text));
+  // Most plain scalars are words: one that begins with a letter that starts no null, boolean or number form
+  // is a text without trying them.
+  if (!text.empty()) {
+    char first = text.front();
+    bool letter = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z');
+    bool starts_form = first == 'n' || first == 'N' || first == 't' || first == 'T' || first == 'f' || first == 'F';
+    if (letter && !starts_form) return text_value(std::string(text));
+  }
   if (is_null_form(text)) return null_value();
   if (auto b = parse_strict_bool(text)) return bool_value(*b);
   if (auto n = parse_integer(text)) return integer_value(*n);

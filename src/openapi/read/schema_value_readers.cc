@@ -62,16 +62,18 @@ ReadStatus read_additional_properties_from_value(const json::Value& value,
   return read_field_from_value<Schema, "additionalProperties">(value, out);
 }
 
+// Read by the field's kind, whatever the schema holds it in.
 ReadStatus read_composition_from_value(const json::Value& value, std::optional<std::vector<Schema>>& out) {
-  return read_field_from_value<Schema, "oneOf">(value, out);
+  return read_kind_from_value<Opt<CompositionKind>>(value, out);
 }
 
+// These two are read by the field's kind, whatever the schema holds them in.
 ReadStatus read_discriminator_from_value(const json::Value& value, std::optional<Discriminator>& out) {
-  return read_field_from_value<Schema, "discriminator">(value, out);
+  return read_kind_from_value<Opt<RecordOf<Discriminator>>>(value, out);
 }
 
 ReadStatus read_enum_value_names_from_value(const json::Value& value, std::optional<EnumValueNames>& out) {
-  return read_field_from_value<Schema, "x-tolvane-enum">(value, out);
+  return read_kind_from_value<Opt<EnumValueNamesKind>>(value, out);
 }
 
 ReadStatus read_string_map_from_value(const json::Value& value, json::OrderedMap<std::string, std::string>& out) {

@@ -201,6 +201,7 @@ ReadStatus YamlSource::capture_into(Value value, BufferedNode& out) const {
   }
   if (value.is_mapping()) {
     out.kind = BufferedNode::Kind::Map;
+    out.entries.reserve(value.size());
     return read_entries(value, [&](Key& key, Value entry) -> ReadStatus {
       out.entries.emplace_back(BufferedNode{}, BufferedNode{});
       TOLVANE_READ_TRY(capture_into(key, out.entries.back().first));

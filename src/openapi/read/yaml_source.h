@@ -30,6 +30,7 @@ class YamlSource {
 
   bool is_null(Value value, NullRole role) const;
   Shape shape(Value value) const;
+  std::size_t size_hint(Value value) const { return value.size(); }
   ReadStatus skip(Value) const { return {}; }
 
   ReadStatus read_text(Value value, std::string& out) const;

@@ -122,9 +122,9 @@ TEST(PaginationSettling, FlagsTakeTheRootContractAndTheTolvaneValueWins) {
     ASSERT_FALSE(read_document_from_yaml_text(row.yaml, document).failed()) << row.yaml;
     settle_pagination(document);
     const Operation& operation = *document.paths.get("/a")->get;
-    EXPECT_EQ(model_testing::compact_json(Opt<DeclaredPaginationKind>::dump(operation.pagination.tolvane)), row.tolvane)
+    EXPECT_EQ(model_testing::compact_json(OptBox<DeclaredPaginationKind>::dump(operation.pagination.tolvane)), row.tolvane)
         << row.yaml;
-    EXPECT_EQ(model_testing::compact_json(Opt<DeclaredPaginationKind>::dump(operation.pagination.vorn)), row.vorn)
+    EXPECT_EQ(model_testing::compact_json(OptBox<DeclaredPaginationKind>::dump(operation.pagination.vorn)), row.vorn)
         << row.yaml;
   }
   // Webhooks are settled too; the root's own contracts are left as read.

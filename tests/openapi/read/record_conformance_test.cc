@@ -46,6 +46,10 @@ struct Sample<Opt<K>> {
   static std::string text() { return Sample<K>::text(); }
 };
 template <class K>
+struct Sample<OptBox<K>> {
+  static std::string text() { return Sample<K>::text(); }
+};
+template <class K>
 struct Sample<List<K>> {
   static std::string text() { return "[]"; }
 };

@@ -97,7 +97,7 @@ TEST(SchemaUntagged, AdditionalProperties) {
 }
 
 // The titles of a composition's members, in order.
-std::vector<std::string> titles(const std::optional<std::vector<Schema>>& schemas) {
+std::vector<std::string> titles(const Box<std::vector<Schema>>& schemas) {
   std::vector<std::string> out;
   if (schemas)
     for (const Schema& s : *schemas) out.push_back(s.title.value_or("-"));

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the release binaries and runs every reading benchmark, then times loading (reading and normalising)
+# each public document of the corpus. Usage: bench.sh [CORPUS_DIR]  (default ../shared/corpus beside the tree)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+corpus=${1:-$root/../shared/corpus}
+"$root/scripts/build.sh" release >/dev/null
+build="$root/build"
+
+echo "== read-benchmark (generated YAML: compose, then read into the model)"
+"$build/read-benchmark"
+echo "== bench-yaml (generated YAML: compose only)"
+"$build/bench-yaml"
+echo "== bench-json-text (generated JSON: skip, and read as a raw value)"
+"$build/bench-json-text"
+echo "== bench-json-document (generated JSON: read into the model)"
+"$build/bench-json-document"
+
+echo "== dump-document (load and normalise; best of 5 runs, wall clock)"
+shopt -s nullglob
+for spec in "$corpus"/*.yaml "$corpus"/*.yml "$corpus"/*.json; do
+  best=
+  for _ in 1 2 3 4 5; do
+    start=$(date +%s%N)
+    "$build/dump-document" "$spec" >/dev/null 2>&1 || { echo "$(basename "$spec"): fails to load"; continue 2; }
+    elapsed=$(( ($(date +%s%N) - start) / 1000 ))
+    if [ -z "$best" ] || [ "$elapsed" -lt "$best" ]; then best=$elapsed; fi
+  done
+  printf '%s (%s bytes): %d.%03d ms\n' "$(basename "$spec")" "$(stat -c %s "$spec")" $((best / 1000)) $((best % 1000))
+done
