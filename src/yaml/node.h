@@ -106,8 +106,10 @@ class Node {
   std::uint32_t height() const { return data().height; }
 
   // Iteration: for (Node item : node.items()) and for (Entry e : node.entries()).
-  class Items;
-  class Entries;
+  template <class T, T (Node::*At)(std::size_t) const, bool (Node::*Holds)() const>
+  class IndexRange;
+  using Items = IndexRange<Node, &Node::item, &Node::is_sequence>;
+  using Entries = IndexRange<Entry, &Node::entry, &Node::is_mapping>;
   inline Items items() const;
   inline Entries entries() const;
 
@@ -134,12 +136,14 @@ struct Entry {
 
 Entry Node::entry(std::size_t i) const { return Entry{key(i), value(i)}; }
 
-class Node::Items {
+// The children of a node by index, for range-for: items of a sequence or entries of a mapping.
+template <class T, T (Node::*At)(std::size_t) const, bool (Node::*Holds)() const>
+class Node::IndexRange {
  public:
   class iterator {
    public:
     iterator(Node node, std::size_t i) : node_(node), i_(i) {}
-    Node operator*() const { return node_.item(i_); }
+    T operator*() const { return (node_.*At)(i_); }
     iterator& operator++() {
       ++i_;
       return *this;
@@ -150,33 +154,9 @@ class Node::Items {
     Node node_;
     std::size_t i_;
   };
-  explicit Items(Node node) : node_(node) {}
+  explicit IndexRange(Node node) : node_(node) {}
   iterator begin() const { return iterator(node_, 0); }
-  iterator end() const { return iterator(node_, node_.is_sequence() ? node_.size() : 0); }
-
- private:
-  Node node_;
-};
-
-class Node::Entries {
- public:
-  class iterator {
-   public:
-    iterator(Node node, std::size_t i) : node_(node), i_(i) {}
-    Entry operator*() const { return node_.entry(i_); }
-    iterator& operator++() {
-      ++i_;
-      return *this;
-    }
-    bool operator!=(const iterator& other) const { return i_ != other.i_; }
-
-   private:
-    Node node_;
-    std::size_t i_;
-  };
-  explicit Entries(Node node) : node_(node) {}
-  iterator begin() const { return iterator(node_, 0); }
-  iterator end() const { return iterator(node_, node_.is_mapping() ? node_.size() : 0); }
+  iterator end() const { return iterator(node_, (node_.*Holds)() ? node_.size() : 0); }
 
  private:
   Node node_;

@@ -60,10 +60,10 @@ struct Raw {
   static json::Value dump(const json::Value& v) { return v; }
 };
 
-// An optional value: null gives none in every source.
-template <class K>
-struct Opt {
-  using value_type = std::optional<typename K::value_type>;
+// An optional value held in `Holder`: null gives none in every source. Opt and OptBox differ only there.
+template <class K, class Holder>
+struct OptionalKind {
+  using value_type = Holder;
   template <class Src>
   static ReadStatus read(Src& src, SourceValue<Src> value, value_type& out) {
     if (src.is_null(value, NullRole::Other)) {
@@ -76,22 +76,14 @@ struct Opt {
   static json::Value dump(const value_type& v) { return v ? K::dump(*v) : json::Value::null(); }
 };
 
+// An optional value: null gives none in every source.
+template <class K>
+struct Opt : OptionalKind<K, std::optional<typename K::value_type>> {};
+
 // As Opt, with the value in its own allocation: for large values that are often absent, which then cost one
 // pointer. Read in place, as Opt reads.
 template <class K>
-struct OptBox {
-  using value_type = Box<typename K::value_type>;
-  template <class Src>
-  static ReadStatus read(Src& src, SourceValue<Src> value, value_type& out) {
-    if (src.is_null(value, NullRole::Other)) {
-      out.reset();
-      return src.skip(value);
-    }
-    out.emplace();
-    return K::read(src, value, *out);
-  }
-  static json::Value dump(const value_type& v) { return v ? K::dump(*v) : json::Value::null(); }
-};
+struct OptBox : OptionalKind<K, Box<typename K::value_type>> {};
 
 // A list. Null: an empty list where the source empties null collections, else the source's type error.
 template <class K>
