@@ -5,6 +5,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 export PATH="$root/.venv/bin:$PATH"
 
+echo "== include layers"
+"$root/.venv/bin/python" "$root/scripts/check_layers.py"
+
 "$root/scripts/build.sh" release
 echo "== tests (release build)"
 (cd "$root/build" && ctest --output-on-failure -j"$(nproc)")
