@@ -45,6 +45,11 @@ class Rfc2822DateTime(dt.datetime):
         value = cls._coerce(value)
         if isinstance(value, dt.datetime):
             return value
+        if isinstance(value, (str, int, float)):
+            import importlib
+
+            # ISO 8601 text and timestamps, as pydantic 1 reads any datetime field.
+            return typing.cast(dt.datetime, importlib.import_module("pydantic.datetime_parse").parse_datetime(value))
         raise ValueError(f"Invalid RFC 2822 date: {value!r}")
 
     @classmethod

@@ -87,14 +87,17 @@ def _is_record_type(type_: typing.Any) -> bool:
 
 def _convert_union(object_: typing.Any, members: typing.Tuple[typing.Any, ...], direction: str) -> typing.Any:
     if isinstance(object_, collections.abc.Mapping):
-        # The record whose fields cover the keys of the object is the one it was written as.
+        # The record that knows the most keys of the object is the one it was written as.
+        best: typing.Any = None
+        best_known = -1
         for member in members:
             clean = _remove_annotations(member)
             if _is_record_type(clean):
                 names = _field_keys(clean, direction)
-                if all(key in names for key in object_.keys()):
-                    return _convert_mapping(object_, clean, direction)
-        return object_
+                known = sum(1 for key in object_.keys() if key in names)
+                if known > best_known:
+                    best, best_known = clean, known
+        return _convert_mapping(object_, best, direction) if best is not None else object_
     if isinstance(object_, (list, tuple)):
         for member in members:
             clean = _remove_annotations(member)
