@@ -13,7 +13,6 @@ from pathlib import PurePath
 from types import GeneratorType
 
 import pydantic
-
 from .datetime_utils import serialize_datetime
 from .pydantic_utilities import IS_PYDANTIC_V2, UniversalBaseModel
 

@@ -7,7 +7,6 @@ import typing
 
 import pydantic
 import typing_extensions
-
 from .datetime_utils import serialize_datetime
 
 if typing.TYPE_CHECKING:

@@ -85,7 +85,9 @@ def _is_record_type(type_: typing.Any) -> bool:
     return isinstance(type_, type) and issubclass(type_, pydantic.BaseModel)
 
 
-def _convert_union(object_: typing.Any, members: typing.Tuple[typing.Any, ...], direction: str) -> typing.Any:
+def _convert_union(
+    object_: typing.Any, members: typing.Tuple[typing.Any, ...], direction: typing.Literal["read", "write"]
+) -> typing.Any:
     if isinstance(object_, collections.abc.Mapping):
         # The record that knows the most keys of the object is the one it was written as.
         best: typing.Any = None
@@ -147,7 +149,7 @@ def _field_keys(type_: typing.Any, direction: str) -> typing.Set[str]:
 
 
 def _convert_mapping(
-    object_: typing.Mapping[typing.Any, typing.Any], type_: typing.Any, direction: str
+    object_: typing.Mapping[typing.Any, typing.Any], type_: typing.Any, direction: typing.Literal["read", "write"]
 ) -> typing.Dict[typing.Any, typing.Any]:
     fields = _fields_of(type_)
     if direction == "write":
@@ -162,6 +164,6 @@ def _convert_mapping(
             continue
         new_key, hint = target
         converted[new_key] = convert_and_respect_annotation_metadata(
-            object_=value, annotation=hint, direction=direction  # type: ignore[arg-type]
+            object_=value, annotation=hint, direction=direction
         )
     return converted
