@@ -11,22 +11,39 @@ from .local_server import LocalServer, drop_connection, event_stream, respond
 PET = {"id": 1, "name": "Rex"}
 
 
+_open_clients: typing.List[httpx.Client] = []
+
+
+@pytest.fixture(autouse=True)
+def _close_clients() -> typing.Iterator[None]:
+    yield
+    while _open_clients:
+        _open_clients.pop().close()
+
+
 def _sync(server: LocalServer, **kwargs: typing.Any) -> typing.Any:
     from acme.client import AcmeApi
 
-    return AcmeApi(base_url=server.base_url, token="t", **kwargs)
+    http = httpx.Client(timeout=5)
+    _open_clients.append(http)
+    return AcmeApi(base_url=server.base_url, token="t", httpx_client=http, **kwargs)
 
 
-def _async(server: LocalServer, **kwargs: typing.Any) -> typing.Any:
+def run_async(server: LocalServer, use: typing.Callable[[typing.Any], typing.Awaitable[typing.Any]], **kwargs: typing.Any) -> typing.Any:
+    """`use` applied to an asynchronous client whose connections close before the event loop does."""
     from acme.client import AsyncAcmeApi
 
-    return AsyncAcmeApi(base_url=server.base_url, token="t", httpx_client=httpx.AsyncClient(timeout=5), **kwargs)
+    async def go() -> typing.Any:
+        async with httpx.AsyncClient(timeout=5) as http:
+            return await use(AsyncAcmeApi(base_url=server.base_url, token="t", httpx_client=http, **kwargs))
+
+    return run(go())
 
 
 def test_dropped_connection_is_retried(server: LocalServer) -> None:
     server.queue(drop_connection(), respond(200, PET), drop_connection(), respond(200, PET))
     assert _sync(server).get_pet("1").name == "Rex"
-    assert run(_async(server).get_pet("1")).name == "Rex"
+    assert run_async(server, lambda client: client.get_pet("1")).name == "Rex"
     assert len(server.requests) == 4
 
 
@@ -41,7 +58,7 @@ def test_rate_limit_with_retry_after_zero_and_server_error_then_success(server: 
     server.queue(respond(429, {"error": "slow down"}, headers={"Retry-After": "0"}), respond(503, "busy"), respond(200, PET))
     assert _sync(server).get_pet("1").id == 1
     server.queue(respond(503, "busy"), respond(200, PET))
-    assert run(_async(server).get_pet("1")).id == 1
+    assert run_async(server, lambda client: client.get_pet("1")).id == 1
     assert [request.path for request in server.requests] == ["/pets/1"] * 5
     assert server.requests[0].headers["authorization"] == "Bearer t"
 
@@ -52,7 +69,7 @@ def test_slow_server_times_out(server: LocalServer) -> None:
         _sync(server, timeout=0.2).get_pet("1")
     server.queue(respond(200, PET, delay=1.0))
     with pytest.raises(httpx.ReadTimeout):
-        run(_async(server).get_pet("1", request_options={"timeout": 0.2}))
+        run_async(server, lambda client: client.get_pet("1", request_options={"timeout": 0.2}))
     assert len(server.requests) == 2  # a read timeout is not retried
 
 
@@ -65,11 +82,11 @@ def test_pagination_across_pages(server: LocalServer) -> None:
 
     server.queue(*[respond(200, page) for page in pages])
 
-    async def pages_async() -> typing.List[typing.List[int]]:
-        pager = await _async(server).list_pets()
+    async def pages_async(client: typing.Any) -> typing.List[typing.List[int]]:
+        pager = await client.list_pets()
         return [[pet.id async for pet in page] async for page in pager.iter_pages()]
 
-    assert run(pages_async()) == [[1, 2], [3], []]
+    assert run_async(server, pages_async) == [[1, 2], [3], []]
 
 
 EVENTS = [
@@ -92,10 +109,10 @@ def test_event_stream_cut_in_the_middle_reconnects_with_last_event_id(server: Lo
 def test_async_event_stream_reconnects(server: LocalServer) -> None:
     server.queue(event_stream(EVENTS, complete=False), event_stream(['data: {"type": "done"}\n\n'], complete=True))
 
-    async def collect() -> typing.List[typing.Any]:
-        return [event async for event in _async(server).stream_events(topic="t")]
+    async def collect(client: typing.Any) -> typing.List[typing.Any]:
+        return [event async for event in client.stream_events(topic="t")]
 
-    events = run(collect())
+    events = run_async(server, collect)
     assert [type(event).__name__ for event in events] == ["EventMessage", "EventMessage", "EventDone"]
     assert server.requests[1].headers["last-event-id"] == "2"
 
