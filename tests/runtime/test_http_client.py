@@ -377,3 +377,25 @@ def test_missing_base_url_is_a_clear_error() -> None:
     client = HttpClient(httpx_client=httpx.Client(), base_headers=dict, base_timeout=lambda: None)
     with pytest.raises(ValueError, match="base_url is required"):
         client.request("x", method="GET")
+
+
+def test_async_token_supplies_the_bearer_header() -> None:
+    seen: typing.List[httpx.Request] = []
+
+    def handler(request: httpx.Request) -> httpx.Response:
+        seen.append(request)
+        return httpx.Response(200, json={"id": 1, "name": "a"})
+
+    async def fresh_token() -> str:
+        return "async-token"
+
+    from acme.core.client_wrapper import AsyncClientWrapper
+    from acme.raw_client import AsyncRawAcmeApi
+
+    async def go() -> None:
+        async with httpx.AsyncClient(transport=httpx.MockTransport(handler)) as http:
+            wrapper = AsyncClientWrapper(base_url="https://api.test", token="sync-token", async_token=fresh_token, httpx_client=http)
+            await AsyncRawAcmeApi(client_wrapper=wrapper).get_pet("1")
+
+    run(go())
+    assert seen[0].headers["authorization"] == "Bearer async-token"

@@ -166,3 +166,10 @@ def test_download_streams_bytes_in_chunks(server: LocalServer) -> None:
     client = _sync(server)
     with RawAcmeApi(client_wrapper=client._client_wrapper).download(request_options={"chunk_size": 4}) as response:
         assert list(response.data) == [b"0123", b"4567", b"89"]
+
+
+def test_event_stream_request_is_retried_before_it_starts(server: LocalServer) -> None:
+    server.queue(respond(503, "busy"), event_stream(['data: {"type": "done"}\n\n'], complete=True))
+    events = list(_sync(server).stream_events(topic="t"))
+    assert [type(event).__name__ for event in events] == ["EventDone"]
+    assert len(server.requests) == 2
