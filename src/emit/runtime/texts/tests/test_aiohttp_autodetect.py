@@ -18,11 +18,24 @@ def _async_root_client_class() -> typing.Any:
     raise AssertionError("no asynchronous root client class in {package}.client")
 
 
+# Constructor parameters that every root client has; the others (credentials, client headers and variables) get a
+# placeholder when they have no value, so that a missing credential does not stop the construction.
+_TRANSPORT_PARAMETERS = {
+    "headers", "async_token", "timeout", "max_retries", "stream_reconnection_enabled",
+    "max_stream_reconnection_attempts", "follow_redirects", "httpx_client", "logging", "environment",
+}  # fmt: skip
+
+
 def _make_async_root_client(**kwargs: typing.Any) -> typing.Any:
     client_class = _async_root_client_class()
     for parameter in inspect.signature(client_class.__init__).parameters.values():
-        if parameter.kind is parameter.KEYWORD_ONLY and parameter.default is parameter.empty:
-            kwargs.setdefault(parameter.name, "https://api.example.com" if parameter.name == "base_url" else "test")
+        if parameter.kind is not parameter.KEYWORD_ONLY or parameter.name in _TRANSPORT_PARAMETERS:
+            continue
+        if parameter.name == "base_url":
+            if parameter.default is parameter.empty:
+                kwargs.setdefault("base_url", "https://api.example.com")
+        elif parameter.default is parameter.empty or parameter.default is None:
+            kwargs.setdefault(parameter.name, "test")
     return client_class(**kwargs)
 
 
