@@ -36,7 +36,7 @@ def jsonable_encoder(
         if isinstance(obj, UniversalBaseModel):
             obj_dict: typing.Any = obj.dict()
         elif IS_PYDANTIC_V2:
-            obj_dict = obj.model_dump(by_alias=True)
+            obj_dict = obj.model_dump(by_alias=True)  # type: ignore[attr-defined,unused-ignore]
         else:
             obj_dict = obj.dict(by_alias=True)
         if isinstance(obj_dict, dict) and "__root__" in obj_dict:  # a pydantic 1 root model

@@ -25,9 +25,9 @@ def _type_adapter(type_: typing.Any) -> typing.Any:
     try:
         adapter = _type_adapters.get(type_)
     except TypeError:
-        return pydantic.TypeAdapter(type_)
+        return pydantic.TypeAdapter(type_)  # type: ignore[attr-defined,unused-ignore]
     if adapter is None:
-        adapter = pydantic.TypeAdapter(type_)
+        adapter = pydantic.TypeAdapter(type_)  # type: ignore[attr-defined,unused-ignore]
         _type_adapters[type_] = adapter
     return adapter
 
@@ -67,7 +67,7 @@ def to_jsonable_with_fallback(
     obj: typing.Any, fallback_serializer: typing.Callable[[typing.Any], typing.Any]
 ) -> typing.Any:
     if IS_PYDANTIC_V2:
-        from pydantic_core import to_jsonable_python
+        from pydantic_core import to_jsonable_python  # type: ignore[import-not-found,unused-ignore]
 
         return to_jsonable_python(obj, fallback=fallback_serializer)
     return fallback_serializer(obj)
@@ -110,8 +110,8 @@ class UniversalBaseModel(pydantic.BaseModel):
         exclude_unset = {"by_alias": True, "exclude_unset": True, **kwargs}
         exclude_none = {"by_alias": True, "exclude_none": True, **kwargs}
         if IS_PYDANTIC_V2:
-            explicit = super().model_dump(**exclude_unset)
-            non_none = super().model_dump(**exclude_none)
+            explicit = super().model_dump(**exclude_unset)  # type: ignore[misc,unused-ignore]
+            non_none = super().model_dump(**exclude_none)  # type: ignore[misc,unused-ignore]
         else:
             explicit = super().dict(**exclude_unset)
             non_none = super().dict(**exclude_none)
@@ -148,7 +148,7 @@ else:
 def update_forward_refs(model: typing.Type["Model"], **localns: typing.Any) -> None:
     """Resolves the forward references of a model once the types it names exist."""
     if IS_PYDANTIC_V2:
-        model.model_rebuild(raise_errors=False, _types_namespace=localns or None)  # type: ignore[arg-type]
+        model.model_rebuild(raise_errors=False, _types_namespace=localns or None)  # type: ignore[arg-type,attr-defined,unused-ignore]
     else:
         model.update_forward_refs(**localns)
 
@@ -162,7 +162,7 @@ def universal_root_validator(pre: bool = False) -> typing.Callable[[AnyCallable]
     def decorator(func: AnyCallable) -> AnyCallable:
         if IS_PYDANTIC_V2:
             if pre:
-                return typing.cast(AnyCallable, pydantic.model_validator(mode="before")(func))  # type: ignore[call-overload]
+                return typing.cast(AnyCallable, pydantic.model_validator(mode="before")(func))  # type: ignore[call-overload,attr-defined,unused-ignore]
 
             def after(model: typing.Any) -> typing.Any:
                 values = func(type(model), dict(model.__dict__))
@@ -170,7 +170,7 @@ def universal_root_validator(pre: bool = False) -> typing.Callable[[AnyCallable]
                     object.__setattr__(model, key, value)
                 return model
 
-            return typing.cast(AnyCallable, pydantic.model_validator(mode="after")(after))  # type: ignore[call-overload]
+            return typing.cast(AnyCallable, pydantic.model_validator(mode="after")(after))  # type: ignore[call-overload,attr-defined,unused-ignore]
         return typing.cast(AnyCallable, pydantic.root_validator(pre=pre, allow_reuse=True)(func))  # type: ignore[call-overload]
 
     return decorator
@@ -183,7 +183,7 @@ def universal_field_validator(field_name: str, pre: bool = False) -> typing.Call
         if IS_PYDANTIC_V2:
             return typing.cast(
                 AnyCallable,
-                pydantic.field_validator(field_name, mode="before" if pre else "after")(func),  # type: ignore[call-overload]
+                pydantic.field_validator(field_name, mode="before" if pre else "after")(func),  # type: ignore[call-overload,attr-defined,unused-ignore]
             )
         return typing.cast(AnyCallable, pydantic.validator(field_name, pre=pre, allow_reuse=True)(func))
 
