@@ -70,6 +70,8 @@ def test_discriminated_union_and_sse_objects() -> None:
     assert parse_sse_obj(ServerSentEvent(event="message", data='{"text": "hi"}'), Event) == EventMessage(text="hi")
     assert EventMessage(text="x").dict() == {"type": "message", "text": "x"}  # the discriminator is always sent
     assert parse_sse_obj(ServerSentEvent(data="plain text"), str) == "plain text"
+    assert parse_sse_obj(ServerSentEvent(data="plain text"), typing.Any) == "plain text"  # type: ignore[arg-type]
+    assert parse_sse_obj(ServerSentEvent(data='{"a": 1}'), typing.Any) == {"a": 1}  # type: ignore[arg-type]
     with pytest.raises(ValueError):
         parse_sse_obj(ServerSentEvent(data="{broken"), Event)
 

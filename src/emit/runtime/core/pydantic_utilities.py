@@ -51,12 +51,17 @@ def _discriminator_of(type_: typing.Any) -> typing.Optional[str]:
 
 
 def parse_sse_obj(sse: "ServerSentEvent", type_: typing.Type[T]) -> T:
-    """The data of one event as `type_`. Text types take the data as it is; other types read it as JSON
-    (json.JSONDecodeError when it is not). For a union told apart by a discriminator that the data lacks, the
+    """The data of one event as `type_`. Text takes the data as it is, an untyped stream its JSON value or else its
+    text; other types read it as JSON (json.JSONDecodeError when it is not). For a union told apart by a discriminator that the data lacks, the
     event's name stands in for it."""
     if type_ is str:
         return typing.cast(T, sse.data)
-    value = json.loads(sse.data)
+    try:
+        value = json.loads(sse.data)
+    except json.JSONDecodeError:
+        if type_ is typing.Any:  # type: ignore[comparison-overlap,unused-ignore]
+            return typing.cast(T, sse.data)
+        raise
     discriminator = _discriminator_of(type_)
     if discriminator is not None and isinstance(value, dict) and discriminator not in value and sse.event:
         value = {**value, discriminator: sse.event}
