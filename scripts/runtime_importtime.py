@@ -42,11 +42,12 @@ def main() -> int:
             names = {line.split("|")[-1].strip() for line in run.stderr.splitlines()}
             loaded = [m for m in ("httpx", "pydantic", "acme.core.http_client") if m in names]
             print(f"{label:40s} {results[label]:>8d} us  loads: {', '.join(loaded) or 'no core module'}")
+        probe = "import sys, acme.core; print([m for m in sys.modules if m.startswith('acme.core')])"
         lazy = subprocess.run(
-            [sys.executable, "-c", "import sys, acme.core; print(sorted(m for m in sys.modules if m.startswith('acme.core.')))"],
+            [sys.executable, "-c", probe],
             cwd=temp, capture_output=True, text=True,
         )  # fmt: skip
-        if lazy.stdout.strip() != "[]":
+        if lazy.stdout.strip() != "['acme.core']":
             print("importing acme.core loaded core modules: " + lazy.stdout.strip(), file=sys.stderr)
             return 1
     return 0

@@ -84,7 +84,9 @@ def drop_connection() -> Reply:
     return reply
 
 
-def event_stream(chunks: typing.Sequence[str], complete: bool, status: int = 200, content_type: str = "text/event-stream") -> Reply:
+def event_stream(
+    chunks: typing.Sequence[str], complete: bool, status: int = 200, content_type: str = "text/event-stream"
+) -> Reply:
     """A chunked event stream; when `complete` is false the connection drops before the stream ends."""
 
     def reply(sock: socket.socket, request: Request) -> None:

@@ -13,7 +13,9 @@ import pytest
 from .conftest import run
 
 
-def _clients(handler: typing.Callable[[httpx.Request], httpx.Response], **kwargs: typing.Any) -> typing.Tuple[typing.Any, typing.Any]:
+def _clients(
+    handler: typing.Callable[[httpx.Request], httpx.Response], **kwargs: typing.Any
+) -> typing.Tuple[typing.Any, typing.Any]:
     from acme.core.client_wrapper import AsyncClientWrapper, SyncClientWrapper
 
     sync = SyncClientWrapper(
@@ -32,7 +34,11 @@ def _clients(handler: typing.Callable[[httpx.Request], httpx.Response], **kwargs
     return sync, asynchronous
 
 
-def _both(handler: typing.Callable[[httpx.Request], httpx.Response], call: typing.Callable[[typing.Any], typing.Any], **kwargs: typing.Any) -> typing.List[typing.Any]:
+def _both(
+    handler: typing.Callable[[httpx.Request], httpx.Response],
+    call: typing.Callable[[typing.Any], typing.Any],
+    **kwargs: typing.Any,
+) -> typing.List[typing.Any]:
     """The result of `call` on the synchronous and the asynchronous raw client."""
     from acme.raw_client import AsyncRawAcmeApi, RawAcmeApi
 
@@ -82,7 +88,11 @@ def test_path_parameters_are_one_encoded_segment() -> None:
         seen.append(request)
         return httpx.Response(200, json={"id": 1, "name": "x"})
 
-    for pet_id, raw_path in [("a/b?c", b"/v1/pets/a%2Fb%3Fc"), ("..", b"/v1/pets/%2E%2E"), ("é x", b"/v1/pets/%C3%A9%20x")]:
+    for pet_id, raw_path in [
+        ("a/b?c", b"/v1/pets/a%2Fb%3Fc"),
+        ("..", b"/v1/pets/%2E%2E"),
+        ("é x", b"/v1/pets/%C3%A9%20x"),
+    ]:
         seen.clear()
         _both(handler, lambda raw: raw.get_pet(pet_id))
         assert [request.url.raw_path for request in seen] == [raw_path, raw_path]
@@ -161,7 +171,9 @@ def test_force_multipart_without_files_and_form_values() -> None:
     assert seen[2].content == b"\x00\x01"
 
 
-def _status_sequence(*responses: httpx.Response) -> typing.Tuple[typing.Callable[[httpx.Request], httpx.Response], typing.List[httpx.Request]]:
+def _status_sequence(
+    *responses: httpx.Response,
+) -> typing.Tuple[typing.Callable[[httpx.Request], httpx.Response], typing.List[httpx.Request]]:
     seen: typing.List[httpx.Request] = []
     queue = list(responses)
 
@@ -198,7 +210,12 @@ def test_max_retries_from_client_and_from_request_options() -> None:
     from acme.core.api_error import ApiError
     from acme.raw_client import RawAcmeApi
 
-    for client_retries, options, expected_attempts in [(2, None, 3), (0, None, 1), (5, {"max_retries": 1}, 2), (0, {"max_retries": 3}, 4)]:
+    for client_retries, options, expected_attempts in [
+        (2, None, 3),
+        (0, None, 1),
+        (5, {"max_retries": 1}, 2),
+        (0, {"max_retries": 3}, 4),
+    ]:
         handler, seen = _status_sequence(*[httpx.Response(503, json={})] * 10)
         sync, _ = _clients(handler, max_retries=client_retries)
         with pytest.raises(ApiError) as raised:
@@ -220,7 +237,11 @@ def test_retries_disabled_endpoint_is_tried_once() -> None:
 def test_async_retries_then_success() -> None:
     from acme.raw_client import AsyncRawAcmeApi
 
-    handler, seen = _status_sequence(httpx.Response(503), httpx.Response(429, headers={"Retry-After": "0"}), httpx.Response(200, json={"id": 2, "name": "b"}))
+    handler, seen = _status_sequence(
+        httpx.Response(503),
+        httpx.Response(429, headers={"Retry-After": "0"}),
+        httpx.Response(200, json={"id": 2, "name": "b"}),
+    )
     _, asynchronous = _clients(handler)
     response = run(AsyncRawAcmeApi(client_wrapper=asynchronous).get_pet("2"))
     assert response.data.id == 2 and len(seen) == 3
@@ -231,7 +252,9 @@ def test_retry_delays(monkeypatch: pytest.MonkeyPatch) -> None:
 
     monkeypatch.setattr(http_client, "INITIAL_RETRY_DELAY_SECONDS", 0.5)
     monkeypatch.setattr(http_client, "MAX_RETRY_DELAY_SECONDS", 10.0)
-    in_30_seconds = email.utils.format_datetime(dt.datetime.now(dt.timezone.utc) + dt.timedelta(seconds=30), usegmt=True)
+    in_30_seconds = email.utils.format_datetime(
+        dt.datetime.now(dt.timezone.utc) + dt.timedelta(seconds=30), usegmt=True
+    )
     cases = [
         ({"Retry-After": "0"}, 0, 0.0, 0.0),
         ({"Retry-After": "3"}, 0, 3.0, 3.0),
@@ -274,7 +297,12 @@ def test_file_bodies_are_sent_whole_on_every_retry() -> None:
 
     from acme.core.http_client import HttpClient
 
-    client = HttpClient(httpx_client=sync.httpx_client.httpx_client, base_headers=dict, base_timeout=lambda: None, base_url=lambda: "https://api.test")
+    client = HttpClient(
+        httpx_client=sync.httpx_client.httpx_client,
+        base_headers=dict,
+        base_timeout=lambda: None,
+        base_url=lambda: "https://api.test",
+    )
     response = client.request("raw", method="POST", content=chunks())
     assert response.status_code == 503 and len(bodies) == 1  # a generator cannot be sent twice
 
@@ -344,10 +372,18 @@ def test_bad_responses_raise_documented_errors() -> None:
     from acme.errors.not_found_error import NotFoundError
 
     cases: typing.List[typing.Tuple[httpx.Response, type, typing.Any]] = [
-        (httpx.Response(200, text="<html>oops</html>", headers={"content-type": "text/html"}), ApiError, "<html>oops</html>"),
+        (
+            httpx.Response(200, text="<html>oops</html>", headers={"content-type": "text/html"}),
+            ApiError,
+            "<html>oops</html>",
+        ),
         (httpx.Response(200, text="{not json"), ApiError, "{not json"),
         (httpx.Response(500, text=""), ApiError, ""),
-        (httpx.Response(200, json={"id": "not-a-number", "name": "a"}), ParsingError, {"id": "not-a-number", "name": "a"}),
+        (
+            httpx.Response(200, json={"id": "not-a-number", "name": "a"}),
+            ParsingError,
+            {"id": "not-a-number", "name": "a"},
+        ),
         (httpx.Response(200, json=[1, 2]), ParsingError, [1, 2]),
         (httpx.Response(404, json={"message": "gone"}), NotFoundError, {"message": "gone"}),
         (httpx.Response(418, json={"tea": True}), ApiError, {"tea": True}),
@@ -394,7 +430,9 @@ def test_async_token_supplies_the_bearer_header() -> None:
 
     async def go() -> None:
         async with httpx.AsyncClient(transport=httpx.MockTransport(handler)) as http:
-            wrapper = AsyncClientWrapper(base_url="https://api.test", token="sync-token", async_token=fresh_token, httpx_client=http)
+            wrapper = AsyncClientWrapper(
+                base_url="https://api.test", token="sync-token", async_token=fresh_token, httpx_client=http
+            )
             await AsyncRawAcmeApi(client_wrapper=wrapper).get_pet("1")
 
     run(go())

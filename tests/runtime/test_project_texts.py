@@ -13,7 +13,13 @@ TEXTS = sdk_tree.RUNTIME / "texts"
 def test_contributing_guide_has_its_sections() -> None:
     text = (TEXTS / "CONTRIBUTING.md").read_text()
     headings = [line for line in text.splitlines() if line.startswith("## ")]
-    assert headings == ["## Getting Started", "## About Generated Code", "## Making Changes", "## Questions or Issues", "## License"]
+    assert headings == [
+        "## Getting Started",
+        "## About Generated Code",
+        "## Making Changes",
+        "## Questions or Issues",
+        "## License",
+    ]
     for word in ("poetry install", "pytest", "ruff", "mypy", ".vornignore"):
         assert word in text
 

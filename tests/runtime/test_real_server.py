@@ -1,4 +1,4 @@
-"""The clients against a real HTTP server on 127.0.0.1: dropped connections, rate limits, slow servers, event streams."""
+"""The clients against a real HTTP server on 127.0.0.1: dropped connections, rate limits, slow servers, streams."""
 
 import typing
 
@@ -29,7 +29,9 @@ def _sync(server: LocalServer, **kwargs: typing.Any) -> typing.Any:
     return AcmeApi(base_url=server.base_url, token="t", httpx_client=http, **kwargs)
 
 
-def run_async(server: LocalServer, use: typing.Callable[[typing.Any], typing.Awaitable[typing.Any]], **kwargs: typing.Any) -> typing.Any:
+def run_async(
+    server: LocalServer, use: typing.Callable[[typing.Any], typing.Awaitable[typing.Any]], **kwargs: typing.Any
+) -> typing.Any:
     """`use` applied to an asynchronous client whose connections close before the event loop does."""
     from acme.client import AsyncAcmeApi
 
@@ -55,7 +57,9 @@ def test_dropped_connection_after_the_last_retry_raises(server: LocalServer) -> 
 
 
 def test_rate_limit_with_retry_after_zero_and_server_error_then_success(server: LocalServer) -> None:
-    server.queue(respond(429, {"error": "slow down"}, headers={"Retry-After": "0"}), respond(503, "busy"), respond(200, PET))
+    server.queue(
+        respond(429, {"error": "slow down"}, headers={"Retry-After": "0"}), respond(503, "busy"), respond(200, PET)
+    )
     assert _sync(server).get_pet("1").id == 1
     server.queue(respond(503, "busy"), respond(200, PET))
     assert run_async(server, lambda client: client.get_pet("1")).id == 1
@@ -74,7 +78,11 @@ def test_slow_server_times_out(server: LocalServer) -> None:
 
 
 def test_pagination_across_pages(server: LocalServer) -> None:
-    pages = [{"data": [{"id": 1, "name": "a"}, {"id": 2, "name": "b"}]}, {"data": [{"id": 3, "name": "c"}]}, {"data": []}]
+    pages = [
+        {"data": [{"id": 1, "name": "a"}, {"id": 2, "name": "b"}]},
+        {"data": [{"id": 3, "name": "c"}]},
+        {"data": []},
+    ]
     server.queue(*[respond(200, page) for page in pages])
     pager = _sync(server).list_pets()
     assert [pet.id for pet in pager] == [1, 2, 3]
@@ -90,8 +98,8 @@ def test_pagination_across_pages(server: LocalServer) -> None:
 
 
 EVENTS = [
-    "id: 1\ndata: {\"type\": \"message\", \"text\": \"hel\"}\n\n",
-    ": keep-alive comment\nretry: 1\nid: 2\nevent: message\ndata: {\"type\": \"message\",\ndata:  \"text\": \"lo\"}\n\n",
+    'id: 1\ndata: {"type": "message", "text": "hel"}\n\n',
+    ': keep-alive comment\nretry: 1\nid: 2\nevent: message\ndata: {"type": "message",\ndata:  "text": "lo"}\n\n',
 ]
 
 

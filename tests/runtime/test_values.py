@@ -27,7 +27,10 @@ def _decode(lines: typing.List[str]) -> typing.List[typing.Tuple[str, str, str, 
         (["data: a", "data:b", "data:  c", ""], [("message", "a\nb\n c", "", None)]),
         ([": comment", "event: tick", "data", "", ""], [("tick", "", "", None)]),
         (["id: 7", "data: x", "", "data: y", ""], [("message", "x", "7", None), ("message", "y", "7", None)]),
-        (["retry: 1500", "data: x", "", "retry: soon", "data: y", ""], [("message", "x", "", 1500), ("message", "y", "", 1500)]),
+        (
+            ["retry: 1500", "data: x", "", "retry: soon", "data: y", ""],
+            [("message", "x", "", 1500), ("message", "y", "", 1500)],
+        ),
         (["id: a\0b", "data: x", ""], [("message", "x", "", None)]),
         (["event: only", "", "data: z", ""], [("message", "z", "", None)]),
         (["unknown: 1", "data: x"], []),
@@ -41,7 +44,13 @@ def test_sse_lines_split_only_at_cr_lf() -> None:
     from acme.core.http_sse._decoders import LineSplitter
 
     splitter = LineSplitter()
-    chunks = ["\ufeffdata: a\u2028b\r".encode(), b"\ndata: c\rdata: d\n", "é".encode()[:1], "é".encode()[1:] + b"\n", b"tail"]
+    chunks = [
+        "\ufeffdata: a\u2028b\r".encode(),
+        b"\ndata: c\rdata: d\n",
+        "é".encode()[:1],
+        "é".encode()[1:] + b"\n",
+        b"tail",
+    ]
     lines = [line for chunk in chunks for line in splitter.feed(chunk)] + splitter.finish()
     assert lines == ["data: a\u2028b", "data: c", "data: d", "é"]
 
@@ -53,7 +62,11 @@ def test_models_by_wire_name_and_python_name() -> None:
     by_wire = parse_obj_as(Pet, {"id": 1, "name": "a", "createdAt": "2024-05-06T07:08:09Z", "color": "red"})
     by_name = Pet(id=1, name="a", created_at=dt.datetime(2024, 5, 6, 7, 8, 9, tzinfo=dt.timezone.utc))
     assert by_wire.created_at == by_name.created_at
-    assert by_name.dict() == {"id": 1, "name": "a", "createdAt": dt.datetime(2024, 5, 6, 7, 8, 9, tzinfo=dt.timezone.utc)}
+    assert by_name.dict() == {
+        "id": 1,
+        "name": "a",
+        "createdAt": dt.datetime(2024, 5, 6, 7, 8, 9, tzinfo=dt.timezone.utc),
+    }
     assert Pet(id=1, name="a", tag=None).dict() == {"id": 1, "name": "a", "tag": None}  # set to None: sent as null
     assert '"createdAt": "2024-05-06T07:08:09Z"' in by_wire.json()
     assert by_wire.dict()["color"] == "red"  # extra fields kept
@@ -97,7 +110,11 @@ def test_forward_references_and_validators() -> None:
             return {**values, "children": values.get("children") or []}
 
     update_forward_refs(Node)
-    node = Node.parse_obj({"name": " root ", "children": [{"name": "leaf", "children": None}]}) if not hasattr(Node, "model_validate") else Node.model_validate({"name": " root ", "children": [{"name": "leaf", "children": None}]})
+    node = (
+        Node.parse_obj({"name": " root ", "children": [{"name": "leaf", "children": None}]})
+        if not hasattr(Node, "model_validate")
+        else Node.model_validate({"name": " root ", "children": [{"name": "leaf", "children": None}]})
+    )
     assert node.name == "root" and node.children[0].name == "leaf"
     constructed = Node.construct(name="n")
     assert constructed.name == "n"
@@ -193,7 +210,12 @@ def test_query_encoding_and_file_helpers() -> None:
     assert convert_file_dict_to_httpx_tuples({"f": [b"1", b"2"], "g": b"3"}) == [("f", b"1"), ("f", b"2"), ("g", b"3")]
     assert with_content_type(file=("n", b"x"), default_content_type="a/b") == ("n", b"x", "a/b")
     assert with_content_type(file=("n", b"x", "c/d"), default_content_type="a/b") == ("n", b"x", "c/d")
-    assert with_content_type(file=("n", b"x", None, {"h": "v"}), default_content_type="a/b") == ("n", b"x", "a/b", {"h": "v"})
+    assert with_content_type(file=("n", b"x", None, {"h": "v"}), default_content_type="a/b") == (
+        "n",
+        b"x",
+        "a/b",
+        {"h": "v"},
+    )
     assert with_content_type(file=[b"x"], default_content_type="a/b") == [("upload", b"x", "a/b")]
 
 

@@ -315,12 +315,8 @@ class _BaseHttpClient:
                 **(additional_headers or {}),
             }
         )
-        additional_query = (
-            request_options.get("additional_query_parameters") if request_options is not None else None
-        )
-        query = remove_none_from_dict(
-            {**remove_omit_from_dict(params or {}, omit), **(additional_query or {})}
-        )
+        additional_query = request_options.get("additional_query_parameters") if request_options is not None else None
+        query = remove_none_from_dict({**remove_omit_from_dict(params or {}, omit), **(additional_query or {})})
         json_body, data_body = get_request_body(json=json, data=data, request_options=request_options, omit=omit)
         request_files: typing.Any = None
         if files is not None:
@@ -426,7 +422,9 @@ class HttpClient(_BaseHttpClient):
                 response = self.httpx_client.send(request, stream=stream)
             except RETRYABLE_TRANSPORT_ERRORS as e:
                 if retries >= max_retries or not rewinder.rewind():
-                    self.logger.error("HTTP request failed", method=request.method, url=redact_url(request.url), error=str(e))
+                    self.logger.error(
+                        "HTTP request failed", method=request.method, url=redact_url(request.url), error=str(e)
+                    )
                     raise
                 delay = retry_delay_seconds(None, retries)
                 self._log_retry(request, retries, delay, type(e).__name__)
@@ -454,7 +452,10 @@ class HttpClient(_BaseHttpClient):
         data: typing.Optional[typing.Any] = None,
         content: typing.Optional[typing.Union[bytes, typing.Iterator[bytes], typing.AsyncIterator[bytes]]] = None,
         files: typing.Optional[
-            typing.Union[typing.Dict[str, typing.Optional[typing.Union[File, typing.List[File]]]], typing.List[typing.Tuple[str, File]]]
+            typing.Union[
+                typing.Dict[str, typing.Optional[typing.Union[File, typing.List[File]]]],
+                typing.List[typing.Tuple[str, File]],
+            ]
         ] = None,
         headers: typing.Optional[typing.Dict[str, typing.Any]] = None,
         request_options: typing.Optional[RequestOptions] = None,
@@ -485,7 +486,10 @@ class HttpClient(_BaseHttpClient):
         data: typing.Optional[typing.Any] = None,
         content: typing.Optional[typing.Union[bytes, typing.Iterator[bytes], typing.AsyncIterator[bytes]]] = None,
         files: typing.Optional[
-            typing.Union[typing.Dict[str, typing.Optional[typing.Union[File, typing.List[File]]]], typing.List[typing.Tuple[str, File]]]
+            typing.Union[
+                typing.Dict[str, typing.Optional[typing.Union[File, typing.List[File]]]],
+                typing.List[typing.Tuple[str, File]],
+            ]
         ] = None,
         headers: typing.Optional[typing.Dict[str, typing.Any]] = None,
         request_options: typing.Optional[RequestOptions] = None,
@@ -571,7 +575,9 @@ class AsyncHttpClient(_BaseHttpClient):
                 response = await self.httpx_client.send(request, stream=stream)
             except RETRYABLE_TRANSPORT_ERRORS as e:
                 if retries >= max_retries or not rewinder.rewind():
-                    self.logger.error("HTTP request failed", method=request.method, url=redact_url(request.url), error=str(e))
+                    self.logger.error(
+                        "HTTP request failed", method=request.method, url=redact_url(request.url), error=str(e)
+                    )
                     raise
                 delay = retry_delay_seconds(None, retries)
                 self._log_retry(request, retries, delay, type(e).__name__)
@@ -599,7 +605,10 @@ class AsyncHttpClient(_BaseHttpClient):
         data: typing.Optional[typing.Any] = None,
         content: typing.Optional[typing.Union[bytes, typing.Iterator[bytes], typing.AsyncIterator[bytes]]] = None,
         files: typing.Optional[
-            typing.Union[typing.Dict[str, typing.Optional[typing.Union[File, typing.List[File]]]], typing.List[typing.Tuple[str, File]]]
+            typing.Union[
+                typing.Dict[str, typing.Optional[typing.Union[File, typing.List[File]]]],
+                typing.List[typing.Tuple[str, File]],
+            ]
         ] = None,
         headers: typing.Optional[typing.Dict[str, typing.Any]] = None,
         request_options: typing.Optional[RequestOptions] = None,
@@ -630,7 +639,10 @@ class AsyncHttpClient(_BaseHttpClient):
         data: typing.Optional[typing.Any] = None,
         content: typing.Optional[typing.Union[bytes, typing.Iterator[bytes], typing.AsyncIterator[bytes]]] = None,
         files: typing.Optional[
-            typing.Union[typing.Dict[str, typing.Optional[typing.Union[File, typing.List[File]]]], typing.List[typing.Tuple[str, File]]]
+            typing.Union[
+                typing.Dict[str, typing.Optional[typing.Union[File, typing.List[File]]]],
+                typing.List[typing.Tuple[str, File]],
+            ]
         ] = None,
         headers: typing.Optional[typing.Dict[str, typing.Any]] = None,
         request_options: typing.Optional[RequestOptions] = None,
@@ -648,9 +660,7 @@ class AsyncHttpClient(_BaseHttpClient):
             )  # fmt: skip
 
         rewinder = _Rewinder(files, content)
-        response = await self._send_with_retries(
-            arguments, rewinder, self._max_retries(request_options), stream=True
-        )
+        response = await self._send_with_retries(arguments, rewinder, self._max_retries(request_options), stream=True)
         enabled, max_attempts = self._stream_reconnection(request_options)
         if enabled and rewinder.replayable:
 

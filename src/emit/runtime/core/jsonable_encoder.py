@@ -21,7 +21,8 @@ DictIntStrAny = typing.Dict[typing.Union[int, str], typing.Any]
 
 
 def jsonable_encoder(
-    obj: typing.Any, custom_encoder: typing.Optional[typing.Dict[typing.Any, typing.Callable[[typing.Any], typing.Any]]] = None
+    obj: typing.Any,
+    custom_encoder: typing.Optional[typing.Dict[typing.Any, typing.Callable[[typing.Any], typing.Any]]] = None,
 ) -> typing.Any:
     """The value as data that json.dumps writes: models by wire name, datetimes as ISO 8601 text, bytes as base64,
     enums as their values, sets and tuples as lists. Raises ValueError for a value it cannot write."""

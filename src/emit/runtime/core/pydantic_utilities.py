@@ -13,6 +13,8 @@ if typing.TYPE_CHECKING:
     from .http_sse._models import ServerSentEvent
 
 IS_PYDANTIC_V2 = pydantic.VERSION.startswith("2.")
+# The parts of pydantic that only one of its versions has are reached through this untyped handle.
+_pydantic: typing.Any = pydantic
 
 T = typing.TypeVar("T")
 Model = typing.TypeVar("Model", bound=pydantic.BaseModel)
@@ -25,9 +27,9 @@ def _type_adapter(type_: typing.Any) -> typing.Any:
     try:
         adapter = _type_adapters.get(type_)
     except TypeError:
-        return pydantic.TypeAdapter(type_)  # type: ignore[attr-defined,unused-ignore]
+        return _pydantic.TypeAdapter(type_)
     if adapter is None:
-        adapter = pydantic.TypeAdapter(type_)  # type: ignore[attr-defined,unused-ignore]
+        adapter = _pydantic.TypeAdapter(type_)
         _type_adapters[type_] = adapter
     return adapter
 
@@ -37,7 +39,7 @@ def parse_obj_as(type_: typing.Type[T], object_: typing.Any) -> T:
     accepted, since every generated field declares its wire name as its alias."""
     if IS_PYDANTIC_V2:
         return typing.cast(T, _type_adapter(type_).validate_python(object_))
-    return typing.cast(T, pydantic.parse_obj_as(type_, object_))  # type: ignore[attr-defined,unused-ignore]
+    return typing.cast(T, _pydantic.parse_obj_as(type_, object_))
 
 
 def _discriminator_of(type_: typing.Any) -> typing.Optional[str]:
@@ -52,8 +54,8 @@ def _discriminator_of(type_: typing.Any) -> typing.Optional[str]:
 
 def parse_sse_obj(sse: "ServerSentEvent", type_: typing.Type[T]) -> T:
     """The data of one event as `type_`. Text takes the data as it is, an untyped stream its JSON value or else its
-    text; other types read it as JSON (json.JSONDecodeError when it is not). For a union told apart by a discriminator that the data lacks, the
-    event's name stands in for it."""
+    text; other types read it as JSON (json.JSONDecodeError when it is not). For a union told apart by a
+    discriminator that the data lacks, the event's name stands in for it."""
     if type_ is str:
         return typing.cast(T, sse.data)
     try:
@@ -153,7 +155,7 @@ else:
 def update_forward_refs(model: typing.Type["Model"], **localns: typing.Any) -> None:
     """Resolves the forward references of a model once the types it names exist."""
     if IS_PYDANTIC_V2:
-        model.model_rebuild(raise_errors=False, _types_namespace=localns or None)  # type: ignore[arg-type,attr-defined,unused-ignore]
+        typing.cast(typing.Any, model).model_rebuild(raise_errors=False, _types_namespace=localns or None)
     else:
         model.update_forward_refs(**localns)
 
@@ -167,7 +169,7 @@ def universal_root_validator(pre: bool = False) -> typing.Callable[[AnyCallable]
     def decorator(func: AnyCallable) -> AnyCallable:
         if IS_PYDANTIC_V2:
             if pre:
-                return typing.cast(AnyCallable, pydantic.model_validator(mode="before")(func))  # type: ignore[call-overload,attr-defined,unused-ignore]
+                return typing.cast(AnyCallable, _pydantic.model_validator(mode="before")(func))
 
             def after(model: typing.Any) -> typing.Any:
                 values = func(type(model), dict(model.__dict__))
@@ -175,8 +177,8 @@ def universal_root_validator(pre: bool = False) -> typing.Callable[[AnyCallable]
                     object.__setattr__(model, key, value)
                 return model
 
-            return typing.cast(AnyCallable, pydantic.model_validator(mode="after")(after))  # type: ignore[call-overload,attr-defined,unused-ignore]
-        return typing.cast(AnyCallable, pydantic.root_validator(pre=pre, allow_reuse=True)(func))  # type: ignore[call-overload]
+            return typing.cast(AnyCallable, _pydantic.model_validator(mode="after")(after))
+        return typing.cast(AnyCallable, _pydantic.root_validator(pre=pre, allow_reuse=True)(func))
 
     return decorator
 
@@ -188,8 +190,8 @@ def universal_field_validator(field_name: str, pre: bool = False) -> typing.Call
         if IS_PYDANTIC_V2:
             return typing.cast(
                 AnyCallable,
-                pydantic.field_validator(field_name, mode="before" if pre else "after")(func),  # type: ignore[call-overload,attr-defined,unused-ignore]
+                _pydantic.field_validator(field_name, mode="before" if pre else "after")(func),
             )
-        return typing.cast(AnyCallable, pydantic.validator(field_name, pre=pre, allow_reuse=True)(func))
+        return typing.cast(AnyCallable, _pydantic.validator(field_name, pre=pre, allow_reuse=True)(func))
 
     return decorator
