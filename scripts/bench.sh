@@ -28,3 +28,6 @@ for spec in "$corpus"/*.yaml "$corpus"/*.yml "$corpus"/*.json; do
   done
   printf '%s (%s bytes): %d.%03d ms\n' "$(basename "$spec")" "$(stat -c %s "$spec")" $((best / 1000)) $((best % 1000))
 done
+
+echo "== SDK runtime imports (python -X importtime)"
+"$root/.venv/bin/python" "$root/scripts/runtime_importtime.py"

@@ -25,3 +25,14 @@ if [ ! -f "$stamp" ] || ! cmp -s "$root/scripts/requirements-dev.txt" "$stamp"; 
   "$venv/bin/python" -m pip install -q --disable-pip-version-check -r "$root/scripts/requirements-dev.txt"
   cp "$root/scripts/requirements-dev.txt" "$stamp"
 fi
+
+# A second environment with pydantic 1.10, for the SDK runtime's tests under the older pydantic.
+venv1="$root/.venv-pydantic1"
+stamp1="$venv1/.requirements-installed"
+if [ ! -x "$venv1/bin/python" ]; then
+  python3 -m venv "$venv1"
+fi
+if [ ! -f "$stamp1" ] || ! cmp -s "$root/scripts/requirements-pydantic1.txt" "$stamp1"; then
+  "$venv1/bin/python" -m pip install -q --disable-pip-version-check -r "$root/scripts/requirements-pydantic1.txt"
+  cp "$root/scripts/requirements-pydantic1.txt" "$stamp1"
+fi

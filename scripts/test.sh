@@ -18,6 +18,13 @@ status=0
 TOLVANE_BINARY="$root/build/tolvane" "$root/.venv/bin/python" -m pytest -q -p no:cacheprovider "$root/tests" || status=$?
 if [ "$status" -ne 0 ] && [ "$status" -ne 5 ]; then exit "$status"; fi
 
+echo "== SDK runtime under pydantic 1.10"
+"$root/.venv-pydantic1/bin/python" -m pytest -q -p no:cacheprovider "$root/tests/runtime"
+
+echo "== SDK runtime: ruff check and mypy (pydantic 2, then pydantic 1.10)"
+"$root/.venv/bin/python" "$root/scripts/check_runtime.py"
+"$root/.venv-pydantic1/bin/python" "$root/scripts/check_runtime.py"
+
 "$root/scripts/build.sh" asan
 echo "== tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
 (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$(nproc)")

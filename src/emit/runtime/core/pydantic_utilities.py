@@ -1,0 +1,197 @@
+
+
+
+import datetime as dt
+import json
+import typing
+
+import pydantic
+import typing_extensions
+from .datetime_utils import serialize_datetime
+
+if typing.TYPE_CHECKING:
+    from .http_sse._models import ServerSentEvent
+
+IS_PYDANTIC_V2 = pydantic.VERSION.startswith("2.")
+# The parts of pydantic that only one of its versions has are reached through this untyped handle.
+_pydantic: typing.Any = pydantic
+
+T = typing.TypeVar("T")
+Model = typing.TypeVar("Model", bound=pydantic.BaseModel)
+
+_type_adapters: typing.Dict[typing.Any, typing.Any] = {}
+
+
+def _type_adapter(type_: typing.Any) -> typing.Any:
+    # Building an adapter costs far more than validating with it; keep one per type.
+    try:
+        adapter = _type_adapters.get(type_)
+    except TypeError:
+        return _pydantic.TypeAdapter(type_)
+    if adapter is None:
+        adapter = _pydantic.TypeAdapter(type_)
+        _type_adapters[type_] = adapter
+    return adapter
+
+
+def parse_obj_as(type_: typing.Type[T], object_: typing.Any) -> T:
+    """The value validated as `type_`; pydantic's ValidationError when it is not one. Wire names of fields are
+    accepted, since every generated field declares its wire name as its alias."""
+    if IS_PYDANTIC_V2:
+        return typing.cast(T, _type_adapter(type_).validate_python(object_))
+    return typing.cast(T, _pydantic.parse_obj_as(type_, object_))
+
+
+def _discriminator_of(type_: typing.Any) -> typing.Optional[str]:
+    if typing_extensions.get_origin(type_) is not typing_extensions.Annotated:
+        return None
+    for metadata in typing_extensions.get_args(type_)[1:]:
+        discriminator = getattr(metadata, "discriminator", None)
+        if isinstance(discriminator, str):
+            return discriminator
+    return None
+
+
+def parse_sse_obj(sse: "ServerSentEvent", type_: typing.Type[T]) -> T:
+    """The data of one event as `type_`. Text takes the data as it is, an untyped stream its JSON value or else its
+    text; other types read it as JSON (json.JSONDecodeError when it is not). For a union told apart by a
+    discriminator that the data lacks, the event's name stands in for it."""
+    if type_ is str:
+        return typing.cast(T, sse.data)
+    try:
+        value = json.loads(sse.data)
+    except json.JSONDecodeError:
+        if type_ is typing.Any:  # type: ignore[comparison-overlap,unused-ignore]
+            return typing.cast(T, sse.data)
+        raise
+    discriminator = _discriminator_of(type_)
+    if discriminator is not None and isinstance(value, dict) and discriminator not in value and sse.event:
+        value = {**value, discriminator: sse.event}
+    return parse_obj_as(type_, value)
+
+
+def to_jsonable_with_fallback(
+    obj: typing.Any, fallback_serializer: typing.Callable[[typing.Any], typing.Any]
+) -> typing.Any:
+    if IS_PYDANTIC_V2:
+        from pydantic_core import to_jsonable_python  # type: ignore[import-not-found,unused-ignore]
+
+        return to_jsonable_python(obj, fallback=fallback_serializer)
+    return fallback_serializer(obj)
+
+
+class UniversalBaseModel(pydantic.BaseModel):
+    """Base of the generated models under pydantic 1 and 2: fields are filled by Python name or wire name,
+    and `dict()`/`json()` give the wire form."""
+
+    if IS_PYDANTIC_V2:
+        model_config: typing.ClassVar[pydantic.ConfigDict] = pydantic.ConfigDict(  # type: ignore[typeddict-unknown-key]
+            populate_by_name=True,
+            protected_namespaces=(),
+        )
+    else:
+
+        class Config:
+            smart_union = True
+            allow_population_by_field_name = True
+            json_encoders = {dt.datetime: serialize_datetime}
+
+    @classmethod
+    def construct(
+        cls: typing.Type["Model"], _fields_set: typing.Optional[typing.Set[str]] = None, **values: typing.Any
+    ) -> "Model":
+        """A model from trusted values, without validation."""
+        if IS_PYDANTIC_V2:
+            return super().model_construct(_fields_set, **values)  # type: ignore[misc]
+        return super().construct(_fields_set, **values)  # type: ignore[misc]
+
+    def json(self, **kwargs: typing.Any) -> str:  # type: ignore[override]
+        """The wire form as JSON text: the fields that were set, and the others that are not None."""
+        from .jsonable_encoder import jsonable_encoder
+
+        return json.dumps(jsonable_encoder(self.dict(**kwargs)))
+
+    def dict(self, **kwargs: typing.Any) -> typing.Dict[str, typing.Any]:  # type: ignore[override]
+        """The wire form as a dictionary: every field that was set (also to None) and every field whose value is
+        not None, such as a discriminator with its default, by wire name."""
+        exclude_unset = {"by_alias": True, "exclude_unset": True, **kwargs}
+        exclude_none = {"by_alias": True, "exclude_none": True, **kwargs}
+        if IS_PYDANTIC_V2:
+            explicit = super().model_dump(**exclude_unset)  # type: ignore[misc,unused-ignore]
+            non_none = super().model_dump(**exclude_none)  # type: ignore[misc,unused-ignore]
+        else:
+            explicit = super().dict(**exclude_unset)
+            non_none = super().dict(**exclude_none)
+        return typing.cast(typing.Dict[str, typing.Any], deep_union_pydantic_dicts(explicit, non_none))
+
+
+def deep_union_pydantic_dicts(source: typing.Any, destination: typing.Any) -> typing.Any:
+    """`destination` with the entries of `source` laid over it, nested dictionaries and lists merged entry by entry."""
+    if isinstance(source, dict) and isinstance(destination, dict):
+        merged = dict(destination)
+        for key, value in source.items():
+            merged[key] = deep_union_pydantic_dicts(value, destination[key]) if key in destination else value
+        return merged
+    if isinstance(source, list) and isinstance(destination, list) and len(source) == len(destination):
+        return [deep_union_pydantic_dicts(s, d) for s, d in zip(source, destination)]
+    return source
+
+
+if IS_PYDANTIC_V2:
+
+    class UniversalRootModel(pydantic.RootModel):  # type: ignore[misc,type-arg,name-defined,unused-ignore]
+        """Base of models that wrap one value, under pydantic 2."""
+
+        model_config: typing.ClassVar[pydantic.ConfigDict] = pydantic.ConfigDict(  # type: ignore[typeddict-unknown-key]
+            protected_namespaces=(),
+        )
+
+else:
+
+    class UniversalRootModel(UniversalBaseModel):  # type: ignore[no-redef]
+        """Base of models that wrap one value in `__root__`, under pydantic 1."""
+
+
+def update_forward_refs(model: typing.Type["Model"], **localns: typing.Any) -> None:
+    """Resolves the forward references of a model once the types it names exist."""
+    if IS_PYDANTIC_V2:
+        typing.cast(typing.Any, model).model_rebuild(raise_errors=False, _types_namespace=localns or None)
+    else:
+        model.update_forward_refs(**localns)
+
+
+AnyCallable = typing.Callable[..., typing.Any]
+
+
+def universal_root_validator(pre: bool = False) -> typing.Callable[[AnyCallable], AnyCallable]:
+    """A validator of the whole model, `(cls, values: dict) -> dict`, run before or after field validation."""
+
+    def decorator(func: AnyCallable) -> AnyCallable:
+        if IS_PYDANTIC_V2:
+            if pre:
+                return typing.cast(AnyCallable, _pydantic.model_validator(mode="before")(func))
+
+            def after(model: typing.Any) -> typing.Any:
+                values = func(type(model), dict(model.__dict__))
+                for key, value in values.items():
+                    object.__setattr__(model, key, value)
+                return model
+
+            return typing.cast(AnyCallable, _pydantic.model_validator(mode="after")(after))
+        return typing.cast(AnyCallable, _pydantic.root_validator(pre=pre, allow_reuse=True)(func))
+
+    return decorator
+
+
+def universal_field_validator(field_name: str, pre: bool = False) -> typing.Callable[[AnyCallable], AnyCallable]:
+    """A validator of one field, `(cls, value) -> value`, run before or after its own validation."""
+
+    def decorator(func: AnyCallable) -> AnyCallable:
+        if IS_PYDANTIC_V2:
+            return typing.cast(
+                AnyCallable,
+                _pydantic.field_validator(field_name, mode="before" if pre else "after")(func),
+            )
+        return typing.cast(AnyCallable, _pydantic.validator(field_name, pre=pre, allow_reuse=True)(func))
+
+    return decorator

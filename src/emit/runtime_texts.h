@@ -1,0 +1,26 @@
+// The Python runtime of the SDK and the other fixed project texts, compiled into the program from
+// src/emit/runtime/ (listed in its manifest.txt).
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace tolvane::emit {
+
+struct RuntimeText {
+  // "/"-separated, relative to the SDK's package ("core/api_error.py") for the core modules and to the SDK's
+  // root for the project texts ("CONTRIBUTING.md", "tests/conftest.py", "tests/test_aiohttp_autodetect.py").
+  std::string_view path;
+  std::string_view text;
+};
+
+// Every text in one fixed order: the 21 core modules in the order they are written (core/__init__.py first),
+// core/pagination.py, then CONTRIBUTING.md and the two test files. The test file texts hold the markers
+// "{package}" and "{name}" where the package name and the SDK name go.
+[[nodiscard]] std::span<const RuntimeText> runtime_texts();
+
+// The text stored under `path`, or nothing.
+[[nodiscard]] std::optional<std::string_view> runtime_text(std::string_view path);
+
+}  // namespace tolvane::emit

@@ -1,0 +1,109 @@
+// The compiled-in runtime texts: equal to their sources, in manifest order, with the line feeds they must have.
+#include "emit/runtime_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tolvane::emit {
+namespace {
+
+const std::string kRuntimeDir = std::string(TOLVANE_SOURCE_DIR) + "/src/emit/runtime/";
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in) << path;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> manifest_paths() {
+  std::vector<std::string> paths;
+  std::istringstream lines(read_file(kRuntimeDir + "manifest.txt"));
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line[0] != '#') paths.push_back(line);
+  }
+  return paths;
+}
+
+std::size_t leading_line_feeds(std::string_view text) {
+  std::size_t count = 0;
+  while (count < text.size() && text[count] == '\n') ++count;
+  return count;
+}
+
+TEST(RuntimeTexts, EqualTheirSourcesInManifestOrder) {
+  const std::vector<std::string> paths = manifest_paths();
+  ASSERT_EQ(runtime_texts().size(), paths.size());
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    std::string expected_path = paths[i].starts_with("texts/") ? paths[i].substr(6) : paths[i];
+    EXPECT_EQ(runtime_texts()[i].path, expected_path);
+    EXPECT_EQ(runtime_texts()[i].text, read_file(kRuntimeDir + paths[i])) << paths[i];
+  }
+}
+
+TEST(RuntimeTexts, CoreModulesComeFirstInWritingOrder) {
+  const std::vector<std::string_view> expected = {
+      "core/__init__.py",        "core/api_error.py",         "core/datetime_utils.py",     "core/enum.py",
+      "core/file.py",            "core/force_multipart.py",   "core/http_client.py",        "core/http_response.py",
+      "core/http_sse/__init__.py", "core/http_sse/_api.py",   "core/http_sse/_decoders.py",
+      "core/http_sse/_exceptions.py", "core/http_sse/_models.py", "core/jsonable_encoder.py", "core/logging.py",
+      "core/parse_error.py",     "core/pydantic_utilities.py", "core/query_encoder.py",
+      "core/remove_none_from_dict.py", "core/request_options.py", "core/serialization.py", "core/pagination.py"};
+  ASSERT_GE(runtime_texts().size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(runtime_texts()[i].path, expected[i]);
+}
+
+TEST(RuntimeTexts, ModulesBeginWithTheirEmptyLinesAndEndWithOneLineFeed) {
+  for (const RuntimeText& entry : runtime_texts()) {
+    std::size_t expected = 0;
+    if (entry.path == "core/__init__.py" || entry.path == "core/http_sse/__init__.py") {
+      expected = 4;
+    } else if (entry.path == "core/pydantic_utilities.py") {
+      expected = 3;
+    } else if (entry.path.starts_with("core/")) {
+      expected = 2;
+    }
+    EXPECT_EQ(leading_line_feeds(entry.text), expected) << entry.path;
+    ASSERT_GE(entry.text.size(), 2u) << entry.path;
+    EXPECT_EQ(entry.text.back(), '\n') << entry.path;
+    EXPECT_NE(entry.text[entry.text.size() - 2], '\n') << entry.path;
+    EXPECT_EQ(entry.text.find('\r'), std::string_view::npos) << entry.path;
+  }
+}
+
+TEST(RuntimeTexts, CoreInitHoldsEachPaginationAnchorOnce) {
+  const std::string_view init = *runtime_text("core/__init__.py");
+  for (std::string_view anchor : {"    from .parse_error import ParsingError\n",
+                                  "    \"BaseClientWrapper\": \".client_wrapper\",\n",
+                                  "    \"UniversalBaseModel\": \".pydantic_utilities\",\n",
+                                  "    \"BaseClientWrapper\",\n", "    \"UniversalBaseModel\",\n"}) {
+    const std::size_t first = init.find(anchor);
+    ASSERT_NE(first, std::string_view::npos) << anchor;
+    EXPECT_EQ(init.find(anchor, first + 1), std::string_view::npos) << anchor;
+  }
+}
+
+TEST(RuntimeTexts, LookupByPath) {
+  EXPECT_TRUE(runtime_text("core/pagination.py").has_value());
+  EXPECT_TRUE(runtime_text("CONTRIBUTING.md").has_value());
+  EXPECT_TRUE(runtime_text("tests/test_aiohttp_autodetect.py").has_value());
+  EXPECT_FALSE(runtime_text("core/client_wrapper.py").has_value());
+  EXPECT_FALSE(runtime_text("texts/CONTRIBUTING.md").has_value());
+}
+
+TEST(RuntimeTexts, AutodetectTestHasTheFlatLayoutBlankLinesAndBothMarkers) {
+  const std::string_view text = *runtime_text("tests/test_aiohttp_autodetect.py");
+  const std::string_view place = "        import httpx_aiohttp  # type: ignore[import-not-found]\n\n        from {package}.";
+  std::size_t count = 0;
+  for (std::size_t at = text.find(place); at != std::string_view::npos; at = text.find(place, at + 1)) ++count;
+  EXPECT_EQ(count, 3u);
+  EXPECT_NE(text.find("pip install {name}[aiohttp]"), std::string_view::npos);
+}
+
+}  // namespace
+}  // namespace tolvane::emit

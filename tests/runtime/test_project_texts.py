@@ -1,0 +1,52 @@
+"""The project texts written beside the SDK: the contributor guide and the two test files, run on the fixture SDK."""
+
+import pathlib
+import shutil
+import subprocess
+import sys
+
+from . import sdk_tree
+
+TEXTS = sdk_tree.RUNTIME / "texts"
+
+
+def test_contributing_guide_has_its_sections() -> None:
+    text = (TEXTS / "CONTRIBUTING.md").read_text()
+    headings = [line for line in text.splitlines() if line.startswith("## ")]
+    assert headings == [
+        "## Getting Started",
+        "## About Generated Code",
+        "## Making Changes",
+        "## Questions or Issues",
+        "## License",
+    ]
+    for word in ("poetry install", "pytest", "ruff", "mypy", ".vornignore"):
+        assert word in text
+
+
+def test_autodetect_tests_pass_on_a_generated_package(acme_sdk: pathlib.Path, tmp_path: pathlib.Path) -> None:
+    project = tmp_path / "project"
+    shutil.copytree(acme_sdk / "acme", project / "acme")
+    (project / "tests").mkdir()
+    shutil.copyfile(TEXTS / "tests" / "conftest.py", project / "tests" / "conftest.py")
+    text = (TEXTS / "tests" / "test_aiohttp_autodetect.py").read_text()
+    filled = text.replace("{package}", "acme").replace("{name}", "acme-sdk")
+    (project / "tests" / "test_aiohttp_autodetect.py").write_text(filled)
+    (project / "pyproject.toml").write_text(
+        '[tool.pytest.ini_options]\ntestpaths = [ "tests" ]\nmarkers = [\n'
+        '    "aiohttp: tests that require httpx_aiohttp to be installed",\n]\n'
+    )
+    result = subprocess.run(
+        [sys.executable, "-m", "pytest", "-q", "-p", "no:cacheprovider", "-rs"],
+        cwd=project, capture_output=True, text=True, timeout=120,
+    )  # fmt: skip
+    assert result.returncode == 0, result.stdout + result.stderr
+    assert "8 passed, 3 skipped" in result.stdout
+
+
+def test_flat_layout_rule_removes_the_three_blank_lines() -> None:
+    text = (TEXTS / "tests" / "test_aiohttp_autodetect.py").read_text().replace("{package}", "acme")
+    blank = "        import httpx_aiohttp  # type: ignore[import-not-found]\n\n        from acme."
+    flat = text.replace(blank, blank.replace("\n\n", "\n"))
+    assert text.count(blank) == 3 and flat.count(blank) == 0
+    compile(flat, "test_aiohttp_autodetect.py", "exec")

@@ -1,0 +1,286 @@
+"""Event-stream decoding, models under both pydantic versions, JSON encoding, path and query values, pagers."""
+
+import dataclasses
+import datetime as dt
+import enum
+import typing
+import uuid
+
+import pydantic
+import pytest
+import typing_extensions
+
+from .conftest import run
+
+
+def _decode(lines: typing.List[str]) -> typing.List[typing.Tuple[str, str, str, typing.Optional[int]]]:
+    from acme.core.http_sse._decoders import SSEDecoder
+
+    decoder = SSEDecoder()
+    events = [decoder.decode(line) for line in lines]
+    return [(e.event, e.data, e.id, e.retry) for e in events if e is not None]
+
+
+@pytest.mark.parametrize(
+    "lines, expected",
+    [
+        (["data: a", "data:b", "data:  c", ""], [("message", "a\nb\n c", "", None)]),
+        ([": comment", "event: tick", "data", "", ""], [("tick", "", "", None)]),
+        (["id: 7", "data: x", "", "data: y", ""], [("message", "x", "7", None), ("message", "y", "7", None)]),
+        (
+            ["retry: 1500", "data: x", "", "retry: soon", "data: y", ""],
+            [("message", "x", "", 1500), ("message", "y", "", 1500)],
+        ),
+        (["id: a\0b", "data: x", ""], [("message", "x", "", None)]),
+        (["event: only", "", "data: z", ""], [("message", "z", "", None)]),
+        (["unknown: 1", "data: x"], []),
+    ],
+)
+def test_sse_decoder(lines: typing.List[str], expected: typing.List[typing.Any]) -> None:
+    assert _decode(lines) == expected
+
+
+def test_sse_lines_split_only_at_cr_lf() -> None:
+    from acme.core.http_sse._decoders import LineSplitter
+
+    splitter = LineSplitter()
+    chunks = [
+        "\ufeffdata: a\u2028b\r".encode(),
+        b"\ndata: c\rdata: d\n",
+        "é".encode()[:1],
+        "é".encode()[1:] + b"\n",
+        b"tail",
+    ]
+    lines = [line for chunk in chunks for line in splitter.feed(chunk)] + splitter.finish()
+    assert lines == ["data: a\u2028b", "data: c", "data: d", "é"]
+
+
+def test_models_by_wire_name_and_python_name() -> None:
+    from acme.core.pydantic_utilities import parse_obj_as
+    from acme.types.pet import Pet
+
+    by_wire = parse_obj_as(Pet, {"id": 1, "name": "a", "createdAt": "2024-05-06T07:08:09Z", "color": "red"})
+    by_name = Pet(id=1, name="a", created_at=dt.datetime(2024, 5, 6, 7, 8, 9, tzinfo=dt.timezone.utc))
+    assert by_wire.created_at == by_name.created_at
+    assert by_name.dict() == {
+        "id": 1,
+        "name": "a",
+        "createdAt": dt.datetime(2024, 5, 6, 7, 8, 9, tzinfo=dt.timezone.utc),
+    }
+    assert Pet(id=1, name="a", tag=None).dict() == {"id": 1, "name": "a", "tag": None}  # set to None: sent as null
+    assert '"createdAt": "2024-05-06T07:08:09Z"' in by_wire.json()
+    assert by_wire.dict()["color"] == "red"  # extra fields kept
+    with pytest.raises(pydantic.ValidationError):
+        parse_obj_as(Pet, {"id": "x", "name": "a"})
+
+
+def test_discriminated_union_and_sse_objects() -> None:
+    from acme.core.http_sse._models import ServerSentEvent
+    from acme.core.pydantic_utilities import parse_obj_as, parse_sse_obj
+    from acme.types.event import Event, EventDone, EventMessage
+
+    assert isinstance(parse_obj_as(Event, {"type": "done"}), EventDone)
+    assert parse_sse_obj(ServerSentEvent(event="message", data='{"text": "hi"}'), Event) == EventMessage(text="hi")
+    assert EventMessage(text="x").dict() == {"type": "message", "text": "x"}  # the discriminator is always sent
+    assert parse_sse_obj(ServerSentEvent(data="plain text"), str) == "plain text"
+    assert parse_sse_obj(ServerSentEvent(data="plain text"), typing.Any) == "plain text"  # type: ignore[arg-type]
+    assert parse_sse_obj(ServerSentEvent(data='{"a": 1}'), typing.Any) == {"a": 1}  # type: ignore[arg-type]
+    with pytest.raises(ValueError):
+        parse_sse_obj(ServerSentEvent(data="{broken"), Event)
+
+
+def test_forward_references_and_validators() -> None:
+    from acme.core.pydantic_utilities import (
+        UniversalBaseModel,
+        universal_field_validator,
+        universal_root_validator,
+        update_forward_refs,
+    )
+
+    class Node(UniversalBaseModel):
+        name: str
+        children: typing.List["Node"] = []
+
+        @universal_field_validator("name", pre=True)
+        def strip_name(cls, value: typing.Any) -> typing.Any:
+            return value.strip() if isinstance(value, str) else value
+
+        @universal_root_validator(pre=True)
+        def default_children(cls, values: typing.Any) -> typing.Any:
+            return {**values, "children": values.get("children") or []}
+
+    update_forward_refs(Node)
+    node = (
+        Node.parse_obj({"name": " root ", "children": [{"name": "leaf", "children": None}]})
+        if not hasattr(Node, "model_validate")
+        else Node.model_validate({"name": " root ", "children": [{"name": "leaf", "children": None}]})
+    )
+    assert node.name == "root" and node.children[0].name == "leaf"
+    constructed = Node.construct(name="n")
+    assert constructed.name == "n"
+
+
+def test_rfc2822_and_datetime_serialization() -> None:
+    from acme.core.datetime_utils import Rfc2822DateTime, parse_rfc2822_datetime, serialize_datetime
+    from acme.core.pydantic_utilities import UniversalBaseModel, parse_obj_as
+
+    class Stamp(UniversalBaseModel):
+        at: Rfc2822DateTime
+
+    expected = dt.datetime(1994, 11, 15, 8, 12, 31, tzinfo=dt.timezone.utc)
+    assert parse_rfc2822_datetime("Tue, 15 Nov 1994 08:12:31 GMT") == expected
+    assert parse_obj_as(Stamp, {"at": "Tue, 15 Nov 1994 08:12:31 GMT"}).at == expected
+    assert parse_obj_as(Stamp, {"at": "1994-11-15T08:12:31Z"}).at == expected
+    with pytest.raises(ValueError):
+        parse_rfc2822_datetime("not a date")
+    assert serialize_datetime(expected) == "1994-11-15T08:12:31Z"
+    plus_two = dt.datetime(2024, 1, 1, 12, tzinfo=dt.timezone(dt.timedelta(hours=2)))
+    assert serialize_datetime(plus_two) == "2024-01-01T12:00:00+02:00"
+    assert serialize_datetime(dt.datetime(2024, 1, 1, 12))[19:] != ""  # a naive time gets the local offset
+
+
+def test_jsonable_encoder_and_path_values() -> None:
+    from acme.core.jsonable_encoder import encode_path_param, jsonable_encoder
+    from acme.types.pet import Pet
+
+    class Color(enum.Enum):
+        RED = "red"
+
+    @dataclasses.dataclass
+    class Point:
+        x: int
+
+    value = {
+        "pet": Pet(id=1, name="a"),
+        "when": dt.date(2024, 2, 3),
+        "set": {3},
+        "tuple": (1, Color.RED),
+        "bytes": b"\x00\xff",
+        "uuid": uuid.UUID(int=1),
+        "point": Point(2),
+        "span": dt.timedelta(seconds=90),
+    }
+    assert jsonable_encoder(value) == {
+        "pet": {"id": 1, "name": "a"},
+        "when": "2024-02-03",
+        "set": [3],
+        "tuple": [1, "red"],
+        "bytes": "AP8=",
+        "uuid": "00000000-0000-0000-0000-000000000001",
+        "point": {"x": 2},
+        "span": 90.0,
+    }
+    with pytest.raises(ValueError):
+        jsonable_encoder(object())
+    assert [encode_path_param(v) for v in [True, 3, Color.RED, dt.date(2024, 1, 2), ["a", "b/c"], "."]] == [
+        "true", "3", "red", "2024-01-02", "a%2Cb%2Fc", "%2E",
+    ]  # fmt: skip
+
+
+def test_annotation_metadata_renames_keys_both_ways() -> None:
+    from acme.core.serialization import FieldMetadata, convert_and_respect_annotation_metadata
+    from acme.types.pet import Pet
+
+    class Owner(typing_extensions.TypedDict):
+        full_name: typing_extensions.Annotated[str, FieldMetadata(alias="fullName")]
+        pets: typing.List[Pet]
+
+    written = convert_and_respect_annotation_metadata(
+        object_={"full_name": "Ann", "pets": [{"id": 1, "name": "a", "created_at": "t"}], "other": 1},
+        annotation=typing.Optional[Owner],
+        direction="write",
+    )
+    assert written == {"fullName": "Ann", "pets": [{"id": 1, "name": "a", "createdAt": "t"}], "other": 1}
+    read = convert_and_respect_annotation_metadata(object_=written, annotation=Owner, direction="read")
+    assert read == {"full_name": "Ann", "pets": [{"id": 1, "name": "a", "created_at": "t"}], "other": 1}
+    pet = Pet(id=1, name="a")
+    assert convert_and_respect_annotation_metadata(object_=pet, annotation=Pet, direction="write") is pet
+
+
+def test_query_encoding_and_file_helpers() -> None:
+    from acme.core.file import convert_file_dict_to_httpx_tuples, with_content_type
+    from acme.core.query_encoder import encode_query
+    from acme.core.remove_none_from_dict import remove_none_from_dict
+
+    assert encode_query({"a": {"b": [{"c": 1}, {"c": 2}], "d": None}, "e": [1, 2]}) == [
+        ("a[b][c]", 1), ("a[b][c]", 2), ("e", 1), ("e", 2),
+    ]  # fmt: skip
+    assert encode_query(None) is None
+    assert remove_none_from_dict({"a": None, "b": 0}) == {"b": 0}
+    assert convert_file_dict_to_httpx_tuples({"f": [b"1", b"2"], "g": b"3"}) == [("f", b"1"), ("f", b"2"), ("g", b"3")]
+    assert with_content_type(file=("n", b"x"), default_content_type="a/b") == ("n", b"x", "a/b")
+    assert with_content_type(file=("n", b"x", "c/d"), default_content_type="a/b") == ("n", b"x", "c/d")
+    assert with_content_type(file=("n", b"x", None, {"h": "v"}), default_content_type="a/b") == (
+        "n",
+        b"x",
+        "a/b",
+        {"h": "v"},
+    )
+    assert with_content_type(file=[b"x"], default_content_type="a/b") == [("upload", b"x", "a/b")]
+
+
+def _pages(count: int) -> typing.Any:
+    from acme.core.pagination import SyncPager
+
+    def page(number: int) -> SyncPager[int, str]:
+        return SyncPager(
+            has_next=number < count,
+            items=[number * 10, number * 10 + 1],
+            get_next=(lambda: page(number + 1)) if number < count else None,
+            response=f"page {number}",
+        )
+
+    return page(1)
+
+
+def test_pagers() -> None:
+    from acme.core.pagination import AsyncPager
+
+    pager = _pages(3)
+    assert list(pager) == [10, 11, 20, 21, 30, 31]
+    assert [(page.response, list(page)) for page in pager.iter_pages()] == [
+        ("page 1", [10, 11]), ("page 2", [20, 21]), ("page 3", [30, 31]),
+    ]  # fmt: skip
+    assert pager.next_page().response == "page 2"  # type: ignore[union-attr]
+    assert _pages(1).next_page() is None
+
+    async def last_page() -> AsyncPager[int, str]:
+        return AsyncPager(has_next=False, items=None, get_next=None, response="end")
+
+    first: AsyncPager[int, str] = AsyncPager(has_next=True, items=[1], get_next=last_page, response="start")
+
+    async def walk() -> typing.Any:
+        items = [item async for item in first]
+        pages = [page.response async for page in first.iter_pages()]
+        return items, pages, await (await last_page()).next_page()
+
+    assert run(walk()) == ([1], ["start", "end"], None)
+
+
+def test_logger_levels() -> None:
+    from acme.core.logging import Logger, create_logger
+
+    class Recorder:
+        def __init__(self) -> None:
+            self.seen: typing.List[str] = []
+
+        def debug(self, message: str, **kwargs: typing.Any) -> None:
+            self.seen.append("debug " + message)
+
+        def info(self, message: str, **kwargs: typing.Any) -> None:
+            self.seen.append("info " + message)
+
+        def warn(self, message: str, **kwargs: typing.Any) -> None:
+            self.seen.append("warn " + message)
+
+        def error(self, message: str, **kwargs: typing.Any) -> None:
+            self.seen.append("error " + message)
+
+    recorder = Recorder()
+    logger = create_logger({"level": "warn", "logger": recorder, "silent": False})
+    for method in (logger.debug, logger.info, logger.warn, logger.error):
+        method("m")
+    assert recorder.seen == ["warn m", "error m"]
+    assert create_logger(logger) is logger and create_logger(None).silent
+    with pytest.raises(ValueError):
+        Logger(level="loud")  # type: ignore[arg-type]
