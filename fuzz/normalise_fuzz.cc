@@ -25,7 +25,7 @@ void check(bool condition) {
 void check_settled(const tolvane::openapi::OpenApi& document) {
   for (const auto& [path, item] : document.paths) {
     check(item.parameters.empty());
-    for (const auto& [method, operation] : tolvane::ir::path_item_operations(item)) {
+    for (const auto& [method, operation] : tolvane::openapi::path_item_operations(item)) {
       check(!(operation->pagination.tolvane && operation->pagination.vorn));
       for (const auto* declared : {&operation->pagination.tolvane, &operation->pagination.vorn}) {
         check(!*declared || !std::holds_alternative<bool>(**declared));
@@ -63,6 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tolvane::openapi::prune_ignored(document);
   tolvane::openapi::filter_by_audience(document, {"a"}, false);
   tolvane::openapi::filter_by_audience(strict, {"a"}, true);
-  for (const auto& [path, item] : strict.paths) check(!tolvane::ir::has_no_operations(item));
+  for (const auto& [path, item] : strict.paths) check(!tolvane::openapi::has_no_operations(item));
   return 0;
 }

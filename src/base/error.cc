@@ -7,7 +7,7 @@
 #include "base/text_display.h"
 #include "platform/invariant.h"
 
-namespace tolvane::cli {
+namespace tolvane::base {
 
 namespace {
 
@@ -156,4 +156,4 @@ std::string error_debug(const Error& error) {
   return out;
 }
 
-}  // namespace tolvane::cli
+}  // namespace tolvane::base

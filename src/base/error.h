@@ -11,7 +11,7 @@
 
 #include "base/io_error.h"
 
-namespace tolvane::cli {
+namespace tolvane::base {
 
 // The variants, in their fixed order. Paths are file-system paths as the system gives them (any bytes);
 // texts are UTF-8.
@@ -163,4 +163,4 @@ std::string error_message(const Error& error);
 // Variant name and fields, e.g. ConfigNotFound { path: "a.yml" }; only for reports of broken invariants.
 std::string error_debug(const Error& error);
 
-}  // namespace tolvane::cli
+}  // namespace tolvane::base

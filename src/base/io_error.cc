@@ -4,7 +4,7 @@
 #include "base/text_display.h"
 #include "platform/os_error.h"
 
-namespace tolvane::cli {
+namespace tolvane::base {
 
 std::string system_error_description(int code) { return platform::os_error_description(code); }
 
@@ -29,4 +29,4 @@ std::string IoError::debug() const {
   return "Os { code: " + std::to_string(*os_code_) + ", message: " + quoted_form(description_) + " }";
 }
 
-}  // namespace tolvane::cli
+}  // namespace tolvane::base

@@ -5,7 +5,7 @@
 #include <string>
 #include <system_error>
 
-namespace tolvane::cli {
+namespace tolvane::base {
 
 class IoError {
  public:
@@ -37,4 +37,4 @@ class IoError {
 // The system's description of an error number, as strerror gives it ("No such file or directory").
 std::string system_error_description(int code);
 
-}  // namespace tolvane::cli
+}  // namespace tolvane::base

@@ -8,11 +8,11 @@
 
 #include "base/error.h"
 
-namespace tolvane::cli {
+namespace tolvane::base {
 
 // "invalid OpenAPI document {spec}: {message}", where the message says which stage is not built yet.
 inline Error stage_not_built(const std::filesystem::path& spec, std::string_view message) {
   return errors::InvalidSpec{spec, std::string(message)};
 }
 
-}  // namespace tolvane::cli
+}  // namespace tolvane::base

@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-namespace tolvane::cli {
+namespace tolvane::base {
 
 namespace {
 
@@ -58,4 +58,4 @@ Result<std::string, IoError> read_regular_file(const std::filesystem::path& path
   return content;
 }
 
-}  // namespace tolvane::cli
+}  // namespace tolvane::base

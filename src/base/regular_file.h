@@ -8,7 +8,7 @@
 #include "base/io_error.h"
 #include "base/result.h"
 
-namespace tolvane::cli {
+namespace tolvane::base {
 
 // Documents are read whole into memory; a larger file is refused rather than exhausting it.
 inline constexpr std::size_t kMaxDocumentBytes = std::size_t{256} << 20;
@@ -19,4 +19,4 @@ inline constexpr std::size_t kMaxDocumentBytes = std::size_t{256} << 20;
 [[nodiscard]] Result<std::string, IoError> read_regular_file(const std::filesystem::path& path,
                                                              std::size_t max_bytes = kMaxDocumentBytes);
 
-}  // namespace tolvane::cli
+}  // namespace tolvane::base

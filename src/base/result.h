@@ -9,7 +9,7 @@
 #include "base/error.h"
 #include "platform/invariant.h"
 
-namespace tolvane::cli {
+namespace tolvane::base {
 
 template <class T, class E = Error>
 class [[nodiscard]] Result {
@@ -88,7 +88,7 @@ class [[nodiscard]] Result<void, E> {
 
 using Status = Result<void>;
 
-}  // namespace tolvane::cli
+}  // namespace tolvane::base
 
 // Returns the error of a failed Result from the enclosing function, which returns a Result with the
 // same error type.

@@ -4,10 +4,10 @@
 #include "platform/debug_quote.h"
 #include "platform/utf8.h"
 
-namespace tolvane::cli {
+namespace tolvane::base {
 
 std::string display_path(const std::filesystem::path& path) { return platform::utf8_lossy(path.native()); }
 
 std::string quoted_form(std::string_view text) { return platform::debug_quoted(text); }
 
-}  // namespace tolvane::cli
+}  // namespace tolvane::base

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace tolvane::cli {
+namespace tolvane::base {
 
 // The path's bytes decoded as UTF-8, each maximal ill-formed subpart replaced by U+FFFD. No quotes.
 std::string display_path(const std::filesystem::path& path);
@@ -14,4 +14,4 @@ std::string display_path(const std::filesystem::path& path);
 // and \u{hex} for every character that is not printable or that extends a grapheme (combining marks).
 std::string quoted_form(std::string_view text);
 
-}  // namespace tolvane::cli
+}  // namespace tolvane::base

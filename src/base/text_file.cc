@@ -4,7 +4,7 @@
 #include "base/regular_file.h"
 #include "platform/utf8.h"
 
-namespace tolvane::cli {
+namespace tolvane::base {
 
 Result<std::string, IoError> read_text_file(const std::filesystem::path& path) {
   // Only a regular file is read, so a FIFO or a device named as the file cannot block or run on for ever.
@@ -14,4 +14,4 @@ Result<std::string, IoError> read_text_file(const std::filesystem::path& path) {
   return content;
 }
 
-}  // namespace tolvane::cli
+}  // namespace tolvane::base

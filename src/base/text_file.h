@@ -7,7 +7,7 @@
 #include "base/io_error.h"
 #include "base/result.h"
 
-namespace tolvane::cli {
+namespace tolvane::base {
 
 // The description of a file whose bytes are not UTF-8.
 inline constexpr std::string_view kNotUtf8 = "stream did not contain valid UTF-8";
@@ -17,4 +17,4 @@ inline constexpr std::string_view kNotUtf8 = "stream did not contain valid UTF-8
 // of at most kMaxDocumentBytes, or kNotUtf8 when its bytes are not valid UTF-8.
 [[nodiscard]] Result<std::string, IoError> read_text_file(const std::filesystem::path& path);
 
-}  // namespace tolvane::cli
+}  // namespace tolvane::base

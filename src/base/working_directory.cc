@@ -3,7 +3,7 @@
 
 #include <system_error>
 
-namespace tolvane::cli {
+namespace tolvane::base {
 
 Result<std::filesystem::path, IoError> read_working_directory() {
   std::error_code code;
@@ -12,4 +12,4 @@ Result<std::filesystem::path, IoError> read_working_directory() {
   return path;
 }
 
-}  // namespace tolvane::cli
+}  // namespace tolvane::base

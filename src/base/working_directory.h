@@ -6,8 +6,8 @@
 #include "base/io_error.h"
 #include "base/result.h"
 
-namespace tolvane::cli {
+namespace tolvane::base {
 
 Result<std::filesystem::path, IoError> read_working_directory();
 
-}  // namespace tolvane::cli
+}  // namespace tolvane::base

@@ -21,8 +21,8 @@ class [[nodiscard]] CommandOutcome {
   // A complete message without the "tolvane: " prefix and without a trailing newline.
   static CommandOutcome failure(std::string text) { return CommandOutcome(std::move(text)); }
   // Success (status 0), or the failure text of the error.
-  static CommandOutcome from(const Status& status) {
-    return status.ok() ? success() : failure(error_message(status.error()));
+  static CommandOutcome from(const base::Status& status) {
+    return status.ok() ? success() : failure(base::error_message(status.error()));
   }
 
   bool is_failure() const { return value_.index() == 1; }

@@ -25,7 +25,7 @@ void append_padded(std::string& out, std::string_view text, std::size_t width) {
 
 std::optional<std::string> shown(const std::optional<settings::Path>& value) {
   if (!value) return std::nullopt;
-  return display_path(*value);
+  return base::display_path(*value);
 }
 std::optional<std::string> shown(const std::optional<settings::Text>& value) { return value; }
 std::optional<std::string> shown(const std::optional<settings::TextList>& value) {
@@ -103,8 +103,8 @@ std::string config_row_text(std::string_view key, const std::optional<std::strin
   return row;
 }
 
-Status run_config(const std::vector<std::filesystem::path>& config_paths, bool no_config,
-                  const std::optional<std::string>& generator, const settings::EnvLookup& env, std::FILE* out) {
+base::Status run_config(const std::vector<std::filesystem::path>& config_paths, bool no_config,
+                        const std::optional<std::string>& generator, const settings::EnvLookup& env, std::FILE* out) {
   TOLVANE_ASSIGN_OR_RETURN(const SettingsInputs inputs, load_settings_inputs(config_paths, no_config, env));
   const auto write = [out](const std::string& text) { std::fwrite(text.data(), 1, text.size(), out); };
 
@@ -114,7 +114,7 @@ Status run_config(const std::vector<std::filesystem::path>& config_paths, bool n
   } else {
     for (std::size_t i = 0; i < inputs.loaded.files.size(); ++i) {
       if (i > 0) files_line += ", ";
-      files_line += display_path(inputs.loaded.files[i]);
+      files_line += base::display_path(inputs.loaded.files[i]);
     }
   }
   write(files_line + "\n");

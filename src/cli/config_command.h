@@ -18,9 +18,9 @@ CommandOutcome config_command(const std::vector<std::filesystem::path>& config_p
                               const std::optional<std::string>& generator);
 
 // The listing over a given environment, written to `out` (lines already written stay on failure).
-[[nodiscard]] Status run_config(const std::vector<std::filesystem::path>& config_paths, bool no_config,
-                                const std::optional<std::string>& generator, const settings::EnvLookup& env,
-                                std::FILE* out);
+[[nodiscard]] base::Status run_config(const std::vector<std::filesystem::path>& config_paths, bool no_config,
+                                      const std::optional<std::string>& generator, const settings::EnvLookup& env,
+                                      std::FILE* out);
 
 // One row of a generator's block: "  {key:<17} {value:<28} ({source})\n", widths counted in characters and
 // an absent value shown as "(unset)".

@@ -33,7 +33,7 @@ class LockedStandardStreams {
 };
 
 CommandOutcome execute_compare(const CompareCmd& command) {
-  Result<std::filesystem::path, IoError> working_directory = read_working_directory();
+  base::Result<std::filesystem::path, base::IoError> working_directory = base::read_working_directory();
   if (!working_directory.ok()) {
     return CommandOutcome::failure("could not read the working directory: " + working_directory.error().display());
   }

@@ -10,13 +10,14 @@
 
 namespace tolvane::cli {
 
-Status run_generate(const std::vector<std::filesystem::path>& config_paths, bool no_config,
-                    const std::optional<std::string>& generator, const settings::CliOverrides& overrides,
-                    const settings::EnvLookup& env, const Generation& generation, std::FILE* status) {
+base::Status run_generate(const std::vector<std::filesystem::path>& config_paths, bool no_config,
+                          const std::optional<std::string>& generator, const settings::CliOverrides& overrides,
+                          const settings::EnvLookup& env, const Generation& generation, std::FILE* status) {
   TOLVANE_ASSIGN_OR_RETURN(const SettingsInputs inputs, load_settings_inputs(config_paths, no_config, env));
   const settings::FileConfig& config = inputs.loaded.config;
   TOLVANE_ASSIGN_OR_RETURN(const std::vector<std::string> names, settings::select_generators(config, generator));
-  if (names.size() > 1 && overrides.any()) return Error(errors::OverridesWithMultipleGenerators{names.size()});
+  if (names.size() > 1 && overrides.any())
+    return base::Error(base::errors::OverridesWithMultipleGenerators{names.size()});
   for (const std::string& name : names) {
     TOLVANE_ASSIGN_OR_RETURN(settings::ResolvedSettings resolved,
                              settings::resolve_generator(name, config, inputs.environment, overrides));
@@ -25,7 +26,7 @@ Status run_generate(const std::vector<std::filesystem::path>& config_paths, bool
                              generation(std::move(resolved), inputs.loaded.files));
     std::string line;
     if (names.size() > 1) line += name + ": ";
-    line += "generated " + std::to_string(files.size()) + " files into " + display_path(output) + "\n";
+    line += "generated " + std::to_string(files.size()) + " files into " + base::display_path(output) + "\n";
     std::fwrite(line.data(), 1, line.size(), status);
   }
   return {};
@@ -33,9 +34,9 @@ Status run_generate(const std::vector<std::filesystem::path>& config_paths, bool
 
 CommandOutcome generate_command(const std::vector<std::filesystem::path>& config_paths, bool no_config,
                                 const std::optional<std::string>& generator, const settings::CliOverrides& overrides) {
-  return CommandOutcome::from(
-      run_generate(config_paths, no_config, generator, overrides, settings::process_environment(),
-                   Generation(generate_sdk), stderr));
+  return CommandOutcome::from(run_generate(config_paths, no_config, generator, overrides,
+                                           settings::process_environment(), Generation(pipeline::generate_sdk),
+                                           stderr));
 }
 
 }  // namespace tolvane::cli

@@ -24,13 +24,14 @@ CommandOutcome generate_command(const std::vector<std::filesystem::path>& config
 
 // One generation from resolved settings to written files (the real one is `generate_sdk`); the second
 // argument is the configuration files in use, which clearing the output never removes.
-using Generation = std::function<Result<std::vector<emit::GeneratedFile>>(
+using Generation = std::function<base::Result<std::vector<emit::GeneratedFile>>(
     settings::ResolvedSettings, const std::vector<std::filesystem::path>&)>;
 
 // The command's body over a given environment and generation: settings, selection, then one generation per
 // generator, each reported with one status line on `status` before the next generator is resolved.
-[[nodiscard]] Status run_generate(const std::vector<std::filesystem::path>& config_paths, bool no_config,
-                                  const std::optional<std::string>& generator, const settings::CliOverrides& overrides,
-                                  const settings::EnvLookup& env, const Generation& generation, std::FILE* status);
+[[nodiscard]] base::Status run_generate(const std::vector<std::filesystem::path>& config_paths, bool no_config,
+                                        const std::optional<std::string>& generator,
+                                        const settings::CliOverrides& overrides, const settings::EnvLookup& env,
+                                        const Generation& generation, std::FILE* status);
 
 }  // namespace tolvane::cli

@@ -51,8 +51,8 @@ std::filesystem::path final_destination(std::filesystem::path path) {
   return path;
 }
 
-Error write_failure(const std::filesystem::path& path, int code) {
-  return Error(errors::WriteConfig{path, IoError::from_errno(code)});
+base::Error write_failure(const std::filesystem::path& path, int code) {
+  return base::Error(base::errors::WriteConfig{path, base::IoError::from_errno(code)});
 }
 
 bool write_all(int fd, std::string_view content) {
@@ -70,7 +70,7 @@ bool write_all(int fd, std::string_view content) {
 // A target that exists and is neither a regular file nor a directory (a device such as /dev/null, a FIFO)
 // is written in place: renaming a new file over it would destroy the special file. The open does not wait
 // for a FIFO's reader; without one it fails.
-Status write_in_place(const std::filesystem::path& target, std::string_view content) {
+base::Status write_in_place(const std::filesystem::path& target, std::string_view content) {
   const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return write_failure(target, errno);
   const bool written = write_all(fd, content);
@@ -82,7 +82,7 @@ Status write_in_place(const std::filesystem::path& target, std::string_view cont
 
 // Writes the content beside the destination and renames it into place, so an existing file is either
 // replaced whole or left as it was.
-Status write_replacing(const std::filesystem::path& target, std::string_view content) {
+base::Status write_replacing(const std::filesystem::path& target, std::string_view content) {
   struct stat target_info {};
   if (::stat(target.c_str(), &target_info) == 0 && !S_ISREG(target_info.st_mode) && !S_ISDIR(target_info.st_mode)) {
     return write_in_place(target, content);
@@ -134,14 +134,14 @@ std::string starter_config_text() {
   return text + starter;
 }
 
-Status run_init(const InitCmd& command) {
+base::Status run_init(const InitCmd& command) {
   const std::filesystem::path target = command.output.value_or(std::filesystem::path(kDefaultTarget));
   if (!command.force) {
     struct stat existing {};
-    if (::stat(target.c_str(), &existing) == 0) return Error(errors::ConfigExists{target});
+    if (::stat(target.c_str(), &existing) == 0) return base::Error(base::errors::ConfigExists{target});
   }
   TOLVANE_TRY(write_replacing(target, starter_config_text()));
-  const std::string line = "wrote " + display_path(target) + "\n";
+  const std::string line = "wrote " + base::display_path(target) + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
   return {};
 }

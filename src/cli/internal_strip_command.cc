@@ -10,8 +10,9 @@
 namespace tolvane::cli {
 
 CommandOutcome internal_strip_command(const std::filesystem::path& file) {
-  Result<std::string, IoError> text = read_text_file(file);
-  if (!text.ok()) return CommandOutcome::failure("could not read " + display_path(file) + ": " + text.error().display());
+  base::Result<std::string, base::IoError> text = base::read_text_file(file);
+  if (!text.ok())
+    return CommandOutcome::failure("could not read " + base::display_path(file) + ": " + text.error().display());
   const std::string stripped = normalize::normalize_python_text(*text);
   std::fwrite(stripped.data(), 1, stripped.size(), stdout);
   return CommandOutcome::success();

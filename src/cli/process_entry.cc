@@ -54,7 +54,7 @@ std::size_t adapt_stack_size(std::size_t requested) {
 
 std::string start_failure_line(std::size_t stack_bytes, int code) {
   return "tolvane: could not start a thread with a " + std::to_string(stack_bytes / (1024 * 1024)) +
-         " MiB stack: " + IoError::from_errno(code).display() +
+         " MiB stack: " + base::IoError::from_errno(code).display() +
          "; free memory or raise the process's virtual memory limit, then retry";
 }
 

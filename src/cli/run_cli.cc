@@ -38,7 +38,7 @@ ExitStatus finish(ExitStatus status) {
   int code = errno;
   if (flushed && !std::ferror(stdout)) return status;
   std::string message = "could not write to standard output";
-  if (code != 0) message += ": " + IoError::from_errno(code).display();
+  if (code != 0) message += ": " + base::IoError::from_errno(code).display();
   print_error_line(message);
   return status == 0 ? ExitStatus{1} : status;
 }

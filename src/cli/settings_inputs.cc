@@ -13,9 +13,9 @@ std::vector<std::filesystem::path> config_paths(const std::vector<std::filesyste
   return {};
 }
 
-Result<SettingsInputs> load_settings_inputs(const std::vector<std::filesystem::path>& config, bool no_config,
-                                            const settings::EnvLookup& env) {
-  Result<std::filesystem::path, IoError> working_directory = read_working_directory();
+base::Result<SettingsInputs> load_settings_inputs(const std::vector<std::filesystem::path>& config, bool no_config,
+                                                  const settings::EnvLookup& env) {
+  base::Result<std::filesystem::path, base::IoError> working_directory = base::read_working_directory();
   const std::filesystem::path directory = working_directory.ok() ? *working_directory : std::filesystem::path(".");
   // TOLVANE_CONFIG counts only when it is valid Unicode; it is read even with --no-config, which then wins.
   std::optional<std::string> tolvane_config = env("TOLVANE_CONFIG");

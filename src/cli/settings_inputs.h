@@ -25,7 +25,7 @@ struct SettingsInputs {
 
 // Loads the configuration (discovering a file in the working directory, or "." when that cannot be read),
 // then, unless `no_config`, reads the TOLVANE_* overrides in their fixed order; the first failure ends it.
-[[nodiscard]] Result<SettingsInputs> load_settings_inputs(const std::vector<std::filesystem::path>& config,
-                                                          bool no_config, const settings::EnvLookup& env);
+[[nodiscard]] base::Result<SettingsInputs> load_settings_inputs(const std::vector<std::filesystem::path>& config,
+                                                                bool no_config, const settings::EnvLookup& env);
 
 }  // namespace tolvane::cli

@@ -7,7 +7,7 @@
 
 namespace tolvane::document_refusals {
 
-cli::Result<json::Value, openapi::ReadError> parse_document_value(std::string_view text) {
+base::Result<json::Value, openapi::ReadError> parse_document_value(std::string_view text) {
   yaml::Result<yaml::Document> document = yaml::compose(text);
   if (!document) return openapi::from_yaml_error(document.error());
   json::Value value;
@@ -17,11 +17,11 @@ cli::Result<json::Value, openapi::ReadError> parse_document_value(std::string_vi
   return value;
 }
 
-cli::Result<json::Value> read_document_value(const std::filesystem::path& spec) {
-  cli::Result<std::string, cli::IoError> text = cli::read_regular_file(spec);
-  if (!text) return cli::errors::ReadSpec{spec, std::move(text).error()};
-  cli::Result<json::Value, openapi::ReadError> value = parse_document_value(*text);
-  if (!value) return cli::errors::ParseSpec{spec, value.error().text()};
+base::Result<json::Value> read_document_value(const std::filesystem::path& spec) {
+  base::Result<std::string, base::IoError> text = base::read_regular_file(spec);
+  if (!text) return base::errors::ReadSpec{spec, std::move(text).error()};
+  base::Result<json::Value, openapi::ReadError> value = parse_document_value(*text);
+  if (!value) return base::errors::ParseSpec{spec, value.error().text()};
   return std::move(value).value();
 }
 

@@ -5,9 +5,9 @@
 
 namespace tolvane::document_refusals {
 
-cli::Status check_lowered_api_refusals(const openapi::OpenApi&, const ir::LoweredApi&, const ir::LoweringOptions&,
-                                       const std::filesystem::path& spec, bool) {
-  return cli::stage_not_built(spec, "the refusals on the lowered API are not built yet");
+base::Status check_lowered_api_refusals(const openapi::OpenApi&, const ir::LoweredApi&, const ir::LoweringOptions&,
+                                        const std::filesystem::path& spec, bool) {
+  return base::stage_not_built(spec, "the refusals on the lowered API are not built yet");
 }
 
 }  // namespace tolvane::document_refusals

@@ -9,8 +9,8 @@
 
 namespace tolvane::document_refusals {
 
-[[nodiscard]] cli::Status check_lowered_api_refusals(const openapi::OpenApi& document, const ir::LoweredApi& api,
-                                                     const ir::LoweringOptions& options,
-                                                     const std::filesystem::path& spec, bool vorn_strict);
+[[nodiscard]] base::Status check_lowered_api_refusals(const openapi::OpenApi& document, const ir::LoweredApi& api,
+                                                      const ir::LoweringOptions& options,
+                                                      const std::filesystem::path& spec, bool vorn_strict);
 
 }  // namespace tolvane::document_refusals

@@ -10,7 +10,7 @@
 #include "openapi/read/yaml_source.h"
 #include "yaml/compose.h"
 
-namespace tolvane::openapi {
+namespace tolvane::document_refusals {
 
 namespace {
 
@@ -21,13 +21,20 @@ struct Version {
 
 }  // namespace
 
+}  // namespace tolvane::document_refusals
+
+namespace tolvane::openapi {
+
 template <>
-struct RecordTraits<Version> {
-  using Self = Version;
+struct RecordTraits<document_refusals::Version> {
+  using Self = document_refusals::Version;
   static constexpr std::string_view name = "Version";
-  using fields =
-      FieldList<Field<Version, Text, NullPolicy::ByKind, "openapi", "openapi", PlainAccess<&Version::openapi>>>;
+  using fields = FieldList<Field<Self, Text, NullPolicy::ByKind, "openapi", "openapi", PlainAccess<&Self::openapi>>>;
 };
+
+}  // namespace tolvane::openapi
+
+namespace tolvane::document_refusals {
 
 namespace {
 
@@ -37,7 +44,7 @@ std::optional<std::string> read_yaml_version(std::string_view bytes) {
   yaml::Result<yaml::Document> document = yaml::compose(bytes);
   if (!document) return std::nullopt;
   Version version;
-  if (read_record_from_yaml(document->root(), version).failed()) return std::nullopt;
+  if (openapi::read_record_from_yaml(document->root(), version).failed()) return std::nullopt;
   return std::move(version.openapi);
 }
 
@@ -45,7 +52,7 @@ std::optional<std::string> read_yaml_version(std::string_view bytes) {
 // skipped after their syntax is checked) or an array whose only element is the field; nothing but white
 // space after it.
 std::optional<std::string> read_json_version(std::string_view bytes) {
-  using namespace json_text;
+  using namespace openapi::json_text;
   JsonTextReader reader(bytes);
   std::string openapi;
   JsonTextStatus status;
@@ -89,19 +96,19 @@ std::optional<std::string> read_json_version(std::string_view bytes) {
 
 }  // namespace
 
-std::optional<std::string> read_version_field(std::string_view bytes, SpecFormat format) {
-  return format == SpecFormat::Json ? read_json_version(bytes) : read_yaml_version(bytes);
+std::optional<std::string> read_version_field(std::string_view bytes, openapi::SpecFormat format) {
+  return format == openapi::SpecFormat::Json ? read_json_version(bytes) : read_yaml_version(bytes);
 }
 
-cli::Status probe_openapi_version(const std::filesystem::path& spec, bool vorn_strict) {
+base::Status probe_openapi_version(const std::filesystem::path& spec, bool vorn_strict) {
   // The extension is looked at before the file is read: another extension is the typed load's to report.
-  const std::optional<SpecFormat> format = spec_format(spec);
+  const std::optional<openapi::SpecFormat> format = openapi::spec_format(spec);
   if (!format) return {};
-  cli::Result<std::string, cli::IoError> bytes = cli::read_regular_file(spec);
+  base::Result<std::string, base::IoError> bytes = base::read_regular_file(spec);
   if (!bytes) return {};
   const std::optional<std::string> version = read_version_field(*bytes, *format);
   if (!version) return {};
-  return document_refusals::check_openapi_version(*version, spec, vorn_strict);
+  return check_openapi_version(*version, spec, vorn_strict);
 }
 
-}  // namespace tolvane::openapi
+}  // namespace tolvane::document_refusals

@@ -5,13 +5,13 @@
 
 namespace tolvane::document_refusals {
 
-cli::Status check_openapi_version(std::string_view version, const std::filesystem::path& spec, bool vorn_strict) {
+base::Status check_openapi_version(std::string_view version, const std::filesystem::path& spec, bool vorn_strict) {
   if (!version.starts_with("3.")) return {};
   if (version.size() >= 4 && (version.starts_with("3.0.") || version.starts_with("3.1."))) return {};
   std::string message = "unsupported-openapi-version: openapi ";
   message += version;
   if (vorn_strict) message += " (vorn-strict refusal)";
-  return cli::errors::InvalidSpec{spec, std::move(message)};
+  return base::errors::InvalidSpec{spec, std::move(message)};
 }
 
 }  // namespace tolvane::document_refusals

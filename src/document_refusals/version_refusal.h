@@ -12,7 +12,7 @@ namespace tolvane::document_refusals {
 // refused, 3.0.0, 3.0. and 3.1.1 pass), with the refusal id unsupported-openapi-version and the evidence
 // "openapi {version}", plus " (vorn-strict refusal)" in vorn-strict mode. A version that does not begin with
 // "3." (2.0, 3, the empty text) passes: the loader judges those.
-[[nodiscard]] cli::Status check_openapi_version(std::string_view version, const std::filesystem::path& spec,
-                                                bool vorn_strict);
+[[nodiscard]] base::Status check_openapi_version(std::string_view version, const std::filesystem::path& spec,
+                                                 bool vorn_strict);
 
 }  // namespace tolvane::document_refusals

@@ -3,8 +3,8 @@
 
 namespace tolvane::emit {
 
-cli::Result<std::vector<GeneratedFile>> emit_sdk(const ir::LoweredApi&) {
-  return cli::errors::Render{"the SDK", "SDK emission is not built yet"};
+base::Result<std::vector<GeneratedFile>> emit_sdk(const ir::LoweredApi&) {
+  return base::errors::Render{"the SDK", "SDK emission is not built yet"};
 }
 
 }  // namespace tolvane::emit

@@ -10,6 +10,6 @@
 namespace tolvane::emit {
 
 // Touches nothing on disk. Errors: Render, Format.
-[[nodiscard]] cli::Result<std::vector<GeneratedFile>> emit_sdk(const ir::LoweredApi& api);
+[[nodiscard]] base::Result<std::vector<GeneratedFile>> emit_sdk(const ir::LoweredApi& api);
 
 }  // namespace tolvane::emit

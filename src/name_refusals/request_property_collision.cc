@@ -40,17 +40,17 @@ std::string lower_ascii(std::string_view text) {
   return out;
 }
 
-cli::Status collision(const std::filesystem::path& spec, std::string_view method, std::string_view path_key,
-                      std::string_view name) {
+base::Status collision(const std::filesystem::path& spec, std::string_view method, std::string_view path_key,
+                       std::string_view name) {
   std::string message = "request-property-name-collision: ";
   message.append(method).append(" ").append(path_key).append(" body property ");
-  message += cli::quoted_form(name);
+  message += base::quoted_form(name);
   message += " collides with another request property; give the properties distinct declared names";
-  return cli::errors::InvalidSpec{spec, std::move(message)};
+  return base::errors::InvalidSpec{spec, std::move(message)};
 }
 
-cli::Status check_schema(const json::Value& tree, const json::Value& schema, const std::filesystem::path& spec,
-                         std::string_view method, std::string_view path_key) {
+base::Status check_schema(const json::Value& tree, const json::Value& schema, const std::filesystem::path& spec,
+                          std::string_view method, std::string_view path_key) {
   const json::Value& followed = follow_json_ref(tree, schema);
   const json::Value* all_of = member(followed, "allOf");
   std::vector<const json::Value*> referenced_parts;
@@ -93,8 +93,8 @@ cli::Status check_schema(const json::Value& tree, const json::Value& schema, con
 
 }  // namespace
 
-cli::Status check_request_property_collision(const json::Value& tree, std::string_view path_key,
-                                             std::string_view method, const std::filesystem::path& spec) {
+base::Status check_request_property_collision(const json::Value& tree, std::string_view path_key,
+                                              std::string_view method, const std::filesystem::path& spec) {
   const json::Value* paths = member(tree, "paths");
   const json::Value* item = paths != nullptr ? member(*paths, path_key) : nullptr;
   const json::Value* operation = item != nullptr ? member(*item, lower_ascii(method)) : nullptr;

@@ -15,8 +15,7 @@ namespace tolvane::name_refusals {
 // twice among the body's properties collides; then a direct property's declared name that equals one of the
 // names gathered from the referenced `allOf` parts collides. The first collision is refused (not yet passed
 // through finish_name_refusal). `method` is the upper-case method word.
-[[nodiscard]] cli::Status check_request_property_collision(const json::Value& tree, std::string_view path_key,
-                                                           std::string_view method,
-                                                           const std::filesystem::path& spec);
+[[nodiscard]] base::Status check_request_property_collision(const json::Value& tree, std::string_view path_key,
+                                                            std::string_view method, const std::filesystem::path& spec);
 
 }  // namespace tolvane::name_refusals

@@ -23,7 +23,7 @@
 #include "pipeline/output_tree.h"
 #include "pipeline/raw_document_checks.h"
 
-namespace tolvane::cli {
+namespace tolvane::pipeline {
 
 namespace fs = std::filesystem;
 
@@ -32,9 +32,9 @@ namespace {
 // The refusals on the raw value tree run only for a .yml, .yaml or .json path whose file reads as UTF-8 and
 // parses with the YAML reader; otherwise the stage is skipped without a message and the typed load reports
 // what is wrong.
-Status check_raw_stage(const fs::path& spec, bool vorn_strict) {
+base::Status check_raw_stage(const fs::path& spec, bool vorn_strict) {
   if (!openapi::spec_format(spec)) return {};
-  Result<json::Value> tree = document_refusals::read_document_value(spec);
+  base::Result<json::Value> tree = document_refusals::read_document_value(spec);
   if (!tree) return {};
   return check_raw_document(*tree, spec, vorn_strict);
 }
@@ -69,9 +69,9 @@ openapi::OpenApi partial_document(const json::Value& tree) {
   return partial;
 }
 
-Status check_request_properties(const json::Value& tree, const openapi::OpenApi& partial, const fs::path& spec) {
+base::Status check_request_properties(const json::Value& tree, const openapi::OpenApi& partial, const fs::path& spec) {
   for (const auto& [path_key, item] : partial.paths) {
-    for (const std::string_view method : ir::path_item_methods(item)) {
+    for (const std::string_view method : openapi::path_item_methods(item)) {
       TOLVANE_TRY(name_refusals::check_request_property_collision(tree, path_key, method, spec));
     }
   }
@@ -80,13 +80,13 @@ Status check_request_properties(const json::Value& tree, const openapi::OpenApi&
 
 // When the typed load fails, a name refusal found on a reduced form of the document takes the place of the
 // load error: it names the cause that Vorn reports. Without one the load error stands.
-Error after_failed_load(const settings::ResolvedSettings& settings, Error load_error) {
-  Result<json::Value> tree = document_refusals::read_document_value(settings.spec);
+base::Error after_failed_load(const settings::ResolvedSettings& settings, base::Error load_error) {
+  base::Result<json::Value> tree = document_refusals::read_document_value(settings.spec);
   if (!tree) return load_error;
   openapi::OpenApi partial = partial_document(*tree);
   openapi::prune_ignored(partial);
   openapi::filter_by_audience(partial, settings.audiences, settings.audience_strict);
-  Status found = name_refusals::check_schema_name_refusals(*tree, partial, settings.spec);
+  base::Status found = name_refusals::check_schema_name_refusals(*tree, partial, settings.spec);
   if (found.ok()) found = check_request_properties(*tree, partial, settings.spec);
   found = name_refusals::finish_name_refusal(std::move(found), settings.vorn_strict);
   if (!found.ok()) return std::move(found).error();
@@ -95,8 +95,8 @@ Error after_failed_load(const settings::ResolvedSettings& settings, Error load_e
 
 // Clearing by layout, then writing. Paths that would leave the output directory, and an output directory
 // that is a symbolic link, are refused before anything is removed.
-Status write_output(const fs::path& output, const ir::LoweringOptions& options,
-                    const std::vector<emit::GeneratedFile>& files, const std::vector<fs::path>& keep) {
+base::Status write_output(const fs::path& output, const ir::LoweringOptions& options,
+                          const std::vector<emit::GeneratedFile>& files, const std::vector<fs::path>& keep) {
   TOLVANE_TRY(check_generated_paths(files));
   TOLVANE_TRY(check_output_directory(output));
   if (options.layout == settings::Layout::Flat) {
@@ -109,20 +109,20 @@ Status write_output(const fs::path& output, const ir::LoweringOptions& options,
 
 }  // namespace
 
-Result<std::vector<emit::GeneratedFile>> generate_sdk(settings::ResolvedSettings settings,
-                                                      const std::vector<fs::path>& config_files) {
+base::Result<std::vector<emit::GeneratedFile>> generate_sdk(settings::ResolvedSettings settings,
+                                                            const std::vector<fs::path>& config_files) {
   const fs::path& spec = settings.spec;
   const bool vorn_strict = settings.vorn_strict;
 
-  TOLVANE_TRY(openapi::probe_openapi_version(spec, vorn_strict));
+  TOLVANE_TRY(document_refusals::probe_openapi_version(spec, vorn_strict));
   if constexpr (kRawDocumentChecksBuilt) TOLVANE_TRY(check_raw_stage(spec, vorn_strict));
 
-  Result<openapi::OpenApi> loaded = openapi::load_document(spec);
+  base::Result<openapi::OpenApi> loaded = openapi::load_document(spec);
   if (!loaded) return after_failed_load(settings, std::move(loaded).error());
   openapi::OpenApi document = std::move(loaded).value();
   // While steps are missing the loader returns the document as read; nothing may be generated from that.
   if (openapi::missing_normalisation_steps() > 0) {
-    return stage_not_built(spec, "the normalisation passes are not built yet");
+    return base::stage_not_built(spec, "the normalisation passes are not built yet");
   }
 
   openapi::prune_ignored(document);
@@ -130,7 +130,8 @@ Result<std::vector<emit::GeneratedFile>> generate_sdk(settings::ResolvedSettings
 
   TOLVANE_TRY(document_refusals::check_openapi_version(document.openapi, spec, vorn_strict));
   if constexpr (!kRawDocumentChecksBuilt || !kLoadedDocumentChecksBuilt) {
-    return stage_not_built(spec, "the refusal checks are not built yet; the document loads, but no SDK is "
+    return base::stage_not_built(spec,
+                                 "the refusal checks are not built yet; the document loads, but no SDK is "
                                  "generated from it");
   }
   TOLVANE_TRY(check_loaded_document(document, spec, vorn_strict));
@@ -143,11 +144,11 @@ Result<std::vector<emit::GeneratedFile>> generate_sdk(settings::ResolvedSettings
   options.enum_type = settings.enum_type;
   options.layout = settings.layout;
 
-  if (!ir::kLoweringBuilt) return stage_not_built(spec, "API lowering is not built yet");
+  if (!ir::kLoweringBuilt) return base::stage_not_built(spec, "API lowering is not built yet");
   const ir::LoweredApi api = ir::lower_document(document, options);
 
   if (std::optional<std::string> finding = check_lowered_names(api)) {
-    return errors::InvalidSpec{spec, std::move(*finding)};
+    return base::errors::InvalidSpec{spec, std::move(*finding)};
   }
   TOLVANE_TRY(document_refusals::check_lowered_api_refusals(document, api, options, spec, vorn_strict));
   TOLVANE_TRY(name_refusals::check_operation_name_refusals(document, spec, vorn_strict, api));
@@ -162,4 +163,4 @@ Result<std::vector<emit::GeneratedFile>> generate_sdk(settings::ResolvedSettings
   return files;
 }
 
-}  // namespace tolvane::cli
+}  // namespace tolvane::pipeline

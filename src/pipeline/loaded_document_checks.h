@@ -9,16 +9,16 @@
 #include "ir/api/lowering.h"
 #include "openapi/model/open_api.h"
 
-namespace tolvane::cli {
+namespace tolvane::pipeline {
 
 // False until the refusals on the loaded document exist; see kRawDocumentChecksBuilt.
 inline constexpr bool kLoadedDocumentChecksBuilt = false;
 
 // paginated-nullable-response, head-request-body, service-auth-undefined, endpoint-auth-undefined, in order.
-[[nodiscard]] Status check_loaded_document(const openapi::OpenApi& document, const std::filesystem::path& spec,
-                                           bool vorn_strict);
+[[nodiscard]] base::Status check_loaded_document(const openapi::OpenApi& document, const std::filesystem::path& spec,
+                                                 bool vorn_strict);
 
 // The text of the first name in the lowered API that would give broken Python, or none.
 std::optional<std::string> check_lowered_names(const ir::LoweredApi& api);
 
-}  // namespace tolvane::cli
+}  // namespace tolvane::pipeline

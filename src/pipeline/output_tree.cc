@@ -9,18 +9,18 @@
 #include <string>
 #include <system_error>
 
-namespace tolvane::cli {
+namespace tolvane::pipeline {
 
 namespace fs = std::filesystem;
 
 namespace {
 
-Error write_error(const fs::path& path, const std::error_code& code) {
-  return errors::WriteOutput{path, IoError::from_error_code(code)};
+base::Error write_error(const fs::path& path, const std::error_code& code) {
+  return base::errors::WriteOutput{path, base::IoError::from_error_code(code)};
 }
 
-Error write_error(const fs::path& path, std::string description) {
-  return errors::WriteOutput{path, IoError::other(std::move(description))};
+base::Error write_error(const fs::path& path, std::string description) {
+  return base::errors::WriteOutput{path, base::IoError::other(std::move(description))};
 }
 
 // "out/" and "out/." name the directory out itself; a trailing separator would make lstat follow a link.
@@ -36,7 +36,7 @@ bool is_link(const fs::path& path) {
   return fs::is_symlink(fs::symlink_status(without_trailing_separators(path), ignored));
 }
 
-Status refuse_linked_directory(const fs::path& directory, std::string_view what) {
+base::Status refuse_linked_directory(const fs::path& directory, std::string_view what) {
   if (!is_link(directory)) return {};
   std::string description = "the ";
   description.append(what).append(" is a symbolic link; give the directory it points to instead");
@@ -84,7 +84,7 @@ bool escapes_output(std::string_view relative) {
   return false;
 }
 
-Status write_file(const fs::path& path, std::string_view contents) {
+base::Status write_file(const fs::path& path, std::string_view contents) {
   // O_NONBLOCK keeps a FIFO left at a generated path from blocking the open; a regular file is unaffected.
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) return write_error(path, std::error_code(errno, std::generic_category()));
@@ -105,7 +105,7 @@ Status write_file(const fs::path& path, std::string_view contents) {
 
 }  // namespace
 
-Status check_generated_paths(const std::vector<emit::GeneratedFile>& files) {
+base::Status check_generated_paths(const std::vector<emit::GeneratedFile>& files) {
   for (const emit::GeneratedFile& file : files) {
     if (escapes_output(file.path)) {
       return write_error(fs::path(file.path),
@@ -115,9 +115,11 @@ Status check_generated_paths(const std::vector<emit::GeneratedFile>& files) {
   return {};
 }
 
-Status check_output_directory(const fs::path& output) { return refuse_linked_directory(output, "output directory"); }
+base::Status check_output_directory(const fs::path& output) {
+  return refuse_linked_directory(output, "output directory");
+}
 
-Status clear_flat_output(const fs::path& output, const std::vector<fs::path>& keep) {
+base::Status clear_flat_output(const fs::path& output, const std::vector<fs::path>& keep) {
   TOLVANE_TRY(check_output_directory(output));
   std::error_code code;
   if (!fs::is_regular_file(output / ".vorn" / "metadata.json", code)) return {};
@@ -150,7 +152,7 @@ Status clear_flat_output(const fs::path& output, const std::vector<fs::path>& ke
   return {};
 }
 
-Status clear_package_dir(const fs::path& output, std::string_view package_name) {
+base::Status clear_package_dir(const fs::path& output, std::string_view package_name) {
   TOLVANE_TRY(check_output_directory(output));
   const fs::path package = output / "src" / fs::path(package_name);
   if (package_name.empty() || package_name == "." || package_name == ".." ||
@@ -168,7 +170,7 @@ Status clear_package_dir(const fs::path& output, std::string_view package_name) 
   return {};
 }
 
-Status write_generated_files(const fs::path& output, const std::vector<emit::GeneratedFile>& files) {
+base::Status write_generated_files(const fs::path& output, const std::vector<emit::GeneratedFile>& files) {
   TOLVANE_TRY(check_output_directory(output));
   TOLVANE_TRY(check_generated_paths(files));
   for (const emit::GeneratedFile& file : files) {
@@ -184,4 +186,4 @@ Status write_generated_files(const fs::path& output, const std::vector<emit::Gen
   return {};
 }
 
-}  // namespace tolvane::cli
+}  // namespace tolvane::pipeline

@@ -3,10 +3,10 @@
 
 #include "base/not_built.h"
 
-namespace tolvane::cli {
+namespace tolvane::pipeline {
 
-Status check_raw_document(const json::Value&, const std::filesystem::path& spec, bool) {
-  return stage_not_built(spec, "the refusal checks on the raw document are not built yet");
+base::Status check_raw_document(const json::Value&, const std::filesystem::path& spec, bool) {
+  return base::stage_not_built(spec, "the refusal checks on the raw document are not built yet");
 }
 
-}  // namespace tolvane::cli
+}  // namespace tolvane::pipeline

@@ -48,14 +48,14 @@ class DepthGuard {
   RefResolver& resolver_;
 };
 
-cli::Error too_deep_error(const RefResolver& resolver, std::string_view reference) {
+base::Error too_deep_error(const RefResolver& resolver, std::string_view reference) {
   return remote_ref_error(resolver.documents.spec_path(), reference,
                           "references nest more than " + std::to_string(resolver.limits.max_depth) + " levels deep");
 }
 
 // Reads a schema out of a referenced document, counting it against the bound on copies.
-cli::Result<Schema> copy_schema(RefResolver& resolver, const json::Value& node, std::string_view reference) {
-  cli::Result<Schema> schema = schema_from_node(resolver.documents.spec_path(), node, reference);
+base::Result<Schema> copy_schema(RefResolver& resolver, const json::Value& node, std::string_view reference) {
+  base::Result<Schema> schema = schema_from_node(resolver.documents.spec_path(), node, reference);
   if (!schema) return schema;
   resolver.copied_schemas += count_schemas(*schema);
   if (resolver.copied_schemas > resolver.limits.max_copied_schemas) {
@@ -66,12 +66,12 @@ cli::Result<Schema> copy_schema(RefResolver& resolver, const json::Value& node, 
   return schema;
 }
 
-cli::Status walk_children(RefResolver& resolver, Schema& schema, const DocumentKey& base) {
+base::Status walk_children(RefResolver& resolver, Schema& schema, const DocumentKey& base) {
   return openapi::for_each_subschema(
       schema, [&](Schema& child, const SchemaEdge&) { return inline_schema_refs(resolver, child, base); });
 }
 
-cli::Status resolve_path_item(RefResolver& resolver, openapi::PathItem& item, const DocumentKey& root) {
+base::Status resolve_path_item(RefResolver& resolver, openapi::PathItem& item, const DocumentKey& root) {
   DocumentKey base = root;
   if (item.reference) {
     if (std::optional<ExternalRef> external = classify_ref(*item.reference)) {
@@ -81,14 +81,14 @@ cli::Status resolve_path_item(RefResolver& resolver, openapi::PathItem& item, co
         item = openapi::PathItem{};
         return {};
       }
-      cli::Result<const json::Value*> document = resolver.documents.load(key, reference);
+      base::Result<const json::Value*> document = resolver.documents.load(key, reference);
       if (!document) return std::move(document).error();
       const json::Value* node = json::follow_json_pointer(**document, external->pointer);
       if (node == nullptr) {
         return remote_ref_error(resolver.documents.spec_path(), reference,
                                 "the referenced document has no Path Item at that pointer");
       }
-      cli::Result<openapi::PathItem> read = path_item_from_node(resolver.documents.spec_path(), *node, reference);
+      base::Result<openapi::PathItem> read = path_item_from_node(resolver.documents.spec_path(), *node, reference);
       if (!read) return std::move(read).error();
       item = std::move(read).value();
       base = std::move(key);
@@ -97,7 +97,7 @@ cli::Status resolve_path_item(RefResolver& resolver, openapi::PathItem& item, co
   for (openapi::Parameter& parameter : item.parameters) {
     TOLVANE_TRY(resolve_external_parameter(resolver, parameter, base));
   }
-  for (const auto& [method, operation] : ir::path_item_operations(item)) {
+  for (const auto& [method, operation] : openapi::path_item_operations(item)) {
     for (openapi::Parameter& parameter : operation->parameters) {
       TOLVANE_TRY(resolve_external_parameter(resolver, parameter, base));
     }
@@ -108,7 +108,7 @@ cli::Status resolve_path_item(RefResolver& resolver, openapi::PathItem& item, co
 
 }  // namespace
 
-cli::Status inline_schema_refs(RefResolver& resolver, Schema& schema, const DocumentKey& base) {
+base::Status inline_schema_refs(RefResolver& resolver, Schema& schema, const DocumentKey& base) {
   if (!schema.reference) return walk_children(resolver, schema, base);
   const std::string reference = *schema.reference;
 
@@ -116,11 +116,11 @@ cli::Status inline_schema_refs(RefResolver& resolver, Schema& schema, const Docu
   if (base.is_url() && reference.starts_with(kComponentSchemasPrefix)) {
     const std::string name = reference.substr(kComponentSchemasPrefix.size());
     if (is_plain_name(name)) {
-      cli::Result<const json::Value*> document = resolver.documents.load(base, reference);
+      base::Result<const json::Value*> document = resolver.documents.load(base, reference);
       if (!document) return std::move(document).error();
       const std::string pointer = std::string(kSchemasPointer) + name;
       if (json::follow_json_pointer(**document, pointer) != nullptr) {
-        cli::Result<std::optional<std::string>> inlined =
+        base::Result<std::optional<std::string>> inlined =
             inline_external_schema(resolver, base, name, pointer, std::nullopt, reference);
         if (!inlined) return std::move(inlined).error();
         schema.reference = component_schema_ref(name);
@@ -141,8 +141,8 @@ cli::Status inline_schema_refs(RefResolver& resolver, Schema& schema, const Docu
   }
 
   auto inline_as_component = [&](const std::string& name, const std::string& at,
-                                 const std::optional<std::string>& document_name) -> cli::Result<bool> {
-    cli::Result<std::optional<std::string>> inlined =
+                                 const std::optional<std::string>& document_name) -> base::Result<bool> {
+    base::Result<std::optional<std::string>> inlined =
         inline_external_schema(resolver, key, name, at, document_name, reference);
     if (!inlined) return std::move(inlined).error();
     if (!inlined->has_value()) return false;
@@ -153,37 +153,37 @@ cli::Status inline_schema_refs(RefResolver& resolver, Schema& schema, const Docu
   if (base.is_file() && pointer.starts_with(kSchemasPointer)) {
     const std::string name = pointer.substr(kSchemasPointer.size());
     if (is_plain_name(name) && !resolver.root_component_names.contains(name)) {
-      cli::Result<bool> done = inline_as_component(name, pointer, std::nullopt);
+      base::Result<bool> done = inline_as_component(name, pointer, std::nullopt);
       if (!done) return std::move(done).error();
       if (*done) return {};
     }
   }
   if (!is_http_url(reference) && pointer.starts_with('/') && is_plain_name(std::string_view(pointer).substr(1))) {
-    cli::Result<bool> done = inline_as_component(pointer.substr(1), pointer, std::nullopt);
+    base::Result<bool> done = inline_as_component(pointer.substr(1), pointer, std::nullopt);
     if (!done) return std::move(done).error();
     if (*done) return {};
   }
   if (pointer.empty() || pointer == "/") {
     const std::string stem = document_stem(external->document);
     if (!stem.empty()) {
-      cli::Result<bool> done = inline_as_component(stem, std::string(), stem);
+      base::Result<bool> done = inline_as_component(stem, std::string(), stem);
       if (!done) return std::move(done).error();
       return {};
     }
   }
-  cli::Result<Schema> replacement = resolve_external_schema(resolver, reference, base);
+  base::Result<Schema> replacement = resolve_external_schema(resolver, reference, base);
   if (!replacement) return std::move(replacement).error();
   schema = std::move(replacement).value();
   return {};
 }
 
-cli::Result<std::optional<std::string>> inline_external_schema(RefResolver& resolver, const DocumentKey& key,
-                                                               const std::string& name, const std::string& pointer,
-                                                               const std::optional<std::string>& document_name,
-                                                               std::string_view reference) {
+base::Result<std::optional<std::string>> inline_external_schema(RefResolver& resolver, const DocumentKey& key,
+                                                                const std::string& name, const std::string& pointer,
+                                                                const std::optional<std::string>& document_name,
+                                                                std::string_view reference) {
   const DepthGuard depth(resolver);
   if (depth.too_deep()) return too_deep_error(resolver, reference);
-  cli::Result<const json::Value*> document = resolver.documents.load(key, reference);
+  base::Result<const json::Value*> document = resolver.documents.load(key, reference);
   if (!document) return std::move(document).error();
   const json::Value* node = json::follow_json_pointer(**document, pointer);
   if (node == nullptr) return std::optional<std::string>();
@@ -191,13 +191,13 @@ cli::Result<std::optional<std::string>> inline_external_schema(RefResolver& reso
   const std::pair<std::string, std::string> in_progress{document_key_text(key), name};
   if (!resolver.inlines_in_progress.insert(in_progress).second) return std::optional<std::string>(name);
 
-  cli::Result<Schema> read = copy_schema(resolver, *node, reference);
+  base::Result<Schema> read = copy_schema(resolver, *node, reference);
   if (!read) return std::move(read).error();
   Schema schema = std::move(read).value();
   std::vector<std::pair<std::string, std::string>> worklist;
   collect_nested_refs(schema, document_name, pointer, worklist);
   for (const auto& [needed, at] : worklist) {
-    cli::Result<std::optional<std::string>> inlined =
+    base::Result<std::optional<std::string>> inlined =
         inline_external_schema(resolver, key, needed, at, document_name, reference);
     if (!inlined) return std::move(inlined).error();
   }
@@ -232,15 +232,15 @@ void collect_nested_refs(Schema& schema, const std::optional<std::string>& docum
       schema, [&](Schema& child, const SchemaEdge&) { collect_nested_refs(child, document_name, pointer, worklist); });
 }
 
-cli::Result<Schema> resolve_external_schema(RefResolver& resolver, const std::string& reference,
-                                            const DocumentKey& base) {
+base::Result<Schema> resolve_external_schema(RefResolver& resolver, const std::string& reference,
+                                             const DocumentKey& base) {
   for (const std::string& open : resolver.references_in_progress) {
     if (open == reference) return Schema{};
   }
   const DepthGuard depth(resolver);
   if (depth.too_deep()) return too_deep_error(resolver, reference);
   const DocumentKey key = target_document_key(reference, base);
-  cli::Result<const json::Value*> document = resolver.documents.load(key, reference);
+  base::Result<const json::Value*> document = resolver.documents.load(key, reference);
   if (!document) return std::move(document).error();
   const std::optional<ExternalRef> external = classify_ref(reference);
   const json::Value* node = json::follow_json_pointer(**document, external ? std::string_view(external->pointer) : "");
@@ -248,30 +248,30 @@ cli::Result<Schema> resolve_external_schema(RefResolver& resolver, const std::st
     return remote_ref_error(resolver.documents.spec_path(), reference,
                             "the referenced document has no node at that pointer");
   }
-  cli::Result<Schema> read = copy_schema(resolver, *node, reference);
+  base::Result<Schema> read = copy_schema(resolver, *node, reference);
   if (!read) return read;
   Schema schema = std::move(read).value();
   resolver.references_in_progress.push_back(reference);
-  cli::Status status = inline_schema_refs(resolver, schema, key);
+  base::Status status = inline_schema_refs(resolver, schema, key);
   resolver.references_in_progress.pop_back();
   TOLVANE_TRY(std::move(status));
   return schema;
 }
 
-cli::Status resolve_external_parameter(RefResolver& resolver, openapi::Parameter& parameter, const DocumentKey& base) {
+base::Status resolve_external_parameter(RefResolver& resolver, openapi::Parameter& parameter, const DocumentKey& base) {
   if (!parameter.reference) return {};
   const std::optional<ExternalRef> external = classify_ref(*parameter.reference);
   if (!external) return {};
   const std::string reference = *parameter.reference;
   const DocumentKey key = target_document_key(reference, base);
-  cli::Result<const json::Value*> document = resolver.documents.load(key, reference);
+  base::Result<const json::Value*> document = resolver.documents.load(key, reference);
   if (!document) return std::move(document).error();
   const json::Value* node = json::follow_json_pointer(**document, external->pointer);
   if (node == nullptr) {
     return remote_ref_error(resolver.documents.spec_path(), reference,
                             "the referenced document has no parameter at that pointer");
   }
-  cli::Result<openapi::Parameter> read = parameter_from_node(resolver.documents.spec_path(), *node, reference);
+  base::Result<openapi::Parameter> read = parameter_from_node(resolver.documents.spec_path(), *node, reference);
   if (!read) return std::move(read).error();
   parameter = std::move(read).value();
   return {};
@@ -292,9 +292,9 @@ void rename_component_refs(Schema& schema, const std::vector<std::pair<std::stri
   openapi::for_each_subschema(schema, [&](Schema& child, const SchemaEdge&) { rename_component_refs(child, renames); });
 }
 
-cli::Result<std::set<std::string>> resolve_external_refs(openapi::OpenApi& document,
-                                                         const std::filesystem::path& spec_path,
-                                                         ResolutionLimits limits) {
+base::Result<std::set<std::string>> resolve_external_refs(openapi::OpenApi& document,
+                                                          const std::filesystem::path& spec_path,
+                                                          ResolutionLimits limits) {
   RefResolver resolver(spec_path, std::make_unique<CurlFetcher>(), limits);
   auto& schemas = document.components.schemas;
   for (const auto& [name, schema] : schemas) resolver.root_component_names.insert(name);
@@ -310,7 +310,7 @@ cli::Result<std::set<std::string>> resolve_external_refs(openapi::OpenApi& docum
     if (!reference) continue;
     const std::optional<ExternalRef> external = classify_ref(*reference);
     if (!external) continue;
-    cli::Result<Schema> resolved = resolve_external_schema(resolver, *reference, root);
+    base::Result<Schema> resolved = resolve_external_schema(resolver, *reference, root);
     if (!resolved) return std::move(resolved).error();
     const std::string last(openapi::last_segment(external->pointer));
     bool taken = last.empty() || last == name || schemas.contains(last);

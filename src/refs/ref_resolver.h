@@ -50,18 +50,18 @@ struct RefResolver {
 
 // Resolves every external `$ref` of the document in place and returns the names of the component schemas
 // whose own `$ref` pointed into another document (as they were settled). Fails with a RemoteRef error.
-[[nodiscard]] cli::Result<std::set<std::string>> resolve_external_refs(openapi::OpenApi& document,
-                                                                       const std::filesystem::path& spec_path,
-                                                                       ResolutionLimits limits = {});
+[[nodiscard]] base::Result<std::set<std::string>> resolve_external_refs(openapi::OpenApi& document,
+                                                                        const std::filesystem::path& spec_path,
+                                                                        ResolutionLimits limits = {});
 
 // The schema walk: resolves the external references of the schema and of the schemas below it; `base` is
 // the document in which the schema was written.
-[[nodiscard]] cli::Status inline_schema_refs(RefResolver& resolver, openapi::Schema& schema, const DocumentKey& base);
+[[nodiscard]] base::Status inline_schema_refs(RefResolver& resolver, openapi::Schema& schema, const DocumentKey& base);
 
 // Copies the node at `pointer` of the document into the pending schemas under `name` (with the entries of
 // the same document that it needs first); nothing when the pointer leads nowhere. `document_name` is given
 // for a whole-document inline only; `reference` is what failures report.
-[[nodiscard]] cli::Result<std::optional<std::string>> inline_external_schema(
+[[nodiscard]] base::Result<std::optional<std::string>> inline_external_schema(
     RefResolver& resolver, const DocumentKey& key, const std::string& name, const std::string& pointer,
     const std::optional<std::string>& document_name, std::string_view reference);
 
@@ -71,12 +71,12 @@ void collect_nested_refs(openapi::Schema& schema, const std::optional<std::strin
                          std::string_view pointer, std::vector<std::pair<std::string, std::string>>& worklist);
 
 // The referenced schema, copied, with its own references resolved against its document.
-[[nodiscard]] cli::Result<openapi::Schema> resolve_external_schema(RefResolver& resolver, const std::string& reference,
-                                                                 const DocumentKey& base);
+[[nodiscard]] base::Result<openapi::Schema> resolve_external_schema(RefResolver& resolver, const std::string& reference,
+                                                                    const DocumentKey& base);
 
 // Replaces a parameter whose `$ref` is external by the parameter it names.
-[[nodiscard]] cli::Status resolve_external_parameter(RefResolver& resolver, openapi::Parameter& parameter,
-                                                     const DocumentKey& base);
+[[nodiscard]] base::Status resolve_external_parameter(RefResolver& resolver, openapi::Parameter& parameter,
+                                                      const DocumentKey& base);
 
 // Renames the component named by each "#/components/schemas/{old}" reference (the rest of the pointer kept)
 // in the schema and below it; the first pair whose old name matches wins.

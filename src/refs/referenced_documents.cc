@@ -15,7 +15,7 @@ namespace tolvane::refs {
 
 namespace {
 
-cli::Result<json::Value, openapi::ReadError> parse_referenced_text(std::string_view text) {
+base::Result<json::Value, openapi::ReadError> parse_referenced_text(std::string_view text) {
   yaml::Result<yaml::Document> document = yaml::compose(text);
   if (!document) return openapi::from_yaml_error(document.error());
   json::Value value;
@@ -26,9 +26,9 @@ cli::Result<json::Value, openapi::ReadError> parse_referenced_text(std::string_v
 }
 
 template <class R>
-cli::Result<R> record_from_node(const std::filesystem::path& spec_path, const json::Value& node,
-                                std::string_view reference, std::string_view kind,
-                                openapi::ReadStatus (*read)(const json::Value&, R&)) {
+base::Result<R> record_from_node(const std::filesystem::path& spec_path, const json::Value& node,
+                                 std::string_view reference, std::string_view kind,
+                                 openapi::ReadStatus (*read)(const json::Value&, R&)) {
   if (!node.is_object()) {
     return remote_ref_error(spec_path, reference, "not " + std::string(kind) + ": expected an object");
   }
@@ -42,9 +42,8 @@ cli::Result<R> record_from_node(const std::filesystem::path& spec_path, const js
 
 }  // namespace
 
-cli::Error remote_ref_error(const std::filesystem::path& spec_path, std::string_view reference,
-                            std::string message) {
-  return cli::errors::RemoteRef{spec_path, std::string(reference), std::move(message)};
+base::Error remote_ref_error(const std::filesystem::path& spec_path, std::string_view reference, std::string message) {
+  return base::errors::RemoteRef{spec_path, std::string(reference), std::move(message)};
 }
 
 bool file_is_missing(const std::filesystem::path& path) {
@@ -53,13 +52,13 @@ bool file_is_missing(const std::filesystem::path& path) {
   return error == std::errc::no_such_file_or_directory;
 }
 
-cli::Result<const json::Value*> ReferencedDocuments::load(const DocumentKey& key, std::string_view reference) {
+base::Result<const json::Value*> ReferencedDocuments::load(const DocumentKey& key, std::string_view reference) {
   const std::string text = document_key_text(key);
   if (auto found = cache_.find(text); found != cache_.end()) return &found->second;
 
   std::string bytes;
   if (key.is_file()) {
-    cli::Result<std::string, cli::IoError> read = cli::read_regular_file(key.path);
+    base::Result<std::string, base::IoError> read = base::read_regular_file(key.path);
     if (!read) return remote_ref_error(spec_path_, reference, "could not read " + text + ": " + read.error().display());
     bytes = std::move(read).value();
   } else {
@@ -67,30 +66,30 @@ cli::Result<const json::Value*> ReferencedDocuments::load(const DocumentKey& key
     if (!fetched) return remote_ref_error(spec_path_, reference, std::move(fetched).error().message);
     bytes = std::move(fetched).value();
   }
-  cli::Result<json::Value, openapi::ReadError> parsed = parse_referenced_text(bytes);
+  base::Result<json::Value, openapi::ReadError> parsed = parse_referenced_text(bytes);
   if (!parsed) return remote_ref_error(spec_path_, reference, "could not parse it: " + parsed.error().text());
   return &cache_.emplace(text, std::move(parsed).value()).first->second;
 }
 
-cli::Result<openapi::Schema> schema_from_node(const std::filesystem::path& spec_path, const json::Value& node,
-                                              std::string_view reference) {
+base::Result<openapi::Schema> schema_from_node(const std::filesystem::path& spec_path, const json::Value& node,
+                                               std::string_view reference) {
   return record_from_node<openapi::Schema>(spec_path, node, reference, "a schema", &openapi::read_schema_from_value);
 }
 
-cli::Result<openapi::Parameter> parameter_from_node(const std::filesystem::path& spec_path, const json::Value& node,
-                                                    std::string_view reference) {
+base::Result<openapi::Parameter> parameter_from_node(const std::filesystem::path& spec_path, const json::Value& node,
+                                                     std::string_view reference) {
   return record_from_node<openapi::Parameter>(spec_path, node, reference, "a parameter",
                                               &openapi::read_parameter_from_value);
 }
 
-cli::Result<openapi::PathItem> path_item_from_node(const std::filesystem::path& spec_path, const json::Value& node,
-                                                   std::string_view reference) {
+base::Result<openapi::PathItem> path_item_from_node(const std::filesystem::path& spec_path, const json::Value& node,
+                                                    std::string_view reference) {
   return record_from_node<openapi::PathItem>(spec_path, node, reference, "a Path Item",
                                              &openapi::read_path_item_from_value);
 }
 
-cli::Result<openapi::SecurityScheme> security_scheme_from_node(const std::filesystem::path& spec_path,
-                                                               const json::Value& node, std::string_view reference) {
+base::Result<openapi::SecurityScheme> security_scheme_from_node(const std::filesystem::path& spec_path,
+                                                                const json::Value& node, std::string_view reference) {
   return record_from_node<openapi::SecurityScheme>(spec_path, node, reference, "a security scheme",
                                                    &openapi::read_security_scheme_from_value);
 }

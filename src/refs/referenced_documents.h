@@ -17,8 +17,7 @@
 namespace tolvane::refs {
 
 // The RemoteRef error of a failed resolution. The path is the root document's, whichever document failed.
-cli::Error remote_ref_error(const std::filesystem::path& spec_path, std::string_view reference,
-                            std::string message);
+base::Error remote_ref_error(const std::filesystem::path& spec_path, std::string_view reference, std::string message);
 
 // True only when the file system reports that nothing exists at the path; any other failure of the test
 // counts as existing.
@@ -33,7 +32,7 @@ class ReferencedDocuments {
   const std::filesystem::path& spec_path() const { return spec_path_; }
 
   // The parsed document of the key. `reference` is the `$ref` text that a failure reports.
-  [[nodiscard]] cli::Result<const json::Value*> load(const DocumentKey& key, std::string_view reference);
+  [[nodiscard]] base::Result<const json::Value*> load(const DocumentKey& key, std::string_view reference);
 
   // How many documents were read or fetched.
   std::size_t loaded_count() const { return cache_.size(); }
@@ -47,15 +46,14 @@ class ReferencedDocuments {
 
 // Reading a node that a reference selects (a copy of it) into a record; "not a schema: ..." and the like on
 // failure, as a RemoteRef error.
-[[nodiscard]] cli::Result<openapi::Schema> schema_from_node(const std::filesystem::path& spec_path,
-                                                            const json::Value& node, std::string_view reference);
-[[nodiscard]] cli::Result<openapi::Parameter> parameter_from_node(const std::filesystem::path& spec_path,
-                                                                  const json::Value& node,
-                                                                  std::string_view reference);
-[[nodiscard]] cli::Result<openapi::PathItem> path_item_from_node(const std::filesystem::path& spec_path,
-                                                                 const json::Value& node,
-                                                                 std::string_view reference);
-[[nodiscard]] cli::Result<openapi::SecurityScheme> security_scheme_from_node(
-    const std::filesystem::path& spec_path, const json::Value& node, std::string_view reference);
+[[nodiscard]] base::Result<openapi::Schema> schema_from_node(const std::filesystem::path& spec_path,
+                                                             const json::Value& node, std::string_view reference);
+[[nodiscard]] base::Result<openapi::Parameter> parameter_from_node(const std::filesystem::path& spec_path,
+                                                                   const json::Value& node, std::string_view reference);
+[[nodiscard]] base::Result<openapi::PathItem> path_item_from_node(const std::filesystem::path& spec_path,
+                                                                  const json::Value& node, std::string_view reference);
+[[nodiscard]] base::Result<openapi::SecurityScheme> security_scheme_from_node(const std::filesystem::path& spec_path,
+                                                                              const json::Value& node,
+                                                                              std::string_view reference);
 
 }  // namespace tolvane::refs

@@ -16,7 +16,7 @@ struct FetchError {
 };
 
 // The text of a fetched document, or why there is none.
-using FetchResult = cli::Result<std::string, FetchError>;
+using FetchResult = base::Result<std::string, FetchError>;
 
 class RemoteFetcher {
  public:

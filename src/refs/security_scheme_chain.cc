@@ -18,14 +18,14 @@ void resolve_security_scheme_chain(RefResolver& resolver, openapi::SecuritySchem
       key = target_document_key(text, current);
     }
     if (!visited.emplace(document_key_text(key), text).second) return;
-    cli::Result<const json::Value*> document = resolver.documents.load(key, text);
+    base::Result<const json::Value*> document = resolver.documents.load(key, text);
     if (!document) return;
     const std::size_t hash = text.find('#');
     const std::string_view pointer =
         hash == std::string::npos ? std::string_view() : std::string_view(text).substr(hash + 1);
     const json::Value* node = json::follow_json_pointer(**document, pointer);
     if (node == nullptr) return;
-    cli::Result<openapi::SecurityScheme> read = security_scheme_from_node(resolver.documents.spec_path(), *node, text);
+    base::Result<openapi::SecurityScheme> read = security_scheme_from_node(resolver.documents.spec_path(), *node, text);
     if (!read) return;
     if (!read->reference) {
       scheme = std::move(read).value();

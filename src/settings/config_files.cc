@@ -30,27 +30,27 @@ bool names_regular_file(const std::filesystem::path& path) {
 
 }  // namespace
 
-cli::Result<FileConfig> read_config_file(const std::filesystem::path& path) {
-  auto content = cli::read_text_file(path);
+base::Result<FileConfig> read_config_file(const std::filesystem::path& path) {
+  auto content = base::read_text_file(path);
   if (!content) {
-    const cli::IoError& error = content.error();
-    if (error.os_code() == ENOENT) return cli::Error(cli::errors::ConfigNotFound{path});
-    return cli::Error(cli::errors::ReadConfig{path, error});
+    const base::IoError& error = content.error();
+    if (error.os_code() == ENOENT) return base::Error(base::errors::ConfigNotFound{path});
+    return base::Error(base::errors::ReadConfig{path, error});
   }
   std::string_view text = *content;
   if (text.starts_with(kUtf8Bom)) text.remove_prefix(kUtf8Bom.size());
   yaml::Result<FileConfig> parsed = parse_config_text(text);
-  if (!parsed) return cli::Error(cli::errors::ParseConfig{path, describe_config_error(parsed.error(), text)});
+  if (!parsed) return base::Error(base::errors::ParseConfig{path, describe_config_error(parsed.error(), text)});
   for (const auto& [name, settings] : parsed->generators) {
     if (is_blank_after_trimming(name)) {
-      return cli::Error(cli::errors::ParseConfig{path, "a generator name must be non-empty"});
+      return base::Error(base::errors::ParseConfig{path, "a generator name must be non-empty"});
     }
   }
   return std::move(parsed).value();
 }
 
-cli::Result<LoadedConfig> load_config(const std::vector<std::filesystem::path>& paths, bool no_config,
-                                      const std::filesystem::path& directory) {
+base::Result<LoadedConfig> load_config(const std::vector<std::filesystem::path>& paths, bool no_config,
+                                       const std::filesystem::path& directory) {
   LoadedConfig loaded;
   if (no_config) return loaded;
   if (!paths.empty()) {

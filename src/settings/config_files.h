@@ -21,11 +21,11 @@ struct LoadedConfig {
 
 // One file: ConfigNotFound when it does not exist, ReadConfig when it cannot be read as UTF-8 text,
 // ParseConfig when it is not a valid configuration.
-[[nodiscard]] cli::Result<FileConfig> read_config_file(const std::filesystem::path& path);
+[[nodiscard]] base::Result<FileConfig> read_config_file(const std::filesystem::path& path);
 
 // Reads and merges the named files in order (a later file wins per field), or, with no paths, the first
 // of the discovery names that is a regular file in `directory`. With `no_config` nothing is read.
-[[nodiscard]] cli::Result<LoadedConfig> load_config(const std::vector<std::filesystem::path>& paths, bool no_config,
-                                                    const std::filesystem::path& directory);
+[[nodiscard]] base::Result<LoadedConfig> load_config(const std::vector<std::filesystem::path>& paths, bool no_config,
+                                                     const std::filesystem::path& directory);
 
 }  // namespace tolvane::settings

@@ -54,8 +54,8 @@ std::string rejection(std::string_view name, std::string_view expectation, std::
   return message;
 }
 
-cli::Error rejected(std::string_view name, std::string_view expectation, std::string_view value) {
-  return cli::errors::InvalidEnvOverride{rejection(name, expectation, value)};
+base::Error rejected(std::string_view name, std::string_view expectation, std::string_view value) {
+  return base::errors::InvalidEnvOverride{rejection(name, expectation, value)};
 }
 
 // Fills one field of the environment layer from its variable's value; the message when the value is refused.
@@ -157,7 +157,7 @@ std::optional<std::string> env_value(const EnvLookup& env, std::string_view name
   return value;
 }
 
-cli::Result<std::optional<bool>> env_bool(const EnvLookup& env, std::string_view name) {
+base::Result<std::optional<bool>> env_bool(const EnvLookup& env, std::string_view name) {
   const std::optional<std::string> value = env_value(env, name);
   if (!value) return std::optional<bool>();
   const std::optional<bool> parsed = parse_env_bool(*value);
@@ -165,7 +165,7 @@ cli::Result<std::optional<bool>> env_bool(const EnvLookup& env, std::string_view
   return parsed;
 }
 
-cli::Result<GeneratorSettings> read_environment_layer(const EnvLookup& env) {
+base::Result<GeneratorSettings> read_environment_layer(const EnvLookup& env) {
   GeneratorSettings layer;
   std::optional<std::string> failure;
   for (int order = 1; order <= static_cast<int>(kSettingCount) && !failure; ++order) {
@@ -177,7 +177,7 @@ cli::Result<GeneratorSettings> read_environment_layer(const EnvLookup& env) {
         },
         layer);
   }
-  if (failure) return cli::Error(cli::errors::InvalidEnvOverride{*failure});
+  if (failure) return base::Error(base::errors::InvalidEnvOverride{*failure});
   return layer;
 }
 

@@ -34,9 +34,9 @@ std::optional<std::uint32_t> parse_env_u32(std::string_view text);
 std::optional<std::string> env_value(const EnvLookup& env, std::string_view name);
 
 // Reads a boolean variable; a value that is not a boolean is an InvalidEnvOverride error.
-[[nodiscard]] cli::Result<std::optional<bool>> env_bool(const EnvLookup& env, std::string_view name);
+[[nodiscard]] base::Result<std::optional<bool>> env_bool(const EnvLookup& env, std::string_view name);
 
 // Reads the twelve overrides in their fixed order into one record; the first rejected value is the error.
-[[nodiscard]] cli::Result<GeneratorSettings> read_environment_layer(const EnvLookup& env);
+[[nodiscard]] base::Result<GeneratorSettings> read_environment_layer(const EnvLookup& env);
 
 }  // namespace tolvane::settings

@@ -62,8 +62,8 @@ GeneratorSettings cli_layer(const settings::CliOverrides& overrides) {
   return layer;
 }
 
-cli::Result<std::vector<std::string>> select_generators(const FileConfig& config,
-                                                        const std::optional<std::string>& name) {
+base::Result<std::vector<std::string>> select_generators(const FileConfig& config,
+                                                         const std::optional<std::string>& name) {
   if (name) {
     if (config.generators.contains(*name) || *name == kBuiltinGenerator) return std::vector<std::string>{*name};
     std::string available;
@@ -75,7 +75,7 @@ cli::Result<std::vector<std::string>> select_generators(const FileConfig& config
       if (!available.empty()) available += ", ";
       available += kBuiltinGenerator;
     }
-    return cli::Error(cli::errors::UnknownGenerator{*name, available});
+    return base::Error(base::errors::UnknownGenerator{*name, available});
   }
   std::vector<std::string> names;
   for (const auto& [configured, settings] : config.generators) names.push_back(configured);
@@ -83,13 +83,14 @@ cli::Result<std::vector<std::string>> select_generators(const FileConfig& config
   return names;
 }
 
-cli::Result<ResolvedSettings> resolve_generator(const std::string& name, const FileConfig& config,
-                                                const GeneratorSettings& env, const settings::CliOverrides& overrides) {
+base::Result<ResolvedSettings> resolve_generator(const std::string& name, const FileConfig& config,
+                                                 const GeneratorSettings& env,
+                                                 const settings::CliOverrides& overrides) {
   const GeneratorSettings* block = config.generators.get(name);
   const LayeredSettings layered = layer_settings(cli_layer(overrides), env, block, config.shared);
   const GeneratorSettings& v = layered.values;
-  if (!v.spec) return cli::Error(cli::errors::MissingSpec{name});
-  if (!v.output) return cli::Error(cli::errors::MissingOutput{name});
+  if (!v.spec) return base::Error(base::errors::MissingSpec{name});
+  if (!v.output) return base::Error(base::errors::MissingOutput{name});
   ResolvedSettings resolved;
   resolved.spec = *v.spec;
   resolved.output = *v.output;

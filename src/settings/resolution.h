@@ -57,13 +57,13 @@ struct ResolvedSettings {
 
 // The names to run: the named one (configured, or the built-in), else every configured one in file order,
 // else the built-in alone. A name that is neither configured nor built in is an UnknownGenerator error.
-[[nodiscard]] cli::Result<std::vector<std::string>> select_generators(const FileConfig& config,
-                                                                      const std::optional<std::string>& name);
+[[nodiscard]] base::Result<std::vector<std::string>> select_generators(const FileConfig& config,
+                                                                       const std::optional<std::string>& name);
 
 // One generator's settings over the layers and defaults; MissingSpec, then MissingOutput, when no layer
 // gives the path.
-[[nodiscard]] cli::Result<ResolvedSettings> resolve_generator(const std::string& name, const FileConfig& config,
-                                                              const GeneratorSettings& env,
-                                                              const settings::CliOverrides& overrides);
+[[nodiscard]] base::Result<ResolvedSettings> resolve_generator(const std::string& name, const FileConfig& config,
+                                                               const GeneratorSettings& env,
+                                                               const settings::CliOverrides& overrides);
 
 }  // namespace tolvane::settings

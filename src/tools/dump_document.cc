@@ -67,10 +67,10 @@ int main(int argc, char** argv) {
   if (spec == nullptr) return usage();
 
   namespace openapi = tolvane::openapi;
-  tolvane::cli::Result<openapi::OpenApi> document =
+  tolvane::base::Result<openapi::OpenApi> document =
       raw ? openapi::read_document_file(spec) : openapi::load_document(spec);
   if (!document) {
-    write(stderr, tolvane::cli::error_message(document.error()) + "\n");
+    write(stderr, tolvane::base::error_message(document.error()) + "\n");
     return 1;
   }
   if (!raw && openapi::missing_normalisation_steps() > 0) {

@@ -10,7 +10,7 @@
 #include "base/result.h"
 #include "base/text_display.h"
 
-namespace tolvane::cli {
+namespace tolvane::base {
 namespace {
 
 using std::filesystem::path;
@@ -163,4 +163,4 @@ TEST(ResultType, CarriesValueOrError) {
 }
 
 }  // namespace
-}  // namespace tolvane::cli
+}  // namespace tolvane::base

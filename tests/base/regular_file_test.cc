@@ -12,7 +12,7 @@
 #include "settings/config_files.h"
 #include "settings/temp_dir.h"
 
-namespace tolvane::cli {
+namespace tolvane::base {
 namespace {
 
 using testing::TempDir;
@@ -58,4 +58,4 @@ TEST(ReadTextFile, RefusesWhatIsNoRegularFile) {
 }
 
 }  // namespace
-}  // namespace tolvane::cli
+}  // namespace tolvane::base

@@ -23,9 +23,9 @@ struct FakeGeneration {
 
   Generation callable() {
     return [this](settings::ResolvedSettings resolved,
-                  const std::vector<std::filesystem::path>&) -> Result<std::vector<emit::GeneratedFile>> {
+                  const std::vector<std::filesystem::path>&) -> base::Result<std::vector<emit::GeneratedFile>> {
       seen.push_back(resolved);
-      if (resolved.spec == "fail.yml") return Error(errors::InvalidSpec{resolved.spec, "refused"});
+      if (resolved.spec == "fail.yml") return base::Error(base::errors::InvalidSpec{resolved.spec, "refused"});
       return std::vector<emit::GeneratedFile>{{"a.py", ""}, {"b.py", ""}, {"c.py", ""}};
     };
   }
@@ -40,14 +40,14 @@ Outcome run(const std::vector<std::filesystem::path>& configs, const std::option
             const settings::CliOverrides& overrides, FakeGeneration& generation,
             std::map<std::string, std::string, std::less<>> env = {}) {
   std::FILE* status = std::tmpfile();
-  const Status result = run_generate(configs, false, generator, overrides, fake_environment(std::move(env)),
-                                     generation.callable(), status);
+  const base::Status result = run_generate(configs, false, generator, overrides, fake_environment(std::move(env)),
+                                           generation.callable(), status);
   std::rewind(status);
   std::string lines;
   char buffer[256];
   while (std::fgets(buffer, sizeof buffer, status) != nullptr) lines += buffer;
   std::fclose(status);
-  return {result.ok() ? "" : error_message(result.error()), lines};
+  return {result.ok() ? "" : base::error_message(result.error()), lines};
 }
 
 TEST(GenerateCommand, OneStatusLinePerGenerator) {

@@ -10,7 +10,7 @@
 #include "document_refusals/version_refusal.h"
 #include "settings/temp_dir.h"
 
-namespace tolvane::openapi {
+namespace tolvane::document_refusals {
 namespace {
 
 using testing::TempDir;
@@ -26,16 +26,16 @@ TEST(CheckOpenapiVersion, Table) {
       {"", false},      {"30", false},   {"v3.2", false},
   };
   for (const Case& c : cases) {
-    cli::Status status = document_refusals::check_openapi_version(c.version, "api.yaml", false);
+    base::Status status = check_openapi_version(c.version, "api.yaml", false);
     EXPECT_EQ(!status.ok(), c.refused) << c.version;
   }
-  cli::Status plain = document_refusals::check_openapi_version("3.0", "api.yaml", false);
+  base::Status plain = check_openapi_version("3.0", "api.yaml", false);
   ASSERT_FALSE(plain.ok());
-  EXPECT_EQ(cli::error_message(plain.error()),
+  EXPECT_EQ(base::error_message(plain.error()),
             "invalid OpenAPI document api.yaml: unsupported-openapi-version: openapi 3.0");
-  cli::Status strict = document_refusals::check_openapi_version("3.2.0", "api.yaml", true);
+  base::Status strict = check_openapi_version("3.2.0", "api.yaml", true);
   ASSERT_FALSE(strict.ok());
-  EXPECT_EQ(cli::error_message(strict.error()),
+  EXPECT_EQ(base::error_message(strict.error()),
             "invalid OpenAPI document api.yaml: unsupported-openapi-version: openapi 3.2.0 (vorn-strict refusal)");
 }
 
@@ -76,14 +76,13 @@ TEST(ProbeOpenapiVersion, Table) {
   for (const Case& c : cases) {
     TempDir dir;
     const std::filesystem::path path = dir.write(c.name, c.bytes);
-    cli::Status status = probe_openapi_version(path, false);
+    base::Status status = probe_openapi_version(path, false);
     if (c.refused_version == nullptr) {
       EXPECT_TRUE(status.ok()) << c.name << " " << c.bytes;
     } else {
       ASSERT_FALSE(status.ok()) << c.name << " " << c.bytes;
-      EXPECT_EQ(cli::error_message(status.error()), "invalid OpenAPI document " + path.string() +
-                                                        ": unsupported-openapi-version: openapi " +
-                                                        c.refused_version)
+      EXPECT_EQ(base::error_message(status.error()), "invalid OpenAPI document " + path.string() +
+                                                         ": unsupported-openapi-version: openapi " + c.refused_version)
           << c.bytes;
     }
   }
@@ -93,10 +92,10 @@ TEST(ProbeOpenapiVersion, UnreadableFilePassesAndStrictModeOnlyChangesTheSuffix)
   TempDir dir;
   EXPECT_TRUE(probe_openapi_version(dir.path() / "missing.yaml", true).ok());
   const std::filesystem::path path = dir.write("a.yaml", "openapi: 3.2.0\n");
-  cli::Status status = probe_openapi_version(path, true);
+  base::Status status = probe_openapi_version(path, true);
   ASSERT_FALSE(status.ok());
-  EXPECT_TRUE(cli::error_message(status.error()).ends_with("openapi 3.2.0 (vorn-strict refusal)"));
+  EXPECT_TRUE(base::error_message(status.error()).ends_with("openapi 3.2.0 (vorn-strict refusal)"));
 }
 
 }  // namespace
-}  // namespace tolvane::openapi
+}  // namespace tolvane::document_refusals

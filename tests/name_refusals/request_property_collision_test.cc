@@ -15,15 +15,15 @@ namespace tolvane::name_refusals {
 namespace {
 
 json::Value tree_of(std::string_view yaml) {
-  cli::Result<json::Value, openapi::ReadError> value = document_refusals::parse_document_value(yaml);
+  base::Result<json::Value, openapi::ReadError> value = document_refusals::parse_document_value(yaml);
   EXPECT_TRUE(value.ok()) << (value ? "" : value.error().text());
   return value ? std::move(value).value() : json::Value();
 }
 
 std::string check(std::string_view yaml, std::string_view path, std::string_view method) {
   const json::Value tree = tree_of(yaml);
-  cli::Status status = check_request_property_collision(tree, path, method, "api.yaml");
-  return status.ok() ? "" : cli::error_message(status.error());
+  base::Status status = check_request_property_collision(tree, path, method, "api.yaml");
+  return status.ok() ? "" : base::error_message(status.error());
 }
 
 constexpr std::string_view kComponents = R"(
@@ -141,16 +141,16 @@ n: null
 }
 
 TEST(FinishNameRefusal, EscapesLineBreaksAndAddsTheStrictSuffix) {
-  const cli::Status refusal = cli::errors::InvalidSpec{"api.yaml", "type-name-collision: a\nb\rc"};
-  cli::Status plain = finish_name_refusal(refusal, false);
-  EXPECT_EQ(cli::error_message(plain.error()), "invalid OpenAPI document api.yaml: type-name-collision: a\\nb\\rc");
-  cli::Status strict = finish_name_refusal(refusal, true);
-  EXPECT_EQ(cli::error_message(strict.error()),
+  const base::Status refusal = base::errors::InvalidSpec{"api.yaml", "type-name-collision: a\nb\rc"};
+  base::Status plain = finish_name_refusal(refusal, false);
+  EXPECT_EQ(base::error_message(plain.error()), "invalid OpenAPI document api.yaml: type-name-collision: a\\nb\\rc");
+  base::Status strict = finish_name_refusal(refusal, true);
+  EXPECT_EQ(base::error_message(strict.error()),
             "invalid OpenAPI document api.yaml: type-name-collision: a\\nb\\rc (vorn-strict: Vorn refuses this "
             "document)");
-  const cli::Status other = cli::errors::UnknownSpecFormat{"api.txt"};
+  const base::Status other = base::errors::UnknownSpecFormat{"api.txt"};
   EXPECT_EQ(finish_name_refusal(other, true).error(), other.error());
-  EXPECT_TRUE(finish_name_refusal(cli::Status(), true).ok());
+  EXPECT_TRUE(finish_name_refusal(base::Status(), true).ok());
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "pipeline/generate_sdk.h"
 #include "settings/temp_dir.h"
 
-namespace tolvane::cli {
+namespace tolvane::pipeline {
 namespace {
 
 namespace fs = std::filesystem;
@@ -92,10 +92,10 @@ TEST(GenerateSdk, TheLoadErrorStandsWhenNoNameRefusalReplacesIt) {
   settings::ResolvedSettings settings;
   settings.spec = spec;
   settings.output = dir.path() / "out";
-  Result<std::vector<emit::GeneratedFile>> files = generate_sdk(settings);
+  base::Result<std::vector<emit::GeneratedFile>> files = generate_sdk(settings);
   ASSERT_FALSE(files.ok());
-  EXPECT_EQ(files.error(), Error(errors::UnknownSpecFormat{spec}));
+  EXPECT_EQ(files.error(), base::Error(base::errors::UnknownSpecFormat{spec}));
 }
 
 }  // namespace
-}  // namespace tolvane::cli
+}  // namespace tolvane::pipeline

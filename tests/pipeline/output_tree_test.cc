@@ -13,7 +13,7 @@
 #include "base/error.h"
 #include "settings/temp_dir.h"
 
-namespace tolvane::cli {
+namespace tolvane::pipeline {
 namespace {
 
 namespace fs = std::filesystem;
@@ -32,7 +32,7 @@ std::set<std::string> tree(const fs::path& root) {
   return entries;
 }
 
-std::string message(const Status& status) { return status.ok() ? "" : error_message(status.error()); }
+std::string message(const base::Status& status) { return status.ok() ? "" : base::error_message(status.error()); }
 
 TEST(ClearFlatOutput, WithTheMarkerOnlyDotEntriesOtherThanVornStay) {
   TempDir dir;
@@ -85,7 +85,7 @@ TEST(ClearFlatOutput, TheDocumentAndTheConfigurationInUseStay) {
   // The spec given relative to the working directory, and a second file given through a link outside.
   const fs::path cwd = fs::current_path();
   fs::current_path(dir.path());
-  Status status = clear_flat_output("out", {"out/specs/../specs/api.yaml", config, dir.path() / "via-link.yaml"});
+  base::Status status = clear_flat_output("out", {"out/specs/../specs/api.yaml", config, dir.path() / "via-link.yaml"});
   fs::current_path(cwd);
   ASSERT_TRUE(status.ok()) << message(status);
   EXPECT_EQ(tree(out), (std::set<std::string>{"specs/", "specs/api.yaml", "tolvane.yml", "linked/",
@@ -101,7 +101,7 @@ TEST(OutputDirectory, ALinkIsRefusedAndItsTargetUntouched) {
   fs::create_directory_symlink(dir.path() / "real", link);
   const std::set<std::string> before = tree(dir.path() / "real");
   for (const fs::path& output : {link, fs::path(link.string() + "/")}) {
-    Status flat = clear_flat_output(output, {});
+    base::Status flat = clear_flat_output(output, {});
     EXPECT_EQ(message(flat), "could not write " + output.string() +
                                  ": the output directory is a symbolic link; give the directory it points to instead");
     EXPECT_FALSE(clear_package_dir(output, "pkg").ok());
@@ -154,7 +154,7 @@ TEST(WriteGeneratedFiles, CreatesParentsAndALaterFileOfTheSamePathWins) {
 TEST(WriteGeneratedFiles, PathsThatLeaveTheOutputDirectoryAreRefusedBeforeAnythingIsWritten) {
   for (const char* bad : {"../escape.py", "/tmp/abs.py", "a/../../escape.py", "", "a/.."}) {
     TempDir dir;
-    Status status = write_generated_files(dir.path() / "out", {{"ok.py", "x"}, {bad, "x"}});
+    base::Status status = write_generated_files(dir.path() / "out", {{"ok.py", "x"}, {bad, "x"}});
     ASSERT_FALSE(status.ok()) << bad;
     EXPECT_TRUE(message(status).ends_with(
         ": the generated path is absolute or climbs out of the output directory with \"..\""))
@@ -168,7 +168,7 @@ TEST(WriteGeneratedFiles, PathsThatLeaveTheOutputDirectoryAreRefusedBeforeAnythi
 TEST(WriteGeneratedFiles, FailuresNameThePathThatFailed) {
   TempDir dir;
   const fs::path file = dir.write("out", "a regular file");
-  Status parent = write_generated_files(file, {{"src/pkg/a.py", "x"}});
+  base::Status parent = write_generated_files(file, {{"src/pkg/a.py", "x"}});
   EXPECT_EQ(message(parent), "could not write " + (file / "src/pkg").string() + ": Not a directory (os error 20)");
 }
 
@@ -178,7 +178,7 @@ TEST(WriteGeneratedFiles, AFifoAtAGeneratedPathFailsInsteadOfBlocking) {
   fs::create_directories(out);
   ASSERT_EQ(::mkfifo((out / "README.md").c_str(), 0600), 0);
   ::alarm(20);  // an open that blocks ends the test binary instead of hanging the run
-  Status status = write_generated_files(out, {{"README.md", "r"}});
+  base::Status status = write_generated_files(out, {{"README.md", "r"}});
   ::alarm(0);
   EXPECT_EQ(message(status),
             "could not write " + (out / "README.md").string() + ": No such device or address (os error 6)");
@@ -190,10 +190,10 @@ TEST(WriteGeneratedFiles, AnUnwritableDirectoryFailsOnTheFirstFile) {
   const fs::path locked = dir.path() / "locked";
   fs::create_directory(locked);
   ::chmod(locked.c_str(), 0555);
-  Status denied = write_generated_files(locked, {{"a.py", "x"}});
+  base::Status denied = write_generated_files(locked, {{"a.py", "x"}});
   ::chmod(locked.c_str(), 0755);
   EXPECT_EQ(message(denied), "could not write " + (locked / "a.py").string() + ": Permission denied (os error 13)");
 }
 
 }  // namespace
-}  // namespace tolvane::cli
+}  // namespace tolvane::pipeline

@@ -114,8 +114,8 @@ TEST(FollowJsonPointer, TokensIndicesAndRefusedSteps) {
 }
 
 TEST(RemoteRefError, NamesTheReferenceTheRootPathAndTheMessage) {
-  const cli::Error error = remote_ref_error("specs/api.yaml", "a.yaml#/X", "could not parse it: bad");
-  EXPECT_EQ(cli::error_message(error),
+  const base::Error error = remote_ref_error("specs/api.yaml", "a.yaml#/X", "could not parse it: bad");
+  EXPECT_EQ(base::error_message(error),
             "could not resolve remote $ref `a.yaml#/X` in specs/api.yaml: could not parse it: bad");
 }
 

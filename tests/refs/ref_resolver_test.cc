@@ -23,8 +23,8 @@ using openapi::Schema;
 const fs::path kSplit = fs::path(TOLVANE_SOURCE_DIR) / "tests/openapi/passes/fixtures/p03_split_document";
 
 OpenApi read(const fs::path& spec) {
-  cli::Result<OpenApi> document = openapi::read_document_file(spec);
-  if (!document) ADD_FAILURE() << cli::error_message(document.error());
+  base::Result<OpenApi> document = openapi::read_document_file(spec);
+  if (!document) ADD_FAILURE() << base::error_message(document.error());
   return document ? std::move(document).value() : OpenApi{};
 }
 
@@ -45,16 +45,16 @@ const Schema& response_schema(const OpenApi& document, const std::string& path) 
 }
 
 std::string resolve_error(OpenApi& document, const fs::path& spec, ResolutionLimits limits = {}) {
-  cli::Result<std::set<std::string>> names = resolve_external_refs(document, spec, limits);
-  return names ? "<resolved>" : cli::error_message(names.error());
+  base::Result<std::set<std::string>> names = resolve_external_refs(document, spec, limits);
+  return names ? "<resolved>" : base::error_message(names.error());
 }
 
 TEST(ResolveExternalRefs, SplitDocumentInlinesComponentsInOrder) {
   testing::FakeCurl curl;
   const fs::path spec = kSplit / "openapi.yaml";
   OpenApi document = read(spec);
-  cli::Result<std::set<std::string>> names = resolve_external_refs(document, spec);
-  ASSERT_TRUE(names.ok()) << cli::error_message(names.error());
+  base::Result<std::set<std::string>> names = resolve_external_refs(document, spec);
+  ASSERT_TRUE(names.ok()) << base::error_message(names.error());
 
   // Only the component whose own $ref left the document counts, under the name it settled on.
   EXPECT_EQ(*names, (std::set<std::string>{"Beast"}));
@@ -114,8 +114,8 @@ TEST(ResolveExternalRefs, NamesAlreadyTakenDecideBetweenInliningAndReplacing) {
                    "    Holder: {properties: {p: {$ref: 'top.yaml#/Other'}, s: {$ref: 'stem.model.yaml'}}}\n"
                    "    Other: {type: boolean}\n");
   OpenApi document = read(spec);
-  cli::Result<std::set<std::string>> names = resolve_external_refs(document, spec);
-  ASSERT_TRUE(names.ok()) << cli::error_message(names.error());
+  base::Result<std::set<std::string>> names = resolve_external_refs(document, spec);
+  ASSERT_TRUE(names.ok()) << base::error_message(names.error());
   // A component whose reference ends in its own name is replaced in place.
   EXPECT_EQ(*names, (std::set<std::string>{"Pet"}));
   EXPECT_TRUE(component(document, "Pet").properties.values.contains("one"));
@@ -229,8 +229,8 @@ TEST(ResolveExternalRefs, ReplacementInPlaceCutsCyclesAcrossFiles) {
       "root.yaml", "openapi: 3.0.0\ninfo: {title: t, version: '1'}\n"
                    "components: {schemas: {Root: {properties: {a: {$ref: 'a.yaml#/defs/A'}}}}}\n");
   OpenApi document = read(spec);
-  cli::Result<std::set<std::string>> names = resolve_external_refs(document, spec);
-  ASSERT_TRUE(names.ok()) << cli::error_message(names.error());
+  base::Result<std::set<std::string>> names = resolve_external_refs(document, spec);
+  ASSERT_TRUE(names.ok()) << base::error_message(names.error());
   EXPECT_TRUE(names->empty());
   const Schema& a = *component(document, "Root").properties.values.get("a");
   const Schema& b = *a.properties.values.get("b");

@@ -12,20 +12,20 @@ namespace {
 using tolvane::testing::TempDir;
 using testing::dump;
 
-std::string message_of(const cli::Result<LoadedConfig>& result) {
-  return result.ok() ? "ok" : cli::error_message(result.error());
+std::string message_of(const base::Result<LoadedConfig>& result) {
+  return result.ok() ? "ok" : base::error_message(result.error());
 }
 
 TEST(LoadConfig, DiscoveryTakesTheFirstRegularFile) {
   TempDir dir;
-  cli::Result<LoadedConfig> none = load_config({}, false, dir.path());
+  base::Result<LoadedConfig> none = load_config({}, false, dir.path());
   ASSERT_TRUE(none.ok());
   EXPECT_TRUE(none->files.empty());
   EXPECT_EQ(dump(none->config), "");
 
   dir.write(".tolvane.yaml", "spec: hidden.yml\n");
   dir.write("tolvane.yml", "spec: visible.yml\n");
-  cli::Result<LoadedConfig> first = load_config({}, false, dir.path());
+  base::Result<LoadedConfig> first = load_config({}, false, dir.path());
   ASSERT_TRUE(first.ok()) << message_of(first);
   EXPECT_EQ(first->files, std::vector<std::filesystem::path>{dir.path() / "tolvane.yml"});
   EXPECT_EQ(dump(first->config), "spec=path:visible.yml");
@@ -34,14 +34,14 @@ TEST(LoadConfig, DiscoveryTakesTheFirstRegularFile) {
   std::filesystem::remove(dir.path() / "tolvane.yml");
   std::filesystem::create_directory(dir.path() / "tolvane.yml");
   dir.write("tolvane.yaml", "spec: second.yml\n");
-  cli::Result<LoadedConfig> second = load_config({}, false, dir.path());
+  base::Result<LoadedConfig> second = load_config({}, false, dir.path());
   ASSERT_TRUE(second.ok()) << message_of(second);
   EXPECT_EQ(second->files, std::vector<std::filesystem::path>{dir.path() / "tolvane.yaml"});
 
   // A symbolic link to a file counts as the file.
   std::filesystem::remove(dir.path() / "tolvane.yaml");
   std::filesystem::create_symlink(dir.path() / ".tolvane.yaml", dir.path() / "tolvane.yaml");
-  cli::Result<LoadedConfig> linked = load_config({}, false, dir.path());
+  base::Result<LoadedConfig> linked = load_config({}, false, dir.path());
   ASSERT_TRUE(linked.ok()) << message_of(linked);
   EXPECT_EQ(dump(linked->config), "spec=path:hidden.yml");
 }
@@ -49,9 +49,9 @@ TEST(LoadConfig, DiscoveryTakesTheFirstRegularFile) {
 TEST(LoadConfig, DiscoveredFileWithAnErrorFails) {
   TempDir dir;
   dir.write("tolvane.yml", "spec: [a\n");
-  cli::Result<LoadedConfig> result = load_config({}, false, dir.path());
+  base::Result<LoadedConfig> result = load_config({}, false, dir.path());
   ASSERT_FALSE(result.ok());
-  EXPECT_TRUE(result.error().get_if<cli::errors::ParseConfig>() != nullptr);
+  EXPECT_TRUE(result.error().get_if<base::errors::ParseConfig>() != nullptr);
 }
 
 TEST(LoadConfig, ExplicitFilesMergeFieldByField) {
@@ -62,7 +62,7 @@ TEST(LoadConfig, ExplicitFilesMergeFieldByField) {
   const auto b = dir.write("sub/b.yml",
                            "audiences: [z]\nreference: {}\n"
                            "generators:\n  b: {output: new-b, reference: {command: ref-b}}\n  c: {spec: ./c.yml}\n");
-  cli::Result<LoadedConfig> result = load_config({a, b}, false, dir.path());
+  base::Result<LoadedConfig> result = load_config({a, b}, false, dir.path());
   ASSERT_TRUE(result.ok()) << message_of(result);
   EXPECT_EQ(result->files, (std::vector<std::filesystem::path>{a, b}));
   EXPECT_EQ(dump(result->config),
@@ -71,7 +71,7 @@ TEST(LoadConfig, ExplicitFilesMergeFieldByField) {
 
   // An empty list set by the later file replaces the earlier one; the same file twice is read twice.
   const auto empty = dir.write("empty.yml", "audiences: []\n");
-  cli::Result<LoadedConfig> cleared = load_config({a, empty, empty}, false, dir.path());
+  base::Result<LoadedConfig> cleared = load_config({a, empty, empty}, false, dir.path());
   ASSERT_TRUE(cleared.ok());
   EXPECT_EQ(cleared->files.size(), 3u);
   EXPECT_EQ(dump(cleared->config.shared), "audiences=[] layout=flat reference={command='ref-a'}");
@@ -80,7 +80,7 @@ TEST(LoadConfig, ExplicitFilesMergeFieldByField) {
 TEST(LoadConfig, NoConfigReadsNothing) {
   TempDir dir;
   dir.write("tolvane.yml", "spec: a.yml\n");
-  cli::Result<LoadedConfig> result = load_config({dir.path() / "missing.yml"}, true, dir.path());
+  base::Result<LoadedConfig> result = load_config({dir.path() / "missing.yml"}, true, dir.path());
   ASSERT_TRUE(result.ok());
   EXPECT_TRUE(result->files.empty());
   EXPECT_EQ(dump(result->config), "");
@@ -101,7 +101,7 @@ TEST(LoadConfig, FirstFailingFileEndsTheLoad) {
 TEST(ReadConfigFile, ByteOrderMarkIsDropped) {
   TempDir dir;
   const auto path = dir.write("bom.yml", "\xEF\xBB\xBFspec: a.yml\n");
-  cli::Result<FileConfig> result = read_config_file(path);
+  base::Result<FileConfig> result = read_config_file(path);
   ASSERT_TRUE(result.ok());
   EXPECT_EQ(dump(*result), "spec=path:a.yml");
 }
@@ -109,13 +109,13 @@ TEST(ReadConfigFile, ByteOrderMarkIsDropped) {
 TEST(ReadConfigFile, GeneratorNamesMustNotBeBlank) {
   TempDir dir;
   const auto blank = dir.write("blank.yml", "generators:\n  ok: {}\n  '  ': {}\n");
-  cli::Result<FileConfig> refused = read_config_file(blank);
+  base::Result<FileConfig> refused = read_config_file(blank);
   ASSERT_FALSE(refused.ok());
-  EXPECT_EQ(cli::error_message(refused.error()),
+  EXPECT_EQ(base::error_message(refused.error()),
             "invalid config " + blank.string() + ": a generator name must be non-empty");
 
   const auto padded = dir.write("padded.yml", "generators:\n  ' api ': {}\n  \"\\u3000x\": {}\n");
-  cli::Result<FileConfig> kept = read_config_file(padded);
+  base::Result<FileConfig> kept = read_config_file(padded);
   ASSERT_TRUE(kept.ok());
   EXPECT_TRUE(kept->generators.contains(" api "));
 
@@ -126,9 +126,9 @@ TEST(ReadConfigFile, GeneratorNamesMustNotBeBlank) {
 TEST(ReadConfigFile, ParseErrorNamesFileAndPlace) {
   TempDir dir;
   const auto path = dir.write("bad.yml", "generators:\n  py:\n    layout: Flat\n");
-  cli::Result<FileConfig> result = read_config_file(path);
+  base::Result<FileConfig> result = read_config_file(path);
   ASSERT_FALSE(result.ok());
-  EXPECT_EQ(cli::error_message(result.error()),
+  EXPECT_EQ(base::error_message(result.error()),
             "invalid config " + path.string() +
                 ": unknown variant `Flat`, expected one of packaged, flat at line 3 column 13\n"
                 " 3 |     layout: Flat\n"

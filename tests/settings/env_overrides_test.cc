@@ -13,8 +13,8 @@ using testing::dump;
 using testing::fake_environment;
 
 std::string layer_of(std::map<std::string, std::string, std::less<>> variables) {
-  cli::Result<GeneratorSettings> layer = read_environment_layer(fake_environment(std::move(variables)));
-  return layer.ok() ? dump(*layer) : "error: " + cli::error_message(layer.error());
+  base::Result<GeneratorSettings> layer = read_environment_layer(fake_environment(std::move(variables)));
+  return layer.ok() ? dump(*layer) : "error: " + base::error_message(layer.error());
 }
 
 TEST(EnvParsers, Words) {
@@ -99,9 +99,10 @@ TEST(EnvironmentLayer, EnvBool) {
   EXPECT_EQ(*env_bool(env, "A"), std::optional<bool>(true));
   EXPECT_EQ(*env_bool(env, "B"), std::nullopt);
   EXPECT_EQ(*env_bool(env, "MISSING"), std::nullopt);
-  cli::Result<std::optional<bool>> bad = env_bool(env, "C");
+  base::Result<std::optional<bool>> bad = env_bool(env, "C");
   ASSERT_FALSE(bad.ok());
-  EXPECT_EQ(cli::error_message(bad.error()), "invalid environment override: `C` must be `true` or `false`, got `nope`");
+  EXPECT_EQ(base::error_message(bad.error()),
+            "invalid environment override: `C` must be `true` or `false`, got `nope`");
 }
 
 }  // namespace

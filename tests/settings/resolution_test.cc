@@ -96,17 +96,17 @@ TEST(ResolveGenerator, Layers) {
   };
   for (const Case& c : cases) {
     const FileConfig config = config_of(c.config);
-    cli::Result<GeneratorSettings> env = read_environment_layer(fake_environment(c.env));
+    base::Result<GeneratorSettings> env = read_environment_layer(fake_environment(c.env));
     ASSERT_TRUE(env.ok()) << c.name;
-    cli::Result<ResolvedSettings> resolved = resolve_generator(c.generator, config, *env, c.overrides);
-    const std::string got = resolved.ok() ? dump(*resolved) : "error: " + cli::error_message(resolved.error());
+    base::Result<ResolvedSettings> resolved = resolve_generator(c.generator, config, *env, c.overrides);
+    const std::string got = resolved.ok() ? dump(*resolved) : "error: " + base::error_message(resolved.error());
     EXPECT_EQ(got, c.expected) << c.name;
   }
 }
 
 std::string selected(const char* yaml, std::optional<std::string> name) {
-  cli::Result<std::vector<std::string>> names = select_generators(config_of(yaml), name);
-  if (!names.ok()) return "error: " + cli::error_message(names.error());
+  base::Result<std::vector<std::string>> names = select_generators(config_of(yaml), name);
+  if (!names.ok()) return "error: " + base::error_message(names.error());
   std::string out;
   for (const std::string& n : *names) out += (out.empty() ? "" : ",") + n;
   return out;
@@ -127,7 +127,7 @@ TEST(LayerSettings, SourcesFollowTheKeyTable) {
   const FileConfig config = config_of(
       "spec: shared.yml\nreference: {command: shared-ref}\n"
       "generators:\n  g: {type: python, spec: own.yml, reference: {}, extra-fields: ignore}\n");
-  cli::Result<GeneratorSettings> env =
+  base::Result<GeneratorSettings> env =
       read_environment_layer(fake_environment({{"TOLVANE_EXTRA_FIELDS", "forbid"}, {"TOLVANE_OUTPUT", "o"}}));
   ASSERT_TRUE(env.ok());
   const LayeredSettings layered = layer_settings(GeneratorSettings{}, *env, config.generators.get("g"), config.shared);

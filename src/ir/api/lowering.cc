@@ -5,13 +5,12 @@
 
 namespace tolvane::ir {
 
-cli::Result<LoweringOptions> build_lowering_options(const std::filesystem::path& spec,
-                                                    const std::filesystem::path&,
-                                                    const std::optional<std::string>&,
-                                                    const std::optional<std::string>&,
-                                                    const std::optional<std::string>&, settings::ExtraFields,
-                                                    const std::string&) {
-  return cli::stage_not_built(spec, "API lowering is not built yet");
+base::Result<LoweringOptions> build_lowering_options(const std::filesystem::path& spec, const std::filesystem::path&,
+                                                     const std::optional<std::string>&,
+                                                     const std::optional<std::string>&,
+                                                     const std::optional<std::string>&, settings::ExtraFields,
+                                                     const std::string&) {
+  return base::stage_not_built(spec, "API lowering is not built yet");
 }
 
 LoweredApi lower_document(const openapi::OpenApi&, const LoweringOptions&) { return LoweredApi{}; }

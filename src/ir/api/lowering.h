@@ -31,11 +31,10 @@ inline constexpr bool kLoweringBuilt = false;
 
 // The options from the settings and the document's info title (empty when it has none); InvalidPackageName
 // when the package name is not one plain path component.
-[[nodiscard]] cli::Result<LoweringOptions> build_lowering_options(
+[[nodiscard]] base::Result<LoweringOptions> build_lowering_options(
     const std::filesystem::path& spec, const std::filesystem::path& output,
     const std::optional<std::string>& package_name, const std::optional<std::string>& project_name,
-    const std::optional<std::string>& client_class_name, settings::ExtraFields extra_fields,
-    const std::string& title);
+    const std::optional<std::string>& client_class_name, settings::ExtraFields extra_fields, const std::string& title);
 
 // Cannot fail.
 LoweredApi lower_document(const openapi::OpenApi& document, const LoweringOptions& options);

@@ -28,7 +28,7 @@ const openapi::Schema* additional_schema(const openapi::Schema& schema) {
 }
 
 bool first_type_is(const openapi::Schema& schema, std::string_view word) {
-  const std::optional<std::string_view> first = first_non_null_type(schema);
+  const std::optional<std::string_view> first = openapi::first_non_null_type(schema);
   return first && *first == word;
 }
 
@@ -134,12 +134,12 @@ std::optional<std::pair<std::vector<TypeRef>, bool>> union_members_with_null(con
 TypeRef lower_array_item_type(const openapi::Schema* items, TypeRef default_type) {
   if (items == nullptr) return default_type;
   if (is_null_typed(*items)) return TypeRef::optional(any());
-  const bool says_nothing = !items->reference && !first_non_null_type(*items) && !items->one_of && !items->any_of &&
-                            !items->all_of && !items->enum_values && !items->const_value && !has_properties(*items) &&
-                            !items->additional_properties && !items->items;
+  const bool says_nothing = !items->reference && !openapi::first_non_null_type(*items) && !items->one_of &&
+                            !items->any_of && !items->all_of && !items->enum_values && !items->const_value &&
+                            !has_properties(*items) && !items->additional_properties && !items->items;
   if (says_nothing) return items->nullable.value_or(false) ? TypeRef::optional(any()) : any();
   TypeRef type = lower_schema_type(*items);
-  return schema_is_nullable(*items) ? make_optional(std::move(type)) : type;
+  return openapi::schema_is_nullable(*items) ? make_optional(std::move(type)) : type;
 }
 
 PrimitiveKind number_kind(const openapi::Schema& schema) {
@@ -156,16 +156,16 @@ TypeRef lower_schema_type(const openapi::Schema& schema) {
     const std::string& reference = *schema.reference;
     if (reference.size() >= kComponentSchemas.size() && reference.starts_with(kComponentSchemas) &&
         !is_anonymous_component_path(reference)) {
-      return TypeRef::named(schema_ref_type_name(reference));
+      return TypeRef::named(openapi::schema_ref_type_name(reference));
     }
     return any();
   }
 
   if (schema.all_of && schema.all_of->size() == 1 && (*schema.all_of)[0].reference) {
-    return TypeRef::named(schema_ref_type_name(*(*schema.all_of)[0].reference));
+    return TypeRef::named(openapi::schema_ref_type_name(*(*schema.all_of)[0].reference));
   }
 
-  if (std::optional<std::vector<std::string>> values = string_enum_values(schema)) {
+  if (std::optional<std::vector<std::string>> values = openapi::string_enum_values(schema)) {
     std::vector<TypeRef> members;
     members.push_back(TypeRef::literal(std::move(*values)));
     members.push_back(any());
@@ -184,7 +184,7 @@ TypeRef lower_schema_type(const openapi::Schema& schema) {
     }
   }
 
-  const std::optional<std::string_view> first = first_non_null_type(schema);
+  const std::optional<std::string_view> first = openapi::first_non_null_type(schema);
   if (!schema.all_of && !has_properties(schema) && !schema.additional_properties) {
     if (first && *first == "object") return TypeRef::dict(str(), any());
     if (!first) return enum_only_or_any(schema);
@@ -197,7 +197,8 @@ TypeRef lower_schema_type(const openapi::Schema& schema) {
   if (map_shaped) {
     if (const openapi::Schema* value = additional_schema(schema)) {
       TypeRef value_type = is_additional_true_only(*value) ? any() : lower_schema_type(*value);
-      if (schema_is_nullable(schema) || schema_is_nullable(*value)) value_type = make_optional(std::move(value_type));
+      if (openapi::schema_is_nullable(schema) || openapi::schema_is_nullable(*value))
+        value_type = make_optional(std::move(value_type));
       return TypeRef::dict(str(), std::move(value_type));
     }
     if (additional_is_bool(schema, true)) return TypeRef::dict(str(), any());

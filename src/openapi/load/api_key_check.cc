@@ -14,13 +14,13 @@ bool api_key_name_missing(const std::optional<std::string>& name) {
   return true;
 }
 
-cli::Error api_key_name_error(const std::filesystem::path& spec, std::string_view scheme_key) {
+base::Error api_key_name_error(const std::filesystem::path& spec, std::string_view scheme_key) {
   std::string message = "apiKey security scheme `";
   message.append(scheme_key).append("` is missing its required `name` (the parameter carrying the key)");
-  return cli::errors::InvalidSpec{spec, std::move(message)};
+  return base::errors::InvalidSpec{spec, std::move(message)};
 }
 
-cli::Status check_api_key_names(const Components& components, const std::filesystem::path& spec) {
+base::Status check_api_key_names(const Components& components, const std::filesystem::path& spec) {
   for (const auto& [key, scheme] : components.security_schemes) {
     if (scheme.ty == SecuritySchemeType::apiKey && api_key_name_missing(scheme.name)) {
       return api_key_name_error(spec, key);

@@ -16,10 +16,10 @@ namespace tolvane::openapi {
 bool api_key_name_missing(const std::optional<std::string>& name);
 
 // The InvalidSpec error for the scheme under `scheme_key` of `securitySchemes`.
-cli::Error api_key_name_error(const std::filesystem::path& spec, std::string_view scheme_key);
+base::Error api_key_name_error(const std::filesystem::path& spec, std::string_view scheme_key);
 
 // The first apiKey scheme of `securitySchemes`, in map order, whose name is missing is an error; schemes of
 // any other type, and schemes without `type`, are exempt.
-[[nodiscard]] cli::Status check_api_key_names(const Components& components, const std::filesystem::path& spec);
+[[nodiscard]] base::Status check_api_key_names(const Components& components, const std::filesystem::path& spec);
 
 }  // namespace tolvane::openapi

@@ -7,14 +7,14 @@
 
 namespace tolvane::openapi {
 
-cli::Result<OpenApi, ReadError> read_openapi_yaml(std::string_view bytes) {
+base::Result<OpenApi, ReadError> read_openapi_yaml(std::string_view bytes) {
   OpenApi document;
   ReadStatus status = read_document_from_yaml_text(bytes, document);
   if (status.failed()) return status.take_error();
   return document;
 }
 
-cli::Result<OpenApi, json_text::JsonTextError> read_openapi_json(std::string_view bytes) {
+base::Result<OpenApi, json_text::JsonTextError> read_openapi_json(std::string_view bytes) {
   json_text::JsonTextResult<OpenApi> document = read_document_from_text(bytes);
   if (!document) return std::move(document).error();
   return std::move(*document);

@@ -13,9 +13,9 @@ namespace tolvane::openapi {
 
 // The YAML reader with its default options (a key repeated in one mapping is refused; a leading byte-order
 // mark is skipped) and the root reader. The error carries the reader's message and position.
-[[nodiscard]] cli::Result<OpenApi, ReadError> read_openapi_yaml(std::string_view bytes);
+[[nodiscard]] base::Result<OpenApi, ReadError> read_openapi_yaml(std::string_view bytes);
 
 // The JSON-text reader. The error is the reader's, with its position when it has one.
-[[nodiscard]] cli::Result<OpenApi, json_text::JsonTextError> read_openapi_json(std::string_view bytes);
+[[nodiscard]] base::Result<OpenApi, json_text::JsonTextError> read_openapi_json(std::string_view bytes);
 
 }  // namespace tolvane::openapi

@@ -16,7 +16,7 @@ void drop_ignored_parameters(std::vector<Parameter>& parameters) {
 }
 
 void drop_empty_path_items(OpenApi& document) {
-  document.paths.erase_if([](const std::string&, const PathItem& item) { return ir::has_no_operations(item); });
+  document.paths.erase_if([](const std::string&, const PathItem& item) { return has_no_operations(item); });
 }
 
 bool audiences_meet(const std::vector<std::string>& declared, const std::vector<std::string>& selected) {
@@ -58,7 +58,7 @@ void drop_ignored_properties(Schema& schema) {
 void prune_ignored(OpenApi& document) {
   for (auto& [path, item] : document.paths) {
     drop_ignored_parameters(item.parameters);
-    for (const ir::OperationSlot& slot : ir::kOperationSlots) {
+    for (const OperationSlot& slot : kOperationSlots) {
       auto& operation = item.*slot.operation;
       if (!operation) continue;
       drop_ignored_parameters(operation->parameters);
@@ -80,7 +80,7 @@ void prune_ignored(OpenApi& document) {
 void filter_by_audience(OpenApi& document, const std::vector<std::string>& audiences, bool audience_strict) {
   if (audiences.empty()) return;
   for (auto& [path, item] : document.paths) {
-    for (const ir::OperationSlot& slot : ir::kOperationSlots) {
+    for (const OperationSlot& slot : kOperationSlots) {
       auto& operation = item.*slot.operation;
       if (operation && !keeps_operation(*operation, audiences, audience_strict)) operation.reset();
     }
@@ -89,7 +89,7 @@ void filter_by_audience(OpenApi& document, const std::vector<std::string>& audie
 
   std::set<std::string> reachable;
   for (const auto& [path, item] : document.paths) {
-    for (const auto& [method, operation] : ir::path_item_operations(item)) {
+    for (const auto& [method, operation] : path_item_operations(item)) {
       for (const Parameter& parameter : operation->parameters) {
         if (parameter.schema) collect_schema_component_refs(*parameter.schema, reachable);
       }

@@ -16,37 +16,37 @@ namespace {
 
 constexpr std::string_view kNumberOutOfRange = "number out of range";
 
-cli::Error invalid(const std::filesystem::path& spec, std::string message) {
-  return cli::errors::InvalidSpec{spec, std::move(message)};
+base::Error invalid(const std::filesystem::path& spec, std::string message) {
+  return base::errors::InvalidSpec{spec, std::move(message)};
 }
 
 }  // namespace
 
-cli::Result<OpenApi, json_text::JsonTextError> retry_json_as_yaml(std::string_view bytes,
+base::Result<OpenApi, json_text::JsonTextError> retry_json_as_yaml(std::string_view bytes,
                                                                    json_text::JsonTextError error) {
   if (!error.text().starts_with(kNumberOutOfRange)) return error;
-  cli::Result<OpenApi, ReadError> document = read_openapi_yaml(bytes);
+  base::Result<OpenApi, ReadError> document = read_openapi_yaml(bytes);
   if (!document) return error;
   return std::move(document).value();
 }
 
-cli::Result<OpenApi> read_document_file(const std::filesystem::path& spec) {
-  cli::Result<std::string, cli::IoError> bytes = cli::read_regular_file(spec);
-  if (!bytes) return cli::errors::ReadSpec{spec, std::move(bytes).error()};
+base::Result<OpenApi> read_document_file(const std::filesystem::path& spec) {
+  base::Result<std::string, base::IoError> bytes = base::read_regular_file(spec);
+  if (!bytes) return base::errors::ReadSpec{spec, std::move(bytes).error()};
   const std::optional<SpecFormat> format = spec_format(spec);
-  if (!format) return cli::errors::UnknownSpecFormat{spec};
+  if (!format) return base::errors::UnknownSpecFormat{spec};
 
   OpenApi document;
   if (*format == SpecFormat::Json) {
-    cli::Result<OpenApi, json_text::JsonTextError> read = read_openapi_json(*bytes);
+    base::Result<OpenApi, json_text::JsonTextError> read = read_openapi_json(*bytes);
     if (!read) read = retry_json_as_yaml(*bytes, std::move(read).error());
-    if (!read) return cli::errors::ParseSpec{spec, read.error().text()};
+    if (!read) return base::errors::ParseSpec{spec, read.error().text()};
     document = std::move(read).value();
     // A JSON document has no date scalars, also when it was read again as YAML.
     document.date_scalars.reset();
   } else {
-    cli::Result<OpenApi, ReadError> read = read_openapi_yaml(*bytes);
-    if (!read) return cli::errors::ParseSpec{spec, read.error().text()};
+    base::Result<OpenApi, ReadError> read = read_openapi_yaml(*bytes);
+    if (!read) return base::errors::ParseSpec{spec, read.error().text()};
     document = std::move(read).value();
     document.date_scalars = scan_date_scalars(*bytes);
   }
@@ -60,7 +60,7 @@ cli::Result<OpenApi> read_document_file(const std::filesystem::path& spec) {
   return document;
 }
 
-cli::Result<OpenApi> load_document(const std::filesystem::path& spec) {
+base::Result<OpenApi> load_document(const std::filesystem::path& spec) {
   TOLVANE_ASSIGN_OR_RETURN(OpenApi document, read_document_file(spec));
   TOLVANE_TRY(run_normalisation(document, spec));
   return document;

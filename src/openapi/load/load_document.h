@@ -13,17 +13,17 @@ namespace tolvane::openapi {
 
 // The whole load: read_document_file, then run_normalisation. Errors: ReadSpec, UnknownSpecFormat,
 // ParseSpec, InvalidSpec, and those of the steps.
-[[nodiscard]] cli::Result<OpenApi> load_document(const std::filesystem::path& spec);
+[[nodiscard]] base::Result<OpenApi> load_document(const std::filesystem::path& spec);
 
 // The load up to the normalisation steps: the file read (before its extension is looked at, so an unreadable
 // file is ReadSpec whatever its name), the reader chosen by extension, `date_scalars` for a YAML read, and the
 // checks of the `openapi` value (present, and beginning with "3").
-[[nodiscard]] cli::Result<OpenApi> read_document_file(const std::filesystem::path& spec);
+[[nodiscard]] base::Result<OpenApi> read_document_file(const std::filesystem::path& spec);
 
 // After a failed JSON read: when the error's text begins with "number out of range", the same bytes are read
 // as YAML, and that document is used when the read succeeds; otherwise, or when that read fails too, the JSON
 // error stands.
-[[nodiscard]] cli::Result<OpenApi, json_text::JsonTextError> retry_json_as_yaml(std::string_view bytes,
-                                                                               json_text::JsonTextError error);
+[[nodiscard]] base::Result<OpenApi, json_text::JsonTextError> retry_json_as_yaml(std::string_view bytes,
+                                                                                 json_text::JsonTextError error);
 
 }  // namespace tolvane::openapi

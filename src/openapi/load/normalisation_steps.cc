@@ -39,48 +39,48 @@ namespace {
 
 // A pass that takes the whole document, cannot fail and hands nothing on.
 template <void (*Pass)(OpenApi&)>
-cli::Status document_pass(NormalisationState& state) {
+base::Status document_pass(NormalisationState& state) {
   Pass(state.document);
   return {};
 }
 
-cli::Status api_key_names(NormalisationState& state) {
+base::Status api_key_names(NormalisationState& state) {
   return check_api_key_names(state.document.components, state.spec);
 }
 
-cli::Status webhook_operations(NormalisationState& state) {
+base::Status webhook_operations(NormalisationState& state) {
   drop_webhook_operations(state.document.paths);
   return {};
 }
 
-cli::Status header_parameter_schemas(NormalisationState& state) {
+base::Status header_parameter_schemas(NormalisationState& state) {
   return check_header_parameter_schemas(state.document.paths, state.spec);
 }
 
-cli::Status operation_ids(NormalisationState& state) { return check_operation_ids(state.document.paths, state.spec); }
+base::Status operation_ids(NormalisationState& state) { return check_operation_ids(state.document.paths, state.spec); }
 
 // Pass 3 hands the names of the component schemas it inlined on to pass 24.
-cli::Status external_refs(NormalisationState& state) {
-  cli::Result<std::set<std::string>> names = refs::resolve_external_refs(state.document, state.spec);
+base::Status external_refs(NormalisationState& state) {
+  base::Result<std::set<std::string>> names = refs::resolve_external_refs(state.document, state.spec);
   if (!names) return std::move(names).error();
   state.inlined_schema_names = std::move(names).value();
   return {};
 }
 
-cli::Status inlined_schema_refs(NormalisationState& state) {
+base::Status inlined_schema_refs(NormalisationState& state) {
   rewrite_inlined_schema_refs(state.document, state.inlined_schema_names);
   return {};
 }
 
-cli::Status path_pointer_refs(NormalisationState& state) {
+base::Status path_pointer_refs(NormalisationState& state) {
   return inline_path_pointer_refs(state.document.paths, state.spec);
 }
 
-cli::Status schema_property_refs(NormalisationState& state) {
+base::Status schema_property_refs(NormalisationState& state) {
   return inline_schema_property_refs(state.document, state.spec);
 }
 
-cli::Status parameter_schema_refs(NormalisationState& state) {
+base::Status parameter_schema_refs(NormalisationState& state) {
   return inline_parameter_schema_refs(state.document, state.spec);
 }
 
@@ -126,7 +126,7 @@ std::size_t missing_normalisation_steps() {
   return missing;
 }
 
-cli::Status run_normalisation(OpenApi& document, const std::filesystem::path& spec) {
+base::Status run_normalisation(OpenApi& document, const std::filesystem::path& spec) {
   NormalisationState state{document, spec, {}};
   for (const NormalisationStep& step : kSteps) {
     if (step.run == nullptr) continue;

@@ -27,7 +27,7 @@ enum class StepKind {
   Validation,   // ends the load with an error when the document breaks its rule
 };
 
-using StepFunction = cli::Status (*)(NormalisationState&);
+using StepFunction = base::Status (*)(NormalisationState&);
 
 struct NormalisationStep {
   std::string_view position;  // "1" to "26", "V1", "V2", or "apiKey"
@@ -44,6 +44,6 @@ std::span<const NormalisationStep> normalisation_steps();
 std::size_t missing_normalisation_steps();
 
 // Runs every added step in order; the first error ends the run and is returned.
-[[nodiscard]] cli::Status run_normalisation(OpenApi& document, const std::filesystem::path& spec);
+[[nodiscard]] base::Status run_normalisation(OpenApi& document, const std::filesystem::path& spec);
 
 }  // namespace tolvane::openapi

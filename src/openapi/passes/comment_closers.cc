@@ -31,7 +31,7 @@ void escape_comment_closers(OpenApi& document) {
   for (auto& [name, body] : components.request_bodies) escape_comment_closer_text(body.description);
   for (auto& [path, item] : document.paths) {
     for (Parameter& parameter : item.parameters) escape_comment_closer_text(parameter.description);
-    for (auto& [method, operation] : ir::path_item_operations(item)) {
+    for (auto& [method, operation] : path_item_operations(item)) {
       escape_comment_closer_text(operation->description);
       for (Parameter& parameter : operation->parameters) escape_comment_closer_text(parameter.description);
       if (operation->request_body) escape_comment_closer_text(operation->request_body->description);

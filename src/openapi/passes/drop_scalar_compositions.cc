@@ -9,7 +9,7 @@ namespace tolvane::openapi {
 namespace {
 
 bool is_scalar_typed(const Schema& schema) {
-  const std::optional<std::string_view> type = ir::first_non_null_type(schema);
+  const std::optional<std::string_view> type = first_non_null_type(schema);
   if (!type) return false;
   return *type == "string" || *type == "number" || *type == "integer" || *type == "boolean";
 }

@@ -18,7 +18,7 @@ void promote(Response& response) {
 
 void promote_event_stream_item_schemas(OpenApi& document) {
   for (auto& [path, item] : document.paths) {
-    for (auto& [method, operation] : ir::path_item_operations(item)) {
+    for (auto& [method, operation] : path_item_operations(item)) {
       for (auto& [status, response] : operation->responses) promote(response);
     }
   }

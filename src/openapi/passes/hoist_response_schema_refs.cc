@@ -25,7 +25,7 @@ std::vector<std::string_view> split_slashes(std::string_view text) {
 
 bool is_object_schema(const Schema& schema) {
   if (!schema.properties.values.empty()) return true;
-  const std::optional<std::string_view> type = ir::first_non_null_type(schema);
+  const std::optional<std::string_view> type = first_non_null_type(schema);
   return type && *type == "object";
 }
 

@@ -109,15 +109,15 @@ class PropertyRefInliner {
 
 }  // namespace
 
-cli::Status inline_schema_property_refs(OpenApi& document, const std::filesystem::path& spec,
-                                        PropertyRefLimits limits) {
+base::Status inline_schema_property_refs(OpenApi& document, const std::filesystem::path& spec,
+                                         PropertyRefLimits limits) {
   PropertyRefInliner inliner(document.components.schemas, limits);
   for_each_schema_place(document, [&](Schema& schema) { inliner.rewrite(schema); });
   if (!inliner.exceeded()) return {};
-  return cli::errors::InvalidSpec{spec, "references into component schemas nest more than " +
-                                            std::to_string(limits.max_depth) + " deep or expand into more than " +
-                                            std::to_string(limits.max_copied_schemas) +
-                                            " copied schemas; tolvane does not expand them further"};
+  return base::errors::InvalidSpec{spec, "references into component schemas nest more than " +
+                                             std::to_string(limits.max_depth) + " deep or expand into more than " +
+                                             std::to_string(limits.max_copied_schemas) +
+                                             " copied schemas; tolvane does not expand them further"};
 }
 
 }  // namespace tolvane::openapi

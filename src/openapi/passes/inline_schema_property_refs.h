@@ -17,7 +17,7 @@ struct PropertyRefLimits {
   std::size_t max_copied_schemas = 100'000;
 };
 
-[[nodiscard]] cli::Status inline_schema_property_refs(OpenApi& document, const std::filesystem::path& spec,
-                                                      PropertyRefLimits limits = {});
+[[nodiscard]] base::Status inline_schema_property_refs(OpenApi& document, const std::filesystem::path& spec,
+                                                       PropertyRefLimits limits = {});
 
 }  // namespace tolvane::openapi

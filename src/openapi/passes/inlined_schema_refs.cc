@@ -37,7 +37,7 @@ void rewrite_inlined_schema_refs(OpenApi& document, const std::set<std::string>&
   }
   if (chain_ends.empty()) return;
   for (auto& [path, item] : document.paths) {
-    for (auto& [method, operation] : ir::path_item_operations(item)) {
+    for (auto& [method, operation] : path_item_operations(item)) {
       for (auto& [status, response] : operation->responses) {
         for (auto& [media_type, declaration] : response.content) {
           if (!declaration.schema || !declaration.schema->reference) continue;

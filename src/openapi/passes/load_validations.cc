@@ -11,16 +11,16 @@ namespace tolvane::openapi {
 
 namespace {
 
-cli::Error invalid(const std::filesystem::path& spec, std::string_view method, std::string_view path,
-                   std::string message) {
+base::Error invalid(const std::filesystem::path& spec, std::string_view method, std::string_view path,
+                    std::string message) {
   std::string text(method);
   text.append(" ").append(path).append(": ").append(message);
-  return cli::errors::InvalidSpec{spec, std::move(text)};
+  return base::errors::InvalidSpec{spec, std::move(text)};
 }
 
 bool is_object_header_with_properties(const Parameter& parameter) {
   if (parameter.location != ParameterLocation::Header || !parameter.schema) return false;
-  return ir::first_non_null_type(*parameter.schema) == "object" && parameter.schema->properties.declared;
+  return first_non_null_type(*parameter.schema) == "object" && parameter.schema->properties.declared;
 }
 
 bool lacks_ascii_identifier_characters(std::string_view id) {
@@ -34,9 +34,9 @@ bool lacks_ascii_identifier_characters(std::string_view id) {
 
 }  // namespace
 
-cli::Status check_header_parameter_schemas(const PathItems& paths, const std::filesystem::path& spec) {
+base::Status check_header_parameter_schemas(const PathItems& paths, const std::filesystem::path& spec) {
   for (const auto& [path, item] : paths) {
-    for (const auto& [method, operation] : ir::path_item_operations(item)) {
+    for (const auto& [method, operation] : path_item_operations(item)) {
       for (const std::vector<Parameter>* list : {&item.parameters, &operation->parameters}) {
         for (const Parameter& parameter : *list) {
           if (!is_object_header_with_properties(parameter)) continue;
@@ -50,9 +50,9 @@ cli::Status check_header_parameter_schemas(const PathItems& paths, const std::fi
   return {};
 }
 
-cli::Status check_operation_ids(const PathItems& paths, const std::filesystem::path& spec) {
+base::Status check_operation_ids(const PathItems& paths, const std::filesystem::path& spec) {
   for (const auto& [path, item] : paths) {
-    for (const auto& [method, operation] : ir::path_item_operations(item)) {
+    for (const auto& [method, operation] : path_item_operations(item)) {
       if (!operation->operation_id || !lacks_ascii_identifier_characters(*operation->operation_id)) continue;
       return invalid(spec, method, path,
                      "operationId `" + *operation->operation_id +

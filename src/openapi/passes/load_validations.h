@@ -10,9 +10,9 @@ namespace tolvane::openapi {
 
 // The first header parameter (path-level, then operation-level, per operation in path and method order)
 // whose schema is typed "object" and declares `properties` is an InvalidSpec error.
-[[nodiscard]] cli::Status check_header_parameter_schemas(const PathItems& paths, const std::filesystem::path& spec);
+[[nodiscard]] base::Status check_header_parameter_schemas(const PathItems& paths, const std::filesystem::path& spec);
 
 // The first operationId that holds a non-ASCII byte and no ASCII letter or digit is an InvalidSpec error.
-[[nodiscard]] cli::Status check_operation_ids(const PathItems& paths, const std::filesystem::path& spec);
+[[nodiscard]] base::Status check_operation_ids(const PathItems& paths, const std::filesystem::path& spec);
 
 }  // namespace tolvane::openapi

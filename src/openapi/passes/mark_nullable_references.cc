@@ -30,7 +30,7 @@ void mark_nullable_references(OpenApi& document) {
   // Computed before anything changes, so nullability does not travel along chains of references.
   std::set<std::string, std::less<>> nullable;
   for (const auto& [name, schema] : document.components.schemas) {
-    if (ir::schema_declares_null(schema) || ir::is_null_typed(schema)) nullable.insert(name);
+    if (schema_declares_null(schema) || ir::is_null_typed(schema)) nullable.insert(name);
   }
   if (nullable.empty()) return;
   for_each_schema_place(document, [&](Schema& schema) { mark(schema, nullable); });

@@ -30,7 +30,7 @@ void inline_parameter_refs(OpenApi& document) {
     std::vector<Parameter> path_level;
     path_level.reserve(item.parameters.size());
     for (const Parameter& parameter : item.parameters) path_level.push_back(resolve_parameter_ref(parameter, snapshot));
-    for (auto& [method, operation] : ir::path_item_operations(item)) {
+    for (auto& [method, operation] : path_item_operations(item)) {
       std::vector<Parameter> merged = path_level;
       for (const Parameter& parameter : operation->parameters) {
         Parameter resolved = resolve_parameter_ref(parameter, snapshot);

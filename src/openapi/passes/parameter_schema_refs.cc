@@ -8,7 +8,7 @@
 
 namespace tolvane::openapi {
 
-cli::Status inline_parameter_schema_refs(OpenApi& document, const std::filesystem::path& spec) {
+base::Status inline_parameter_schema_refs(OpenApi& document, const std::filesystem::path& spec) {
   SchemaPointerMap map;
   for (const auto& [name, parameter] : document.components.parameters) {
     if (!parameter.schema) continue;

@@ -12,6 +12,6 @@ namespace tolvane::openapi {
 // subschemas below it), then replaces every reference to a recorded pointer, in every schema place, by a
 // copy of the recorded schema. Does nothing when no component parameter has a schema. Fails only when the
 // copies would exceed kMaxCopiedSchemas (schema_pointers.h).
-[[nodiscard]] cli::Status inline_parameter_schema_refs(OpenApi& document, const std::filesystem::path& spec);
+[[nodiscard]] base::Status inline_parameter_schema_refs(OpenApi& document, const std::filesystem::path& spec);
 
 }  // namespace tolvane::openapi

@@ -15,7 +15,7 @@ namespace {
 template <class F>
 void for_each_response_schema(PathItems& paths, F&& f) {
   for (auto& [path, item] : paths) {
-    for (auto& [method, operation] : ir::path_item_operations(item)) {
+    for (auto& [method, operation] : path_item_operations(item)) {
       for (auto& [status, response] : operation->responses) {
         for (auto& [media_type, declaration] : response.content) {
           if (!declaration.schema) continue;
@@ -32,7 +32,7 @@ void for_each_response_schema(PathItems& paths, F&& f) {
 
 }  // namespace
 
-cli::Status inline_path_pointer_refs(PathItems& paths, const std::filesystem::path& spec) {
+base::Status inline_path_pointer_refs(PathItems& paths, const std::filesystem::path& spec) {
   SchemaPointerMap map;
   for_each_response_schema(paths, [&](const std::string& pointer, const Schema& schema) {
     collect_schema_pointers(schema, pointer, map);

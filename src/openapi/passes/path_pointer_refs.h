@@ -13,6 +13,6 @@ namespace tolvane::openapi {
 // lower case) with all its subschemas, then replaces the references beginning with "#/paths/" in those
 // response schemas by copies of the recorded schemas, all taken before any replacement. Fails only when the
 // copies would exceed kMaxCopiedSchemas (schema_pointers.h).
-[[nodiscard]] cli::Status inline_path_pointer_refs(PathItems& paths, const std::filesystem::path& spec);
+[[nodiscard]] base::Status inline_path_pointer_refs(PathItems& paths, const std::filesystem::path& spec);
 
 }  // namespace tolvane::openapi

@@ -14,7 +14,7 @@ namespace tolvane::openapi {
 std::vector<std::string> operation_type_names(const OpenApi& document) {
   std::vector<std::string> names;
   for (const auto& [path, item] : document.paths) {
-    for (const auto& [method, operation] : ir::path_item_operations(item)) {
+    for (const auto& [method, operation] : path_item_operations(item)) {
       for (const auto& [key, response] : operation->responses) {
         if (key.starts_with('2')) continue;
         const std::optional<std::uint16_t> status = ir::parse_status_code(key);

@@ -34,7 +34,7 @@ void unwrap_sole_member(Schema& schema) {
 void inline_request_body_refs(OpenApi& document) {
   const auto snapshot = document.components.request_bodies;
   for (auto& [path, item] : document.paths) {
-    for (auto& [method, operation] : ir::path_item_operations(item)) {
+    for (auto& [method, operation] : path_item_operations(item)) {
       std::optional<RequestBody>& body = operation->request_body;
       if (!body) continue;
       if (body->reference) {

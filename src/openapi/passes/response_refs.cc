@@ -9,7 +9,7 @@ namespace tolvane::openapi {
 void inline_response_refs(OpenApi& document) {
   const auto snapshot = document.components.responses;
   for (auto& [path, item] : document.paths) {
-    for (auto& [method, operation] : ir::path_item_operations(item)) {
+    for (auto& [method, operation] : path_item_operations(item)) {
       for (auto& [status, response] : operation->responses) {
         if (!response.reference) continue;
         const std::optional<std::string_view> name = rest_after_prefix(*response.reference, kComponentResponsesPrefix);

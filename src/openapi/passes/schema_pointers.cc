@@ -48,11 +48,11 @@ void replace_pointer_refs(Schema& schema, std::string_view prefix, const SchemaP
   });
 }
 
-cli::Error copy_limit_error(const std::filesystem::path& spec, std::string_view what) {
+base::Error copy_limit_error(const std::filesystem::path& spec, std::string_view what) {
   std::string message(what);
   message.append(" expand into more than ").append(std::to_string(kMaxCopiedSchemas));
   message.append(" copied schemas; tolvane does not expand them further");
-  return cli::errors::InvalidSpec{spec, std::move(message)};
+  return base::errors::InvalidSpec{spec, std::move(message)};
 }
 
 }  // namespace tolvane::openapi

@@ -53,7 +53,7 @@ template <class Content>
 void replace_content_pointer_refs(Content& content, const SchemaPointerMap& map, CopyBudget& budget);
 
 // The load error of a pass whose copies would exceed kMaxCopiedSchemas; `what` names the references.
-cli::Error copy_limit_error(const std::filesystem::path& spec, std::string_view what);
+base::Error copy_limit_error(const std::filesystem::path& spec, std::string_view what);
 
 }  // namespace tolvane::openapi
 

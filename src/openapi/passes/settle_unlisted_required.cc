@@ -10,7 +10,7 @@ namespace {
 
 void settle(Schema& schema) {
   if (!schema.required.is_listed()) {
-    const std::optional<std::string_view> type = ir::first_non_null_type(schema);
+    const std::optional<std::string_view> type = first_non_null_type(schema);
     if (schema.reference) {
       schema.required = RequiredList();
     } else if ((type && *type == "object") || !schema.properties.values.empty()) {

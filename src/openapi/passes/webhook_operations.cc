@@ -7,7 +7,7 @@ namespace tolvane::openapi {
 
 void drop_webhook_operations(PathItems& paths) {
   for (auto& [path, item] : paths) {
-    for (const ir::OperationSlot& slot : ir::kOperationSlots) {
+    for (const OperationSlot& slot : kOperationSlots) {
       auto& operation = item.*slot.operation;
       if (!operation) continue;
       const auto& webhook = operation->webhook.pick();

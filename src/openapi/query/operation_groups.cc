@@ -11,7 +11,7 @@
 #include "platform/unicode.h"
 #include "platform/utf8.h"
 
-namespace tolvane::ir {
+namespace tolvane::openapi {
 
 namespace {
 
@@ -31,7 +31,7 @@ std::optional<std::vector<std::string>> non_empty(std::vector<std::string> segme
 }
 
 // The method extension, trimmed, when it is not blank.
-std::optional<std::string_view> method_extension(const openapi::Operation& operation) {
+std::optional<std::string_view> method_extension(const Operation& operation) {
   const std::optional<std::string>& picked = operation.sdk_method_name.pick();
   if (!picked) return std::nullopt;
   const std::string_view trimmed = platform::trim_white_space(*picked);
@@ -62,8 +62,8 @@ bool is_continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0
 
 }  // namespace
 
-std::optional<std::vector<std::string>> sdk_group_segments(const openapi::Operation& operation) {
-  const std::optional<openapi::SdkGroupName>& picked = operation.sdk_group_name.pick();
+std::optional<std::vector<std::string>> sdk_group_segments(const Operation& operation) {
+  const std::optional<SdkGroupName>& picked = operation.sdk_group_name.pick();
   if (!picked) return std::nullopt;
   std::vector<std::string> segments;
   if (const std::string* single = std::get_if<0>(&*picked)) {
@@ -74,7 +74,7 @@ std::optional<std::vector<std::string>> sdk_group_segments(const openapi::Operat
   return non_empty(std::move(segments));
 }
 
-std::optional<std::vector<std::string>> schema_sdk_group_segments(const openapi::Schema& schema) {
+std::optional<std::vector<std::string>> schema_sdk_group_segments(const Schema& schema) {
   const auto& picked = schema.sdk_group_name.pick();
   if (!picked) return std::nullopt;
   std::vector<std::string> segments;
@@ -152,7 +152,7 @@ std::string head_module_name(std::string_view stem) {
   return with_reserved_escape(naming::ascii_identifier(name));
 }
 
-std::string operation_group_path(const openapi::Operation& operation, std::string_view /*path*/) {
+std::string operation_group_path(const Operation& operation, std::string_view /*path*/) {
   if (method_extension(operation)) {
     if (const std::optional<std::vector<std::string>> segments = sdk_group_segments(operation)) {
       std::string group;
@@ -194,4 +194,4 @@ std::string operation_group_path(const openapi::Operation& operation, std::strin
   return operation.tags.empty() ? std::string() : std::string("_");
 }
 
-}  // namespace tolvane::ir
+}  // namespace tolvane::openapi

@@ -10,18 +10,18 @@
 #include "openapi/model/operation.h"
 #include "openapi/model/schema.h"
 
-namespace tolvane::ir {
+namespace tolvane::openapi {
 
 // The group path of an operation. The path text of its path item does not influence the result.
-std::string operation_group_path(const openapi::Operation& operation, std::string_view path);
+std::string operation_group_path(const Operation& operation, std::string_view path);
 
 // The picked group extension of an operation (x-tolvane- when present, even blank): one segment per text,
 // trimmed, empty ones dropped; none when nothing remains.
-std::optional<std::vector<std::string>> sdk_group_segments(const openapi::Operation& operation);
+std::optional<std::vector<std::string>> sdk_group_segments(const Operation& operation);
 
 // The same for the raw group extension of a schema: a string, or the strings of an array (other elements
 // skipped); any other value gives none.
-std::optional<std::vector<std::string>> schema_sdk_group_segments(const openapi::Schema& schema);
+std::optional<std::vector<std::string>> schema_sdk_group_segments(const Schema& schema);
 
 // The first tag that is not blank, trimmed.
 std::optional<std::string> first_nonblank_tag(const std::vector<std::string>& tags);
@@ -46,4 +46,4 @@ bool head_words_match_tag(const std::vector<std::string>& tags, std::string_view
 // The module name of the stem before its last "_".
 std::string head_module_name(std::string_view stem);
 
-}  // namespace tolvane::ir
+}  // namespace tolvane::openapi

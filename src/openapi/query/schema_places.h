@@ -13,7 +13,7 @@
 
 namespace tolvane::openapi {
 
-// Each f(schema) below returns void, or a cli::Status: the first failure stops the visit and is returned.
+// Each f(schema) below returns void, or a base::Status: the first failure stops the visit and is returned.
 // The container types may be const or not; the schemas handed to f follow.
 
 // Every place of the document, in order:
@@ -48,7 +48,7 @@ template <class Content, class F>
 auto for_each_content_schema(Content& content, F&& f);
 
 // Every schema of the document: each place in order, and below it the pre-order walk of walk_schema_tree.
-// f(schema, edge) returns void, Walk, or cli::Result<Walk> (the first failure is returned).
+// f(schema, edge) returns void, Walk, or base::Result<Walk> (the first failure is returned).
 template <class Doc, class F>
   requires std::same_as<std::remove_const_t<Doc>, OpenApi>
 auto walk_every_schema(Doc& document, F&& f);
@@ -89,7 +89,7 @@ bool path_item(Item& item, G& g) {
   for (auto& parameter_entry : item.parameters) {
     if (!parameter(parameter_entry, g)) return false;
   }
-  for (const ir::OperationSlot& slot : ir::kOperationSlots) {
+  for (const OperationSlot& slot : kOperationSlots) {
     auto& held = item.*slot.operation;
     if (held && !operation(*held, g)) return false;
   }
@@ -128,8 +128,8 @@ auto run(F& f, Visit visit) {
     };
     visit(g);
   } else {
-    static_assert(std::is_same_v<R, cli::Status>, "a schema-place visitor returns void or cli::Status");
-    cli::Status status;
+    static_assert(std::is_same_v<R, base::Status>, "a schema-place visitor returns void or base::Status");
+    base::Status status;
     auto g = [&](SchemaT& schema) {
       status = f(schema);
       return status.ok();

@@ -7,21 +7,19 @@
 #include "openapi/query/reference_text.h"
 #include "platform/trim.h"
 
-namespace tolvane::ir {
-
-using openapi::Schema;
+namespace tolvane::openapi {
 
 namespace {
 
 bool is_single_type(const Schema& schema, std::string_view word) {
   if (!schema.ty) return false;
-  const std::string* single = std::get_if<openapi::kTypeFieldSingle>(&*schema.ty);
+  const std::string* single = std::get_if<kTypeFieldSingle>(&*schema.ty);
   return single != nullptr && *single == word;
 }
 
 bool type_list_holds_null(const Schema& schema) {
   if (!schema.ty) return false;
-  const auto* list = std::get_if<openapi::kTypeFieldMultiple>(&*schema.ty);
+  const auto* list = std::get_if<kTypeFieldMultiple>(&*schema.ty);
   if (list == nullptr) return false;
   for (const std::string& entry : *list) {
     if (entry == "null") return true;
@@ -34,7 +32,7 @@ bool is_true(const std::optional<bool>& flag) { return flag.value_or(false); }
 // additionalProperties true, or a schema.
 bool has_open_additional_properties(const Schema& schema) {
   if (!schema.additional_properties) return false;
-  if (const bool* flag = std::get_if<openapi::kAdditionalPropertiesBool>(&*schema.additional_properties)) {
+  if (const bool* flag = std::get_if<kAdditionalPropertiesBool>(&*schema.additional_properties)) {
     return *flag;
   }
   return true;
@@ -42,7 +40,7 @@ bool has_open_additional_properties(const Schema& schema) {
 
 bool additional_properties_false(const Schema& schema) {
   if (!schema.additional_properties) return false;
-  const bool* flag = std::get_if<openapi::kAdditionalPropertiesBool>(&*schema.additional_properties);
+  const bool* flag = std::get_if<kAdditionalPropertiesBool>(&*schema.additional_properties);
   return flag != nullptr && !*flag;
 }
 
@@ -59,8 +57,8 @@ bool is_free_form(const Schema& schema) {
 
 std::optional<std::string_view> first_non_null_type(const Schema& schema) {
   if (!schema.ty) return std::nullopt;
-  if (const std::string* single = std::get_if<openapi::kTypeFieldSingle>(&*schema.ty)) return *single;
-  for (const std::string& entry : std::get<openapi::kTypeFieldMultiple>(*schema.ty)) {
+  if (const std::string* single = std::get_if<kTypeFieldSingle>(&*schema.ty)) return *single;
+  for (const std::string& entry : std::get<kTypeFieldMultiple>(*schema.ty)) {
     if (entry != "null") return entry;
   }
   return std::nullopt;
@@ -68,8 +66,8 @@ std::optional<std::string_view> first_non_null_type(const Schema& schema) {
 
 std::string schema_ref_type_name(std::string_view reference) {
   const std::optional<std::vector<std::string_view>> segments =
-      openapi::segments_after_prefix(reference, openapi::kComponentSchemasPrefix);
-  if (!segments) return naming::pascal_case(openapi::last_segment(reference));
+      segments_after_prefix(reference, kComponentSchemasPrefix);
+  if (!segments) return naming::pascal_case(last_segment(reference));
   std::string name = naming::pascal_case(segments->front());
   for (std::size_t i = 1; i < segments->size();) {
     const std::string_view segment = (*segments)[i];
@@ -133,7 +131,7 @@ bool schema_declares_null(const Schema& schema) {
   if (is_true(schema.nullable)) return true;
   if (type_list_holds_null(schema)) return true;
   if (is_free_form(schema)) return false;
-  const openapi::Box<std::vector<Schema>>& union_list = schema.one_of ? schema.one_of : schema.any_of;
+  const Box<std::vector<Schema>>& union_list = schema.one_of ? schema.one_of : schema.any_of;
   if (!union_list) return false;
   for (const Schema& member : *union_list) {
     if (is_single_type(member, "null")) return true;
@@ -171,4 +169,4 @@ bool schema_is_object_model(const Schema& schema) {
   return schema.properties.declared && additional_properties_false(schema);
 }
 
-}  // namespace tolvane::ir
+}  // namespace tolvane::openapi

@@ -10,11 +10,11 @@
 
 #include "openapi/model/schema.h"
 
-namespace tolvane::ir {
+namespace tolvane::openapi {
 
 // A single type word as it is (a single "null" included); for a type list its first entry that is not
 // "null"; none without a type, for an empty list and for a list of only "null" entries.
-std::optional<std::string_view> first_non_null_type(const openapi::Schema& schema);
+std::optional<std::string_view> first_non_null_type(const Schema& schema);
 
 // The type name a reference stands for. Under "#/components/schemas/": pascal_case of the component name,
 // then per following segment "Item" for "items", pascal_case of the property name for "properties" and the
@@ -28,22 +28,22 @@ bool is_json_media_type(std::string_view media_type);
 
 // The schema's allowed values when they form a closed set of strings (enum, else const); see the
 // definition for how a type and nulls decide.
-std::optional<std::vector<std::string>> string_enum_values(const openapi::Schema& schema);
+std::optional<std::vector<std::string>> string_enum_values(const Schema& schema);
 
 // The schema itself declares null: `nullable` true, "null" in a type list, or (unless it is a free-form map)
 // a oneOf (else anyOf) member whose type is the single word "null".
-bool schema_declares_null(const openapi::Schema& schema);
+bool schema_declares_null(const Schema& schema);
 
 // True at the first schema with no reference, no properties, no allOf, oneOf or anyOf that declares null;
 // other schemas are passed over.
-bool any_schema_declares_null(std::span<const openapi::Schema> schemas);
+bool any_schema_declares_null(std::span<const Schema> schemas);
 
 // The schema admits null for making its type optional: it declares null and has no reference (or its
 // reference was marked nullable); or its type is the single word "null"; or a plain allOf member declares
 // null.
-bool schema_is_nullable(const openapi::Schema& schema);
+bool schema_is_nullable(const Schema& schema);
 
 // The schema lowers to a model class with fields.
-bool schema_is_object_model(const openapi::Schema& schema);
+bool schema_is_object_model(const Schema& schema);
 
-}  // namespace tolvane::ir
+}  // namespace tolvane::openapi

@@ -43,7 +43,7 @@ enum class Walk : std::uint8_t {
 // Calls f(child, edge) for each direct subschema of `schema`, in the fixed order: the values of `properties`
 // (map order), `items`, `additionalProperties` when it holds a schema, then the members of `oneOf`, `anyOf`
 // and `allOf` (list order). `$defs`, `not`, `patternProperties` and the examples are never children.
-// SchemaT is Schema or const Schema. f returns void, or a cli::Status: the first failure stops the loop
+// SchemaT is Schema or const Schema. f returns void, or a base::Status: the first failure stops the loop
 // and is returned.
 template <class SchemaT, class F>
   requires std::same_as<std::remove_const_t<SchemaT>, Schema>
@@ -51,7 +51,7 @@ auto for_each_subschema(SchemaT& schema, F&& f);
 
 // The pre-order walk of `schema` and everything below it: f(schema, edge) is called first, with the edge
 // from the parent (Root for the start), then the walk goes on into the children of the schema as f left
-// it. f returns void (always descend), Walk, or cli::Result<Walk> (the first failure ends the whole walk
+// it. f returns void (always descend), Walk, or base::Result<Walk> (the first failure ends the whole walk
 // and is returned).
 template <class SchemaT, class F>
   requires std::same_as<std::remove_const_t<SchemaT>, Schema>
@@ -73,10 +73,10 @@ struct Outcome<void> {
 };
 
 template <>
-struct Outcome<cli::Status> {
-  cli::Status status;
+struct Outcome<base::Status> {
+  base::Status status;
   bool failed() const { return !status.ok(); }
-  cli::Status finish() { return std::move(status); }
+  base::Status finish() { return std::move(status); }
 };
 
 // Visits each direct child with g(child, edge) -> bool (true: go on).
@@ -110,8 +110,8 @@ template <class SchemaT, class F>
   requires std::same_as<std::remove_const_t<SchemaT>, Schema>
 auto for_each_subschema(SchemaT& schema, F&& f) {
   using R = std::invoke_result_t<F&, SchemaT&, const SchemaEdge&>;
-  static_assert(std::is_void_v<R> || std::is_same_v<R, cli::Status>,
-                "a subschema visitor returns void or cli::Status");
+  static_assert(std::is_void_v<R> || std::is_same_v<R, base::Status>,
+                "a subschema visitor returns void or base::Status");
   walk_detail::Outcome<R> outcome;
   walk_detail::visit_children(schema, [&](SchemaT& child, const SchemaEdge& edge) {
     if constexpr (std::is_void_v<R>) {
@@ -128,7 +128,7 @@ auto for_each_subschema(SchemaT& schema, F&& f) {
 namespace walk_detail {
 
 template <class SchemaT, class F>
-bool walk_tree(SchemaT& schema, F& f, const SchemaEdge& edge, cli::Status& failure) {
+bool walk_tree(SchemaT& schema, F& f, const SchemaEdge& edge, base::Status& failure) {
   using R = std::invoke_result_t<F&, SchemaT&, const SchemaEdge&>;
   Walk next = Walk::Descend;
   if constexpr (std::is_void_v<R>) {
@@ -136,7 +136,7 @@ bool walk_tree(SchemaT& schema, F& f, const SchemaEdge& edge, cli::Status& failu
   } else if constexpr (std::is_same_v<R, Walk>) {
     next = f(schema, edge);
   } else {
-    static_assert(std::is_same_v<R, cli::Result<Walk>>, "a tree visitor returns void, Walk or cli::Result<Walk>");
+    static_assert(std::is_same_v<R, base::Result<Walk>>, "a tree visitor returns void, Walk or base::Result<Walk>");
     R result = f(schema, edge);
     if (!result.ok()) {
       failure = std::move(result).error();
@@ -156,9 +156,9 @@ template <class SchemaT, class F>
   requires std::same_as<std::remove_const_t<SchemaT>, Schema>
 auto walk_schema_tree(SchemaT& schema, F&& f, const SchemaEdge& edge) {
   using R = std::invoke_result_t<F&, SchemaT&, const SchemaEdge&>;
-  cli::Status failure;
+  base::Status failure;
   walk_detail::walk_tree(schema, f, edge, failure);
-  if constexpr (std::is_same_v<R, cli::Result<Walk>>) {
+  if constexpr (std::is_same_v<R, base::Result<Walk>>) {
     return failure;
   } else {
     (void)failure;

@@ -11,7 +11,7 @@ namespace tolvane::ir {
 namespace {
 
 openapi::Schema schema(std::string_view yaml) {
-  cli::Result<json::Value, openapi::ReadError> value = document_refusals::parse_document_value(yaml);
+  base::Result<json::Value, openapi::ReadError> value = document_refusals::parse_document_value(yaml);
   if (!value) ADD_FAILURE() << value.error().text();
   openapi::Schema out;
   if (value && openapi::read_maybe_schema_from_value(*value, out).failed()) ADD_FAILURE() << yaml;

@@ -15,7 +15,7 @@ namespace tolvane::openapi {
 namespace {
 
 OpenApi document_of(std::string_view yaml) {
-  cli::Result<OpenApi, ReadError> read = read_openapi_yaml(yaml);
+  base::Result<OpenApi, ReadError> read = read_openapi_yaml(yaml);
   EXPECT_TRUE(read.ok()) << (read ? "" : read.error().text());
   return read ? std::move(read).value() : OpenApi{};
 }
@@ -25,7 +25,7 @@ std::vector<std::string> operations(const OpenApi& document) {
   std::vector<std::string> out;
   for (const auto& [path, item] : document.paths) {
     std::string line = path + ":";
-    for (const std::string_view method : ir::path_item_methods(item)) line.append(method).append(",");
+    for (const std::string_view method : path_item_methods(item)) line.append(method).append(",");
     out.push_back(line);
   }
   return out;

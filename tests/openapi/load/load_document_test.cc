@@ -85,59 +85,59 @@ TEST(ReadDocumentFile, FrontEndTable) {
   for (const FrontEndCase& c : cases) {
     TempDir dir;
     const std::filesystem::path path = dir.write(c.name, c.bytes);
-    cli::Result<OpenApi> document = read_document_file(path);
+    base::Result<OpenApi> document = read_document_file(path);
     if (c.message.empty()) {
-      EXPECT_TRUE(document.ok()) << c.name << ": " << (document ? "" : cli::error_message(document.error()));
+      EXPECT_TRUE(document.ok()) << c.name << ": " << (document ? "" : base::error_message(document.error()));
     } else {
       ASSERT_FALSE(document.ok()) << c.name;
-      EXPECT_EQ(cli::error_message(document.error()), expected(c.message, path)) << c.name;
+      EXPECT_EQ(base::error_message(document.error()), expected(c.message, path)) << c.name;
     }
   }
 }
 
 TEST(ReadDocumentFile, TheFileIsReadBeforeItsExtensionIsLookedAt) {
   TempDir dir;
-  cli::Result<OpenApi> missing = read_document_file(dir.path() / "spec.txt");
+  base::Result<OpenApi> missing = read_document_file(dir.path() / "spec.txt");
   ASSERT_FALSE(missing.ok());
-  EXPECT_EQ(cli::error_message(missing.error()),
+  EXPECT_EQ(base::error_message(missing.error()),
             "could not read spec " + (dir.path() / "spec.txt").string() + ": No such file or directory (os error 2)");
   std::filesystem::create_directory(dir.path() / "dir.yaml");
-  cli::Result<OpenApi> directory = read_document_file(dir.path() / "dir.yaml");
+  base::Result<OpenApi> directory = read_document_file(dir.path() / "dir.yaml");
   ASSERT_FALSE(directory.ok());
-  EXPECT_TRUE(cli::error_message(directory.error()).ends_with(": Is a directory (os error 21)"));
+  EXPECT_TRUE(base::error_message(directory.error()).ends_with(": Is a directory (os error 21)"));
 }
 
 TEST(ReadDocumentFile, DateScalarsOnlyForYamlReads) {
   TempDir dir;
-  cli::Result<OpenApi> yaml = read_document_file(dir.write("a.yaml", "openapi: 3.0.0\nx-d: 2024-01-15\n"));
+  base::Result<OpenApi> yaml = read_document_file(dir.write("a.yaml", "openapi: 3.0.0\nx-d: 2024-01-15\n"));
   ASSERT_TRUE(yaml.ok());
   ASSERT_TRUE(yaml->date_scalars.has_value());
   EXPECT_EQ(*yaml->date_scalars, (std::set<std::string>{"2024-01-15"}));
 
-  cli::Result<OpenApi> short_yaml = read_document_file(dir.write("b.yml", "openapi: 3"));
+  base::Result<OpenApi> short_yaml = read_document_file(dir.write("b.yml", "openapi: 3"));
   ASSERT_TRUE(short_yaml.ok());
   ASSERT_TRUE(short_yaml->date_scalars.has_value());
   EXPECT_TRUE(short_yaml->date_scalars->empty());
 
   // Re-read as YAML after a number error, still a JSON document.
   const std::string big = R"({"openapi": "3.0.0", "d": "2024-01-15", "x-vorn-sdk-variables": {"n": 1e999}})";
-  cli::Result<OpenApi> json = read_document_file(dir.write("c.json", big));
-  ASSERT_TRUE(json.ok()) << cli::error_message(json.error());
+  base::Result<OpenApi> json = read_document_file(dir.write("c.json", big));
+  ASSERT_TRUE(json.ok()) << base::error_message(json.error());
   EXPECT_FALSE(json->date_scalars.has_value());
 }
 
 TEST(ReadDocumentFile, JsonTextReadsIntoTheModelOrFailsWithItsPosition) {
   TempDir dir;
   const std::filesystem::path good = dir.write("spec.JSON", R"({"openapi": "3.0.0", "info": {"title": "Pets"}})");
-  cli::Result<OpenApi> document = read_document_file(good);
-  ASSERT_TRUE(document.ok()) << cli::error_message(document.error());
+  base::Result<OpenApi> document = read_document_file(good);
+  ASSERT_TRUE(document.ok()) << base::error_message(document.error());
   EXPECT_EQ(document->openapi, "3.0.0");
   EXPECT_EQ(document->info.title, "Pets");
 
   const std::filesystem::path bad = dir.write("bad.json", "{\"openapi\": \"3.0.0\",}");
   document = read_document_file(bad);
   ASSERT_FALSE(document.ok());
-  EXPECT_EQ(cli::error_message(document.error()),
+  EXPECT_EQ(base::error_message(document.error()),
             "could not parse OpenAPI document " + bad.string() + ": trailing comma at line 1 column 21");
 }
 
@@ -146,7 +146,7 @@ TEST(ApiKeyCheck, BlankOrAbsentName) {
   EXPECT_TRUE(api_key_name_missing(std::string("")));
   EXPECT_TRUE(api_key_name_missing(std::string(" \t\u00a0\u3000")));
   EXPECT_FALSE(api_key_name_missing(std::string(" X-Api-Key ")));
-  EXPECT_EQ(cli::error_message(api_key_name_error("api.yaml", "key")),
+  EXPECT_EQ(base::error_message(api_key_name_error("api.yaml", "key")),
             "invalid OpenAPI document api.yaml: apiKey security scheme `key` is missing its required `name` (the "
             "parameter carrying the key)");
 }
@@ -176,12 +176,12 @@ TEST(LoadDocument, ApiKeySchemesNeedANameAfterTheFirstPasses) {
     TempDir dir;
     const std::filesystem::path path =
         dir.write("spec.yaml", std::string("openapi: 3.1.0\ncomponents:\n  securitySchemes:\n    ") + c.schemes + "\n");
-    cli::Result<OpenApi> document = load_document(path);
+    base::Result<OpenApi> document = load_document(path);
     if (c.message.empty()) {
-      EXPECT_TRUE(document.ok()) << c.schemes << ": " << (document ? "" : cli::error_message(document.error()));
+      EXPECT_TRUE(document.ok()) << c.schemes << ": " << (document ? "" : base::error_message(document.error()));
     } else {
       ASSERT_FALSE(document.ok()) << c.schemes;
-      EXPECT_EQ(cli::error_message(document.error()), expected(c.message, path)) << c.schemes;
+      EXPECT_EQ(base::error_message(document.error()), expected(c.message, path)) << c.schemes;
     }
   }
 }

@@ -24,21 +24,21 @@ TEST(InlineSchemaPropertyRefs, MultiplyingCopiesAreRefused) {
     text += "    C" + std::to_string(i) + ": {properties: {v: {properties: {p: " + next + ", q: " + next + "}}}}\n";
   }
   text += "    C40: {properties: {v: {type: string}}}\n";
-  cli::Result<OpenApi, ReadError> read = read_openapi_yaml(text);
+  base::Result<OpenApi, ReadError> read = read_openapi_yaml(text);
   ASSERT_TRUE(read.ok()) << read.error().text();
   OpenApi document = std::move(read).value();
 
-  cli::Status status =
+  base::Status status =
       inline_schema_property_refs(document, "api.yaml", {.max_depth = 64, .max_copied_schemas = 10'000});
   ASSERT_FALSE(status.ok());
-  EXPECT_EQ(cli::error_message(status.error()),
+  EXPECT_EQ(base::error_message(status.error()),
             "invalid OpenAPI document api.yaml: references into component schemas nest more than 64 deep or expand "
             "into more than 10000 copied schemas; tolvane does not expand them further");
   // The copies stopped at the limit.
   EXPECT_LE(count_schemas(document), std::size_t{10'000} + 200);
 
   // A short chain expands fully.
-  cli::Result<OpenApi, ReadError> small = read_openapi_yaml(
+  base::Result<OpenApi, ReadError> small = read_openapi_yaml(
       "openapi: 3.0.0\ninfo: {title: t, version: '1'}\ncomponents:\n  schemas:\n"
       "    A: {properties: {v: {properties: {p: {$ref: '#/components/schemas/B/properties/v'}}}}}\n"
       "    B: {properties: {v: {type: string}}}\n");

@@ -22,7 +22,7 @@ namespace {
 using testing::yaml_schema;
 
 OpenApi document_of(std::string_view yaml) {
-  cli::Result<OpenApi, ReadError> read = read_openapi_yaml(yaml);
+  base::Result<OpenApi, ReadError> read = read_openapi_yaml(yaml);
   EXPECT_TRUE(read.ok()) << (read ? "" : read.error().text());
   return read ? std::move(read).value() : OpenApi{};
 }
@@ -202,16 +202,16 @@ std::string fanning_out(bool through_paths) {
 
 TEST(PointerCopies, AFanOutOfReferencesIsRefusedInsteadOfExhaustingMemory) {
   OpenApi parameters = document_of(fanning_out(false));
-  cli::Status status = inline_parameter_schema_refs(parameters, "spec.yaml");
+  base::Status status = inline_parameter_schema_refs(parameters, "spec.yaml");
   ASSERT_FALSE(status.ok());
-  EXPECT_EQ(cli::error_message(status.error()),
+  EXPECT_EQ(base::error_message(status.error()),
             "invalid OpenAPI document spec.yaml: references into the schemas of component parameters expand into "
             "more than 100000 copied schemas; tolvane does not expand them further");
 
   OpenApi paths = document_of(fanning_out(true));
   status = inline_path_pointer_refs(paths.paths, "spec.yaml");
   ASSERT_FALSE(status.ok());
-  EXPECT_TRUE(cli::error_message(status.error()).find("response schemas of operations expand") != std::string::npos);
+  EXPECT_TRUE(base::error_message(status.error()).find("response schemas of operations expand") != std::string::npos);
 
   // Three levels stay far below the limit and are expanded in full.
   OpenApi small = document_of(R"(

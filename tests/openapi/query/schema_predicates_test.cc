@@ -7,10 +7,10 @@
 #include "openapi/query/schema_predicates.h"
 #include "openapi/read/schema_test_support.h"
 
-namespace tolvane::ir {
+namespace tolvane::openapi {
 namespace {
 
-using openapi::testing::yaml_schema;
+using testing::yaml_schema;
 
 TEST(SchemaRefTypeName, SegmentsAndOtherReferences) {
   EXPECT_EQ(schema_ref_type_name("#/components/schemas/Pet"), "Pet");
@@ -69,11 +69,11 @@ TEST(NullPredicates, DeclaresNullAndNullable) {
       {"{oneOf: []}", false, false},
   };
   for (const Case& c : cases) {
-    const openapi::Schema schema = yaml_schema(c.schema);
+    const Schema schema = yaml_schema(c.schema);
     EXPECT_EQ(schema_declares_null(schema), c.declares) << c.schema;
     EXPECT_EQ(schema_is_nullable(schema), c.nullable) << c.schema;
   }
-  openapi::Schema marked = yaml_schema("{$ref: '#/components/schemas/A', nullable: true}");
+  Schema marked = yaml_schema("{$ref: '#/components/schemas/A', nullable: true}");
   marked.reference_nullable = true;
   EXPECT_TRUE(schema_is_nullable(marked));
 }
@@ -98,4 +98,4 @@ TEST(ObjectModel, Table) {
 }
 
 }  // namespace
-}  // namespace tolvane::ir
+}  // namespace tolvane::openapi

@@ -66,9 +66,9 @@ TEST(SchemaWalker, TreeWalkSeesRewritesAndCanSkipAndFail) {
   EXPECT_EQ(schema.properties.values.get(std::string("a/b"))->description, "swapped");
 
   int visits = 0;
-  cli::Status status = walk_schema_tree(schema, [&](Schema& s, const SchemaEdge&) -> cli::Result<Walk> {
+  base::Status status = walk_schema_tree(schema, [&](Schema& s, const SchemaEdge&) -> base::Result<Walk> {
     ++visits;
-    if (s.description == "item") return cli::errors::InvalidSpec{"spec.yaml", "stop"};
+    if (s.description == "item") return base::errors::InvalidSpec{"spec.yaml", "stop"};
     return Walk::Descend;
   });
   EXPECT_FALSE(status.ok());
@@ -79,7 +79,7 @@ TEST(SchemaWalker, TreeWalkSeesRewritesAndCanSkipAndFail) {
 }
 
 TEST(SchemaPlaces, EveryPlaceInVisitingOrder) {
-  cli::Result<OpenApi, ReadError> document = read_openapi_yaml(R"(
+  base::Result<OpenApi, ReadError> document = read_openapi_yaml(R"(
 openapi: 3.1.0
 paths:
   /a:
@@ -115,8 +115,8 @@ components:
   EXPECT_EQ(every[1], "below");
 
   int visits = 0;
-  cli::Status stopped = for_each_schema_place(*document, [&](Schema&) -> cli::Status {
-    if (++visits == 3) return cli::errors::InvalidSpec{"spec.yaml", "stop"};
+  base::Status stopped = for_each_schema_place(*document, [&](Schema&) -> base::Status {
+    if (++visits == 3) return base::errors::InvalidSpec{"spec.yaml", "stop"};
     return {};
   });
   EXPECT_FALSE(stopped.ok());
