@@ -122,7 +122,7 @@ def test_forty_thousand_parameters_load_in_under_a_second(tmp_path):
 def test_running_out_of_memory_is_a_clean_error(tmp_path):
     # Nested inline schemas need far more memory than their text; under a small limit the run fails cleanly.
     schema = "{type: object, properties: {a: {type: string}, b: {type: integer}, c: {type: array, items: {type: string}}}}"
-    entries = "".join(f"    S{i}: {schema}\n" for i in range(60_000))
+    entries = "".join(f"    S{i}: {schema}\n" for i in range(120_000))
     (tmp_path / "api.yaml").write_text(HEAD + "components:\n  schemas:\n" + entries)
 
     def small_limit():
