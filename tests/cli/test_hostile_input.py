@@ -25,13 +25,23 @@ def limit_address_space():
     resource.setrlimit(resource.RLIMIT_AS, (ADDRESS_SPACE, ADDRESS_SPACE))
 
 
-def run_bounded(args, cwd, seconds=5.0, env=None):
-    """Runs the program within 2 GiB of address space; returns (completed process, seconds taken)."""
+def child_cpu_seconds():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
+def run_bounded(args, cwd, seconds=5.0, env=None, cpu_seconds=None):
+    """Runs the program within 2 GiB of address space and `seconds` of wall time (and `cpu_seconds` of processor
+    time, which a busy machine does not stretch); returns (completed process, seconds taken)."""
     start = time.monotonic()
+    cpu_start = child_cpu_seconds()
     done = subprocess.run(args, cwd=cwd, capture_output=True, timeout=seconds * 4, preexec_fn=limit_address_space,
                           env=env)
     taken = time.monotonic() - start
+    cpu = child_cpu_seconds() - cpu_start
     assert taken < seconds, f"took {taken:.2f} s: {done.stderr[-400:]!r}"
+    if cpu_seconds is not None:
+        assert cpu < cpu_seconds, f"took {cpu:.2f} s of processor time"
     assert done.returncode in (0, 1), f"status {done.returncode}: {done.stderr[-400:]!r}"
     return done, taken
 
@@ -109,7 +119,7 @@ def test_forty_thousand_parameters_load_in_under_a_second(tmp_path):
         HEAD + "paths:\n  /x:\n    parameters: [{name: p0, in: query}]\n    get:\n"
         "      responses: {'200': {description: ok}}\n      parameters:\n" + parameters)
     # The generation loads the whole document (parameters merged) before anything else can take long.
-    done, taken = run_bounded(generate("api.yaml"), tmp_path, seconds=1.0)
+    done, taken = run_bounded(generate("api.yaml"), tmp_path, cpu_seconds=1.0)
     assert b"parameter" not in done.stderr, done.stderr
     done = subprocess.run([str(DUMP_DOCUMENT), "--compact", "api.yaml"], cwd=tmp_path, capture_output=True,
                           timeout=120)
