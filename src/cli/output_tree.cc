@@ -9,6 +9,8 @@
 #include <string>
 #include <system_error>
 
+#include "cli/regular_file.h"
+
 namespace tolvane::cli {
 
 namespace fs = std::filesystem;
@@ -107,6 +109,9 @@ Status write_file(const fs::path& path, std::string_view contents) {
 
 Status check_generated_paths(const std::vector<emit::GeneratedFile>& files) {
   for (const emit::GeneratedFile& file : files) {
+    if (fs::path(file.path).native().find('\0') != std::string::npos) {
+      return write_error(fs::path(file.path), std::string(kNulInFileName));
+    }
     if (escapes_output(file.path)) {
       return write_error(fs::path(file.path),
                          "the generated path is absolute or climbs out of the output directory with \"..\"");
@@ -115,7 +120,11 @@ Status check_generated_paths(const std::vector<emit::GeneratedFile>& files) {
   return {};
 }
 
-Status check_output_directory(const fs::path& output) { return refuse_linked_directory(output, "output directory"); }
+Status check_output_directory(const fs::path& output) {
+  // The system would take the path only up to a NUL byte, and write somewhere else.
+  if (output.native().find('\0') != std::string::npos) return write_error(output, std::string(kNulInFileName));
+  return refuse_linked_directory(output, "output directory");
+}
 
 Status clear_flat_output(const fs::path& output, const std::vector<fs::path>& keep) {
   TOLVANE_TRY(check_output_directory(output));

@@ -151,6 +151,16 @@ TEST(WriteGeneratedFiles, CreatesParentsAndALaterFileOfTheSamePathWins) {
   EXPECT_EQ(dir.read("new/out/README.md"), "");
 }
 
+// The system would take a path only up to a NUL byte: an output directory such as "out\0x" would be "out".
+TEST(OutputDirectory, ANulByteIsRefused) {
+  TempDir dir;
+  const fs::path output = dir.path() / std::string("out\0x", 5);
+  EXPECT_EQ(message(check_output_directory(output)),
+            "could not write " + output.string() + ": file name contained an unexpected NUL byte");
+  EXPECT_FALSE(write_generated_files(output, {{"a.py", "x"}}).ok());
+  EXPECT_FALSE(fs::exists(dir.path() / "out"));
+}
+
 TEST(WriteGeneratedFiles, PathsThatLeaveTheOutputDirectoryAreRefusedBeforeAnythingIsWritten) {
   for (const char* bad : {"../escape.py", "/tmp/abs.py", "a/../../escape.py", "", "a/.."}) {
     TempDir dir;
