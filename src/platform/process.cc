@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -108,6 +109,7 @@ struct ChildPlan {
   int stderr_fd = -1;
   int error_fd = -1;
   int highest_fd = 0;  // only for marking descriptors when close_range() is unavailable
+  pid_t parent = 0;
 };
 
 [[noreturn]] void child_fail(int error_fd, ChildStage stage, int errnum) {
@@ -127,6 +129,10 @@ bool try_next_candidate(int err) {
 [[noreturn]] void become_program(const ChildPlan& plan) {
   // A group of its own, so that ending the child on a signal also ends whatever it started.
   ::setpgid(0, 0);
+  // Should this process be killed outright (no handler runs), the child goes too; a parent that is already
+  // gone is noticed by the changed parent id.
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != plan.parent) ::_exit(127);
   // The parent ignores SIGPIPE, handles the ending signals and may block signals; the program starts with
   // the defaults. The dispositions change before the mask, so a pending signal meets the default.
   reset_child_ending_signals_to_default();
@@ -495,6 +501,7 @@ RunResult run_process(const Command& command) {
   plan.stderr_fd = child_stderr.get();
   plan.error_fd = error_write.get();
   plan.highest_fd = highest_possible_fd();
+  plan.parent = ::getpid();
 
   pid_t pid = 0;
   {

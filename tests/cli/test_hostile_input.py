@@ -196,7 +196,7 @@ def process_gone(pid):
     return stat[stat.rindex(")") + 2] == "Z"
 
 
-@pytest.mark.parametrize("sig", [signal.SIGTERM, signal.SIGINT, signal.SIGHUP])
+@pytest.mark.parametrize("sig", [signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGKILL])
 def test_a_signal_ends_the_running_curl_too(tmp_path, sig):
     bin_dir = tmp_path / "bin"
     bin_dir.mkdir()
@@ -222,7 +222,13 @@ def test_a_signal_ends_the_running_curl_too(tmp_path, sig):
             break
         time.sleep(0.02)
     assert process_gone(curl_pid)
-    assert process_gone(sleep_pid)
+    if sig != signal.SIGKILL:  # no handler runs: only the child itself is taken along
+        assert process_gone(sleep_pid)
+    else:
+        try:
+            os.kill(sleep_pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
 
 
 def test_no_control_byte_reaches_standard_error(tmp_path):
