@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang into build-fuzz/ and runs each fuzzer (YAML composer, JSON-text reader,
-# schema readers, normalisation steps, JSON-text documents).
+# schema readers, normalisation steps, JSON-text documents, configuration reader, Python text normaliser), each
+# with inputs of up to 1 MB, so the size limits of the readers are reached too.
 # Usage: fuzz.sh [seconds per fuzzer] (default 60). A crash stops it with a non-zero status and leaves the input in
 # build-fuzz/artifacts/.
 set -euo pipefail
@@ -14,7 +15,8 @@ if [ ! -f "$dir/build.ninja" ] || ! grep -q "CMAKE_CXX_COMPILER:[A-Z]*=.*/$cxx\$
   CC=clang-16 CXX=$cxx cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTOLVANE_FUZZ=ON -DTOLVANE_WERROR=OFF >/dev/null
 fi
-cmake --build "$dir" --target yaml-fuzz json-text-fuzz schema-fuzz normalise-fuzz json-document-fuzz -- -j4
+cmake --build "$dir" --target yaml-fuzz json-text-fuzz schema-fuzz normalise-fuzz json-document-fuzz config-fuzz \
+  python-text-fuzz -- -j4
 mkdir -p "$dir/artifacts"
 
 # run_fuzzer TARGET SEED_NAME DESCRIPTION DICTIONARY SEED_DIR...
@@ -24,7 +26,7 @@ run_fuzzer() {
   local corpus="$dir/corpus/$name"
   mkdir -p "$corpus"
   echo "== fuzzing $description for ${seconds}s"
-  "$dir/$target" -max_total_time="$seconds" -max_len=16384 -timeout=10 -rss_limit_mb=2048 \
+  "$dir/$target" -max_total_time="$seconds" -max_len=1048576 -timeout=10 -rss_limit_mb=2048 \
     -dict="$dict" -artifact_prefix="$dir/artifacts/" -print_final_stats=1 \
     "$corpus" "$@" 2> "$dir/$target.log" || {
     tail -n 60 "$dir/$target.log" >&2
@@ -40,3 +42,6 @@ run_fuzzer normalise-fuzz normalise "the normalisation steps" "$root/fuzz/yaml.d
   "$root/tests/openapi/passes/fixtures" "$root/examples"
 run_fuzzer json-document-fuzz json_document "documents written as JSON text" "$root/fuzz/json_document.dict" \
   "$root/fuzz/seeds/json_document"
+run_fuzzer config-fuzz config "the configuration reader" "$root/fuzz/yaml.dict" "$root/fuzz/seeds/config"
+run_fuzzer python-text-fuzz python_text "the Python text normaliser" "$root/fuzz/python_text.dict" \
+  "$root/fuzz/seeds/python_text"

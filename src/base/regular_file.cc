@@ -32,6 +32,10 @@ IoError too_large(std::size_t max_bytes) {
 }  // namespace
 
 Result<std::string, IoError> read_regular_file(const std::filesystem::path& path, std::size_t max_bytes) {
+  // The system would read a path with a NUL byte only up to it, and so another file.
+  if (path.native().find('\0') != std::string::npos) {
+    return IoError::other(std::string(kNulInFileName));
+  }
   // O_NONBLOCK keeps the open itself from waiting on a FIFO; it does not change reads of a regular file.
   const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) return IoError::from_errno(errno);

@@ -4,11 +4,15 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "base/io_error.h"
 #include "base/result.h"
 
 namespace tolvane::base {
+
+// The refusal of a file name that holds a NUL byte, which the system would read only up to that byte.
+inline constexpr std::string_view kNulInFileName = "file name contained an unexpected NUL byte";
 
 // Documents are read whole into memory; a larger file is refused rather than exhausting it.
 inline constexpr std::size_t kMaxDocumentBytes = std::size_t{256} << 20;

@@ -6,6 +6,7 @@
 
 #include "base/text_display.h"
 #include "cli/settings_inputs.h"
+#include "platform/debug_quote.h"
 #include "platform/utf8.h"
 
 namespace tolvane::cli {
@@ -75,7 +76,8 @@ std::string generator_block(const std::string& name, const settings::FileConfig&
   const settings::LayeredSettings layered =
       settings::layer_settings(GeneratorSettings{}, environment, config.generators.get(name), config.shared);
   const GeneratorSettings defaults = listed_defaults();
-  std::string out = "\ngenerator `" + name + "`\n";
+  // Names and values come from configuration files and the environment; none may act on the terminal.
+  std::string out = "\ngenerator `" + platform::escape_controls(name) + "`\n";
   std::size_t index = 0;
   settings::visit_settings(
       [&](const settings::SettingKey& key, const auto& value, const auto& fallback) {
@@ -96,7 +98,7 @@ std::string config_row_text(std::string_view key, const std::optional<std::strin
   std::string row = "  ";
   append_padded(row, key, kKeyWidth);
   row += ' ';
-  append_padded(row, value ? std::string_view(*value) : std::string_view("(unset)"), kValueWidth);
+  append_padded(row, value ? platform::escape_controls(*value) : std::string("(unset)"), kValueWidth);
   row += " (";
   row += settings::value_source_word(source);
   row += ")\n";
@@ -114,7 +116,7 @@ base::Status run_config(const std::vector<std::filesystem::path>& config_paths, 
   } else {
     for (std::size_t i = 0; i < inputs.loaded.files.size(); ++i) {
       if (i > 0) files_line += ", ";
-      files_line += base::display_path(inputs.loaded.files[i]);
+      files_line += platform::escape_controls(base::display_path(inputs.loaded.files[i]));
     }
   }
   write(files_line + "\n");

@@ -6,6 +6,7 @@
 #include "base/text_display.h"
 #include "cli/settings_inputs.h"
 #include "pipeline/generate_sdk.h"
+#include "platform/debug_quote.h"
 #include "settings/resolution.h"
 
 namespace tolvane::cli {
@@ -27,6 +28,8 @@ base::Status run_generate(const std::vector<std::filesystem::path>& config_paths
     std::string line;
     if (names.size() > 1) line += name + ": ";
     line += "generated " + std::to_string(files.size()) + " files into " + base::display_path(output) + "\n";
+    // The generator's name and output come from the configuration or the environment.
+    line = platform::escape_controls(line.substr(0, line.size() - 1)) + "\n";
     std::fwrite(line.data(), 1, line.size(), status);
   }
   return {};

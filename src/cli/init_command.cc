@@ -138,7 +138,8 @@ base::Status run_init(const InitCmd& command) {
   const std::filesystem::path target = command.output.value_or(std::filesystem::path(kDefaultTarget));
   if (!command.force) {
     struct stat existing {};
-    if (::stat(target.c_str(), &existing) == 0) return base::Error(base::errors::ConfigExists{target});
+    // A loop of symbolic links is there, even though it leads nowhere: replacing it needs --force.
+    if (::stat(target.c_str(), &existing) == 0 || errno == ELOOP) return base::Error(base::errors::ConfigExists{target});
   }
   TOLVANE_TRY(write_replacing(target, starter_config_text()));
   const std::string line = "wrote " + base::display_path(target) + "\n";

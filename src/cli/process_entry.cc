@@ -9,10 +9,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
+#include <string_view>
 #include <vector>
 
 #include "base/io_error.h"
 #include "cli/run_cli.h"
+#include "platform/child_signals.h"
 
 namespace tolvane::cli {
 
@@ -35,10 +38,24 @@ struct WorkerTask {
   ExitStatus status = 0;
 };
 
+constexpr std::string_view kOutOfMemoryLine =
+    "tolvane: out of memory; free memory or raise the process's memory limit, then retry\n";
+
 void* worker_main(void* raw) {
   auto* task = static_cast<WorkerTask*>(raw);
   pthread_setname_np(pthread_self(), kThreadName);
-  task->status = (*task->work)();
+  try {
+    task->status = (*task->work)();
+  } catch (const std::bad_alloc&) {
+    // A document too large for the memory at hand ends as a failure of its own, not as an abort. The line
+    // is written without allocating; nothing has been written to the output yet unless the writing itself
+    // ran out, and then the run still fails.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ssize_t ignored = ::write(STDERR_FILENO, kOutOfMemoryLine.data(), kOutOfMemoryLine.size());
+    (void)ignored;
+    task->status = 1;
+  }
   return nullptr;
 }
 
@@ -69,13 +86,18 @@ WorkerRun run_on_worker_thread(std::size_t stack_bytes, const std::function<Exit
   if (code == 0) code = pthread_create(&thread, &attributes, worker_main, &task);
   pthread_attr_destroy(&attributes);
   if (code != 0) return {std::nullopt, start_failure_line(stack_bytes, code)};
-  pthread_join(thread, nullptr);
+  {
+    // The worker runs every child, so the ending signals go to it: its handler then ends the running child.
+    platform::ChildSignalBlock block;
+    pthread_join(thread, nullptr);
+  }
   return {task.status, {}};
 }
 
 int process_entry(int argc, char** argv) {
   ensure_standard_descriptors();
   std::signal(SIGPIPE, SIG_IGN);
+  platform::install_child_ending_signal_handlers();
   std::vector<std::string> args(argv, argv + argc);
   WorkerRun run = run_on_worker_thread(kWorkerStackBytes, [&args] { return run_cli(args); });
   if (!run.status) {

@@ -8,6 +8,7 @@
 #include "base/io_error.h"
 #include "cli/command_line_parser.h"
 #include "cli/execute.h"
+#include "platform/debug_quote.h"
 
 namespace tolvane::cli {
 
@@ -25,7 +26,8 @@ void print_error_line(std::string_view text) {
   // when both streams go to one file or pipe.
   std::fflush(stdout);
   write_text(stderr, "tolvane: ");
-  write_text(stderr, text);
+  // Messages quote document, configuration and environment texts; none may act on the terminal.
+  write_text(stderr, platform::escape_controls(text));
   write_text(stderr, "\n");
   std::fflush(stderr);
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <system_error>
 
+#include "base/regular_file.h"
+
 namespace tolvane::pipeline {
 
 namespace fs = std::filesystem;
@@ -107,6 +109,9 @@ base::Status write_file(const fs::path& path, std::string_view contents) {
 
 base::Status check_generated_paths(const std::vector<emit::GeneratedFile>& files) {
   for (const emit::GeneratedFile& file : files) {
+    if (fs::path(file.path).native().find('\0') != std::string::npos) {
+      return write_error(fs::path(file.path), std::string(base::kNulInFileName));
+    }
     if (escapes_output(file.path)) {
       return write_error(fs::path(file.path),
                          "the generated path is absolute or climbs out of the output directory with \"..\"");
@@ -116,11 +121,13 @@ base::Status check_generated_paths(const std::vector<emit::GeneratedFile>& files
 }
 
 base::Status check_output_directory(const fs::path& output) {
+  // The system would take the path only up to a NUL byte, and write somewhere else.
+  if (output.native().find('\0') != std::string::npos) return write_error(output, std::string(base::kNulInFileName));
   return refuse_linked_directory(output, "output directory");
 }
 
 base::Status clear_flat_output(const fs::path& output, const std::vector<fs::path>& keep) {
-  TOLVANE_TRY(check_output_directory(output));
+  TOLVANE_TRY(pipeline::check_output_directory(output));
   std::error_code code;
   if (!fs::is_regular_file(output / ".vorn" / "metadata.json", code)) return {};
 
@@ -153,7 +160,7 @@ base::Status clear_flat_output(const fs::path& output, const std::vector<fs::pat
 }
 
 base::Status clear_package_dir(const fs::path& output, std::string_view package_name) {
-  TOLVANE_TRY(check_output_directory(output));
+  TOLVANE_TRY(pipeline::check_output_directory(output));
   const fs::path package = output / "src" / fs::path(package_name);
   if (package_name.empty() || package_name == "." || package_name == ".." ||
       package_name.find('/') != std::string_view::npos || package_name.find('\0') != std::string_view::npos) {
@@ -171,8 +178,8 @@ base::Status clear_package_dir(const fs::path& output, std::string_view package_
 }
 
 base::Status write_generated_files(const fs::path& output, const std::vector<emit::GeneratedFile>& files) {
-  TOLVANE_TRY(check_output_directory(output));
-  TOLVANE_TRY(check_generated_paths(files));
+  TOLVANE_TRY(pipeline::check_output_directory(output));
+  TOLVANE_TRY(pipeline::check_generated_paths(files));
   for (const emit::GeneratedFile& file : files) {
     const fs::path target = output / fs::path(file.path);
     const fs::path parent = target.parent_path();

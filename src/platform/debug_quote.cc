@@ -8,6 +8,51 @@
 
 namespace tolvane::platform {
 
+namespace {
+
+// The escape of a character that must not reach the terminal as it is.
+void append_escape(std::string& out, char32_t c) {
+  switch (c) {
+    case U'\0': out += "\\0"; return;
+    case U'\t': out += "\\t"; return;
+    case U'\n': out += "\\n"; return;
+    case U'\r': out += "\\r"; return;
+    default: {
+      char hex[16];
+      std::snprintf(hex, sizeof hex, "\\u{%x}", static_cast<unsigned>(c));
+      out += hex;
+    }
+  }
+}
+
+}  // namespace
+
+std::string escape_controls(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x20 || byte == 0x7F) {
+      append_escape(out, byte);
+      ++i;
+      continue;
+    }
+    // C1 controls are the two-byte sequences C2 80 to C2 9F.
+    if (byte == 0xC2 && i + 1 < text.size()) {
+      const auto next = static_cast<unsigned char>(text[i + 1]);
+      if (next >= 0x80 && next <= 0x9F) {
+        append_escape(out, next);
+        i += 2;
+        continue;
+      }
+    }
+    out += static_cast<char>(byte);
+    ++i;
+  }
+  return out;
+}
+
 std::string debug_quoted(std::string_view text) {
   std::string out = "\"";
   out.reserve(text.size() + 2);
@@ -27,19 +72,10 @@ std::string debug_quoted(std::string_view text) {
       continue;
     }
     const char32_t c = length == 1 ? byte : decode_utf8(text.substr(i, length)).front();
-    switch (c) {
-      case U'\0': out += "\\0"; break;
-      case U'\t': out += "\\t"; break;
-      case U'\n': out += "\\n"; break;
-      case U'\r': out += "\\r"; break;
-      default:
-        if (is_grapheme_extend(c) || !is_printable(c)) {
-          char hex[16];
-          std::snprintf(hex, sizeof hex, "\\u{%x}", static_cast<unsigned>(c));
-          out += hex;
-        } else {
-          out.append(text.substr(i, length));
-        }
+    if (is_grapheme_extend(c) || !is_printable(c)) {
+      append_escape(out, c);
+    } else {
+      out.append(text.substr(i, length));
     }
     i += length;
   }

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/child_signals.h"
 #include "platform/invariant.h"
 #include "platform/os_error.h"
 
@@ -107,6 +109,7 @@ struct ChildPlan {
   int stderr_fd = -1;
   int error_fd = -1;
   int highest_fd = 0;  // only for marking descriptors when close_range() is unavailable
+  pid_t parent = 0;
 };
 
 [[noreturn]] void child_fail(int error_fd, ChildStage stage, int errnum) {
@@ -124,7 +127,15 @@ bool try_next_candidate(int err) {
 }
 
 [[noreturn]] void become_program(const ChildPlan& plan) {
-  // The parent ignores SIGPIPE and may block signals; the program starts with the defaults.
+  // A group of its own, so that ending the child on a signal also ends whatever it started.
+  ::setpgid(0, 0);
+  // Should this process be killed outright (no handler runs), the child goes too; a parent that is already
+  // gone is noticed by the changed parent id.
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != plan.parent) ::_exit(127);
+  // The parent ignores SIGPIPE, handles the ending signals and may block signals; the program starts with
+  // the defaults. The dispositions change before the mask, so a pending signal meets the default.
+  reset_child_ending_signals_to_default();
   sigset_t none;
   ::sigemptyset(&none);
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -219,11 +230,27 @@ int highest_possible_fd() {
   return static_cast<int>(limit.rlim_cur) - 1;
 }
 
+// Waits for the child's end, drops it from the signal handler's record while it is a zombie (so its process
+// id cannot have been reused when the handler acts on it), then reaps it.
 int reap(pid_t pid, int& wait_status) {
+  siginfo_t info{};
+  while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0) {
+    if (errno != EINTR) break;
+  }
+  set_running_child(0);
   while (::waitpid(pid, &wait_status, 0) < 0) {
     if (errno != EINTR) return errno;
   }
   return 0;
+}
+
+// Milliseconds for poll() until the deadline (rounded up), -1 without one.
+int poll_timeout(std::optional<std::chrono::steady_clock::time_point> deadline) {
+  if (!deadline) return -1;
+  const auto left = *deadline - std::chrono::steady_clock::now();
+  if (left <= std::chrono::steady_clock::duration::zero()) return 0;
+  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+  return static_cast<int>(std::min<decltype(ms)>(ms, 1 << 30));
 }
 
 // Blocks SIGPIPE on this thread while the child's pipes are serviced, so that a child that stops
@@ -270,7 +297,7 @@ struct ParentPipes {
 // that writes much to either stream while its input is still being written cannot block.
 // Returns an error number when servicing fails; stops early when stdout goes beyond the limit.
 int service_pipes(ParentPipes& pipes, std::string_view input, std::optional<std::size_t> stdout_limit,
-                  ProcessOutput& output) {
+                  std::optional<std::chrono::steady_clock::time_point> deadline, ProcessOutput& output) {
   constexpr std::size_t kChunk = 1 << 16;
   std::vector<char> buffer(kChunk);
   SigpipeGuard sigpipe_guard;
@@ -312,9 +339,14 @@ int service_pipes(ParentPipes& pipes, std::string_view input, std::optional<std:
       stderr_slot = static_cast<int>(count);
       fds[count++] = {pipes.stderr_read.get(), POLLIN, 0};
     }
-    if (::poll(fds, count, -1) < 0) {
+    const int ready = ::poll(fds, count, poll_timeout(deadline));
+    if (ready < 0) {
       if (errno == EINTR) continue;
       return errno;
+    }
+    if (ready == 0) {
+      output.deadline_exceeded = true;
+      return 0;
     }
     for (nfds_t i = 0; i < count; ++i) {
       if (fds[i].revents & POLLNVAL) return EBADF;
@@ -469,10 +501,20 @@ RunResult run_process(const Command& command) {
   plan.stderr_fd = child_stderr.get();
   plan.error_fd = error_write.get();
   plan.highest_fd = highest_possible_fd();
+  plan.parent = ::getpid();
 
-  pid_t pid = ::fork();
+  pid_t pid = 0;
+  {
+    // Until the child is recorded, an ending signal waits, so that the handler cannot miss it.
+    ChildSignalBlock block;
+    pid = ::fork();
+    if (pid == 0) become_program(plan);
+    if (pid > 0) {
+      ::setpgid(pid, pid);
+      set_running_child(pid);
+    }
+  }
   if (pid < 0) return start_failed(errno);
-  if (pid == 0) become_program(plan);
 
   child_stdin.reset();
   child_stdout.reset();
@@ -496,6 +538,7 @@ RunResult run_process(const Command& command) {
   error_read.reset();
   int wait_status = 0;
   if (read_error != 0 || (got != 0 && got != sizeof failure)) {
+    ::kill(-pid, SIGKILL);
     ::kill(pid, SIGKILL);
     (void)reap(pid, wait_status);
     return start_failed(read_error != 0 ? read_error : EIO);
@@ -509,8 +552,11 @@ RunResult run_process(const Command& command) {
 
   ProcessOutput output;
   std::string_view input = command.stdin_bytes ? std::string_view(*command.stdin_bytes) : std::string_view();
-  int service_error = service_pipes(pipes, input, command.stdout_limit, output);
-  if (service_error != 0 || output.stdout_limit_exceeded) ::kill(pid, SIGKILL);
+  int service_error = service_pipes(pipes, input, command.stdout_limit, command.deadline, output);
+  if (service_error != 0 || output.stdout_limit_exceeded || output.deadline_exceeded) {
+    ::kill(-pid, SIGKILL);
+    ::kill(pid, SIGKILL);
+  }
   pipes = ParentPipes{};
   int wait_error = reap(pid, wait_status);
   if (service_error != 0) return ProcessError{ProcessErrorKind::WaitFailed, service_error};

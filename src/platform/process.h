@@ -1,6 +1,7 @@
 // Runs one external program to completion with its standard streams piped, and reports how it ended.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -36,6 +37,8 @@ struct Command {
   bool capture_stderr = true;
   // When standard output grows beyond this many bytes, reading stops and the child is killed.
   std::optional<std::size_t> stdout_limit = std::nullopt;
+  // When the child still runs at this time, it is killed.
+  std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt;
 };
 
 // How a child ended.
@@ -74,6 +77,8 @@ struct ProcessOutput {
   // Standard output went beyond `stdout_limit`: the child was killed (so `status` is usually
   // SIGKILL) and `stdout_bytes` holds the first `stdout_limit` bytes.
   bool stdout_limit_exceeded = false;
+  // The deadline passed while the child ran: it was killed (`status` is usually SIGKILL).
+  bool deadline_exceeded = false;
   // The error number of a failed write to the child's standard input (EPIPE when the child stopped
   // reading before everything was written), or 0. The child still ran to its end.
   int stdin_errno = 0;
@@ -112,7 +117,8 @@ class [[nodiscard]] RunResult {
 };
 
 // Starts the command, feeds its standard input while draining its standard output and error, and
-// waits for it. Never leaves a child behind and prints nothing.
+// waits for it. Never leaves a child behind and prints nothing. The child leads a process group of its own,
+// which a terminating signal to this process kills (platform/child_signals.h).
 RunResult run_process(const Command& command);
 
 }  // namespace tolvane::platform

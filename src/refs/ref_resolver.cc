@@ -293,9 +293,9 @@ void rename_component_refs(Schema& schema, const std::vector<std::pair<std::stri
 }
 
 base::Result<std::set<std::string>> resolve_external_refs(openapi::OpenApi& document,
-                                                          const std::filesystem::path& spec_path,
-                                                          ResolutionLimits limits) {
-  RefResolver resolver(spec_path, std::make_unique<CurlFetcher>(), limits);
+                                                         const std::filesystem::path& spec_path,
+                                                         ResolutionLimits limits) {
+  RefResolver resolver(spec_path, std::make_unique<CurlFetcher>(limits.fetch_budget), limits);
   auto& schemas = document.components.schemas;
   for (const auto& [name, schema] : schemas) resolver.root_component_names.insert(name);
   const DocumentKey root = DocumentKey::of_file(spec_path);

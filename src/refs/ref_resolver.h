@@ -2,6 +2,7 @@
 // referenced schemas as components or copying them in place.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -19,19 +20,23 @@
 
 namespace tolvane::refs {
 
-// Hostile documents are bounded: chains of references nest at most `max_depth` deep, and the schemas that
-// the resolution copies out of referenced documents hold at most `max_copied_schemas` schema objects in all.
-// Beyond either the load ends with an error instead of exhausting the stack or memory.
+// Hostile documents are bounded: chains of references nest at most `max_depth` deep, the schemas that
+// the resolution copies out of referenced documents hold at most `max_copied_schemas` schema objects in all,
+// the referenced documents read or fetched hold at most `max_document_bytes` in all, and their fetches end
+// within `fetch_budget`. Beyond any of them the load ends with an error instead of exhausting the stack,
+// memory or the user's patience.
 struct ResolutionLimits {
   std::size_t max_depth = 64;
   std::size_t max_copied_schemas = 250'000;
+  std::size_t max_document_bytes = kMaxReferencedBytes;
+  std::chrono::seconds fetch_budget = kFetchBudget;
 };
 
 // The state of one resolution.
 struct RefResolver {
   RefResolver(const std::filesystem::path& spec_path, std::unique_ptr<RemoteFetcher> fetcher,
               ResolutionLimits resolution_limits = {})
-      : documents(spec_path, std::move(fetcher)), limits(resolution_limits) {}
+      : documents(spec_path, std::move(fetcher), resolution_limits.max_document_bytes), limits(resolution_limits) {}
 
   // Cuts cycles of replacement in place.
   std::vector<std::string> references_in_progress;

@@ -2,6 +2,10 @@
 // in a cache, and the nodes that references select read into records of the document model.
 #include "refs/referenced_documents.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <optional>
 #include <system_error>
 
 #include "base/regular_file.h"
@@ -54,10 +58,18 @@ bool file_is_missing(const std::filesystem::path& path) {
 
 base::Result<const json::Value*> ReferencedDocuments::load(const DocumentKey& key, std::string_view reference) {
   const std::string text = document_key_text(key);
-  if (auto found = cache_.find(text); found != cache_.end()) return &found->second;
+  if (auto found = by_key_text_.find(text); found != by_key_text_.end()) return found->second;
 
+  std::optional<FileIdentity> identity;
   std::string bytes;
   if (key.is_file()) {
+    if (struct stat info {}; key.path.native().find('\0') == std::string::npos && ::stat(key.path.c_str(), &info) == 0) {
+      identity = FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+      if (auto found = by_file_.find(*identity); found != by_file_.end()) {
+        by_key_text_.emplace(text, found->second);
+        return found->second;
+      }
+    }
     base::Result<std::string, base::IoError> read = base::read_regular_file(key.path);
     if (!read) return remote_ref_error(spec_path_, reference, "could not read " + text + ": " + read.error().display());
     bytes = std::move(read).value();
@@ -66,9 +78,18 @@ base::Result<const json::Value*> ReferencedDocuments::load(const DocumentKey& ke
     if (!fetched) return remote_ref_error(spec_path_, reference, std::move(fetched).error().message);
     bytes = std::move(fetched).value();
   }
+  if (bytes.size() > max_bytes_ - std::min(loaded_bytes_, max_bytes_)) {
+    return remote_ref_error(spec_path_, reference,
+                            "the referenced documents hold more than " + std::to_string(max_bytes_) +
+                                " bytes in all");
+  }
+  loaded_bytes_ += bytes.size();
   base::Result<json::Value, openapi::ReadError> parsed = parse_referenced_text(bytes);
   if (!parsed) return remote_ref_error(spec_path_, reference, "could not parse it: " + parsed.error().text());
-  return &cache_.emplace(text, std::move(parsed).value()).first->second;
+  const json::Value* value = &values_.emplace_back(std::move(parsed).value());
+  by_key_text_.emplace(text, value);
+  if (identity) by_file_.emplace(*identity, value);
+  return value;
 }
 
 base::Result<openapi::Schema> schema_from_node(const std::filesystem::path& spec_path, const json::Value& node,

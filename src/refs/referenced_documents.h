@@ -2,7 +2,10 @@
 // in a cache, and the nodes that references select read into records of the document model.
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,11 +26,17 @@ base::Error remote_ref_error(const std::filesystem::path& spec_path, std::string
 // counts as existing.
 bool file_is_missing(const std::filesystem::path& path);
 
-// The documents of one resolution. Failed loads are not cached; a cached value is never copied.
+// The referenced documents of one resolution hold at most this many bytes in all, as read or fetched.
+inline constexpr std::size_t kMaxReferencedBytes = std::size_t{64} << 20;
+
+// The documents of one resolution. Failed loads are not cached; a cached value is never copied. A file is
+// read and kept once however its path is spelled: spellings that name one file (by device and inode) share
+// its value.
 class ReferencedDocuments {
  public:
-  ReferencedDocuments(std::filesystem::path spec_path, std::unique_ptr<RemoteFetcher> fetcher)
-      : spec_path_(std::move(spec_path)), fetcher_(std::move(fetcher)) {}
+  ReferencedDocuments(std::filesystem::path spec_path, std::unique_ptr<RemoteFetcher> fetcher,
+                      std::size_t max_bytes = kMaxReferencedBytes)
+      : spec_path_(std::move(spec_path)), fetcher_(std::move(fetcher)), max_bytes_(max_bytes) {}
 
   const std::filesystem::path& spec_path() const { return spec_path_; }
 
@@ -35,13 +44,23 @@ class ReferencedDocuments {
   [[nodiscard]] base::Result<const json::Value*> load(const DocumentKey& key, std::string_view reference);
 
   // How many documents were read or fetched.
-  std::size_t loaded_count() const { return cache_.size(); }
+  std::size_t loaded_count() const { return values_.size(); }
 
  private:
+  struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    auto operator<=>(const FileIdentity&) const = default;
+  };
+
   std::filesystem::path spec_path_;
   std::unique_ptr<RemoteFetcher> fetcher_;
-  // Node-based, so the values stay where they are while the map grows.
-  std::unordered_map<std::string, json::Value> cache_;
+  std::size_t max_bytes_;
+  std::size_t loaded_bytes_ = 0;
+  // A deque keeps the values where they are while it grows.
+  std::deque<json::Value> values_;
+  std::unordered_map<std::string, const json::Value*> by_key_text_;
+  std::map<FileIdentity, const json::Value*> by_file_;
 };
 
 // Reading a node that a reference selects (a copy of it) into a record; "not a schema: ..." and the like on

@@ -15,14 +15,24 @@ std::string describe_utf8_error(const platform::Utf8Error& error) {
          std::to_string(error.valid_up_to);
 }
 
+FetchError budget_spent(std::chrono::seconds budget) {
+  return FetchError{"the remote documents of this load took more than " + std::to_string(budget.count()) +
+                    " seconds to fetch in all"};
+}
+
 }  // namespace
 
-FetchResult fetch_with_curl(std::string_view url, std::size_t max_bytes) {
+FetchResult fetch_with_curl(std::string_view url, std::size_t max_bytes,
+                            std::optional<std::chrono::steady_clock::time_point> deadline, std::chrono::seconds budget) {
+  if (deadline && std::chrono::steady_clock::now() >= *deadline) return budget_spent(budget);
   platform::Command command;
-  command.argv = {"curl", "--silent", "--show-error", "--fail", "--location", "--max-time", "60", "--",
-                  std::string(url)};
+  // -q (first) keeps the user's ~/.curlrc out: an `output` line there would empty every fetch. --globoff
+  // keeps braces and brackets in a URL literal, so one reference cannot become many requests.
+  command.argv = {"curl", "-q", "--silent", "--show-error", "--fail", "--location", "--globoff", "--max-time", "60",
+                  "--", std::string(url)};
   command.stdin_bytes = std::string();
   command.stdout_limit = max_bytes;
+  command.deadline = deadline;
   platform::RunResult run = platform::run_process(command);
   if (!run.ok()) {
     if (run.error().kind == platform::ProcessErrorKind::ProgramNotFound) {
@@ -33,6 +43,7 @@ FetchResult fetch_with_curl(std::string_view url, std::size_t max_bytes) {
     return FetchError{"could not run `curl`: " + run.error().message()};
   }
   const platform::ProcessOutput output = std::move(run).output();
+  if (output.deadline_exceeded) return budget_spent(budget);
   if (output.stdout_limit_exceeded) {
     return FetchError{"curl's output is larger than " + std::to_string(max_bytes) + " bytes"};
   }

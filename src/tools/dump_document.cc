@@ -2,14 +2,17 @@
 // model after loading and normalisation (with --raw, as read, before any normalisation step), or the error
 // text and exit status 1. --compact leaves out every object member whose dumped value is null, false, [] or
 // {} (the absent and empty values), so that small golden dumps show what a document holds.
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "base/error.h"
+#include "base/io_error.h"
 #include "openapi/load/load_document.h"
 #include "openapi/load/normalisation_steps.h"
 #include "openapi/model/canonical_dump.h"
+#include "platform/debug_quote.h"
 
 namespace {
 
@@ -70,7 +73,7 @@ int main(int argc, char** argv) {
   tolvane::base::Result<openapi::OpenApi> document =
       raw ? openapi::read_document_file(spec) : openapi::load_document(spec);
   if (!document) {
-    write(stderr, tolvane::base::error_message(document.error()) + "\n");
+    write(stderr, tolvane::platform::escape_controls(tolvane::base::error_message(document.error())) + "\n");
     return 1;
   }
   if (!raw && openapi::missing_normalisation_steps() > 0) {
@@ -80,5 +83,13 @@ int main(int argc, char** argv) {
   tolvane::json::Value dump = openapi::canonical_dump_value(*document);
   if (compacted) compact(dump);
   write(stdout, openapi::canonical_dump_text(dump));
-  return 0;
+  // A dump that did not reach its reader is a failure, as for tolvane itself.
+  errno = 0;
+  const bool flushed = std::fflush(stdout) == 0;
+  const int code = errno;
+  if (flushed && !std::ferror(stdout)) return 0;
+  std::string message = "dump-document: could not write to standard output";
+  if (code != 0) message += ": " + tolvane::base::IoError::from_errno(code).display();
+  write(stderr, message + "\n");
+  return 1;
 }

@@ -107,11 +107,12 @@ class Composer {
       : text_(text),
         max_depth_(std::min(options.max_depth, kMaxDepthCap)),
         max_alias_nodes_(options.max_alias_nodes),
+        max_alias_bytes_(options.max_alias_bytes),
         storage_(std::make_unique<detail::DocumentStorage>()) {
     storage_->tags.emplace_back();
     storage_->anchors.emplace_back();
     storage_->decorations.emplace_back();
-    anchored_sizes_.push_back(0);
+    anchored_sizes_.push_back({});
   }
 
   Result<Document> run();
@@ -121,6 +122,7 @@ class Composer {
     NodeId node = 0;
     std::size_t first = 0;      // index into pending_ of the first child
     std::uint64_t expanded = 0;  // nodes below, aliases expanded
+    std::uint64_t expanded_bytes = 0;  // scalar text below, aliases expanded
     std::uint8_t height = 0;     // tallest child
     bool mapping = false;
     bool awaiting_merge_value = false;
@@ -133,7 +135,12 @@ class Composer {
   Result<void> close();
   Result<void> scalar(const yaml_event_t& event);
   Result<void> alias(const yaml_event_t& event);
-  Result<void> attach(NodeId id, Mark at, std::uint64_t size);
+  // What a node brings in with it, aliases expanded.
+  struct Extent {
+    std::uint64_t nodes = 0;
+    std::uint64_t bytes = 0;
+  };
+  Result<void> attach(NodeId id, Mark at, Extent extent);
 
   NodeId new_node(NodeKind kind, const yaml_mark_t& mark, const yaml_char_t* tag, const yaml_char_t* anchor);
   std::uint32_t intern_tag(const yaml_char_t* tag);
@@ -146,13 +153,15 @@ class Composer {
   std::string_view text_;
   std::uint32_t max_depth_;
   std::uint64_t max_alias_nodes_;
+  std::uint64_t max_alias_bytes_;
+  std::uint64_t alias_bytes_ = 0;
   std::unique_ptr<detail::DocumentStorage> storage_;
 
   std::vector<Frame> frames_;  // frames_[0, open_) are open; later ones are kept for reuse
   std::size_t open_ = 0;
   std::vector<NodeId> pending_;             // children of the open collections
-  // Per anchor (indexed as storage_->anchors): the nodes in its node, aliases expanded.
-  std::vector<std::uint64_t> anchored_sizes_;
+  // Per anchor (indexed as storage_->anchors): the nodes and scalar bytes in its node, aliases expanded.
+  std::vector<Extent> anchored_sizes_;
   std::unordered_map<std::string, std::uint32_t> tag_ids_;
   // kInProgress while the anchored node is open.
   std::unordered_map<std::string, NodeId, TextHash, std::equal_to<>> anchors_;
@@ -231,6 +240,7 @@ Result<void> Composer::open(NodeKind kind, const yaml_event_t& event, const yaml
   frame.node = id;
   frame.first = pending_.size();
   frame.expanded = 0;
+  frame.expanded_bytes = 0;
   frame.height = 0;
   frame.mapping = kind == NodeKind::Mapping;
   frame.awaiting_merge_value = false;
@@ -252,14 +262,14 @@ Result<void> Composer::close() {
   storage.children.insert(storage.children.end(), pending_.begin() + static_cast<std::ptrdiff_t>(frame.first),
                           pending_.end());
   pending_.resize(frame.first);
-  std::uint64_t size = 1 + frame.expanded;
+  const Extent extent{1 + frame.expanded, frame.expanded_bytes};
   NodeId id = frame.node;
   --open_;
   if (std::uint32_t anchor = anchor_of(id); anchor != 0) {
-    anchored_sizes_[anchor] = size;
+    anchored_sizes_[anchor] = extent;
     define_anchor(id, id);
   }
-  return attach(id, data.mark, size);
+  return attach(id, data.mark, extent);
 }
 
 Result<void> Composer::scalar(const yaml_event_t& event) {
@@ -274,11 +284,12 @@ Result<void> Composer::scalar(const yaml_event_t& event) {
   data.begin = static_cast<std::uint32_t>(pool.size());
   data.count = static_cast<std::uint32_t>(s.length);
   pool.append(reinterpret_cast<const char*>(s.value), s.length);
+  const Extent extent{1, s.length};
   if (s.anchor != nullptr) {
-    anchored_sizes_[anchor_of(id)] = 1;
+    anchored_sizes_[anchor_of(id)] = extent;
     define_anchor(id, id);
   }
-  return attach(id, data.mark, 1);
+  return attach(id, data.mark, extent);
 }
 
 Result<void> Composer::alias(const yaml_event_t& event) {
@@ -296,27 +307,34 @@ Result<void> Composer::alias(const yaml_event_t& event) {
                      " sequences and mappings inside one another (counting aliases as expanded)",
                  to_mark(event.start_mark)};
   }
-  std::uint64_t size = anchored_sizes_[anchor_of(target)];
-  storage_->alias_nodes += size;
+  const Extent extent = anchored_sizes_[anchor_of(target)];
+  storage_->alias_nodes += extent.nodes;
   if (storage_->alias_nodes > max_alias_nodes_) {
     return Error{"alias expansion limit exceeded: aliases bring in more than " +
                      std::to_string(max_alias_nodes_) + " nodes",
                  to_mark(event.start_mark)};
   }
-  return attach(target, to_mark(event.start_mark), size);
+  alias_bytes_ += extent.bytes;
+  if (alias_bytes_ > max_alias_bytes_) {
+    return Error{"alias expansion limit exceeded: aliases bring in more than " +
+                     std::to_string(max_alias_bytes_) + " bytes of scalar text",
+                 to_mark(event.start_mark)};
+  }
+  return attach(target, to_mark(event.start_mark), extent);
 }
 
 // Adds a finished node (or an alias target) to the open collection, or makes it the root. `at` is where
-// it occurs: for an alias, the alias itself, so errors point at the second occurrence. `size` counts the
-// nodes it brings in, aliases expanded.
-Result<void> Composer::attach(NodeId id, Mark at, std::uint64_t size) {
+// it occurs: for an alias, the alias itself, so errors point at the second occurrence. `extent` counts the
+// nodes and scalar bytes it brings in, aliases expanded.
+Result<void> Composer::attach(NodeId id, Mark at, Extent extent) {
   if (open_ == 0) {
     storage_->root = id;
     have_root_ = true;
     return {};
   }
   Frame& frame = frames_[open_ - 1];
-  frame.expanded += size;
+  frame.expanded += extent.nodes;
+  frame.expanded_bytes += extent.bytes;
   frame.height = std::max(frame.height, storage_->nodes[id].height);
   pending_.push_back(id);
   if (!frame.mapping) return {};
@@ -362,7 +380,7 @@ NodeId Composer::new_node(NodeKind kind, const yaml_mark_t& mark, const yaml_cha
   if (anchor != nullptr) {
     decoration.anchor = static_cast<std::uint32_t>(storage.anchors.size());
     storage.anchors.emplace_back(as_view(anchor));
-    anchored_sizes_.push_back(0);
+    anchored_sizes_.push_back({});
   }
   data.decoration = static_cast<std::uint32_t>(storage.decorations.size());
   storage.decorations.push_back(decoration);

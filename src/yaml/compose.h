@@ -18,6 +18,9 @@ struct ComposeOptions {
   // it counted as expanded). Bounds the work of every later walk over the tree; a "billion laughs" text of
   // a few hundred bytes is refused at once.
   std::uint64_t max_alias_nodes = 1'000'000;
+  // Bytes of scalar text brought in through aliases, counted the same way. Every reader copies the text of
+  // an alias where it stands, so a long scalar aliased many times would cost its length at every use.
+  std::uint64_t max_alias_bytes = std::uint64_t{64} << 20;
 };
 
 // Composes exactly one document from UTF-8 text (a leading byte-order mark is skipped). An empty stream
@@ -29,7 +32,7 @@ struct ComposeOptions {
 //   - an alias whose anchor was not defined before it, or that stands inside its own anchored node;
 //   - a merge key whose value is not a mapping or a sequence of mappings;
 //   - a second document in the stream;
-//   - nesting deeper than max_depth, and alias expansion beyond max_alias_nodes.
+//   - nesting deeper than max_depth, and alias expansion beyond max_alias_nodes or max_alias_bytes.
 Result<Document> compose(std::string_view text, const ComposeOptions& options = {});
 
 }  // namespace tolvane::yaml

@@ -36,6 +36,10 @@ TEST(ReadRegularFile, RefusesWhatIsNoRegularFileOrTooLarge) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_EQ(failure(read_regular_file(fifo)), "not a regular file");
   EXPECT_EQ(failure(read_regular_file("/dev/zero")), "not a regular file");
+  // A NUL byte would cut the name short, and another file would be read.
+  dir.write("a", "a\n");
+  EXPECT_EQ(failure(read_regular_file(dir.path() / std::string("a\0b.yaml", 8))),
+            "file name contained an unexpected NUL byte");
   const std::filesystem::path big = dir.write("big.yaml", std::string(2 << 20, 'x'));
   EXPECT_EQ(failure(read_regular_file(big, 1 << 20)), "the file is larger than 1 MiB");
   EXPECT_TRUE(read_regular_file(big, 2 << 20).ok());

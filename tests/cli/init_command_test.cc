@@ -86,6 +86,16 @@ TEST(InitCommand, WritesThroughSymbolicLinks) {
   EXPECT_EQ(dir.read("real.yml"), golden());
 }
 
+// A loop of symbolic links exists, though it leads nowhere: without --force it is left alone.
+TEST(InitCommand, SymbolicLinkLoopIsNotReplacedWithoutForce) {
+  TempDir dir;
+  std::filesystem::create_symlink("loop.yml", dir.path() / "loop.yml");
+  const BinaryRun run = run_tolvane_in(dir.path(), {"--no-config", "init", "--output", "loop.yml"});
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.err, "tolvane: loop.yml already exists; pass --force to overwrite\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "loop.yml"));
+}
+
 // A special file named as the target stays what it is: a device takes the text, a FIFO without a reader
 // fails at once instead of blocking, and neither is replaced by a regular file.
 TEST(InitCommand, SpecialTargetsAreWrittenInPlace) {

@@ -42,7 +42,7 @@ TEST(ClearFlatOutput, WithTheMarkerOnlyDotEntriesOtherThanVornStay) {
   dir.write("out/.gitignore", "x");
   dir.write("out/old_module.py", "x");
   dir.write("out/types/pet.py", "x");
-  ASSERT_TRUE(clear_flat_output(out, {}).ok());
+  ASSERT_TRUE(pipeline::clear_flat_output(out, {}).ok());
   EXPECT_EQ(tree(out), (std::set<std::string>{".git/", ".git/config", ".gitignore"}));
 }
 
@@ -53,11 +53,11 @@ TEST(ClearFlatOutput, WithoutARegularMarkerNothingIsRemoved) {
     dir.write("out/old_module.py", "x");
     if (marker_is_directory) dir.write("out/.vorn/metadata.json/inner", "x");
     const std::set<std::string> before = tree(out);
-    ASSERT_TRUE(clear_flat_output(out, {}).ok());
+    ASSERT_TRUE(pipeline::clear_flat_output(out, {}).ok());
     EXPECT_EQ(tree(out), before);
   }
   TempDir dir;
-  EXPECT_TRUE(clear_flat_output(dir.path() / "missing", {}).ok());
+  EXPECT_TRUE(pipeline::clear_flat_output(dir.path() / "missing", {}).ok());
 }
 
 TEST(ClearFlatOutput, LinksAreRemovedAsLinksAndTheirTargetsStay) {
@@ -68,7 +68,7 @@ TEST(ClearFlatOutput, LinksAreRemovedAsLinksAndTheirTargetsStay) {
   fs::create_directory_symlink(dir.path() / "elsewhere", out / "linked_dir");
   fs::create_symlink(dir.path() / "elsewhere/keep.txt", out / "linked_file");
   fs::create_symlink(dir.path() / "nowhere", out / "dangling");
-  ASSERT_TRUE(clear_flat_output(out, {}).ok());
+  ASSERT_TRUE(pipeline::clear_flat_output(out, {}).ok());
   EXPECT_TRUE(tree(out).empty());
   EXPECT_EQ(dir.read("elsewhere/keep.txt"), "x");
 }
@@ -85,7 +85,7 @@ TEST(ClearFlatOutput, TheDocumentAndTheConfigurationInUseStay) {
   // The spec given relative to the working directory, and a second file given through a link outside.
   const fs::path cwd = fs::current_path();
   fs::current_path(dir.path());
-  base::Status status = clear_flat_output("out", {"out/specs/../specs/api.yaml", config, dir.path() / "via-link.yaml"});
+  base::Status status = pipeline::clear_flat_output("out", {"out/specs/../specs/api.yaml", config, dir.path() / "via-link.yaml"});
   fs::current_path(cwd);
   ASSERT_TRUE(status.ok()) << message(status);
   EXPECT_EQ(tree(out), (std::set<std::string>{"specs/", "specs/api.yaml", "tolvane.yml", "linked/",
@@ -101,11 +101,11 @@ TEST(OutputDirectory, ALinkIsRefusedAndItsTargetUntouched) {
   fs::create_directory_symlink(dir.path() / "real", link);
   const std::set<std::string> before = tree(dir.path() / "real");
   for (const fs::path& output : {link, fs::path(link.string() + "/")}) {
-    base::Status flat = clear_flat_output(output, {});
+    base::Status flat = pipeline::clear_flat_output(output, {});
     EXPECT_EQ(message(flat), "could not write " + output.string() +
                                  ": the output directory is a symbolic link; give the directory it points to instead");
-    EXPECT_FALSE(clear_package_dir(output, "pkg").ok());
-    EXPECT_FALSE(write_generated_files(output, {{"a.py", "x"}}).ok());
+    EXPECT_FALSE(pipeline::clear_package_dir(output, "pkg").ok());
+    EXPECT_FALSE(pipeline::write_generated_files(output, {{"a.py", "x"}}).ok());
   }
   EXPECT_EQ(tree(dir.path() / "real"), before);
 }
@@ -116,16 +116,16 @@ TEST(ClearPackageDir, RemovesOnlyThePackageDirectory) {
   dir.write("out/README.md", "x");
   dir.write("out/src/pkg/core/http.py", "x");
   dir.write("out/src/other/x.py", "x");
-  ASSERT_TRUE(clear_package_dir(out, "pkg").ok());
+  ASSERT_TRUE(pipeline::clear_package_dir(out, "pkg").ok());
   EXPECT_EQ(tree(out), (std::set<std::string>{"README.md", "src/", "src/other/", "src/other/x.py"}));
   // Absent on a first run.
-  EXPECT_TRUE(clear_package_dir(out, "pkg").ok());
-  EXPECT_TRUE(clear_package_dir(dir.path() / "missing", "pkg").ok());
+  EXPECT_TRUE(pipeline::clear_package_dir(out, "pkg").ok());
+  EXPECT_TRUE(pipeline::clear_package_dir(dir.path() / "missing", "pkg").ok());
   // Below a regular file there is no package directory either: clearing passes, writing names the failure.
   const fs::path file = dir.write("file", "x");
-  EXPECT_TRUE(clear_package_dir(file, "pkg").ok());
+  EXPECT_TRUE(pipeline::clear_package_dir(file, "pkg").ok());
   dir.write("plain/src", "x");
-  EXPECT_TRUE(clear_package_dir(dir.path() / "plain", "pkg").ok());
+  EXPECT_TRUE(pipeline::clear_package_dir(dir.path() / "plain", "pkg").ok());
 }
 
 TEST(ClearPackageDir, RefusesALinkedSrcAndNamesThatAreNoPlainDirectory) {
@@ -134,41 +134,51 @@ TEST(ClearPackageDir, RefusesALinkedSrcAndNamesThatAreNoPlainDirectory) {
   dir.write("elsewhere/pkg/x.py", "x");
   fs::create_directories(out);
   fs::create_directory_symlink(dir.path() / "elsewhere", out / "src");
-  EXPECT_FALSE(clear_package_dir(out, "pkg").ok());
+  EXPECT_FALSE(pipeline::clear_package_dir(out, "pkg").ok());
   EXPECT_EQ(dir.read("elsewhere/pkg/x.py"), "x");
-  for (const char* name : {"", ".", "..", "a/b"}) EXPECT_FALSE(clear_package_dir(dir.path(), name).ok()) << name;
+  for (const char* name : {"", ".", "..", "a/b"}) EXPECT_FALSE(pipeline::clear_package_dir(dir.path(), name).ok()) << name;
 }
 
 TEST(WriteGeneratedFiles, CreatesParentsAndALaterFileOfTheSamePathWins) {
   TempDir dir;
   const fs::path out = dir.path() / "new/out";
-  ASSERT_TRUE(write_generated_files(out, {{"src/pkg/a.py", "one"}, {"README.md", "r"}, {"src/pkg/a.py", "two"}})
+  ASSERT_TRUE(pipeline::write_generated_files(out, {{"src/pkg/a.py", "one"}, {"README.md", "r"}, {"src/pkg/a.py", "two"}})
                   .ok());
   EXPECT_EQ(dir.read("new/out/src/pkg/a.py"), "two");
   EXPECT_EQ(dir.read("new/out/README.md"), "r");
   // An existing file is replaced whole.
-  ASSERT_TRUE(write_generated_files(out, {{"README.md", ""}}).ok());
+  ASSERT_TRUE(pipeline::write_generated_files(out, {{"README.md", ""}}).ok());
   EXPECT_EQ(dir.read("new/out/README.md"), "");
+}
+
+// The system would take a path only up to a NUL byte: an output directory such as "out\0x" would be "out".
+TEST(OutputDirectory, ANulByteIsRefused) {
+  TempDir dir;
+  const fs::path output = dir.path() / std::string("out\0x", 5);
+  EXPECT_EQ(message(pipeline::check_output_directory(output)),
+            "could not write " + output.string() + ": file name contained an unexpected NUL byte");
+  EXPECT_FALSE(pipeline::write_generated_files(output, {{"a.py", "x"}}).ok());
+  EXPECT_FALSE(fs::exists(dir.path() / "out"));
 }
 
 TEST(WriteGeneratedFiles, PathsThatLeaveTheOutputDirectoryAreRefusedBeforeAnythingIsWritten) {
   for (const char* bad : {"../escape.py", "/tmp/abs.py", "a/../../escape.py", "", "a/.."}) {
     TempDir dir;
-    base::Status status = write_generated_files(dir.path() / "out", {{"ok.py", "x"}, {bad, "x"}});
+    base::Status status = pipeline::write_generated_files(dir.path() / "out", {{"ok.py", "x"}, {bad, "x"}});
     ASSERT_FALSE(status.ok()) << bad;
     EXPECT_TRUE(message(status).ends_with(
         ": the generated path is absolute or climbs out of the output directory with \"..\""))
         << message(status);
     EXPECT_FALSE(fs::exists(dir.path() / "out")) << bad;
   }
-  EXPECT_FALSE(check_generated_paths({{std::string("a\0b", 3), "x"}}).ok());
-  EXPECT_TRUE(check_generated_paths({{"a/..b/c..py", "x"}, {"./x.py", "x"}}).ok());
+  EXPECT_FALSE(pipeline::check_generated_paths({{std::string("a\0b", 3), "x"}}).ok());
+  EXPECT_TRUE(pipeline::check_generated_paths({{"a/..b/c..py", "x"}, {"./x.py", "x"}}).ok());
 }
 
 TEST(WriteGeneratedFiles, FailuresNameThePathThatFailed) {
   TempDir dir;
   const fs::path file = dir.write("out", "a regular file");
-  base::Status parent = write_generated_files(file, {{"src/pkg/a.py", "x"}});
+  base::Status parent = pipeline::write_generated_files(file, {{"src/pkg/a.py", "x"}});
   EXPECT_EQ(message(parent), "could not write " + (file / "src/pkg").string() + ": Not a directory (os error 20)");
 }
 
@@ -178,7 +188,7 @@ TEST(WriteGeneratedFiles, AFifoAtAGeneratedPathFailsInsteadOfBlocking) {
   fs::create_directories(out);
   ASSERT_EQ(::mkfifo((out / "README.md").c_str(), 0600), 0);
   ::alarm(20);  // an open that blocks ends the test binary instead of hanging the run
-  base::Status status = write_generated_files(out, {{"README.md", "r"}});
+  base::Status status = pipeline::write_generated_files(out, {{"README.md", "r"}});
   ::alarm(0);
   EXPECT_EQ(message(status),
             "could not write " + (out / "README.md").string() + ": No such device or address (os error 6)");
@@ -190,7 +200,7 @@ TEST(WriteGeneratedFiles, AnUnwritableDirectoryFailsOnTheFirstFile) {
   const fs::path locked = dir.path() / "locked";
   fs::create_directory(locked);
   ::chmod(locked.c_str(), 0555);
-  base::Status denied = write_generated_files(locked, {{"a.py", "x"}});
+  base::Status denied = pipeline::write_generated_files(locked, {{"a.py", "x"}});
   ::chmod(locked.c_str(), 0755);
   EXPECT_EQ(message(denied), "could not write " + (locked / "a.py").string() + ": Permission denied (os error 13)");
 }

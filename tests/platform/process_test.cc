@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -329,6 +330,38 @@ TEST_F(ProcessTest, ChildStartsWithDefaultSignalsAndOnlyStandardDescriptors) {
     // ls holds one descriptor of its own for the listing.
     EXPECT_TRUE(fd == "0" || fd == "1" || fd == "2" || fd == "3") << "inherited descriptor " << fd;
   }
+}
+
+// Whether a process is gone (or only a zombie left for its new parent to reap).
+bool gone(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text;
+  if (!std::getline(stat, text)) return true;
+  const std::size_t close = text.rfind(')');
+  return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'Z';
+}
+
+// A child still running at the deadline is killed with the whole process group it leads, a grandchild
+// included, and reaped.
+TEST_F(ProcessTest, DeadlineKillsTheChildAndItsGroup) {
+  const std::string slow = script("slow.sh", "sleep 30 &\necho $!\nwait\n");
+  const auto start = std::chrono::steady_clock::now();
+  ProcessOutput output =
+      run_ok({.argv = {slow}, .deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(300)});
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_TRUE(output.deadline_exceeded);
+  EXPECT_EQ(output.status.signal(), SIGKILL);
+  EXPECT_LT(seconds, 3.0);
+  const pid_t grandchild = static_cast<pid_t>(std::stol(output.stdout_bytes));
+  for (int i = 0; i < 100 && !gone(grandchild); ++i) ::usleep(10'000);
+  EXPECT_TRUE(gone(grandchild));
+  expect_no_children();
+
+  // A child that ends in time is not touched.
+  ProcessOutput quick = run_ok({.argv = {"/bin/echo", "hi"}, .deadline = std::chrono::steady_clock::now() +
+                                                                          std::chrono::seconds(10)});
+  EXPECT_FALSE(quick.deadline_exceeded);
+  EXPECT_EQ(quick.stdout_bytes, "hi\n");
 }
 
 }  // namespace

@@ -221,6 +221,45 @@ TEST(ResolveExternalRefs, UnreadableDocumentsFailAtOnce) {
                                                ": not a regular file");
 }
 
+// A NUL byte in a referenced file name would cut the name short and read another file.
+TEST(ResolveExternalRefs, NulInAFileNameIsRefused) {
+  testing::TempDir dir;
+  dir.write("a", "X: {type: string}\n");
+  const fs::path spec = dir.write("root.yaml", "openapi: 3.0.0\ninfo: {title: t, version: '1'}\n"
+                                               "components: {schemas: {S: {$ref: \"a\\0b.yaml#/X\"}}}\n");
+  OpenApi document = read(spec);
+  EXPECT_EQ(resolve_error(document, spec), "could not resolve remote $ref `" + std::string("a\0b.yaml#/X", 11) +
+                                               "` in " + spec.string() + ": could not read " + dir.path().string() +
+                                               "/" + std::string("a\0b.yaml", 8) +
+                                               ": file name contained an unexpected NUL byte");
+}
+
+// One file is read and kept once however its path is spelled; the documents read hold a bounded number of
+// bytes in all.
+TEST(ReferencedDocuments, OneFileUnderManySpellingsIsReadOnce) {
+  testing::TempDir dir;
+  dir.write("sub/x.yaml", "X: {type: string}\n");
+  fs::create_symlink("sub/x.yaml", dir.path() / "link.yaml");
+  ReferencedDocuments documents(dir.path() / "root.yaml", std::make_unique<CurlFetcher>());
+  const DocumentKey plain = DocumentKey::of_file(dir.path() / "sub/x.yaml");
+  const json::Value* first = *documents.load(plain, "r");
+  for (const char* spelling : {"sub/./x.yaml", "./sub/x.yaml", "sub/../sub/x.yaml", "link.yaml", "sub//x.yaml"}) {
+    base::Result<const json::Value*> again = documents.load(DocumentKey::of_file(dir.path() / spelling), "r");
+    ASSERT_TRUE(again.ok()) << spelling;
+    EXPECT_EQ(*again, first) << spelling;
+  }
+  EXPECT_EQ(documents.loaded_count(), 1u);
+
+  dir.write("y.yaml", "Y: {type: string, description: " + std::string(100, 'y') + "}\n");
+  ReferencedDocuments small(dir.path() / "root.yaml", std::make_unique<CurlFetcher>(), 150);
+  EXPECT_TRUE(small.load(plain, "r").ok());
+  base::Result<const json::Value*> over = small.load(DocumentKey::of_file(dir.path() / "y.yaml"), "y.yaml#/Y");
+  ASSERT_FALSE(over.ok());
+  EXPECT_EQ(base::error_message(over.error()), "could not resolve remote $ref `y.yaml#/Y` in " +
+                                                   (dir.path() / "root.yaml").string() +
+                                                   ": the referenced documents hold more than 150 bytes in all");
+}
+
 TEST(ResolveExternalRefs, ReplacementInPlaceCutsCyclesAcrossFiles) {
   testing::TempDir dir;
   dir.write("a.yaml", "defs: {A: {type: object, properties: {b: {$ref: 'b.yaml#/defs/B'}}}}\n");
@@ -284,7 +323,7 @@ TEST(ResolveExternalRefs, UrlDocumentsAreFetchedOnceAndInlineTheirOwnComponents)
   // An absolute URL with a top-level pointer is replaced in place.
   EXPECT_EQ(zoo.properties.values.get("direct")->ty, openapi::TypeField(std::string("integer")));
   EXPECT_EQ(component(document, "Pet").properties.values.get("error")->reference, "#/components/schemas/Err");
-  const std::string args = "--silent --show-error --fail --location --max-time 60 -- ";
+  const std::string args = "-q --silent --show-error --fail --location --globoff --max-time 60 -- ";
   EXPECT_EQ(curl.log(), args + "http://example.test/api/pets.yaml\n" + args + "http://example.test/api/common.yaml\n");
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "fake_curl.h"
 
 namespace tolvane::refs {
@@ -14,7 +16,8 @@ TEST(FetchWithCurl, RunsCurlWithExactlyItsArgumentsAndReturnsTheBody) {
   FetchResult fetched = fetch_with_curl("http://example.test/api/pet.yaml");
   ASSERT_TRUE(fetched.ok()) << fetched.error().message;
   EXPECT_EQ(*fetched, "type: object\n");
-  EXPECT_EQ(curl.log(), "--silent --show-error --fail --location --max-time 60 -- http://example.test/api/pet.yaml\n");
+  EXPECT_EQ(curl.log(),
+            "-q --silent --show-error --fail --location --globoff --max-time 60 -- http://example.test/api/pet.yaml\n");
 
   // An empty body is an empty text.
   curl.serve("empty.yaml", "");
@@ -44,6 +47,21 @@ TEST(FetchWithCurl, OutputBeyondTheCapStopsTheFetch) {
   curl.serve("endless.yaml.sh", "exec yes 'a: 1'\n");
   EXPECT_EQ(fetch_with_curl("http://example.test/endless.yaml", 1 << 16).error().message,
             "curl's output is larger than 65536 bytes");
+}
+
+// All fetches of one load share one budget of time: a slow `curl` is killed when it is spent, and later
+// fetches fail at once.
+TEST(FetchWithCurl, OneBudgetOfTimeForAllFetches) {
+  testing::FakeCurl curl;
+  curl.serve("slow.yaml.sh", "sleep 30\n");
+  curl.serve("fast.yaml", "a: 1\n");
+  CurlFetcher fetcher(std::chrono::seconds(1));
+  EXPECT_EQ(*fetcher.fetch("http://example.test/fast.yaml"), "a: 1\n");
+  const auto start = std::chrono::steady_clock::now();
+  const std::string spent = "the remote documents of this load took more than 1 seconds to fetch in all";
+  EXPECT_EQ(fetcher.fetch("http://example.test/slow.yaml").error().message, spent);
+  EXPECT_EQ(fetcher.fetch("http://example.test/fast.yaml").error().message, spent);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 3.0);
 }
 
 TEST(FetchWithCurl, WithoutCurlOnPathTheMessageSaysSo) {

@@ -64,6 +64,16 @@ TEST(DumpDocument, ErrorsAndUsage) {
   EXPECT_EQ(parse.stderr_bytes, "could not parse OpenAPI document " + unreadable.string() +
                                     ": expected mapping start at line 2 column 7\n");
 
+  // A dump that cannot be written is a failure.
+  const std::filesystem::path fine = dir.write("fine.yaml", "openapi: 3.0.0\ninfo: {title: t}\n");
+  const std::filesystem::path program = std::filesystem::path(TOLVANE_BINARY).parent_path() / "dump-document";
+  platform::RunResult full = platform::run_process(platform::Command{
+      .argv = {"/bin/sh", "-c", "exec \"$0\" --raw \"$1\" >/dev/full", program.string(), fine.string()}});
+  ASSERT_TRUE(full.ok());
+  EXPECT_EQ(full.output().status.code(), 1);
+  EXPECT_EQ(full.output().stderr_bytes,
+            "dump-document: could not write to standard output: No space left on device (os error 28)\n");
+
   EXPECT_EQ(dump_document({}).status.code(), 2);
   EXPECT_EQ(dump_document({"--raw", "--raw", unreadable.string()}).status.code(), 2);
 }

@@ -322,5 +322,29 @@ TEST(YamlCompose, AliasExpansionBudgetStopsBillionLaughs) {
             "alias expansion limit exceeded: aliases bring in more than 2 nodes at line 2 column 1");
 }
 
+// Few nodes but long text: every reader copies an alias's text where it stands, so the budget also counts
+// bytes. One 1 MiB scalar aliased 10,000 times (10 GiB as copied) is refused at once.
+TEST(YamlCompose, AliasByteBudgetStopsLongAliasedScalars) {
+  std::string text = "a: &a " + std::string(1 << 20, 'x') + "\nb: [";
+  for (int i = 0; i < 10'000; ++i) text += "*a, ";
+  text += "*a]\n";
+  auto start = std::chrono::steady_clock::now();
+  std::string error = compose_error(text);
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(error,
+            "alias expansion limit exceeded: aliases bring in more than 67108864 bytes of scalar text at line 2 "
+            "column 261");
+  EXPECT_LT(seconds, 1.0);
+
+  // Keys, aliases inside aliased nodes, and the node's own scalars all count.
+  ComposeOptions options;
+  const char* small = "a: &a {abc: 1}\nb: &b [*a]\nc: *a\nd: *b\n";  // a holds "abc" and "1": 4 bytes
+  options.max_alias_bytes = 4 + 4 + 4;
+  EXPECT_TRUE(compose(small, options).ok());
+  options.max_alias_bytes = 4 + 4 + 4 - 1;
+  EXPECT_EQ(compose_error(small, options),
+            "alias expansion limit exceeded: aliases bring in more than 11 bytes of scalar text at line 4 column 4");
+}
+
 }  // namespace
 }  // namespace tolvane::yaml

@@ -5,10 +5,12 @@
 #include <string>
 
 #include "base/regular_file.h"
+#include "base/text_file.h"
 #include "openapi/load/date_scan.h"
 #include "openapi/load/document_readers.h"
 #include "openapi/load/normalisation_steps.h"
 #include "openapi/load/spec_extension.h"
+#include "platform/utf8.h"
 
 namespace tolvane::openapi {
 
@@ -38,6 +40,9 @@ base::Result<OpenApi> read_document_file(const std::filesystem::path& spec) {
 
   OpenApi document;
   if (*format == SpecFormat::Json) {
+    // A document is text: the JSON reader passes bytes through, so bytes that are not UTF-8 are refused here,
+    // as reading the file as text refuses them.
+    if (!platform::is_valid_utf8(*bytes)) return base::errors::ReadSpec{spec, base::IoError::other(std::string(base::kNotUtf8))};
     base::Result<OpenApi, json_text::JsonTextError> read = read_openapi_json(*bytes);
     if (!read) read = retry_json_as_yaml(*bytes, std::move(read).error());
     if (!read) return base::errors::ParseSpec{spec, read.error().text()};

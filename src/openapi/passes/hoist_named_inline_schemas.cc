@@ -2,11 +2,15 @@
 // equal one that already exists) and are replaced by a reference.
 #include "openapi/passes/hoist_named_inline_schemas.h"
 
-#include "openapi/passes/type_name_overrides.h"
+#include <set>
+#include <string>
+
 #include "openapi/query/operation_groups.h"
 #include "openapi/query/path_item_operations.h"
 #include "openapi/query/reference_text.h"
 #include "openapi/query/schema_places.h"
+#include "openapi/query/schema_walker.h"
+#include "openapi/passes/type_name_overrides.h"
 
 namespace tolvane::openapi {
 
@@ -22,6 +26,14 @@ void hoist_in_content(json::OrderedMap<std::string, MediaTypeDecl>& content, Nam
   for (auto& [media_type, declaration] : content) {
     if (declaration.schema) hoist_named_inline_subschemas(*declaration.schema, registry);
   }
+}
+
+// The type names that the schemas below `schema` carry: a superset of the names that the pass looks up.
+void collect_inline_type_names(const Schema& schema, std::set<std::string>& names) {
+  walk_schema_tree(schema, [&](const Schema& node, const SchemaEdge&) {
+    if (&node == &schema) return;
+    if (std::optional<std::string> name = schema_type_name_override(node)) names.insert(std::move(*name));
+  });
 }
 
 }  // namespace
@@ -62,8 +74,24 @@ void hoist_named_inline_subschemas(Schema& schema, NameRegistry& registry) {
 }
 
 void hoist_named_inline_schemas(OpenApi& document) {
+  // A component is compared only with an inline schema of its name, so only those components are kept as
+  // they were: a copy of every component would double the memory of a large document.
+  std::set<std::string> inline_names;
+  for (const auto& [name, schema] : document.components.schemas) collect_inline_type_names(schema, inline_names);
+  for (const auto& [path, item] : document.paths) {
+    for (const auto& [method, operation] : openapi::path_item_operations(item)) {
+      auto collect = [&](const json::OrderedMap<std::string, MediaTypeDecl>& content) {
+        for (const auto& [media_type, declaration] : content) {
+          if (declaration.schema) collect_inline_type_names(*declaration.schema, inline_names);
+        }
+      };
+      if (operation->request_body) collect(operation->request_body->content);
+      for (const auto& [status, response] : operation->responses) collect(response.content);
+    }
+  }
   NameRegistry registry;
   for (const auto& [name, schema] : document.components.schemas) {
+    if (!inline_names.contains(name)) continue;
     registry.insert_or_assign(name, std::make_pair(clone_without_type_names(schema), std::optional<Schema>()));
   }
   for (auto& [name, schema] : document.components.schemas) hoist_named_inline_subschemas(schema, registry);

@@ -2,6 +2,7 @@
 #include "openapi/passes/inline_schema_property_refs.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,10 @@ std::size_t count_schemas(const Schema& schema) {
 
 class PropertyRefInliner {
  public:
-  // Every lookup reads the snapshot taken here, never the schemas being rewritten.
-  PropertyRefInliner(const SchemaEntries& schemas, PropertyRefLimits limits) : snapshot_(schemas), limits_(limits) {}
+  // Every lookup reads a snapshot of the schemas as they were, never the schemas being rewritten. It is taken
+  // at the first reference that may point inside a component: nothing is rewritten before such a reference
+  // is found, and a document without one is spared a copy of all its component schemas.
+  PropertyRefInliner(const SchemaEntries& schemas, PropertyRefLimits limits) : source_(&schemas), limits_(limits) {}
 
   // A limit was reached: the document is refused.
   bool exceeded() const { return exceeded_; }
@@ -32,7 +35,7 @@ class PropertyRefInliner {
         schema.all_of && schema.all_of->size() == 1 && (*schema.all_of)[0].reference) {
       const std::string reference = *(*schema.all_of)[0].reference;
       if (!in_progress(reference)) {
-        if (const Schema* target = resolve_component_subschema(snapshot_, reference); target && may_copy(*target)) {
+        if (const Schema* target = component_subschema(reference); target && may_copy(*target)) {
           std::optional<std::string> description = std::move(schema.description);
           const std::optional<bool> nullable = schema.nullable;
           schema = *target;
@@ -45,13 +48,13 @@ class PropertyRefInliner {
     } else if (schema.reference) {
       const std::string reference = *schema.reference;
       if (in_progress(reference)) {
-        if (resolve_component_subschema(snapshot_, reference) != nullptr) {
+        if (component_subschema(reference) != nullptr) {
           std::optional<std::string> description = std::move(schema.description);
           schema = Schema{};
           schema.description = std::move(description);
           return;
         }
-      } else if (const Schema* target = resolve_component_subschema(snapshot_, reference)) {
+      } else if (const Schema* target = component_subschema(reference)) {
         if (may_copy(*target)) {
           schema = *target;
           rewrite_copy(schema, reference);
@@ -68,17 +71,29 @@ class PropertyRefInliner {
   }
 
  private:
+  const SchemaEntries& snapshot() {
+    if (!snapshot_) snapshot_.emplace(*source_);
+    return *snapshot_;
+  }
+
+  // The schema that a reference names inside a component (a pointer of two segments or more).
+  const Schema* component_subschema(const std::string& reference) {
+    const std::optional<std::vector<std::string>> segments = component_pointer_segments(reference);
+    if (!segments || segments->size() < 2) return nullptr;
+    return resolve_component_subschema(snapshot(), reference);
+  }
+
   bool in_progress(const std::string& reference) const {
     return std::find(in_progress_.begin(), in_progress_.end(), reference) != in_progress_.end();
   }
 
   // A reference whose text holds "properties" and that walks, "$defs" steps included, from a component
   // (with no step, the component itself).
-  const Schema* through_definitions(const std::string& reference) const {
+  const Schema* through_definitions(const std::string& reference) {
     if (reference.find("properties") == std::string::npos) return nullptr;
     const std::optional<std::vector<std::string>> segments = component_pointer_segments(reference);
     if (!segments) return nullptr;
-    const Schema* component = snapshot_.get((*segments)[0]);
+    const Schema* component = snapshot().get((*segments)[0]);
     if (component == nullptr) return nullptr;
     return walk_component_path(*component, *segments, 1, true);
   }
@@ -100,7 +115,8 @@ class PropertyRefInliner {
     in_progress_.pop_back();
   }
 
-  SchemaEntries snapshot_;
+  const SchemaEntries* source_;
+  std::optional<SchemaEntries> snapshot_;
   PropertyRefLimits limits_;
   std::vector<std::string> in_progress_;
   std::size_t copied_ = 0;

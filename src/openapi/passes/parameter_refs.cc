@@ -1,7 +1,8 @@
 // Parameter references resolved, and path-level parameters merged into every operation of their path item.
 #include "openapi/passes/parameter_refs.h"
 
-#include <algorithm>
+#include <string>
+#include <unordered_map>
 
 #include "openapi/query/path_item_operations.h"
 #include "openapi/query/reference_text.h"
@@ -10,7 +11,12 @@ namespace tolvane::openapi {
 
 namespace {
 
-bool same_parameter(const Parameter& a, const Parameter& b) { return a.name == b.name && a.location == b.location; }
+// The identity of a parameter within one operation: its name and location (a location code as last byte).
+std::string parameter_identity(const Parameter& parameter) {
+  std::string identity = parameter.name;
+  identity += static_cast<char>(parameter.location ? 1 + static_cast<int>(*parameter.location) : 0);
+  return identity;
+}
 
 }  // namespace
 
@@ -32,14 +38,17 @@ void inline_parameter_refs(OpenApi& document) {
     for (const Parameter& parameter : item.parameters) path_level.push_back(resolve_parameter_ref(parameter, snapshot));
     for (auto& [method, operation] : path_item_operations(item)) {
       std::vector<Parameter> merged = path_level;
+      // Where each identity first stands in `merged`, so that merging stays linear in the parameters.
+      std::unordered_map<std::string, std::size_t> positions;
+      positions.reserve(merged.size() + operation->parameters.size());
+      for (std::size_t i = 0; i < merged.size(); ++i) positions.try_emplace(parameter_identity(merged[i]), i);
       for (const Parameter& parameter : operation->parameters) {
         Parameter resolved = resolve_parameter_ref(parameter, snapshot);
-        auto same = std::find_if(merged.begin(), merged.end(),
-                                 [&](const Parameter& present) { return same_parameter(present, resolved); });
-        if (same != merged.end()) {
-          *same = std::move(resolved);
-        } else {
+        auto [at, added] = positions.try_emplace(parameter_identity(resolved), merged.size());
+        if (added) {
           merged.push_back(std::move(resolved));
+        } else {
+          merged[at->second] = std::move(resolved);
         }
       }
       operation->parameters = std::move(merged);

@@ -76,6 +76,12 @@ TEST(ReadDocumentFile, FrontEndTable) {
       {"bom.json", kBom + R"({"openapi": "3.0.0"})",
        "could not parse OpenAPI document {}: expected value at line 1 column 1"},
       {"syntax.json", R"({"openapi": })", "could not parse OpenAPI document {}: expected value at line 1 column 13"},
+      // A document is text: bytes that are not UTF-8 are refused before the JSON reader runs, as the YAML
+      // reader refuses them itself.
+      {"latin1.json", "{\"openapi\": \"3.0.0\", \"info\": {\"title\": \"caf\xE9\"}}",
+       "could not read spec {}: stream did not contain valid UTF-8"},
+      {"latin1.yaml", "openapi: 3.0.0\ninfo: {title: caf\xE9}\n",
+       "could not parse OpenAPI document {}: invalid trailing UTF-8 octet (#x7D) at line 2 column 19"},
       // A number the JSON reader cannot hold: the YAML reader reads the document instead.
       {"big.JSON", R"({"openapi": "3.0.0", "x-tolvane-sdk-variables": {"big": 1e400}})", ""},
       // ... unless the YAML reader fails too; then the JSON error stands.
