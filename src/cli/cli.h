@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "settings/cli_overrides.h"
 #include "settings/setting_words.h"
 
 namespace tolvane::cli {
@@ -16,18 +17,8 @@ namespace tolvane::cli {
 
 struct GenerateCmd {
   std::optional<std::string> generator;
-  std::optional<std::filesystem::path> spec;
-  std::optional<std::filesystem::path> output;
-  std::optional<std::string> package_name;
-  std::optional<std::string> project_name;
-  std::optional<std::string> client_class_name;
-  std::vector<std::string> audiences;  // command-line order; empty when not given
-  bool audience_strict = false;
-  bool vorn_strict = false;
-  std::optional<settings::ExtraFields> extra_fields;
-  std::optional<settings::EnumType> enum_type;
-  std::optional<std::uint32_t> default_max_retries;
-  std::optional<settings::Layout> layout;
+  // The per-generation options (audiences in command-line order).
+  settings::CliOverrides overrides;
   bool operator==(const GenerateCmd&) const = default;
 };
 

@@ -66,18 +66,18 @@ constexpr std::array kGenerateArgs = {
             .value_name = "OUTPUT",
             .kind = ValueKind::Path,
             .help = "Directory to write the generated SDK into"},
-    ArgSpec{.id = "package_name",
+    ArgSpec{.id = "package-name",
             .long_name = "package-name",
             .value_name = "PACKAGE_NAME",
             .kind = ValueKind::Text,
             .help = "Python package (import) name — the directory under `src/`. Defaults to a snake_case of the "
                     "API title"},
-    ArgSpec{.id = "project_name",
+    ArgSpec{.id = "project-name",
             .long_name = "project-name",
             .value_name = "PROJECT_NAME",
             .kind = ValueKind::Text,
             .help = "Distribution name recorded in `version.py`. Defaults to the package name"},
-    ArgSpec{.id = "client_class_name",
+    ArgSpec{.id = "client-class-name",
             .long_name = "client-class-name",
             .value_name = "CLIENT_CLASS_NAME",
             .kind = ValueKind::Text,
@@ -91,19 +91,19 @@ constexpr std::array kGenerateArgs = {
             .help = "`x-tolvane-audiences` filter (repeatable). When given, only operations carrying a matching "
                     "audience — or none at all — are generated, along with the transitive closure of schemas "
                     "they reference. Omit to generate the whole API"},
-    ArgSpec{.id = "audience_strict",
+    ArgSpec{.id = "audience-strict",
             .long_name = "audience-strict",
             .kind = ValueKind::Flag,
             .help = "Restrict `--audience` to a *strict* subset: generate only operations that carry a matching "
                     "audience, excluding un-annotated ones. Matches Vorn's exclusive filtering — the way to carve "
                     "a minimal, self-contained SDK out of a mostly-un-annotated API. No effect without "
                     "`--audience`"},
-    ArgSpec{.id = "vorn_strict",
+    ArgSpec{.id = "vorn-strict",
             .long_name = "vorn-strict",
             .kind = ValueKind::Flag,
             .help = "Strict Vorn compatibility: refuse to generate from a document Vorn refuses, even where "
                     "tolvane's own output would be valid. Never changes a byte of an SDK that is written"},
-    ArgSpec{.id = "extra_fields",
+    ArgSpec{.id = "extra-fields",
             .long_name = "extra-fields",
             .value_name = "MODE",
             .kind = ValueKind::Word,
@@ -111,7 +111,7 @@ constexpr std::array kGenerateArgs = {
             .help = "How generated pydantic models treat unknown fields on a response (Vorn's "
                     "`pydantic_config.extra_fields`). `allow` (default) keeps them, `ignore` drops them silently, "
                     "`forbid` rejects them"},
-    ArgSpec{.id = "enum_type",
+    ArgSpec{.id = "enum-type",
             .long_name = "enum-type",
             .value_name = "TYPE",
             .kind = ValueKind::Word,
@@ -119,7 +119,7 @@ constexpr std::array kGenerateArgs = {
             .help = "How string enums are generated (Vorn's `pydantic_config.enum_type`). `python-enums` (default) "
                     "emits an `enum.StrEnum` class per enum; `literals` emits an open `typing.Literal` union that "
                     "also accepts values the spec does not list (Vorn with `enum_type` unset)"},
-    ArgSpec{.id = "default_max_retries",
+    ArgSpec{.id = "default-max-retries",
             .long_name = "default-max-retries",
             .value_name = "N",
             .kind = ValueKind::Number,

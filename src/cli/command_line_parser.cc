@@ -2,7 +2,9 @@
 #include "cli/command_line_parser.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "cli/arg_matches.h"
@@ -10,10 +12,32 @@
 #include "cli/parser_reports.h"
 #include "platform/invariant.h"
 #include "platform/utf8.h"
+#include "settings/generator_settings.h"
 
 namespace tolvane::cli {
 
 namespace {
+
+// The option of one per-generation setting, whose id is the setting's key, as the settings layer holds it:
+// a flag only when given, the audience list only when not empty.
+template <class T>
+void read_setting_option(const ArgMatches& m, std::string_view id, std::optional<T>& out) {
+  if constexpr (std::is_same_v<T, settings::Path>) {
+    out = m.path(id);
+  } else if constexpr (std::is_same_v<T, settings::Text>) {
+    out = m.text(id);
+  } else if constexpr (std::is_same_v<T, settings::TextList>) {
+    if (std::vector<std::string> texts = m.texts(id); !texts.empty()) out = std::move(texts);
+  } else if constexpr (std::is_same_v<T, bool>) {
+    if (m.flag(id)) out = true;
+  } else if constexpr (std::is_same_v<T, std::uint32_t>) {
+    out = m.number(id);
+  } else if constexpr (std::is_enum_v<T>) {
+    out = m.word<T>(id);
+  } else {
+    static_assert(std::is_same_v<T, settings::ReferenceSettings>, "a setting kind without an option reader");
+  }
+}
 
 // Jaro similarity of two texts, over code points; suggestions need more than 0.7.
 double jaro_similarity(std::string_view a_text, std::string_view b_text) {
@@ -299,18 +323,11 @@ Cli Parser::fill() const {
   if (name == "generate") {
     GenerateCmd c;
     c.generator = m.text("generator");
-    c.spec = m.path("spec");
-    c.output = m.path("output");
-    c.package_name = m.text("package_name");
-    c.project_name = m.text("project_name");
-    c.client_class_name = m.text("client_class_name");
-    c.audiences = m.texts("audiences");
-    c.audience_strict = m.flag("audience_strict");
-    c.vorn_strict = m.flag("vorn_strict");
-    c.extra_fields = m.word<settings::ExtraFields>("extra_fields");
-    c.enum_type = m.word<settings::EnumType>("enum_type");
-    c.default_max_retries = m.number("default_max_retries");
-    c.layout = m.word<settings::Layout>("layout");
+    settings::visit_settings(
+        [&](const settings::SettingKey& key, auto& field) {
+          if (settings::is_per_generation(key)) read_setting_option(m, key.key, field);
+        },
+        c.overrides);
     cli.command = std::move(c);
   } else if (name == "init") {
     cli.command = InitCmd{m.path("output"), m.flag("force")};

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "base/working_directory.h"
-#include "cli/cli_overrides.h"
 #include "cli/colour_choice.h"
 #include "cli/compare_command.h"
 #include "cli/config_command.h"
@@ -58,7 +57,7 @@ CommandOutcome execute(const Cli& cli) {
       Overloaded{
           [&](const CompareCmd& command) { return execute_compare(command); },
           [&](const GenerateCmd& command) {
-            return generate_command(cli.config, cli.no_config, command.generator, overrides_from(command));
+            return generate_command(cli.config, cli.no_config, command.generator, command.overrides);
           },
           [&](const InitCmd& command) { return init_command(command); },
           [&](const ConfigCmd& command) { return config_command(cli.config, cli.no_config, command.generator); },

@@ -17,7 +17,7 @@ base::Status run_generate(const std::vector<std::filesystem::path>& config_paths
   TOLVANE_ASSIGN_OR_RETURN(const SettingsInputs inputs, load_settings_inputs(config_paths, no_config, env));
   const settings::FileConfig& config = inputs.loaded.config;
   TOLVANE_ASSIGN_OR_RETURN(const std::vector<std::string> names, settings::select_generators(config, generator));
-  if (names.size() > 1 && overrides.any())
+  if (names.size() > 1 && settings::sets_any(overrides))
     return base::Error(base::errors::OverridesWithMultipleGenerators{names.size()});
   for (const std::string& name : names) {
     TOLVANE_ASSIGN_OR_RETURN(settings::ResolvedSettings resolved,

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "base/result.h"
-#include "cli/cli_overrides.h"
 #include "cli/command_outcome.h"
 #include "emit/generated_file.h"
+#include "settings/cli_overrides.h"
 #include "settings/env_overrides.h"
 #include "settings/resolution.h"
 

@@ -8,6 +8,7 @@
 
 #include "base/text_display.h"
 #include "document_refusals/raw_tree.h"
+#include "document_refusals/refusal_messages.h"
 
 namespace tolvane::name_refusals {
 
@@ -42,11 +43,11 @@ std::string lower_ascii(std::string_view text) {
 
 base::Status collision(const std::filesystem::path& spec, std::string_view method, std::string_view path_key,
                        std::string_view name) {
-  std::string message = "request-property-name-collision: ";
-  message.append(method).append(" ").append(path_key).append(" body property ");
+  std::string message(method);
+  message.append(" ").append(path_key).append(" body property ");
   message += base::quoted_form(name);
   message += " collides with another request property; give the properties distinct declared names";
-  return base::errors::InvalidSpec{spec, std::move(message)};
+  return document_refusals::name_refusal(spec, document_refusals::NameRefusal::kRequestPropertyNameCollision, message);
 }
 
 base::Status check_schema(const json::Value& tree, const json::Value& schema, const std::filesystem::path& spec,

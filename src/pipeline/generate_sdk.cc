@@ -6,22 +6,15 @@
 
 #include "base/not_built.h"
 #include "document_refusals/document_value.h"
-#include "document_refusals/lowered_api_refusals.h"
-#include "document_refusals/version_probe.h"
-#include "document_refusals/version_refusal.h"
 #include "emit/emit_sdk.h"
 #include "ir/api/lowering.h"
-#include "name_refusals/name_refusals.h"
-#include "name_refusals/request_property_collision.h"
 #include "openapi/load/ignored_items.h"
 #include "openapi/load/load_document.h"
 #include "openapi/load/normalisation_steps.h"
 #include "openapi/load/spec_extension.h"
-#include "openapi/query/path_item_operations.h"
 #include "openapi/read/operation_value_readers.h"
-#include "pipeline/loaded_document_checks.h"
 #include "pipeline/output_tree.h"
-#include "pipeline/raw_document_checks.h"
+#include "pipeline/refusal_checks.h"
 
 namespace tolvane::pipeline {
 
@@ -31,12 +24,15 @@ namespace {
 
 // The refusals on the raw value tree run only for a .yml, .yaml or .json path whose file reads as UTF-8 and
 // parses with the YAML reader; otherwise the stage is skipped without a message and the typed load reports
-// what is wrong.
+// what is wrong. While none of them is built the file is not read for them.
 base::Status check_raw_stage(const fs::path& spec, bool vorn_strict) {
+  if (missing_refusal_checks(RefusalStage::RawDocument) == count_refusal_checks(RefusalStage::RawDocument)) {
+    return {};
+  }
   if (!openapi::spec_format(spec)) return {};
   base::Result<json::Value> tree = document_refusals::read_document_value(spec);
   if (!tree) return {};
-  return check_raw_document(*tree, spec, vorn_strict);
+  return run_refusal_checks(RefusalStage::RawDocument, {.spec = spec, .vorn_strict = vorn_strict, .tree = &*tree});
 }
 
 // The object of a path item reduced to what the name refusals need of a document that does not load: each
@@ -69,15 +65,6 @@ openapi::OpenApi partial_document(const json::Value& tree) {
   return partial;
 }
 
-base::Status check_request_properties(const json::Value& tree, const openapi::OpenApi& partial, const fs::path& spec) {
-  for (const auto& [path_key, item] : partial.paths) {
-    for (const std::string_view method : openapi::path_item_methods(item)) {
-      TOLVANE_TRY(name_refusals::check_request_property_collision(tree, path_key, method, spec));
-    }
-  }
-  return {};
-}
-
 // When the typed load fails, a name refusal found on a reduced form of the document takes the place of the
 // load error: it names the cause that Vorn reports. Without one the load error stands.
 base::Error after_failed_load(const settings::ResolvedSettings& settings, base::Error load_error) {
@@ -86,9 +73,9 @@ base::Error after_failed_load(const settings::ResolvedSettings& settings, base::
   openapi::OpenApi partial = partial_document(*tree);
   openapi::prune_ignored(partial);
   openapi::filter_by_audience(partial, settings.audiences, settings.audience_strict);
-  base::Status found = name_refusals::check_schema_name_refusals(*tree, partial, settings.spec);
-  if (found.ok()) found = check_request_properties(*tree, partial, settings.spec);
-  found = name_refusals::finish_name_refusal(std::move(found), settings.vorn_strict);
+  base::Status found = run_refusal_checks(
+      RefusalStage::FailedLoad,
+      {.spec = settings.spec, .vorn_strict = settings.vorn_strict, .tree = &*tree, .document = &partial});
   if (!found.ok()) return std::move(found).error();
   return load_error;
 }
@@ -114,8 +101,8 @@ base::Result<std::vector<emit::GeneratedFile>> generate_sdk(settings::ResolvedSe
   const fs::path& spec = settings.spec;
   const bool vorn_strict = settings.vorn_strict;
 
-  TOLVANE_TRY(document_refusals::probe_openapi_version(spec, vorn_strict));
-  if constexpr (kRawDocumentChecksBuilt) TOLVANE_TRY(check_raw_stage(spec, vorn_strict));
+  TOLVANE_TRY(run_refusal_checks(RefusalStage::VersionProbe, {.spec = spec, .vorn_strict = vorn_strict}));
+  TOLVANE_TRY(check_raw_stage(spec, vorn_strict));
 
   base::Result<openapi::OpenApi> loaded = openapi::load_document(spec);
   if (!loaded) return after_failed_load(settings, std::move(loaded).error());
@@ -128,13 +115,14 @@ base::Result<std::vector<emit::GeneratedFile>> generate_sdk(settings::ResolvedSe
   openapi::prune_ignored(document);
   openapi::filter_by_audience(document, settings.audiences, settings.audience_strict);
 
-  TOLVANE_TRY(document_refusals::check_openapi_version(document.openapi, spec, vorn_strict));
-  if constexpr (!kRawDocumentChecksBuilt || !kLoadedDocumentChecksBuilt) {
+  TOLVANE_TRY(run_refusal_checks(RefusalStage::LoadedDocument,
+                                 {.spec = spec, .vorn_strict = vorn_strict, .document = &document}));
+  // Nothing may be generated from a document that has not passed every check before lowering.
+  if (missing_refusal_checks(RefusalStage::RawDocument) + missing_refusal_checks(RefusalStage::LoadedDocument) > 0) {
     return base::stage_not_built(spec,
                                  "the refusal checks are not built yet; the document loads, but no SDK is "
                                  "generated from it");
   }
-  TOLVANE_TRY(check_loaded_document(document, spec, vorn_strict));
 
   TOLVANE_ASSIGN_OR_RETURN(ir::LoweringOptions options,
                            ir::build_lowering_options(spec, settings.output, settings.package_name,
@@ -147,12 +135,12 @@ base::Result<std::vector<emit::GeneratedFile>> generate_sdk(settings::ResolvedSe
   if (!ir::kLoweringBuilt) return base::stage_not_built(spec, "API lowering is not built yet");
   const ir::LoweredApi api = ir::lower_document(document, options);
 
-  if (std::optional<std::string> finding = check_lowered_names(api)) {
-    return base::errors::InvalidSpec{spec, std::move(*finding)};
+  TOLVANE_TRY(run_refusal_checks(
+      RefusalStage::LoweredApi,
+      {.spec = spec, .vorn_strict = vorn_strict, .document = &document, .api = &api, .options = &options}));
+  if (missing_refusal_checks(RefusalStage::LoweredApi) > 0) {
+    return base::stage_not_built(spec, "the refusal checks on the lowered API are not built yet");
   }
-  TOLVANE_TRY(document_refusals::check_lowered_api_refusals(document, api, options, spec, vorn_strict));
-  TOLVANE_TRY(name_refusals::check_operation_name_refusals(document, spec, vorn_strict, api));
-  TOLVANE_TRY(name_refusals::check_type_name_refusals(api, document, spec, vorn_strict));
 
   // Emission touches nothing on disk, so its failure leaves the previous output as it was.
   TOLVANE_ASSIGN_OR_RETURN(std::vector<emit::GeneratedFile> files, emit::emit_sdk(api));

@@ -12,4 +12,10 @@ std::vector<std::string_view> file_config_keys() {
   return keys;
 }
 
+bool sets_any(const GeneratorSettings& settings) {
+  bool any = false;
+  visit_settings([&](const SettingKey&, const auto& field) { any = any || field.has_value(); }, settings);
+  return any;
+}
+
 }  // namespace tolvane::settings

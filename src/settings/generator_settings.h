@@ -50,6 +50,9 @@ inline constexpr std::array kSettingKeys{
 
 inline constexpr std::size_t kSettingCount = kSettingKeys.size();
 
+// A key that the environment, the command line and the resolution of one generation set.
+constexpr bool is_per_generation(const SettingKey& key) { return !key.env_var.empty(); }
+
 // Calls fn(key, records.member...) for every key in declaration order, the same member of each record side
 // by side (one record to read or fill it, several to merge or layer them).
 template <typename Fn, typename... Records>
@@ -66,6 +69,9 @@ bool is_set(const std::optional<T>& field) {
   return field.has_value();
 }
 inline bool is_set(const std::optional<ReferenceSettings>& field) { return field.has_value() && field->command; }
+
+// True when the record sets any key.
+bool sets_any(const GeneratorSettings& settings);
 
 // One configuration file, or the merge of several: the shared top-level keys and the named generators.
 // `shared` holds only the keys marked shared in the table; the reader refuses the others at the top level.

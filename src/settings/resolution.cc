@@ -45,23 +45,6 @@ LayeredSettings layer_settings(const GeneratorSettings& cli, const GeneratorSett
   return result;
 }
 
-GeneratorSettings cli_layer(const settings::CliOverrides& overrides) {
-  GeneratorSettings layer;
-  layer.spec = overrides.spec;
-  layer.output = overrides.output;
-  layer.package_name = overrides.package_name;
-  layer.project_name = overrides.project_name;
-  layer.client_class_name = overrides.client_class_name;
-  layer.audiences = overrides.audiences;
-  layer.audience_strict = overrides.audience_strict;
-  layer.vorn_strict = overrides.vorn_strict;
-  layer.extra_fields = overrides.extra_fields;
-  layer.enum_type = overrides.enum_type;
-  layer.default_max_retries = overrides.default_max_retries;
-  layer.layout = overrides.layout;
-  return layer;
-}
-
 base::Result<std::vector<std::string>> select_generators(const FileConfig& config,
                                                          const std::optional<std::string>& name) {
   if (name) {
@@ -87,7 +70,7 @@ base::Result<ResolvedSettings> resolve_generator(const std::string& name, const 
                                                  const GeneratorSettings& env,
                                                  const settings::CliOverrides& overrides) {
   const GeneratorSettings* block = config.generators.get(name);
-  const LayeredSettings layered = layer_settings(cli_layer(overrides), env, block, config.shared);
+  const LayeredSettings layered = layer_settings(overrides, env, block, config.shared);
   const GeneratorSettings& v = layered.values;
   if (!v.spec) return base::Error(base::errors::MissingSpec{name});
   if (!v.output) return base::Error(base::errors::MissingOutput{name});

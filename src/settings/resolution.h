@@ -34,9 +34,6 @@ struct LayeredSettings {
 LayeredSettings layer_settings(const GeneratorSettings& cli, const GeneratorSettings& env,
                                const GeneratorSettings* generator, const GeneratorSettings& shared);
 
-// The command line's per-generation values as a settings layer.
-GeneratorSettings cli_layer(const settings::CliOverrides& overrides);
-
 // The input of one generation: every setting after precedence and defaults.
 struct ResolvedSettings {
   Path spec;

@@ -10,7 +10,7 @@
 
 #include "base/text_file.h"
 #include "settings/config_files.h"
-#include "settings/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tolvane::base {
 namespace {

@@ -29,18 +29,18 @@ Cli with_command(CliCommand command, std::vector<path> config = {}, bool no_conf
 GenerateCmd generate_all_options() {
   GenerateCmd g;
   g.generator = "python";
-  g.spec = path("api.yml");
-  g.output = path("out");
-  g.package_name = "my_api";
-  g.project_name = "my-api";
-  g.client_class_name = "MyApi";
-  g.audiences = {"public", "beta"};
-  g.audience_strict = true;
-  g.vorn_strict = true;
-  g.extra_fields = settings::ExtraFields::Forbid;
-  g.enum_type = settings::EnumType::Literals;
-  g.default_max_retries = 5;
-  g.layout = settings::Layout::Flat;
+  g.overrides.spec = path("api.yml");
+  g.overrides.output = path("out");
+  g.overrides.package_name = "my_api";
+  g.overrides.project_name = "my-api";
+  g.overrides.client_class_name = "MyApi";
+  g.overrides.audiences = {{"public", "beta"}};
+  g.overrides.audience_strict = true;
+  g.overrides.vorn_strict = true;
+  g.overrides.extra_fields = settings::ExtraFields::Forbid;
+  g.overrides.enum_type = settings::EnumType::Literals;
+  g.overrides.default_max_retries = 5;
+  g.overrides.layout = settings::Layout::Flat;
   return g;
 }
 
@@ -48,24 +48,26 @@ TEST(CommandLineParser, ParsesIntoRecords) {
   GenerateCmd generator_only;
   generator_only.generator = "python";
   GenerateCmd comma_audience;
-  comma_audience.audiences = {"a,b"};
+  comma_audience.overrides.audiences = {{"a,b"}};
   GenerateCmd two_audiences;
-  two_audiences.audiences = {"b", "a"};
+  two_audiences.overrides.audiences = {{"b", "a"}};
   GenerateCmd words;
-  words.layout = settings::Layout::Flat;
-  words.extra_fields = settings::ExtraFields::Allow;
-  words.enum_type = settings::EnumType::PythonEnums;
+  words.overrides.layout = settings::Layout::Flat;
+  words.overrides.extra_fields = settings::ExtraFields::Allow;
+  words.overrides.enum_type = settings::EnumType::PythonEnums;
   GenerateCmd zero_retries;
-  zero_retries.default_max_retries = 0;
+  zero_retries.overrides.default_max_retries = 0;
   GenerateCmd max_retries;
-  max_retries.default_max_retries = 4294967295u;
+  max_retries.overrides.default_max_retries = 4294967295u;
   GenerateCmd empty_text;
-  empty_text.package_name = "";
+  empty_text.overrides.package_name = "";
   GenerateCmd attached_values;
-  attached_values.spec = path("api.yml");
-  attached_values.output = path("out=dir");
+  attached_values.overrides.spec = path("api.yml");
+  attached_values.overrides.output = path("out=dir");
   GenerateCmd raw_path;
-  raw_path.spec = path(std::string("a\xFF.yml"));
+  raw_path.overrides.spec = path(std::string("a\xFF.yml"));
+  GenerateCmd audience_strict_only;  // a flag is set only when given; the other flag and the audiences stay unset
+  audience_strict_only.overrides.audience_strict = true;
   GenerateCmd dash_generator;
   dash_generator.generator = "-";
 
@@ -84,6 +86,7 @@ TEST(CommandLineParser, ParsesIntoRecords) {
       {{"generate", "--config", "b.yml", "--config", "a.yml"}, with_command(GenerateCmd{}, {path("b.yml"), path("a.yml")})},
       {{"--config", "a.yml", "generate", "--no-config", "--config=b.yml"},
        with_command(GenerateCmd{}, {path("a.yml"), path("b.yml")}, true)},
+      {{"generate", "--audience-strict"}, with_command(audience_strict_only)},
       {{"generate", "--audience", "a,b"}, with_command(comma_audience)},
       {{"generate", "--audience", "b", "--audience=a"}, with_command(two_audiences)},
       {{"generate", "--layout", "flat", "--extra-fields", "allow", "--enum-type", "python-enums"}, with_command(words)},

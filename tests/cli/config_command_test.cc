@@ -1,12 +1,9 @@
 // The `config` listing: files read, each generator's rows with value and source, and its failures.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "cli/config_command.h"
-#include "cli/run_in_directory.h"
-#include "settings/temp_dir.h"
+#include "support/run_binary.h"
+#include "support/temp_dir.h"
 
 namespace tolvane::cli {
 namespace {
@@ -15,12 +12,7 @@ using tolvane::testing::BinaryRun;
 using tolvane::testing::run_tolvane_in;
 using tolvane::testing::TempDir;
 
-std::string golden(const char* name) {
-  std::ifstream in(std::string(TOLVANE_SOURCE_DIR) + "/tests/cli/golden/" + name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string golden(const char* name) { return testing::source_file(std::string("tests/cli/golden/") + name); }
 
 TEST(ConfigCommand, BuiltInDefaults) {
   TempDir dir;

@@ -1,64 +1,14 @@
-// Dispatch helpers: the overrides built from `generate`, and the colour choice of `compare`.
+// Dispatch helpers: the colour choice of `compare`.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string_view>
 #include <vector>
 
-#include "cli/cli_overrides.h"
 #include "cli/colour_choice.h"
 
 namespace tolvane::cli {
 namespace {
-
-TEST(CliOverrides, GenerateWithoutOptionsGivesTheEmptyRecord) {
-  settings::CliOverrides overrides = overrides_from(GenerateCmd{});
-  EXPECT_EQ(overrides, settings::CliOverrides{});
-  EXPECT_FALSE(overrides.any());
-  // The generator name selects generators; it is not a per-generation value.
-  GenerateCmd named;
-  named.generator = "python";
-  EXPECT_FALSE(overrides_from(named).any());
-}
-
-TEST(CliOverrides, FlagsArePresentOnlyAsTrueAndAudiencesOnlyWhenGiven) {
-  GenerateCmd command;
-  command.audience_strict = true;
-  settings::CliOverrides overrides = overrides_from(command);
-  EXPECT_EQ(overrides.audience_strict, std::optional<bool>(true));
-  EXPECT_EQ(overrides.vorn_strict, std::nullopt);
-  EXPECT_EQ(overrides.audiences, std::nullopt);
-  EXPECT_TRUE(overrides.any());
-
-  command.audiences = {"a", "b"};
-  EXPECT_EQ(overrides_from(command).audiences, (std::vector<std::string>{"a", "b"}));
-}
-
-TEST(CliOverrides, CopiesEveryValue) {
-  GenerateCmd command;
-  command.spec = "api.yml";
-  command.output = "out";
-  command.package_name = "pkg";
-  command.project_name = "proj";
-  command.client_class_name = "Client";
-  command.default_max_retries = 0;
-  command.vorn_strict = true;
-  command.enum_type = settings::EnumType::Literals;
-  command.layout = settings::Layout::Flat;
-  command.extra_fields = settings::ExtraFields::Ignore;
-  settings::CliOverrides expected;
-  expected.spec = "api.yml";
-  expected.output = "out";
-  expected.package_name = "pkg";
-  expected.project_name = "proj";
-  expected.client_class_name = "Client";
-  expected.default_max_retries = 0;
-  expected.vorn_strict = true;
-  expected.enum_type = settings::EnumType::Literals;
-  expected.layout = settings::Layout::Flat;
-  expected.extra_fields = settings::ExtraFields::Ignore;
-  EXPECT_EQ(overrides_from(command), expected);
-}
 
 TEST(ColourChoice, EnvironmentOverTerminalTest) {
   using V = std::optional<std::string_view>;

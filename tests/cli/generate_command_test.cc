@@ -5,9 +5,9 @@
 
 #include <cstdio>
 
-#include "cli/run_in_directory.h"
 #include "settings/fake_environment.h"
-#include "settings/temp_dir.h"
+#include "support/run_binary.h"
+#include "support/temp_dir.h"
 
 namespace tolvane::cli {
 namespace {

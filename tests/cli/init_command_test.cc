@@ -8,10 +8,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "cli/run_in_directory.h"
 #include "settings/config_reader.h"
 #include "settings/settings_dump.h"
-#include "settings/temp_dir.h"
+#include "support/run_binary.h"
+#include "support/temp_dir.h"
 
 namespace tolvane::cli {
 namespace {
@@ -20,12 +20,7 @@ using tolvane::testing::BinaryRun;
 using tolvane::testing::run_tolvane_in;
 using tolvane::testing::TempDir;
 
-std::string golden() {
-  std::ifstream in(std::string(TOLVANE_SOURCE_DIR) + "/tests/cli/golden/starter_tolvane.yml", std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string golden() { return testing::source_file("tests/cli/golden/starter_tolvane.yml"); }
 
 std::size_t entries_in(const std::filesystem::path& dir) {
   std::size_t n = 0;

@@ -1,8 +1,8 @@
 // The internal-strip command prints the normalised file exactly, or fails without output.
 #include <gtest/gtest.h>
 
-#include "cli/run_in_directory.h"
-#include "settings/temp_dir.h"
+#include "support/run_binary.h"
+#include "support/temp_dir.h"
 
 namespace tolvane::cli {
 namespace {

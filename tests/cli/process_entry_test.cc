@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "cli/run_binary.h"
+#include "support/run_binary.h"
 
 namespace tolvane::cli {
 namespace {

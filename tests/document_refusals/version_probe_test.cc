@@ -8,7 +8,7 @@
 
 #include "base/error.h"
 #include "document_refusals/version_refusal.h"
-#include "settings/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tolvane::document_refusals {
 namespace {

@@ -9,7 +9,6 @@
 #include "base/error.h"
 #include "document_refusals/document_value.h"
 #include "document_refusals/raw_tree.h"
-#include "name_refusals/name_refusals.h"
 
 namespace tolvane::name_refusals {
 namespace {
@@ -138,19 +137,6 @@ n: null
   EXPECT_FALSE(document_refusals::is_marked_ignored(tree_of("{x-tolvane-ignore: false, x-vorn-ignore: true}")));
   EXPECT_TRUE(document_refusals::is_marked_ignored(tree_of("{x-tolvane-ignore: null, x-vorn-ignore: true}")));
   EXPECT_FALSE(document_refusals::is_marked_ignored(tree_of("{x-tolvane-ignore: 'yes', x-vorn-ignore: true}")));
-}
-
-TEST(FinishNameRefusal, EscapesLineBreaksAndAddsTheStrictSuffix) {
-  const base::Status refusal = base::errors::InvalidSpec{"api.yaml", "type-name-collision: a\nb\rc"};
-  base::Status plain = finish_name_refusal(refusal, false);
-  EXPECT_EQ(base::error_message(plain.error()), "invalid OpenAPI document api.yaml: type-name-collision: a\\nb\\rc");
-  base::Status strict = finish_name_refusal(refusal, true);
-  EXPECT_EQ(base::error_message(strict.error()),
-            "invalid OpenAPI document api.yaml: type-name-collision: a\\nb\\rc (vorn-strict: Vorn refuses this "
-            "document)");
-  const base::Status other = base::errors::UnknownSpecFormat{"api.txt"};
-  EXPECT_EQ(finish_name_refusal(other, true).error(), other.error());
-  EXPECT_TRUE(finish_name_refusal(base::Status(), true).ok());
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "base/error.h"
-#include "cli/run_binary.h"
 #include "pipeline/generate_sdk.h"
-#include "settings/temp_dir.h"
+#include "support/run_binary.h"
+#include "support/temp_dir.h"
 
 namespace tolvane::pipeline {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/error.h"
-#include "settings/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tolvane::pipeline {
 namespace {

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "../settings/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tolvane::testing {
 

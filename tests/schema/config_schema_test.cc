@@ -3,21 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
-#include "cli/run_in_directory.h"
-#include "settings/temp_dir.h"
+#include "support/run_binary.h"
+#include "support/temp_dir.h"
 
 namespace tolvane::schema {
 namespace {
 
-std::string golden() {
-  std::ifstream in(std::string(TOLVANE_SOURCE_DIR) + "/tests/schema/golden/config_schema.json", std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string golden() { return testing::source_file("tests/schema/golden/config_schema.json"); }
 
 bool holds_key(const json::Value& value, std::string_view key) {
   if (value.is_object()) {

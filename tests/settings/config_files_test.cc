@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "settings/settings_dump.h"
-#include "settings/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tolvane::settings {
 namespace {

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "platform/process.h"
-#include "settings/temp_dir.h"
+#include "support/golden.h"
+#include "support/run_binary.h"
+#include "support/temp_dir.h"
 
 namespace tolvane {
 namespace {
@@ -16,8 +18,7 @@ namespace {
 using testing::TempDir;
 
 platform::ProcessOutput dump_document(std::vector<std::string> args) {
-  const std::filesystem::path program = std::filesystem::path(TOLVANE_BINARY).parent_path() / "dump-document";
-  args.insert(args.begin(), program.string());
+  args.insert(args.begin(), testing::support_program("dump-document"));
   platform::RunResult result = platform::run_process(platform::Command{.argv = std::move(args)});
   EXPECT_TRUE(result.ok());
   return result.ok() ? result.output() : platform::ProcessOutput{};
@@ -27,11 +28,8 @@ TEST(DumpDocument, RawDumpIsTheReviewedCanonicalDump) {
   const std::string dir = std::string(TOLVANE_SOURCE_DIR) + "/tests/openapi/fixtures/model/";
   const platform::ProcessOutput output = dump_document({"--raw", dir + "document.yaml"});
   EXPECT_TRUE(output.status.success());
-  std::ifstream expected_file(dir + "document.dump.json", std::ios::binary);
-  std::ostringstream expected;
-  expected << expected_file.rdbuf();
   // The loader records the date-like scalars it scanned (none here); the reader alone leaves them unset.
-  std::string expected_text = expected.str();
+  std::string expected_text = testing::read_file(dir + "document.dump.json");
   const std::string unset = "\"date_scalars\": null";
   ASSERT_NE(expected_text.find(unset), std::string::npos);
   expected_text.replace(expected_text.find(unset), unset.size(), "\"date_scalars\": []");

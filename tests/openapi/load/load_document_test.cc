@@ -12,7 +12,7 @@
 #include "openapi/load/api_key_check.h"
 #include "openapi/load/normalisation_steps.h"
 #include "openapi/load/spec_extension.h"
-#include "settings/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tolvane::openapi {
 namespace {

@@ -2,22 +2,20 @@
 // the text form of the values the dump holds.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "openapi/model/canonical_dump.h"
 #include "openapi/read/document_reader.h"
+#include "support/golden.h"
 
 namespace tolvane::openapi {
 namespace {
 
 std::string read_file(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  EXPECT_TRUE(file) << "cannot read " << path;
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
+  std::string text = tolvane::testing::read_file(path);
+  EXPECT_FALSE(text.empty()) << "cannot read " << path;
+  return text;
 }
 
 std::string dump_of(const std::string& yaml) {

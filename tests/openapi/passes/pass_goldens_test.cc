@@ -2,63 +2,25 @@
 // canonical dump that dump-document prints after loading it (expected.json), or the error it prints
 // (expected.err, with the fixture folder written as "{dir}").
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "settings/temp_dir.h"
-
-extern char** environ;
+#include "support/golden.h"
+#include "support/run_binary.h"
 
 namespace tolvane {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::first_difference;
+using testing::read_file;
 
-struct ToolRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-ToolRun dump_document(const fs::path& spec) {
-  testing::TempDir dir;
-  std::vector<std::string> words = {(fs::path(TOLVANE_BINARY).parent_path() / "dump-document").string(),
-                                    "--compact", spec.string()};
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  const std::string out = (dir.path() / "stdout").string();
-  const std::string err = (dir.path() / "stderr").string();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  ToolRun run;
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  run.out = read_file(out);
-  run.err = read_file(err);
-  return run;
+testing::BinaryRun dump_document(const fs::path& spec) {
+  return testing::run_program({testing::support_program("dump-document"), "--compact", spec.string()});
 }
 
 // The error text without the tool's own notes, with the fixture folder replaced by "{dir}".
@@ -73,20 +35,6 @@ std::string error_text(const std::string& err, const std::string& dir) {
     text += line + "\n";
   }
   return text;
-}
-
-std::string first_difference(const std::string& actual, const std::string& expected) {
-  std::istringstream a(actual), e(expected);
-  std::string line_a, line_e;
-  for (int line = 1;; ++line) {
-    const bool more_a = static_cast<bool>(std::getline(a, line_a));
-    const bool more_e = static_cast<bool>(std::getline(e, line_e));
-    if (!more_a && !more_e) return "";
-    if (!more_a || !more_e || line_a != line_e) {
-      return "line " + std::to_string(line) + ": got `" + (more_a ? line_a : "<end>") + "`, expected `" +
-             (more_e ? line_e : "<end>") + "`";
-    }
-  }
 }
 
 std::vector<fs::path> fixtures() {
@@ -113,15 +61,15 @@ TEST(PassGoldens, EveryFixtureLoadsToItsReviewedDump) {
     SCOPED_TRACE(folder.filename().string());
     const fs::path spec = spec_of(folder);
     ASSERT_FALSE(spec.empty()) << "no openapi.yaml or openapi.json";
-    const ToolRun run = dump_document(spec);
+    const testing::BinaryRun run = dump_document(spec);
     const std::string hint = " (after a deliberate change run scripts/update_pass_goldens.sh and review every "
                              "changed line before committing it)";
     if (fs::exists(folder / "expected.err")) {
-      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.exit_status, 1);
       EXPECT_EQ(first_difference(error_text(run.err, folder.string()), read_file(folder / "expected.err")), "")
           << hint;
     } else {
-      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(run.exit_status, 0) << run.err;
       EXPECT_EQ(first_difference(run.out, read_file(folder / "expected.json")), "") << hint;
     }
   }

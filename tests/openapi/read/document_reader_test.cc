@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "read_test_support.h"
+#include "support/golden.h"
 
 namespace tolvane::openapi {
 namespace {
@@ -205,12 +206,10 @@ namespace tolvane::openapi {
 namespace {
 
 TEST(DocumentReader, BundledExampleReads) {
-  std::ifstream file(std::string(TOLVANE_SOURCE_DIR) + "/examples/petstore.yaml", std::ios::binary);
-  ASSERT_TRUE(file);
-  std::ostringstream text;
-  text << file.rdbuf();
+  const std::string text = tolvane::testing::source_file("examples/petstore.yaml");
+  ASSERT_FALSE(text.empty());
   OpenApi doc;
-  ASSERT_EQ(read(text.str(), doc), "ok");
+  ASSERT_EQ(read(text, doc), "ok");
   EXPECT_EQ(doc.openapi, "3.0.3");
   EXPECT_EQ(doc.info.title, "Pet Shop");
   EXPECT_FALSE(doc.paths.empty());

@@ -2,13 +2,13 @@
 // and equal to the reviewed dump.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "openapi/model/canonical_dump.h"
 #include "openapi/read/document_reader.h"
 #include "openapi/read/json_text_document.h"
+#include "support/golden.h"
 
 namespace tolvane::openapi {
 namespace {
@@ -16,11 +16,9 @@ namespace {
 const std::string kFixtures = std::string(TOLVANE_SOURCE_DIR) + "/tests/openapi/fixtures/json_text/";
 
 std::string read_file(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  EXPECT_TRUE(file) << "cannot read " << path;
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
+  std::string text = tolvane::testing::read_file(path);
+  EXPECT_FALSE(text.empty()) << "cannot read " << path;
+  return text;
 }
 
 // The first line where two texts differ, for a readable failure.

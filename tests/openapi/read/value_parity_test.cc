@@ -9,6 +9,7 @@
 #include "openapi/model/canonical_dump.h"
 #include "openapi/read/document_reader.h"
 #include "openapi/read/document_value_reader.h"
+#include "support/golden.h"
 #include "value_test_support.h"
 
 // The JSON-text document reader joins the comparison wherever it is part of the build.
@@ -21,11 +22,9 @@ namespace tolvane::openapi {
 namespace {
 
 std::string fixture(const std::string& name) {
-  std::ifstream in(std::string(TOLVANE_SOURCE_DIR) + "/tests/openapi/fixtures/value/" + name, std::ios::binary);
-  EXPECT_TRUE(in.good()) << name;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::string text = tolvane::testing::source_file("tests/openapi/fixtures/value/" + name);
+  EXPECT_FALSE(text.empty()) << name;
+  return text;
 }
 
 OpenApi from_value(const std::string& text) {

@@ -1,0 +1,63 @@
+// Every refusal check of a generation, in one table: the step of the pipeline at which it runs, the refusals
+// it may give, and its function. The checks are filled in as they are written.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <span>
+#include <string_view>
+
+#include "base/result.h"
+#include "ir/api/lowering.h"
+#include "json/value.h"
+#include "openapi/model/open_api.h"
+
+namespace tolvane::pipeline {
+
+// The points of a generation at which refusal checks run, in pipeline order.
+enum class RefusalStage {
+  VersionProbe,    // only the `openapi` value of the document text, before anything else is read
+  RawDocument,     // the document as a value tree, before the typed load
+  FailedLoad,      // after a failed typed load: a finding takes the place of the load error
+  LoadedDocument,  // the loaded document, pruned and filtered by audience
+  LoweredApi,      // the lowered API
+};
+
+// What a check reads. Each stage sets what it has; the rest stays null.
+struct RefusalInputs {
+  const std::filesystem::path& spec;
+  bool vorn_strict = false;
+  const json::Value* tree = nullptr;             // RawDocument, FailedLoad
+  const openapi::OpenApi* document = nullptr;    // FailedLoad (the partial document), LoadedDocument, LoweredApi
+  const ir::LoweredApi* api = nullptr;           // LoweredApi
+  const ir::LoweringOptions* options = nullptr;  // LoweredApi
+};
+
+enum class RefusalKind {
+  Document,  // its message carries the document refusal's strict suffix already
+  Name,      // passed through finish_name_refusal
+  Plain,     // a check without an id; vorn-strict changes nothing
+};
+
+using RefusalCheckFunction = base::Status (*)(const RefusalInputs&);
+
+struct RefusalCheck {
+  std::string_view position;  // the step of the pipeline's refusal order, "1" to "11"
+  RefusalStage stage;
+  RefusalKind kind;
+  std::string_view refuses;  // the ids it may give, or what it checks when it has no id
+  // Null while the check is not built; its stage then skips it.
+  RefusalCheckFunction run;
+};
+
+// Every check, in the order in which a generation runs them.
+std::span<const RefusalCheck> refusal_checks();
+
+// The checks of the stage, and those whose function is not added yet.
+std::size_t count_refusal_checks(RefusalStage stage);
+std::size_t missing_refusal_checks(RefusalStage stage);
+
+// Runs the added checks of the stage in order; the first refusal ends the run and is returned.
+[[nodiscard]] base::Status run_refusal_checks(RefusalStage stage, const RefusalInputs& inputs);
+
+}  // namespace tolvane::pipeline
