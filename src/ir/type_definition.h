@@ -9,19 +9,13 @@
 #include <vector>
 
 #include "ir/type_ref.h"
+#include "ir/types/discriminated_union.h"
+#include "ir/types/enum_definition.h"
+#include "ir/types/model.h"
 #include "json/ordered_map.h"
 #include "openapi/model/schema.h"
 
 namespace tolvane::ir {
-
-// A name for a type: the name it is written and referred to by, the file stem of its module, its docstring.
-// The variants other than Alias gain their own members with the lowering steps that build them.
-struct Model {
-  std::string type_name;
-  std::string module_name;
-  std::optional<std::string> docstring;
-  friend bool operator==(const Model&, const Model&) = default;
-};
 
 // A name that stands for another type; a union target makes it an (undiscriminated) union alias.
 struct Alias {
@@ -32,21 +26,8 @@ struct Alias {
   friend bool operator==(const Alias&, const Alias&) = default;
 };
 
-struct Enum {
-  std::string type_name;
-  std::string module_name;
-  std::optional<std::string> docstring;
-  friend bool operator==(const Enum&, const Enum&) = default;
-};
-
-struct DiscriminatedUnion {
-  std::string type_name;
-  std::string module_name;
-  std::optional<std::string> docstring;
-  friend bool operator==(const DiscriminatedUnion&, const DiscriminatedUnion&) = default;
-};
-
-// In tag order.
+// One named type of the SDK, in tag order. Every variant has `type_name`, `module_name` (snake_name of the
+// type name) and `docstring`.
 using TypeDefinition = std::variant<Model, Alias, Enum, DiscriminatedUnion>;
 
 const std::string& type_name_of(const TypeDefinition& definition);
@@ -73,10 +54,11 @@ struct LoweringState {
   std::set<std::string> built_model_names;
 };
 
-// The lowering of one operation's inline types.
+// The lowering of one operation's inline types (also called the inline lowering context).
 struct OperationLoweringContext {
   std::vector<TypeDefinition> definitions;
-  // Component names whose inline lowering is under way, innermost last.
+  // The full `$ref` texts whose inline lowering is under way, innermost last; a reference already here gives
+  // its Named type instead of a second lowering.
   std::vector<std::string> names_in_progress;
   // The definitions made before this operation.
   const std::vector<TypeDefinition>* earlier_definitions = nullptr;
