@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ir/type_definition.h"
+#include "ir/types/lowering_state.h"
 #include "ir/types/body_property.h"
 
 namespace tolvane::ir {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ir/type_definition.h"
+#include "ir/types/lowering_state.h"
 #include "json/ordered_map.h"
 #include "json/value.h"
 #include "naming/enum_names.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ir/type_definition.h"
+#include "ir/types/lowering_state.h"
 #include "ir/type_ref.h"
 #include "openapi/model/schema.h"
 
