@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/result.h"
+#include "ir/api/lowered_api.h"
 #include "openapi/model/open_api.h"
 #include "settings/setting_words.h"
 
@@ -16,25 +18,28 @@ namespace tolvane::ir {
 struct LoweringOptions {
   std::filesystem::path spec;
   std::filesystem::path output;
-  std::string package_name;  // after its defaulting
+  std::string package_name;  // after its defaulting; one plain path component
+  std::string project_name;  // the distribution name; the package name when not given
+  std::optional<std::string> client_class_name;  // as configured; the lowering applies the default
   std::uint32_t default_max_retries = 2;
   settings::EnumType enum_type = settings::EnumType::PythonEnums;
   settings::Layout layout = settings::Layout::Packaged;
   settings::ExtraFields extra_fields = settings::ExtraFields::Allow;
 };
 
-// The lowered API from which every file is written. Its fields come with API lowering.
-struct LoweredApi {};
-
 // False until lower_document is built; the pipeline stops before it while it is not.
 inline constexpr bool kLoweringBuilt = false;
 
-// The options from the settings and the document's info title (empty when it has none); InvalidPackageName
-// when the package name is not one plain path component.
+// The options from the settings and the document's info title (empty when it has none): the package name
+// given, else made from the title, else "client"; InvalidPackageName when it is not one plain path component.
 [[nodiscard]] base::Result<LoweringOptions> build_lowering_options(
     const std::filesystem::path& spec, const std::filesystem::path& output,
     const std::optional<std::string>& package_name, const std::optional<std::string>& project_name,
     const std::optional<std::string>& client_class_name, settings::ExtraFields extra_fields, const std::string& title);
+
+// A module name from free text: apostrophes dropped, other characters but ASCII letters and digits as
+// spaces, snake case, no "_" beside digits, ASCII identifier; no reserved-word escape.
+std::string alnum_snake_name(std::string_view text);
 
 // Cannot fail.
 LoweredApi lower_document(const openapi::OpenApi& document, const LoweringOptions& options);

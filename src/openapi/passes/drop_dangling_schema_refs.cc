@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "json/json_pointer.h"
 #include "openapi/query/component_pointer.h"
 #include "openapi/query/reference_text.h"
 #include "openapi/query/schema_places.h"
@@ -15,8 +16,9 @@ namespace {
 void drop(Schema& schema, const std::set<std::string, std::less<>>& names) {
   if (const std::optional<std::string_view> name =
           schema.reference ? component_schema_ref_name(*schema.reference) : std::nullopt) {
-    // The name is taken as written, without pointer decoding.
-    if (!names.contains(*name)) {
+    // A reference holds the name as a pointer token ("a/b" as "a~1b"); the name as written still counts, so a
+    // reference that matched before keeps matching.
+    if (!names.contains(*name) && !names.contains(json::decode_pointer_token(*name))) {
       schema.reference.reset();
       schema.unresolved_reference = true;
     }

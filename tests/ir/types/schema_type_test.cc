@@ -5,6 +5,7 @@
 
 #include "document_refusals/document_value.h"
 #include "ir/types/type_definition.h"
+#include "ir/types/lowering_state.h"
 #include "openapi/read/schema_value_readers.h"
 
 namespace tolvane::ir {

@@ -8,6 +8,7 @@
 
 #include "openapi/load/document_readers.h"
 #include "openapi/passes/component_renames.h"
+#include "openapi/passes/drop_dangling_schema_refs.h"
 #include "openapi/passes/float_types.h"
 #include "openapi/passes/inlined_schema_refs.h"
 #include "openapi/passes/load_validations.h"
@@ -57,6 +58,29 @@ TEST(RewriteSchemaRef, NameIsTheUndecodedFirstSegment) {
     rewrite_schema_ref(renames, text);
     EXPECT_EQ(text, c.after) << c.before;
   }
+}
+
+TEST(DropDanglingSchemaRefs, AnEscapedNameResolvesAsItsDecodedName) {
+  OpenApi document = document_of(R"(
+openapi: 3.0.0
+components:
+  schemas:
+    a/b: {type: object}
+    c~1d: {type: object}
+    User:
+      properties:
+        slashed: {$ref: '#/components/schemas/a~1b'}
+        raw: {$ref: '#/components/schemas/c~1d'}
+        gone: {$ref: '#/components/schemas/a~1c'}
+)");
+  drop_dangling_schema_refs(document);
+  const auto& properties = document.components.schemas.get("User")->properties.values;
+  EXPECT_EQ(properties.get("slashed")->reference, "#/components/schemas/a~1b");
+  EXPECT_FALSE(properties.get("slashed")->unresolved_reference);
+  // A name written as it is keyed still resolves, as it did before names were decoded.
+  EXPECT_EQ(properties.get("raw")->reference, "#/components/schemas/c~1d");
+  EXPECT_FALSE(properties.get("gone")->reference);
+  EXPECT_TRUE(properties.get("gone")->unresolved_reference);
 }
 
 TEST(RenameComponentSchemas, FirstClaimKeepsAKeyAndEmptyMapChangesNothing) {

@@ -1,0 +1,46 @@
+// The credential scheme the root client takes in its constructor.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace tolvane::ir {
+
+// One credential parameter of the root client's constructor.
+struct AuthParam {
+  std::string parameter;           // the Python parameter name
+  std::optional<std::string> env;  // the environment variable read when the credential is not given
+  friend bool operator==(const AuthParam&, const AuthParam&) = default;
+};
+
+// An API key sent in a header.
+struct HeaderKeyAuth {
+  std::string header;  // empty when the scheme names none
+  std::optional<std::string> prefix;
+  AuthParam credential;
+  bool required = false;
+  friend bool operator==(const HeaderKeyAuth&, const HeaderKeyAuth&) = default;
+};
+
+struct BearerAuth {
+  AuthParam token;
+  bool required = false;
+  friend bool operator==(const BearerAuth&, const BearerAuth&) = default;
+};
+
+struct BasicAuth {
+  AuthParam username;
+  AuthParam password;
+  bool required = false;
+  friend bool operator==(const BasicAuth&, const BasicAuth&) = default;
+};
+
+struct NoAuth {
+  friend bool operator==(const NoAuth&, const NoAuth&) = default;
+};
+
+// HeaderKey, Bearer, Basic or None.
+using ClientAuth = std::variant<HeaderKeyAuth, BearerAuth, BasicAuth, NoAuth>;
+
+}  // namespace tolvane::ir

@@ -1,0 +1,199 @@
+// One method of the SDK and its companion records. The flags are facts about the operation that the
+// emitters consult to choose between two ways of writing the same thing.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "ir/api/client_variable.h"
+#include "ir/api/error_class.h"
+#include "ir/api/example_facts.h"
+#include "ir/api/parameters.h"
+#include "ir/types/type_ref.h"
+#include "ir/types/body_property.h"
+#include "json/value.h"
+
+namespace tolvane::ir {
+
+// One body value.
+struct SingleBody {
+  std::optional<std::string> content_type;  // absent for application/json
+  std::optional<std::string> example;       // a Python literal
+  TypeRef type_ref = TypeRef::primitive(PrimitiveKind::Any);
+  bool required = false;
+  bool complex = false;    // the type reaches a model or union
+  bool described = false;  // the body is documented as one argument
+  friend bool operator==(const SingleBody&, const SingleBody&) = default;
+};
+
+// A JSON object flattened into method parameters, in property order.
+struct InlineBody {
+  std::vector<BodyProperty> properties;
+  friend bool operator==(const InlineBody&, const InlineBody&) = default;
+};
+
+// Raw bytes sent with the given content type.
+struct RawBytesBody {
+  std::string content_type;
+  friend bool operator==(const RawBytesBody&, const RawBytesBody&) = default;
+};
+
+// Form fields; multipart for multipart/form-data and multipart/related.
+struct FormBody {
+  std::vector<BodyProperty> properties;
+  bool multipart = false;
+  friend bool operator==(const FormBody&, const FormBody&) = default;
+};
+
+// Single, Inline, RawBytes or Form.
+using EndpointBody = std::variant<SingleBody, InlineBody, RawBytesBody, FormBody>;
+
+// The next-cursor path in the response: the field identifiers but the last, and the last.
+struct NextCursorPath {
+  std::vector<std::string> leading;
+  std::string last;
+  friend bool operator==(const NextCursorPath&, const NextCursorPath&) = default;
+};
+
+struct EndpointPagination {
+  std::string results_field;
+  std::optional<NextCursorPath> next_cursor;  // absent for offset pagination
+  std::string parameter;                      // the query parameter that carries the cursor or offset
+  TypeRef item_type = TypeRef::primitive(PrimitiveKind::Any);
+  friend bool operator==(const EndpointPagination&, const EndpointPagination&) = default;
+};
+
+// One event name on the wire and the type of its payload.
+struct EventVariant {
+  std::string event_name;
+  std::string type_name;
+  friend bool operator==(const EventVariant&, const EventVariant&) = default;
+};
+
+struct NotStreaming {
+  friend bool operator==(const NotStreaming&, const NotStreaming&) = default;
+};
+// A sequence of JSON values (JSON lines).
+struct JsonStream {
+  friend bool operator==(const JsonStream&, const JsonStream&) = default;
+};
+// Server-sent events.
+struct SseStream {
+  std::vector<EventVariant> events;
+  std::optional<std::string> terminator;
+  friend bool operator==(const SseStream&, const SseStream&) = default;
+};
+// NotStreaming, Json or Sse.
+using StreamMode = std::variant<NotStreaming, JsonStream, SseStream>;
+
+// The lowered API has no environments to choose from.
+struct NoEnvironments {
+  friend bool operator==(const NoEnvironments&, const NoEnvironments&) = default;
+};
+// The endpoint uses the document's own server.
+struct DocumentServer {
+  friend bool operator==(const DocumentServer&, const DocumentServer&) = default;
+};
+// The field name of the environment URL that the operation's server names.
+struct OperationServer {
+  std::string field;
+  friend bool operator==(const OperationServer&, const OperationServer&) = default;
+};
+using ServerUrlField = std::variant<NoEnvironments, DocumentServer, OperationServer>;
+
+struct Endpoint {
+  // Names, path and method.
+  std::string group_path;  // "/"-joined module names; empty for the root client
+  std::string method_name;
+  std::string path;                 // base path without trailing "/", then the path key
+  std::string_view request_method;  // one of the fixed upper-case method names
+
+  // Parameters.
+  std::vector<PathParameter> path_parameters;
+  std::vector<ClientVariable> client_variables;
+  std::vector<QueryParameter> query_parameters;
+  std::vector<HeaderParameter> header_parameters;
+  std::vector<HeaderParameter> idempotency_headers;
+  ServerUrlField server_url_field = NoEnvironments{};
+  bool retries_disabled = false;
+  bool pagination_dropped = false;
+  std::vector<ConstantHeader> constant_headers;
+  std::vector<std::string> declared_header_names;
+
+  // Request body.
+  std::optional<EndpointBody> body;
+  std::optional<TypeRef> body_type;
+  std::optional<std::string> body_description;
+  std::optional<std::string> body_schema_description;
+  std::optional<std::string> verbatim_content_type;
+  std::optional<std::string> content_type;
+  std::optional<json::Value> body_example;
+
+  // Response.
+  std::optional<TypeRef> response_type;
+  std::optional<std::string> response_description;
+  std::vector<ErrorClass> errors;  // ascending status order
+
+  // Documentation.
+  std::optional<std::string> description;
+  std::string description_tail;
+
+  // Variant data of the two halves of an operation split by its stream condition.
+  std::optional<std::string> stream_condition_property;
+  bool is_stream_variant = false;
+  std::optional<std::string> stream_method_name;
+
+  // Pagination and streaming.
+  std::optional<EndpointPagination> pagination;
+  std::optional<TypeRef> stream_item_type;
+  StreamMode stream = NotStreaming{};
+
+  // Flags; the body_ref_* flags are about the component that the chosen body schema refers to.
+  bool openapi_31 = false;
+  bool body_required = false;
+  bool body_multipart_related = false;
+  bool body_name_without_2xx = false;
+  bool body_undescribed = false;
+  std::optional<bool> body_is_required;
+  bool body_extra_flag = false;  // the request body was inlined from a component
+  bool body_media_types_several = false;
+  bool json_body_union = false;
+  bool body_flattened = false;
+  bool body_ref_shared = false;
+  bool body_ref_undocumented = false;
+  bool body_ref_has_example = false;
+  bool body_ref_example_has_request_body = false;
+  bool body_ref_beta = false;
+  bool body_ref_example_covers_properties = false;
+  bool body_media_has_example = false;
+  bool body_ref_described = false;
+  bool body_ref_titled = false;
+  bool body_ref_mostly_read_only = false;
+  bool body_ref_closed = false;
+  bool body_untyped_object = false;
+  bool shared_ref_without_key_auth = false;
+  bool body_shares_response_ref = false;
+  bool response_discarded = false;
+  bool response_ref_unconstrained = false;
+  bool streaming = false;
+  bool response_text = false;
+  bool returns_markdown = false;
+  bool returns_file = false;
+  bool synthetic_examples = false;
+  bool binary_success_response = false;
+  bool binary_any_response = false;
+  bool supported = false;
+  std::optional<bool> body_union_untitled;
+  std::uint8_t body_extends = 0;  // 0, 1 or 2
+
+  // What usage examples read from the endpoint.
+  EndpointExampleFacts example_facts;
+
+  friend bool operator==(const Endpoint&, const Endpoint&) = default;
+};
+
+}  // namespace tolvane::ir

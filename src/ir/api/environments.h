@@ -1,0 +1,33 @@
+// The environment class made from the document's servers.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tolvane::ir {
+
+struct EnvironmentUrl {
+  std::string name;
+  std::string url;
+  friend bool operator==(const EnvironmentUrl&, const EnvironmentUrl&) = default;
+};
+
+// A variable of the default server's URL.
+struct UrlVariable {
+  std::string name;
+  std::string parameter;  // the Python parameter name
+  std::string value;      // the variable's default
+  friend bool operator==(const UrlVariable&, const UrlVariable&) = default;
+};
+
+struct Environments {
+  std::string class_name;  // "{client class name}Environment"
+  EnvironmentUrl default_environment;
+  std::vector<EnvironmentUrl> other_environments;
+  std::string url_template;  // the default server's url as written
+  std::vector<UrlVariable> url_variables;
+  std::vector<EnvironmentUrl> url_fields;  // named operation-level servers
+  friend bool operator==(const Environments&, const Environments&) = default;
+};
+
+}  // namespace tolvane::ir

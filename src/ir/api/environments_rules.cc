@@ -1,0 +1,142 @@
+// The environment class from the document's servers.
+#include "ir/api/environments_rules.h"
+
+#include <array>
+
+#include "openapi/query/path_item_operations.h"
+#include "naming/ascii.h"
+#include "naming/identifiers.h"
+#include "naming/words.h"
+#include "platform/trim.h"
+
+namespace tolvane::ir {
+
+namespace {
+
+constexpr std::array<std::string_view, 10> kRootClientParameters = {
+    "headers",    "timeout",     "logging",          "base_url",         "environment",
+    "max_retries", "httpx_client", "follow_redirects", "stream_reconnection_enabled",
+    "max_stream_reconnection_attempts"};
+
+std::string percent_encoded(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : text) {
+    if (naming::is_letter_or_digit(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+      out += c;
+    } else {
+      const auto byte = static_cast<unsigned char>(c);
+      out += '%';
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0x0F];
+    }
+  }
+  return out;
+}
+
+void replace_all(std::string& text, std::string_view from, std::string_view to) {
+  std::size_t at = 0;
+  while ((at = text.find(from, at)) != std::string::npos) {
+    text.replace(at, from.size(), to);
+    at += to.size();
+  }
+}
+
+std::optional<std::string> nonblank_text(const std::optional<json::Value>& value) {
+  if (!value || !value->is_text()) return std::nullopt;
+  const std::string_view trimmed = platform::trim_white_space(value->as_text());
+  if (trimmed.empty()) return std::nullopt;
+  return std::string(trimmed);
+}
+
+std::optional<std::string> environment_name(const openapi::Server& server) {
+  if (const std::optional<std::string> name = nonblank_text(server.server_name.pick())) {
+    return naming::ascii_upper(naming::snake_case(*name));
+  }
+  if (!server.description) return std::nullopt;
+  const std::string word = naming::ascii_lower(platform::trim_white_space(*server.description));
+  if (word == "production" || word == "sandbox") return naming::ascii_upper(word);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string server_url(const openapi::Server& server) {
+  std::string url = nonblank_text(server.default_url.pick()).value_or(server.url);
+  for (const auto& [name, variable] : server.variables) {
+    replace_all(url, "{" + name + "}", percent_encoded(variable.default_value));
+  }
+  if (url == "/") return "";
+  if (url.ends_with('/') && !url.ends_with("://")) url.pop_back();
+  return url;
+}
+
+std::vector<UrlVariable> url_variables(const openapi::Server& server) {
+  std::vector<UrlVariable> variables;
+  for (const auto& [name, variable] : server.variables) {
+    std::string parameter = naming::snake_case(name);
+    for (const std::string_view reserved : kRootClientParameters) {
+      if (parameter == reserved) {
+        parameter = "server_url_" + parameter;
+        break;
+      }
+    }
+    variables.push_back(UrlVariable{name, std::move(parameter), variable.default_value});
+  }
+  return variables;
+}
+
+std::vector<EnvironmentUrl> operation_server_fields(const openapi::OpenApi& document) {
+  std::vector<EnvironmentUrl> fields;
+  for (const auto& [path, item] : document.paths) {
+    for (const auto& [method, operation] : path_item_operations(item)) {
+      for (const openapi::Server& server : operation->servers) {
+        const std::optional<std::string> name = nonblank_text(server.server_name.pick());
+        if (!name) continue;
+        std::string field = naming::ascii_identifier(naming::snake_case(*name));
+        if (naming::is_python_keyword(field)) field += '_';
+        bool seen = false;
+        for (const EnvironmentUrl& existing : fields) seen = seen || existing.name == field;
+        if (!seen) fields.push_back(EnvironmentUrl{std::move(field), server_url(server)});
+      }
+    }
+  }
+  return fields;
+}
+
+std::optional<Environments> build_environments(const openapi::OpenApi& document,
+                                               std::string_view client_class_name) {
+  if (document.servers.empty()) return std::nullopt;
+  // Named servers in the order of each name's first occurrence; a repeated name takes the later server.
+  std::vector<std::pair<std::string, const openapi::Server*>> named;
+  for (const openapi::Server& server : document.servers) {
+    const std::optional<std::string> name = environment_name(server);
+    if (!name) continue;
+    bool replaced = false;
+    for (auto& entry : named) {
+      if (entry.first == *name) {
+        entry.second = &server;
+        replaced = true;
+      }
+    }
+    if (!replaced) named.emplace_back(*name, &server);
+  }
+  Environments environments;
+  const openapi::Server* default_server = &document.servers.front();
+  if (named.empty()) {
+    environments.default_environment = EnvironmentUrl{"DEFAULT", server_url(*default_server)};
+  } else {
+    default_server = named.front().second;
+    environments.default_environment = EnvironmentUrl{named.front().first, server_url(*default_server)};
+    for (std::size_t i = 1; i < named.size(); ++i) {
+      environments.other_environments.push_back(EnvironmentUrl{named[i].first, server_url(*named[i].second)});
+    }
+  }
+  environments.url_template = default_server->url;
+  environments.url_variables = url_variables(*default_server);
+  environments.url_fields = operation_server_fields(document);
+  environments.class_name = std::string(client_class_name) + "Environment";
+  return environments;
+}
+
+}  // namespace tolvane::ir

@@ -1,0 +1,28 @@
+// The environment class from the document's servers: named base URLs, the default server's variables and
+// the URLs of named operation-level servers.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ir/api/environments.h"
+#include "openapi/model/open_api.h"
+
+namespace tolvane::ir {
+
+// The default-URL extension (when a non-blank string) or the url, variables substituted with their
+// percent-encoded defaults, one final "/" removed ("/" alone gives the empty text).
+std::string server_url(const openapi::Server& server);
+
+std::vector<UrlVariable> url_variables(const openapi::Server& server);
+
+// One field per named server of the operations, first name wins.
+std::vector<EnvironmentUrl> operation_server_fields(const openapi::OpenApi& document);
+
+// None without document servers.
+std::optional<Environments> build_environments(const openapi::OpenApi& document,
+                                               std::string_view client_class_name);
+
+}  // namespace tolvane::ir

@@ -1,0 +1,18 @@
+// One typed error of the SDK: an error status that an endpoint declares and that has a class name.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "ir/types/type_ref.h"
+
+namespace tolvane::ir {
+
+struct ErrorClass {
+  std::string class_name;  // always the class name of `status_code`
+  TypeRef body_type = TypeRef::primitive(PrimitiveKind::Any);
+  std::uint16_t status_code = 0;
+  friend bool operator==(const ErrorClass&, const ErrorClass&) = default;
+};
+
+}  // namespace tolvane::ir

@@ -1,0 +1,43 @@
+// The facts that usage examples read from an endpoint, computed once during endpoint lowering so that the
+// README, reference and snippet writers never re-derive them from the document.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tolvane::ir {
+
+// The order in which an example lists the body's properties.
+enum class ExamplePropertyOrder : std::uint8_t { Body, Inheritance, Declaration };
+
+// What an example needs to know about one body property, by wire name.
+struct PropertyExampleFacts {
+  std::string wire_name;
+  bool null_default = false;  // the property's default is null
+  bool sample_date = false;   // a date-like sample stands in for the value
+  bool example_only = false;  // the value comes only from an example, not from the schema
+  friend bool operator==(const PropertyExampleFacts&, const PropertyExampleFacts&) = default;
+};
+
+struct EndpointExampleFacts {
+  ExamplePropertyOrder property_order = ExamplePropertyOrder::Body;
+  bool examples_suppressed = false;
+  bool text_response = false;
+  bool binary_upload = false;
+  std::optional<std::string> reference_method_name;  // the method name the reference page shows
+  bool allow_multiple = false;
+  bool single_item = false;
+  bool example_usable = false;
+  std::vector<PropertyExampleFacts> properties;
+  bool digit_keyword = false;       // a name that starts with a digit or is a keyword needs escaping
+  bool literal_conversion = false;  // the example literal is converted before use
+  bool path_arguments_suppressed = false;
+  bool form_examples = false;
+  bool upload_guard = false;
+  std::optional<std::string> variant_enum_prefix;  // the enum-name prefix of a variant's values
+  friend bool operator==(const EndpointExampleFacts&, const EndpointExampleFacts&) = default;
+};
+
+}  // namespace tolvane::ir

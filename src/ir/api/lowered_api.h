@@ -1,0 +1,52 @@
+// The whole SDK in lowered form: everything emission needs, owning all its parts.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ir/api/client_auth.h"
+#include "ir/api/client_header.h"
+#include "ir/api/client_variable.h"
+#include "ir/api/endpoint.h"
+#include "ir/api/environments.h"
+#include "ir/api/error_class.h"
+#include "ir/types/type_definition.h"
+#include "settings/setting_words.h"
+
+namespace tolvane::ir {
+
+// A definition generated in the types package of the sub-client that the group path names.
+struct NamespacedType {
+  TypeDefinition definition;
+  std::string group_path;
+  friend bool operator==(const NamespacedType&, const NamespacedType&) = default;
+};
+
+struct LoweredApi {
+  std::optional<std::set<std::string>> date_scalars;  // absent for a document read from JSON
+  std::string package_name;
+  std::string project_name;
+  std::string client_class_name;
+  std::vector<TypeDefinition> type_definitions;  // the root types package
+  std::vector<NamespacedType> namespaced_types;
+  std::vector<std::string> subclient_paths;  // first-seen order
+  std::vector<Endpoint> endpoints;
+  std::vector<ErrorClass> errors;  // one per class name, ascending byte order
+  std::vector<ClientHeader> client_headers;
+  std::vector<ClientVariable> client_variables;
+  std::optional<Environments> environments;
+  ClientAuth auth = NoAuth{};
+  std::map<std::string, std::string> subclient_titles;  // by group path, ascending byte order
+  std::uint32_t default_max_retries = 2;
+  settings::EnumType enum_type = settings::EnumType::PythonEnums;
+  settings::Layout layout = settings::Layout::Packaged;
+  settings::ExtraFields extra_fields = settings::ExtraFields::Allow;
+  friend bool operator==(const LoweredApi&, const LoweredApi&) = default;
+};
+
+}  // namespace tolvane::ir

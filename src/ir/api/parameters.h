@@ -1,0 +1,58 @@
+// The path, query and header parameters of an endpoint, and the headers it always sends.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "ir/types/type_ref.h"
+
+namespace tolvane::ir {
+
+struct PathParameter {
+  std::string name;  // the wire name
+  std::string python_name;
+  std::optional<std::string> description;
+  std::optional<std::string> example;  // a Python literal
+  TypeRef type_ref = TypeRef::primitive(PrimitiveKind::Str);
+  bool ref_has_pattern = false;  // the schema refers to a component that declares a pattern
+  bool complex_value = false;    // the type reaches a model or union and is not scalar
+  friend bool operator==(const PathParameter&, const PathParameter&) = default;
+};
+
+struct QueryParameter {
+  std::string name;
+  std::string python_name;
+  std::optional<std::string> default_value;  // a Python literal of the default extension
+  std::optional<std::string> example;
+  std::optional<std::string> description;
+  TypeRef type_ref = TypeRef::primitive(PrimitiveKind::Str);
+  bool required = false;
+  bool nullable = false;
+  bool complex_value = false;
+  bool comma_separated = false;  // a list sent as one comma-joined value
+  bool non_null_array = false;
+  bool array_or_scalar = false;
+  bool primitive = false;
+  std::optional<PrimitiveKind> date_kind;  // DateTime or Date behind a reference
+  friend bool operator==(const QueryParameter&, const QueryParameter&) = default;
+};
+
+struct HeaderParameter {
+  std::string name;  // as written in the document
+  std::string python_name;
+  std::optional<std::string> description;
+  std::optional<std::string> example;
+  TypeRef type_ref = TypeRef::primitive(PrimitiveKind::Str);
+  bool required = false;
+  bool is_enum = false;  // the values form a closed set of strings
+  friend bool operator==(const HeaderParameter&, const HeaderParameter&) = default;
+};
+
+// A header the endpoint always sends with a fixed value.
+struct ConstantHeader {
+  std::string name;
+  std::string value;
+  friend bool operator==(const ConstantHeader&, const ConstantHeader&) = default;
+};
+
+}  // namespace tolvane::ir

@@ -1,0 +1,207 @@
+// The fields of a body model as endpoint parameters.
+#include "ir/types/body_properties.h"
+
+#include <algorithm>
+#include <variant>
+
+#include "naming/identifiers.h"
+
+namespace tolvane::ir {
+
+namespace {
+
+// The first Model of the name; other kinds of definitions with that name do not count.
+const Model* find_model(const std::vector<TypeDefinition>& definitions, std::string_view name) {
+  for (const TypeDefinition& definition : definitions) {
+    if (const Model* model = std::get_if<Model>(&definition); model != nullptr && model->type_name == name) {
+      return model;
+    }
+  }
+  return nullptr;
+}
+
+void append_own_fields(const Model& model, std::vector<std::string>& out) {
+  for (const ModelField& field : model.fields) out.push_back(field.wire_name);
+}
+
+std::uint64_t position_in(const std::vector<std::string>& order, std::string_view wire_name) {
+  const auto found = std::find(order.begin(), order.end(), wire_name);
+  return found == order.end() ? kNotInOrder : static_cast<std::uint64_t>(found - order.begin());
+}
+
+}  // namespace
+
+void collect_body_properties(const Model& model, std::string_view body_name,
+                             const std::vector<TypeDefinition>& definitions, std::set<std::string>& visited,
+                             std::vector<BodyProperty>& out) {
+  if (!visited.insert(model.type_name).second) return;
+  for (const ModelField& field : model.fields) {
+    BodyProperty property;
+    property.wire_name = field.wire_name;
+    property.python_name = naming::parameter_snake_name(field.name_override.value_or(field.wire_name));
+    property.description = field.description;
+    property.collision_prefix = naming::snake_identifier(body_name);
+    property.example = field.example;
+    property.type_ref = field.type_ref;
+    property.is_optional = field.optional;
+    property.is_nullable_read_only = field.nullable;
+    property.is_required = field.required;
+    property.is_closed_empty_object = field.closed_empty_object;
+    property.is_deprecated = field.deprecated;
+    property.is_complex = references_complex_type(field.type_ref, definitions);
+    out.push_back(std::move(property));
+  }
+  for (const std::string& base : model.bases) {
+    if (const Model* base_model = find_model(definitions, base)) {
+      collect_body_properties(*base_model, body_name, definitions, visited, out);
+    }
+  }
+}
+
+bool references_complex_type_in(const TypeRef& type, const std::vector<TypeDefinition>& definitions,
+                                std::vector<std::string>& visited) {
+  return std::visit(
+      [&](const auto& value) -> bool {
+        using T = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<T, OptionalType> || std::is_same_v<T, ListType> || std::is_same_v<T, SetType>) {
+          return references_complex_type_in(*value.inner, definitions, visited);
+        } else if constexpr (std::is_same_v<T, DictType>) {
+          return references_complex_type_in(*value.value, definitions, visited);
+        } else if constexpr (std::is_same_v<T, UnionType>) {
+          for (const TypeRef& member : value.members) {
+            if (references_complex_type_in(member, definitions, visited)) return true;
+          }
+          return false;
+        } else if constexpr (std::is_same_v<T, NamedType>) {
+          if (std::find(visited.begin(), visited.end(), value.name) != visited.end()) return false;
+          visited.push_back(value.name);
+          bool complex = false;
+          for (const TypeDefinition& definition : definitions) {
+            if (type_name_of(definition) != value.name) continue;
+            if (std::holds_alternative<Model>(definition) || std::holds_alternative<DiscriminatedUnion>(definition)) {
+              complex = true;
+            } else if (const Alias* alias = std::get_if<Alias>(&definition)) {
+              complex = alias->target.is<UnionType>() ||
+                        references_complex_type_in(alias->target, definitions, visited);
+            }
+            if (complex) break;
+          }
+          visited.erase(std::find(visited.begin(), visited.end(), value.name));
+          return complex;
+        } else {
+          return false;
+        }
+      },
+      type.value());
+}
+
+bool references_complex_type(const TypeRef& type, const std::vector<TypeDefinition>& definitions) {
+  std::vector<std::string> visited;
+  return references_complex_type_in(type, definitions, visited);
+}
+
+bool is_complex_type(const OperationLoweringContext& context, const TypeRef& type) {
+  if (context.earlier_definitions != nullptr && references_complex_type(type, *context.earlier_definitions)) {
+    return true;
+  }
+  return references_complex_type(type, context.definitions);
+}
+
+void append_body_order(const Model& model, const std::vector<TypeDefinition>& definitions,
+                       std::set<std::string>& visited, std::vector<std::string>& out) {
+  if (!visited.insert(model.type_name).second) return;
+  for (const ModelField& field : model.fields) {
+    if (!field.optional) out.push_back(field.wire_name);
+  }
+  for (const ModelField& field : model.fields) {
+    if (field.optional) out.push_back(field.wire_name);
+  }
+  for (const std::string& base : model.bases) {
+    if (const Model* base_model = find_model(definitions, base)) {
+      append_body_order(*base_model, definitions, visited, out);
+    }
+  }
+}
+
+void append_inheritance_order(const Model& model, const std::vector<TypeDefinition>& definitions,
+                              std::set<std::string>& visited, std::vector<std::string>& out) {
+  if (!visited.insert(model.type_name).second) return;
+  for (const std::string& base : model.bases) {
+    if (const Model* base_model = find_model(definitions, base)) {
+      append_inheritance_order(*base_model, definitions, visited, out);
+    }
+  }
+  append_own_fields(model, out);
+}
+
+void declaration_order_with_bases(const Model& model, const std::vector<TypeDefinition>& definitions,
+                                  std::vector<std::string>& out) {
+  std::set<std::string> visited = seen_set_with(model.type_name);
+  for (const std::string& base : model.bases) {
+    if (const Model* base_model = find_model(definitions, base)) {
+      std::vector<std::string> part;
+      append_own_then_bases(*base_model, definitions, visited, part);
+      out.insert(out.end(), part.begin(), part.end());
+    }
+  }
+  append_own_fields(model, out);
+}
+
+void append_own_then_bases(const Model& model, const std::vector<TypeDefinition>& definitions,
+                           std::set<std::string>& visited, std::vector<std::string>& out) {
+  if (!visited.insert(model.type_name).second) return;
+  append_own_fields(model, out);
+  for (const std::string& base : model.bases) {
+    if (const Model* base_model = find_model(definitions, base)) {
+      append_own_then_bases(*base_model, definitions, visited, out);
+    }
+  }
+}
+
+std::set<std::string> seen_set_with(std::string_view name) { return std::set<std::string>{std::string(name)}; }
+
+std::optional<std::vector<BodyProperty>> flatten_body_model(std::string_view type_name,
+                                                            const std::vector<TypeDefinition>& definitions) {
+  std::string name(type_name);
+  for (const TypeDefinition& definition : definitions) {
+    if (const Alias* alias = std::get_if<Alias>(&definition); alias != nullptr && alias->type_name == type_name) {
+      if (const NamedType* target = alias->target.get_if<NamedType>()) name = target->name;
+      break;
+    }
+  }
+  const Model* model = find_model(definitions, name);
+  if (model == nullptr) return std::nullopt;
+
+  std::vector<BodyProperty> properties;
+  std::set<std::string> visited;
+  collect_body_properties(*model, model->type_name, definitions, visited, properties);
+
+  // Order A: the bases' parts first, then the model's required and its optional fields.
+  std::vector<std::string> order_a;
+  std::set<std::string> seen = seen_set_with(model->type_name);
+  for (const std::string& base : model->bases) {
+    if (const Model* base_model = find_model(definitions, base)) {
+      append_body_order(*base_model, definitions, seen, order_a);
+    }
+  }
+  for (const ModelField& field : model->fields) {
+    if (!field.optional) order_a.push_back(field.wire_name);
+  }
+  for (const ModelField& field : model->fields) {
+    if (field.optional) order_a.push_back(field.wire_name);
+  }
+  std::vector<std::string> order_b;
+  std::set<std::string> seen_b;
+  append_inheritance_order(*model, definitions, seen_b, order_b);
+  std::vector<std::string> order_c;
+  declaration_order_with_bases(*model, definitions, order_c);
+
+  for (BodyProperty& property : properties) {
+    property.order_a = position_in(order_a, property.wire_name);
+    property.order_b = position_in(order_b, property.wire_name);
+    property.order_c = position_in(order_c, property.wire_name);
+  }
+  return properties;
+}
+
+}  // namespace tolvane::ir

@@ -1,0 +1,41 @@
+// A model field flattened into an endpoint parameter.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "ir/types/type_ref.h"
+
+namespace tolvane::ir {
+
+// The order position of a wire name that an order does not list.
+inline constexpr std::uint64_t kNotInOrder = std::numeric_limits<std::uint64_t>::max();
+
+struct BodyProperty {
+  std::string wire_name;
+  std::string python_name;
+  std::optional<std::string> description;
+  std::optional<std::string> content_type;      // a multipart part's media type
+  std::optional<std::string> collision_prefix;  // prefixed to the python name when it collides
+  std::optional<std::string> example;
+  TypeRef type_ref = TypeRef::primitive(PrimitiveKind::Any);
+  std::uint64_t order_a = 0;  // body order: required fields before optional ones, bases first
+  std::uint64_t order_b = 0;  // inheritance order
+  std::uint64_t order_c = 0;  // declaration order
+  bool is_optional = false;
+  bool is_nullable_read_only = false;
+  bool is_required = false;
+  bool is_complex = false;
+  bool is_file = false;
+  bool is_json_part = false;
+  bool from_inline_body = false;
+  bool is_closed_empty_object = false;
+  bool is_deprecated = false;
+  bool example_applied = false;
+  bool example_from_schema = false;
+  friend bool operator==(const BodyProperty&, const BodyProperty&) = default;
+};
+
+}  // namespace tolvane::ir

@@ -1,0 +1,38 @@
+// A union told apart by one discriminant property: a shared base class and one class per variant.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ir/types/model.h"
+
+namespace tolvane::ir {
+
+struct DiscriminatedVariant {
+  // The position of the discriminant among the target's properties in field order; none when the target
+  // lacks it and for a value wrapper.
+  std::optional<std::uint64_t> discriminant_index;
+  std::string class_name;
+  std::string value;               // the discriminant value
+  std::vector<ModelField> fields;  // without the discriminant
+  std::optional<std::string> referenced_type;  // the component type the variant stands on
+  std::optional<std::string> docstring;        // the union's
+  bool value_wrapper = false;                  // wraps a non-object target in a single field "value"
+  friend bool operator==(const DiscriminatedVariant&, const DiscriminatedVariant&) = default;
+};
+
+struct DiscriminatedUnion {
+  std::string type_name;
+  std::string module_name;
+  std::string discriminant;  // wire name of the discriminant property
+  std::vector<DiscriminatedVariant> variants;
+  std::vector<std::string> variant_models;  // one per variant: the model it stands on
+  std::vector<ModelField> base_fields;
+  std::optional<std::string> discriminant_property_name;  // the declared Python name of the discriminant
+  std::optional<std::string> docstring;
+  friend bool operator==(const DiscriminatedUnion&, const DiscriminatedUnion&) = default;
+};
+
+}  // namespace tolvane::ir

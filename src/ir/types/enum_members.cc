@@ -1,0 +1,150 @@
+// String enums as Enum definitions.
+#include "ir/types/enum_members.h"
+
+#include "openapi/query/schema_predicates.h"
+#include "ir/types/docstrings.h"
+#include "naming/ascii.h"
+#include "naming/identifiers.h"
+#include "platform/trim.h"
+#include "platform/utf8.h"
+
+namespace tolvane::ir {
+
+namespace {
+
+// The longest run of whole characters that every varname starts with; empty for fewer than two.
+std::size_t common_prefix_bytes(const std::vector<std::string>& varnames) {
+  if (varnames.size() < 2) return 0;
+  const std::u32string first = platform::decode_utf8(varnames.front());
+  std::size_t common = first.size();
+  for (std::size_t i = 1; i < varnames.size() && common > 0; ++i) {
+    const std::u32string other = platform::decode_utf8(varnames[i]);
+    std::size_t same = 0;
+    while (same < common && same < other.size() && other[same] == first[same]) ++same;
+    common = same;
+  }
+  return platform::encode_utf8(first.substr(0, common)).size();
+}
+
+const openapi::EnumValueNames* picked_enum_names(const openapi::Schema& schema) {
+  const auto& picked = schema.enum_names.pick();
+  return picked ? picked.get() : nullptr;
+}
+
+}  // namespace
+
+VarnameMap enum_varname_map(const openapi::Schema& schema) {
+  VarnameMap map;
+  if (schema.enum_varnames && schema.enum_values) {
+    const std::vector<std::string>& varnames = *schema.enum_varnames;
+    const std::size_t prefix = common_prefix_bytes(varnames);
+    const std::vector<json::Value>& values = *schema.enum_values;
+    for (std::size_t i = 0; i < values.size() && i < varnames.size(); ++i) {
+      if (!values[i].is_text()) continue;
+      const std::string_view rest = platform::trim_white_space(std::string_view(varnames[i]).substr(prefix));
+      if (!rest.empty()) map.insert_or_assign(values[i].as_text(), std::string(rest));
+    }
+  }
+  if (const openapi::EnumValueNames* names = picked_enum_names(schema)) {
+    for (const auto& [value, entry] : *names) {
+      if (!entry.name) continue;
+      const std::string_view name = platform::trim_white_space(*entry.name);
+      if (!name.empty()) map.insert_or_assign(value, std::string(name));
+    }
+  }
+  return map;
+}
+
+std::string member_key(std::string_view value) {
+  if (value.empty()) return {};
+  bool identifier = naming::is_letter(value.front());
+  for (const char c : value) identifier = identifier && (naming::is_letter_or_digit(c) || c == '_');
+  if (identifier) return std::string(value);
+  std::string folded;
+  for (const char c : value) {
+    if (naming::is_letter_or_digit(c)) folded += naming::to_lower(c);
+  }
+  if (!folded.empty() && !naming::is_digit(value.front())) return folded;
+  return std::string(value);
+}
+
+std::optional<EnumMember> derive_enum_member(EnumNamingState& state, const std::string& value) {
+  if (!state.seen_values.insert(value).second) return std::nullopt;
+  const std::string* varname = state.varnames.empty() ? nullptr : state.varnames.get(value);
+  const std::string& source = varname != nullptr ? *varname : value;
+  const std::string key = varname != nullptr ? *varname : member_key(value);
+  if (!state.seen_keys.insert(key).second) return std::nullopt;
+
+  EnumMember member;
+  member.name = naming::enum_member_name(source);
+  member.value = value;
+  if (const auto found = state.python_names.find(member.name); found != state.python_names.end()) {
+    member.python_name = found->second;
+  } else {
+    std::string python_name = naming::safe_identifier(naming::enum_value_identifier(source));
+    if (python_name == "self") python_name = "self_";
+    member.python_name = naming::unique_name(python_name, state.name_counts);
+    state.python_names.emplace(member.name, member.python_name);
+  }
+  if (const openapi::EnumValueNames* names = picked_enum_names(*state.schema); names != nullptr && !names->empty()) {
+    if (const openapi::EnumValueName* entry = names->get(value); entry != nullptr && entry->description) {
+      member.docstring = docstring_text(entry->description);
+    }
+  }
+  return member;
+}
+
+std::vector<std::string> enum_strings(const openapi::Box<std::vector<json::Value>>& values) {
+  std::vector<std::string> texts;
+  if (!values) return texts;
+  for (const json::Value& value : *values) {
+    if (value.is_text()) texts.push_back(value.as_text());
+  }
+  return texts;
+}
+
+Enum enum_members(const openapi::Schema& schema, std::string_view type_name, const std::vector<std::string>& values,
+                  std::optional<std::string> docstring) {
+  EnumNamingState state(schema);
+  Enum definition;
+  for (const std::string& value : values) {
+    if (std::optional<EnumMember> member = derive_enum_member(state, value)) {
+      definition.members.push_back(std::move(*member));
+    }
+  }
+  definition.type_name = std::string(type_name);
+  definition.module_name = naming::snake_name(type_name);
+  definition.docstring = std::move(docstring);
+  return definition;
+}
+
+std::string inline_type_name(const ComponentSchemas* component_schemas, std::string_view derived_name,
+                             const openapi::Schema& schema) {
+  const openapi::Box<std::string>* override_text = nullptr;
+  for (const auto* candidate : {&schema.type_name.tolvane, &schema.type_name.vorn}) {
+    if (*candidate && !platform::trim_white_space(**candidate).empty()) {
+      override_text = candidate;
+      break;
+    }
+  }
+  if (override_text == nullptr) return std::string(derived_name);
+  std::string name = **override_text;
+  for (char& c : name) {
+    if (c == '/' || c == '~') c = ' ';
+  }
+  if (component_schemas != nullptr && component_schemas->contains(name)) return std::string(derived_name);
+  return name;
+}
+
+std::optional<TypeRef> lower_array_of_inline_enum(OperationLoweringContext& context, std::string_view name,
+                                                  const openapi::Schema& schema) {
+  if (first_non_null_type(schema) != "array" || !schema.items || schema.items->reference) return std::nullopt;
+  const openapi::Schema& items = *schema.items;
+  std::optional<std::vector<std::string>> values = string_enum_values(items);
+  if (!values) return std::nullopt;
+  const std::string type_name = inline_type_name(context.component_schemas, std::string(name) + "Item", items);
+  context.definitions.emplace_back(enum_members(items, type_name, *values, docstring_text(items.description)));
+  return TypeRef::list(TypeRef::named(type_name));
+}
+
+}  // namespace tolvane::ir

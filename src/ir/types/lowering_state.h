@@ -1,0 +1,54 @@
+// The two states in which the type lowering collects type definitions: one for the document's named
+// schemas, one per operation for its inline types.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ir/types/type_definition.h"
+#include "json/ordered_map.h"
+#include "openapi/model/schema.h"
+
+namespace tolvane::ir {
+
+using ComponentSchemas = json::OrderedMap<std::string, openapi::Schema>;
+
+// The lowering of the document's named schemas. Definitions are appended in creation order and never
+// reordered; a step removes only definitions it created itself in the same call.
+struct LoweringState {
+  explicit LoweringState(const ComponentSchemas& schemas) : component_schemas(&schemas) {}
+
+  // A fresh state that shares this one's component schemas; a step builds into it and appends its
+  // definitions to the parent's on success.
+  LoweringState scoped() const { return LoweringState(*component_schemas); }
+
+  std::vector<TypeDefinition> definitions;
+  std::vector<std::string> names_in_progress;
+  const ComponentSchemas* component_schemas;
+  // Type name to the property that the model of that type leaves out.
+  std::map<std::string, std::string> omitted_properties;
+  // The type names of the models under construction.
+  std::set<std::string> built_model_names;
+};
+
+// The lowering of one operation's inline types (also called the inline lowering context).
+struct OperationLoweringContext {
+  std::vector<TypeDefinition> definitions;
+  // The full `$ref` texts whose inline lowering is under way, innermost last; a reference already here gives
+  // its Named type instead of a second lowering.
+  std::vector<std::string> names_in_progress;
+  // The definitions made before this operation.
+  const std::vector<TypeDefinition>* earlier_definitions = nullptr;
+  // Absent where the caller has none; each step says what it does then.
+  const ComponentSchemas* component_schemas = nullptr;
+};
+
+// Appends an Alias to the state's definitions and returns it. Checks nothing: a repeated name gives a
+// second definition.
+const Alias& push_alias(LoweringState& state, std::string type_name, std::string module_name, TypeRef target,
+                        std::optional<std::string> docstring);
+
+}  // namespace tolvane::ir

@@ -1,0 +1,194 @@
+// Shape tests on schemas that the lowering steps share.
+#include "ir/types/schema_shapes.h"
+
+#include <set>
+#include <string>
+#include <variant>
+
+#include "openapi/query/schema_predicates.h"
+
+namespace tolvane::ir {
+
+using openapi::Schema;
+
+namespace {
+
+bool has_properties(const Schema& schema) { return !schema.properties.values.empty(); }
+bool properties_present(const Schema& schema) { return schema.properties.declared || has_properties(schema); }
+
+bool is_single_null(const Schema& schema) {
+  if (!schema.ty) return false;
+  const auto* single = std::get_if<openapi::kTypeFieldSingle>(&*schema.ty);
+  return single != nullptr && *single == "null";
+}
+
+bool object_like(const Schema& schema) { return !schema.ty || first_non_null_type(schema) == "object"; }
+
+bool additional_open(const Schema& schema) {
+  if (!schema.additional_properties) return false;
+  const bool* flag = std::get_if<openapi::kAdditionalPropertiesBool>(&*schema.additional_properties);
+  return flag == nullptr || *flag;
+}
+
+std::string_view after_last_slash(std::string_view reference) {
+  const std::size_t slash = reference.rfind('/');
+  return slash == std::string_view::npos ? reference : reference.substr(slash + 1);
+}
+
+}  // namespace
+
+bool is_null_only_schema(const Schema& schema) {
+  return is_single_null(schema) && !schema.reference && !schema.one_of && !schema.any_of && !schema.all_of &&
+         !schema.enum_values && !schema.items && !schema.additional_properties && !has_properties(schema) &&
+         !schema.const_value;
+}
+
+bool is_map_schema(const Schema& schema) {
+  return object_like(schema) && !has_properties(schema) && additional_open(schema);
+}
+
+bool is_object_schema(const Schema& schema) {
+  if (first_non_null_type(schema) == "object") return true;
+  return !schema.ty && (has_properties(schema) || schema.additional_properties);
+}
+
+bool is_bare_object_schema(const Schema& schema) {
+  return !schema.reference && !has_properties(schema) && !schema.all_of && !schema.additional_properties &&
+         first_non_null_type(schema) == "object";
+}
+
+bool is_unconstrained_schema(const Schema& schema) {
+  if (schema.reference) return false;
+  if (schema.ty) {
+    const auto* list = std::get_if<openapi::kTypeFieldMultiple>(&*schema.ty);
+    if (list == nullptr) return false;
+    for (const std::string& entry : *list) {
+      if (entry != "null") return false;
+    }
+  }
+  return !schema.one_of && !schema.any_of && !schema.all_of && !schema.enum_values && !schema.const_value &&
+         !properties_present(schema) && !schema.additional_properties && !schema.items;
+}
+
+bool is_integer_enum(const Schema& schema) {
+  return first_non_null_type(schema) == "integer" && schema.enum_values;
+}
+
+bool free_form_object_kind(const Schema& schema) {
+  if (is_map_schema(schema)) return true;
+  return !has_properties(schema) && (schema.one_of || schema.any_of);
+}
+
+bool has_null_variant(std::span<const Schema> schemas) {
+  for (const Schema& schema : schemas) {
+    if (is_single_null(schema)) return true;
+  }
+  return false;
+}
+
+std::optional<std::span<const Schema>> all_plain_objects(std::span<const Schema> schemas) {
+  if (schemas.empty()) return std::nullopt;
+  for (const Schema& schema : schemas) {
+    if (schema.reference || schema.all_of || schema.one_of || schema.any_of || !has_properties(schema)) {
+      return std::nullopt;
+    }
+  }
+  return schemas;
+}
+
+const Schema* sole_non_null_variant(const Schema& schema) {
+  const openapi::Box<std::vector<Schema>>& members = schema.any_of ? schema.any_of : schema.one_of;
+  if (!members || members->size() < 2) return nullptr;
+  const Schema* sole = nullptr;
+  for (const Schema& member : *members) {
+    if (is_single_null(member)) continue;
+    if (sole != nullptr) return nullptr;
+    sole = &member;
+  }
+  if (sole == nullptr || sole->one_of || sole->any_of || string_enum_values(*sole)) return nullptr;
+  return sole;
+}
+
+TypeRef named_or_optional(const Schema& schema, std::string_view reference) {
+  TypeRef type = TypeRef::named(openapi::schema_ref_type_name(reference));
+  return schema_is_nullable(schema) ? make_optional(std::move(type)) : type;
+}
+
+std::optional<std::pair<PrimitiveKind, bool>> scalar_parameter_kind(const Schema& schema) {
+  const std::optional<std::string_view> type = first_non_null_type(schema);
+  if (!type) return std::nullopt;
+  const std::string_view format = schema.format ? std::string_view(*schema.format) : std::string_view();
+  const bool has_format = schema.format.has_value();
+  if (*type == "integer") {
+    return std::pair{has_format && format == "int64" ? PrimitiveKind::Int64 : PrimitiveKind::Int, false};
+  }
+  if (*type == "boolean") return std::pair{PrimitiveKind::Bool, false};
+  if (*type == "number") {
+    if (has_format && format == "int64") return std::pair{PrimitiveKind::Int64, false};
+    if (has_format && (format == "int32" || format == "uint64")) return std::pair{PrimitiveKind::Int, false};
+    return std::pair{PrimitiveKind::Float, false};
+  }
+  if (*type == "string") {
+    if (!has_format) return std::pair{PrimitiveKind::Str, false};
+    if (format == "date") return std::pair{PrimitiveKind::Date, false};
+    if (format == "date-time") return std::pair{PrimitiveKind::DateTime, false};
+    if (format == "binary") return std::pair{PrimitiveKind::Bytes, true};
+    for (const std::string_view known : {"uri", "uuid", "byte", "ipv4", "email", "hostname", "password"}) {
+      if (format == known) return std::pair{PrimitiveKind::Str, true};
+    }
+    return std::pair{PrimitiveKind::Str, false};
+  }
+  return std::nullopt;
+}
+
+const Schema* component_schema_by_ref(const ComponentSchemas& component_schemas, std::string_view reference) {
+  return component_schemas.get(after_last_slash(reference));
+}
+
+const Schema& resolve_ref_chain(const Schema& schema, const ComponentSchemas* component_schemas,
+                                const std::vector<TypeDefinition>& definitions) {
+  if (!schema.reference || component_schemas == nullptr) return schema;
+  std::set<std::string> followed;
+  std::string last_name;
+  const Schema* current = &schema;
+  while (current->reference) {
+    const std::string& reference = *current->reference;
+    if (!followed.insert(reference).second) return schema;
+    const Schema* target = component_schema_by_ref(*component_schemas, reference);
+    if (target == nullptr) return schema;
+    last_name = openapi::schema_ref_type_name(reference);
+    current = target;
+  }
+  if (first_non_null_type(*current) == "object") return *current;
+  if (!current->ty && (has_properties(*current) || current->additional_properties)) return *current;
+  for (const TypeDefinition& definition : definitions) {
+    if (const Model* model = std::get_if<Model>(&definition); model != nullptr && model->type_name == last_name) {
+      return *current;
+    }
+  }
+  return schema;
+}
+
+bool ref_chain_is_nullable(const Schema& schema, const ComponentSchemas& component_schemas) {
+  std::set<std::string> followed;
+  const Schema* current = &schema;
+  while (current->reference && followed.insert(*current->reference).second) {
+    const Schema* target = component_schema_by_ref(component_schemas, *current->reference);
+    if (target == nullptr) return false;
+    if (schema_declares_null(*target)) return true;
+    current = target;
+  }
+  return false;
+}
+
+std::vector<TypeRef> dedup_types(std::vector<TypeRef> types) {
+  std::vector<TypeRef> kept;
+  for (std::size_t i = 0; i < types.size(); ++i) {
+    bool repeated_later = false;
+    for (std::size_t j = i + 1; j < types.size() && !repeated_later; ++j) repeated_later = types[j] == types[i];
+    if (!repeated_later) kept.push_back(std::move(types[i]));
+  }
+  return kept;
+}
+
+}  // namespace tolvane::ir

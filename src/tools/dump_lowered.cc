@@ -1,0 +1,275 @@
+// Test-support program: dump-lowered [--operations | --client | --types | --endpoints | --api] SPEC [OPTIONS]
+// loads SPEC as generate does (normalisation, ignored items, audiences) and prints what lowering makes of it
+// as pretty JSON whose member names are the records' field names:
+//   --operations  one object per operation: its path, method, group path, method name and name stem;
+//   --client      the client's authentication, headers, variables and environments;
+//   --types       the type definitions in creation order;
+//   --endpoints   the endpoints;
+//   --api         the whole lowered API (the default).
+// OPTIONS are generate's per-generation options (--package-name, --project-name, --client-class-name,
+// --audience, --audience-strict, --vorn-strict, --extra-fields, --enum-type, --default-max-retries, --layout,
+// --output). Parts of lowering that are not built yet are left empty, and a line on standard error says which.
+// An error prints its text and exits with status 1; a usage error exits with status 2.
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/error.h"
+#include "ir/api/client_auth_rules.h"
+#include "ir/api/client_headers.h"
+#include "ir/api/client_variables.h"
+#include "ir/api/environments_rules.h"
+#include "ir/api/lowered_dump.h"
+#include "ir/api/method_names.h"
+#include "ir/api/responses.h"
+#include "ir/api/lowering.h"
+#include "openapi/query/operation_groups.h"
+#include "openapi/query/path_item_operations.h"
+#include "json/json_writer.h"
+#include "naming/words.h"
+#include "openapi/load/ignored_items.h"
+#include "openapi/load/load_document.h"
+#include "openapi/load/normalisation_steps.h"
+
+namespace {
+
+namespace ir = tolvane::ir;
+namespace json = tolvane::json;
+namespace openapi = tolvane::openapi;
+namespace settings = tolvane::settings;
+
+void write(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
+
+int usage() {
+  write(stderr,
+        "usage: dump-lowered [--operations | --client | --types | --endpoints | --api] SPEC [--package-name NAME] "
+        "[--project-name NAME] [--client-class-name NAME] [--audience NAME]... [--audience-strict] [--vorn-strict] "
+        "[--extra-fields allow|ignore|forbid] [--enum-type python-enums|literals] [--default-max-retries N] "
+        "[--layout packaged|flat] [--output DIR]\n");
+  return 2;
+}
+
+enum class View { Operations, Client, Types, Endpoints, Api };
+
+struct Arguments {
+  View view = View::Api;
+  bool view_given = false;
+  std::optional<std::string> spec;
+  std::optional<std::string> output;
+  std::optional<std::string> package_name;
+  std::optional<std::string> project_name;
+  std::optional<std::string> client_class_name;
+  std::vector<std::string> audiences;
+  bool audience_strict = false;
+  settings::ExtraFields extra_fields = settings::ExtraFields::Allow;
+  settings::EnumType enum_type = settings::EnumType::PythonEnums;
+  settings::Layout layout = settings::Layout::Packaged;
+  std::uint32_t default_max_retries = 2;
+};
+
+template <class Enum, std::size_t N>
+bool read_word(std::string_view text, const std::array<std::string_view, N>& words, Enum& out) {
+  for (std::size_t i = 0; i < N; ++i) {
+    if (words[i] == text) {
+      out = static_cast<Enum>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+// False on a usage error.
+bool parse_arguments(int argc, char** argv, Arguments& arguments) {
+  const std::vector<std::pair<std::string_view, View>> views = {{"--operations", View::Operations},
+                                                                {"--client", View::Client},
+                                                                {"--types", View::Types},
+                                                                {"--endpoints", View::Endpoints},
+                                                                {"--api", View::Api}};
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    bool is_view = false;
+    for (const auto& [flag, view] : views) {
+      if (arg != flag) continue;
+      if (arguments.view_given) return false;
+      arguments.view = view;
+      arguments.view_given = true;
+      is_view = true;
+    }
+    if (is_view) continue;
+    if (arg == "--audience-strict") {
+      arguments.audience_strict = true;
+      continue;
+    }
+    if (arg == "--vorn-strict") continue;  // only refusals read it, and they are not part of this view
+    if (!arg.starts_with("--")) {
+      if (arguments.spec) return false;
+      arguments.spec = std::string(arg);
+      continue;
+    }
+    if (i + 1 >= argc) return false;
+    const std::string_view value = argv[++i];
+    if (arg == "--package-name") {
+      arguments.package_name = std::string(value);
+    } else if (arg == "--project-name") {
+      arguments.project_name = std::string(value);
+    } else if (arg == "--client-class-name") {
+      arguments.client_class_name = std::string(value);
+    } else if (arg == "--output") {
+      arguments.output = std::string(value);
+    } else if (arg == "--audience") {
+      arguments.audiences.emplace_back(value);
+    } else if (arg == "--extra-fields") {
+      if (!read_word(value, settings::kExtraFieldsWords, arguments.extra_fields)) return false;
+    } else if (arg == "--enum-type") {
+      if (!read_word(value, settings::kEnumTypeWords, arguments.enum_type)) return false;
+    } else if (arg == "--layout") {
+      if (!read_word(value, settings::kLayoutWords, arguments.layout)) return false;
+    } else if (arg == "--default-max-retries") {
+      const auto [end, error] =
+          std::from_chars(value.data(), value.data() + value.size(), arguments.default_max_retries);
+      if (error != std::errc() || end != value.data() + value.size()) return false;
+    } else {
+      return false;
+    }
+  }
+  return arguments.spec.has_value();
+}
+
+// Every operation of `paths` in document order, with its path and method.
+template <class Visit>
+void for_each_operation(const openapi::OpenApi& document, Visit visit) {
+  for (const auto& [path, item] : document.paths) {
+    for (const auto& [method, operation] : openapi::path_item_operations(item)) visit(path, method, *operation);
+  }
+}
+
+json::Value operations_view(const openapi::OpenApi& document) {
+  json::Array operations;
+  for_each_operation(document, [&](const std::string& path, std::string_view method, const openapi::Operation& op) {
+    json::Object object;
+    object.insert_or_assign("path", json::Value::text(path));
+    object.insert_or_assign("request_method", json::Value::text(std::string(method)));
+    object.insert_or_assign("group_path", json::Value::text(openapi::operation_group_path(op, path)));
+    object.insert_or_assign("method_name", json::Value::text(ir::operation_method_name(op, method, path)));
+    object.insert_or_assign("name_stem", json::Value::text(ir::operation_name_stem(op, method, path)));
+    operations.push_back(json::Value::object(std::move(object)));
+  });
+  return json::Value::array(std::move(operations));
+}
+
+// The endpoint facts built so far: names, method, the 3.1 flag and the error classes (whose body types
+// endpoint lowering fills).
+json::Value endpoints_view(const openapi::OpenApi& document) {
+  json::Array endpoints;
+  const bool openapi_31 = document.openapi.size() >= 3 && document.openapi.starts_with("3.1");
+  for_each_operation(document, [&](const std::string& path, std::string_view method, const openapi::Operation& op) {
+    json::Object object;
+    object.insert_or_assign("group_path", json::Value::text(openapi::operation_group_path(op, path)));
+    object.insert_or_assign("method_name", json::Value::text(ir::operation_method_name(op, method, path)));
+    object.insert_or_assign("request_method", json::Value::text(std::string(method)));
+    json::Array errors;
+    for (const ir::ErrorClass& error : ir::error_classes(op.responses)) {
+      json::Object entry;
+      entry.insert_or_assign("class_name", json::Value::text(error.class_name));
+      entry.insert_or_assign("status_code", json::Value::unsigned_integer(error.status_code));
+      errors.push_back(json::Value::object(std::move(entry)));
+    }
+    object.insert_or_assign("errors", json::Value::array(std::move(errors)));
+    object.insert_or_assign("openapi_31", json::Value::boolean(openapi_31));
+    endpoints.push_back(json::Value::object(std::move(object)));
+  });
+  return json::Value::array(std::move(endpoints));
+}
+
+// The lowered API as far as lowering is built: names, settings, the client's parts and the date scalars.
+ir::LoweredApi lowered_so_far(const openapi::OpenApi& document, const ir::LoweringOptions& options) {
+  ir::LoweredApi api;
+  if (document.date_scalars) api.date_scalars = *document.date_scalars;
+  api.package_name = options.package_name;
+  api.project_name = options.project_name;
+  api.client_class_name =
+      options.client_class_name.value_or(tolvane::naming::pascal_words(options.package_name) + "Api");
+  api.client_headers = ir::collect_client_headers(document).headers;
+  api.client_variables = ir::collect_client_variables(document);
+  api.environments = ir::build_environments(document, api.client_class_name);
+  api.auth = ir::lower_client_auth(document);
+  api.default_max_retries = options.default_max_retries;
+  api.enum_type = options.enum_type;
+  api.layout = options.layout;
+  api.extra_fields = options.extra_fields;
+  return api;
+}
+
+json::Value client_view(const ir::LoweredApi& api) {
+  json::Object object;
+  object.insert_or_assign("auth", ir::dump_client_auth(api.auth));
+  json::Array headers;
+  for (const ir::ClientHeader& header : api.client_headers) headers.push_back(ir::dump_client_header(header));
+  object.insert_or_assign("client_headers", json::Value::array(std::move(headers)));
+  json::Array variables;
+  for (const ir::ClientVariable& variable : api.client_variables) {
+    variables.push_back(ir::dump_client_variable(variable));
+  }
+  object.insert_or_assign("client_variables", json::Value::array(std::move(variables)));
+  object.insert_or_assign("environments", ir::dump_environments(api.environments));
+  return json::Value::object(std::move(object));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Arguments arguments;
+  if (!parse_arguments(argc, argv, arguments)) return usage();
+  const std::string& spec = *arguments.spec;
+
+  tolvane::base::Result<openapi::OpenApi> loaded = openapi::load_document(spec);
+  if (!loaded) {
+    write(stderr, tolvane::base::error_message(loaded.error()) + "\n");
+    return 1;
+  }
+  openapi::OpenApi document = std::move(loaded).value();
+  if (openapi::missing_normalisation_steps() > 0) {
+    write(stderr, "dump-lowered: " + std::to_string(openapi::missing_normalisation_steps()) +
+                      " normalisation steps are not built yet; the document is lowered without them\n");
+  }
+  openapi::prune_ignored(document);
+  openapi::filter_by_audience(document, arguments.audiences, arguments.audience_strict);
+
+  tolvane::base::Result<ir::LoweringOptions> built = ir::build_lowering_options(
+      spec, arguments.output.value_or(""), arguments.package_name, arguments.project_name,
+      arguments.client_class_name, arguments.extra_fields, document.info.title);
+  if (!built) {
+    write(stderr, tolvane::base::error_message(built.error()) + "\n");
+    return 1;
+  }
+  ir::LoweringOptions options = std::move(built).value();
+  options.default_max_retries = arguments.default_max_retries;
+  options.enum_type = arguments.enum_type;
+  options.layout = arguments.layout;
+
+  json::Value view;
+  std::string not_built;
+  switch (arguments.view) {
+    case View::Operations: view = operations_view(document); break;
+    case View::Client: view = client_view(lowered_so_far(document, options)); break;
+    case View::Types:
+      view = json::Value::array({});
+      not_built = "type definitions";
+      break;
+    case View::Endpoints:
+      view = endpoints_view(document);
+      not_built = "endpoints beyond their names, method, 3.1 flag and error classes";
+      break;
+    case View::Api:
+      view = ir::dump_lowered_api(lowered_so_far(document, options));
+      not_built = "type definitions, endpoints, errors and sub-client paths and titles";
+      break;
+  }
+  if (!not_built.empty()) write(stderr, "dump-lowered: " + not_built + " are not lowered yet\n");
+  write(stdout, json::write_pretty(view) + "\n");
+  return 0;
+}

@@ -1,0 +1,146 @@
+// String enums as Enum definitions: the varname map, the member of each value, and whole enums.
+#include "ir/types/enum_members.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ir/support/documents.h"
+
+namespace tolvane::ir {
+namespace {
+
+using testing::schema;
+
+// "value -> name" per entry, in map order.
+std::vector<std::string> varnames(std::string_view yaml) {
+  std::vector<std::string> out;
+  for (const auto& [value, name] : enum_varname_map(schema(yaml))) out.push_back(value + " -> " + name);
+  return out;
+}
+
+TEST(EnumVarnameMap, PairsVarnamesWithValuesAndLetTheExtensionReplaceThem) {
+  struct Case {
+    const char* schema;
+    std::vector<std::string> map;
+  };
+  const Case cases[] = {
+      // The shared prefix STATUS_ is removed before the varnames name members.
+      {"{enum: [active, inactive], x-enum-varnames: [STATUS_ACTIVE, STATUS_INACTIVE]}",
+       {"active -> ACTIVE", "inactive -> INACTIVE"}},
+      // The prefix is the whole first varname: its rest is empty and names nothing.
+      {"{enum: [x, y], x-enum-varnames: [ab, abc]}", {"y -> c"}},
+      // A single varname keeps its whole text.
+      {"{enum: [x], x-enum-varnames: [STATUS_X]}", {"x -> STATUS_X"}},
+      // A number uses up its varname; the pairing stops at the shorter list.
+      {"{enum: [1, x, z], x-enum-varnames: [ONE, EX]}", {"x -> EX"}},
+      // The extension's names replace a varname in place and append new values; blank names add nothing.
+      {"{enum: [a, b], x-enum-varnames: [A1, B1], x-tolvane-enum: {b: {name: ' Bee '}, c: {name: Sea}, "
+       "a: {name: '  '}}}",
+       {"a -> A1", "b -> Bee", "c -> Sea"}},
+      // A present but empty x-tolvane-enum hides x-vorn-enum.
+      {"{enum: [a], x-tolvane-enum: {}, x-vorn-enum: {a: {name: Ay}}}", {}},
+      {"{enum: [a], x-vorn-enum: {a: {name: Ay}}}", {"a -> Ay"}},
+      // The prefix is compared by whole characters: "é" and "è" share their first byte only.
+      {"{enum: [p, q], x-enum-varnames: [éa, èb]}", {"p -> éa", "q -> èb"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(varnames(c.schema), c.map) << c.schema;
+}
+
+// "NAME value python_name" per member, with " | docstring" when there is one.
+std::vector<std::string> members(std::string_view yaml, std::vector<std::string> values) {
+  const Enum definition = enum_members(schema(yaml), "Status", values, std::nullopt);
+  std::vector<std::string> out;
+  for (const EnumMember& member : definition.members) {
+    std::string line = member.name + " " + member.value + " " + member.python_name;
+    if (member.docstring) line += " | " + *member.docstring;
+    out.push_back(line);
+  }
+  return out;
+}
+
+TEST(EnumMembers, DropRepeatsAndNameEachKeptValue) {
+  struct Case {
+    const char* schema;
+    std::vector<std::string> values;
+    std::vector<std::string> members;
+  };
+  const Case cases[] = {
+      // Values that differ only outside ASCII letters and digits share a key: the later is dropped.
+      {"{}", {"in-progress", "in progress"}, {"IN_PROGRESS in-progress in_progress"}},
+      // A value that is an identifier is its own key, so in_progress and "in progress" both stay.
+      {"{}",
+       {"in progress", "in_progress"},
+       {"IN_PROGRESS in progress in_progress", "IN_PROGRESS in_progress in_progress"}},
+      // Case makes two identifier keys.
+      {"{}", {"Active", "active"}, {"ACTIVE Active active", "ACTIVE active active"}},
+      // Digit-led values are their own keys: "1" and "-1" fold to the same key "1" only for the second.
+      {"{}", {"1", "-1"}, {"ONE 1 one"}},
+      // A repeated value is dropped even with a varname; a repeated varname drops the later value.
+      {"{enum: [a, b, c], x-enum-varnames: [SAME, SAME, OTHER]}",
+       {"a", "b", "c", "a"},
+       {"SAME a same", "OTHER c other"}},
+      // A later varname for the same value replaces the earlier one.
+      {"{enum: [a, b, a], x-enum-varnames: [SAME, SAME, OTHER]}", {"a", "b"}, {"OTHER a other", "SAME b same"}},
+      // "self" is no attribute name.
+      {"{}", {"self"}, {"SELF self self_"}},
+      // Docstrings come from x-tolvane-enum only when it is present, even without an entry for the value.
+      {"{x-tolvane-enum: {b: {description: Bee}}, x-vorn-enum: {a: {description: Ay}}}",
+       {"a", "b"},
+       {"A a a", "B b b | Bee"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(members(c.schema, c.values), c.members) << c.schema;
+}
+
+TEST(EnumMembers, TheEnumCarriesTheGivenNameAndDocstring) {
+  const Enum definition = enum_members(schema("{}"), "Pet Kind", {"x"}, "Kinds.");
+  EXPECT_EQ(definition.type_name, "Pet Kind");
+  EXPECT_EQ(definition.module_name, "pet_kind");
+  EXPECT_EQ(definition.docstring, "Kinds.");
+  EXPECT_FALSE(definition.example_member);
+}
+
+TEST(EnumMembers, RepeatedMemberNamesShareOnePythonName) {
+  // The keys ab and a_b differ, the member names do not: the second member reuses the first Python name.
+  EXPECT_EQ(members("{}", {"a-b", "a_b"}), (std::vector<std::string>{"AB a-b ab", "AB a_b ab"}));
+}
+
+TEST(EnumStrings, KeepsOnlyStrings) {
+  const openapi::Schema with = schema("{enum: [a, 1, true, null, b, [c], {d: e}]}");
+  EXPECT_EQ(enum_strings(with.enum_values), (std::vector<std::string>{"a", "b"}));
+  EXPECT_TRUE(enum_strings(schema("{}").enum_values).empty());
+}
+
+TEST(LowerArrayOfInlineEnum, AppendsTheItemEnumAndGivesAListOfIt) {
+  ComponentSchemas components;
+  components.insert_or_assign(std::string("Taken"), openapi::Schema{});
+  OperationLoweringContext context;
+  context.component_schemas = &components;
+  const std::optional<TypeRef> type =
+      lower_array_of_inline_enum(context, "Filter", schema("{type: array, items: {type: string, enum: [a, b]}}"));
+  ASSERT_TRUE(type);
+  EXPECT_EQ(debug_text(*type), "List[Named(FilterItem)]");
+  ASSERT_EQ(context.definitions.size(), 1u);
+  EXPECT_EQ(type_name_of(context.definitions[0]), "FilterItem");
+  EXPECT_EQ(std::get<Enum>(context.definitions[0]).members.size(), 2u);
+
+  // A type-name override names the enum, "/" and "~" as spaces, unless it names a component.
+  EXPECT_EQ(debug_text(*lower_array_of_inline_enum(
+                context, "F", schema("{type: array, items: {enum: [a], x-tolvane-type-name: 'My/Kind~1'}}"))),
+            "List[Named(My Kind 1)]");
+  EXPECT_EQ(debug_text(*lower_array_of_inline_enum(
+                context, "F", schema("{type: array, items: {enum: [a], x-tolvane-type-name: ' ', "
+                                     "x-vorn-type-name: Taken}}"))),
+            "List[Named(FItem)]");
+
+  // Referenced items, non-string values and non-arrays give nothing and append nothing.
+  const std::size_t before = context.definitions.size();
+  EXPECT_FALSE(lower_array_of_inline_enum(context, "F", schema("{type: array, items: {$ref: '#/x/E'}}")));
+  EXPECT_FALSE(lower_array_of_inline_enum(context, "F", schema("{type: array, items: {type: integer, enum: [1]}}")));
+  EXPECT_FALSE(lower_array_of_inline_enum(context, "F", schema("{type: string, enum: [a]}")));
+  EXPECT_EQ(context.definitions.size(), before);
+}
+
+}  // namespace
+}  // namespace tolvane::ir

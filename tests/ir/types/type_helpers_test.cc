@@ -1,0 +1,114 @@
+// The helpers shared by the type, parameter and request-body lowerings.
+#include "ir/types/type_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include "ir/support/documents.h"
+
+namespace tolvane::ir {
+namespace {
+
+using testing::schema;
+
+TEST(TypeHelpers, MapsOfMapsGetOptionalValuesAtEveryLevel) {
+  EXPECT_EQ(debug_text(lower_map_value(schema(
+                "{type: object, additionalProperties: {type: object, additionalProperties: {type: string}}}"))),
+            "Dict[Str, Optional[Dict[Str, Optional[Str]]]]");
+  EXPECT_EQ(debug_text(lower_map_value(schema("{type: object, additionalProperties: {type: integer}}"))),
+            "Dict[Str, Optional[Int]]");
+  EXPECT_EQ(debug_text(lower_map_value(schema("{type: string}"))), "Str");
+}
+
+TEST(TypeHelpers, OptionalWhenNullable) {
+  const openapi::OpenApi document = testing::document(R"(
+openapi: 3.0.0
+components:
+  schemas:
+    Maybe: {type: string, nullable: true}
+)");
+  const openapi::Schema to_maybe = schema("{$ref: '#/components/schemas/Maybe'}");
+  EXPECT_EQ(debug_text(lower_nullable_schema(schema("{type: string, nullable: true}"))), "Optional[Str]");
+  EXPECT_EQ(debug_text(lower_with_nullable(to_maybe, document.components.schemas)), "Optional[Named(Maybe)]");
+  EXPECT_EQ(debug_text(lower_optional_via_refs(nullptr, to_maybe)), "Named(Maybe)");
+  EXPECT_EQ(debug_text(lower_nullable_ref(&document.components.schemas, to_maybe)), "Optional[Named(Maybe)]");
+}
+
+TEST(TypeHelpers, ComponentPointers) {
+  const openapi::OpenApi document = testing::document(R"(
+openapi: 3.0.0
+components:
+  schemas:
+    Pet:
+      properties:
+        tags: {type: array, items: {description: the tag}}
+      allOf:
+        - {description: first}
+)");
+  const ComponentSchemas& components = document.components.schemas;
+  const auto description = [&](std::string_view reference) {
+    const openapi::Schema* found = resolve_component_pointer(components, reference);
+    return found == nullptr ? std::string("none") : found->description.value_or("?");
+  };
+  EXPECT_EQ(description("#/components/schemas/Pet/properties/tags/items"), "the tag");
+  EXPECT_EQ(description("#/components/schemas/Pet/allOf/0"), "first");
+  EXPECT_EQ(description("#/components/schemas/Pet/allOf/+0"), "first");
+  for (const char* missing : {"#/components/schemas/Pet/allOf/-1", "#/components/schemas/Pet/allOf/x",
+                              "#/components/schemas/Pet/allOf/1", "#/components/schemas/Pet/allOf/+",
+                              "#/components/schemas/Pet/allOf/99999999999999999999999",
+                              "#/components/schemas/Pet/oneOf/0", "#/components/schemas/Pet/properties/nope",
+                              "#/components/schemas/Pet/properties", "#/components/schemas/Nope",
+                              "#/components/schemas/Pet/other", "#/definitions/Pet"}) {
+    EXPECT_EQ(description(missing), "none") << missing;
+  }
+  EXPECT_TRUE(ref_points_into_component("#/components/schemas/Pet/items"));
+  EXPECT_FALSE(ref_points_into_component("#/components/schemas/Pet"));
+  EXPECT_TRUE(ref_has_composition_step("#/components/schemas/Pet/allOf/0"));
+  EXPECT_FALSE(ref_has_composition_step("#/components/schemas/Pet/allOf"));
+}
+
+TEST(TypeHelpers, AllOfDescription) {
+  const openapi::OpenApi document = testing::document(R"(
+openapi: 3.0.0
+components:
+  schemas:
+    Base: {type: object, description: The base.}
+)");
+  const ComponentSchemas& components = document.components.schemas;
+  const auto described = [&](std::string_view yaml) {
+    return all_of_description(std::nullopt, schema(yaml), components).value_or("none");
+  };
+  EXPECT_EQ(described("{allOf: [{$ref: '#/components/schemas/Base'}, {description: Local.}]}"), "Local.");
+  EXPECT_EQ(described("{allOf: [{$ref: '#/components/schemas/Base'}, {}]}"), "The base.");
+  EXPECT_EQ(described("{allOf: [{$ref: '#/components/schemas/Gone'}]}"), "none");
+  EXPECT_EQ(described("{allOf: [{$ref: '#/components/schemas/Base'}, {type: object}]}"), "none");
+  EXPECT_EQ(described("{properties: {a: {}}, allOf: [{$ref: '#/components/schemas/Base'}]}"), "none");
+  EXPECT_EQ(all_of_description(std::string("Given."), schema("{}"), components), "Given.");
+}
+
+TEST(TypeHelpers, SmallDecisions) {
+  EXPECT_FALSE(is_scalar_type_name("array"));
+  EXPECT_FALSE(is_scalar_type_name("object"));
+  EXPECT_TRUE(is_scalar_type_name("null"));
+  EXPECT_EQ(debug_text(ref_or_lower(std::string("#/components/schemas/pet"), schema("{type: string}"))),
+            "Named(Pet)");
+  EXPECT_EQ(debug_text(ref_or_lower(std::nullopt, schema("{type: string}"))), "Str");
+  EXPECT_NE(sole_primitive_variant(schema("{anyOf: [{type: integer}, {type: 'null'}]}")), nullptr);
+  EXPECT_EQ(sole_primitive_variant(schema("{anyOf: [{type: object}, {type: 'null'}]}")), nullptr);
+  EXPECT_TRUE(discriminator_lacks_values(
+      schema("{discriminator: {propertyName: kind}, oneOf: [{properties: {kind: {type: string}}}, "
+             "{properties: {a: {}}}]}")));
+  EXPECT_FALSE(discriminator_lacks_values(
+      schema("{discriminator: {propertyName: kind}, oneOf: [{properties: {kind: {const: a}}}, "
+             "{properties: {a: {}}}]}")));
+  EXPECT_FALSE(discriminator_lacks_values(
+      schema("{discriminator: {propertyName: kind}, oneOf: [{$ref: '#/x'}, {properties: {a: {}}}]}")));
+  const openapi::Schema members = schema("{oneOf: [{type: 'null'}, {type: string}, {type: ['null']}]}");
+  EXPECT_EQ(non_null_members(*members.one_of).size(), 2u);
+  EXPECT_TRUE(any_null_schema(false, *members.one_of));
+  EXPECT_TRUE(is_empty_schema(schema("{type: ['null']}")));
+  EXPECT_FALSE(is_empty_schema(schema("{type: 'null'}")));
+  EXPECT_FALSE(is_empty_schema(schema("{properties: {}}")));
+}
+
+}  // namespace
+}  // namespace tolvane::ir
