@@ -28,3 +28,7 @@ for spec in "$corpus"/*.yaml "$corpus"/*.yml "$corpus"/*.json; do
   done
   printf '%s (%s bytes): %d.%03d ms\n' "$(basename "$spec")" "$(stat -c %s "$spec")" $((best / 1000)) $((best % 1000))
 done
+
+echo "== bench-format (2,500 generated modules: batched formatting against one ruff run over the tree)"
+if ! command -v ruff >/dev/null && [ -x "$root/.venv/bin/ruff" ]; then PATH="$root/.venv/bin:$PATH"; fi
+"$build/bench-format" --files 2500

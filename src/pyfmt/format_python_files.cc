@@ -1,7 +1,13 @@
 // Formatting of the generated Python modules through ruff: which modules, in which runs, and the first failure.
 #include "pyfmt/format_python_files.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <algorithm>
 #include <cstddef>
@@ -10,7 +16,6 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <system_error>
 
 #include "platform/unicode.h"
@@ -24,7 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Enough files per ruff run to start few processes, few enough for any limit on the length of a command line.
-constexpr std::size_t kBatchSize = 512;
+constexpr std::size_t kBatchSize = 4096;
 
 std::vector<std::string_view> components(std::string_view path) {
   std::vector<std::string_view> out;
@@ -54,10 +59,19 @@ bool has_py_extension(std::string_view path) {
   return name.substr(dot + 1) == "py";
 }
 
+// Whether every character is white space; stops at the first that is not.
 bool is_blank(std::string_view text) {
-  if (!platform::is_valid_utf8(text)) return false;
-  for (const char32_t c : platform::decode_utf8(text)) {
-    if (!platform::is_white_space(c)) return false;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) {
+      if (!platform::is_white_space(byte)) return false;
+      ++i;
+      continue;
+    }
+    const std::size_t length = platform::utf8_sequence_length(text, i);
+    if (length == 0 || !platform::is_white_space(platform::decode_utf8(text.substr(i, length)).front())) return false;
+    i += length;
   }
   return true;
 }
@@ -90,12 +104,22 @@ void replace_tabs(std::string& text) {
 }
 
 std::optional<std::string> read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return text.str();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string text;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && info.st_size > 0) text.reserve(static_cast<std::size_t>(info.st_size));
+  char buffer[65536];
+  while (true) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got > 0) {
+      text.append(buffer, static_cast<std::size_t>(got));
+    } else if (got == 0 || errno != EINTR) {
+      ::close(fd);
+      if (got < 0) return std::nullopt;
+      return text;
+    }
+  }
 }
 
 bool write_file(const fs::path& path, const std::string& text) {
@@ -105,15 +129,23 @@ bool write_file(const fs::path& path, const std::string& text) {
   return static_cast<bool>(out);
 }
 
-// A private scratch directory for batch copies, removed with its contents.
+// A private scratch directory for batch copies, removed with its contents: under $TMPDIR when it is set, else
+// in memory (/dev/shm) where there is one, since ruff writes its output durably and removing thousands of such
+// files from a disk costs far more than formatting them; else under the system's temporary directory.
 class ScratchDirectory {
  public:
   ScratchDirectory() {
+    std::vector<fs::path> bases;
+    if (const char* tmpdir = std::getenv("TMPDIR"); tmpdir == nullptr || *tmpdir == '\0') bases.push_back("/dev/shm");
     std::error_code error;
-    fs::path base = fs::temp_directory_path(error);
-    if (error) return;
-    std::string pattern = (base / "tolvane-ruff-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    if (fs::path base = fs::temp_directory_path(error); !error) bases.push_back(base);
+    for (const fs::path& base : bases) {
+      std::string pattern = (base / "tolvane-ruff-XXXXXX").string();
+      if (::mkdtemp(pattern.data()) != nullptr) {
+        path_ = pattern;
+        return;
+      }
+    }
   }
   ~ScratchDirectory() {
     if (!path_) return;
