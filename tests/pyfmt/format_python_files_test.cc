@@ -75,6 +75,7 @@ std::size_t run_count(const RuffScratch& scratch) {
 }
 
 TEST(FormatPythonFiles, SameAsOneByOneWithoutConfiguration) {
+  if (!testing::venv_has_ruff()) GTEST_SKIP() << "no .venv/bin/ruff; run scripts/setup.sh";
   RuffScratch scratch;
   install_counting_ruff(scratch);
   expect_same_as_one_by_one(sample_files());
@@ -83,6 +84,7 @@ TEST(FormatPythonFiles, SameAsOneByOneWithoutConfiguration) {
 }
 
 TEST(FormatPythonFiles, SameAsOneByOneWithRuffTomlInWorkingDirectory) {
+  if (!testing::venv_has_ruff()) GTEST_SKIP() << "no .venv/bin/ruff; run scripts/setup.sh";
   RuffScratch scratch;
   write_text(scratch.work() / "ruff.toml",
              "target-version = \"py38\"\nindent-width = 2\n[format]\nquote-style = \"single\"\n"
@@ -93,6 +95,7 @@ TEST(FormatPythonFiles, SameAsOneByOneWithRuffTomlInWorkingDirectory) {
 }
 
 TEST(FormatPythonFiles, SameAsOneByOneWithPyprojectAndNestedConfiguration) {
+  if (!testing::venv_has_ruff()) GTEST_SKIP() << "no .venv/bin/ruff; run scripts/setup.sh";
   RuffScratch scratch;
   write_text(scratch.work() / "pyproject.toml",
              "[project]\nname = \"x\"\nrequires-python = \">=3.8\"\n[tool.ruff.format]\nquote-style = \"single\"\n");
@@ -105,6 +108,7 @@ TEST(FormatPythonFiles, SameAsOneByOneWithPyprojectAndNestedConfiguration) {
 }
 
 TEST(FormatPythonFiles, SettingsThatDependOnOtherFilesFormatOneByOne) {
+  if (!testing::venv_has_ruff()) GTEST_SKIP() << "no .venv/bin/ruff; run scripts/setup.sh";
   RuffScratch scratch;
   // ruff takes the target version of this ruff.toml from the requires-python beside it.
   write_text(scratch.work() / "ruff.toml", "[format]\nquote-style = \"single\"\n");
@@ -121,6 +125,7 @@ TEST(FormatPythonFiles, SettingsThatDependOnOtherFilesFormatOneByOne) {
 }
 
 TEST(FormatPythonFiles, SelectionTabsAndDocstringPass) {
+  if (!testing::venv_has_ruff()) GTEST_SKIP() << "no .venv/bin/ruff; run scripts/setup.sh";
   RuffScratch scratch;
   const std::string unformatted = "x=1\n";
   const std::string root_client =
@@ -177,6 +182,7 @@ std::string format_error(std::vector<GeneratedFile> files) {
 }
 
 TEST(FormatPythonFiles, RuffMissing) {
+  if (!testing::venv_has_ruff()) GTEST_SKIP() << "no .venv/bin/ruff; run scripts/setup.sh";
   RuffScratch scratch;
   RuffScratch::set_path(scratch.tools().string());
   EXPECT_EQ(format_error({{"README.md", "x"}, {"src/acme/core/http_client.py", "x=1\n"}, {"src/acme/a.py", "x=1\n"},
@@ -188,6 +194,7 @@ TEST(FormatPythonFiles, RuffMissing) {
 }
 
 TEST(FormatPythonFiles, FirstFailingFileInListOrder) {
+  if (!testing::venv_has_ruff()) GTEST_SKIP() << "no .venv/bin/ruff; run scripts/setup.sh";
   RuffScratch scratch;
   const std::string error = format_error({{"src/acme/a.py", "x=1\n"},
                                           {"src/acme/types/b.py", "def (:\n"},
@@ -204,6 +211,7 @@ void install_fake_ruff(const RuffScratch& scratch, const std::string& body) {
 }
 
 TEST(FormatPythonFiles, FailuresOfTheProgramItself) {
+  if (!testing::venv_has_ruff()) GTEST_SKIP() << "no .venv/bin/ruff; run scripts/setup.sh";
   RuffScratch scratch;
   RuffScratch::set_path(scratch.tools().string() + ":/usr/bin:/bin");
   install_fake_ruff(scratch, "cat >/dev/null\necho '  it broke \n' >&2\nexit 3\n");

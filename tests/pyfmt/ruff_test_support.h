@@ -18,6 +18,9 @@ namespace fs = std::filesystem;
 
 inline fs::path venv_bin() { return fs::path(TOLVANE_SOURCE_DIR) / ".venv" / "bin"; }
 
+// The tests run ruff 0.11.5 from the project's virtual environment (scripts/setup.sh).
+inline bool venv_has_ruff() { return fs::exists(venv_bin() / "ruff"); }
+
 inline void write_text(const fs::path& path, const std::string& text, bool executable = false) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << text;
