@@ -3,6 +3,12 @@
 
 namespace tolvane::emit::templating {
 
+Value Value::none() { return Value(std::in_place_index<1>); }
+Value Value::boolean(bool b) { return Value(std::in_place_index<2>, b); }
+Value Value::integer(std::int64_t n) { return Value(std::in_place_index<3>, n); }
+Value Value::list(ValueList items) { return Value(std::in_place_index<5>, std::move(items)); }
+Value Value::map(ValueMap members) { return Value(std::in_place_index<6>, std::move(members)); }
+
 bool Value::truthy() const {
   switch (kind()) {
     case ValueKind::Undefined:

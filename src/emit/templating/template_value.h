@@ -1,11 +1,13 @@
 // The values a template context holds: none, booleans, integers, texts, lists and maps of these.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -25,11 +27,11 @@ class Value {
   Value(std::string text) : storage_(std::move(text)) {}  // NOLINT: texts are the common case
   Value(const char* text) : storage_(std::string(text)) {}  // NOLINT
 
-  static Value none() { return Value(Storage(std::in_place_index<1>)); }
-  static Value boolean(bool b) { return Value(Storage(std::in_place_index<2>, b)); }
-  static Value integer(std::int64_t n) { return Value(Storage(std::in_place_index<3>, n)); }
-  static Value list(ValueList items) { return Value(Storage(std::in_place_index<5>, std::move(items))); }
-  static Value map(ValueMap members) { return Value(Storage(std::in_place_index<6>, std::move(members))); }
+  static Value none();
+  static Value boolean(bool b);
+  static Value integer(std::int64_t n);
+  static Value list(ValueList items);
+  static Value map(ValueMap members);
   // The text, or none when absent.
   static Value optional_text(const std::optional<std::string>& text) { return text ? Value(*text) : none(); }
 
@@ -53,7 +55,8 @@ class Value {
     friend bool operator==(NoneTag, NoneTag) = default;
   };
   using Storage = std::variant<UndefinedTag, NoneTag, bool, std::int64_t, std::string, ValueList, ValueMap>;
-  explicit Value(Storage storage) : storage_(std::move(storage)) {}
+  template <std::size_t I, class... Args>
+  explicit Value(std::in_place_index_t<I> index, Args&&... args) : storage_(index, std::forward<Args>(args)...) {}
 
   Storage storage_;
 };
