@@ -129,14 +129,14 @@ bool write_file(const fs::path& path, const std::string& text) {
   return static_cast<bool>(out);
 }
 
-// A private scratch directory for batch copies, removed with its contents: under $TMPDIR when it is set, else
-// in memory (/dev/shm) where there is one, since ruff writes its output durably and removing thousands of such
-// files from a disk costs far more than formatting them; else under the system's temporary directory.
+// A private scratch directory for batch copies, removed with its contents: in memory (/dev/shm) where there is
+// one, since ruff writes its output durably and removing thousands of such files from a disk can cost far more
+// than formatting them; else under the temporary directory ($TMPDIR or /tmp). A copy that cannot be written
+// (a full /dev/shm) only sends its batch to one-by-one runs.
 class ScratchDirectory {
  public:
   ScratchDirectory() {
-    std::vector<fs::path> bases;
-    if (const char* tmpdir = std::getenv("TMPDIR"); tmpdir == nullptr || *tmpdir == '\0') bases.push_back("/dev/shm");
+    std::vector<fs::path> bases = {"/dev/shm"};
     std::error_code error;
     if (fs::path base = fs::temp_directory_path(error); !error) bases.push_back(base);
     for (const fs::path& base : bases) {

@@ -66,8 +66,7 @@ int main(int argc, char** argv) {
   std::printf("%zu modules, %zu lines\n", count, lines);
 
   // The tree lies where the formatter keeps its batch copies.
-  const char* tmpdir = std::getenv("TMPDIR");
-  const fs::path base = tmpdir == nullptr || *tmpdir == '\0' ? fs::path("/dev/shm") : fs::temp_directory_path();
+  const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
   std::string pattern = (base / "tolvane-bench-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) return 1;
   const fs::path tree = pattern;
