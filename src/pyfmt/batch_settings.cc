@@ -31,22 +31,58 @@ bool contains(const std::string& text, std::string_view word) { return text.find
 
 enum class Found { Nothing, Settings, Unclear };
 
+bool mentions_place_dependent(std::string_view text) {
+  for (std::string_view word : kPlaceDependent) {
+    if (text.find(word) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+std::string_view trim_spaces(std::string_view line) {
+  const std::size_t start = line.find_first_not_of(" \t\r");
+  if (start == std::string_view::npos) return {};
+  return line.substr(start, line.find_last_not_of(" \t\r") - start + 1);
+}
+
+// A pyproject.toml: only its `[tool.ruff...]` tables hold ruff's settings; other tables (a packaging tool's
+// `include`, say) do not matter. Ruff mentioned anywhere else (dotted keys, inline tables) is unclear.
+Found classify_pyproject(const std::string& text) {
+  bool has_ruff_table = false;
+  bool in_ruff_table = false;
+  bool in_tool_table = false;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view line = trim_spaces(std::string_view(text).substr(start, end - start));
+    start = end + 1;
+    if (line.starts_with('[')) {
+      in_ruff_table = line.starts_with("[tool.ruff]") || line.starts_with("[tool.ruff.");
+      in_tool_table = line.starts_with("[tool]");
+      has_ruff_table = has_ruff_table || in_ruff_table;
+      if (!in_ruff_table && line.find("ruff") != std::string_view::npos) return Found::Unclear;
+      continue;
+    }
+    if (in_ruff_table) {
+      if (mentions_place_dependent(line)) return Found::Unclear;
+    } else if (!line.starts_with('#')) {
+      // Another table may name ruff (a pinned dev dependency `ruff = "..."`); only a key that reaches ruff's
+      // table does matter: `tool.ruff.x = ...`, or `ruff = {...}` in `[tool]`.
+      const std::string_view key = trim_spaces(line.substr(0, line.find('=')));
+      if (key.find("tool.ruff") != std::string_view::npos || (in_tool_table && key.starts_with("ruff"))) {
+        return Found::Unclear;
+      }
+    }
+  }
+  if (has_ruff_table) return Found::Settings;
+  return contains(text, "requires-python") ? Found::Unclear : Found::Nothing;
+}
+
 // What one candidate file means for the module's settings.
 Found classify(std::string_view name, const std::string& text) {
-  if (name == "pyproject.toml") {
-    if (contains(text, "[tool.ruff")) {
-      // ruff reads requires-python from the same file either way.
-    } else if (contains(text, "ruff") || contains(text, "requires-python")) {
-      return Found::Unclear;
-    } else {
-      return Found::Nothing;
-    }
-  } else if (!contains(text, "target-version")) {
-    return Found::Unclear;  // ruff would look for a requires-python beside it
-  }
-  for (std::string_view word : kPlaceDependent) {
-    if (contains(text, word)) return Found::Unclear;
-  }
+  if (name == "pyproject.toml") return classify_pyproject(text);
+  // ruff would look for a requires-python beside a file without a target version
+  if (!contains(text, "target-version") || mentions_place_dependent(text)) return Found::Unclear;
   return Found::Settings;
 }
 

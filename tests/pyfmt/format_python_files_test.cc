@@ -107,6 +107,23 @@ TEST(FormatPythonFiles, SameAsOneByOneWithPyprojectAndNestedConfiguration) {
   EXPECT_EQ(run_count(scratch), 2 + sample_files().size());
 }
 
+// An SDK's own pyproject.toml in the working directory: a packaging tool's `include` does not concern ruff.
+TEST(FormatPythonFiles, SameAsOneByOneWithAnSdkPyproject) {
+  if (!testing::venv_has_ruff()) GTEST_SKIP() << "no .venv/bin/ruff; run scripts/setup.sh";
+  RuffScratch scratch;
+  write_text(scratch.work() / "pyproject.toml",
+             "[project]\nname = \"acme\"\nrequires-python = \">=3.8\"\n\n[tool.poetry]\npackages = [\n"
+             "    { include = \"acme\", from = \"src\"}\n]\n\n[tool.poetry.group.dev.dependencies]\n"
+             "ruff = \"==0.11.5\"\n\n[tool.ruff]\nline-length = 120\n\n[tool.ruff.lint]\nselect = [\"E\"]\n");
+  install_counting_ruff(scratch);
+  std::vector<GeneratedFile> files = sample_files();
+  files.push_back({"src/acme/with.py", "with make_context_manager(1) as cm1, make_context_manager(2) as cm2, "
+                                       "make_context_manager(3) as cm3, make_context_manager(4) as cm4, "
+                                       "make_context_manager(5) as cm5:\n    pass\n"});
+  expect_same_as_one_by_one(files);
+  EXPECT_EQ(run_count(scratch), 1 + files.size());
+}
+
 TEST(FormatPythonFiles, SettingsThatDependOnOtherFilesFormatOneByOne) {
   if (!testing::venv_has_ruff()) GTEST_SKIP() << "no .venv/bin/ruff; run scripts/setup.sh";
   RuffScratch scratch;
