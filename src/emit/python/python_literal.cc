@@ -76,6 +76,9 @@ ShortestDigits shortest_digits(double value) {
 }
 
 std::string float_literal(double value) {
+  // YAML documents can hold infinities and NaN, which have no literal of their own in Python.
+  if (std::isnan(value)) return "float(\"nan\")";
+  if (std::isinf(value)) return value < 0 ? "float(\"-inf\")" : "float(\"inf\")";
   std::string out = std::signbit(value) ? "-" : "";
   const double magnitude = std::fabs(value);
   if (magnitude == 0) return out + "0.0";

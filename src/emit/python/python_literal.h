@@ -14,7 +14,8 @@ namespace tolvane::emit::python {
 // The Python literal of a JSON value, or nothing when it holds a null (which callers omit). Texts take single
 // quotes when they hold a double quote and no single quote, else double quotes; object keys are written by the
 // same rule. Backslashes, line feeds, carriage returns and tabs are escaped, and so is every other C0 control
-// character (as \xNN), which Python would refuse or silently change in source text.
+// character (as \xNN), which Python would refuse or silently change in source text. Infinities and NaN are
+// written as float("inf"), float("-inf") and float("nan").
 std::optional<std::string> python_literal(const json::Value& value);
 
 // As `python_literal`, but an integer of an int64 field keeps its exact digits when they fit a signed 64-bit

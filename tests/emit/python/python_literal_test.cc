@@ -37,6 +37,9 @@ TEST(PythonLiteral, Floats) {
       {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(python_literal(Value::floating(value)), text) << text;
+  EXPECT_EQ(python_literal(Value::floating(std::numeric_limits<double>::infinity())), "float(\"inf\")");
+  EXPECT_EQ(python_literal(Value::floating(-std::numeric_limits<double>::infinity())), "float(\"-inf\")");
+  EXPECT_EQ(python_literal(Value::floating(std::numeric_limits<double>::quiet_NaN())), "float(\"nan\")");
 }
 
 TEST(PythonLiteral, Integers) {
