@@ -115,6 +115,64 @@ TEST(TemplateEnvironment, ClientClassWithChildrenAndMethods) {
             "        return self._toys\n");
 }
 
+TEST(TemplateEnvironment, ReferenceEntryWithoutDescription) {
+  const auto environment = build_template_environment();
+  ValueList params;
+  params.push_back(Value::map({{"name", "a"}, {"annot", "str"}, {"suffix", ""}}));
+  params.push_back(Value::map({{"name", "b"}, {"annot", "int"}, {"suffix", " \u2014 x"}}));
+  auto text = render_template(environment, "reference_entry.md", "reference.md",
+                              {{"client_prefix", "client."},
+                               {"href", "src/acme/client.py"},
+                               {"method", "get"},
+                               {"dots", "..."},
+                               {"return_type", " -> Pet"},
+                               {"description", Value::none()},
+                               {"example", "client.get()"},
+                               {"example_gap", ""},
+                               {"params", Value::list(std::move(params))}});
+  ASSERT_TRUE(text.ok());
+  EXPECT_EQ(text.value(),
+            "<details><summary><code>client.<a href=\"src/acme/client.py\">get</a>(...) -> Pet</code></summary>\n"
+            "<dl>\n<dd>\n\n"
+            "#### \xF0\x9F\x94\x8C Usage\n\n<dl>\n<dd>\n\n<dl>\n<dd>\n\n```python\nclient.get()\n```\n"
+            "</dd>\n</dl>\n</dd>\n</dl>\n\n"
+            "#### \xE2\x9A\x99\xEF\xB8\x8F Parameters\n\n<dl>\n<dd>\n\n"
+            "<dl>\n<dd>\n\n**a:** `str`\n    \n</dd>\n</dl>\n\n"
+            "<dl>\n<dd>\n\n**b:** `int` \u2014 x\n    \n</dd>\n</dl>\n"
+            "</dd>\n</dl>\n\n\n</dd>\n</dl>\n</details>\n");
+}
+
+TEST(TemplateEnvironment, RootClientBranches) {
+  const auto environment = build_template_environment();
+  ValueList modules;
+  modules.push_back(Value::map({{"attr", "users"}, {"cls", "UsersClient"}, {"import", "UsersClient"},
+                                {"wrap", Value::boolean(false)}}));
+  modules.push_back(Value::map({{"attr", "long"}, {"cls", "LongClient"}, {"import", "LongClient"},
+                                {"wrap", Value::boolean(true)}}));
+  const TemplateContext base = {{"class_name", "AsyncAcme"},  {"pkg", "acme"},
+                                {"httpx_type", "httpx.AsyncClient"}, {"wrapper", "AsyncClientWrapper"},
+                                {"raw_client_cls", ""},        {"root_methods", Value::list({})},
+                                {"modules", Value::list(std::move(modules))}, {"is_async", Value::boolean(true)},
+                                {"default_max_retries", Value::integer(2)}, {"client_param_example", ""},
+                                {"example_line", ""},          {"example_base_url", ""}};
+  auto text = render_template(environment, "root_client.py", "client.py", base);
+  ASSERT_TRUE(text.ok());
+  const std::string& out = text.value();
+  EXPECT_NE(out.find("    from acme import AsyncAcme\n\n    client = AsyncAcme()\n    \"\"\"\n"), std::string::npos);
+  EXPECT_NE(out.find("            if httpx_client is not None\n            else _make_default_async_client(timeout="
+                     "_defaulted_timeout, follow_redirects=follow_redirects),\n            timeout="),
+            std::string::npos);
+  EXPECT_NE(out.find("        )\n        self._users: typing.Optional[UsersClient] = None\n"), std::string::npos);
+  EXPECT_EQ(out.find("with_raw_response"), std::string::npos);
+  EXPECT_NE(out.find("        if self._users is None:\n            from .users.client import UsersClient\n"
+                     "            self._users = UsersClient(client_wrapper=self._client_wrapper)\n"),
+            std::string::npos);
+  EXPECT_NE(out.find("            from .long.client import (\n                LongClient,\n            )\n"),
+            std::string::npos);
+  EXPECT_NE(out.find("Defaults to 2. Per-request"), std::string::npos);
+  EXPECT_TRUE(out.ends_with("        return self._long\n")) << out;
+}
+
 TEST(TemplateEnvironment, FailuresBecomeRenderWithTheLabel) {
   const auto environment = build_template_environment();
   auto printed_list = render_template(environment, "version.py", "version.py", {{"project_name", Value::list({})}});
