@@ -31,3 +31,7 @@ done
 
 echo "== SDK runtime imports (python -X importtime)"
 "$root/.venv/bin/python" "$root/scripts/runtime_importtime.py"
+
+echo "== bench-format (2,500 generated modules: batched formatting against one ruff run over the tree)"
+if ! command -v ruff >/dev/null && [ -x "$root/.venv/bin/ruff" ]; then PATH="$root/.venv/bin:$PATH"; fi
+"$build/bench-format" --files 2500

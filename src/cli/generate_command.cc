@@ -23,7 +23,7 @@ base::Status run_generate(const std::vector<std::filesystem::path>& config_paths
     TOLVANE_ASSIGN_OR_RETURN(settings::ResolvedSettings resolved,
                              settings::resolve_generator(name, config, inputs.environment, overrides));
     const std::filesystem::path output = resolved.output;
-    TOLVANE_ASSIGN_OR_RETURN(const std::vector<emit::GeneratedFile> files,
+    TOLVANE_ASSIGN_OR_RETURN(const std::vector<base::GeneratedFile> files,
                              generation(std::move(resolved), inputs.loaded.files));
     std::string line;
     if (names.size() > 1) line += name + ": ";

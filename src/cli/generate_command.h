@@ -10,7 +10,7 @@
 
 #include "base/result.h"
 #include "cli/command_outcome.h"
-#include "emit/generated_file.h"
+#include "base/generated_file.h"
 #include "settings/cli_overrides.h"
 #include "settings/env_overrides.h"
 #include "settings/resolution.h"
@@ -24,7 +24,7 @@ CommandOutcome generate_command(const std::vector<std::filesystem::path>& config
 
 // One generation from resolved settings to written files (the real one is `generate_sdk`); the second
 // argument is the configuration files in use, which clearing the output never removes.
-using Generation = std::function<base::Result<std::vector<emit::GeneratedFile>>(
+using Generation = std::function<base::Result<std::vector<base::GeneratedFile>>(
     settings::ResolvedSettings, const std::vector<std::filesystem::path>&)>;
 
 // The command's body over a given environment and generation: settings, selection, then one generation per

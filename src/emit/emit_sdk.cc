@@ -3,7 +3,7 @@
 
 namespace tolvane::emit {
 
-base::Result<std::vector<GeneratedFile>> emit_sdk(const ir::LoweredApi&) {
+base::Result<std::vector<base::GeneratedFile>> emit_sdk(const ir::LoweredApi&) {
   return base::errors::Render{"the SDK", "SDK emission is not built yet"};
 }
 

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "base/result.h"
-#include "emit/generated_file.h"
+#include "base/generated_file.h"
 #include "ir/api/lowering.h"
 
 namespace tolvane::emit {
 
 // Touches nothing on disk. Errors: Render, Format.
-[[nodiscard]] base::Result<std::vector<GeneratedFile>> emit_sdk(const ir::LoweredApi& api);
+[[nodiscard]] base::Result<std::vector<base::GeneratedFile>> emit_sdk(const ir::LoweredApi& api);
 
 }  // namespace tolvane::emit

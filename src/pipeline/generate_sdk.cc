@@ -83,7 +83,7 @@ base::Error after_failed_load(const settings::ResolvedSettings& settings, base::
 // Clearing by layout, then writing. Paths that would leave the output directory, and an output directory
 // that is a symbolic link, are refused before anything is removed.
 base::Status write_output(const fs::path& output, const ir::LoweringOptions& options,
-                          const std::vector<emit::GeneratedFile>& files, const std::vector<fs::path>& keep) {
+                          const std::vector<base::GeneratedFile>& files, const std::vector<fs::path>& keep) {
   TOLVANE_TRY(check_generated_paths(files));
   TOLVANE_TRY(check_output_directory(output));
   if (options.layout == settings::Layout::Flat) {
@@ -96,7 +96,7 @@ base::Status write_output(const fs::path& output, const ir::LoweringOptions& opt
 
 }  // namespace
 
-base::Result<std::vector<emit::GeneratedFile>> generate_sdk(settings::ResolvedSettings settings,
+base::Result<std::vector<base::GeneratedFile>> generate_sdk(settings::ResolvedSettings settings,
                                                             const std::vector<fs::path>& config_files) {
   const fs::path& spec = settings.spec;
   const bool vorn_strict = settings.vorn_strict;
@@ -143,7 +143,7 @@ base::Result<std::vector<emit::GeneratedFile>> generate_sdk(settings::ResolvedSe
   }
 
   // Emission touches nothing on disk, so its failure leaves the previous output as it was.
-  TOLVANE_ASSIGN_OR_RETURN(std::vector<emit::GeneratedFile> files, emit::emit_sdk(api));
+  TOLVANE_ASSIGN_OR_RETURN(std::vector<base::GeneratedFile> files, emit::emit_sdk(api));
 
   std::vector<fs::path> keep = config_files;
   keep.push_back(spec);

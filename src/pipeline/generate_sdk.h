@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/result.h"
-#include "emit/generated_file.h"
+#include "base/generated_file.h"
 #include "settings/resolution.h"
 
 namespace tolvane::pipeline {
@@ -14,7 +14,7 @@ namespace tolvane::pipeline {
 // The first failing stage ends it; nothing on disk changes before emission has succeeded. `config_files`
 // are the configuration files in use, which clearing a flat output directory never removes (nor the
 // document itself).
-[[nodiscard]] base::Result<std::vector<emit::GeneratedFile>> generate_sdk(
+[[nodiscard]] base::Result<std::vector<base::GeneratedFile>> generate_sdk(
     settings::ResolvedSettings settings, const std::vector<std::filesystem::path>& config_files = {});
 
 }  // namespace tolvane::pipeline

@@ -107,8 +107,8 @@ base::Status write_file(const fs::path& path, std::string_view contents) {
 
 }  // namespace
 
-base::Status check_generated_paths(const std::vector<emit::GeneratedFile>& files) {
-  for (const emit::GeneratedFile& file : files) {
+base::Status check_generated_paths(const std::vector<base::GeneratedFile>& files) {
+  for (const base::GeneratedFile& file : files) {
     if (fs::path(file.path).native().find('\0') != std::string::npos) {
       return write_error(fs::path(file.path), std::string(base::kNulInFileName));
     }
@@ -177,10 +177,10 @@ base::Status clear_package_dir(const fs::path& output, std::string_view package_
   return {};
 }
 
-base::Status write_generated_files(const fs::path& output, const std::vector<emit::GeneratedFile>& files) {
+base::Status write_generated_files(const fs::path& output, const std::vector<base::GeneratedFile>& files) {
   TOLVANE_TRY(pipeline::check_output_directory(output));
   TOLVANE_TRY(pipeline::check_generated_paths(files));
-  for (const emit::GeneratedFile& file : files) {
+  for (const base::GeneratedFile& file : files) {
     const fs::path target = output / fs::path(file.path);
     const fs::path parent = target.parent_path();
     if (!parent.empty()) {

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "base/result.h"
-#include "emit/generated_file.h"
+#include "base/generated_file.h"
 
 namespace tolvane::pipeline {
 
 // Every generated path must stay inside the output directory: an empty path, an absolute path, a ".."
 // component or a NUL byte is refused with WriteOutput naming the generated path, before anything on disk
 // is touched.
-[[nodiscard]] base::Status check_generated_paths(const std::vector<emit::GeneratedFile>& files);
+[[nodiscard]] base::Status check_generated_paths(const std::vector<base::GeneratedFile>& files);
 
 // An output directory that is a symbolic link is refused rather than followed: clearing through the link
 // would delete the files of the directory it points to. A missing directory passes.
@@ -34,6 +34,6 @@ namespace tolvane::pipeline {
 // Writes the files in list order, each with its missing parent directories; a later file with the same path
 // replaces an earlier one.
 [[nodiscard]] base::Status write_generated_files(const std::filesystem::path& output,
-                                                 const std::vector<emit::GeneratedFile>& files);
+                                                 const std::vector<base::GeneratedFile>& files);
 
 }  // namespace tolvane::pipeline

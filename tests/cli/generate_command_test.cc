@@ -23,10 +23,10 @@ struct FakeGeneration {
 
   Generation callable() {
     return [this](settings::ResolvedSettings resolved,
-                  const std::vector<std::filesystem::path>&) -> base::Result<std::vector<emit::GeneratedFile>> {
+                  const std::vector<std::filesystem::path>&) -> base::Result<std::vector<base::GeneratedFile>> {
       seen.push_back(resolved);
       if (resolved.spec == "fail.yml") return base::Error(base::errors::InvalidSpec{resolved.spec, "refused"});
-      return std::vector<emit::GeneratedFile>{{"a.py", ""}, {"b.py", ""}, {"c.py", ""}};
+      return std::vector<base::GeneratedFile>{{"a.py", ""}, {"b.py", ""}, {"c.py", ""}};
     };
   }
 };

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace tolvane::emit {
+namespace tolvane::base {
 
 struct GeneratedFile {
   std::string path;      // relative to the output directory, "/"-separated
@@ -12,4 +12,4 @@ struct GeneratedFile {
   bool operator==(const GeneratedFile&) const = default;
 };
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::base

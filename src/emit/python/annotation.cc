@@ -1,0 +1,101 @@
+// Python type annotations written from type expressions.
+#include "emit/python/annotation.h"
+
+#include "emit/python/python_literal.h"
+
+namespace tolvane::emit::python {
+namespace {
+
+std::string primitive_annotation(ir::PrimitiveKind kind, ImportSet& imports) {
+  switch (kind) {
+    case ir::PrimitiveKind::Str:
+      return "str";
+    case ir::PrimitiveKind::Bytes:
+      return "bytes";
+    case ir::PrimitiveKind::Int:
+    case ir::PrimitiveKind::Int64:
+      return "int";
+    case ir::PrimitiveKind::Float:
+      return "float";
+    case ir::PrimitiveKind::Bool:
+      return "bool";
+    case ir::PrimitiveKind::BoolLiteralTrue:
+      imports.import_module("typing");
+      return "typing.Literal[True]";
+    case ir::PrimitiveKind::BoolLiteralFalse:
+      imports.import_module("typing");
+      return "typing.Literal[False]";
+    case ir::PrimitiveKind::DateTime:
+      imports.import_module_as("datetime", "dt");
+      return "dt.datetime";
+    case ir::PrimitiveKind::Date:
+      imports.import_module_as("datetime", "dt");
+      return "dt.date";
+    case ir::PrimitiveKind::Any:
+      imports.import_module("typing");
+      return "typing.Any";
+  }
+  return "typing.Any";
+}
+
+}  // namespace
+
+std::string python_annotation(const ir::TypeRef& type, ImportSet& imports, bool input_position) {
+  auto inner = [&](const ir::TypeRef& nested) { return python_annotation(nested, imports, input_position); };
+  return std::visit(
+      [&](const auto& variant) -> std::string {
+        using V = std::decay_t<decltype(variant)>;
+        if constexpr (std::is_same_v<V, ir::PrimitiveType>) {
+          return primitive_annotation(variant.kind, imports);
+        } else if constexpr (std::is_same_v<V, ir::NamedType>) {
+          return imports.import_type(variant.name);
+        } else {
+          imports.import_module("typing");
+          if constexpr (std::is_same_v<V, ir::OptionalType>) {
+            return "typing.Optional[" + inner(*variant.inner) + "]";
+          } else if constexpr (std::is_same_v<V, ir::ListType>) {
+            return (input_position ? "typing.Sequence[" : "typing.List[") + inner(*variant.inner) + "]";
+          } else if constexpr (std::is_same_v<V, ir::SetType>) {
+            return (input_position ? "typing.Sequence[" : "typing.Set[") + inner(*variant.inner) + "]";
+          } else if constexpr (std::is_same_v<V, ir::DictType>) {
+            std::string key = inner(*variant.key);
+            return "typing.Dict[" + key + ", " + inner(*variant.value) + "]";
+          } else if constexpr (std::is_same_v<V, ir::UnionType>) {
+            std::string out = "typing.Union[";
+            for (std::size_t i = 0; i < variant.members.size(); ++i) {
+              if (i > 0) out += ", ";
+              out += inner(variant.members[i]);
+            }
+            return out + "]";
+          } else {
+            static_assert(std::is_same_v<V, ir::LiteralType>);
+            std::string out = "typing.Literal[";
+            for (std::size_t i = 0; i < variant.values.size(); ++i) {
+              if (i > 0) out += ", ";
+              out += "\"" + escape_python_string(variant.values[i]) + "\"";
+            }
+            return out + "]";
+          }
+        }
+      },
+      type.value());
+}
+
+TypeExpr TypeExpr::text(std::string text) { return TypeExpr{std::move(text), {}, {}}; }
+
+TypeExpr TypeExpr::group(std::string head, std::vector<TypeExpr> items, std::string tail) {
+  return TypeExpr{std::move(items), std::move(head), std::move(tail)};
+}
+
+std::string render_type_expr(const TypeExpr& expr) {
+  if (const auto* text = std::get_if<std::string>(&expr.value)) return *text;
+  std::string out = expr.head;
+  const auto& items = std::get<std::vector<TypeExpr>>(expr.value);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += render_type_expr(items[i]);
+  }
+  return out + expr.tail;
+}
+
+}  // namespace tolvane::emit::python

@@ -1,0 +1,98 @@
+// The triple-quoted docstring block of a text.
+#include "emit/python/docstring.h"
+
+#include <cstddef>
+#include <string>
+
+namespace tolvane::emit::python {
+namespace {
+
+bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+bool hex_digits_follow(std::string_view text, std::size_t from, std::size_t count) {
+  if (text.size() - from < count) return false;
+  for (std::size_t i = from; i < from + count; ++i) {
+    if (!is_hex_digit(text[i])) return false;
+  }
+  return true;
+}
+
+// Whether an unescaped backslash at `at` starts an escape that Python refuses to compile: a \x, \u or \U
+// without its hex digits, a \U beyond the last code point, or any \N (whose name may be unknown).
+bool starts_malformed_escape(std::string_view text, std::size_t at) {
+  if (at + 1 >= text.size()) return false;
+  switch (text[at + 1]) {
+    case 'x':
+      return !hex_digits_follow(text, at + 2, 2);
+    case 'u':
+      return !hex_digits_follow(text, at + 2, 4);
+    case 'U':
+      return !hex_digits_follow(text, at + 2, 8) ||
+             std::stoul(std::string(text.substr(at + 2, 8)), nullptr, 16) > 0x10FFFF;
+    case 'N':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// One line of the text inside the docstring. Every third double quote in a row is escaped so that the text
+// cannot close the docstring, and a NUL, which Python refuses in source text, is written as its escape.
+void append_line(std::string& out, std::string_view line, bool escape_backslashes) {
+  std::size_t quotes = 0;       // double quotes in a row so far
+  std::size_t backslashes = 0;  // backslashes in a row so far, as the text has them
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '\\') {
+      quotes = 0;
+      ++backslashes;
+      if (escape_backslashes) {
+        out += "\\\\";
+      } else {
+        out += c;
+        // An odd run escapes the next character; an escape Python refuses is kept as text instead.
+        if (backslashes % 2 == 1 && starts_malformed_escape(line, i)) out += '\\';
+      }
+      continue;
+    }
+    const bool escaped = !escape_backslashes && backslashes % 2 == 1;
+    backslashes = 0;
+    if (c == '\0') {
+      out += escaped ? "\\\\x00" : "\\x00";
+      quotes = 0;
+      continue;
+    }
+    if (c != '"' || escaped) {
+      quotes = 0;
+      out += c;
+      continue;
+    }
+    if (++quotes == 3) {
+      out += "\\\"";
+      quotes = 0;
+      continue;
+    }
+    out += c;
+  }
+}
+
+}  // namespace
+
+std::string render_docstring(std::string_view text, std::size_t indent, bool escape_backslashes) {
+  const std::string pad(indent, ' ');
+  std::string out = pad + "\"\"\"\n";
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = text.find('\n', start);
+    out += pad;
+    append_line(out, text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start),
+                escape_backslashes);
+    out += '\n';
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  out += pad + "\"\"\"";
+  return out;
+}
+
+}  // namespace tolvane::emit::python

@@ -1,0 +1,16 @@
+// The triple-quoted docstring block of a text, as model writers and the `docstring` template filter write it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tolvane::emit::python {
+
+// `indent` spaces and three double quotes, one line per line of the text (each with the indent, backslashes
+// doubled when asked), the indent and three double quotes; no line feed after the closing quotes. Three double
+// quotes in a row inside the text would close the docstring early, so every run of three is written with its
+// third quote escaped; texts without such a run come out unchanged.
+std::string render_docstring(std::string_view text, std::size_t indent, bool escape_backslashes);
+
+}  // namespace tolvane::emit::python

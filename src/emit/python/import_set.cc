@@ -1,0 +1,130 @@
+// The import block of one generated module.
+#include "emit/python/import_set.h"
+
+#include <algorithm>
+#include <array>
+
+#include "naming/identifiers.h"
+#include "naming/ordering.h"
+#include "naming/stable_sort.h"
+
+namespace tolvane::emit::python {
+namespace {
+
+std::string dotted(std::string_view path) {
+  std::string out(path);
+  std::replace(out.begin(), out.end(), '/', '.');
+  return out;
+}
+
+std::string join(const std::vector<std::string>& parts, std::string_view separator) {
+  std::string out;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) out += separator;
+    out += parts[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+void ImportSet::import_module(std::string_view module) { imports_.try_emplace(std::string(module)); }
+
+void ImportSet::import_module_as(std::string_view module, std::string_view alias) {
+  imports_.insert_or_assign(std::string(module), std::string(alias));
+}
+
+void ImportSet::import_from(std::string_view module, std::string_view name) {
+  from_imports_[std::string(module)].insert(std::string(name));
+}
+
+void ImportSet::import_from_core(std::string_view module, std::string_view name) {
+  import_from(relative_prefix(location_) + "core." + std::string(module), name);
+}
+
+std::string ImportSet::imported_name(std::string_view module, std::string_view name) const {
+  auto found = aliases_.find({std::string(module), std::string(name)});
+  return found == aliases_.end() ? std::string(name) : found->second;
+}
+
+void ImportSet::set_alias(std::string module, std::string name, std::string alias) {
+  aliases_.insert_or_assign({std::move(module), std::move(name)}, std::move(alias));
+}
+
+std::string ImportSet::type_module_path(std::string_view type_name) const {
+  const std::string module = naming::snake_name(type_name);
+  auto found = namespaces_.find(type_name);
+  const std::string ns = found == namespaces_.end() ? std::string() : found->second;
+  const ModuleLocation::Kind kind = location_.kind();
+  if (ns.empty()) {
+    if (kind == ModuleLocation::Kind::RootTypes) return "." + module;
+    return relative_prefix(location_) + "types." + module;
+  }
+  if (kind == ModuleLocation::Kind::SubPackageTypes && location_.path() == ns) return "." + module;
+  if (kind == ModuleLocation::Kind::SubPackage && location_.path() == ns) return ".types." + module;
+  return relative_prefix(location_) + dotted(ns) + ".types." + module;
+}
+
+std::string ImportSet::import_type(std::string_view type_name) {
+  if (deferred_types_.contains(type_name)) {
+    if (naming::snake_name(type_name) != own_module_) {
+      std::string line = "from " + type_module_path(type_name) + " import " + std::string(type_name);
+      if (deferred_seen_.insert(line).second) deferred_lines_.push_back(std::move(line));
+    }
+    return std::string(type_name);
+  }
+  const std::string path = type_module_path(type_name);
+  import_from(path, type_name);
+  return imported_name(path, type_name);
+}
+
+std::string ImportSet::render() const {
+  std::vector<std::pair<std::string, std::optional<std::string>>> plain(imports_.begin(), imports_.end());
+  if (uses_json_) plain.emplace_back("json", "_json");
+  naming::sort_natural_with_tiebreak(plain);
+  plain.erase(std::unique(plain.begin(), plain.end()), plain.end());
+
+  std::vector<std::string> standard;
+  std::vector<std::string> others;
+  for (const auto& [module, alias] : plain) {
+    std::string line = "import " + module + (alias ? " as " + *alias : "");
+    (is_stdlib_module(module) ? standard : others).push_back(std::move(line));
+  }
+
+  std::vector<const std::string*> modules;
+  for (const auto& entry : from_imports_) modules.push_back(&entry.first);
+  naming::stable_sort_by(modules, [](const std::string* a, const std::string* b) {
+    return naming::compare_natural(*a, *b) < 0;
+  });
+  for (const std::string* module : modules) {
+    std::vector<std::string> unaliased;
+    std::vector<std::string> aliased;
+    for (const std::string& name : from_imports_.at(*module)) {
+      auto alias = aliases_.find({*module, name});
+      if (alias == aliases_.end()) {
+        unaliased.push_back(name);
+      } else {
+        aliased.push_back("from " + *module + " import " + name + " as " + alias->second);
+      }
+    }
+    auto& group = is_stdlib_module(*module) ? standard : others;
+    if (!unaliased.empty()) group.push_back("from " + *module + " import " + join(unaliased, ", "));
+    for (std::string& line : aliased) group.push_back(std::move(line));
+  }
+
+  std::vector<std::string> groups;
+  if (!standard.empty()) groups.push_back(join(standard, "\n"));
+  if (!others.empty()) groups.push_back(join(others, "\n"));
+  return join(groups, "\n\n");
+}
+
+bool is_stdlib_module(std::string_view module) {
+  static constexpr std::array<std::string_view, 14> kStandard = {
+      "os",     "sys",     "abc",     "uuid",     "enum",      "json",       "typing",
+      "base64", "decimal", "logging", "datetime", "importlib", "contextlib", "collections"};
+  if (module.starts_with('.')) return false;
+  const std::string_view first = module.substr(0, module.find('.'));
+  return std::find(kStandard.begin(), kStandard.end(), first) != kStandard.end();
+}
+
+}  // namespace tolvane::emit::python

@@ -1,0 +1,84 @@
+// The import block of one generated module: recorded while the module's text is built, rendered last.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "emit/python/module_location.h"
+
+namespace tolvane::emit::python {
+
+// Type name to the sub-package path whose types/ holds it; types not listed (or listed with an empty path) live
+// in the root types/.
+using TypeNamespaces = std::map<std::string, std::string, std::less<>>;
+
+class ImportSet {
+ public:
+  ImportSet(ModuleLocation location, TypeNamespaces namespaces)
+      : location_(std::move(location)), namespaces_(std::move(namespaces)) {}
+
+  const ModuleLocation& location() const { return location_; }
+
+  // "import {module}"; a module recorded before keeps its alias.
+  void import_module(std::string_view module);
+  // "import {module} as {alias}", replacing any earlier alias or its absence.
+  void import_module_as(std::string_view module, std::string_view alias);
+  // "from {module} import {name}".
+  void import_from(std::string_view module, std::string_view name);
+  // `import_from` of the core module `module` (such as "api_error") relative to this module's location.
+  void import_from_core(std::string_view module, std::string_view name);
+  // The local name of an imported name: its alias, or the name. Records nothing.
+  std::string imported_name(std::string_view module, std::string_view name) const;
+
+  // The module to import a generated type from.
+  std::string type_module_path(std::string_view type_name) const;
+  // Records what it takes to use a generated type here and returns the name to write: a deferred type is
+  // written by its own name and gets a late import line (none for the module's own type); any other type gets a
+  // from-import and is written by its alias when it has one.
+  std::string import_type(std::string_view type_name);
+
+  // The module name of the type this file defines; set by the model writers.
+  void set_own_module(std::string module) { own_module_ = std::move(module); }
+  // The types whose imports must be deferred because of import cycles.
+  void set_deferred_types(std::set<std::string, std::less<>> names) { deferred_types_ = std::move(names); }
+  // A local name for (module, name), used by the import line and every later reference.
+  void set_alias(std::string module, std::string name, std::string alias);
+  void set_aliases(std::map<std::pair<std::string, std::string>, std::string> aliases) {
+    aliases_ = std::move(aliases);
+  }
+  // The module needs the standard JSON module as `_json`.
+  void use_json() { uses_json_ = true; }
+
+  // The deferred import lines in the order first recorded, and in byte order.
+  const std::vector<std::string>& deferred_lines() const { return deferred_lines_; }
+  const std::set<std::string>& deferred_seen() const { return deferred_seen_; }
+  const std::map<std::string, std::set<std::string>, std::less<>>& from_imports() const { return from_imports_; }
+
+  // The import block without the deferred lines: standard-library imports, a blank line, the others; plain
+  // imports before from-imports in each group, modules in natural order; no final line feed; empty when nothing
+  // was recorded.
+  std::string render() const;
+
+ private:
+  ModuleLocation location_;
+  TypeNamespaces namespaces_;
+  std::string own_module_;
+  std::set<std::string, std::less<>> deferred_types_;
+  std::vector<std::string> deferred_lines_;
+  std::set<std::string> deferred_seen_;
+  std::map<std::string, std::optional<std::string>, std::less<>> imports_;
+  std::map<std::string, std::set<std::string>, std::less<>> from_imports_;
+  std::map<std::pair<std::string, std::string>, std::string> aliases_;
+  bool uses_json_ = false;
+};
+
+// Whether a module is one of the standard-library modules generated code imports (by its first component);
+// relative modules never are.
+bool is_stdlib_module(std::string_view module);
+
+}  // namespace tolvane::emit::python

@@ -1,0 +1,201 @@
+// Document values written as Python literals, and text made safe inside a double-quoted Python string.
+#include "emit/python/python_literal.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace tolvane::emit::python {
+namespace {
+
+constexpr std::uint64_t kMaxSafeInteger = std::uint64_t{1} << 53;
+
+void append_control_escape(std::string& out, unsigned char c) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += "\\x";
+  out += kHex[c >> 4];
+  out += kHex[c & 0xF];
+}
+
+// The escapes shared by literals and escaped strings; `quote` is the quote character to escape, or 0.
+void append_escaped(std::string& out, std::string_view text, char quote, bool escape_tab) {
+  for (const char c : text) {
+    switch (c) {
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += escape_tab ? "\\t" : "\t";
+        break;
+      default:
+        if (c == quote && quote != 0) {
+          out += '\\';
+          out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+          append_control_escape(out, static_cast<unsigned char>(c));
+        } else {
+          out += c;
+        }
+    }
+  }
+}
+
+std::string text_literal(std::string_view text) {
+  const bool single = text.find('"') != std::string_view::npos && text.find('\'') == std::string_view::npos;
+  std::string out(1, single ? '\'' : '"');
+  append_escaped(out, text, single ? 0 : '"', true);
+  out += single ? '\'' : '"';
+  return out;
+}
+
+// The shortest digits that read back as `value` (positive, finite) and the decimal exponent of the first one.
+struct ShortestDigits {
+  std::string digits;
+  int exponent = 0;
+};
+
+ShortestDigits shortest_digits(double value) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+  const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  const std::size_t e = text.find('e');
+  ShortestDigits out;
+  for (const char c : text.substr(0, e)) {
+    if (c != '.') out.digits += c;
+  }
+  while (out.digits.size() > 1 && out.digits.back() == '0') out.digits.pop_back();
+  out.exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
+  return out;
+}
+
+std::string float_literal(double value) {
+  // YAML documents can hold infinities and NaN, which have no literal of their own in Python.
+  if (std::isnan(value)) return "float(\"nan\")";
+  if (std::isinf(value)) return value < 0 ? "float(\"-inf\")" : "float(\"inf\")";
+  std::string out = std::signbit(value) ? "-" : "";
+  const double magnitude = std::fabs(value);
+  if (magnitude == 0) return out + "0.0";
+  const ShortestDigits shortest = shortest_digits(magnitude);
+  const std::string& d = shortest.digits;
+  const int n = static_cast<int>(d.size());
+  const int e = shortest.exponent;
+  if (e >= -5 && e <= 15) {
+    if (e >= n - 1) return out + d + std::string(static_cast<std::size_t>(e - n + 1), '0') + ".0";
+    const auto whole = static_cast<std::size_t>(e + 1);
+    if (e >= 0) return out + d.substr(0, whole) + "." + d.substr(whole);
+    return out + "0." + std::string(static_cast<std::size_t>(-e - 1), '0') + d;
+  }
+  out += d.substr(0, 1);
+  if (n > 1) out += "." + d.substr(1);
+  return out + (e < 0 ? "e-" : "e+") + std::to_string(e < 0 ? -e : e);
+}
+
+// `magnitude` above 2^53: the nearest double's digits, padded with zeros to the exponent.
+std::string rounded_integer_digits(std::uint64_t magnitude) {
+  const ShortestDigits shortest = shortest_digits(static_cast<double>(magnitude));
+  if (shortest.exponent >= 21) {
+    std::string out = shortest.digits.substr(0, 1);
+    if (shortest.digits.size() > 1) out += "." + shortest.digits.substr(1);
+    return out + "e+" + std::to_string(shortest.exponent);
+  }
+  std::string out = shortest.digits;
+  const auto width = static_cast<std::size_t>(shortest.exponent) + 1;
+  if (out.size() < width) out.resize(width, '0');
+  return out;
+}
+
+std::string integer_text(bool negative, std::uint64_t magnitude) {
+  const std::string sign = negative ? "-" : "";
+  if (magnitude <= kMaxSafeInteger) return sign + std::to_string(magnitude);
+  return sign + rounded_integer_digits(magnitude);
+}
+
+std::uint64_t magnitude_of(std::int64_t value) {
+  return value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+}
+
+bool parses_as_int64(std::string_view text) {
+  std::int64_t parsed = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
+  return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+std::string exact_integer_text(const json::Value& value) {
+  return value.is_unsigned() ? std::to_string(value.as_unsigned()) : std::to_string(value.as_signed());
+}
+
+std::string js_text_of(const json::Value& value) {
+  return value.is_unsigned() ? js_integer_text(value.as_unsigned()) : js_integer_text(value.as_signed());
+}
+
+}  // namespace
+
+std::string js_integer_text(std::uint64_t value) { return integer_text(false, value); }
+
+std::string js_integer_text(std::int64_t value) { return integer_text(value < 0, magnitude_of(value)); }
+
+std::optional<std::string> python_literal(const json::Value& value) {
+  switch (value.kind()) {
+    case json::ValueKind::Null:
+      return std::nullopt;
+    case json::ValueKind::Bool:
+      return value.as_bool() ? "True" : "False";
+    case json::ValueKind::Unsigned:
+    case json::ValueKind::Signed:
+      return js_text_of(value);
+    case json::ValueKind::Float:
+      return float_literal(value.as_float());
+    case json::ValueKind::Text:
+      return text_literal(value.as_text());
+    case json::ValueKind::Array: {
+      std::string out = "[";
+      bool first = true;
+      for (const json::Value& item : value.as_array()) {
+        auto literal = python_literal(item);
+        if (!literal) return std::nullopt;
+        if (!first) out += ", ";
+        first = false;
+        out += *literal;
+      }
+      return out + "]";
+    }
+    case json::ValueKind::Object: {
+      std::string out = "{";
+      bool first = true;
+      for (const auto& [key, member] : value.as_object()) {
+        auto literal = python_literal(member);
+        if (!literal) return std::nullopt;
+        if (!first) out += ", ";
+        first = false;
+        out += text_literal(key) + ": " + *literal;
+      }
+      return out + "}";
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> python_literal_int64(const json::Value& value, bool exact_int64) {
+  if (!value.is_integer()) return python_literal(value);
+  std::string rounded = js_text_of(value);
+  if (!exact_int64 || parses_as_int64(rounded)) return rounded;
+  std::string exact = exact_integer_text(value);
+  if (parses_as_int64(exact)) return exact;
+  return rounded;
+}
+
+std::string escape_python_string(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  append_escaped(out, text, '"', false);
+  return out;
+}
+
+}  // namespace tolvane::emit::python

@@ -1,0 +1,34 @@
+// Document values written as Python literals, and text made safe inside a double-quoted Python string.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "json/value.h"
+
+namespace tolvane::emit::python {
+
+// The Python literal of a JSON value, or nothing when it holds a null (which callers omit). Texts take single
+// quotes when they hold a double quote and no single quote, else double quotes; object keys are written by the
+// same rule. Backslashes, line feeds, carriage returns and tabs are escaped, and so is every other C0 control
+// character (as \xNN), which Python would refuse or silently change in source text. Infinities and NaN are
+// written as float("inf"), float("-inf") and float("nan").
+std::optional<std::string> python_literal(const json::Value& value);
+
+// As `python_literal`, but an integer of an int64 field keeps its exact digits when they fit a signed 64-bit
+// integer, where a JavaScript number would round them.
+std::optional<std::string> python_literal_int64(const json::Value& value, bool exact_int64);
+
+// The decimal text of an integer as a JavaScript number prints it: exact up to 2^53 in magnitude, otherwise the
+// nearest double's shortest digits padded with zeros.
+std::string js_integer_text(std::uint64_t value);
+std::string js_integer_text(std::int64_t value);
+
+// Text for the inside of a double-quoted Python string: backslash, double quote, line feed and carriage return
+// escaped, and every other C0 control character but the tab as \xNN. Adds no quotes.
+std::string escape_python_string(std::string_view text);
+
+}  // namespace tolvane::emit::python

@@ -1,0 +1,20 @@
+// The texts of the eleven templates that emission renders, embedded in the program.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tolvane::emit::templating {
+
+struct EmbeddedTemplate {
+  std::string_view name;
+  std::string_view text;
+  // The context keys the template may read ("fields.decl": the attribute `decl` of the items of `fields`).
+  std::vector<std::string> keys;
+};
+
+// In the order in which the environment adds them.
+const std::vector<EmbeddedTemplate>& embedded_templates();
+
+}  // namespace tolvane::emit::templating

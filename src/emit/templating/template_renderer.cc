@@ -1,0 +1,204 @@
+// Renders compiled templates with a context; holds the templates and the filters they may use.
+#include "emit/templating/template_renderer.h"
+
+#include <cstddef>
+#include <string>
+#include <utility>
+
+#include "platform/invariant.h"
+
+namespace tolvane::emit::templating {
+namespace {
+
+constexpr std::size_t kMaxIncludeDepth = 16;
+
+// Names visible while rendering: the context, then loop variables, innermost last.
+struct Scope {
+  const ValueMap& context;
+  std::vector<std::pair<std::string, Value>> locals;
+
+  Value lookup(std::string_view name) const {
+    for (auto it = locals.rbegin(); it != locals.rend(); ++it) {
+      if (it->first == name) return it->second;
+    }
+    auto found = context.find(name);
+    return found == context.end() ? Value() : found->second;
+  }
+};
+
+using EvalResult = base::Result<Value, TemplateError>;
+using Status = base::Result<void, TemplateError>;
+
+class Renderer {
+ public:
+  Renderer(const std::map<std::string, Template, std::less<>>& templates,
+           const std::map<std::string, Filter, std::less<>>& filters)
+      : templates_(templates), filters_(filters) {}
+
+  Status render_template(std::string_view name, Scope& scope, std::string& out, std::size_t depth) {
+    auto found = templates_.find(name);
+    if (found == templates_.end()) return "template `" + std::string(name) + "` does not exist";
+    if (depth > kMaxIncludeDepth) return "templates include each other too deeply at `" + std::string(name) + "`";
+    return render_nodes(found->second, found->second.nodes, scope, out, depth);
+  }
+
+ private:
+  Status render_nodes(const Template& in, const std::vector<Node>& nodes, Scope& scope, std::string& out,
+                      std::size_t depth) {
+    for (const Node& node : nodes) {
+      switch (node.kind) {
+        case Node::Kind::Text:
+          out += node.text;
+          break;
+        case Node::Kind::Print: {
+          auto value = eval(*node.expr, scope);
+          if (!value.ok()) return in_template(in, std::move(value).error());
+          if (value->kind() == ValueKind::Text) {
+            out += value->as_text();
+          } else if (value->kind() == ValueKind::Integer) {
+            out += std::to_string(value->as_integer());
+          } else if (value->kind() != ValueKind::Undefined) {
+            return in_template(in, std::string("cannot print a ") + value_kind_name(value->kind()));
+          }
+          break;
+        }
+        case Node::Kind::If: {
+          auto condition = eval(*node.expr, scope);
+          if (!condition.ok()) return in_template(in, std::move(condition).error());
+          auto status = render_nodes(in, condition->truthy() ? node.body : node.else_body, scope, out, depth);
+          if (!status.ok()) return status;
+          break;
+        }
+        case Node::Kind::For: {
+          auto list = eval(*node.expr, scope);
+          if (!list.ok()) return in_template(in, std::move(list).error());
+          if (list->kind() == ValueKind::Undefined) break;
+          if (list->kind() != ValueKind::List) {
+            return in_template(in, std::string("cannot iterate over a ") + value_kind_name(list->kind()));
+          }
+          const ValueList& items = list->as_list();
+          for (std::size_t i = 0; i < items.size(); ++i) {
+            scope.locals.emplace_back(node.text, items[i]);
+            scope.locals.emplace_back("loop", Value::map(ValueMap{{"last", Value::boolean(i + 1 == items.size())}}));
+            auto status = render_nodes(in, node.body, scope, out, depth);
+            scope.locals.pop_back();
+            scope.locals.pop_back();
+            if (!status.ok()) return status;
+          }
+          break;
+        }
+        case Node::Kind::Include: {
+          auto status = render_template(node.text, scope, out, depth + 1);
+          if (!status.ok()) return status;
+          break;
+        }
+      }
+    }
+    return {};
+  }
+
+  static TemplateError in_template(const Template& in, const TemplateError& error) {
+    return TemplateError("template `" + in.name + "`: " + error.message);
+  }
+
+  EvalResult eval(const Expr& expr, const Scope& scope) {
+    switch (expr.kind) {
+      case Expr::Kind::Name:
+        return scope.lookup(expr.text);
+      case Expr::Kind::Text:
+        return Value(expr.text);
+      case Expr::Kind::Attribute: {
+        auto base = eval(*expr.left, scope);
+        if (!base.ok()) return base;
+        if (base->kind() != ValueKind::Map) {
+          return TemplateError("attribute `" + expr.text + "` of `" + expr.left->text + "`, which is " +
+                               article(base->kind()) + value_kind_name(base->kind()));
+        }
+        auto found = base->as_map().find(expr.text);
+        return found == base->as_map().end() ? Value() : found->second;
+      }
+      case Expr::Kind::Not: {
+        auto operand = eval(*expr.left, scope);
+        if (!operand.ok()) return operand;
+        return Value::boolean(!operand->truthy());
+      }
+      case Expr::Kind::And: {
+        auto left = eval(*expr.left, scope);
+        if (!left.ok()) return left;
+        if (!left->truthy()) return Value::boolean(false);
+        auto right = eval(*expr.right, scope);
+        if (!right.ok()) return right;
+        return Value::boolean(right->truthy());
+      }
+      case Expr::Kind::Equal: {
+        auto left = eval(*expr.left, scope);
+        if (!left.ok()) return left;
+        auto right = eval(*expr.right, scope);
+        if (!right.ok()) return right;
+        return Value::boolean(*left == *right);
+      }
+      case Expr::Kind::IsNone: {
+        auto operand = eval(*expr.left, scope);
+        if (!operand.ok()) return operand;
+        return Value::boolean((operand->kind() == ValueKind::None) != expr.negated);
+      }
+      case Expr::Kind::Filter: {
+        auto operand = eval(*expr.left, scope);
+        if (!operand.ok()) return operand;
+        auto found = filters_.find(expr.text);
+        if (found == filters_.end()) return TemplateError("filter `" + expr.text + "` does not exist");
+        auto result = found->second(*operand);
+        if (!result.ok()) return TemplateError("filter `" + expr.text + "`: " + result.error().message);
+        return result;
+      }
+    }
+    TOLVANE_UNREACHABLE("an expression kind without evaluation");
+  }
+
+  static const char* article(ValueKind kind) {
+    return kind == ValueKind::Undefined || kind == ValueKind::Integer ? "an " : "a ";
+  }
+
+  const std::map<std::string, Template, std::less<>>& templates_;
+  const std::map<std::string, Filter, std::less<>>& filters_;
+};
+
+}  // namespace
+
+void Environment::add_filter(std::string name, Filter filter) {
+  filter_names_.insert(name);
+  filters_.insert_or_assign(std::move(name), std::move(filter));
+}
+
+base::Result<void, TemplateError> Environment::add_template(std::string name, std::string_view text,
+                                                         const std::vector<std::string>& declared_keys) {
+  auto compiled = compile_template(name, text, declared_keys, filter_names_);
+  if (!compiled.ok()) return std::move(compiled).error();
+  templates_.insert_or_assign(std::move(name), std::move(compiled).value());
+  return {};
+}
+
+std::optional<std::string> Environment::missing_include() const {
+  for (const auto& [name, compiled] : templates_) {
+    for (const std::string& included : compiled.includes) {
+      if (!templates_.contains(included)) return name + " includes " + included + ", which does not exist";
+    }
+  }
+  return std::nullopt;
+}
+
+base::Result<std::string, TemplateError> Environment::render(std::string_view name, const ValueMap& context) const {
+  auto found = templates_.find(name);
+  if (found == templates_.end()) return TemplateError("template `" + std::string(name) + "` does not exist");
+  for (const auto& [key, value] : context) {
+    TOLVANE_INVARIANT(found->second.declared_keys.contains(key), "a template context holds only declared keys");
+  }
+  Scope scope{context, {}};
+  std::string out;
+  Renderer renderer(templates_, filters_);
+  auto status = renderer.render_template(name, scope, out, 0);
+  if (!status.ok()) return std::move(status).error();
+  return out;
+}
+
+}  // namespace tolvane::emit::templating

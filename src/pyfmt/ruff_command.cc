@@ -1,0 +1,63 @@
+// Running `ruff format` on one module through its standard input, or on a batch of files.
+#include "pyfmt/ruff_command.h"
+
+#include "platform/os_error.h"
+#include "platform/process.h"
+#include "platform/trim.h"
+#include "platform/utf8.h"
+
+namespace tolvane::pyfmt {
+namespace {
+
+constexpr char kNotFound[] =
+    "`ruff` was not found on PATH; install it (e.g. `pip install ruff` or see "
+    "https://docs.astral.sh/ruff/installation/) \xE2\x80\x94 tolvane defers Python formatting to ruff";
+
+std::string describe_utf8_error(const platform::Utf8Error& error) {
+  if (!error.error_len) return "incomplete utf-8 byte sequence from index " + std::to_string(error.valid_up_to);
+  return "invalid utf-8 sequence of " + std::to_string(*error.error_len) + " bytes from index " +
+         std::to_string(error.valid_up_to);
+}
+
+}  // namespace
+
+base::Result<std::string, RuffFailure> format_one(const std::string& path, const std::string& text) {
+  auto run = platform::run_process(
+      {.argv = {"ruff", "format", "--line-length", "120", "--stdin-filename", path, "-"}, .stdin_bytes = text});
+  if (!run.ok()) {
+    const platform::ProcessError& error = run.error();
+    switch (error.kind) {
+      case platform::ProcessErrorKind::ProgramNotFound:
+        return RuffFailure{kNotFound};
+      case platform::ProcessErrorKind::StartFailed:
+        return RuffFailure{"could not run `ruff`: " + error.message()};
+      case platform::ProcessErrorKind::WaitFailed:
+        return RuffFailure{"waiting on ruff failed: " + error.message()};
+    }
+  }
+  platform::ProcessOutput output = std::move(run).output();
+  if (output.stdin_errno != 0) {
+    return RuffFailure{"could not write source to ruff: " + platform::os_error_text(output.stdin_errno)};
+  }
+  if (!output.status.success()) {
+    const std::string error_text = platform::utf8_lossy(output.stderr_bytes);
+    return RuffFailure{"ruff exited with " + output.status.describe() + ": " +
+                       std::string(platform::trim_white_space(error_text))};
+  }
+  if (auto invalid = platform::validate_utf8(output.stdout_bytes)) {
+    return RuffFailure{"ruff produced non-UTF-8 output: " + describe_utf8_error(*invalid)};
+  }
+  return std::move(output.stdout_bytes);
+}
+
+bool format_batch(const std::vector<std::string>& settings_arguments,
+                  const std::vector<std::filesystem::path>& files) {
+  std::vector<std::string> argv = {"ruff", "format", "--no-cache", "--quiet", "--line-length", "120"};
+  argv.insert(argv.end(), settings_arguments.begin(), settings_arguments.end());
+  argv.push_back("--");
+  for (const auto& file : files) argv.push_back(file.string());
+  auto run = platform::run_process({.argv = std::move(argv), .capture_stderr = false});
+  return run.ok() && run.output().status.success();
+}
+
+}  // namespace tolvane::pyfmt

@@ -1,0 +1,25 @@
+// Running `ruff format` on one module through its standard input, or on a batch of files.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/result.h"
+
+namespace tolvane::pyfmt {
+
+// Why ruff gave no formatted text: the message of the Format error.
+struct RuffFailure {
+  std::string message;
+};
+
+// Formats `text` as the module at `path` (relative to the working directory).
+[[nodiscard]] base::Result<std::string, RuffFailure> format_one(const std::string& path, const std::string& text);
+
+// Formats the files in place with the given settings arguments ("--isolated", or "--config" and a file).
+// False when ruff did not run or did not succeed; which file failed is found by formatting them one by one.
+bool format_batch(const std::vector<std::string>& settings_arguments,
+                  const std::vector<std::filesystem::path>& files);
+
+}  // namespace tolvane::pyfmt
