@@ -31,8 +31,8 @@ namespace {
 
 // The refusals on the raw value tree run only for a .yml, .yaml or .json path whose file reads as UTF-8 and
 // parses with the YAML reader; otherwise the stage is skipped without a message and the typed load reports
-// what is wrong.
-Status check_raw_stage(const fs::path& spec, bool vorn_strict) {
+// what is wrong. Unused (and so unemitted) while kRawDocumentChecksBuilt is false.
+[[maybe_unused]] Status check_raw_stage(const fs::path& spec, bool vorn_strict) {
   if (!openapi::spec_format(spec)) return {};
   Result<json::Value> tree = document_refusals::read_document_value(spec);
   if (!tree) return {};
