@@ -10,10 +10,10 @@
 #include <string_view>
 #include <variant>
 
-#include "ir/path_item_operations.h"
 #include "openapi/load/document_readers.h"
 #include "openapi/load/ignored_items.h"
 #include "openapi/load/normalisation_steps.h"
+#include "openapi/query/path_item_operations.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs every test: set-up, the release build's tests and Python tests, a plain Release build (so that warnings
-# at -O3 fail here rather than in a user's build), then the unit tests again under ASan and UBSan, then fuzzing.
-# Each stage prints its time.
+# Runs every test: set-up, the include check, the release build's tests and Python tests, a plain Release build
+# (so that warnings at -O3 fail here rather than in a user's build), then the unit tests again under ASan and UBSan,
+# then fuzzing. Each stage prints its time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 export PATH="$root/.venv/bin:$PATH"
@@ -32,6 +32,7 @@ asan_tests() {
 
 total_start=$SECONDS
 stage "setup" "$root/scripts/setup.sh"
+stage "include layers" "$root/.venv/bin/python" "$root/scripts/check_layers.py"
 stage "release build" "$root/scripts/build.sh" release
 stage "tests (release build)" ctest --test-dir "$root/build" --output-on-failure -j"$jobs"
 stage "Python tests (release build)" python_tests

@@ -1,15 +1,10 @@
-// The per-generation values that the command line gives to one `generate` run.
+// The per-generation values of a parsed `generate` command.
 #include "cli/cli_overrides.h"
 
 namespace tolvane::cli {
 
-bool CliOverrides::any() const {
-  return spec || output || package_name || project_name || client_class_name || audiences ||
-         default_max_retries || audience_strict || vorn_strict || enum_type || layout || extra_fields;
-}
-
-CliOverrides overrides_from(const GenerateCmd& command) {
-  CliOverrides overrides;
+settings::CliOverrides overrides_from(const GenerateCmd& command) {
+  settings::CliOverrides overrides;
   overrides.spec = command.spec;
   overrides.output = command.output;
   overrides.package_name = command.package_name;

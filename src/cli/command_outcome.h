@@ -6,8 +6,8 @@
 #include <utility>
 #include <variant>
 
-#include "cli/error.h"
-#include "cli/result.h"
+#include "base/error.h"
+#include "base/result.h"
 #include "platform/invariant.h"
 
 namespace tolvane::cli {

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <type_traits>
 
+#include "base/text_display.h"
 #include "cli/settings_inputs.h"
-#include "cli/text_display.h"
 #include "platform/utf8.h"
 
 namespace tolvane::cli {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
 #include "cli/command_outcome.h"
-#include "cli/result.h"
 #include "settings/env_overrides.h"
 #include "settings/resolution.h"
 

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "base/working_directory.h"
 #include "cli/cli_overrides.h"
 #include "cli/colour_choice.h"
 #include "cli/compare_command.h"
@@ -11,7 +12,6 @@
 #include "cli/init_command.h"
 #include "cli/internal_strip_command.h"
 #include "cli/schema_command.h"
-#include "cli/working_directory.h"
 
 namespace tolvane::cli {
 
@@ -53,7 +53,7 @@ Overloaded(Fs...) -> Overloaded<Fs...>;
 }  // namespace
 
 CommandOutcome execute(const Cli& cli) {
-  if (!cli.command) return generate_command(cli.config, cli.no_config, std::nullopt, CliOverrides{});
+  if (!cli.command) return generate_command(cli.config, cli.no_config, std::nullopt, settings::CliOverrides{});
   return std::visit(
       Overloaded{
           [&](const CompareCmd& command) { return execute_compare(command); },

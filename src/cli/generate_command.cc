@@ -3,15 +3,15 @@
 
 #include <cstdio>
 
-#include "cli/generate_sdk.h"
+#include "base/text_display.h"
 #include "cli/settings_inputs.h"
-#include "cli/text_display.h"
+#include "pipeline/generate_sdk.h"
 #include "settings/resolution.h"
 
 namespace tolvane::cli {
 
 Status run_generate(const std::vector<std::filesystem::path>& config_paths, bool no_config,
-                    const std::optional<std::string>& generator, const CliOverrides& overrides,
+                    const std::optional<std::string>& generator, const settings::CliOverrides& overrides,
                     const settings::EnvLookup& env, const Generation& generation, std::FILE* status) {
   TOLVANE_ASSIGN_OR_RETURN(const SettingsInputs inputs, load_settings_inputs(config_paths, no_config, env));
   const settings::FileConfig& config = inputs.loaded.config;
@@ -32,7 +32,7 @@ Status run_generate(const std::vector<std::filesystem::path>& config_paths, bool
 }
 
 CommandOutcome generate_command(const std::vector<std::filesystem::path>& config_paths, bool no_config,
-                                const std::optional<std::string>& generator, const CliOverrides& overrides) {
+                                const std::optional<std::string>& generator, const settings::CliOverrides& overrides) {
   return CommandOutcome::from(
       run_generate(config_paths, no_config, generator, overrides, settings::process_environment(),
                    Generation(generate_sdk), stderr));

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "cli/cli_overrides.h"
 #include "cli/command_outcome.h"
-#include "cli/result.h"
 #include "emit/generated_file.h"
 #include "settings/env_overrides.h"
 #include "settings/resolution.h"
@@ -20,7 +20,7 @@ namespace tolvane::cli {
 // `config_paths` are the --config values in order (possibly empty); `generator` is absent when every
 // configured generator is to run. Success is status 0.
 CommandOutcome generate_command(const std::vector<std::filesystem::path>& config_paths, bool no_config,
-                                const std::optional<std::string>& generator, const CliOverrides& overrides);
+                                const std::optional<std::string>& generator, const settings::CliOverrides& overrides);
 
 // One generation from resolved settings to written files (the real one is `generate_sdk`); the second
 // argument is the configuration files in use, which clearing the output never removes.
@@ -30,7 +30,7 @@ using Generation = std::function<Result<std::vector<emit::GeneratedFile>>(
 // The command's body over a given environment and generation: settings, selection, then one generation per
 // generator, each reported with one status line on `status` before the next generator is resolved.
 [[nodiscard]] Status run_generate(const std::vector<std::filesystem::path>& config_paths, bool no_config,
-                                  const std::optional<std::string>& generator, const CliOverrides& overrides,
+                                  const std::optional<std::string>& generator, const settings::CliOverrides& overrides,
                                   const settings::EnvLookup& env, const Generation& generation, std::FILE* status);
 
 }  // namespace tolvane::cli

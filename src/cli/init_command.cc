@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <system_error>
 
-#include "cli/text_display.h"
+#include "base/text_display.h"
 #include "schema/schema_address.h"
 
 namespace tolvane::cli {

@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "base/result.h"
 #include "cli/cli.h"
 #include "cli/command_outcome.h"
-#include "cli/result.h"
 
 namespace tolvane::cli {
 

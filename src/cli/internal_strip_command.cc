@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "cli/text_display.h"
-#include "cli/text_file.h"
+#include "base/text_display.h"
+#include "base/text_file.h"
 #include "normalize/python_text.h"
 
 namespace tolvane::cli {

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "cli/io_error.h"
+#include "base/io_error.h"
 #include "cli/run_cli.h"
 
 namespace tolvane::cli {

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string_view>
 
+#include "base/io_error.h"
 #include "cli/command_line_parser.h"
 #include "cli/execute.h"
-#include "cli/io_error.h"
 
 namespace tolvane::cli {
 

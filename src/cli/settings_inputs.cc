@@ -1,7 +1,7 @@
 // What `generate` and `config` read before selecting generators: the configuration files and the environment.
 #include "cli/settings_inputs.h"
 
-#include "cli/working_directory.h"
+#include "base/working_directory.h"
 #include "platform/utf8.h"
 
 namespace tolvane::cli {

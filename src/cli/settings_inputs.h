@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/result.h"
+#include "base/result.h"
 #include "settings/config_files.h"
 #include "settings/env_overrides.h"
 #include "settings/generator_settings.h"

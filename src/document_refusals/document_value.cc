@@ -1,7 +1,7 @@
 // The raw document: the spec file parsed by the YAML reader into a JSON value tree (JSON text is read as YAML).
 #include "document_refusals/document_value.h"
 
-#include "cli/regular_file.h"
+#include "base/regular_file.h"
 #include "openapi/read/yaml_source.h"
 #include "yaml/compose.h"
 

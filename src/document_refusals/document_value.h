@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "cli/result.h"
+#include "base/result.h"
 #include "json/value.h"
 #include "openapi/read/read_error.h"
 

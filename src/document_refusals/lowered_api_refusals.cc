@@ -1,7 +1,7 @@
 // The document refusals that need the lowered API: generator-lint-failure and example-type-mismatch.
 #include "document_refusals/lowered_api_refusals.h"
 
-#include "cli/not_built.h"
+#include "base/not_built.h"
 
 namespace tolvane::document_refusals {
 

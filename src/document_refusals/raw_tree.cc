@@ -2,8 +2,7 @@
 // the property names of request bodies.
 #include "document_refusals/raw_tree.h"
 
-#include <charconv>
-
+#include "json/json_pointer.h"
 #include "platform/unicode.h"
 #include "platform/utf8.h"
 
@@ -24,37 +23,6 @@ const std::string* text_member(const json::Value& value, std::string_view key) {
 }
 
 bool is_true(const json::Value* value) { return value != nullptr && value->is_bool() && value->as_bool(); }
-
-std::string decode_token(std::string_view token) {
-  std::string out;
-  for (std::size_t i = 0; i < token.size(); ++i) {
-    if (token[i] == '~' && i + 1 < token.size() && token[i + 1] == '1') {
-      out += '/';
-      ++i;
-    } else {
-      out += token[i];
-    }
-  }
-  std::string decoded;
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    if (out[i] == '~' && i + 1 < out.size() && out[i + 1] == '0') {
-      decoded += '~';
-      ++i;
-    } else {
-      decoded += out[i];
-    }
-  }
-  return decoded;
-}
-
-std::optional<std::size_t> array_index(std::string_view token) {
-  if (token.starts_with('+')) token.remove_prefix(1);
-  if (token.empty()) return std::nullopt;
-  std::size_t index = 0;
-  auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), index);
-  if (error != std::errc() || end != token.data() + token.size()) return std::nullopt;
-  return index;
-}
 
 std::string trim_white_space(std::string_view text) {
   std::u32string code_points = platform::decode_utf8(text);
@@ -82,11 +50,11 @@ const json::Value* lookup_local_ref(const json::Value& tree, std::string_view re
   const json::Value* current = &tree;
   while (true) {
     const std::size_t slash = pointer.find('/');
-    const std::string token = decode_token(pointer.substr(0, slash));
+    const std::string token = json::decode_pointer_token(pointer.substr(0, slash));
     if (current->is_object()) {
       current = member(*current, token);
     } else if (current->is_array()) {
-      const std::optional<std::size_t> index = array_index(token);
+      const std::optional<std::size_t> index = json::pointer_array_index(token);
       const json::Array& items = current->as_array();
       current = index && *index < items.size() ? &items[*index] : nullptr;
     } else {

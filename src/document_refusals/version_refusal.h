@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "cli/result.h"
+#include "base/result.h"
 
 namespace tolvane::document_refusals {
 

@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "cli/result.h"
+#include "base/result.h"
 #include "emit/generated_file.h"
-#include "ir/lowering.h"
+#include "ir/api/lowering.h"
 
 namespace tolvane::emit {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "cli/not_built.h"
+#include "base/not_built.h"
 
 namespace tolvane::name_refusals {
 

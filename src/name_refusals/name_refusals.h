@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "cli/result.h"
-#include "ir/lowering.h"
+#include "base/result.h"
+#include "ir/api/lowering.h"
 #include "json/value.h"
 #include "openapi/model/open_api.h"
 

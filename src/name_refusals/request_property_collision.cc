@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/text_display.h"
+#include "base/text_display.h"
 #include "document_refusals/raw_tree.h"
 
 namespace tolvane::name_refusals {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "cli/result.h"
+#include "base/result.h"
 #include "json/value.h"
 
 namespace tolvane::name_refusals {

@@ -2,10 +2,10 @@
 // referenced schemas as components or copying them in place.
 #include "refs/ref_resolver.h"
 
-#include "openapi/passes/component_pointer.h"
-#include "openapi/passes/reference_text.h"
-#include "openapi/passes/schema_places.h"
-#include "refs/json_pointer.h"
+#include "json/json_pointer.h"
+#include "openapi/query/component_pointer.h"
+#include "openapi/query/reference_text.h"
+#include "openapi/query/schema_places.h"
 
 namespace tolvane::refs {
 
@@ -83,7 +83,7 @@ cli::Status resolve_path_item(RefResolver& resolver, openapi::PathItem& item, co
       }
       cli::Result<const json::Value*> document = resolver.documents.load(key, reference);
       if (!document) return std::move(document).error();
-      const json::Value* node = follow_json_pointer(**document, external->pointer);
+      const json::Value* node = json::follow_json_pointer(**document, external->pointer);
       if (node == nullptr) {
         return remote_ref_error(resolver.documents.spec_path(), reference,
                                 "the referenced document has no Path Item at that pointer");
@@ -119,7 +119,7 @@ cli::Status inline_schema_refs(RefResolver& resolver, Schema& schema, const Docu
       cli::Result<const json::Value*> document = resolver.documents.load(base, reference);
       if (!document) return std::move(document).error();
       const std::string pointer = std::string(kSchemasPointer) + name;
-      if (follow_json_pointer(**document, pointer) != nullptr) {
+      if (json::follow_json_pointer(**document, pointer) != nullptr) {
         cli::Result<std::optional<std::string>> inlined =
             inline_external_schema(resolver, base, name, pointer, std::nullopt, reference);
         if (!inlined) return std::move(inlined).error();
@@ -185,7 +185,7 @@ cli::Result<std::optional<std::string>> inline_external_schema(RefResolver& reso
   if (depth.too_deep()) return too_deep_error(resolver, reference);
   cli::Result<const json::Value*> document = resolver.documents.load(key, reference);
   if (!document) return std::move(document).error();
-  const json::Value* node = follow_json_pointer(**document, pointer);
+  const json::Value* node = json::follow_json_pointer(**document, pointer);
   if (node == nullptr) return std::optional<std::string>();
   if (resolver.pending.contains(name)) return std::optional<std::string>(name);
   const std::pair<std::string, std::string> in_progress{document_key_text(key), name};
@@ -243,7 +243,7 @@ cli::Result<Schema> resolve_external_schema(RefResolver& resolver, const std::st
   cli::Result<const json::Value*> document = resolver.documents.load(key, reference);
   if (!document) return std::move(document).error();
   const std::optional<ExternalRef> external = classify_ref(reference);
-  const json::Value* node = follow_json_pointer(**document, external ? std::string_view(external->pointer) : "");
+  const json::Value* node = json::follow_json_pointer(**document, external ? std::string_view(external->pointer) : "");
   if (node == nullptr) {
     return remote_ref_error(resolver.documents.spec_path(), reference,
                             "the referenced document has no node at that pointer");
@@ -266,7 +266,7 @@ cli::Status resolve_external_parameter(RefResolver& resolver, openapi::Parameter
   const DocumentKey key = target_document_key(reference, base);
   cli::Result<const json::Value*> document = resolver.documents.load(key, reference);
   if (!document) return std::move(document).error();
-  const json::Value* node = follow_json_pointer(**document, external->pointer);
+  const json::Value* node = json::follow_json_pointer(**document, external->pointer);
   if (node == nullptr) {
     return remote_ref_error(resolver.documents.spec_path(), reference,
                             "the referenced document has no parameter at that pointer");

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "cli/result.h"
+#include "base/result.h"
 #include "json/ordered_map.h"
 #include "openapi/model/open_api.h"
 #include "refs/document_key.h"

@@ -4,7 +4,7 @@
 
 #include <system_error>
 
-#include "cli/regular_file.h"
+#include "base/regular_file.h"
 #include "openapi/read/operation_value_readers.h"
 #include "openapi/read/schema_value_readers.h"
 #include "openapi/read/security_value_readers.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "cli/result.h"
+#include "base/result.h"
 #include "json/value.h"
 #include "openapi/model/open_api.h"
 #include "refs/document_key.h"

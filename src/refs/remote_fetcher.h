@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/result.h"
+#include "base/result.h"
 
 namespace tolvane::refs {
 

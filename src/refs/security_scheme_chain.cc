@@ -2,7 +2,7 @@
 #include <set>
 #include <utility>
 
-#include "refs/json_pointer.h"
+#include "json/json_pointer.h"
 #include "refs/ref_resolver.h"
 
 namespace tolvane::refs {
@@ -23,7 +23,7 @@ void resolve_security_scheme_chain(RefResolver& resolver, openapi::SecuritySchem
     const std::size_t hash = text.find('#');
     const std::string_view pointer =
         hash == std::string::npos ? std::string_view() : std::string_view(text).substr(hash + 1);
-    const json::Value* node = follow_json_pointer(**document, pointer);
+    const json::Value* node = json::follow_json_pointer(**document, pointer);
     if (node == nullptr) return;
     cli::Result<openapi::SecurityScheme> read = security_scheme_from_node(resolver.documents.spec_path(), *node, text);
     if (!read) return;

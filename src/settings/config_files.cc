@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <system_error>
 
-#include "cli/text_file.h"
+#include "base/text_file.h"
 #include "platform/unicode.h"
 #include "platform/utf8.h"
 #include "settings/config_merge.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "cli/result.h"
+#include "base/result.h"
 #include "settings/generator_settings.h"
 
 namespace tolvane::settings {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/result.h"
+#include "base/result.h"
 #include "settings/generator_settings.h"
 #include "settings/value_types.h"
 

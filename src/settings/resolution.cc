@@ -45,7 +45,7 @@ LayeredSettings layer_settings(const GeneratorSettings& cli, const GeneratorSett
   return result;
 }
 
-GeneratorSettings cli_layer(const cli::CliOverrides& overrides) {
+GeneratorSettings cli_layer(const settings::CliOverrides& overrides) {
   GeneratorSettings layer;
   layer.spec = overrides.spec;
   layer.output = overrides.output;
@@ -84,7 +84,7 @@ cli::Result<std::vector<std::string>> select_generators(const FileConfig& config
 }
 
 cli::Result<ResolvedSettings> resolve_generator(const std::string& name, const FileConfig& config,
-                                                const GeneratorSettings& env, const cli::CliOverrides& overrides) {
+                                                const GeneratorSettings& env, const settings::CliOverrides& overrides) {
   const GeneratorSettings* block = config.generators.get(name);
   const LayeredSettings layered = layer_settings(cli_layer(overrides), env, block, config.shared);
   const GeneratorSettings& v = layered.values;

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/cli_overrides.h"
-#include "cli/result.h"
+#include "base/result.h"
+#include "settings/cli_overrides.h"
 #include "settings/generator_settings.h"
 
 namespace tolvane::settings {
@@ -35,7 +35,7 @@ LayeredSettings layer_settings(const GeneratorSettings& cli, const GeneratorSett
                                const GeneratorSettings* generator, const GeneratorSettings& shared);
 
 // The command line's per-generation values as a settings layer.
-GeneratorSettings cli_layer(const cli::CliOverrides& overrides);
+GeneratorSettings cli_layer(const settings::CliOverrides& overrides);
 
 // The input of one generation: every setting after precedence and defaults.
 struct ResolvedSettings {
@@ -64,6 +64,6 @@ struct ResolvedSettings {
 // gives the path.
 [[nodiscard]] cli::Result<ResolvedSettings> resolve_generator(const std::string& name, const FileConfig& config,
                                                               const GeneratorSettings& env,
-                                                              const cli::CliOverrides& overrides);
+                                                              const settings::CliOverrides& overrides);
 
 }  // namespace tolvane::settings

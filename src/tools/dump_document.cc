@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/error.h"
+#include "base/error.h"
 #include "openapi/load/load_document.h"
 #include "openapi/load/normalisation_steps.h"
 #include "openapi/model/canonical_dump.h"

@@ -12,8 +12,8 @@ namespace tolvane::cli {
 namespace {
 
 TEST(CliOverrides, GenerateWithoutOptionsGivesTheEmptyRecord) {
-  CliOverrides overrides = overrides_from(GenerateCmd{});
-  EXPECT_EQ(overrides, CliOverrides{});
+  settings::CliOverrides overrides = overrides_from(GenerateCmd{});
+  EXPECT_EQ(overrides, settings::CliOverrides{});
   EXPECT_FALSE(overrides.any());
   // The generator name selects generators; it is not a per-generation value.
   GenerateCmd named;
@@ -24,7 +24,7 @@ TEST(CliOverrides, GenerateWithoutOptionsGivesTheEmptyRecord) {
 TEST(CliOverrides, FlagsArePresentOnlyAsTrueAndAudiencesOnlyWhenGiven) {
   GenerateCmd command;
   command.audience_strict = true;
-  CliOverrides overrides = overrides_from(command);
+  settings::CliOverrides overrides = overrides_from(command);
   EXPECT_EQ(overrides.audience_strict, std::optional<bool>(true));
   EXPECT_EQ(overrides.vorn_strict, std::nullopt);
   EXPECT_EQ(overrides.audiences, std::nullopt);
@@ -46,7 +46,7 @@ TEST(CliOverrides, CopiesEveryValue) {
   command.enum_type = settings::EnumType::Literals;
   command.layout = settings::Layout::Flat;
   command.extra_fields = settings::ExtraFields::Ignore;
-  CliOverrides expected;
+  settings::CliOverrides expected;
   expected.spec = "api.yml";
   expected.output = "out";
   expected.package_name = "pkg";

@@ -37,7 +37,7 @@ struct Outcome {
 };
 
 Outcome run(const std::vector<std::filesystem::path>& configs, const std::optional<std::string>& generator,
-            const CliOverrides& overrides, FakeGeneration& generation,
+            const settings::CliOverrides& overrides, FakeGeneration& generation,
             std::map<std::string, std::string, std::less<>> env = {}) {
   std::FILE* status = std::tmpfile();
   const Status result = run_generate(configs, false, generator, overrides, fake_environment(std::move(env)),
@@ -86,7 +86,7 @@ TEST(GenerateCommand, FirstFailureEndsTheRunAfterEarlierGenerations) {
 TEST(GenerateCommand, PerGenerationOptionsNeedOneGenerator) {
   TempDir dir;
   const auto two = dir.write("two.yml", "spec: s.yml\noutput: o\ngenerators:\n  b: {}\n  a: {}\n");
-  CliOverrides overrides;
+  settings::CliOverrides overrides;
   overrides.extra_fields = settings::ExtraFields::Ignore;  // not one the message names, refused all the same
   FakeGeneration generation;
   const Outcome refused = run({two}, std::nullopt, overrides, generation);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/error.h"
+#include "base/error.h"
 #include "document_refusals/document_value.h"
 #include "document_refusals/raw_tree.h"
 #include "name_refusals/name_refusals.h"

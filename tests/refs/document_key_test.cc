@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "refs/json_pointer.h"
+#include "json/json_pointer.h"
 #include "refs/referenced_documents.h"
 
 namespace tolvane::refs {

@@ -8,7 +8,7 @@
 
 #include <map>
 
-#include "cli/error.h"
+#include "base/error.h"
 #include "fake_curl.h"
 #include "openapi/load/load_document.h"
 #include "platform/process.h"

@@ -35,13 +35,13 @@ struct Case {
   const char* name;
   const char* config;
   std::map<std::string, std::string, std::less<>> env;
-  cli::CliOverrides overrides;
+  settings::CliOverrides overrides;
   std::string generator;
   std::string expected;
 };
 
-cli::CliOverrides cli_with(void (*fill)(cli::CliOverrides&)) {
-  cli::CliOverrides overrides;
+settings::CliOverrides cli_with(void (*fill)(settings::CliOverrides&)) {
+  settings::CliOverrides overrides;
   fill(overrides);
   return overrides;
 }
@@ -75,7 +75,7 @@ TEST(ResolveGenerator, Layers) {
       {"environment over block, command line over environment",
        "spec: a\noutput: b\ngenerators:\n  g: {layout: flat, default-max-retries: 7, vorn-strict: true}\n",
        {{"TOLVANE_LAYOUT", "packaged"}, {"TOLVANE_DEFAULT_MAX_RETRIES", "5"}},
-       cli_with([](cli::CliOverrides& o) {
+       cli_with([](settings::CliOverrides& o) {
          o.default_max_retries = 0;
          o.output = "cli-out";
          o.audience_strict = true;
@@ -84,7 +84,7 @@ TEST(ResolveGenerator, Layers) {
        "spec=a output=cli-out audiences=[] audience-strict=true vorn-strict=true allow python-enums retries=0 "
        "packaged"},
       {"command line layout", "spec: a\noutput: b\ngenerators:\n  g: {layout: packaged}\n",
-       {{"TOLVANE_LAYOUT", "packaged"}}, cli_with([](cli::CliOverrides& o) { o.layout = Layout::Flat; }), "g",
+       {{"TOLVANE_LAYOUT", "packaged"}}, cli_with([](settings::CliOverrides& o) { o.layout = Layout::Flat; }), "g",
        "spec=a output=b audiences=[] audience-strict=false vorn-strict=false allow python-enums retries=2 flat"},
       {"the built-in generator takes no block", "spec: a\noutput: b\ngenerators:\n  g: {enum-type: literals}\n", {},
        {}, "python",

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "cli/error.h"
-#include "cli/result.h"
+#include "base/error.h"
+#include "base/result.h"
 #include "openapi/model/components.h"
 
 namespace tolvane::openapi {

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "cli/result.h"
+#include "base/result.h"
 #include "openapi/json_text/json_text_error.h"
 #include "openapi/model/open_api.h"
 #include "openapi/read/read_error.h"

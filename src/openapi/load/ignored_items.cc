@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "ir/path_item_operations.h"
-#include "openapi/passes/reference_text.h"
-#include "openapi/passes/schema_places.h"
+#include "openapi/query/path_item_operations.h"
+#include "openapi/query/reference_text.h"
+#include "openapi/query/schema_places.h"
 
 namespace tolvane::openapi {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "cli/regular_file.h"
+#include "base/regular_file.h"
 #include "openapi/load/date_scan.h"
 #include "openapi/load/document_readers.h"
 #include "openapi/load/normalisation_steps.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "cli/result.h"
+#include "base/result.h"
 #include "openapi/json_text/json_text_error.h"
 #include "openapi/model/open_api.h"
 

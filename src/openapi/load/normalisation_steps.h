@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/result.h"
+#include "base/result.h"
 #include "openapi/model/open_api.h"
 
 namespace tolvane::openapi {

@@ -1,7 +1,7 @@
 // Pass 19: a discriminator is dropped where the discriminated extension is false.
 #include "openapi/passes/apply_discriminated_flags.h"
 
-#include "openapi/passes/schema_places.h"
+#include "openapi/query/schema_places.h"
 
 namespace tolvane::openapi {
 

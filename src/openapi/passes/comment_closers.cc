@@ -1,8 +1,8 @@
 // Description texts made safe inside generated docstrings and comments: "*/" becomes "* /".
 #include "openapi/passes/comment_closers.h"
 
-#include "ir/path_item_operations.h"
-#include "openapi/passes/schema_places.h"
+#include "openapi/query/path_item_operations.h"
+#include "openapi/query/schema_places.h"
 
 namespace tolvane::openapi {
 

@@ -1,8 +1,8 @@
 // Renaming of component schemas: new keys in place, and every reference to a renamed component rewritten.
 #include "openapi/passes/component_renames.h"
 
-#include "openapi/passes/reference_text.h"
-#include "openapi/passes/schema_places.h"
+#include "openapi/query/reference_text.h"
+#include "openapi/query/schema_places.h"
 
 namespace tolvane::openapi {
 

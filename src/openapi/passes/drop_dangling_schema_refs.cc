@@ -4,9 +4,9 @@
 #include <set>
 #include <string>
 
-#include "openapi/passes/component_pointer.h"
-#include "openapi/passes/reference_text.h"
-#include "openapi/passes/schema_places.h"
+#include "openapi/query/component_pointer.h"
+#include "openapi/query/reference_text.h"
+#include "openapi/query/schema_places.h"
 
 namespace tolvane::openapi {
 

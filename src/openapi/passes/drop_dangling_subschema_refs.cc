@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "openapi/model/composition.h"
-#include "openapi/passes/component_pointer.h"
-#include "openapi/passes/schema_places.h"
+#include "openapi/query/component_pointer.h"
+#include "openapi/query/schema_places.h"
 
 namespace tolvane::openapi {
 

@@ -1,8 +1,8 @@
 // Pass 13: empty compositions are removed; scalar-typed schemas lose their compositions.
 #include "openapi/passes/drop_scalar_compositions.h"
 
-#include "ir/schema_predicates.h"
-#include "openapi/passes/schema_places.h"
+#include "openapi/query/schema_places.h"
+#include "openapi/query/schema_predicates.h"
 
 namespace tolvane::openapi {
 

@@ -1,7 +1,7 @@
 // Event-stream responses that give their event schema as `itemSchema` only.
 #include "openapi/passes/event_stream_item_schemas.h"
 
-#include "ir/path_item_operations.h"
+#include "openapi/query/path_item_operations.h"
 
 namespace tolvane::openapi {
 

@@ -3,7 +3,7 @@
 
 #include <variant>
 
-#include "openapi/passes/schema_places.h"
+#include "openapi/query/schema_places.h"
 
 namespace tolvane::openapi {
 

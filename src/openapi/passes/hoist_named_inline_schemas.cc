@@ -2,11 +2,11 @@
 // equal one that already exists) and are replaced by a reference.
 #include "openapi/passes/hoist_named_inline_schemas.h"
 
-#include "ir/operation_groups.h"
-#include "ir/path_item_operations.h"
-#include "openapi/passes/reference_text.h"
-#include "openapi/passes/schema_places.h"
 #include "openapi/passes/type_name_overrides.h"
+#include "openapi/query/operation_groups.h"
+#include "openapi/query/path_item_operations.h"
+#include "openapi/query/reference_text.h"
+#include "openapi/query/schema_places.h"
 
 namespace tolvane::openapi {
 

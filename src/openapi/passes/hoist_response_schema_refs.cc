@@ -4,9 +4,10 @@
 
 #include <vector>
 
-#include "ir/schema_predicates.h"
-#include "openapi/passes/reference_text.h"
-#include "openapi/passes/schema_places.h"
+#include "json/json_pointer.h"
+#include "openapi/query/reference_text.h"
+#include "openapi/query/schema_places.h"
+#include "openapi/query/schema_predicates.h"
 
 namespace tolvane::openapi {
 
@@ -52,8 +53,8 @@ void hoist_response_schema_refs(OpenApi& document) {
   for (const std::string& reference : references) {
     const std::vector<std::string_view> segments = split_slashes(reference);
     if (segments.size() != 7 || segments[4] != "content" || segments[6] != "schema") continue;
-    const std::string response_name = decode_pointer_token(segments[3]);
-    const std::string media_type = decode_pointer_token(segments[5]);
+    const std::string response_name = json::decode_pointer_token(segments[3]);
+    const std::string media_type = json::decode_pointer_token(segments[5]);
     const Response* response = document.components.responses.get(response_name);
     if (response == nullptr) continue;
     const MediaTypeDecl* declaration = response->content.get(media_type);
@@ -63,7 +64,7 @@ void hoist_response_schema_refs(OpenApi& document) {
     if (!document.components.schemas.contains(response_name)) {
       document.components.schemas.insert_or_assign(response_name, *declaration->schema);
     }
-    rewrites.emplace(reference, component_schema_ref(pointer_token(response_name)));
+    rewrites.emplace(reference, component_schema_ref(json::pointer_token(response_name)));
   }
   if (rewrites.empty()) return;
   for_each_schema_place(document, [&](Schema& schema) { apply_ref_rewrites(schema, rewrites); });

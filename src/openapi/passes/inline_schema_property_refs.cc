@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "openapi/passes/component_pointer.h"
-#include "openapi/passes/schema_places.h"
+#include "openapi/query/component_pointer.h"
+#include "openapi/query/schema_places.h"
 
 namespace tolvane::openapi {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <filesystem>
 
-#include "cli/result.h"
+#include "base/result.h"
 #include "openapi/model/open_api.h"
 
 namespace tolvane::openapi {

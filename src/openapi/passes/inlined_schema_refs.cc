@@ -3,9 +3,9 @@
 
 #include <unordered_set>
 
-#include "ir/path_item_operations.h"
 #include "json/ordered_map.h"
-#include "openapi/passes/reference_text.h"
+#include "openapi/query/path_item_operations.h"
+#include "openapi/query/reference_text.h"
 
 namespace tolvane::openapi {
 

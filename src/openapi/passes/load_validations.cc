@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "ir/path_item_operations.h"
-#include "ir/schema_predicates.h"
 #include "naming/ascii.h"
+#include "openapi/query/path_item_operations.h"
+#include "openapi/query/schema_predicates.h"
 
 namespace tolvane::openapi {
 

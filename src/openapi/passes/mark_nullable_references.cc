@@ -4,10 +4,10 @@
 #include <set>
 #include <string>
 
-#include "ir/schema_predicates.h"
-#include "ir/schema_type.h"
-#include "openapi/passes/reference_text.h"
-#include "openapi/passes/schema_places.h"
+#include "ir/types/schema_type.h"
+#include "openapi/query/reference_text.h"
+#include "openapi/query/schema_places.h"
+#include "openapi/query/schema_predicates.h"
 
 namespace tolvane::openapi {
 

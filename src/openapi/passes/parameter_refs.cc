@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "ir/path_item_operations.h"
-#include "openapi/passes/reference_text.h"
+#include "openapi/query/path_item_operations.h"
+#include "openapi/query/reference_text.h"
 
 namespace tolvane::openapi {
 

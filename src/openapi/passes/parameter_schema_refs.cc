@@ -1,9 +1,10 @@
 // References into the schemas of component parameters, replaced by copies of what they point at.
 #include "openapi/passes/parameter_schema_refs.h"
 
-#include "openapi/passes/reference_text.h"
-#include "openapi/passes/schema_places.h"
+#include "json/json_pointer.h"
 #include "openapi/passes/schema_pointers.h"
+#include "openapi/query/reference_text.h"
+#include "openapi/query/schema_places.h"
 
 namespace tolvane::openapi {
 
@@ -12,7 +13,7 @@ cli::Status inline_parameter_schema_refs(OpenApi& document, const std::filesyste
   for (const auto& [name, parameter] : document.components.parameters) {
     if (!parameter.schema) continue;
     collect_schema_pointers(*parameter.schema,
-                            std::string(kComponentParametersPrefix) + pointer_token(name) + "/schema", map);
+                            std::string(kComponentParametersPrefix) + json::pointer_token(name) + "/schema", map);
   }
   if (map.empty()) return {};
   CopyBudget budget;

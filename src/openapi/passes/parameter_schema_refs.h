@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "cli/result.h"
+#include "base/result.h"
 #include "openapi/model/open_api.h"
 
 namespace tolvane::openapi {

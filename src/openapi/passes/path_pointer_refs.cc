@@ -1,10 +1,11 @@
 // References into the response schemas of operations ("#/paths/..."), replaced by copies.
 #include "openapi/passes/path_pointer_refs.h"
 
-#include "ir/path_item_operations.h"
+#include "json/json_pointer.h"
 #include "naming/ascii.h"
-#include "openapi/passes/reference_text.h"
 #include "openapi/passes/schema_pointers.h"
+#include "openapi/query/path_item_operations.h"
+#include "openapi/query/reference_text.h"
 
 namespace tolvane::openapi {
 
@@ -19,9 +20,9 @@ void for_each_response_schema(PathItems& paths, F&& f) {
         for (auto& [media_type, declaration] : response.content) {
           if (!declaration.schema) continue;
           std::string pointer(kPathsPrefix);
-          pointer.append(pointer_token(path)).append("/").append(naming::ascii_lower(method));
-          pointer.append("/responses/").append(pointer_token(status));
-          pointer.append("/content/").append(pointer_token(media_type)).append("/schema");
+          pointer.append(json::pointer_token(path)).append("/").append(naming::ascii_lower(method));
+          pointer.append("/responses/").append(json::pointer_token(status));
+          pointer.append("/content/").append(json::pointer_token(media_type)).append("/schema");
           f(pointer, *declaration.schema);
         }
       }

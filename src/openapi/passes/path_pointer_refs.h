@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "cli/result.h"
+#include "base/result.h"
 #include "openapi/passes/webhook_operations.h"
 
 namespace tolvane::openapi {

@@ -4,10 +4,10 @@
 
 #include <set>
 
-#include "ir/path_item_operations.h"
-#include "ir/status_codes.h"
+#include "ir/types/status_codes.h"
 #include "naming/words.h"
 #include "openapi/passes/component_renames.h"
+#include "openapi/query/path_item_operations.h"
 
 namespace tolvane::openapi {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "ir/schema_type.h"
+#include "ir/types/schema_type.h"
 #include "naming/number_words.h"
 #include "openapi/passes/component_renames.h"
 

@@ -2,8 +2,8 @@
 // one-member union.
 #include "openapi/passes/request_body_refs.h"
 
-#include "ir/path_item_operations.h"
-#include "openapi/passes/reference_text.h"
+#include "openapi/query/path_item_operations.h"
+#include "openapi/query/reference_text.h"
 
 namespace tolvane::openapi {
 

@@ -1,8 +1,8 @@
 // Responses given as references to component responses take the component's description and content.
 #include "openapi/passes/response_refs.h"
 
-#include "ir/path_item_operations.h"
-#include "openapi/passes/reference_text.h"
+#include "openapi/query/path_item_operations.h"
+#include "openapi/query/reference_text.h"
 
 namespace tolvane::openapi {
 

@@ -1,7 +1,7 @@
 // Schemas recorded under their JSON pointers, and references under a prefix replaced by copies of them.
 #include "openapi/passes/schema_pointers.h"
 
-#include "openapi/passes/schema_walker.h"
+#include "openapi/query/schema_walker.h"
 
 namespace tolvane::openapi {
 

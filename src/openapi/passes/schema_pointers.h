@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "cli/error.h"
+#include "base/error.h"
 #include "json/ordered_map.h"
 #include "openapi/model/schema.h"
 
@@ -57,7 +57,7 @@ cli::Error copy_limit_error(const std::filesystem::path& spec, std::string_view 
 
 }  // namespace tolvane::openapi
 
-#include "openapi/passes/reference_text.h"
+#include "openapi/query/reference_text.h"
 
 namespace tolvane::openapi {
 

@@ -1,7 +1,7 @@
 // Security schemes given as a `$ref` to another entry of the document's `securitySchemes` map.
 #include "openapi/passes/security_scheme_refs.h"
 
-#include "openapi/passes/reference_text.h"
+#include "openapi/query/reference_text.h"
 
 namespace tolvane::openapi {
 

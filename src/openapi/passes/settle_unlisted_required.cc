@@ -1,8 +1,8 @@
 // Pass 20: a `required` that is not a list is settled.
 #include "openapi/passes/settle_unlisted_required.h"
 
-#include "ir/schema_predicates.h"
-#include "openapi/passes/schema_places.h"
+#include "openapi/query/schema_places.h"
+#include "openapi/query/schema_predicates.h"
 
 namespace tolvane::openapi {
 

@@ -1,7 +1,7 @@
 // Pass 18: a type list of two or more non-null types becomes a union.
 #include "openapi/passes/split_type_lists.h"
 
-#include "openapi/passes/schema_places.h"
+#include "openapi/query/schema_places.h"
 
 namespace tolvane::openapi {
 

@@ -1,7 +1,7 @@
 // Operations of `paths` that the document marks as webhooks, removed.
 #include "openapi/passes/webhook_operations.h"
 
-#include "ir/path_item_operations.h"
+#include "openapi/query/path_item_operations.h"
 
 namespace tolvane::openapi {
 

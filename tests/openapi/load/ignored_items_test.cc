@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ir/path_item_operations.h"
 #include "openapi/load/document_readers.h"
+#include "openapi/query/path_item_operations.h"
 #include "openapi/read/schema_test_support.h"
 
 namespace tolvane::openapi {

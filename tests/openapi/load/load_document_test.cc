@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/error.h"
+#include "base/error.h"
 #include "openapi/load/api_key_check.h"
 #include "openapi/load/normalisation_steps.h"
 #include "openapi/load/spec_extension.h"

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/error.h"
+#include "base/error.h"
 #include "openapi/load/document_readers.h"
-#include "openapi/passes/schema_places.h"
+#include "openapi/query/schema_places.h"
 
 namespace tolvane::openapi {
 namespace {

@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""Checks that the include graph of src/ runs one way: a folder includes only itself and the layers below it.
+
+Usage: check_layers.py [SRC_DIR]   (default: the src/ beside this script's folder)
+Prints each upward, sideways or unknown include as "file:line: message" and exits with status 1 when there is one.
+"""
+import pathlib
+import re
+import sys
+
+# Bottom to top. A folder may include its own files and those of any folder in a lower row; folders in one row
+# do not include each other. The model, its readers and JSON text reading are one unit (they share the record
+# tables), so they form one row whose folders may include each other.
+LAYERS = [
+    ["platform"],
+    ["base"],
+    ["json", "yaml"],
+    ["naming"],
+    ["settings"],
+    ["schema"],
+    ["openapi/model+openapi/read+openapi/json_text"],
+    ["openapi/query"],
+    ["ir/types"],
+    ["refs"],
+    ["openapi/passes"],
+    ["openapi/load"],
+    ["ir/api"],
+    ["document_refusals"],
+    ["name_refusals"],
+    ["emit"],
+    ["pyfmt"],
+    ["pipeline"],
+    ["normalize"],
+    ["departures"],
+    ["parity"],
+    ["compare"],
+    ["cli"],
+    ["main.cc", "tools"],
+]
+# Folders that may include any folder of the table.
+UNCHECKED_INCLUDERS = {"tools"}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+
+
+def layer_table():
+    """Folder -> (row, unit); folders of one unit may include each other."""
+    table = {}
+    for row, folders in enumerate(LAYERS):
+        for entry in folders:
+            for folder in entry.split("+"):
+                table[folder] = (row, entry)
+    return table
+
+
+def folder_of(relative, table):
+    """The table folder a path under src/ belongs to (the longest matching prefix), or None."""
+    parts = relative.split("/")
+    for depth in range(len(parts), 0, -1):
+        candidate = "/".join(parts[:depth])
+        if candidate in table:
+            return candidate
+    return None
+
+
+def check(src):
+    table = layer_table()
+    problems = []
+    for path in sorted(src.rglob("*")):
+        if path.suffix not in (".h", ".cc", ".def") or not path.is_file():
+            continue
+        relative = path.relative_to(src).as_posix()
+        source = folder_of(relative, table)
+        if source is None:
+            problems.append(f"{path}:1: the folder of {relative} is not in the layer table")
+            continue
+        if source in UNCHECKED_INCLUDERS:
+            continue
+        source_row, source_unit = table[source]
+        for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), start=1):
+            match = INCLUDE.match(line)
+            if not match:
+                continue
+            included = match.group(1)
+            target = folder_of(included, table)
+            if target is None:
+                problems.append(f"{path}:{number}: includes {included}, whose folder is not in the layer table")
+                continue
+            target_row, target_unit = table[target]
+            if target_unit == source_unit or target_row < source_row:
+                continue
+            direction = "upward" if target_row > source_row else "sideways"
+            problems.append(f"{path}:{number}: {direction} include of {included} from {source} (layer {source_row})"
+                            f" into {target} (layer {target_row})")
+    return problems
+
+
+def main(argv):
+    src = pathlib.Path(argv[1]) if len(argv) > 1 else pathlib.Path(__file__).resolve().parent.parent / "src"
+    if not src.is_dir():
+        print(f"check_layers: {src} is not a directory", file=sys.stderr)
+        return 2
+    problems = check(src)
+    for problem in problems:
+        print(problem, file=sys.stderr)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

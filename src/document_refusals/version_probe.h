@@ -1,0 +1,23 @@
+// The version probe: reads only a document's `openapi` value and refuses the versions that are not supported,
+// before anything else of the document is read.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+#include "openapi/load/spec_extension.h"
+
+namespace tolvane::openapi {
+
+// The `openapi` text of a document read as a record with that one field (the empty text when the key is
+// absent), by the rules of the reader that the format selects; none when that read fails for any reason.
+std::optional<std::string> read_version_field(std::string_view bytes, SpecFormat format);
+
+// Success, or the unsupported-openapi-version refusal. A path without a .json/.yaml/.yml extension, a file
+// that cannot be read and a text without a readable `openapi` value all pass: the typed load reports them.
+[[nodiscard]] cli::Status probe_openapi_version(const std::filesystem::path& spec, bool vorn_strict);
+
+}  // namespace tolvane::openapi

@@ -1,0 +1,210 @@
+// The type expression a schema stands for when no named definition is made for it.
+#include "ir/types/schema_type.h"
+
+#include <string>
+
+#include "openapi/query/schema_predicates.h"
+
+namespace tolvane::ir {
+
+namespace {
+
+constexpr std::string_view kComponentSchemas = "#/components/schemas/";
+
+TypeRef any() { return TypeRef::primitive(PrimitiveKind::Any); }
+TypeRef str() { return TypeRef::primitive(PrimitiveKind::Str); }
+
+bool has_properties(const openapi::Schema& schema) { return !schema.properties.values.empty(); }
+
+bool additional_is_bool(const openapi::Schema& schema, bool value) {
+  return schema.additional_properties && schema.additional_properties->index() == openapi::kAdditionalPropertiesBool &&
+         std::get<openapi::kAdditionalPropertiesBool>(*schema.additional_properties) == value;
+}
+
+const openapi::Schema* additional_schema(const openapi::Schema& schema) {
+  if (!schema.additional_properties || schema.additional_properties->index() != openapi::kAdditionalPropertiesSchema)
+    return nullptr;
+  return std::get<openapi::kAdditionalPropertiesSchema>(*schema.additional_properties).get();
+}
+
+bool first_type_is(const openapi::Schema& schema, std::string_view word) {
+  const std::optional<std::string_view> first = first_non_null_type(schema);
+  return first && *first == word;
+}
+
+bool object_like(const openapi::Schema& schema) { return !schema.ty || first_type_is(schema, "object"); }
+
+// A value schema that only says "any additional properties".
+bool is_additional_true_only(const openapi::Schema& value) {
+  return !value.ty && !value.reference && !has_properties(value) && additional_is_bool(value, true) &&
+         !value.one_of && !value.any_of && !value.all_of;
+}
+
+TypeRef enum_only_or_any(const openapi::Schema& schema) {
+  if (schema.enum_values && !schema.enum_values->empty()) return str();
+  if (schema.const_value && !schema.const_value->is_null()) return str();
+  return any();
+}
+
+TypeRef by_type_word(const openapi::Schema& schema, std::string_view word) {
+  if (word == "array") return list_of(lower_array_item_type(schema.items.get(), any()));
+  if (word == "string") {
+    const std::string_view format = schema.format ? std::string_view(*schema.format) : std::string_view();
+    if (format == "date") return TypeRef::primitive(PrimitiveKind::Date);
+    if (format == "date-time") return TypeRef::primitive(PrimitiveKind::DateTime);
+    if (format == "binary") return TypeRef::primitive(PrimitiveKind::Bytes);
+    if (format == "json-string") return any();
+    return str();
+  }
+  if (word == "number") return TypeRef::primitive(number_kind(schema));
+  if (word == "integer") {
+    return TypeRef::primitive(schema.format && *schema.format == "int64" ? PrimitiveKind::Int64 : PrimitiveKind::Int);
+  }
+  if (word == "boolean") {
+    const std::optional<openapi::TypeExtension>& extension = schema.type.pick();
+    if (extension == openapi::TypeExtension::True) return TypeRef::primitive(PrimitiveKind::BoolLiteralTrue);
+    if (extension == openapi::TypeExtension::False) return TypeRef::primitive(PrimitiveKind::BoolLiteralFalse);
+    return TypeRef::primitive(PrimitiveKind::Bool);
+  }
+  return any();
+}
+
+}  // namespace
+
+bool is_null_typed(const openapi::Schema& schema) {
+  return schema.ty && schema.ty->index() == openapi::kTypeFieldSingle &&
+         std::get<openapi::kTypeFieldSingle>(*schema.ty) == "null";
+}
+
+bool is_anonymous_component_path(std::string_view reference) {
+  if (!reference.starts_with(kComponentSchemas)) return false;
+  std::vector<std::string_view> segments;
+  std::string_view rest = reference.substr(kComponentSchemas.size());
+  while (true) {
+    const std::size_t slash = rest.find('/');
+    segments.push_back(rest.substr(0, slash));
+    if (slash == std::string_view::npos) break;
+    rest.remove_prefix(slash + 1);
+  }
+  if (segments.size() < 2) return false;
+  for (std::size_t i = 1; i < segments.size();) {
+    const std::string_view segment = segments[i];
+    if (segment == "items") {
+      i += 1;
+    } else if (segment == "properties") {
+      if (i + 1 >= segments.size()) return true;
+      i += 2;
+    } else if (segment == "allOf" || segment == "oneOf" || segment == "anyOf") {
+      i += 2;
+      if (i >= segments.size()) return true;
+    } else {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool is_closed_object_schema(const openapi::Schema& schema) {
+  if (schema.reference) return false;
+  if (schema.ty) {
+    if (!first_type_is(schema, "object")) return false;
+  } else if (has_properties(schema) || !schema.additional_properties) {
+    return false;
+  }
+  return !has_properties(schema) && !schema.properties.declared && !schema.all_of && additional_is_bool(schema, false);
+}
+
+std::optional<std::pair<std::vector<TypeRef>, bool>> union_members_with_null(const openapi::Schema& schema) {
+  const openapi::Box<std::vector<openapi::Schema>>& members = schema.one_of ? schema.one_of : schema.any_of;
+  if (!members) return std::nullopt;
+  std::pair<std::vector<TypeRef>, bool> result{{}, false};
+  for (const openapi::Schema& member : *members) {
+    if (is_null_typed(member)) {
+      result.second = true;
+      continue;
+    }
+    TypeRef type = lower_schema_type(member);
+    bool seen = false;
+    for (const TypeRef& kept : result.first) seen = seen || kept == type;
+    if (!seen) result.first.push_back(std::move(type));
+  }
+  return result;
+}
+
+TypeRef lower_array_item_type(const openapi::Schema* items, TypeRef default_type) {
+  if (items == nullptr) return default_type;
+  if (is_null_typed(*items)) return TypeRef::optional(any());
+  const bool says_nothing = !items->reference && !first_non_null_type(*items) && !items->one_of && !items->any_of &&
+                            !items->all_of && !items->enum_values && !items->const_value && !has_properties(*items) &&
+                            !items->additional_properties && !items->items;
+  if (says_nothing) return items->nullable.value_or(false) ? TypeRef::optional(any()) : any();
+  TypeRef type = lower_schema_type(*items);
+  return schema_is_nullable(*items) ? make_optional(std::move(type)) : type;
+}
+
+PrimitiveKind number_kind(const openapi::Schema& schema) {
+  if (!schema.format) return PrimitiveKind::Float;
+  if (*schema.format == "int32" || *schema.format == "uint64") return PrimitiveKind::Int;
+  if (*schema.format == "int64") return PrimitiveKind::Int64;
+  return PrimitiveKind::Float;
+}
+
+TypeRef lower_schema_type(const openapi::Schema& schema) {
+  if (schema.malformed) return TypeRef::optional(any());
+
+  if (schema.reference) {
+    const std::string& reference = *schema.reference;
+    if (reference.size() >= kComponentSchemas.size() && reference.starts_with(kComponentSchemas) &&
+        !is_anonymous_component_path(reference)) {
+      return TypeRef::named(schema_ref_type_name(reference));
+    }
+    return any();
+  }
+
+  if (schema.all_of && schema.all_of->size() == 1 && (*schema.all_of)[0].reference) {
+    return TypeRef::named(schema_ref_type_name(*(*schema.all_of)[0].reference));
+  }
+
+  if (std::optional<std::vector<std::string>> values = string_enum_values(schema)) {
+    std::vector<TypeRef> members;
+    members.push_back(TypeRef::literal(std::move(*values)));
+    members.push_back(any());
+    return TypeRef::union_of(std::move(members));
+  }
+
+  const bool map_with_composition = object_like(schema) && !has_properties(schema) &&
+                                    (additional_schema(schema) != nullptr || additional_is_bool(schema, true)) &&
+                                    (schema.one_of || schema.any_of);
+  if (!map_with_composition) {
+    if (std::optional<std::pair<std::vector<TypeRef>, bool>> members = union_members_with_null(schema)) {
+      auto& [types, has_null] = *members;
+      if (types.empty()) return any();
+      if (types.size() == 1 && has_null) return make_optional(std::move(types[0]));
+      return TypeRef::union_of(std::move(types));
+    }
+  }
+
+  const std::optional<std::string_view> first = first_non_null_type(schema);
+  if (!schema.all_of && !has_properties(schema) && !schema.additional_properties) {
+    if (first && *first == "object") return TypeRef::dict(str(), any());
+    if (!first) return enum_only_or_any(schema);
+  } else if (is_closed_object_schema(schema)) {
+    return TypeRef::dict(str(), any());
+  }
+
+  const bool map_shaped = (!schema.ty && !has_properties(schema) && schema.additional_properties) ||
+                          (first && *first == "object" && !has_properties(schema));
+  if (map_shaped) {
+    if (const openapi::Schema* value = additional_schema(schema)) {
+      TypeRef value_type = is_additional_true_only(*value) ? any() : lower_schema_type(*value);
+      if (schema_is_nullable(schema) || schema_is_nullable(*value)) value_type = make_optional(std::move(value_type));
+      return TypeRef::dict(str(), std::move(value_type));
+    }
+    if (additional_is_bool(schema, true)) return TypeRef::dict(str(), any());
+  }
+
+  if (!first) return enum_only_or_any(schema);
+  return by_type_word(schema, *first);
+}
+
+}  // namespace tolvane::ir

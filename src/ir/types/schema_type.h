@@ -1,0 +1,40 @@
+// The type expression a schema stands for when no named definition is made for it.
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "ir/types/type_ref.h"
+#include "openapi/model/schema.h"
+
+namespace tolvane::ir {
+
+// References become Named types, scalar types and formats primitives, arrays lists, free-form objects
+// dictionaries, `oneOf`/`anyOf` unions, string enums open literal unions. Pure; never fails.
+TypeRef lower_schema_type(const openapi::Schema& schema);
+
+// No `$ref`; an object (or an untyped schema with `additionalProperties` and no properties) that declares no
+// properties, has no `allOf`, and whose `additionalProperties` is false.
+bool is_closed_object_schema(const openapi::Schema& schema);
+
+// A reference into a component schema at a place that has no type name of its own (a composition member,
+// `additionalProperties`, a bare "properties").
+bool is_anonymous_component_path(std::string_view reference);
+
+// The distinct types of the `oneOf` (else `anyOf`) members in first-occurrence order, members typed "null"
+// only setting the flag; none without either list.
+std::optional<std::pair<std::vector<TypeRef>, bool>> union_members_with_null(const openapi::Schema& schema);
+
+// The item type of an array: the default without items; Optional(Any) for "null" items; Any (Optional when
+// nullable) for items that say nothing; else the items' type, made optional when they are nullable.
+TypeRef lower_array_item_type(const openapi::Schema* items, TypeRef default_type);
+
+// True when the type is the single word "null" (a type list never counts).
+bool is_null_typed(const openapi::Schema& schema);
+
+// The primitive of a number schema by its format.
+PrimitiveKind number_kind(const openapi::Schema& schema);
+
+}  // namespace tolvane::ir

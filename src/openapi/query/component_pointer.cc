@@ -1,0 +1,79 @@
+// Pointers into component schemas: "#/components/schemas/{name}/..." split into decoded segments and walked
+// step by step through the schema they name.
+#include "openapi/query/component_pointer.h"
+
+#include "openapi/model/composition.h"
+#include "openapi/query/reference_text.h"
+
+namespace tolvane::openapi {
+
+namespace {
+
+const Box<std::vector<Schema>>* composition(const Schema& schema, std::string_view word) {
+  if (word == "allOf") return &schema.all_of;
+  if (word == "oneOf") return &schema.one_of;
+  if (word == "anyOf") return &schema.any_of;
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> component_pointer_segments(std::string_view reference) {
+  return decoded_segments_after_prefix(reference, kComponentSchemasPrefix);
+}
+
+const Schema* walk_component_path(const Schema& schema, const std::vector<std::string>& segments, std::size_t from,
+                                  bool allow_definitions) {
+  const Schema* at = &schema;
+  for (std::size_t i = from; i < segments.size();) {
+    const std::string& word = segments[i];
+    const bool has_next = i + 1 < segments.size();
+    if (word == "items") {
+      if (!at->items) return nullptr;
+      at = at->items.get();
+      i += 1;
+    } else if (word == "properties") {
+      if (!has_next) return nullptr;
+      at = at->properties.values.get(segments[i + 1]);
+      if (at == nullptr) return nullptr;
+      i += 2;
+    } else if (word == "additionalProperties") {
+      if (!at->additional_properties || at->additional_properties->index() != kAdditionalPropertiesSchema)
+        return nullptr;
+      at = std::get<kAdditionalPropertiesSchema>(*at->additional_properties).get();
+      if (at == nullptr) return nullptr;
+      i += 1;
+    } else if (const Box<std::vector<Schema>>* members = composition(*at, word)) {
+      if (!has_next || !*members) return nullptr;
+      const std::optional<std::uint64_t> index = composition_key_number(segments[i + 1]);
+      if (!index || *index >= (*members)->size()) return nullptr;
+      at = &(**members)[static_cast<std::size_t>(*index)];
+      i += 2;
+    } else if (allow_definitions && word == "$defs") {
+      if (!has_next) return nullptr;
+      at = at->defs.get(segments[i + 1]);
+      if (at == nullptr) return nullptr;
+      i += 2;
+    } else {
+      return nullptr;
+    }
+  }
+  return at;
+}
+
+const Schema* resolve_component_subschema(const SchemaEntries& schemas, std::string_view reference) {
+  const std::optional<std::vector<std::string>> segments = component_pointer_segments(reference);
+  if (!segments || segments->size() < 2) return nullptr;
+  const Schema* component = schemas.get((*segments)[0]);
+  if (component == nullptr) return nullptr;
+  return walk_component_path(*component, *segments, 1, false);
+}
+
+std::vector<std::string> component_schema_names(const SchemaEntries& schemas) {
+  std::vector<std::string> names;
+  names.reserve(schemas.size());
+  for (const auto& [name, schema] : schemas) names.push_back(name);
+  return names;
+}
+
+}  // namespace tolvane::openapi

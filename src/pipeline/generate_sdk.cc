@@ -1,0 +1,165 @@
+// One whole generation for one generator: from its resolved settings to the SDK tree written on disk.
+#include "pipeline/generate_sdk.h"
+
+#include <string>
+#include <utility>
+
+#include "base/not_built.h"
+#include "document_refusals/document_value.h"
+#include "document_refusals/lowered_api_refusals.h"
+#include "document_refusals/version_probe.h"
+#include "document_refusals/version_refusal.h"
+#include "emit/emit_sdk.h"
+#include "ir/api/lowering.h"
+#include "name_refusals/name_refusals.h"
+#include "name_refusals/request_property_collision.h"
+#include "openapi/load/ignored_items.h"
+#include "openapi/load/load_document.h"
+#include "openapi/load/normalisation_steps.h"
+#include "openapi/load/spec_extension.h"
+#include "openapi/query/path_item_operations.h"
+#include "openapi/read/operation_value_readers.h"
+#include "pipeline/loaded_document_checks.h"
+#include "pipeline/output_tree.h"
+#include "pipeline/raw_document_checks.h"
+
+namespace tolvane::cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The refusals on the raw value tree run only for a .yml, .yaml or .json path whose file reads as UTF-8 and
+// parses with the YAML reader; otherwise the stage is skipped without a message and the typed load reports
+// what is wrong. Unused (and so unemitted) while kRawDocumentChecksBuilt is false.
+[[maybe_unused]] Status check_raw_stage(const fs::path& spec, bool vorn_strict) {
+  if (!openapi::spec_format(spec)) return {};
+  Result<json::Value> tree = document_refusals::read_document_value(spec);
+  if (!tree) return {};
+  return check_raw_document(*tree, spec, vorn_strict);
+}
+
+// The object of a path item reduced to what the name refusals need of a document that does not load: each
+// member whose value is an object keeps only its own members named "x-..." (at least two characters).
+json::Value reduced_path_item(const json::Value& item) {
+  json::Object reduced;
+  if (!item.is_object()) return json::Value::object(std::move(reduced));
+  for (const auto& [key, value] : item.as_object()) {
+    if (!value.is_object()) continue;
+    json::Object extensions;
+    for (const auto& [name, extension] : value.as_object()) {
+      if (name.size() >= 2 && name.starts_with("x-")) extensions.insert_or_assign(name, extension);
+    }
+    reduced.insert_or_assign(key, json::Value::object(std::move(extensions)));
+  }
+  return json::Value::object(std::move(reduced));
+}
+
+// A document of nothing but the paths whose reduced items read; the others are left out.
+openapi::OpenApi partial_document(const json::Value& tree) {
+  openapi::OpenApi partial;
+  if (!tree.is_object()) return partial;
+  const json::Value* paths = tree.as_object().get(std::string("paths"));
+  if (paths == nullptr || !paths->is_object()) return partial;
+  for (const auto& [key, item] : paths->as_object()) {
+    openapi::PathItem read;
+    if (!openapi::read_path_item_from_value(reduced_path_item(item), read).failed())
+      partial.paths.insert_or_assign(key, std::move(read));
+  }
+  return partial;
+}
+
+Status check_request_properties(const json::Value& tree, const openapi::OpenApi& partial, const fs::path& spec) {
+  for (const auto& [path_key, item] : partial.paths) {
+    for (const std::string_view method : ir::path_item_methods(item)) {
+      TOLVANE_TRY(name_refusals::check_request_property_collision(tree, path_key, method, spec));
+    }
+  }
+  return {};
+}
+
+// When the typed load fails, a name refusal found on a reduced form of the document takes the place of the
+// load error: it names the cause that Vorn reports. Without one the load error stands.
+Error after_failed_load(const settings::ResolvedSettings& settings, Error load_error) {
+  Result<json::Value> tree = document_refusals::read_document_value(settings.spec);
+  if (!tree) return load_error;
+  openapi::OpenApi partial = partial_document(*tree);
+  openapi::prune_ignored(partial);
+  openapi::filter_by_audience(partial, settings.audiences, settings.audience_strict);
+  Status found = name_refusals::check_schema_name_refusals(*tree, partial, settings.spec);
+  if (found.ok()) found = check_request_properties(*tree, partial, settings.spec);
+  found = name_refusals::finish_name_refusal(std::move(found), settings.vorn_strict);
+  if (!found.ok()) return std::move(found).error();
+  return load_error;
+}
+
+// Clearing by layout, then writing. Paths that would leave the output directory, and an output directory
+// that is a symbolic link, are refused before anything is removed.
+Status write_output(const fs::path& output, const ir::LoweringOptions& options,
+                    const std::vector<emit::GeneratedFile>& files, const std::vector<fs::path>& keep) {
+  TOLVANE_TRY(check_generated_paths(files));
+  TOLVANE_TRY(check_output_directory(output));
+  if (options.layout == settings::Layout::Flat) {
+    TOLVANE_TRY(clear_flat_output(output, keep));
+  } else {
+    TOLVANE_TRY(clear_package_dir(output, options.package_name));
+  }
+  return write_generated_files(output, files);
+}
+
+}  // namespace
+
+Result<std::vector<emit::GeneratedFile>> generate_sdk(settings::ResolvedSettings settings,
+                                                      const std::vector<fs::path>& config_files) {
+  const fs::path& spec = settings.spec;
+  const bool vorn_strict = settings.vorn_strict;
+
+  TOLVANE_TRY(openapi::probe_openapi_version(spec, vorn_strict));
+  if constexpr (kRawDocumentChecksBuilt) TOLVANE_TRY(check_raw_stage(spec, vorn_strict));
+
+  Result<openapi::OpenApi> loaded = openapi::load_document(spec);
+  if (!loaded) return after_failed_load(settings, std::move(loaded).error());
+  openapi::OpenApi document = std::move(loaded).value();
+  // While steps are missing the loader returns the document as read; nothing may be generated from that.
+  if (openapi::missing_normalisation_steps() > 0) {
+    return stage_not_built(spec, "the normalisation passes are not built yet");
+  }
+
+  openapi::prune_ignored(document);
+  openapi::filter_by_audience(document, settings.audiences, settings.audience_strict);
+
+  TOLVANE_TRY(document_refusals::check_openapi_version(document.openapi, spec, vorn_strict));
+  if constexpr (!kRawDocumentChecksBuilt || !kLoadedDocumentChecksBuilt) {
+    return stage_not_built(spec, "the refusal checks are not built yet; the document loads, but no SDK is "
+                                 "generated from it");
+  }
+  TOLVANE_TRY(check_loaded_document(document, spec, vorn_strict));
+
+  TOLVANE_ASSIGN_OR_RETURN(ir::LoweringOptions options,
+                           ir::build_lowering_options(spec, settings.output, settings.package_name,
+                                                      settings.project_name, settings.client_class_name,
+                                                      settings.extra_fields, document.info.title));
+  options.default_max_retries = settings.default_max_retries;
+  options.enum_type = settings.enum_type;
+  options.layout = settings.layout;
+
+  if (!ir::kLoweringBuilt) return stage_not_built(spec, "API lowering is not built yet");
+  const ir::LoweredApi api = ir::lower_document(document, options);
+
+  if (std::optional<std::string> finding = check_lowered_names(api)) {
+    return errors::InvalidSpec{spec, std::move(*finding)};
+  }
+  TOLVANE_TRY(document_refusals::check_lowered_api_refusals(document, api, options, spec, vorn_strict));
+  TOLVANE_TRY(name_refusals::check_operation_name_refusals(document, spec, vorn_strict, api));
+  TOLVANE_TRY(name_refusals::check_type_name_refusals(api, document, spec, vorn_strict));
+
+  // Emission touches nothing on disk, so its failure leaves the previous output as it was.
+  TOLVANE_ASSIGN_OR_RETURN(std::vector<emit::GeneratedFile> files, emit::emit_sdk(api));
+
+  std::vector<fs::path> keep = config_files;
+  keep.push_back(spec);
+  TOLVANE_TRY(write_output(settings.output, options, files, keep));
+  return files;
+}
+
+}  // namespace tolvane::cli

@@ -1,0 +1,106 @@
+// Path item operations, group paths of operations, status keys and error class names.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ir/types/status_codes.h"
+#include "openapi/model/path_item.h"
+#include "openapi/query/operation_groups.h"
+#include "openapi/query/path_item_operations.h"
+#include "openapi/read/yaml_source.h"
+#include "yaml/compose.h"
+
+namespace tolvane::ir {
+namespace {
+
+template <class R>
+R read_yaml(std::string_view text) {
+  yaml::Result<yaml::Document> document = yaml::compose(text);
+  EXPECT_TRUE(document.ok());
+  R record{};
+  EXPECT_FALSE(openapi::read_record_from_yaml(document->root(), record).failed()) << text;
+  return record;
+}
+
+TEST(PathItemOperations, FixedMethodOrder) {
+  const auto item = read_yaml<openapi::PathItem>("head: {operationId: h}\nget: {operationId: g}\nparameters: []");
+  const auto operations = path_item_operations(item);
+  ASSERT_EQ(operations.size(), 2u);
+  EXPECT_EQ(operations[0].first, "GET");
+  EXPECT_EQ(operations[0].second->operation_id, "g");
+  EXPECT_EQ(operations[1].first, "HEAD");
+  EXPECT_EQ(path_item_methods(item), (std::vector<std::string_view>{"GET", "HEAD"}));
+  EXPECT_TRUE(path_item_operations(read_yaml<openapi::PathItem>("parameters: []")).empty());
+  EXPECT_TRUE(has_no_operations(read_yaml<openapi::PathItem>("parameters: []")));
+}
+
+TEST(OperationGroupPath, ExamplesFromIdsTagsAndExtensions) {
+  struct Case {
+    std::string operation;
+    std::string group;
+  };
+  const std::vector<Case> cases = {
+      {"{operationId: users_list_all, tags: [users]}", "users"},
+      {"{operationId: usersList, tags: [users]}", "users"},
+      {"{operationId: users, tags: [users]}", ""},
+      {"{operationId: listUsers}", ""},
+      {"{operationId: user_profile_get, tags: [user-profile]}", "user_profile"},
+      {"{operationId: users.list, tags: [Users]}", "users"},
+      {"{operationId: x, x-tolvane-sdk-method-name: list, x-tolvane-sdk-group-name: [Admin, _internal users]}",
+       "admin/_internal_users"},
+      {"{operationId: users_, tags: [users]}", ""},
+      {"{operationId: users_, tags: [pets]}", "pets"},
+      {"{operationId: .hidden, tags: [pets]}", "_"},
+      {"{operationId: .hidden}", "_"},
+      {"{}", ""},
+      {"{tags: [Pet Store]}", "pet_store"},
+      {"{operationId: listUsers, tags: ['', users]}", "users"},
+      {"{operationId: getThing, tags: ['  ']}", "_"},
+      {"{x-tolvane-sdk-method-name: m, x-tolvane-sdk-group-name: __}", "__"},
+      {"{x-tolvane-sdk-method-name: m, x-tolvane-sdk-group-name: class}", "class_"},
+      {"{x-tolvane-sdk-method-name: m, x-tolvane-sdk-group-name: Version 2}", "version2"},
+      // A blank x-tolvane- group does not fall back to the x-vorn- one; the id and tag decide.
+      {"{operationId: a_b_c, tags: [a], x-tolvane-sdk-method-name: m, x-tolvane-sdk-group-name: '  ', "
+       "x-vorn-sdk-group-name: users}",
+       "a"},
+      // A group extension without a method extension is ignored.
+      {"{operationId: plain, x-tolvane-sdk-group-name: users}", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(operation_group_path(read_yaml<openapi::Operation>(c.operation), "/p"), c.group) << c.operation;
+  }
+  EXPECT_EQ(sdk_group_segments(read_yaml<openapi::Operation>("{x-tolvane-sdk-group-name: [a, ' ', 'b ']}")),
+            (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(OperationGroupPath, NamingRules) {
+  EXPECT_TRUE(names_match("UserProfile", "userProfile"));
+  EXPECT_FALSE(names_match("userProfile", "userprofile"));
+  EXPECT_EQ(module_segment_name("Don't stop"), "dont_stop");
+  EXPECT_EQ(dotted_tag_module_name("Users2"), "users2");
+  EXPECT_TRUE(head_words_match_tag({}, "anything_at_all"));
+}
+
+TEST(StatusCodes, KeysAndClassNames) {
+  struct Case {
+    std::string key;
+    std::optional<std::uint16_t> status;
+  };
+  const std::vector<Case> cases = {{"404", 404},  {" 404", 404}, {"404 Not Found", 404}, {"4XX", 4},
+                                   {"2XX", 2},    {"+201", 201}, {"0404", 404},          {"default", std::nullopt},
+                                   {"", std::nullopt}, {"-404", std::nullopt}, {"+", std::nullopt},
+                                   {"65535", 65535}, {"65536", std::nullopt}, {"\u00a0 7", 7}};
+  for (const Case& c : cases) EXPECT_EQ(parse_status_code(c.key), c.status) << c.key;
+  EXPECT_EQ(status_error_class_name(404), "NotFoundError");
+  EXPECT_EQ(status_error_class_name(500), "InternalServerError");
+  EXPECT_EQ(status_error_class_name(428), "PreconditionError");
+  EXPECT_EQ(status_error_class_name(499), "ClientClosedRequestError");
+  EXPECT_EQ(status_error_class_name(498), "InvalidTokenError");
+  for (const std::uint16_t none : {419, 420, 427, 430, 432, 450, 452, 497, 399, 512, 520, 200, 4}) {
+    EXPECT_EQ(status_error_class_name(none), std::nullopt) << none;
+  }
+}
+
+}  // namespace
+}  // namespace tolvane::ir

@@ -1,0 +1,101 @@
+// One generation through the command line: the exact error line and exit status of each early failure, and
+// an output directory that no failing generation touches.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/error.h"
+#include "cli/run_binary.h"
+#include "pipeline/generate_sdk.h"
+#include "settings/temp_dir.h"
+
+namespace tolvane::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempDir;
+
+testing::BinaryRun generate(const fs::path& spec, const fs::path& output, std::vector<std::string> extra = {}) {
+  std::vector<std::string> args = {"--no-config", "generate", "--spec", spec.string(), "--output", output.string()};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return testing::run_tolvane(args);
+}
+
+TEST(GeneratePipeline, EarlyFailuresPrintOneLineAndTouchNothing) {
+  TempDir dir;
+  const fs::path out = dir.path() / "out";
+  struct Case {
+    const char* name;
+    const char* bytes;  // null: no file
+    std::string line;   // {} stands for the spec path
+  };
+  const std::vector<Case> cases = {
+      {"missing.yaml", nullptr, "could not read spec {}: No such file or directory (os error 2)"},
+      {"api.txt", "openapi: 3.0.0\n", "unsupported spec extension for {}: expected .yml, .yaml, or .json"},
+      {"syntax.yaml", "openapi: 3.0.0\npaths: {\n",
+       "could not parse OpenAPI document {}: while parsing a flow node at line 3 column 1, did not find expected "
+       "node content at line 3 column 1"},
+      {"refused.yaml", "openapi: 3.1\npaths: 5\n",
+       "invalid OpenAPI document {}: unsupported-openapi-version: openapi 3.1"},
+      {"refused.json", R"({"openapi": "3.2.0", "paths": )",  // broken JSON: the probe passes, the load reports
+       "could not parse OpenAPI document {}: EOF while parsing a value at line 1 column 30"},
+  };
+  for (const Case& c : cases) {
+    const fs::path spec = c.bytes == nullptr ? dir.path() / c.name : dir.write(c.name, c.bytes);
+    const testing::BinaryRun run = generate(spec, out);
+    std::string line = c.line;
+    line.replace(line.find("{}"), 2, spec.string());
+    EXPECT_EQ(run.err, "tolvane: " + line + "\n") << c.name;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.exit_status, 1) << c.name;
+    EXPECT_FALSE(fs::exists(out)) << c.name;
+  }
+}
+
+TEST(GeneratePipeline, VornStrictChangesOnlyTheSuffix) {
+  TempDir dir;
+  const fs::path spec = dir.write("api.yaml", "openapi: 3.2.0\n");
+  const testing::BinaryRun run = generate(spec, dir.path() / "out", {"--vorn-strict"});
+  EXPECT_EQ(run.err, "tolvane: invalid OpenAPI document " + spec.string() +
+                         ": unsupported-openapi-version: openapi 3.2.0 (vorn-strict refusal)\n");
+  EXPECT_EQ(run.exit_status, 1);
+}
+
+TEST(GeneratePipeline, AStageThatIsNotBuiltEndsTheGenerationBeforeTheOutputIsCleared) {
+  TempDir dir;
+  const fs::path spec = dir.write("api.yaml", "openapi: 3.0.3\ninfo: {title: Pets, version: '1'}\npaths: {}\n");
+  dir.write("out/.vorn/metadata.json", "{}");
+  dir.write("out/old.py", "x");
+  const testing::BinaryRun run = generate(spec, dir.path() / "out", {"--layout", "flat"});
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_TRUE(run.err.starts_with("tolvane: invalid OpenAPI document " + spec.string() + ": "));
+  EXPECT_TRUE(run.err.ends_with("no SDK is generated from it\n")) << run.err;
+  EXPECT_EQ(dir.read("out/old.py"), "x");
+}
+
+TEST(GeneratePipeline, LoadErrorsAreReportedWhileLaterStagesAreNotBuilt) {
+  TempDir dir;
+  const fs::path spec = dir.write("api.yaml",
+                                  "openapi: 3.0.3\ninfo: {title: Pets, version: '1'}\npaths: {}\n"
+                                  "components:\n  schemas:\n    Pet: {$ref: 'missing.yaml#/Pet'}\n");
+  const testing::BinaryRun run = generate(spec, dir.path() / "out", {});
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_TRUE(run.err.starts_with("tolvane: could not resolve remote $ref `missing.yaml#/Pet` in ")) << run.err;
+}
+
+TEST(GenerateSdk, TheLoadErrorStandsWhenNoNameRefusalReplacesIt) {
+  TempDir dir;
+  // Parses as YAML, so the fallback reads the value tree; it finds no refusal and the load error is reported.
+  const fs::path spec = dir.write("api.txt", "openapi: 3.0.0\npaths:\n  /a: {post: {x-vorn-ignore: true}}\n");
+  settings::ResolvedSettings settings;
+  settings.spec = spec;
+  settings.output = dir.path() / "out";
+  Result<std::vector<emit::GeneratedFile>> files = generate_sdk(settings);
+  ASSERT_FALSE(files.ok());
+  EXPECT_EQ(files.error(), Error(errors::UnknownSpecFormat{spec}));
+}
+
+}  // namespace
+}  // namespace tolvane::cli

@@ -1,0 +1,66 @@
+"""The include check passes the real tree and fails on an upward, sideways or unknown include."""
+
+import pathlib
+import subprocess
+import sys
+
+import pytest
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+SCRIPT = ROOT / "scripts" / "check_layers.py"
+
+
+def run_check(src):
+    return subprocess.run([sys.executable, str(SCRIPT), str(src)], capture_output=True, text=True, check=False)
+
+
+def plant(src, path, includes):
+    file = src / path
+    file.parent.mkdir(parents=True, exist_ok=True)
+    file.write_text("".join(f'#include "{name}"\n' for name in includes) + "#include <string>\n")
+
+
+def test_the_source_tree_holds_its_layers():
+    result = run_check(ROOT / "src")
+    assert result.returncode == 0, result.stderr
+
+
+@pytest.mark.parametrize(
+    "path, includes",
+    [
+        ("base/result.h", ["base/error.h", "platform/invariant.h"]),
+        ("openapi/passes/float_types.cc", ["openapi/passes/float_types.h", "openapi/query/schema_walker.h",
+                                           "ir/types/schema_type.h", "json/value.h"]),
+        ("openapi/read/schema_reader.h", ["openapi/model/schema.h", "openapi/json_text/raw_value.h"]),
+        ("openapi/model/schema.h", ["openapi/read/def_begin.h"]),
+        ("cli/execute.cc", ["pipeline/generate_sdk.h", "base/result.h"]),
+        ("main.cc", ["cli/process_entry.h"]),
+        ("tools/dump_document.cc", ["cli/run_cli.h", "openapi/load/load_document.h"]),
+    ],
+)
+def test_downward_and_own_includes_pass(tmp_path, path, includes):
+    plant(tmp_path, path, includes)
+    result = run_check(tmp_path)
+    assert result.returncode == 0, result.stderr
+
+
+@pytest.mark.parametrize(
+    "path, include, message",
+    [
+        ("settings/resolution.h", "cli/cli_overrides.h",
+         "upward include of cli/cli_overrides.h from settings (layer 4) into cli (layer 22)"),
+        ("openapi/query/schema_predicates.cc", "openapi/passes/float_types.h",
+         "upward include of openapi/passes/float_types.h from openapi/query (layer 7) into openapi/passes"),
+        ("json/value.h", "yaml/node.h", "sideways include of yaml/node.h from json (layer 2) into yaml (layer 2)"),
+        ("base/error.h", "widgets/gear.h", "includes widgets/gear.h, whose folder is not in the layer table"),
+        ("widgets/gear.h", "base/error.h", "the folder of widgets/gear.h is not in the layer table"),
+    ],
+)
+def test_a_planted_include_fails_naming_file_and_line(tmp_path, path, include, message):
+    plant(tmp_path, "platform/utf8.h", [])
+    plant(tmp_path, path, ["platform/utf8.h", include])
+    result = run_check(tmp_path)
+    assert result.returncode == 1
+    assert message in result.stderr
+    if "not in the layer table" not in message or "includes" in message:
+        assert f"{tmp_path / path}:2:" in result.stderr
