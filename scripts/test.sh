@@ -36,7 +36,7 @@ stage "include layers" "$root/.venv/bin/python" "$root/scripts/check_layers.py"
 stage "release build" "$root/scripts/build.sh" release
 stage "tests (release build)" ctest --test-dir "$root/build" --output-on-failure -j"$jobs"
 stage "Python tests (release build)" python_tests
-stage "plain Release build (-O3, no tests)" "$root/scripts/build.sh" plain-release
+stage "plain Release build at -O3, without the tests" "$root/scripts/build.sh" plain-release
 stage "AddressSanitizer + UndefinedBehaviorSanitizer build" "$root/scripts/build.sh" asan
 stage "tests (AddressSanitizer + UndefinedBehaviorSanitizer)" asan_tests
 stage "fuzzing (libFuzzer, clang; each target for ${TOLVANE_FUZZ_SECONDS:-30} s)" \
