@@ -25,6 +25,9 @@ std::vector<const ir::TypeDefinition*> type_definitions_in_order(const ir::Lower
 // Appends every type name the expression mentions, depth first, left to right, duplicates kept.
 void collect_type_names(const ir::TypeRef& type, std::vector<std::string>& names);
 
+// An alias whose target, under any Optional wrappers, is a union.
+bool is_union_alias(const ir::Alias& alias);
+
 // The type names a definition refers to: a model's bases, referring names and field types; an alias's target;
 // a union's member types and its variants' field types; nothing for an enum.
 std::vector<std::string> definition_references(const ir::TypeDefinition& definition);
