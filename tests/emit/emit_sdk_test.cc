@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -325,8 +326,8 @@ TEST(EmitSdk, NeedsEveryWriterItUsesAndRendersNothingWithoutOne) {
   auto refused = emit_sdk(api);
   ASSERT_FALSE(refused.ok());
   EXPECT_EQ(base::error_message(refused.error()),
-            "template rendering failed for src/acme/types/pet.py: the type module writer is not built yet, so no "
-            "SDK is generated");
+            "template rendering failed for src/acme/core/client_wrapper.py: the client wrapper writer is not built "
+            "yet, so no SDK is generated");
   SdkWriters writers = stub_writers();
   writers.root_client = nullptr;
   refused = emit_sdk_with(api, writers);
@@ -382,6 +383,57 @@ TEST(EmitSdk, FormatterFailuresNameTheFirstPythonModule) {
   ASSERT_FALSE(failed.ok());
   EXPECT_EQ(base::error_message(failed.error()),
             "formatting src/acme/version.py with ruff failed: ruff exited with exit status: 3: bad input");
+}
+
+// The built writers, with stubs in the seams still empty.
+SdkWriters built_and_stub_writers() {
+  SdkWriters writers = built_sdk_writers();
+  const SdkWriters stubs = stub_writers();
+  if (!writers.type_modules) writers.type_modules = stubs.type_modules;
+  if (!writers.core_modules) writers.core_modules = stubs.core_modules;
+  if (!writers.client_wrapper) writers.client_wrapper = stubs.client_wrapper;
+  if (!writers.environment_module) writers.environment_module = stubs.environment_module;
+  if (!writers.raw_client) writers.raw_client = stubs.raw_client;
+  if (!writers.client) writers.client = stubs.client;
+  if (!writers.root_client) writers.root_client = stubs.root_client;
+  if (!writers.errors) writers.errors = stubs.errors;
+  if (!writers.readme) writers.readme = stubs.readme;
+  if (!writers.reference) writers.reference = stubs.reference;
+  if (!writers.packaging) writers.packaging = stubs.packaging;
+  return writers;
+}
+
+std::vector<std::string> paths_of(const std::vector<base::GeneratedFile>& files) {
+  std::vector<std::string> paths;
+  for (const base::GeneratedFile& file : files) paths.push_back(file.path);
+  return paths;
+}
+
+bool has(const std::vector<std::string>& paths, const std::string& path) {
+  return std::find(paths.begin(), paths.end(), path) != paths.end();
+}
+
+TEST(EmitSdk, BuiltWritersInBothLayouts) {
+  if (!testing::venv_has_ruff()) GTEST_SKIP() << "no .venv/bin/ruff; run scripts/setup.sh";
+  RuffScratch scratch;
+  auto packaged = emit_sdk_with(sample_api(settings::Layout::Packaged), built_and_stub_writers());
+  ASSERT_TRUE(packaged.ok()) << base::error_message(packaged.error());
+  const std::vector<std::string> paths = paths_of(packaged.value());
+  for (const char* path : {"src/acme/version.py", "src/acme/py.typed", "src/acme/core/pydantic_utilities.py",
+                           "pyproject.toml", "src/acme/types/pet.py", "src/acme/pets/types/toy.py"}) {
+    EXPECT_TRUE(has(paths, path)) << path;
+  }
+  auto flat = emit_sdk_with(sample_api(settings::Layout::Flat), built_and_stub_writers());
+  ASSERT_TRUE(flat.ok()) << base::error_message(flat.error());
+  const std::vector<std::string> flat_paths = paths_of(flat.value());
+  for (const std::string& path : flat_paths) {
+    EXPECT_FALSE(path.starts_with("src/")) << path;
+    EXPECT_NE(path, "version.py");
+    EXPECT_NE(path, "py.typed");
+    EXPECT_NE(path, "pyproject.toml");
+  }
+  EXPECT_TRUE(has(flat_paths, "core/pydantic_utilities.py"));
+  EXPECT_TRUE(has(flat_paths, "types/pet.py"));
 }
 
 // Document and configuration text that lands in Python must neither break nor hijack the module: every emitted
