@@ -463,5 +463,69 @@ TEST(EmitSdk, HostileProjectNameCompilesAndRunsNothing) {
   EXPECT_FALSE(std::filesystem::exists(scratch.work() / "PWNED"));
 }
 
+
+// Document text in type modules: descriptions with """ and a NUL, wire names, enum values, literal values and a
+// discriminant value holding quotes and backslashes. Every module compiles, the types import, and none of the
+// text runs.
+TEST(EmitSdk, HostileDocumentTextInTypeModules) {
+  if (!testing::venv_has_ruff()) GTEST_SKIP() << "no .venv/bin/ruff; run scripts/setup.sh";
+  RuffScratch scratch;
+  const std::string payload = std::string("end \"\"\"\nopen(\"PWNED\", \"w\")\n\"\"\" \\") + '\0' + " tail";
+  ir::LoweredApi api;
+  api.package_name = "acme";
+  api.project_name = "acme";
+  api.client_class_name = "Acme";
+  ir::Model pet;
+  pet.type_name = "Pet";
+  pet.module_name = "pet";
+  pet.docstring = payload;
+  ir::ModelField name;
+  name.wire_name = "na\"me\\";
+  name.python_name = "name";
+  name.description = payload;
+  name.type_ref = ir::TypeRef::primitive(ir::PrimitiveKind::Str);
+  name.optional = true;
+  pet.fields.push_back(name);
+  ir::ModelField mode = name;
+  mode.wire_name = "mode";
+  mode.python_name = "mode";
+  mode.type_ref = ir::TypeRef::named("Mode");
+  pet.fields.push_back(mode);
+  ir::Enum color;
+  color.type_name = "Color";
+  color.module_name = "color";
+  color.docstring = payload;
+  color.members.push_back(ir::EnumMember{.name = "QUOTE", .value = payload, .python_name = "quote",
+                                         .docstring = payload});
+  ir::Alias alias{.type_name = "Mode",
+                  .module_name = "mode",
+                  .docstring = payload,
+                  .target = ir::TypeRef::literal({payload, "\"\"\"", "z\\"})};
+  api.type_definitions = {pet, color, alias};
+  for (settings::EnumType enum_type : {settings::EnumType::PythonEnums, settings::EnumType::Literals}) {
+    api.enum_type = enum_type;
+    auto files = emit_sdk_with(api, built_and_stub_writers());
+    ASSERT_TRUE(files.ok()) << base::error_message(files.error());
+    const std::filesystem::path out = scratch.work() / ("out-" + std::string(settings::word(enum_type)));
+    for (const base::GeneratedFile& file : files.value()) testing::write_text(out / file.path, file.contents);
+    auto run = platform::run_process(
+        {.argv = {(testing::venv_bin() / "python").string(), "-c",
+                  "import pathlib, py_compile, sys\n"
+                  "for p in sorted(pathlib.Path(sys.argv[1]).rglob('*.py')): py_compile.compile(str(p), doraise=True)\n"
+                  "sys.path.insert(0, sys.argv[1] + '/src')\n"
+                  "from acme.types.pet import Pet\n"
+                  "from acme.types.color import Color\n"
+                  "from acme.types.mode import Mode\n"
+                  "assert '\"\"\"' in Pet.__doc__, Pet.__doc__\n"
+                  "print(Pet.model_validate({'na\"me\\\\': 'x'}).name)\n",
+                  out.string()},
+         .stdin_bytes = ""});
+    ASSERT_TRUE(run.ok());
+    EXPECT_TRUE(run.output().status.success()) << run.output().stderr_bytes;
+    EXPECT_EQ(run.output().stdout_bytes, "x\n");
+    EXPECT_FALSE(std::filesystem::exists(scratch.work() / "PWNED"));
+  }
+}
+
 }  // namespace
 }  // namespace tolvane::emit
