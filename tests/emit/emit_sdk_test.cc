@@ -317,6 +317,15 @@ TEST(EmitSdk, SmallApisAndTheVornPackageInTheFlatLayout) {
                                              "a/b/client.py", "a/raw_client.py", "a/client.py", "client.py",
                                              "__init__.py", "reference.md"}));
   EXPECT_NE(files.value()[10].contents.find("from .environment import VornEnvironment"), std::string::npos);
+
+  // Types of the empty namespace alone make the root types package.
+  api.namespaced_types = {{model("Note", "note"), ""}};
+  files = emit_sdk_with(api, stub_writers());
+  ASSERT_TRUE(files.ok()) << base::error_message(files.error());
+  paths.clear();
+  for (const base::GeneratedFile& file : files.value()) paths.push_back(file.path);
+  EXPECT_EQ(paths[0], "types/note.py");
+  EXPECT_EQ(paths[paths.size() - 3], "types/__init__.py");
 }
 
 TEST(EmitSdk, NeedsEveryWriterItUsesAndRendersNothingWithoutOne) {
