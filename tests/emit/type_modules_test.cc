@@ -13,6 +13,7 @@
 
 #include "emit/core_modules.h"
 #include "emit/package_init.h"
+#include "emit/packaging_files.h"
 #include "emit/template_environment.h"
 #include "emit/type_cycles.h"
 #include "emit/type_graph.h"
@@ -188,10 +189,10 @@ TEST(TypeModules, MatchExpectedFiles) {
 
 fs::path venv_python() { return fs::path(TOLVANE_SOURCE_DIR) / ".venv" / "bin" / "python"; }
 
-// Writes the case as the package acme: its type modules, the types package, and the core modules.
-void write_package(const Case& c, const testing::TempDir& dir) {
-  dir.write("acme/__init__.py", "");
-  for (const auto& [path, text] : write_case(c)) dir.write("acme/" + path, text);
+// Writes the case as a package (acme unless named): its type modules, the types package, and the core modules.
+void write_package(const Case& c, const testing::TempDir& dir, const std::string& package = "acme") {
+  dir.write(package + "/__init__.py", "");
+  for (const auto& [path, text] : write_case(c)) dir.write(package + "/" + path, text);
   std::vector<ExportedType> exported;
   for (const ir::TypeDefinition& definition : c.definitions) {
     ExportedType type{{ir::type_name_of(definition)}, ir::module_name_of(definition)};
@@ -202,10 +203,13 @@ void write_package(const Case& c, const testing::TempDir& dir) {
   }
   auto init = render_root_types_init(build_template_environment(), exported);
   ASSERT_TRUE(init.ok());
-  dir.write("acme/types/__init__.py", init.value());
-  for (const base::GeneratedFile& file : core_module_files("acme", c.enum_type, false)) {
+  dir.write(package + "/types/__init__.py", init.value());
+  for (const base::GeneratedFile& file : core_module_files(package, c.enum_type, false)) {
     dir.write(fs::path(file.path).lexically_relative("src"), file.contents);
   }
+  // The client wrapper is written per document elsewhere; the core package only needs it to exist.
+  dir.write(package + "/core/client_wrapper.py",
+            testing::source_file("tests/runtime/fixture_sdk/acme/core/client_wrapper.py"));
 }
 
 testing::BinaryRun run_python(const testing::TempDir& dir, const std::string& script) {
@@ -267,6 +271,30 @@ TEST(TypeModules, ModelsValidate) {
     write_package(c, dir);
     const testing::BinaryRun run = run_python(dir, script->second);
     EXPECT_EQ(run.exit_status, 0) << c.name << ":\n" << run.out << run.err;
+  }
+}
+
+// Formatted as the SDK's modules are, the type modules pass ruff's checks and mypy under the project's settings.
+TEST(TypeModules, LintAndTypeCheck) {
+  const fs::path bin = fs::path(TOLVANE_SOURCE_DIR) / ".venv" / "bin";
+  if (!fs::exists(bin / "ruff") || !fs::exists(bin / "mypy")) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
+  const testing::TempDir dir;
+  dir.write("pyproject.toml", write_packaging_files("acme", "acme", settings::Layout::Packaged)[0].contents);
+  std::vector<std::string> packages;
+  for (const Case& c : cases()) {
+    packages.push_back("acme_" + c.name);
+    write_package(c, dir, packages.back());
+  }
+  std::vector<std::string> format{(bin / "ruff").string(), "format", "-q", "--line-length", "120"};
+  std::vector<std::string> check{(bin / "ruff").string(), "check", "-q"};
+  std::vector<std::string> mypy{venv_python().string(), "-m", "mypy", "--no-incremental", "--cache-dir=/dev/null"};
+  for (const std::string& package : packages) {
+    for (auto* command : {&format, &check}) command->push_back(package + "/types");
+    mypy.insert(mypy.end(), {"-p", package + ".types"});
+  }
+  for (const auto* command : {&format, &check, &mypy}) {
+    const testing::BinaryRun run = testing::run_program(*command, {.directory = dir.path()});
+    EXPECT_EQ(run.exit_status, 0) << command->at(2) << ": " << run.out << run.err;
   }
 }
 
