@@ -117,6 +117,32 @@ std::vector<Case> cases() {
   all.push_back({"discriminated_union", {pet_union()}, settings::EnumType::PythonEnums,
                  settings::ExtraFields::Forbid});
 
+  all.push_back({"config_alias",
+                 {model("Settings", "settings", {field("config", "config", named("Config"))}),
+                  model("Config", "config", {field("debug", "debug", primitive(PrimitiveKind::Bool), true)})}});
+
+  // A union whose variant holds a list of groups, and a group that holds the union again.
+  ir::DiscriminatedUnion shape;
+  shape.type_name = "Shape";
+  shape.module_name = "shape";
+  shape.discriminant = "kind";
+  shape.variant_models = {"Group", "Dot"};
+  ir::DiscriminatedVariant group_variant;
+  group_variant.class_name = "Shape_Group";
+  group_variant.value = "group";
+  group_variant.referenced_type = "Group";
+  group_variant.fields = {field("members", "members", TypeRef::list(named("Shape")))};
+  ir::DiscriminatedVariant dot_variant;
+  dot_variant.class_name = "Shape_Dot";
+  dot_variant.value = "dot";
+  dot_variant.referenced_type = "Dot";
+  dot_variant.fields = {field("x", "x", primitive(PrimitiveKind::Float))};
+  shape.variants = {group_variant, dot_variant};
+  all.push_back({"union_cycle",
+                 {shape, model("Group", "group", {field("members", "members", TypeRef::list(named("Shape")))}),
+                  model("Dot", "dot", {field("x", "x", primitive(PrimitiveKind::Float))}),
+                  model("Drawing", "drawing", {field("shape", "shape", named("Shape"))})}});
+
   // Document text that would end a string or docstring early and run code on import.
   ir::Enum hostile_enum{std::nullopt,
                         {{"X_Y", "x\"y\\", "x_y", std::string("ends \"\"\" here")},
@@ -257,6 +283,15 @@ TEST(TypeModules, ModelsValidate) {
        "adapter = pydantic.TypeAdapter(Pet)\n"
        "assert isinstance(adapter.validate_python({'type': 'dog', 'name': 'Rex', 'goodBoy': True}), Pet_Dog)\n"
        "assert adapter.validate_python({'type': 'count', 'name': 'n', 'value': 3}).value == 3\n"},
+      {"config_alias",
+       "from acme.types import Settings\n"
+       "assert Settings.model_validate({'config': {'debug': True}}).config.debug is True\n"},
+      {"union_cycle",
+       "from acme.types import Drawing, Shape_Group, Shape_Dot\n"
+       "d = Drawing.model_validate({'shape': {'kind': 'group', 'members': [{'kind': 'dot', 'x': 1},"
+       " {'kind': 'group', 'members': []}]}})\n"
+       "assert isinstance(d.shape, Shape_Group) and isinstance(d.shape.members[0], Shape_Dot)\n"
+       "assert isinstance(d.shape.members[1], Shape_Group)\n"},
       {"injection",
        "from acme.types import Quoted, Tagged_One, Hostile\n"
        "q = Quoted.model_validate({'a\"b': 'v', 'kind': 'x\"y\\\\'})\n"
