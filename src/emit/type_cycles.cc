@@ -2,6 +2,7 @@
 #include "emit/type_cycles.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 #include <variant>
 
@@ -17,6 +18,15 @@ class CycleAnalysis {
     for (const ir::TypeDefinition* definition : definitions) {
       if (std::holds_alternative<ir::Alias>(*definition)) alias_names_.insert(ir::type_name_of(*definition));
     }
+    // Every list of names is put in natural order many times over; ranking the names once makes each of those
+    // sorts compare integers.
+    std::vector<NodeId> by_name(graph_.size());
+    for (NodeId node = 0; node < by_name.size(); ++node) by_name[node] = node;
+    std::sort(by_name.begin(), by_name.end(), [&](NodeId a, NodeId b) {
+      return naming::compare_natural(graph_.name(a), graph_.name(b)) < 0;
+    });
+    natural_rank_.resize(by_name.size());
+    for (std::size_t rank = 0; rank < by_name.size(); ++rank) natural_rank_[by_name[rank]] = rank;
   }
 
   std::optional<CycleInfo> analyze(const ir::TypeDefinition& definition) {
@@ -37,11 +47,14 @@ class CycleAnalysis {
       if (graph_.cyclic(node) || graph_.reaches_cyclic(node)) info.cycle_reaching_references.insert(graph_.name(node));
     }
     info.fields_touch_cycle = touches_cycle(ids_of(fields_or_references(definition)));
-    info.cycle_names_sorted.assign(info.cycle_names.begin(), info.cycle_names.end());
-    std::sort(info.cycle_names_sorted.begin(), info.cycle_names_sorted.end(),
-              [&](const std::string& a, const std::string& b) {
-                return naming::compare_unlisted_first_natural(alias_names_, a, b) < 0;
-              });
+    // Aliases last, each group in natural order.
+    std::vector<std::string> aliases;
+    for (const std::string& name : info.cycle_names) {
+      (alias_names_.contains(name) ? aliases : info.cycle_names_sorted).push_back(name);
+    }
+    sort_natural(info.cycle_names_sorted);
+    sort_natural(aliases);
+    info.cycle_names_sorted.insert(info.cycle_names_sorted.end(), aliases.begin(), aliases.end());
     return info;
   }
 
@@ -127,25 +140,40 @@ class CycleAnalysis {
     return ids;
   }
 
-  std::vector<std::string> natural_names(const std::vector<NodeId>& nodes, NodeId except) const {
+  // The names of a component's member list or reached list in natural order, without `except`. Each list is
+  // sorted once; the graph keeps the lists in place, so their addresses identify them.
+  std::vector<std::string> natural_names(const std::vector<NodeId>& nodes, NodeId except) {
+    auto [cached, inserted] = sorted_lists_.try_emplace(&nodes);
+    if (inserted) {
+      std::vector<NodeId>& sorted = cached->second;
+      sorted = nodes;
+      std::sort(sorted.begin(), sorted.end(), [&](NodeId a, NodeId b) { return natural_rank_[a] < natural_rank_[b]; });
+    }
     std::vector<std::string> names;
-    for (const NodeId node : nodes) {
+    names.reserve(cached->second.size());
+    for (const NodeId node : cached->second) {
       if (node != except) names.push_back(graph_.name(node));
     }
-    std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b) { return naming::compare_natural(a, b) < 0; });
     return names;
   }
 
-  static std::vector<std::string> natural_sorted(const TypeNameSet& set) {
+  // Names of graph nodes only.
+  void sort_natural(std::vector<std::string>& names) const {
+    std::vector<NodeId> nodes = ids_of(names);
+    std::sort(nodes.begin(), nodes.end(), [&](NodeId a, NodeId b) { return natural_rank_[a] < natural_rank_[b]; });
+    for (std::size_t i = 0; i < nodes.size(); ++i) names[i] = graph_.name(nodes[i]);
+  }
+
+  std::vector<std::string> natural_sorted(const TypeNameSet& set) const {
     std::vector<std::string> names(set.begin(), set.end());
-    std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b) { return naming::compare_natural(a, b) < 0; });
+    sort_natural(names);
     return names;
   }
 
   TypeReferenceGraph graph_;
   TypeNameSet alias_names_;
+  std::vector<std::size_t> natural_rank_;
+  std::unordered_map<const std::vector<NodeId>*, std::vector<NodeId>> sorted_lists_;
 };
 
 }  // namespace
