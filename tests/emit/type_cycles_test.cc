@@ -152,32 +152,35 @@ TEST(TypeCycles, SameNamedDefinitionsShareOneNode) {
   EXPECT_EQ(cyclic.at("Toy"), TypeNameSet{"Pet"});
 }
 
-// Thousands of types around one cycle and a long chain into it: the analysis stays well under a second, where
-// testing reachability per pair of names takes minutes.
+// Thousands of small cycles and a long chain of models into one of them: every fact is answered from the
+// component graph, so this takes milliseconds, where testing reachability per pair of names takes hours.
 TEST(TypeCycles, LargeGraphsStayFast) {
   std::vector<ir::TypeDefinition> definitions;
-  constexpr int kCycle = 1000;
-  constexpr int kChain = 1000;
-  for (int i = 0; i < kCycle; ++i) {
-    definitions.push_back(model("Ring" + std::to_string(i),
-                                {field("next", named("Ring" + std::to_string((i + 1) % kCycle))),
-                                 field("hub", named("Hub"))}));
+  constexpr int kPairs = 3000;
+  constexpr int kChain = 3000;
+  for (int i = 0; i < kPairs; ++i) {
+    const std::string n = std::to_string(i);
+    definitions.push_back(model("Left" + n, {field("right", named("Right" + n))}));
+    definitions.push_back(model("Right" + n, {field("left", named("Left" + n))}));
   }
-  definitions.push_back(model("Hub", {field("first", named("Ring0"))}));
   for (int i = 0; i < kChain; ++i) {
     definitions.push_back(model("Chain" + std::to_string(i),
-                                {field("next", named(i + 1 < kChain ? "Chain" + std::to_string(i + 1) : "Hub"))}));
+                                {field("next", named(i + 1 < kChain ? "Chain" + std::to_string(i + 1) : "Left0"))}));
   }
   const Graph graph(std::move(definitions));
   const auto start = std::chrono::steady_clock::now();
   const CyclicReferences cyclic = graph.cyclic();
   const CycleInfos infos = graph.infos();
   const auto elapsed = std::chrono::steady_clock::now() - start;
-  EXPECT_EQ(cyclic.at("Ring7"), (TypeNameSet{"Hub", "Ring8"}));
-  EXPECT_EQ(infos.at("Chain0").cycle_names.size(), 0u);  // Chain1 lies on no cycle
-  EXPECT_TRUE(infos.at("Chain0").fields_touch_cycle);
-  EXPECT_EQ(infos.size(), static_cast<std::size_t>(kCycle + 1 + kChain));
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 20000);
+  EXPECT_EQ(cyclic.at("Left7"), TypeNameSet{"Right7"});
+  EXPECT_FALSE(cyclic.contains("Chain0"));
+  const CycleInfo& head = infos.at("Chain0");
+  EXPECT_TRUE(head.cycle_names.empty());  // Chain1 lies on no cycle
+  EXPECT_TRUE(head.fields_touch_cycle);
+  EXPECT_EQ(head.cycle_reaching_references, TypeNameSet{"Chain1"});
+  EXPECT_EQ(head.import_order, (std::vector<std::string>{"Left0", "Right0", "Chain1"}));
+  EXPECT_EQ(infos.size(), static_cast<std::size_t>(2 * kPairs + kChain));
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 10000);
 }
 
 }  // namespace
