@@ -23,6 +23,9 @@
 #include "ir/api/client_headers.h"
 #include "ir/api/client_variables.h"
 #include "ir/api/environments_rules.h"
+#include "emit/python/python_literal.h"
+#include "ir/api/endpoint_lowering.h"
+#include "ir/api/inline_type_calls.h"
 #include "ir/api/lowered_dump.h"
 #include "ir/api/method_names.h"
 #include "ir/api/responses.h"
@@ -161,26 +164,18 @@ json::Value operations_view(const openapi::OpenApi& document) {
   return json::Value::array(std::move(operations));
 }
 
-// The endpoint facts built so far: names, method, the 3.1 flag and the error classes (whose body types
-// endpoint lowering fills).
+// Every operation of `paths` lowered to its endpoint, in document order. The component types are not
+// lowered here, so endpoints see no finished definitions.
 json::Value endpoints_view(const openapi::OpenApi& document) {
+  const std::vector<ir::TypeDefinition> finished;
+  const ir::EndpointLoweringInputs inputs =
+      ir::endpoint_lowering_inputs(document, finished, [](const json::Value& value, bool int64) {
+        return tolvane::emit::python::python_literal_int64(value, int64);
+      });
+  std::vector<ir::NamespacedType> namespaced;
   json::Array endpoints;
-  const bool openapi_31 = document.openapi.size() >= 3 && document.openapi.starts_with("3.1");
   for_each_operation(document, [&](const std::string& path, std::string_view method, const openapi::Operation& op) {
-    json::Object object;
-    object.insert_or_assign("group_path", json::Value::text(openapi::operation_group_path(op, path)));
-    object.insert_or_assign("method_name", json::Value::text(ir::operation_method_name(op, method, path)));
-    object.insert_or_assign("request_method", json::Value::text(std::string(method)));
-    json::Array errors;
-    for (const ir::ErrorClass& error : ir::error_classes(op.responses)) {
-      json::Object entry;
-      entry.insert_or_assign("class_name", json::Value::text(error.class_name));
-      entry.insert_or_assign("status_code", json::Value::unsigned_integer(error.status_code));
-      errors.push_back(json::Value::object(std::move(entry)));
-    }
-    object.insert_or_assign("errors", json::Value::array(std::move(errors)));
-    object.insert_or_assign("openapi_31", json::Value::boolean(openapi_31));
-    endpoints.push_back(json::Value::object(std::move(object)));
+    endpoints.push_back(ir::dump_endpoint(ir::lower_endpoint(inputs, path, method, op, namespaced)));
   });
   return json::Value::array(std::move(endpoints));
 }
@@ -262,7 +257,7 @@ int main(int argc, char** argv) {
       break;
     case View::Endpoints:
       view = endpoints_view(document);
-      not_built = "endpoints beyond their names, method, 3.1 flag and error classes";
+      if (!ir::inline_type_lowering_built()) not_built = "component types and inline types of endpoints";
       break;
     case View::Api:
       view = ir::dump_lowered_api(lowered_so_far(document, options));
