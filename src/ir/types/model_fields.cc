@@ -3,11 +3,13 @@
 
 #include "ir/types/all_of_lowering.h"
 #include "ir/types/docstrings.h"
+#include "ir/types/enum_members.h"
 #include "ir/types/object_model.h"
 #include "ir/types/property_type.h"
 #include "ir/types/schema_access.h"
 #include "ir/types/schema_shapes.h"
 #include "ir/types/schema_type.h"
+#include "ir/types/value_checks.h"
 #include "naming/identifiers.h"
 #include "naming/python_literal.h"
 #include "openapi/query/schema_predicates.h"
@@ -227,6 +229,34 @@ std::optional<std::pair<const Schema*, const Schema*>> all_of_string_enum_ref(co
       has_properties(second) || second.one_of || second.any_of || second.all_of)
     return std::nullopt;
   return std::make_pair(enumeration, &second);
+}
+
+std::optional<Enum> lower_narrowed_enum(std::string_view name, const Schema& schema, const ComponentSchemas& components) {
+  const auto found = all_of_string_enum_ref(schema, components);
+  if (!found) return std::nullopt;
+  const Schema& enumeration = *found->first;
+  const Schema& narrowing = *found->second;
+  const std::vector<std::string> values = enum_strings(enumeration.enum_values);
+  std::optional<std::string> description = schema.description;
+  if (!description) description = narrowing.description;
+  if (!description) description = enumeration.description;
+  Enum result = enum_members(enumeration, name, values, docstring_text(description));
+  if (!schema.ty && !schema.reference && !schema.one_of && !schema.any_of && !values.empty() &&
+      value_fits_schemas(schema, enumeration, narrowing, values.front()) == ValueVerdict::Fails) {
+    for (const std::string& value : values) {
+      const ValueVerdict verdict = value_fits_schemas(schema, enumeration, narrowing, value);
+      if (verdict == ValueVerdict::Undecided) break;
+      if (verdict != ValueVerdict::Fits) continue;
+      for (std::size_t i = 0; i < result.members.size(); ++i) {
+        if (result.members[i].value == value) {
+          result.example_member = i;
+          break;
+        }
+      }
+      break;
+    }
+  }
+  return result;
 }
 
 std::optional<std::string> all_of_ref_target_description(const Schema& schema, const ComponentSchemas& components) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "ir/types/enum_definition.h"
 #include "ir/types/lowering_state.h"
 #include "ir/types/model.h"
 #include "json/value.h"
@@ -33,6 +34,10 @@ std::optional<std::string> field_description_source(const openapi::Schema& prope
 // member.
 std::optional<std::pair<const openapi::Schema*, const openapi::Schema*>> all_of_string_enum_ref(
     const openapi::Schema& schema, const ComponentSchemas& component_schemas);
+// The Enum of an allOf that narrows a referenced string enum, under the name, with the member that examples
+// use when the first value does not fit the narrowing; none for another shape.
+std::optional<Enum> lower_narrowed_enum(std::string_view name, const openapi::Schema& schema,
+                                        const ComponentSchemas& component_schemas);
 // The description of the one referenced member's schema of an allOf whose other members say nothing.
 std::optional<std::string> all_of_ref_target_description(const openapi::Schema& schema,
                                                          const ComponentSchemas& component_schemas);

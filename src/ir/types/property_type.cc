@@ -12,7 +12,6 @@
 #include "ir/types/schema_type.h"
 #include "ir/types/type_helpers.h"
 #include "ir/types/union_members.h"
-#include "ir/types/value_checks.h"
 #include "naming/identifiers.h"
 #include "naming/words.h"
 #include "openapi/query/schema_predicates.h"
@@ -24,7 +23,6 @@ using openapi::Schema;
 namespace {
 
 TypeRef any() { return TypeRef::primitive(PrimitiveKind::Any); }
-TypeRef str() { return TypeRef::primitive(PrimitiveKind::Str); }
 
 TypeRef push_enum(LoweringState& state, const std::string& name, const Schema& schema,
                   const std::vector<std::string>& values, std::optional<std::string> docstring) {
@@ -86,31 +84,9 @@ const Schema* sole_substantive_all_of_member(const Schema& schema) {
 
 // 2. An allOf that narrows a referenced string enum.
 std::optional<TypeRef> narrowed_enum(LoweringState& state, const std::string& joined, const Schema& schema) {
-  const auto found = all_of_string_enum_ref(schema, *state.component_schemas);
-  if (!found) return std::nullopt;
-  const Schema& enumeration = *found->first;
-  const Schema& narrowing = *found->second;
-  const std::vector<std::string> values = enum_strings(enumeration.enum_values);
-  std::optional<std::string> description = schema.description;
-  if (!description) description = narrowing.description;
-  if (!description) description = enumeration.description;
-  Enum result = enum_members(enumeration, joined, values, docstring_text(description));
-  if (!schema.ty && !schema.reference && !schema.one_of && !schema.any_of && !values.empty() &&
-      value_fits_schemas(schema, enumeration, narrowing, values.front()) == ValueVerdict::Fails) {
-    for (const std::string& value : values) {
-      const ValueVerdict verdict = value_fits_schemas(schema, enumeration, narrowing, value);
-      if (verdict == ValueVerdict::Undecided) break;
-      if (verdict != ValueVerdict::Fits) continue;
-      for (std::size_t i = 0; i < result.members.size(); ++i) {
-        if (result.members[i].value == value) {
-          result.example_member = i;
-          break;
-        }
-      }
-      break;
-    }
-  }
-  state.definitions.emplace_back(std::move(result));
+  std::optional<Enum> built = lower_narrowed_enum(joined, schema, *state.component_schemas);
+  if (!built) return std::nullopt;
+  state.definitions.emplace_back(std::move(*built));
   return TypeRef::named(joined);
 }
 
