@@ -106,6 +106,7 @@ TypeRef union_path(OperationLoweringContext& context, const std::string& derived
   if (std::optional<TypeRef> type = lower_scoped_union(context, name, schema, docstring)) return std::move(*type);
   const std::vector<Schema> copies = non_null_member_copies(composition);
   if (!copies.empty() && all_boolean_members(copies)) return TypeRef::primitive(PrimitiveKind::Bool);
+  const VariantNameScope scope(copies);
   std::vector<TypeRef> types;
   for (std::size_t i = 0; i < copies.size(); ++i) {
     types.push_back(lower_union_variant(context, name, i, copies[i], copies));
@@ -244,6 +245,7 @@ std::optional<std::string> single_ref_member(const Schema& schema) {
 
 std::vector<TypeRef> lower_composition_members(OperationLoweringContext& context, std::string_view parent_name,
                                                std::span<const Schema> composition) {
+  const VariantNameScope scope(composition);
   std::vector<TypeRef> types;
   for (std::size_t i = 0; i < composition.size(); ++i) {
     const Schema& member = composition[i];
@@ -257,6 +259,7 @@ std::vector<TypeRef> lower_composition_members(OperationLoweringContext& context
 
 std::vector<TypeRef> lower_non_null_variants(OperationLoweringContext& context, std::string_view parent_name,
                                              std::span<const Schema> composition) {
+  const VariantNameScope scope(composition);
   std::vector<TypeRef> types;
   for (std::size_t i = 0; i < composition.size(); ++i) {
     if (!is_null_typed(composition[i])) {

@@ -12,6 +12,7 @@
 #include "ir/types/schema_type.h"
 #include "ir/types/type_helpers.h"
 #include "ir/types/union_members.h"
+#include "ir/types/union_variants.h"
 #include "naming/identifiers.h"
 #include "openapi/query/schema_predicates.h"
 
@@ -54,6 +55,7 @@ const Schema* scalar_all_of_target(const Schema& schema, const ComponentSchemas&
 void union_alias(LoweringState& state, const std::string& name, const std::string& module,
                  std::optional<std::string> docstring, const Schema& schema, std::span<const Schema> members) {
   const ComponentSchemas& components = *state.component_schemas;
+  const VariantNameScope scope(members);
   std::vector<TypeRef> types;
   std::size_t non_null_members = 0;
   bool null_member = false;

@@ -204,7 +204,11 @@ std::optional<TypeRef> array_property(LoweringState& state, const std::string& j
   const Schema* element = &items;
   if (items.reference) {
     const std::string& reference = *items.reference;
-    const Schema* pointed = resolve_component_pointer(components, reference);
+    // Only a pointer into a component stands for an inline schema; a whole component keeps its own name
+    // (taking its schema here would copy the model under an item name, and recurse forever on a model that
+    // lists itself).
+    const Schema* pointed =
+        ref_points_into_component(reference) ? resolve_component_pointer(components, reference) : nullptr;
     if (pointed == nullptr && ref_points_into_component(reference)) return TypeRef::list(any());
     if (ref_has_composition_step(reference)) return TypeRef::list(any());
     const Schema* component = schema_by_ref_name(&components, reference);

@@ -160,6 +160,7 @@ TypeRef lower_union_member(LoweringState& state, std::string_view parent, std::s
 
 std::vector<TypeRef> lower_union_members(LoweringState& state, std::string_view parent,
                                          std::span<const Schema> members, std::size_t first_position) {
+  const VariantNameScope scope(members);
   std::vector<TypeRef> types;
   for (std::size_t i = 0; i < members.size(); ++i) {
     types.push_back(lower_union_member(state, parent, first_position + i, members[i], members));
@@ -169,6 +170,7 @@ std::vector<TypeRef> lower_union_members(LoweringState& state, std::string_view 
 
 void extend_union_members(LoweringState& state, std::string_view parent, std::span<const Schema> remaining,
                           std::size_t first_position, std::span<const Schema> members, std::vector<TypeRef>& types) {
+  const VariantNameScope scope(members);
   for (std::size_t i = 0; i < remaining.size(); ++i) {
     if (is_null_typed(remaining[i])) continue;
     types.push_back(lower_union_member(state, parent, first_position + i, remaining[i], members));
@@ -185,6 +187,7 @@ TypeRef lower_inline_union_member(LoweringState& state, std::string_view parent,
     state.definitions.emplace_back(std::move(*union_definition));
     return TypeRef::named(name);
   }
+  const VariantNameScope scope(composition);
   std::vector<TypeRef> types;
   for (std::size_t i = 0; i < composition.size(); ++i) {
     types.push_back(lower_union_member(state, name, i, composition[i], composition));
@@ -320,6 +323,7 @@ TypeRef lower_property_union_member(LoweringState& state, std::string_view paren
 
 std::vector<TypeRef> lower_property_union_members(LoweringState& state, std::string_view parent,
                                                   std::span<const Schema> composition) {
+  const VariantNameScope scope(composition);
   std::vector<TypeRef> types;
   for (std::size_t i = 0; i < composition.size(); ++i) {
     if (!is_null_typed(composition[i])) {
@@ -331,6 +335,7 @@ std::vector<TypeRef> lower_property_union_members(LoweringState& state, std::str
 
 std::vector<TypeRef> lower_property_union_member_types(LoweringState& state, std::string_view parent,
                                                        std::span<const Schema> composition) {
+  const VariantNameScope scope(composition);
   std::vector<TypeRef> types;
   for (std::size_t i = 0; i < composition.size(); ++i) {
     if (!is_null_typed(composition[i])) {

@@ -1,6 +1,7 @@
 // Operation-level inline objects and the members of operation-level compositions.
 #include "ir/types/union_variants.h"
 
+#include <unordered_map>
 #include <unordered_set>
 
 #include "ir/types/all_of_lowering.h"
@@ -26,16 +27,38 @@ namespace {
 
 bool considered(const Schema& member) { return !member.reference && has_properties(member); }
 
+// For each property name, how many considered members of a composition have it.
+struct NameCounts {
+  std::span<const Schema> members;
+  std::unordered_map<std::string, std::size_t> counts;
+};
+
+thread_local std::vector<NameCounts> scopes;
+
+const NameCounts* counts_for(std::span<const Schema> members) {
+  for (auto it = scopes.rbegin(); it != scopes.rend(); ++it) {
+    if (it->members.data() == members.data() && it->members.size() == members.size()) return &*it;
+  }
+  return nullptr;
+}
+
+NameCounts count_names(std::span<const Schema> members) {
+  NameCounts counts{members, {}};
+  for (const Schema& member : members) {
+    if (!considered(member)) continue;
+    for (const auto& [key, value] : member.properties.values) ++counts.counts[key];
+  }
+  return counts;
+}
+
 std::optional<std::string> distinctive_key(std::size_t position, std::span<const Schema> members) {
   if (position >= members.size() || !considered(members[position])) return std::nullopt;
-  std::unordered_set<std::string> elsewhere;
-  for (std::size_t i = 0; i < members.size(); ++i) {
-    if (i == position || !considered(members[i])) continue;
-    for (const auto& [key, value] : members[i].properties.values) elsewhere.insert(key);
-  }
+  std::optional<NameCounts> local;
+  const NameCounts* counts = counts_for(members);
+  if (counts == nullptr) counts = &local.emplace(count_names(members));
   std::optional<std::string> smallest;
   for (const auto& [key, value] : members[position].properties.values) {
-    if (elsewhere.contains(key)) continue;
+    if (counts->counts.at(key) > 1) continue;
     if (!smallest || key < *smallest) smallest = key;
   }
   return smallest;
@@ -112,6 +135,9 @@ TypeRef alias_of_variants(OperationLoweringContext& context, const std::string& 
 }
 
 }  // namespace
+
+VariantNameScope::VariantNameScope(std::span<const Schema> members) { scopes.push_back(count_names(members)); }
+VariantNameScope::~VariantNameScope() { scopes.pop_back(); }
 
 std::string union_variant_name(std::string_view parent_name, std::size_t position, const openapi::SchemaMap& properties,
                                std::span<const Schema> members) {
@@ -211,6 +237,7 @@ TypeRef lower_union_variant(OperationLoweringContext& context, std::string_view 
     }
     if (real.size() >= 2) {
       const std::string value_name = name + "Value";
+      const VariantNameScope scope(*composition);
       std::vector<TypeRef> types;
       for (std::size_t i = 0; i < composition->size(); ++i) {
         if (is_null_typed((*composition)[i])) continue;
@@ -227,6 +254,7 @@ TypeRef lower_union_variant(OperationLoweringContext& context, std::string_view 
 
 std::vector<TypeRef> lower_variant_list(OperationLoweringContext& context, std::string_view parent_name,
                                         std::span<const Schema> members, std::size_t first_position) {
+  const VariantNameScope scope(members);
   std::vector<TypeRef> types;
   for (std::size_t i = 0; i < members.size(); ++i) {
     types.push_back(lower_union_variant(context, parent_name, first_position + i, members[i], members));
@@ -236,6 +264,7 @@ std::vector<TypeRef> lower_variant_list(OperationLoweringContext& context, std::
 
 std::vector<TypeRef> lower_variants_without_null(OperationLoweringContext& context, std::string_view parent_name,
                                                  std::span<const Schema> members, bool skip_nulls) {
+  const VariantNameScope scope(members);
   std::vector<TypeRef> types;
   for (std::size_t i = 0; i < members.size(); ++i) {
     if (skip_nulls && is_null_typed(members[i])) continue;
