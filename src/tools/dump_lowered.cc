@@ -22,6 +22,7 @@
 #include "ir/api/client_auth_rules.h"
 #include "ir/api/client_headers.h"
 #include "ir/api/client_variables.h"
+#include "ir/api/component_types.h"
 #include "ir/api/environments_rules.h"
 #include "emit/python/python_literal.h"
 #include "ir/api/endpoint_lowering.h"
@@ -188,6 +189,7 @@ ir::LoweredApi lowered_so_far(const openapi::OpenApi& document, const ir::Loweri
   api.project_name = options.project_name;
   api.client_class_name =
       options.client_class_name.value_or(tolvane::naming::pascal_words(options.package_name) + "Api");
+  api.type_definitions = ir::lower_component_types(document).definitions;
   api.client_headers = ir::collect_client_headers(document).headers;
   api.client_variables = ir::collect_client_variables(document);
   api.environments = ir::build_environments(document, api.client_class_name);
@@ -251,17 +253,21 @@ int main(int argc, char** argv) {
   switch (arguments.view) {
     case View::Operations: view = operations_view(document); break;
     case View::Client: view = client_view(lowered_so_far(document, options)); break;
-    case View::Types:
-      view = json::Value::array({});
-      not_built = "type definitions";
+    case View::Types: {
+      json::Array definitions;
+      for (const ir::TypeDefinition& definition : ir::lower_component_types(document).definitions) {
+        definitions.push_back(ir::dump_type_definition(definition));
+      }
+      view = json::Value::array(std::move(definitions));
       break;
+    }
     case View::Endpoints:
       view = endpoints_view(document);
       if (!ir::inline_type_lowering_built()) not_built = "component types and inline types of endpoints";
       break;
     case View::Api:
       view = ir::dump_lowered_api(lowered_so_far(document, options));
-      not_built = "type definitions, endpoints, errors and sub-client paths and titles";
+      not_built = "endpoints, errors, the types of operations and sub-client paths and titles";
       break;
   }
   if (!not_built.empty()) write(stderr, "dump-lowered: " + not_built + " are not lowered yet\n");
