@@ -24,9 +24,7 @@
 #include "ir/api/client_variables.h"
 #include "ir/api/component_types.h"
 #include "ir/api/environments_rules.h"
-#include "emit/python/python_literal.h"
 #include "ir/api/endpoint_lowering.h"
-#include "ir/api/inline_type_calls.h"
 #include "ir/api/lowered_dump.h"
 #include "ir/api/method_names.h"
 #include "ir/api/responses.h"
@@ -34,6 +32,7 @@
 #include "openapi/query/operation_groups.h"
 #include "openapi/query/path_item_operations.h"
 #include "json/json_writer.h"
+#include "naming/python_literal.h"
 #include "naming/words.h"
 #include "openapi/load/ignored_items.h"
 #include "openapi/load/load_document.h"
@@ -165,13 +164,12 @@ json::Value operations_view(const openapi::OpenApi& document) {
   return json::Value::array(std::move(operations));
 }
 
-// Every operation of `paths` lowered to its endpoint, in document order. The component types are not
-// lowered here, so endpoints see no finished definitions.
+// Every operation of `paths` lowered to its endpoint, in document order, over the lowered component types.
 json::Value endpoints_view(const openapi::OpenApi& document) {
-  const std::vector<ir::TypeDefinition> finished;
+  const std::vector<ir::TypeDefinition> finished = ir::lower_component_types(document).definitions;
   const ir::EndpointLoweringInputs inputs =
       ir::endpoint_lowering_inputs(document, finished, [](const json::Value& value, bool int64) {
-        return tolvane::emit::python::python_literal_int64(value, int64);
+        return tolvane::naming::python_literal_int64(value, int64);
       });
   std::vector<ir::NamespacedType> namespaced;
   json::Array endpoints;
@@ -263,7 +261,6 @@ int main(int argc, char** argv) {
     }
     case View::Endpoints:
       view = endpoints_view(document);
-      if (!ir::inline_type_lowering_built()) not_built = "component types and inline types of endpoints";
       break;
     case View::Api:
       view = ir::dump_lowered_api(lowered_so_far(document, options));

@@ -4,7 +4,10 @@
 #include <string>
 
 #include "ir/api/event_variants.h"
-#include "ir/api/inline_type_calls.h"
+#include "ir/types/all_of_lowering.h"
+#include "ir/types/inline_schema.h"
+#include "ir/types/model_fields.h"
+#include "ir/types/union_variants.h"
 #include "ir/api/request_body_helpers.h"
 #include "ir/api/responses.h"
 #include "ir/api/success_responses.h"

@@ -3,7 +3,10 @@
 
 #include <vector>
 
-#include "ir/api/inline_type_calls.h"
+#include "ir/types/all_of_lowering.h"
+#include "ir/types/inline_schema.h"
+#include "ir/types/model_fields.h"
+#include "ir/types/union_variants.h"
 #include "ir/types/docstrings.h"
 #include "ir/types/enum_members.h"
 #include "ir/types/schema_shapes.h"

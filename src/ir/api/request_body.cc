@@ -5,7 +5,10 @@
 #include <string>
 
 #include "ir/api/body_examples.h"
-#include "ir/api/inline_type_calls.h"
+#include "ir/types/all_of_lowering.h"
+#include "ir/types/inline_schema.h"
+#include "ir/types/model_fields.h"
+#include "ir/types/union_variants.h"
 #include "ir/api/request_body_helpers.h"
 #include "ir/types/body_properties.h"
 #include "ir/types/docstrings.h"

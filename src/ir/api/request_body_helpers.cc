@@ -3,7 +3,10 @@
 
 #include <array>
 
-#include "ir/api/inline_type_calls.h"
+#include "ir/types/all_of_lowering.h"
+#include "ir/types/inline_schema.h"
+#include "ir/types/model_fields.h"
+#include "ir/types/union_variants.h"
 #include "ir/api/success_responses.h"
 #include "ir/types/body_properties.h"
 #include "ir/types/docstrings.h"
