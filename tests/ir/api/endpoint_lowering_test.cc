@@ -209,3 +209,31 @@ TEST(SyntheticExamples, DeepExamplesEndOnCyclesAndDepth) {
 
 }  // namespace
 }  // namespace tolvane::ir
+
+namespace tolvane::ir {
+namespace {
+
+TEST(EndpointLowering, CreatedTypesJoinTheSubClientExceptQueryParameterTypes) {
+  const openapi::OpenApi document = testing::document(
+      "openapi: 3.0.0\npaths:\n  /x:\n    post:\n      operationId: search\n      tags: [users]\n"
+      "      parameters:\n        - {name: filter, in: query, schema: {type: object, properties: {a: {type: string}}}}\n"
+      "        - {name: mode, in: query, schema: {type: string, enum: [fast, slow]}}\n"
+      "      requestBody:\n        content:\n          application/json:\n            schema:\n"
+      "              type: object\n              properties:\n                options: {type: object, properties: "
+      "{deep: {type: boolean}}}\n"
+      "      responses: {'200': {description: ok}}\n");
+  const std::vector<TypeDefinition> finished;
+  const EndpointLoweringInputs inputs = endpoint_lowering_inputs(
+      document, finished, [](const json::Value& value, bool int64) { return naming::python_literal_int64(value, int64); });
+  std::vector<NamespacedType> namespaced;
+  const Endpoint endpoint =
+      lower_endpoint(inputs, "/x", "POST", *document.paths.entry(0).second.post, namespaced);
+  EXPECT_EQ(endpoint.group_path, "users");
+  std::vector<std::string> placed;
+  for (const NamespacedType& pair : namespaced) placed.push_back(type_name_of(pair.definition) + "@" + pair.group_path);
+  EXPECT_EQ(placed, (std::vector<std::string>{"SearchRequestFilter@", "SearchRequestMode@users",
+                                              "SearchRequestOptions@users"}));
+}
+
+}  // namespace
+}  // namespace tolvane::ir
