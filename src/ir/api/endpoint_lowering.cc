@@ -94,7 +94,8 @@ std::vector<ErrorClass> lower_errors(const openapi::Operation& operation) {
                                      : TypeRef::primitive(PrimitiveKind::Any);
     errors.push_back(ErrorClass{std::string(*class_name), std::move(body), status});
   }
-  naming::stable_sort_by(errors, [](const ErrorClass& a, const ErrorClass& b) { return a.status_code < b.status_code; });
+  naming::stable_sort_by(errors,
+                         [](const ErrorClass& a, const ErrorClass& b) { return a.status_code < b.status_code; });
   return errors;
 }
 
@@ -321,7 +322,9 @@ Endpoint lower_endpoint(const EndpointLoweringInputs& inputs, std::string_view p
   endpoint.method_name = operation_method_name(operation, method, path_key);
   endpoint.path = full_path(document, path_key);
   for (const ClientVariable& variable : inputs.client_variables) {
-    if (endpoint.path.find("{" + variable.name + "}") != std::string::npos) endpoint.client_variables.push_back(variable);
+    if (endpoint.path.find("{" + variable.name + "}") != std::string::npos) {
+      endpoint.client_variables.push_back(variable);
+    }
   }
 
   endpoint.path_parameters = lower_path_parameters(scope, endpoint.client_variables);

@@ -104,7 +104,9 @@ std::optional<TypeRef> lower_plain_response(EndpointScope& scope, std::string_vi
   if (openapi::schema_is_object_model(schema)) {
     const std::string name = std::string(stem) + "Response";
     std::optional<std::string> docstring;
-    if (schema.description) docstring = schema.description->empty() ? std::string() : docstring_text(schema.description);
+    if (schema.description) {
+      docstring = schema.description->empty() ? std::string() : docstring_text(schema.description);
+    }
     lower_inline_object(scope.context, name, schema, docstring);
     return TypeRef::named(name);
   }
@@ -164,7 +166,8 @@ std::optional<TypeRef> union_response_items(std::optional<TypeRef> previous, Ope
   if (lower_scoped_union(context, name, items, docstring)) return TypeRef::list(TypeRef::named(name));
   const bool null_member = has_null_variant(*members);
   std::vector<TypeRef> types = lower_non_null_variants(context, name, *members);
-  context.definitions.emplace_back(Alias{name, naming::snake_name(name), docstring, TypeRef::union_of(std::move(types))});
+  context.definitions.emplace_back(
+      Alias{name, naming::snake_name(name), docstring, TypeRef::union_of(std::move(types))});
   TypeRef item = TypeRef::named(name);
   return TypeRef::list(null_member ? make_optional(std::move(item)) : std::move(item));
 }

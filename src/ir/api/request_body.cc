@@ -211,7 +211,8 @@ std::optional<EndpointBody> inline_json_body(EndpointScope& scope, const openapi
     body.type_ref = lower_schema_type(schema);
     body.complex = references_complex_type(body.type_ref, scope.finished_definitions);
     body.described = content_type ? true : has_title_or_description(schema);
-    if (const auto* dict = body.type_ref.get_if<DictType>(); dict != nullptr && dict->value->is_primitive(PrimitiveKind::Str)) {
+    const auto* dict = body.type_ref.get_if<DictType>();
+    if (dict != nullptr && dict->value->is_primitive(PrimitiveKind::Str)) {
       body.example = compact_example(scope, entry);
     }
     body.required = required;
@@ -387,7 +388,7 @@ std::size_t reference_uses(const openapi::OpenApi& document, const std::string& 
 
 bool has_example(const Schema& schema) { return schema.example || !schema.examples.empty(); }
 
-void set_component_flags(const EndpointScope& scope, const Schema& c, Endpoint& endpoint) {
+void set_component_flags(const Schema& c, Endpoint& endpoint) {
   bool properties_documented = false;
   std::size_t read_only = 0;
   for (const auto& [key, property] : c.properties.values) {
@@ -403,14 +404,15 @@ void set_component_flags(const EndpointScope& scope, const Schema& c, Endpoint& 
   endpoint.body_ref_beta = c.is_beta.value_or(false);
   if (request_body != nullptr && request_body->is_object() && !c.properties.values.empty()) {
     bool covered = true;
-    for (const auto& [key, property] : c.properties.values) covered = covered && request_body->as_object().contains(key);
+    for (const auto& [key, property] : c.properties.values) {
+      covered = covered && request_body->as_object().contains(key);
+    }
     endpoint.body_ref_example_covers_properties = covered;
   }
   endpoint.body_ref_described = not_blank(c.description);
   endpoint.body_ref_titled = not_blank(c.title);
   endpoint.body_ref_mostly_read_only = 2 * read_only > c.properties.values.size();
   endpoint.body_ref_closed = !c.additional_properties;
-  (void)scope;
 }
 
 }  // namespace
@@ -549,7 +551,7 @@ void set_request_body_fields(const EndpointScope& scope, Endpoint& endpoint) {
   if (first != nullptr && first->schema->reference) {
     endpoint.body_ref_shared = reference_uses(scope.document, *first->schema->reference) >= 2;
     if (const Schema* c = component_by_last_segment(scope.document.components.schemas, *first->schema->reference)) {
-      set_component_flags(scope, *c, endpoint);
+      set_component_flags(*c, endpoint);
     }
   }
   for (const auto& [key, entry] : content) {

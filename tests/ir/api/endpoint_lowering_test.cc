@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ir/api/endpoint_pagination.h"
+#include "ir/api/parameter_types.h"
 #include "ir/api/request_body_helpers.h"
 #include "ir/api/synthetic_examples.h"
 #include "ir/support/documents.h"
@@ -18,7 +19,8 @@ namespace {
 Endpoint first_endpoint(const openapi::OpenApi& document) {
   const std::vector<TypeDefinition> finished;
   const EndpointLoweringInputs inputs = endpoint_lowering_inputs(
-      document, finished, [](const json::Value& value, bool int64) { return naming::python_literal_int64(value, int64); });
+      document, finished,
+      [](const json::Value& value, bool int64) { return naming::python_literal_int64(value, int64); });
   std::vector<NamespacedType> namespaced;
   const auto& [path, item] = document.paths.entry(0);
   const auto [method, operation] = openapi::path_item_operations(item).front();
@@ -216,7 +218,8 @@ namespace {
 TEST(EndpointLowering, CreatedTypesJoinTheSubClientExceptQueryParameterTypes) {
   const openapi::OpenApi document = testing::document(
       "openapi: 3.0.0\npaths:\n  /x:\n    post:\n      operationId: search\n      tags: [users]\n"
-      "      parameters:\n        - {name: filter, in: query, schema: {type: object, properties: {a: {type: string}}}}\n"
+      "      parameters:\n"
+      "        - {name: filter, in: query, schema: {type: object, properties: {a: {type: string}}}}\n"
       "        - {name: mode, in: query, schema: {type: string, enum: [fast, slow]}}\n"
       "      requestBody:\n        content:\n          application/json:\n            schema:\n"
       "              type: object\n              properties:\n                options: {type: object, properties: "
@@ -224,7 +227,8 @@ TEST(EndpointLowering, CreatedTypesJoinTheSubClientExceptQueryParameterTypes) {
       "      responses: {'200': {description: ok}}\n");
   const std::vector<TypeDefinition> finished;
   const EndpointLoweringInputs inputs = endpoint_lowering_inputs(
-      document, finished, [](const json::Value& value, bool int64) { return naming::python_literal_int64(value, int64); });
+      document, finished,
+      [](const json::Value& value, bool int64) { return naming::python_literal_int64(value, int64); });
   std::vector<NamespacedType> namespaced;
   const Endpoint endpoint =
       lower_endpoint(inputs, "/x", "POST", *document.paths.entry(0).second.post, namespaced);
@@ -233,6 +237,33 @@ TEST(EndpointLowering, CreatedTypesJoinTheSubClientExceptQueryParameterTypes) {
   for (const NamespacedType& pair : namespaced) placed.push_back(type_name_of(pair.definition) + "@" + pair.group_path);
   EXPECT_EQ(placed, (std::vector<std::string>{"SearchRequestFilter@", "SearchRequestMode@users",
                                               "SearchRequestOptions@users"}));
+}
+
+}  // namespace
+}  // namespace tolvane::ir
+
+namespace tolvane::ir {
+namespace {
+
+TEST(ParameterTypes, NamesAndUnions) {
+  EXPECT_EQ(prefixed_pascal_name("ListUsersRequest", "$filter"), "ListUsersRequestFilter");
+  EXPECT_EQ(prefixed_pascal_name("ListUsersRequest", "-page_size"), "ListUsersRequestPageSize");
+
+  OperationLoweringContext context;
+  const TypeRef ids = lower_parameter_type(
+      context, "ListUsersRequest", "ids",
+      testing::schema("{type: array, items: {oneOf: [{type: integer}, {type: string}, {type: 'null'}]}}"));
+  EXPECT_EQ(debug_text(ids), "List[Optional[Named(ListUsersRequestIdsItem)]]");
+  ASSERT_EQ(context.definitions.size(), 1u);
+  EXPECT_EQ(debug_text(std::get<Alias>(context.definitions[0]).target), "Union[Int, Str]");
+
+  OperationLoweringContext plain;
+  const auto lowered = [&plain](const char* yaml) {
+    return debug_text(lower_parameter_type(plain, "R", "q", testing::schema(yaml)));
+  };
+  EXPECT_EQ(lowered("{oneOf: [{type: string}, {type: 'null'}]}"), "Optional[Str]");
+  EXPECT_EQ(lowered("{oneOf: [{type: string}, {type: string}]}"), "Str");
+  EXPECT_TRUE(plain.definitions.empty());
 }
 
 }  // namespace
