@@ -303,6 +303,7 @@ EndpointLoweringInputs endpoint_lowering_inputs(const openapi::OpenApi& document
                                 collect_client_headers(document).names,
                                 collect_client_variables(document),
                                 operation_server_fields(document),
+                                body_reference_uses(document),
                                 std::move(literal)};
 }
 
@@ -315,8 +316,9 @@ Endpoint lower_endpoint(const EndpointLoweringInputs& inputs, std::string_view p
   context.component_schemas = &document.components.schemas;
   const std::string stem = operation_name_stem(operation, method, path_key);
   const bool synthetic = uses_synthetic_examples(document, operation);
-  EndpointScope scope{document, operation, stem + "Request", context, inputs.finished_definitions, inputs.literal,
-                      synthetic};
+  EndpointScope scope{document,      operation,      stem + "Request",
+                      context,       inputs.finished_definitions, inputs.literal,
+                      synthetic,     &inputs.body_reference_uses};
 
   endpoint.group_path = openapi::operation_group_path(operation, path_key);
   endpoint.method_name = operation_method_name(operation, method, path_key);

@@ -2,6 +2,7 @@
 // documentation, flags and the facts usage examples read.
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -24,6 +25,7 @@ struct EndpointLoweringInputs {
   std::set<std::string> client_header_names;
   std::vector<ClientVariable> client_variables;     // of the whole document
   std::vector<EnvironmentUrl> operation_servers;    // the environment URL fields
+  std::map<std::string, std::size_t> body_reference_uses;
   PythonLiteralWriter literal;
 };
 

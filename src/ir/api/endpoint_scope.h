@@ -2,6 +2,7 @@
 // synthesized type names start from, the endpoint's inline lowering context and the literal writer.
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ struct EndpointScope {
   const std::vector<TypeDefinition>& finished_definitions;
   const PythonLiteralWriter& literal;
   bool synthetic_examples = false;
+  // How many operations of the document send each body reference (their first schema-bearing entry).
+  const std::map<std::string, std::size_t>* body_reference_uses = nullptr;
 };
 
 }  // namespace tolvane::ir

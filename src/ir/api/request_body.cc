@@ -375,17 +375,6 @@ const std::string* chosen_reference(const openapi::Operation& operation) {
   return &*entry->schema->reference;
 }
 
-std::size_t reference_uses(const openapi::OpenApi& document, const std::string& reference) {
-  std::size_t count = 0;
-  for (const auto& [path, item] : document.paths) {
-    for (const auto& [method, operation] : openapi::path_item_operations(item)) {
-      const std::string* other = chosen_reference(*operation);
-      if (other != nullptr && *other == reference) ++count;
-    }
-  }
-  return count;
-}
-
 bool has_example(const Schema& schema) { return schema.example || !schema.examples.empty(); }
 
 void set_component_flags(const Schema& c, Endpoint& endpoint) {
@@ -431,6 +420,16 @@ std::optional<EndpointBody> lower_request_body(EndpointScope& scope, std::string
   if (auto binary = binary_rule(scope, request_body)) return binary;
   if (!media) return std::nullopt;
   return json_body(scope, request_body, *media->first, *media->second, declares_parameters);
+}
+
+std::map<std::string, std::size_t> body_reference_uses(const openapi::OpenApi& document) {
+  std::map<std::string, std::size_t> uses;
+  for (const auto& [path, item] : document.paths) {
+    for (const auto& [method, operation] : openapi::path_item_operations(item)) {
+      if (const std::string* reference = chosen_reference(*operation)) ++uses[*reference];
+    }
+  }
+  return uses;
 }
 
 void set_request_body_fields(const EndpointScope& scope, Endpoint& endpoint) {
@@ -549,7 +548,10 @@ void set_request_body_fields(const EndpointScope& scope, Endpoint& endpoint) {
   endpoint.body_extra_flag = request_body.from_component;
   endpoint.body_media_types_several = content.size() >= 2;
   if (first != nullptr && first->schema->reference) {
-    endpoint.body_ref_shared = reference_uses(scope.document, *first->schema->reference) >= 2;
+    if (scope.body_reference_uses != nullptr) {
+      const auto found = scope.body_reference_uses->find(*first->schema->reference);
+      endpoint.body_ref_shared = found != scope.body_reference_uses->end() && found->second >= 2;
+    }
     if (const Schema* c = component_by_last_segment(scope.document.components.schemas, *first->schema->reference)) {
       set_component_flags(*c, endpoint);
     }
