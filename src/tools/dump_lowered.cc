@@ -4,7 +4,7 @@
 //   --operations  one object per operation: its path, method, group path, method name and name stem;
 //   --client      the client's authentication, headers, variables and environments;
 //   --types       the type definitions in creation order;
-//   --endpoints   the endpoints;
+//   --endpoints   the endpoints (operations split by a stream condition give both halves);
 //   --api         the whole lowered API (the default).
 // OPTIONS are generate's per-generation options (--package-name, --project-name, --client-class-name,
 // --audience, --audience-strict, --vorn-strict, --extra-fields, --enum-type, --default-max-retries, --layout,
@@ -28,6 +28,7 @@
 #include "ir/api/lowered_dump.h"
 #include "ir/api/method_names.h"
 #include "ir/api/responses.h"
+#include "ir/api/stream_variants.h"
 #include "ir/api/lowering.h"
 #include "openapi/query/operation_groups.h"
 #include "openapi/query/path_item_operations.h"
@@ -164,7 +165,9 @@ json::Value operations_view(const openapi::OpenApi& document) {
   return json::Value::array(std::move(operations));
 }
 
-// Every operation of `paths` lowered to its endpoint, in document order, over the lowered component types.
+// Every operation of `paths` lowered to its endpoints, in document order, over the lowered component types:
+// an operation split by its stream condition gives its streaming half, then its plain half, and a later
+// endpoint with the group path and method name of an earlier one takes its place.
 json::Value endpoints_view(const openapi::OpenApi& document) {
   const std::vector<ir::TypeDefinition> finished = ir::lower_component_types(document).definitions;
   const ir::EndpointLoweringInputs inputs =
@@ -172,11 +175,31 @@ json::Value endpoints_view(const openapi::OpenApi& document) {
         return tolvane::naming::python_literal_int64(value, int64);
       });
   std::vector<ir::NamespacedType> namespaced;
-  json::Array endpoints;
+  std::vector<ir::Endpoint> endpoints;
+  const auto place = [&endpoints](ir::Endpoint endpoint) {
+    for (ir::Endpoint& earlier : endpoints) {
+      if (earlier.group_path == endpoint.group_path && earlier.method_name == endpoint.method_name) {
+        earlier = std::move(endpoint);
+        return;
+      }
+    }
+    endpoints.push_back(std::move(endpoint));
+  };
   for_each_operation(document, [&](const std::string& path, std::string_view method, const openapi::Operation& op) {
-    endpoints.push_back(ir::dump_endpoint(ir::lower_endpoint(inputs, path, method, op, namespaced)));
+    const std::vector<ir::StreamVariant> halves = ir::split_stream_variants(op, method, path);
+    if (halves.empty()) {
+      place(ir::lower_endpoint(inputs, path, method, op, namespaced));
+      return;
+    }
+    for (const ir::StreamVariant& half : halves) {
+      ir::Endpoint endpoint = ir::lower_endpoint(inputs, path, method, half.operation, namespaced);
+      ir::place_stream_variant(half, finished, endpoint, namespaced);
+      place(std::move(endpoint));
+    }
   });
-  return json::Value::array(std::move(endpoints));
+  json::Array dumped;
+  for (const ir::Endpoint& endpoint : endpoints) dumped.push_back(ir::dump_endpoint(endpoint));
+  return json::Value::array(std::move(dumped));
 }
 
 // The lowered API as far as lowering is built: names, settings, the client's parts and the date scalars.

@@ -7,6 +7,7 @@
 #include "ir/api/endpoint_pagination.h"
 #include "ir/api/parameter_types.h"
 #include "ir/api/request_body_helpers.h"
+#include "ir/api/stream_variants.h"
 #include "ir/api/synthetic_examples.h"
 #include "ir/support/documents.h"
 #include "naming/python_literal.h"
@@ -264,6 +265,47 @@ TEST(ParameterTypes, NamesAndUnions) {
   EXPECT_EQ(lowered("{oneOf: [{type: string}, {type: 'null'}]}"), "Optional[Str]");
   EXPECT_EQ(lowered("{oneOf: [{type: string}, {type: string}]}"), "Str");
   EXPECT_TRUE(plain.definitions.empty());
+}
+
+}  // namespace
+}  // namespace tolvane::ir
+
+namespace tolvane::ir {
+namespace {
+
+TEST(StreamVariants, ConditionPropertyAndNames) {
+  const struct {
+    const char* streaming;
+    const char* operation_id;
+    std::optional<std::string> property;
+    const char* plain;
+    const char* stream;
+  } cases[] = {
+      {"{stream-condition: $request.stream}", "createCompletion", "stream", "create_completion",
+       "create_completion_stream"},
+      {"{stream-condition: a.b.c}", "createCompletion", "b.c", "create_completion", "create_completion_stream"},
+      {"{stream-condition: stream}", "", "stream", "stream", "stream_stream"},
+      {"{stream-condition: 'x.'}", "createCompletion", std::nullopt, "", ""},
+      {"true", "createCompletion", std::nullopt, "", ""},
+  };
+  for (const auto& c : cases) {
+    std::string yaml = std::string("openapi: 3.0.0\npaths:\n  /x:\n    post:\n      x-tolvane-streaming: ") +
+                       c.streaming + "\n      responses: {'200': {description: ok}}\n";
+    if (*c.operation_id != '\0') yaml += std::string("      operationId: ") + c.operation_id + "\n";
+    const openapi::OpenApi document = testing::document(yaml);
+    const openapi::Operation& operation = *document.paths.entry(0).second.post;
+    EXPECT_EQ(stream_condition_property(operation), c.property) << c.streaming;
+    const std::vector<StreamVariant> halves = split_stream_variants(operation, "POST", "/x");
+    if (!c.property) {
+      EXPECT_TRUE(halves.empty()) << c.streaming;
+      continue;
+    }
+    ASSERT_EQ(halves.size(), 2u);
+    EXPECT_EQ(halves[0].method_name, c.stream);
+    EXPECT_TRUE(halves[0].is_stream_variant);
+    EXPECT_EQ(halves[1].method_name, c.plain);
+    EXPECT_EQ(halves[1].stream_method_name, c.stream);
+  }
 }
 
 }  // namespace
