@@ -43,7 +43,8 @@ inline std::string chain_schemas(std::size_t chains, std::size_t depth) {
     out += "    " + stem + "0:\n      type: object\n      required: [id]\n      properties:\n";
     out += "        id: {type: string, description: Identifier.}\n";
     for (std::size_t k = 1; k < depth; ++k) {
-      out += "    " + stem + std::to_string(k) + ":\n      allOf:\n        - " + schema_ref(stem + std::to_string(k - 1));
+      out += "    " + stem + std::to_string(k) + ":\n      allOf:\n        - ";
+      out += schema_ref(stem + std::to_string(k - 1));
       out += "\n        - type: object\n          properties:\n            step" + std::to_string(k) +
              ": {type: string}\n";
     }

@@ -112,7 +112,9 @@ void collect_discriminant_properties(const Schema& schema, const openapi::OpenAp
     if (path_y) {
       const auto& mapping = schema.discriminator->mapping;
       bool every_slash = true;
-      for (const auto& [value, reference] : mapping) every_slash = every_slash && reference.find('/') != std::string::npos;
+      for (const auto& [value, reference] : mapping) {
+        every_slash = every_slash && reference.find('/') != std::string::npos;
+      }
       const bool members_allow =
           schema.one_of.has_value() || (!schema.any_of && !schema.discriminator->property_name.empty());
       if (every_slash && members_allow) {

@@ -27,7 +27,8 @@ void absorb(const Schema& merged, openapi::SchemaMap& properties, std::vector<st
   for (const std::string& name : required_of(merged)) required.push_back(name);
 }
 
-void finish_merge(Schema& copy, const Schema& schema, openapi::SchemaMap properties, std::vector<std::string> required) {
+void finish_merge(Schema& copy, const Schema& schema, openapi::SchemaMap properties,
+                  std::vector<std::string> required) {
   for (const auto& [name, property] : schema.properties.values) properties.insert_or_assign(name, property);
   for (const std::string& name : required_of(schema)) required.push_back(name);
   std::vector<std::string> reduced;
@@ -217,8 +218,9 @@ Schema merge_all_of(const Schema& schema, const ComponentSchemas& component_sche
   return copy;
 }
 
-Schema merge_all_of_with_bases(LoweringState& state, const Schema& schema, const std::vector<ModelField>& existing_fields,
-                               std::vector<std::string>& bases, unsigned depth) {
+Schema merge_all_of_with_bases(LoweringState& state, const Schema& schema,
+                               const std::vector<ModelField>& existing_fields, std::vector<std::string>& bases,
+                               unsigned depth) {
   if (!schema.all_of) return schema;
   if (depth > kMaxMergeDepth) return merge_all_of(schema, *state.component_schemas, depth, state.merge_memo.get());
   Schema copy = copy_without_all_of(schema);
@@ -268,7 +270,8 @@ bool base_fields_conflict(LoweringState& state, std::string_view base_type_name,
   return false;
 }
 
-bool schema_refers_to_type(const Schema& schema, std::string_view type_name, const ComponentSchemas& component_schemas) {
+bool schema_refers_to_type(const Schema& schema, std::string_view type_name,
+                           const ComponentSchemas& component_schemas) {
   std::vector<const Schema*> stack{&schema};
   std::unordered_set<std::string> followed;
   while (!stack.empty()) {
