@@ -154,9 +154,9 @@ TEST(TypeLowering, Discriminators) {
        "'#/components/schemas/A', b: '#/components/schemas/Gone'}\n",
        {"Model A:", "Alias U = Named(A)"}},
       {"inline members get models named without an underscore and variants with one",
-       "    U:\n      oneOf:\n        - {type: object, required: [k], properties: {k: {type: string, enum: [cat-food]}, "
-       "a: {type: string}}}\n        - {type: object, required: [k], properties: {k: {type: string, enum: [dog]}, "
-       "b: {type: string}}}\n      discriminator: {propertyName: k}\n",
+       "    U:\n      oneOf:\n        - {type: object, required: [k], properties: {k: {type: string, enum: "
+       "[cat-food]}, a: {type: string}}}\n        - {type: object, required: [k], properties: {k: {type: string, "
+       "enum: [dog]}, b: {type: string}}}\n      discriminator: {propertyName: k}\n",
        {"Model UCatFood: a=Str", "Model UDog: b=Str", "Union U by k: U_CatFood U_Dog"}},
   };
   for (const Case& c : cases) EXPECT_EQ(lowered(c.schemas), c.expected) << c.what;
