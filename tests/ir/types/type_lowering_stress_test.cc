@@ -50,6 +50,20 @@ TEST(TypeLoweringStress, AllOfFanOutOverEightLevelsIsLinear) {
   EXPECT_EQ(lowered.state.definitions, lower_component_types(document).definitions);
 }
 
+TEST(TypeLoweringStress, AConflictingBaseOverAFanOutIsMergedLinearly) {
+  const openapi::OpenApi document =
+      testing::document(tools::type_lowering_header() + tools::conflicting_fan_out_schemas(5, 8));
+  const Timed lowered = lower_timed(document);
+  EXPECT_LT(lowered.ms, kBoundMs);
+  const Model* top = model_named(lowered.state.definitions, "Top");
+  ASSERT_NE(top, nullptr);
+  EXPECT_TRUE(top->bases.empty());
+  ASSERT_FALSE(top->fields.empty());
+  EXPECT_EQ(top->fields.front().wire_name, "shared");
+  EXPECT_EQ(top->fields.front().description, "Declared again.");
+  EXPECT_EQ(top->fields.size(), 1u + 1 + 5 * 7 + 5);  // shared, its base's own, five per level below
+}
+
 TEST(TypeLoweringStress, MergingAComponentOnceGivesWhatMergingItAgainGives) {
   const openapi::OpenApi document =
       testing::document(tools::type_lowering_header() + tools::fan_out_schemas(3, 4));
