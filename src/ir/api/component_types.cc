@@ -21,7 +21,9 @@ constexpr std::string_view kExcludedVariants[] = {"ChatCompletionContentPartText
                                                   "ChatCompletionMessageFunctionToolCallOutput"};
 
 // Null-typed for this scan: the single word "null", or a list of only "null" entries (an empty list too).
-bool null_typed_member(const Schema& member) { return member.ty && untyped_or_null_list(member); }
+bool null_typed_member(const Schema& member) {
+  return single_type_is(member, "null") || (member.ty && untyped_or_null_list(member));
+}
 
 bool excluded(std::string_view name) {
   for (std::string_view excluded_name : kExcludedVariants) {

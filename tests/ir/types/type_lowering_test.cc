@@ -211,3 +211,41 @@ TEST(TypeLowering, OperationLevelInlineTypes) {
 
 }  // namespace
 }  // namespace tolvane::ir
+
+namespace tolvane::ir {
+namespace {
+
+std::string discriminants(const std::string& schemas) {
+  const openapi::OpenApi document = testing::document(
+      "openapi: 3.0.3\ninfo: {title: t, version: '1'}\npaths: {}\ncomponents:\n  schemas:\n" + schemas);
+  std::string text;
+  for (const auto& [name, property] : discriminant_properties(document)) text += name + "=" + property + " ";
+  return text;
+}
+
+TEST(DiscriminantProperties, VariantsOfUnionsAndTheirAllOfParents) {
+  const std::string pets =
+      "    Pet: {type: object, properties: {kind: {type: string}}}\n"
+      "    Cat:\n      allOf: [{$ref: '#/components/schemas/Pet'}]\n      required: [kind]\n"
+      "      properties: {kind: {type: string, enum: [cat]}}\n"
+      "    Dog: {type: object, required: [kind], properties: {kind: {type: string, enum: [dog]}}}\n"
+      "    U:\n      oneOf: [{$ref: '#/components/schemas/Cat'}, {$ref: '#/components/schemas/Dog'}]\n"
+      "      discriminator: {propertyName: kind}\n";
+  EXPECT_EQ(discriminants(pets), "Cat=kind Dog=kind Pet=kind ");
+  EXPECT_EQ(discriminants(pets + "    Holder: {properties: {cat: {$ref: '#/components/schemas/Cat'}}}\n"),
+            "Dog=kind ");
+  EXPECT_EQ(discriminants(pets + "    Maybe: {oneOf: [{$ref: '#/components/schemas/Cat'}, {type: 'null'}]}\n"),
+            "Dog=kind ");
+  EXPECT_EQ(discriminants(pets + "    Single: {oneOf: [{$ref: '#/components/schemas/Cat'}]}\n"),
+            "Cat=kind Dog=kind Pet=kind ");
+  const std::string required_parent =
+      "    Pet: {type: object, required: [kind], properties: {kind: {type: string}}}\n" +
+      pets.substr(pets.find("    Cat"));
+  EXPECT_EQ(discriminants(required_parent), "Cat=kind Dog=kind ");
+  EXPECT_EQ(discriminants("    Cat: {type: object}\n    U:\n      oneOf: [{$ref: '#/components/schemas/Cat'}]\n"
+                          "      discriminator: {propertyName: kind, mapping: {c: Cat}}\n"),
+            "");
+}
+
+}  // namespace
+}  // namespace tolvane::ir
