@@ -14,7 +14,8 @@ int main() {
   const std::string text = tools::type_lowering_benchmark_document();
   base::Result<openapi::OpenApi, openapi::ReadError> read = openapi::read_openapi_yaml(text);
   if (!read) {
-    std::fprintf(stderr, "bench-type-lowering: the generated document does not read: %s\n", read.error().text().c_str());
+    std::fprintf(stderr, "bench-type-lowering: the generated document does not read: %s\n",
+                 read.error().text().c_str());
     return 1;
   }
   const openapi::OpenApi document = std::move(read).value();

@@ -35,6 +35,17 @@ inline std::string fan_out_schemas(std::size_t fan, std::size_t levels) {
   return out;
 }
 
+// A model whose one base sits on `levels` levels of `fan`-way allOf references, and which re-declares the
+// bottom level's property with another description: the base conflicts at every level, so every level is
+// merged with its bases looked for.
+inline std::string conflicting_fan_out_schemas(std::size_t fan, std::size_t levels) {
+  std::string out = fan_out_schemas(fan, levels);
+  out += "    Top:\n      allOf:\n        - " + schema_ref("Fan" + std::to_string(levels) + "x0") + "\n";
+  out += "        - type: object\n          required: [shared]\n          properties:\n";
+  out += "            shared: {type: string, description: Declared again.}\n";
+  return out;
+}
+
 // `chains` allOf chains of `depth` links: each link adds one property to the link below it.
 inline std::string chain_schemas(std::size_t chains, std::size_t depth) {
   std::string out;
@@ -43,7 +54,8 @@ inline std::string chain_schemas(std::size_t chains, std::size_t depth) {
     out += "    " + stem + "0:\n      type: object\n      required: [id]\n      properties:\n";
     out += "        id: {type: string, description: Identifier.}\n";
     for (std::size_t k = 1; k < depth; ++k) {
-      out += "    " + stem + std::to_string(k) + ":\n      allOf:\n        - " + schema_ref(stem + std::to_string(k - 1));
+      out += "    " + stem + std::to_string(k) + ":\n      allOf:\n        - ";
+      out += schema_ref(stem + std::to_string(k - 1));
       out += "\n        - type: object\n          properties:\n            step" + std::to_string(k) +
              ": {type: string}\n";
     }

@@ -21,7 +21,9 @@ constexpr std::string_view kExcludedVariants[] = {"ChatCompletionContentPartText
                                                   "ChatCompletionMessageFunctionToolCallOutput"};
 
 // Null-typed for this scan: the single word "null", or a list of only "null" entries (an empty list too).
-bool null_typed_member(const Schema& member) { return member.ty && untyped_or_null_list(member); }
+bool null_typed_member(const Schema& member) {
+  return single_type_is(member, "null") || (member.ty && untyped_or_null_list(member));
+}
 
 bool excluded(std::string_view name) {
   for (std::string_view excluded_name : kExcludedVariants) {
@@ -112,7 +114,9 @@ void collect_discriminant_properties(const Schema& schema, const openapi::OpenAp
     if (path_y) {
       const auto& mapping = schema.discriminator->mapping;
       bool every_slash = true;
-      for (const auto& [value, reference] : mapping) every_slash = every_slash && reference.find('/') != std::string::npos;
+      for (const auto& [value, reference] : mapping) {
+        every_slash = every_slash && reference.find('/') != std::string::npos;
+      }
       const bool members_allow =
           schema.one_of.has_value() || (!schema.any_of && !schema.discriminator->property_name.empty());
       if (every_slash && members_allow) {

@@ -231,7 +231,8 @@ std::optional<std::pair<const Schema*, const Schema*>> all_of_string_enum_ref(co
   return std::make_pair(enumeration, &second);
 }
 
-std::optional<Enum> lower_narrowed_enum(std::string_view name, const Schema& schema, const ComponentSchemas& components) {
+std::optional<Enum> lower_narrowed_enum(std::string_view name, const Schema& schema,
+                                        const ComponentSchemas& components) {
   const auto found = all_of_string_enum_ref(schema, components);
   if (!found) return std::nullopt;
   const Schema& enumeration = *found->first;

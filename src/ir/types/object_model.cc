@@ -1,6 +1,7 @@
 // Object schemas as models, and the allOf merge the type lowering shares.
 #include "ir/types/object_model.h"
 
+#include <map>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -27,7 +28,8 @@ void absorb(const Schema& merged, openapi::SchemaMap& properties, std::vector<st
   for (const std::string& name : required_of(merged)) required.push_back(name);
 }
 
-void finish_merge(Schema& copy, const Schema& schema, openapi::SchemaMap properties, std::vector<std::string> required) {
+void finish_merge(Schema& copy, const Schema& schema, openapi::SchemaMap properties,
+                  std::vector<std::string> required) {
   for (const auto& [name, property] : schema.properties.values) properties.insert_or_assign(name, property);
   for (const std::string& name : required_of(schema)) required.push_back(name);
   std::vector<std::string> reduced;
@@ -217,29 +219,64 @@ Schema merge_all_of(const Schema& schema, const ComponentSchemas& component_sche
   return copy;
 }
 
-Schema merge_all_of_with_bases(LoweringState& state, const Schema& schema, const std::vector<ModelField>& existing_fields,
-                               std::vector<std::string>& bases, unsigned depth) {
+namespace {
+
+// One merge with bases. A component reached again at the same depth gives what it gave the first time (its
+// merged schema, and the bases it found, appended again; the caller keeps each base once), and a component's
+// conflict with the model's fields is decided once: on a diamond of referenced bases the walk is linear instead
+// of exponential.
+struct WithBasesWalk {
+  LoweringState& state;
+  const std::vector<ModelField>& existing_fields;
+  std::map<std::pair<std::string, unsigned>, std::pair<Schema, std::vector<std::string>>> merged;
+  std::unordered_map<std::string, bool> conflicts;
+};
+
+Schema merge_with_bases(WithBasesWalk& walk, const Schema& schema, std::vector<std::string>& bases, unsigned depth) {
   if (!schema.all_of) return schema;
-  if (depth > kMaxMergeDepth) return merge_all_of(schema, *state.component_schemas, depth, state.merge_memo.get());
+  if (depth > kMaxMergeDepth) {
+    return merge_all_of(schema, *walk.state.component_schemas, depth, walk.state.merge_memo.get());
+  }
   Schema copy = copy_without_all_of(schema);
   openapi::SchemaMap properties;
   std::vector<std::string> required;
   for (const Schema& member : *schema.all_of) {
-    const Schema* source = &member;
-    if (member.reference) {
-      const Schema* component = schema_by_ref_name(state.component_schemas, *member.reference);
-      if (component == nullptr) continue;
-      const std::string type_name = openapi::schema_ref_type_name(*member.reference);
-      if (!is_union_schema(*component) && !base_fields_conflict(state, type_name, *component, existing_fields)) {
+    if (!member.reference) {
+      absorb(merge_with_bases(walk, member, bases, depth + 1), properties, required);
+      continue;
+    }
+    const Schema* component = schema_by_ref_name(walk.state.component_schemas, *member.reference);
+    if (component == nullptr) continue;
+    const std::string type_name = openapi::schema_ref_type_name(*member.reference);
+    if (!is_union_schema(*component)) {
+      auto [known, inserted] = walk.conflicts.try_emplace(*member.reference, false);
+      if (inserted) known->second = base_fields_conflict(walk.state, type_name, *component, walk.existing_fields);
+      if (!known->second) {
         bases.push_back(type_name);
         continue;
       }
-      source = component;
     }
-    absorb(merge_all_of_with_bases(state, *source, existing_fields, bases, depth + 1), properties, required);
+    const std::pair<std::string, unsigned> key{std::string(last_segment(*member.reference)), depth + 1};
+    auto found = walk.merged.find(key);
+    if (found == walk.merged.end()) {
+      std::vector<std::string> found_bases;
+      Schema merged = merge_with_bases(walk, *component, found_bases, depth + 1);
+      found = walk.merged.emplace(key, std::make_pair(std::move(merged), std::move(found_bases))).first;
+    }
+    for (const std::string& base : found->second.second) bases.push_back(base);
+    absorb(found->second.first, properties, required);
   }
   finish_merge(copy, schema, std::move(properties), std::move(required));
   return copy;
+}
+
+}  // namespace
+
+Schema merge_all_of_with_bases(LoweringState& state, const Schema& schema,
+                               const std::vector<ModelField>& existing_fields, std::vector<std::string>& bases,
+                               unsigned depth) {
+  WithBasesWalk walk{state, existing_fields, {}, {}};
+  return merge_with_bases(walk, schema, bases, depth);
 }
 
 std::vector<Schema> flatten_all_of_members(std::span<const Schema> members) {
@@ -268,7 +305,8 @@ bool base_fields_conflict(LoweringState& state, std::string_view base_type_name,
   return false;
 }
 
-bool schema_refers_to_type(const Schema& schema, std::string_view type_name, const ComponentSchemas& component_schemas) {
+bool schema_refers_to_type(const Schema& schema, std::string_view type_name,
+                           const ComponentSchemas& component_schemas) {
   std::vector<const Schema*> stack{&schema};
   std::unordered_set<std::string> followed;
   while (!stack.empty()) {

@@ -340,7 +340,8 @@ TypeRef composition_property(LoweringState& state, std::string_view parent, std:
         const std::string name = joined + "Value";
         std::vector<TypeRef> types =
             dedup_types(lower_property_union_members(state, name, *one_of_else_any_of(*value)));
-        return optional_string_dict(push_union_alias(state, name, std::move(types), docstring_text(value->description)));
+        return optional_string_dict(
+            push_union_alias(state, name, std::move(types), docstring_text(value->description)));
       }
       return lower_map_value(*v);
     }

@@ -3,18 +3,23 @@
 // and the same document always lowers to the same definitions.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 #include "ir/api/component_types.h"
 #include "ir/support/documents.h"
 #include "ir/types/object_model.h"
+#include "tools/bench_documents.h"
 #include "tools/type_lowering_documents.h"
 
 namespace tolvane::ir {
 namespace {
 
+// Processor time of this thread, which a busy machine does not stretch. An unoptimised build gets more.
+#ifdef NDEBUG
 constexpr double kBoundMs = 2000;
+#else
+constexpr double kBoundMs = 8000;
+#endif
 
 struct Timed {
   LoweringState state;
@@ -22,10 +27,9 @@ struct Timed {
 };
 
 Timed lower_timed(const openapi::OpenApi& document) {
-  const auto start = std::chrono::steady_clock::now();
+  const double start = tools::thread_cpu_ms();
   LoweringState state = lower_component_types(document);
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  return {std::move(state), ms};
+  return {std::move(state), tools::thread_cpu_ms() - start};
 }
 
 const Model* model_named(const std::vector<TypeDefinition>& definitions, std::string_view name) {
@@ -48,6 +52,20 @@ TEST(TypeLoweringStress, AllOfFanOutOverEightLevelsIsLinear) {
   EXPECT_EQ(top->fields.front().wire_name, "own8x0");
   EXPECT_EQ(top->fields.size(), 1u + 5 * 8 + 1);  // its own, five per lower level, and "shared"
   EXPECT_EQ(lowered.state.definitions, lower_component_types(document).definitions);
+}
+
+TEST(TypeLoweringStress, AConflictingBaseOverAFanOutIsMergedLinearly) {
+  const openapi::OpenApi document =
+      testing::document(tools::type_lowering_header() + tools::conflicting_fan_out_schemas(5, 8));
+  const Timed lowered = lower_timed(document);
+  EXPECT_LT(lowered.ms, kBoundMs);
+  const Model* top = model_named(lowered.state.definitions, "Top");
+  ASSERT_NE(top, nullptr);
+  EXPECT_TRUE(top->bases.empty());
+  ASSERT_FALSE(top->fields.empty());
+  EXPECT_EQ(top->fields.front().wire_name, "shared");
+  EXPECT_EQ(top->fields.front().description, "Declared again.");
+  EXPECT_EQ(top->fields.size(), 1u + 1 + 5 * 7 + 5);  // shared, its base's own, five per level below
 }
 
 TEST(TypeLoweringStress, MergingAComponentOnceGivesWhatMergingItAgainGives) {
