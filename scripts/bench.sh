@@ -16,6 +16,9 @@ echo "== bench-json-text (generated JSON: skip, and read as a raw value)"
 echo "== bench-json-document (generated JSON: read into the model)"
 "$build/bench-json-document"
 
+echo "== bench-type-lowering (2,000 generated component schemas: 10-deep allOf chains, 5-way fan-out over 8 levels)"
+"$build/bench-type-lowering"
+
 echo "== dump-document (load and normalise; best of 5 runs, wall clock)"
 shopt -s nullglob
 for spec in "$corpus"/*.yaml "$corpus"/*.yml "$corpus"/*.json; do

@@ -10,4 +10,9 @@ const Alias& push_alias(LoweringState& state, std::string type_name, std::string
   return std::get<Alias>(state.definitions.back());
 }
 
+LoweringState scoped_state(OperationLoweringContext& context) {
+  if (!context.merge_memo) context.merge_memo = std::make_shared<MergeMemo>();
+  return LoweringState(*context.component_schemas, context.merge_memo);
+}
+
 }  // namespace tolvane::ir

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -16,14 +17,22 @@ namespace tolvane::ir {
 
 using ComponentSchemas = json::OrderedMap<std::string, openapi::Schema>;
 
+// Component schemas with their allOf merged, by component name and merge depth. Merging is pure within one
+// lowering, so every state of that lowering shares one memo: without it a component referenced by k bases
+// on each of d levels is merged k^d times.
+struct MergeMemo {
+  std::map<std::pair<std::string, unsigned>, openapi::Schema> merged;
+};
+
 // The lowering of the document's named schemas. Definitions are appended in creation order and never
 // reordered; a step removes only definitions it created itself in the same call.
 struct LoweringState {
-  explicit LoweringState(const ComponentSchemas& schemas) : component_schemas(&schemas) {}
+  explicit LoweringState(const ComponentSchemas& schemas, std::shared_ptr<MergeMemo> memo = nullptr)
+      : component_schemas(&schemas), merge_memo(memo ? std::move(memo) : std::make_shared<MergeMemo>()) {}
 
-  // A fresh state that shares this one's component schemas; a step builds into it and appends its
-  // definitions to the parent's on success.
-  LoweringState scoped() const { return LoweringState(*component_schemas); }
+  // A fresh state that shares this one's component schemas (and merge memo); a step builds into it and
+  // appends its definitions to the parent's on success.
+  LoweringState scoped() const { return LoweringState(*component_schemas, merge_memo); }
 
   std::vector<TypeDefinition> definitions;
   std::vector<std::string> names_in_progress;
@@ -32,6 +41,7 @@ struct LoweringState {
   std::map<std::string, std::string> omitted_properties;
   // The type names of the models under construction.
   std::set<std::string> built_model_names;
+  std::shared_ptr<MergeMemo> merge_memo;
 };
 
 // The lowering of one operation's inline types (also called the inline lowering context).
@@ -44,7 +54,12 @@ struct OperationLoweringContext {
   const std::vector<TypeDefinition>* earlier_definitions = nullptr;
   // Absent where the caller has none; each step says what it does then.
   const ComponentSchemas* component_schemas = nullptr;
+  // Shared by the scoped states the context's steps create; made on first use when the caller gives none.
+  std::shared_ptr<MergeMemo> merge_memo;
 };
+
+// A fresh state over the context's component schemas (which the caller has checked are present).
+LoweringState scoped_state(OperationLoweringContext& context);
 
 // Appends an Alias to the state's definitions and returns it. Checks nothing: a repeated name gives a
 // second definition.

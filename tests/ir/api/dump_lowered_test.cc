@@ -41,11 +41,16 @@ TEST(DumpLowered, EachViewOfEachFixtureIsItsReviewedFile) {
   const Case cases[] = {
       {"operations", "operations", ""},
       {"client", "client", ""},
-      {"client", "api", "dump-lowered: type definitions, endpoints, errors and sub-client paths and titles are not "
-                        "lowered yet\n"},
+      {"client", "api", "dump-lowered: endpoints, errors, the types of operations and sub-client paths and titles "
+                        "are not lowered yet\n"},
       {"environments", "client", ""},
-      {"errors", "endpoints",
-       "dump-lowered: endpoints beyond their names, method, 3.1 flag and error classes are not lowered yet\n"},
+      {"errors", "endpoints", ""},
+      {"endpoints_parameters", "endpoints", ""},
+      {"endpoints_responses", "endpoints", ""},
+      {"endpoints_bodies", "endpoints", ""},
+      {"types_shapes", "types", ""},
+      {"types_all_of", "types", ""},
+      {"types_unions", "types", ""},
   };
   for (const Case& c : cases) {
     const fs::path dir = kFixtures / c.fixture;
@@ -105,7 +110,7 @@ TEST(DumpLowered, EveryCorpusDocumentLowersTwiceToTheSameBytes) {
   }
   ASSERT_FALSE(documents.empty());
   for (const fs::path& document : documents) {
-    for (const char* view : {"--operations", "--client", "--endpoints", "--api"}) {
+    for (const char* view : {"--operations", "--client", "--types", "--endpoints", "--api"}) {
       const platform::ProcessOutput first = dump_lowered({view, document.string()});
       const platform::ProcessOutput second = dump_lowered({view, document.string()});
       EXPECT_TRUE(first.status.success()) << document << " " << view << ": " << first.stderr_bytes;

@@ -1,12 +1,12 @@
 // Document values written as Python literals, and text made safe inside a double-quoted Python string.
-#include "emit/python/python_literal.h"
+#include "naming/python_literal.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
-namespace tolvane::emit::python {
+namespace tolvane::naming {
 namespace {
 
 constexpr std::uint64_t kMaxSafeInteger = std::uint64_t{1} << 53;
@@ -198,4 +198,4 @@ std::string escape_python_string(std::string_view text) {
   return out;
 }
 
-}  // namespace tolvane::emit::python
+}  // namespace tolvane::naming

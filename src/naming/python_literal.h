@@ -9,7 +9,7 @@
 
 #include "json/value.h"
 
-namespace tolvane::emit::python {
+namespace tolvane::naming {
 
 // The Python literal of a JSON value, or nothing when it holds a null (which callers omit). Texts take single
 // quotes when they hold a double quote and no single quote, else double quotes; object keys are written by the
@@ -31,4 +31,4 @@ std::string js_integer_text(std::int64_t value);
 // escaped, and every other C0 control character but the tab as \xNN. Adds no quotes.
 std::string escape_python_string(std::string_view text);
 
-}  // namespace tolvane::emit::python
+}  // namespace tolvane::naming

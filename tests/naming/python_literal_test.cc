@@ -1,5 +1,5 @@
 // Python literals of document values, JavaScript integer texts and escaped strings.
-#include "emit/python/python_literal.h"
+#include "naming/python_literal.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "platform/process.h"
 
-namespace tolvane::emit::python {
+namespace tolvane::naming {
 namespace {
 
 using json::Value;
@@ -114,4 +114,4 @@ TEST(PythonLiteral, HostileTextsRoundTrip) {
 }
 
 }  // namespace
-}  // namespace tolvane::emit::python
+}  // namespace tolvane::naming

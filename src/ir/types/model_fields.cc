@@ -1,0 +1,312 @@
+// The fields of a model.
+#include "ir/types/model_fields.h"
+
+#include "ir/types/all_of_lowering.h"
+#include "ir/types/docstrings.h"
+#include "ir/types/enum_members.h"
+#include "ir/types/object_model.h"
+#include "ir/types/property_type.h"
+#include "ir/types/schema_access.h"
+#include "ir/types/schema_shapes.h"
+#include "ir/types/schema_type.h"
+#include "ir/types/value_checks.h"
+#include "naming/identifiers.h"
+#include "naming/python_literal.h"
+#include "openapi/query/schema_predicates.h"
+#include "platform/trim.h"
+
+namespace tolvane::ir {
+
+using openapi::Schema;
+
+namespace {
+
+// The trimmed property-name extension (the x-tolvane- value when its key is present), when not empty.
+std::optional<std::string> property_name_override(const Schema& property) {
+  const openapi::Box<std::string>& picked = property.property_name.pick();
+  if (!picked) return std::nullopt;
+  const std::string_view trimmed = platform::trim_white_space(*picked);
+  if (trimmed.empty()) return std::nullopt;
+  return std::string(trimmed);
+}
+
+bool reference_chain_nullable(const Schema& property, const ComponentSchemas& components) {
+  if (property.reference && ref_chain_is_nullable(property, components)) return true;
+  const std::optional<RefWithDescription> found = all_of_ref_with_description(property);
+  if (!found) return false;
+  const Schema* component = schema_by_ref_name(&components, found->reference);
+  return component != nullptr &&
+         (openapi::schema_is_nullable(*component) || ref_chain_is_nullable(*component, components));
+}
+
+// Item 2 of the description: the one substantive member of an allOf wrapper that the property refers to.
+// Gives the member when the shape applies (its description may be absent).
+const Schema* wrapped_member(const Schema& property, const ComponentSchemas& components) {
+  const std::optional<RefWithDescription> found = all_of_ref_with_description(property);
+  if (!found) return nullptr;
+  const Schema* target = schema_by_ref_name(&components, found->reference);
+  if (target == nullptr || has_properties(*target) || !additional_closed(*target) || !target->all_of) return nullptr;
+  const Schema* other = nullptr;
+  for (const Schema& member : *target->all_of) {
+    if (is_blank_schema(member)) continue;
+    if (other != nullptr) return nullptr;
+    other = &member;
+  }
+  return other != nullptr && !other->reference ? other : nullptr;
+}
+
+std::optional<std::string> field_description(const Schema& property, bool optional, const TypeRef& type,
+                                             const ComponentSchemas& components) {
+  // 1. A required composition that lowers to neither a name nor a union takes its first branch's description.
+  if (!optional && !property.reference) {
+    if (const std::vector<Schema>* branches = one_of_else_any_of(property)) {
+      std::vector<const Schema*> substantive;
+      for (const Schema& branch : *branches) {
+        if (!single_type_is(branch, "null")) substantive.push_back(&branch);
+      }
+      const TypeRef* inner = &type;
+      if (const OptionalType* wrapped = type.get_if<OptionalType>()) inner = &*wrapped->inner;
+      if (substantive.size() >= 2 && !inner->is<NamedType>() && !inner->is<UnionType>() &&
+          substantive.front()->description)
+        return substantive.front()->description;
+    }
+  }
+  bool skip_own = false;
+  if (const Schema* member = wrapped_member(property, components)) {
+    if (member->description) return member->description;
+    skip_own = true;
+  }
+  if (!skip_own) {
+    if (std::optional<std::string> own = field_description_source(property, optional)) return own;
+  }
+  if (const std::optional<RefWithDescription> found = all_of_ref_with_description(property)) {
+    if (const Schema* component = schema_by_ref_name(&components, found->reference)) {
+      if (component->description) return component->description;
+    }
+  }
+  if (const auto narrowed = all_of_string_enum_ref(property, components)) {
+    if (narrowed->second->description) return narrowed->second->description;
+  }
+  return all_of_ref_target_description(property, components);
+}
+
+std::optional<std::string> bracketed(std::optional<std::string> text) {
+  if (!text) return std::nullopt;
+  return "[" + *text + "]";
+}
+
+std::optional<std::string> field_example(const Schema& property, const ComponentSchemas& components) {
+  if (std::optional<std::string> own = example_literal(property)) return own;
+  if (property.reference) {
+    if (const Schema* target = schema_by_ref_name(&components, *property.reference)) {
+      if (std::optional<std::string> text = example_literal_unless_map(*target)) return text;
+    }
+  }
+  if (property.all_of && property.all_of->size() == 1 && property.all_of->front().reference) {
+    if (const Schema* target = schema_by_ref_name(&components, *property.all_of->front().reference)) {
+      if (std::optional<std::string> text = example_literal_unless_map(*target)) return text;
+    }
+  }
+  if (property.items) {
+    const Schema& items = *property.items;
+    const std::string* reference = nullptr;
+    if (items.reference) reference = &*items.reference;
+    else if (items.all_of && items.all_of->size() == 1 && items.all_of->front().reference)
+      reference = &*items.all_of->front().reference;
+    if (reference != nullptr) {
+      if (const Schema* target = schema_by_ref_name(&components, *reference)) {
+        return bracketed(example_literal_unless_map(*target));
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> literal_of(const Schema& schema) {
+  const json::Value* value = nullptr;
+  if (schema.example) value = &*schema.example;
+  else if (!schema.examples.empty()) value = &schema.examples.front();
+  if (value == nullptr) return std::nullopt;
+  return naming::python_literal_int64(*value, schema.format && *schema.format == "int64");
+}
+
+bool pattern_properties_admit_no_strings(const Schema& schema) {
+  if (!schema.pattern_properties) return true;
+  if (!schema.pattern_properties->is_object()) return false;
+  for (const auto& [key, value] : schema.pattern_properties->as_object()) {
+    if (admits_string_values(value)) return false;
+  }
+  return true;
+}
+
+bool closed_without_strings(const Schema& schema) {
+  return is_closed_object_schema(schema) && pattern_properties_admit_no_strings(schema);
+}
+
+}  // namespace
+
+std::optional<std::string> example_literal(const Schema& schema) {
+  if (std::optional<std::string> own = literal_of(schema)) return own;
+  if (schema.items) return bracketed(literal_of(*schema.items));
+  return std::nullopt;
+}
+
+std::optional<std::string> example_literal_unless_map(const Schema& schema) {
+  const bool free_form_map = object_like(schema) && !has_properties(schema) && additional_open(schema);
+  if (free_form_map && !schema.example) return std::nullopt;
+  return example_literal(schema);
+}
+
+bool is_closed_empty_object(const Schema& schema) {
+  if (closed_without_strings(schema)) return true;
+  const std::vector<Schema>* members = one_of_else_any_of(schema);
+  return members != nullptr && members->size() == 1 && closed_without_strings(members->front());
+}
+
+bool admits_string_values(const json::Value& value) {
+  if (!value.is_object()) return true;
+  const json::Object& object = value.as_object();
+  if (object.contains(std::string_view("$ref"))) return true;
+  const json::Value* composition = object.get(std::string_view("oneOf"));
+  if (composition == nullptr) composition = object.get(std::string_view("anyOf"));
+  if (composition != nullptr && composition->is_array()) {
+    for (const json::Value& element : composition->as_array()) {
+      if (admits_string_values(element)) return true;
+    }
+    return false;
+  }
+  const json::Value* type = object.get(std::string_view("type"));
+  if (type == nullptr) return true;
+  if (type->is_text()) return type->as_text() == "string";
+  if (type->is_array()) {
+    for (const json::Value& entry : type->as_array()) {
+      if (entry.is_text() && entry.as_text() == "string") return true;
+    }
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::string> field_description_source(const Schema& property, bool optional) {
+  if (property.reference && is_anonymous_component_path(*property.reference)) return std::nullopt;
+  if (property.unresolved_reference) return std::nullopt;
+  if (!property.reference && untyped_or_null_list(property) && !property.one_of && !property.any_of &&
+      !property.all_of && !property.enum_values && !property.const_value && !has_properties(property) &&
+      !property.additional_properties && !property.items && !optional)
+    return std::nullopt;
+  if (property.description) return property.description;
+  if (const std::optional<RefWithDescription> found = all_of_ref_with_description(property)) {
+    if (found->description) return found->description;
+  }
+  if (const std::vector<Schema>* branches = any_of_else_one_of(property)) {
+    const Schema* sole = nullptr;
+    std::size_t non_null = 0;
+    for (const Schema& branch : *branches) {
+      if (single_type_is(branch, "null")) continue;
+      ++non_null;
+      sole = &branch;
+    }
+    if (non_null == 1 && branches->size() >= 2 && sole->description) return sole->description;
+    if (branches->size() == 1) return branches->front().description;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::pair<const Schema*, const Schema*>> all_of_string_enum_ref(const Schema& schema,
+                                                                              const ComponentSchemas& components) {
+  if (!schema.all_of || schema.all_of->size() != 2) return std::nullopt;
+  const Schema& first = (*schema.all_of)[0];
+  const Schema& second = (*schema.all_of)[1];
+  if (!first.reference) return std::nullopt;
+  const Schema* enumeration = schema_by_ref_name(&components, *first.reference);
+  if (enumeration == nullptr || !first_type_is(*enumeration, "string") || !enumeration->enum_values) {
+    return std::nullopt;
+  }
+  for (const json::Value& value : *enumeration->enum_values) {
+    if (!value.is_text()) return std::nullopt;
+  }
+  if (second.reference || !first_type_is(second, "string") || second.enum_values || !second.pattern ||
+      has_properties(second) || second.one_of || second.any_of || second.all_of)
+    return std::nullopt;
+  return std::make_pair(enumeration, &second);
+}
+
+std::optional<Enum> lower_narrowed_enum(std::string_view name, const Schema& schema,
+                                        const ComponentSchemas& components) {
+  const auto found = all_of_string_enum_ref(schema, components);
+  if (!found) return std::nullopt;
+  const Schema& enumeration = *found->first;
+  const Schema& narrowing = *found->second;
+  const std::vector<std::string> values = enum_strings(enumeration.enum_values);
+  std::optional<std::string> description = schema.description;
+  if (!description) description = narrowing.description;
+  if (!description) description = enumeration.description;
+  Enum result = enum_members(enumeration, name, values, docstring_text(description));
+  if (!schema.ty && !schema.reference && !schema.one_of && !schema.any_of && !values.empty() &&
+      value_fits_schemas(schema, enumeration, narrowing, values.front()) == ValueVerdict::Fails) {
+    for (const std::string& value : values) {
+      const ValueVerdict verdict = value_fits_schemas(schema, enumeration, narrowing, value);
+      if (verdict == ValueVerdict::Undecided) break;
+      if (verdict != ValueVerdict::Fits) continue;
+      for (std::size_t i = 0; i < result.members.size(); ++i) {
+        if (result.members[i].value == value) {
+          result.example_member = i;
+          break;
+        }
+      }
+      break;
+    }
+  }
+  return result;
+}
+
+std::optional<std::string> all_of_ref_target_description(const Schema& schema, const ComponentSchemas& components) {
+  if (!schema.all_of || schema.all_of->size() < 2) return std::nullopt;
+  const Schema* referenced = nullptr;
+  for (const Schema& member : *schema.all_of) {
+    if (member.reference) {
+      if (referenced != nullptr) return std::nullopt;
+      referenced = &member;
+    } else if (member.description || has_properties(member)) {
+      return std::nullopt;
+    }
+  }
+  if (referenced == nullptr) return std::nullopt;
+  const Schema* target = schema_by_ref_name(&components, *referenced->reference);
+  return target != nullptr ? target->description : std::nullopt;
+}
+
+void build_model_fields(LoweringState& state, std::string_view parent_type_name, const Schema& schema,
+                        const std::vector<std::string>& required_names, std::vector<ModelField>& fields) {
+  const ComponentSchemas& components = *state.component_schemas;
+  const auto omitted = state.omitted_properties.find(std::string(parent_type_name));
+  for (const auto& [key, property] : schema.properties.values) {
+    if (omitted != state.omitted_properties.end() && omitted->second == key) continue;
+    bool present = false;
+    for (const ModelField& field : fields) present = present || field.wire_name == key;
+    if (present) continue;
+
+    ModelField field;
+    field.required = contains_name(required_names, key) && !read_only_true(property);
+    if (field.required && property.reference) {
+      const Schema* target = schema_by_ref_name(&components, *property.reference);
+      if (target != nullptr && read_only_true(*target)) field.required = false;
+    }
+    const bool chain_nullable = reference_chain_nullable(property, components);
+    const bool nullable = openapi::schema_is_nullable(property);
+    field.optional = nullable || chain_nullable || !field.required;
+    field.type_ref = lower_property_type(state, parent_type_name, key, property);
+    field.wire_name = key;
+    field.name_override = property_name_override(property);
+    field.python_name = naming::field_identifier(field.name_override ? *field.name_override : key);
+    field.deprecated = property.deprecated && !property.reference && !property.all_of;
+    field.nullable = chain_nullable || (nullable && (!property.reference || read_only_true(property)));
+    field.description =
+        trim_trailing_newlines(field_description(property, field.optional, field.type_ref, components));
+    field.example = field_example(property, components);
+    field.closed_empty_object = is_closed_empty_object(property);
+    fields.push_back(std::move(field));
+  }
+}
+
+}  // namespace tolvane::ir
