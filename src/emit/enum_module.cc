@@ -3,7 +3,7 @@
 
 #include "emit/generated_header.h"
 #include "emit/python/docstring.h"
-#include "emit/python/python_literal.h"
+#include "naming/python_literal.h"
 #include "emit/template_environment.h"
 #include "emit/type_module_branches.h"
 
@@ -14,7 +14,7 @@ std::string literal_body(const ir::Enum& enumeration) {
   std::string values;
   for (const ir::EnumMember& member : enumeration.members) {
     if (!values.empty()) values += ", ";
-    values += "\"" + python::escape_python_string(member.value) + "\"";
+    values += "\"" + naming::escape_python_string(member.value) + "\"";
   }
   return "import typing\n\n" + enumeration.type_name + " = typing.Union[typing.Literal[" + values + "], typing.Any]";
 }
@@ -25,7 +25,7 @@ std::string class_body(const ir::Enum& enumeration, const python::ModuleLocation
                      enumeration.type_name + "(enum.StrEnum):\n";
   if (enumeration.docstring) body += python::render_docstring(*enumeration.docstring, 4, true) + "\n\n";
   for (const ir::EnumMember& member : enumeration.members) {
-    body += "    " + member.name + " = \"" + python::escape_python_string(member.value) + "\"\n";
+    body += "    " + member.name + " = \"" + naming::escape_python_string(member.value) + "\"\n";
     if (member.docstring) body += python::render_docstring(*member.docstring, 4, true) + "\n\n";
   }
   body += "\n";

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "emit/generated_header.h"
-#include "emit/python/python_literal.h"
+#include "naming/python_literal.h"
 #include "emit/template_environment.h"
 
 namespace tolvane::emit {
@@ -17,7 +17,7 @@ std::vector<const ir::EnvironmentUrl*> environments_in_order(const ir::Environme
   return all;
 }
 
-std::string string_literal(std::string_view text) { return "\"" + python::escape_python_string(text) + "\""; }
+std::string string_literal(std::string_view text) { return "\"" + naming::escape_python_string(text) + "\""; }
 
 std::string enum_body(const ir::Environments& environments) {
   std::string body = "import enum\n\n\nclass " + environments.class_name + "(enum.Enum):\n";

@@ -4,7 +4,7 @@
 #include <type_traits>
 #include <variant>
 
-#include "emit/python/python_literal.h"
+#include "naming/python_literal.h"
 #include "emit/template_environment.h"
 
 namespace tolvane::emit {
@@ -12,7 +12,7 @@ namespace {
 
 using python::TypeExpr;
 
-std::string string_literal(std::string_view text) { return "\"" + python::escape_python_string(text) + "\""; }
+std::string string_literal(std::string_view text) { return "\"" + naming::escape_python_string(text) + "\""; }
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "emit/python/python_literal.h"
+#include "naming/python_literal.h"
 #include "emit/runtime_texts.h"
 #include "platform/invariant.h"
 
@@ -234,7 +234,7 @@ std::string runtime_project_text(std::string_view path) {
 
 std::string autodetect_tests_text(std::string_view package, std::string_view sdk_name, settings::Layout layout) {
   std::string text = fill_markers(runtime_project_text("tests/test_aiohttp_autodetect.py"),
-                                  python::escape_python_string(sdk_name), package);
+                                  naming::escape_python_string(sdk_name), package);
   if (layout == settings::Layout::Flat && package != "vorn") {
     const std::string spaced =
         "        import httpx_aiohttp  # type: ignore[import-not-found]\n\n        from " + std::string(package) + ".";
@@ -248,7 +248,7 @@ std::string autodetect_tests_text(std::string_view package, std::string_view sdk
 }  // namespace
 
 std::string default_clients_text(std::string_view sdk_name, settings::Layout layout) {
-  const std::string escaped = python::escape_python_string(sdk_name);
+  const std::string escaped = naming::escape_python_string(sdk_name);
   const std::string message =
       "\"To use the aiohttp client, install the aiohttp extra: pip install " + escaped + "[aiohttp]\"";
   const std::string one_line = "            raise RuntimeError(" + message + ")";

@@ -7,7 +7,7 @@
 
 #include "emit/field_declaration.h"
 #include "emit/generated_header.h"
-#include "emit/python/python_literal.h"
+#include "naming/python_literal.h"
 #include "emit/type_module_branches.h"
 #include "naming/identifiers.h"
 
@@ -102,7 +102,7 @@ base::Result<std::string> write_union_module(const TypeModuleContext& context,
     discriminant.type_ref = ir::TypeRef::literal({variant.value});
     FieldDeclaration discriminant_declaration = declare_field(discriminant, imports);
     // The value lands in a string literal; escaping keeps a quote in it from ending the literal.
-    discriminant_declaration.default_text = " = \"" + python::escape_python_string(variant.value) + "\"";
+    discriminant_declaration.default_text = " = \"" + naming::escape_python_string(variant.value) + "\"";
 
     std::vector<FieldItem> fields;
     for (const ir::ModelField& field : variant.fields) {
