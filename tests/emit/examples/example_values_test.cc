@@ -118,6 +118,18 @@ TEST(DeclaredExample, LiteralEnumsAndImports) {
   EXPECT_TRUE(dates.datetime_import_first);
 }
 
+TEST(DeclaredExample, ReferenceDictsTakeOneEntryPerLine) {
+  const ir::LoweredApi api = example_api();
+  ExampleContext ctx = context(api, Mode::Reference);
+  const auto laid_out = [&](const TypeRef& type, const std::string& text) {
+    return render_example(*example_from_literal(ctx, type, text), 0, 0);
+  };
+  EXPECT_EQ(laid_out(TypeRef::dict(str(), named("Pet")), "{\"a\": {\"name\": \"Rex\"}}"),
+            "{\n    \"a\": Pet(\n        name=\"Rex\",\n    )\n}");
+  EXPECT_EQ(laid_out(TypeRef::dict(str(), prim(PrimitiveKind::Any)), "{\"a\": {\"x\": 1}, \"b\": null}"),
+            "{\n    \"a\": {\"x\": 1}\n}");
+}
+
 TEST(DeclaredExample, LiteralToJsonAndDropNulls) {
   EXPECT_EQ(literal_to_json("{\"a\": True, \"b\": [None, False], \"c\": \"True\"}"),
             parse("{\"a\": true, \"b\": [null, false], \"c\": \"True\"}"));
@@ -266,6 +278,8 @@ TEST(QuoteText, EscapesRoundTripThroughPython) {
   EXPECT_EQ(quote_text("a\u00a0\ufe0f\u0301\U0010ffff"), "\"a\\xa0\\ufe0f\\u0301\\U0010ffff\"");
   EXPECT_EQ(quote_text(std::string("\0" "1", 2)), "\"\\x001\"");
   EXPECT_EQ(quote_text(std::string("\0", 1)), "\"\\0\"");
+  // A wire value with a line break must not end the string it is written into.
+  EXPECT_EQ(python_string_literal("a\nb\"\\"), "\"a\\nb\\\"\\\\\"");
 }
 
 }  // namespace
