@@ -121,6 +121,12 @@ void write_compact_value(std::string& out, const Value& value) {
 
 }  // namespace
 
+std::string write_compact(const Value& value) {
+  std::string out;
+  write_compact_value(out, value);
+  return out;
+}
+
 std::string write_pretty(const Value& value) {
   std::string out;
   write_value(out, value, 0);
@@ -175,12 +181,6 @@ std::string format_json_double(double value) {
     out += 'e';
     out += std::to_string(point - 1);
   }
-  return out;
-}
-
-std::string write_compact(const Value& value) {
-  std::string out;
-  write_compact_value(out, value);
   return out;
 }
 

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/unicode.h"
+#include "platform/utf8.h"
+
 namespace tolvane::naming {
 namespace {
 
@@ -135,7 +138,64 @@ std::string js_text_of(const json::Value& value) {
   return value.is_unsigned() ? js_integer_text(value.as_unsigned()) : js_integer_text(value.as_signed());
 }
 
+bool needs_code_point_escape(char32_t c) {
+  return platform::is_grapheme_extend(c) || !platform::is_printable(c);
+}
+
+// The shortest of Python's numeric escapes that holds the code point, in lower-case hexadecimal.
+void append_code_point_escape(std::string& out, char32_t c) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  int digits = 8;
+  if (c < 0x100) {
+    out += "\\x";
+    digits = 2;
+  } else if (c < 0x10000) {
+    out += "\\u";
+    digits = 4;
+  } else {
+    out += "\\U";
+  }
+  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += kHex[(c >> shift) & 0xF];
+}
+
 }  // namespace
+
+std::string quote_python_text(std::string_view text) {
+  std::string out = "\"";
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    const std::size_t length = platform::utf8_sequence_length(text, i);
+    if (length == 0) {  // not UTF-8: the byte is kept as it is
+      out += c;
+      ++i;
+      continue;
+    }
+    const std::string_view sequence = text.substr(i, length);
+    i += length;
+    switch (c) {
+      case '\0': {
+        // A digit after "\0" would be read into an octal escape.
+        const bool octal_follows = i < text.size() && text[i] >= '0' && text[i] <= '7';
+        out += octal_follows ? "\\x00" : "\\0";
+        continue;
+      }
+      case '\t': out += "\\t"; continue;
+      case '\r': out += "\\r"; continue;
+      case '\n': out += "\\n"; continue;
+      case '\\': out += "\\\\"; continue;
+      case '"': out += "\\\""; continue;
+      default: break;
+    }
+    const char32_t code_point = platform::decode_utf8(sequence).front();
+    if (needs_code_point_escape(code_point)) {
+      append_code_point_escape(out, code_point);
+    } else {
+      out += sequence;
+    }
+  }
+  return out + '"';
+}
 
 std::string js_integer_text(std::uint64_t value) { return integer_text(false, value); }
 

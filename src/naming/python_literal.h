@@ -31,4 +31,10 @@ std::string js_integer_text(std::int64_t value);
 // escaped, and every other C0 control character but the tab as \xNN. Adds no quotes.
 std::string escape_python_string(std::string_view text);
 
+// A double-quoted Python string of any text, safe for source files and docstrings: NUL, tab, line feed, carriage
+// return, backslash and double quote take their short escapes; a combining mark, and every character that is not
+// printable (controls, format characters, separators other than the blank, private-use, unassigned), is written by
+// code point as \xNN, \uNNNN or \UNNNNNNNN; every other byte, the single quote included, stays as it is.
+std::string quote_python_text(std::string_view text);
+
 }  // namespace tolvane::naming

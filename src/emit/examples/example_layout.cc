@@ -1,0 +1,158 @@
+// Example values written as Python text: on one line, or laid out over lines within 80 columns.
+#include "emit/examples/example_layout.h"
+
+#include <algorithm>
+
+#include "platform/utf8.h"
+
+namespace tolvane::emit::examples {
+namespace {
+
+constexpr std::size_t kWidth = 80;
+
+bool fits(const ExampleValue& value, std::size_t column) {
+  return column + platform::decode_utf8(render_example_inline(value)).size() <= kWidth;
+}
+
+bool all_lists(const std::vector<ExampleValue>& items) {
+  return std::all_of(items.begin(), items.end(), [](const ExampleValue& item) {
+    return item.kind == ExampleKind::PlainList || item.kind == ExampleKind::DeclaredList;
+  });
+}
+
+std::string spaces(std::size_t n) { return std::string(n, ' '); }
+
+std::string render_list(const ExampleValue& value, std::size_t indent) {
+  const std::size_t inner = indent + 4;
+  const bool block = value.kind == ExampleKind::BlockList;
+  const bool inline_items = block && value.items.size() >= 3 && all_lists(value.items);
+  std::string body;
+  for (std::size_t i = 0; i < value.items.size(); ++i) {
+    if (i > 0) body += "\n";
+    const ExampleValue& item = value.items[i];
+    body += spaces(inner) + (inline_items ? render_example_inline(item) : render_example(item, inner, inner));
+    const bool last = i + 1 == value.items.size();
+    if (block ? !last : value.items.size() >= 2) body += ",";
+  }
+  return "[\n" + body + "\n" + spaces(indent) + "]";
+}
+
+// `comma_after_last`: whether the last entry takes a comma too.
+std::string render_dict(const ExampleValue& value, std::size_t indent, bool comma_after_last) {
+  const std::size_t inner = indent + 4;
+  std::string body;
+  for (std::size_t i = 0; i < value.entries.size(); ++i) {
+    if (i > 0) body += "\n";
+    const ExampleEntry& entry = value.entries[i];
+    const bool last = i + 1 == value.entries.size();
+    body += spaces(inner) + "\"" + entry.key + "\": " +
+            render_example(entry.value, inner, indent + 8 + entry.key.size()) + (!last || comma_after_last ? "," : "");
+  }
+  return "{\n" + body + "\n" + spaces(indent) + "}";
+}
+
+}  // namespace
+
+std::string render_example_inline(const ExampleValue& value) {
+  std::string out;
+  switch (value.kind) {
+    case ExampleKind::Text:
+      return value.text;
+    case ExampleKind::Call:
+      out = value.text + "(";
+      for (std::size_t i = 0; i < value.args.size(); ++i) {
+        if (i > 0) out += ", ";
+        if (value.args[i].keyword) out += *value.args[i].keyword + "=";
+        out += render_example_inline(value.args[i].value);
+      }
+      return out + ")";
+    case ExampleKind::Wrapped:
+      return value.text + "(value=" + render_example_inline(value.items.front()) + ")";
+    case ExampleKind::PlainList:
+    case ExampleKind::DeclaredList:
+    case ExampleKind::BlockList:
+      out = "[";
+      for (std::size_t i = 0; i < value.items.size(); ++i) {
+        if (i > 0) out += ", ";
+        out += render_example_inline(value.items[i]);
+      }
+      return out + "]";
+    case ExampleKind::PlainDict:
+    case ExampleKind::TightDict:
+    case ExampleKind::BlockDict:
+      out = "{";
+      for (std::size_t i = 0; i < value.entries.size(); ++i) {
+        if (i > 0) out += ", ";
+        out += "\"" + value.entries[i].key + "\": " + render_example_inline(value.entries[i].value);
+      }
+      return out + "}";
+  }
+  return out;
+}
+
+bool forces_line_breaks(const ExampleValue& value) {
+  switch (value.kind) {
+    case ExampleKind::Text:
+      return false;
+    case ExampleKind::Call:
+      return !value.args.empty();
+    case ExampleKind::Wrapped:
+      return true;
+    case ExampleKind::PlainList:
+    case ExampleKind::DeclaredList:
+      return std::any_of(value.items.begin(), value.items.end(), forces_line_breaks);
+    case ExampleKind::PlainDict:
+    case ExampleKind::TightDict:
+      return std::any_of(value.entries.begin(), value.entries.end(),
+                         [](const ExampleEntry& entry) { return forces_line_breaks(entry.value); });
+    case ExampleKind::BlockList:
+      return !value.items.empty();
+    case ExampleKind::BlockDict:
+      return !value.entries.empty();
+  }
+  return false;
+}
+
+std::string render_example(const ExampleValue& value, std::size_t indent, std::size_t column) {
+  const std::size_t inner = indent + 4;
+  switch (value.kind) {
+    case ExampleKind::Text:
+      return value.text;
+    case ExampleKind::Call: {
+      if (value.args.empty()) return value.text + "()";
+      std::string out = value.text + "(";
+      for (const ExampleArg& arg : value.args) {
+        const std::size_t keyword_width = arg.keyword ? arg.keyword->size() + 1 : 0;
+        out += "\n" + spaces(inner) + (arg.keyword ? *arg.keyword + "=" : "") +
+               render_example(arg.value, inner, inner + keyword_width) + ",";
+      }
+      return out + "\n" + spaces(indent) + ")";
+    }
+    case ExampleKind::Wrapped:
+      return value.text + "(\n" + spaces(inner) + "value=" + render_example(value.items.front(), inner, indent + 10) +
+             "\n" + spaces(indent) + ")";
+    case ExampleKind::PlainList:
+    case ExampleKind::DeclaredList: {
+      const bool always_split =
+          value.kind == ExampleKind::DeclaredList && value.items.size() >= 3 && all_lists(value.items);
+      if (!always_split && !forces_line_breaks(value) && fits(value, column)) return render_example_inline(value);
+      return render_list(value, indent);
+    }
+    case ExampleKind::BlockList:
+      if (value.items.empty()) return "[]";
+      return render_list(value, indent);
+    case ExampleKind::PlainDict:
+    case ExampleKind::TightDict: {
+      if (forces_line_breaks(value)) return render_dict(value, indent, false);
+      if (fits(value, column)) return render_example_inline(value);
+      const bool comma_after_last = value.kind == ExampleKind::PlainDict && value.entries.size() >= 2;
+      return render_dict(value, indent, comma_after_last);
+    }
+    case ExampleKind::BlockDict:
+      if (value.entries.empty()) return "{}";
+      return render_dict(value, indent, false);
+  }
+  return value.text;
+}
+
+}  // namespace tolvane::emit::examples

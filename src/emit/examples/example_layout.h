@@ -1,0 +1,21 @@
+// Example values written as Python text: on one line, or laid out over lines within 80 columns.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "emit/examples/example_value.h"
+
+namespace tolvane::emit::examples {
+
+// The value on one line.
+std::string render_example_inline(const ExampleValue& value);
+
+// Whether the value goes over several lines whatever its width.
+bool forces_line_breaks(const ExampleValue& value);
+
+// The value laid out: `indent` is the indentation of the lines that close it, `column` the characters already on
+// the line where it starts. The first line continues the current line; the others carry their indentation.
+std::string render_example(const ExampleValue& value, std::size_t indent, std::size_t column);
+
+}  // namespace tolvane::emit::examples

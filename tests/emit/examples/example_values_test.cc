@@ -1,0 +1,286 @@
+// Declared examples read as Python, made-up values, and the type tests and value matching behind them.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "emit/examples/declared_example.h"
+#include "emit/examples/example_layout.h"
+#include "emit/examples/example_type_tests.h"
+#include "emit/examples/synthetic_example.h"
+#include "json/json_writer.h"
+#include "platform/process.h"
+#include "emit/examples/example_fixture.h"
+
+namespace tolvane::emit::examples {
+namespace {
+
+using namespace fixture;  // NOLINT: the fixture's small type builders
+using ir::PrimitiveKind;
+using ir::TypeRef;
+
+enum class Mode { Docstring, Readme, Reference };
+
+ExampleContext context(const ir::LoweredApi& api, Mode mode) {
+  ExampleContext ctx(api);
+  ctx.markdown = mode != Mode::Docstring;
+  ctx.reference_mode = mode == Mode::Reference;
+  return ctx;
+}
+
+std::optional<std::string> declared(const ir::LoweredApi& api, Mode mode, const TypeRef& type,
+                                    const std::string& text) {
+  ExampleContext ctx = context(api, mode);
+  std::optional<ExampleValue> value = example_from_literal(ctx, type, text);
+  if (!value) return std::nullopt;
+  return render_example_inline(*value);
+}
+
+json::Value parse(const std::string& text) { return *literal_to_json(text); }
+
+struct DeclaredCase {
+  const char* name;
+  Mode mode;
+  TypeRef type;
+  std::string text;
+  std::optional<std::string> expected;
+};
+
+TEST(DeclaredExample, Cases) {
+  const ir::LoweredApi api = example_api();
+  const TypeRef date_time = prim(PrimitiveKind::DateTime);
+  const TypeRef date = prim(PrimitiveKind::Date);
+  const TypeRef number = prim(PrimitiveKind::Float);
+  const std::vector<DeclaredCase> cases = {
+      {"offset normalised to UTC (README)", Mode::Readme, date_time, "\"2024-01-15T10:30:00.123+02:00\"",
+       "datetime.datetime.fromisoformat(\"2024-01-15T08:30:00+00:00\")"},
+      {"offset normalised to UTC (docstring)", Mode::Docstring, date_time, "\"2024-01-15T10:30:00.123+02:00\"",
+       "datetime.datetime.fromisoformat(\"2024-01-15 08:30:00+00:00\")"},
+      {"a minus offset without Z fails to the default", Mode::Readme, date_time, "\"2024-01-15T10:30:00-05:00\"",
+       "datetime.datetime.fromisoformat(\"2024-01-15T09:30:00+00:00\")"},
+      {"a date alone is midnight UTC", Mode::Readme, date_time, "\"2024-01-15\"",
+       "datetime.datetime.fromisoformat(\"2024-01-15T00:00:00+00:00\")"},
+      {"a day past the month's end rolls over", Mode::Readme, date_time, "\"2023-02-30T00:00:00Z\"",
+       "datetime.datetime.fromisoformat(\"2023-03-02T00:00:00+00:00\")"},
+      {"an offset crosses the year", Mode::Readme, TypeRef::optional(date_time), "\"2024-01-01T00:30:00+01:00\"",
+       "datetime.datetime.fromisoformat(\"2023-12-31T23:30:00+00:00\")"},
+      {"a date is kept as it stands", Mode::Readme, date, "\"15/01/2024\"",
+       "datetime.date.fromisoformat(\"15/01/2024\")"},
+      {"a date that is not a JSON string", Mode::Readme, date, "2024-01-15", std::nullopt},
+      {"optional int", Mode::Docstring, TypeRef::optional(prim(PrimitiveKind::Int)), "5", "5"},
+      {"float in docstrings", Mode::Docstring, number, "5", "5.0"},
+      {"float in README", Mode::Readme, number, "5", "5"},
+      {"fractional float", Mode::Docstring, number, "5.5", "5.5"},
+      {"float beyond 64 bits", Mode::Docstring, number, "99999999999999999999", "99999999999999999999"},
+      {"bool", Mode::Docstring, prim(PrimitiveKind::Bool), "true", "True"},
+      {"reference single-quoted text", Mode::Reference, str(), "'say \"hi\"'", "\"say \\\"hi\\\"\""},
+      {"README double-quoted text with a single quote", Mode::Readme, str(), "\"it's\"", "\"it\\'s\""},
+      {"docstring text holding a double quote", Mode::Docstring, str(), "\"say \\\"hi\\\"\"", "'say \"hi\"'"},
+      {"enum member", Mode::Docstring, named("Color"), "\"GREEN\"", "Color.GREEN"},
+      {"unknown enum value", Mode::Docstring, named("Color"), "\"BLUE\"", std::nullopt},
+      {"model without fields", Mode::Docstring, named("Empty"), "anything", "Empty()"},
+      {"model with a null required field", Mode::Docstring, named("Owner"), "{\"pet\": null, \"nick\": null}",
+       "Owner(pet=Pet(name=\"name\"))"},
+      {"required optional null in README", Mode::Readme, named("Owner"),
+       "{\"pet\": {\"name\": \"Rex\"}, \"nick\": null}",
+       "Owner(pet=Pet(name=\"Rex\"), nick=None)"},
+      {"union picks the best model", Mode::Docstring, TypeRef::union_of({named("Dog"), named("Cat")}),
+       "{\"meow\": true}", "Cat(meow=True)"},
+      {"union of an enum and str", Mode::Docstring, TypeRef::union_of({named("Color"), str()}), "\"RED\"",
+       "Color.RED"},
+      {"list of dates drops repeats", Mode::Readme, TypeRef::list(date), "[\"2024-01-01\", \"2024-01-01\"]",
+       "[datetime.date.fromisoformat(\"2024-01-01\")]"},
+      {"list of strings keeps repeats", Mode::Docstring, TypeRef::list(str()), "[\"a\", \"a\"]", "[\"a\", \"a\"]"},
+      {"empty dict", Mode::Docstring, TypeRef::dict(str(), prim(PrimitiveKind::Any)), "{}", std::nullopt},
+      {"dict of Any holding only null", Mode::Docstring, TypeRef::dict(str(), prim(PrimitiveKind::Any)),
+       "{\"a\": null}", std::nullopt},
+      {"Any object drops nulls", Mode::Docstring, prim(PrimitiveKind::Any), "{\"a\": 1, \"b\": null, \"c\": []}",
+       "{\"a\": 1}"},
+      {"alias cycle", Mode::Docstring, named("Loop"), "\"x\"", std::nullopt},
+  };
+  for (const DeclaredCase& c : cases) {
+    EXPECT_EQ(declared(api, c.mode, c.type, c.text), c.expected) << c.name;
+  }
+}
+
+TEST(DeclaredExample, LiteralEnumsAndImports) {
+  ir::LoweredApi api = example_api();
+  api.enum_type = settings::EnumType::Literals;
+  ExampleContext ctx(api);
+  EXPECT_EQ(render_example_inline(*example_from_literal(ctx, named("Color"), "\"RED\"")), "\"RED\"");
+  EXPECT_EQ(render_example_inline(*example_from_literal(ctx, named("Owner"), "{\"pet\": {\"name\": \"Rex\"}}")),
+            "Owner(pet=Pet(name=\"Rex\"))");
+  EXPECT_EQ(ctx.root_imports, (std::vector<std::string>{"Owner", "Pet"}));
+  ExampleContext dates(api);
+  ASSERT_TRUE(example_from_literal(dates, prim(PrimitiveKind::Date), "\"2024-01-01\""));
+  EXPECT_TRUE(dates.needs_datetime_import);
+  EXPECT_TRUE(dates.datetime_import_first);
+}
+
+TEST(DeclaredExample, ReferenceDictsTakeOneEntryPerLine) {
+  const ir::LoweredApi api = example_api();
+  ExampleContext ctx = context(api, Mode::Reference);
+  const auto laid_out = [&](const TypeRef& type, const std::string& text) {
+    return render_example(*example_from_literal(ctx, type, text), 0, 0);
+  };
+  EXPECT_EQ(laid_out(TypeRef::dict(str(), named("Pet")), "{\"a\": {\"name\": \"Rex\"}}"),
+            "{\n    \"a\": Pet(\n        name=\"Rex\",\n    )\n}");
+  EXPECT_EQ(laid_out(TypeRef::dict(str(), prim(PrimitiveKind::Any)), "{\"a\": {\"x\": 1}, \"b\": null}"),
+            "{\n    \"a\": {\"x\": 1}\n}");
+}
+
+TEST(DeclaredExample, LiteralToJsonAndDropNulls) {
+  EXPECT_EQ(literal_to_json("{\"a\": True, \"b\": [None, False], \"c\": \"True\"}"),
+            parse("{\"a\": true, \"b\": [null, false], \"c\": \"True\"}"));
+  EXPECT_EQ(literal_to_json("{'a': 1}"), std::nullopt);
+  EXPECT_EQ(drop_nulls(parse("[null]")), parse("[]"));
+  EXPECT_EQ(drop_nulls(parse("{\"a\": {\"b\": null}}")), parse("{\"a\": {}}"));
+  EXPECT_EQ(drop_nulls(parse("null")), std::nullopt);
+}
+
+struct SyntheticCase {
+  const char* name;
+  Mode mode;
+  TypeRef type;
+  ExampleHint hint;
+  std::string expected;
+};
+
+TEST(SyntheticExample, Cases) {
+  const ir::LoweredApi api = example_api();
+  const std::vector<SyntheticCase> cases = {
+      {"str field", Mode::Docstring, str(), ExampleHint::field("user_id"), "\"user_id\""},
+      {"str plain", Mode::Docstring, str(), ExampleHint::plain(), "\"string\""},
+      {"bytes", Mode::Docstring, prim(PrimitiveKind::Bytes), ExampleHint::plain(), "b\"string\""},
+      {"bytes in reference", Mode::Reference, prim(PrimitiveKind::Bytes), ExampleHint::plain(), "\"string\""},
+      {"int", Mode::Docstring, prim(PrimitiveKind::Int), ExampleHint::plain(), "1"},
+      {"int64", Mode::Docstring, prim(PrimitiveKind::Int64), ExampleHint::plain(), "1000000"},
+      {"float", Mode::Docstring, prim(PrimitiveKind::Float), ExampleHint::plain(), "1.1"},
+      {"bool", Mode::Docstring, prim(PrimitiveKind::Bool), ExampleHint::plain(), "True"},
+      {"literal false", Mode::Docstring, prim(PrimitiveKind::BoolLiteralFalse), ExampleHint::plain(), "False"},
+      {"date-time in docstrings", Mode::Docstring, prim(PrimitiveKind::DateTime), ExampleHint::plain(),
+       "datetime.datetime.fromisoformat(\"2024-01-15 09:30:00+00:00\")"},
+      {"date-time in README", Mode::Readme, prim(PrimitiveKind::DateTime), ExampleHint::plain(),
+       "datetime.datetime.fromisoformat(\"2024-01-15T09:30:00+00:00\")"},
+      {"date", Mode::Docstring, prim(PrimitiveKind::Date), ExampleHint::plain(),
+       "datetime.date.fromisoformat(\"2023-01-15\")"},
+      {"any", Mode::Docstring, prim(PrimitiveKind::Any), ExampleHint::plain(), "{\"key\": \"value\"}"},
+      {"dict of str", Mode::Docstring, TypeRef::dict(str(), str()), ExampleHint::plain(), "{\"key\": \"value\"}"},
+      {"optional dict of optional int", Mode::Docstring,
+       TypeRef::optional(TypeRef::dict(str(), TypeRef::optional(prim(PrimitiveKind::Int)))), ExampleHint::plain(),
+       "{}"},
+      {"list of str", Mode::Docstring, TypeRef::list(str()), ExampleHint::plain(), "[\"string\"]"},
+      {"recursive model", Mode::Docstring, named("Node"), ExampleHint::plain(), "Node(parent=None, children=[])"},
+      {"union of int and enum", Mode::Docstring, TypeRef::union_of({prim(PrimitiveKind::Int), named("Color")}),
+       ExampleHint::plain(), "Color.RED"},
+      {"union of str and enum", Mode::Docstring, TypeRef::union_of({str(), named("Color")}), ExampleHint::plain(),
+       "\"RED\""},
+      {"union of enum and int", Mode::Docstring, TypeRef::union_of({named("Color"), prim(PrimitiveKind::Int)}),
+       ExampleHint::plain(), "Color.RED"},
+      {"enum default past the members", Mode::Docstring, named("Broken"), ExampleHint::plain(), "None"},
+      {"wrapper variant", Mode::Docstring, named("Shape"), ExampleHint::plain(), "ShapeCount(value=1)"},
+      {"literal", Mode::Docstring, TypeRef::literal({"a", "b"}), ExampleHint::plain(), "\"a\""},
+  };
+  for (const SyntheticCase& c : cases) {
+    ExampleContext ctx = context(api, c.mode);
+    EXPECT_EQ(render_example_inline(synthetic_example(ctx, c.type, c.hint)), c.expected) << c.name;
+    EXPECT_TRUE(ctx.visiting.empty()) << c.name;
+  }
+  ExampleContext suppressed = context(api, Mode::Docstring);
+  suppressed.example_suppression = true;
+  EXPECT_EQ(render_example_inline(synthetic_example(suppressed, TypeRef::list(str()), ExampleHint::plain())),
+            "[\"string\", \"string\"]");
+  ExampleContext imports = context(api, Mode::Docstring);
+  synthetic_example(imports, named("Shape"), ExampleHint::plain());
+  EXPECT_EQ(imports.namespaced_imports, (std::vector<std::pair<std::string, std::string>>{{"shapes", "ShapeCount"}}));
+  ExampleContext call = context(api, Mode::Docstring);
+  EXPECT_EQ(render_example_inline(*model_call_example(call, named("Pet"))), "Pet(name=\"string\")");
+  EXPECT_EQ(model_call_example(call, named("Owner")), std::nullopt);
+}
+
+TEST(ExampleTypeTests, MatchFitAndReshape) {
+  const ir::LoweredApi api = example_api();
+  const ExampleContext ctx(api);
+  const TypeRef integer = prim(PrimitiveKind::Int);
+  const auto score = [&](const TypeRef& type, const std::string& json) {
+    VisitedNames visited;
+    return match_score(ctx, type, parse(json), visited);
+  };
+  const auto fits = [&](const TypeRef& type, const std::string& json) {
+    VisitedNames visited;
+    return value_fits_type(ctx, type, parse(json), visited);
+  };
+  const auto reshape = [&](const TypeRef& type, const std::string& json) {
+    VisitedNames visited;
+    return coerce_to_type(ctx, type, parse(json), visited);
+  };
+  EXPECT_EQ(score(integer, "5"), 1);
+  EXPECT_EQ(score(integer, "\"5\""), -1);
+  EXPECT_EQ(score(integer, "null"), 0);
+  EXPECT_EQ(score(prim(PrimitiveKind::Any), "5"), 0);
+  EXPECT_EQ(score(named("Cat"), "{\"meow\": true}"), 2);
+  EXPECT_EQ(score(named("Dog"), "{\"meow\": true}"), -1);
+  EXPECT_EQ(score(named("Color"), "\"RED\""), 5);
+  EXPECT_EQ(score(str(), "\"RED\""), 1);
+  EXPECT_FALSE(fits(integer, "2.5"));
+  EXPECT_TRUE(fits(prim(PrimitiveKind::Float), "2"));
+  EXPECT_FALSE(fits(integer, "9223372036854775808"));
+  EXPECT_TRUE(fits(integer, "9223372036854775807"));
+  EXPECT_FALSE(fits(named("Pet"), "{\"name\": \"a\", \"other\": 1}"));
+  EXPECT_TRUE(fits(named("Pet"), "{\"name\": null}"));
+  EXPECT_FALSE(fits(named("Loop"), "1"));
+  EXPECT_EQ(reshape(named("Pet"), "{\"name\": null, \"x\": 1}"), parse("{\"name\": \"name\"}"));
+  EXPECT_EQ(reshape(named("Cat"), "{\"meow\": null}"), std::nullopt);
+  EXPECT_EQ(reshape(TypeRef::list(named("Pet")), "{\"name\": \"a\"}"), parse("[{\"name\": \"a\"}]"));
+  EXPECT_EQ(reshape(named("Loop"), "1"), std::nullopt);
+  EXPECT_TRUE(is_free_form_dict_type(ctx, TypeRef::optional(TypeRef::dict(str(), prim(PrimitiveKind::Any)))));
+  EXPECT_TRUE(is_model_type(ctx, TypeRef::optional(named("Pet"))));
+  EXPECT_FALSE(is_collection_type(ctx, TypeRef::optional(TypeRef::list(str()))));
+  EXPECT_TRUE(looks_like_date("2024-01-15"));
+  EXPECT_TRUE(looks_like_date("2024-01-15t10:30"));
+  EXPECT_FALSE(looks_like_date("2024-01-15T10"));
+  EXPECT_FALSE(looks_like_date("2024-01-15x"));
+}
+
+// Texts with characters Python source must not hold bare: every generated literal parses and reads back.
+TEST(QuoteText, EscapesRoundTripThroughPython) {
+  const std::vector<std::string> texts = {"nbsp\u00a0here", "emoji\u2764\ufe0f", "e\u0301", "tab\tnl\ncr\r",
+                                          std::string("nul\0" "7", 5), "quote\" back\\ '",
+                                          "\u2028line\u2029para", "\ue000private", "\U0010ffff", "plain é 日本"};
+  const ir::LoweredApi api = example_api();
+  ExampleContext ctx(api);
+  std::string program = "import ast\nvalues = [\n";
+  std::string expected = "expected = [\n";
+  for (const std::string& text : texts) {
+    const std::string literal = quote_text(text);
+    program += "    (" + literal + ", ast.parse(" + python_string_literal(literal) + ")),\n";
+    // The same text reaching a snippet through a dict example of Any, as README and docstrings write it.
+    json::Object object;
+    object.insert_or_assign("k", json::Value::text(text));
+    const std::optional<ExampleValue> value = example_from_literal(ctx, prim(PrimitiveKind::Any),
+                                                                   json::write_compact(json::Value::object(object)));
+    ASSERT_TRUE(value);
+    program += "    (" + render_example_inline(*value) + ")[\"k\"],\n";
+    std::string hex;
+    for (const char c : text) {
+      static constexpr char kDigits[] = "0123456789abcdef";
+      hex += kDigits[static_cast<unsigned char>(c) >> 4];
+      hex += kDigits[static_cast<unsigned char>(c) & 0xF];
+    }
+    expected += "    bytes.fromhex('" + hex + "').decode(),\n    bytes.fromhex('" + hex + "').decode(),\n";
+  }
+  program += "]\nvalues = [v[0] if isinstance(v, tuple) else v for v in values]\n" + expected +
+             "]\nprint('ok' if values == expected else repr(values))\n";
+  const auto run = platform::run_process({.argv = {"python3", "-"}, .stdin_bytes = program});
+  ASSERT_TRUE(run.ok());
+  EXPECT_EQ(run.output().stdout_bytes, "ok\n") << run.output().stderr_bytes << program;
+  EXPECT_EQ(quote_text("a\u00a0\ufe0f\u0301\U0010ffff"), "\"a\\xa0\\ufe0f\\u0301\\U0010ffff\"");
+  EXPECT_EQ(quote_text(std::string("\0" "1", 2)), "\"\\x001\"");
+  EXPECT_EQ(quote_text(std::string("\0", 1)), "\"\\0\"");
+  // A wire value with a line break must not end the string it is written into.
+  EXPECT_EQ(python_string_literal("a\nb\"\\"), "\"a\\nb\\\"\\\\\"");
+}
+
+}  // namespace
+}  // namespace tolvane::emit::examples
