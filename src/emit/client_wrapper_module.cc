@@ -158,10 +158,10 @@ Pieces build_pieces(const ClientWrapperInputs& inputs) {
   for (const ir::ClientHeader* header : others) header_parameters.insert(header->parameter);
   const std::vector<const ir::ClientHeader*> distinct_others = distinct_client_headers(others);
 
-  std::string client_header_parameters;
   for (const ir::ClientVariable& variable : inputs.variables) {
     const std::string& p = variable.parameter;
-    pieces.leading_parameters += "        " + p + (variable.default_value ? ": typing.Optional[str] = None,\n" : ": str,\n");
+    pieces.leading_parameters +=
+        "        " + p + (variable.default_value ? ": typing.Optional[str] = None,\n" : ": str,\n");
     pieces.stored_values += "        self._" + p + " = " + p + "\n";
     pieces.forwarded_values += p + "=" + p + ", ";
   }
