@@ -14,6 +14,7 @@
 
 #include "emit/core_modules.h"
 #include "emit/environment_module.h"
+#include "emit/packaging_files.h"
 #include "emit/template_environment.h"
 #include "support/golden.h"
 #include "support/run_binary.h"
@@ -195,26 +196,37 @@ TEST(ClientWrapper, TakesTheProjectOnlyInThePackagedLayout) {
 
 fs::path venv_python() { return venv_bin("python"); }
 
+// Writes the case as the package `package`: the runtime's core modules, the wrapper and, with environments,
+// environment.py.
+void write_package(const Case& c, const testing::TempDir& dir, const std::string& package = "acme") {
+  dir.write(package + "/__init__.py", "");
+  for (const base::GeneratedFile& file : core_module_files(package, settings::EnumType::PythonEnums, false)) {
+    dir.write(fs::path(file.path).lexically_relative("src"), file.contents);
+  }
+  ClientWrapperInputs inputs{.package = package,
+                             .project = c.project,
+                             .auth = c.auth,
+                             .headers = c.headers,
+                             .variables = c.variables,
+                             .max_retries = c.max_retries,
+                             .environments = c.environments};
+  const base::GeneratedFile wrapper = write_client_wrapper(inputs);
+  dir.write(fs::path(wrapper.path).lexically_relative("src"), wrapper.contents);
+  if (c.environments) {
+    auto module = write_environment_module(build_template_environment(), package, *c.environments);
+    ASSERT_TRUE(module.ok());
+    dir.write(fs::path(module.value().path).lexically_relative("src"), module.value().contents);
+  }
+}
+
 // Each wrapper compiles, imports with the runtime's core modules, and sends the headers its arguments ask for;
 // no document text runs.
 TEST(ClientWrapper, ImportsAndBuildsHeaders) {
   if (!fs::exists(venv_python())) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
-  const templating::Environment environment = build_template_environment();
   for (const Case& c : cases()) {
     const testing::TempDir dir;
-    dir.write("acme/__init__.py", "");
-    for (const base::GeneratedFile& file : core_module_files("acme", settings::EnumType::PythonEnums, false)) {
-      dir.write(fs::path(file.path).lexically_relative("src"), file.contents);
-    }
-    const base::GeneratedFile wrapper = write_case(c);
-    dir.write(fs::path(wrapper.path).lexically_relative("src"), wrapper.contents);
-    std::string imports;
-    if (c.environments) {
-      auto module = write_environment_module(environment, "acme", *c.environments);
-      ASSERT_TRUE(module.ok());
-      dir.write(fs::path(module.value().path).lexically_relative("src"), module.value().contents);
-      imports = "from acme.environment import AcmeEnvironment\n";
-    }
+    write_package(c, dir);
+    const std::string imports = c.environments ? "from acme.environment import AcmeEnvironment\n" : "";
     const testing::BinaryRun run = testing::run_program(
         {venv_python().string(), "-c",
          "import py_compile, sys\n"
@@ -233,6 +245,26 @@ TEST(ClientWrapper, ImportsAndBuildsHeaders) {
              c.checks + "assert not os.path.exists('PWNED')\n"},
         {.directory = dir.path()});
     EXPECT_EQ(run.exit_status, 0) << c.name << ":\n" << run.out << run.err;
+  }
+}
+
+// Formatted as the SDK's modules are, every wrapper passes ruff's checks and mypy under the project's settings.
+TEST(ClientWrapper, LintAndTypeCheck) {
+  if (!fs::exists(venv_bin("ruff")) || !fs::exists(venv_bin("mypy"))) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
+  const testing::TempDir dir;
+  dir.write("pyproject.toml", write_packaging_files("acme", "acme", settings::Layout::Packaged)[0].contents);
+  std::vector<std::string> format{venv_bin("ruff").string(), "format", "-q", "--line-length", "120"};
+  std::vector<std::string> check{venv_bin("ruff").string(), "check", "-q"};
+  std::vector<std::string> mypy{venv_python().string(), "-m", "mypy", "--no-incremental", "--cache-dir=/dev/null"};
+  for (const Case& c : cases()) {
+    const std::string package = "acme_" + c.name;
+    write_package(c, dir, package);
+    for (auto* command : {&format, &check}) command->push_back(package + "/core/client_wrapper.py");
+    mypy.insert(mypy.end(), {"-m", package + ".core.client_wrapper"});
+  }
+  for (const auto* command : {&format, &check, &mypy}) {
+    const testing::BinaryRun run = testing::run_program(*command, {.directory = dir.path()});
+    EXPECT_EQ(run.exit_status, 0) << (*command)[1] << ":\n" << run.out << run.err;
   }
 }
 
