@@ -4,7 +4,9 @@
 #include <memory>
 #include <utility>
 
+#include "emit/client_wrapper_module.h"
 #include "emit/core_modules.h"
+#include "emit/errors_package.h"
 #include "emit/environment_module.h"
 #include "emit/packaging_files.h"
 #include "emit/type_cycles.h"
@@ -49,8 +51,13 @@ SdkWriters built_sdk_writers() {
   SdkWriters writers;
   writers.type_modules = type_modules;
   writers.core_modules = core_modules;
+  writers.client_wrapper = [](const ir::LoweredApi& api) { return write_client_wrapper(api); };
   writers.environment_module = [](const templating::Environment& environment, const ir::LoweredApi& api) {
     return write_environment_module(environment, api.package_name, *api.environments);
+  };
+  writers.errors = [](const templating::Environment& environment, const ir::LoweredApi& api,
+                      const python::TypeNamespaces& namespaces) {
+    return write_errors(environment, api.package_name, api.errors, namespaces);
   };
   writers.packaging = [](const ir::LoweredApi& api) {
     return write_packaging_files(api.package_name, api.project_name, api.layout);

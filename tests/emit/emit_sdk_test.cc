@@ -335,8 +335,8 @@ TEST(EmitSdk, NeedsEveryWriterItUsesAndRendersNothingWithoutOne) {
   auto refused = emit_sdk(api);
   ASSERT_FALSE(refused.ok());
   EXPECT_EQ(base::error_message(refused.error()),
-            "template rendering failed for src/acme/core/client_wrapper.py: the client wrapper writer is not built "
-            "yet, so no SDK is generated");
+            "template rendering failed for src/acme/raw_client.py: the raw client writer is not built yet, so no SDK "
+            "is generated");
   SdkWriters writers = stub_writers();
   writers.root_client = nullptr;
   refused = emit_sdk_with(api, writers);
