@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "emit/python/python_literal.h"
+#include "naming/python_literal.h"
 
 namespace tolvane::emit {
 
@@ -18,7 +18,7 @@ bool is_constant_header(const ir::ClientHeader& header) {
 std::string scalar_annotation(const ir::ClientHeader& header) {
   if (is_defaulted_header(header)) return "str";
   if (is_constant_header(header)) {
-    return "typing.Literal[\"" + python::escape_python_string(header.default_value.value_or("")) + "\"]";
+    return "typing.Literal[\"" + naming::escape_python_string(header.default_value.value_or("")) + "\"]";
   }
   switch (header.scalar) {
     case ir::HeaderScalar::StrList: return "typing.List[str]";

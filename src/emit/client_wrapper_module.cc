@@ -9,7 +9,7 @@
 
 #include "emit/client_parameters.h"
 #include "emit/generated_header.h"
-#include "emit/python/python_literal.h"
+#include "naming/python_literal.h"
 
 namespace tolvane::emit {
 namespace {
@@ -17,12 +17,12 @@ namespace {
 constexpr std::string_view kCallable = "typing.Union[str, typing.Callable[[], str]]";
 constexpr std::string_view kOptionalCallable = "typing.Optional[typing.Union[str, typing.Callable[[], str]]] = None";
 
-std::string quoted(std::string_view text) { return "\"" + python::escape_python_string(text) + "\""; }
+std::string quoted(std::string_view text) { return "\"" + naming::escape_python_string(text) + "\""; }
 
 // Text placed inside an f-string literal: escaped, with its braces doubled so they stay text.
 std::string f_string_text(std::string_view text) {
   std::string out;
-  for (char c : python::escape_python_string(text)) {
+  for (char c : naming::escape_python_string(text)) {
     out += c;
     if (c == '{' || c == '}') out += c;
   }
@@ -54,7 +54,7 @@ std::string getter(const std::string& name, bool required) {
 
 AuthParts header_key_parts(const ir::HeaderKeyAuth& auth) {
   const std::string& p = auth.credential.parameter;
-  const std::string header = python::escape_python_string(auth.header);
+  const std::string header = naming::escape_python_string(auth.header);
   const std::string value =
       auth.prefix ? "f\"" + f_string_text(*auth.prefix) + " {self." + p + "}\"" : "self." + p;
   AuthParts parts;
@@ -113,7 +113,7 @@ bool takes_scalar(const ir::ClientHeader& header) {
 
 // The code that puts one client header into the request headers.
 std::string client_header_line(const ir::ClientHeader& header) {
-  const std::string name = python::escape_python_string(header.header);
+  const std::string name = naming::escape_python_string(header.header);
   const std::string& p = header.parameter;
   const std::string value =
       takes_scalar(header) && header.scalar != ir::HeaderScalar::PlainStr ? "str(self._" + p + ")" : "self._" + p;
