@@ -1,14 +1,29 @@
 #!/usr/bin/env bash
-# Builds tolvane. Usage: build.sh [release|asan]  (default release)
+# Builds tolvane. Usage: build.sh [release|asan|plain-release]  (default release)
+#   release        build/          optimised with debug info, with the unit tests (what the tests run against)
+#   asan           build-asan/     debug build under AddressSanitizer and UndefinedBehaviorSanitizer, with the tests
+#   plain-release  build-release/  a user's or packager's Release build (-O3), without the tests
+# Warnings are errors here (a plain CMake build only warns); ccache is used when installed. Parallel jobs:
+# CMAKE_BUILD_PARALLEL_LEVEL (default: one per core).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:-release}
 case "$kind" in
   release) dir="$root/build"; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
   asan) dir="$root/build-asan"; flags=(-DCMAKE_BUILD_TYPE=Debug -DTOLVANE_SANITIZE=ON) ;;
+  plain-release) dir="$root/build-release"; flags=(-DCMAKE_BUILD_TYPE=Release -DTOLVANE_TESTS=OFF) ;;
   *) echo "build.sh: unknown build kind $kind" >&2; exit 2 ;;
 esac
-if [ ! -f "$dir/build.ninja" ]; then
-  cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >/dev/null
+flags+=(-DTOLVANE_WERROR=ON)
+if command -v ccache >/dev/null; then
+  flags+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+else
+  flags+=(-DCMAKE_CXX_COMPILER_LAUNCHER=)
 fi
-cmake --build "$dir" -- -j"$(nproc)"
+# Configured again whenever these flags change, so that an older build tree picks them up.
+stamp="$dir/tolvane-build-flags"
+if [ ! -f "$dir/build.ninja" ] || [ "$(cat "$stamp" 2>/dev/null)" != "${flags[*]}" ]; then
+  cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >/dev/null
+  printf '%s\n' "${flags[*]}" > "$stamp"
+fi
+cmake --build "$dir" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"

@@ -10,10 +10,20 @@ seconds=${1:-60}
 dir="$root/build-fuzz"
 # clang 15 or later: the code uses std::source_location, which libstdc++ offers to clang only from 15 on.
 cxx=clang++-16
+# This build is also the project's clang build: its warnings are errors like those of g++ in build.sh.
+flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVANE_FUZZ=ON -DTOLVANE_TESTS=OFF -DTOLVANE_WERROR=ON)
+if command -v ccache >/dev/null; then
+  flags+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+else
+  flags+=(-DCMAKE_CXX_COMPILER_LAUNCHER=)
+fi
+stamp="$dir/tolvane-build-flags"
 if [ ! -f "$dir/build.ninja" ] || ! grep -q "CMAKE_CXX_COMPILER:[A-Z]*=.*/$cxx\$" "$dir/CMakeCache.txt"; then
   rm -rf "$dir"
-  CC=clang-16 CXX=$cxx cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTOLVANE_FUZZ=ON -DTOLVANE_WERROR=OFF >/dev/null
+fi
+if [ ! -f "$dir/build.ninja" ] || [ "$(cat "$stamp" 2>/dev/null)" != "${flags[*]}" ]; then
+  CC=clang-16 CXX=$cxx cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >/dev/null
+  printf '%s\n' "${flags[*]}" > "$stamp"
 fi
 cmake --build "$dir" --target yaml-fuzz json-text-fuzz schema-fuzz normalise-fuzz json-document-fuzz config-fuzz \
   python-text-fuzz -- -j4

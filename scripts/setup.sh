@@ -3,7 +3,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-debs=(build-essential cmake ninja-build pkg-config libyaml-dev libicu-dev libpcre2-dev googletest libgtest-dev clang-16 libclang-rt-16-dev curl git)
+debs=(build-essential cmake ninja-build ccache pkg-config libyaml-dev libicu-dev libpcre2-dev googletest libgtest-dev
+  clang-16 libclang-rt-16-dev curl git)
 missing=()
 for p in "${debs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

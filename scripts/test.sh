@@ -1,33 +1,48 @@
 #!/usr/bin/env bash
-# Runs every test: set-up, the release build's tests and Python tests, then the unit tests again under ASan and UBSan.
+# Runs every test: set-up, the include check, the release build's tests and Python tests, a plain Release build
+# (so that warnings at -O3 fail here rather than in a user's build), then the unit tests again under ASan and UBSan,
+# then fuzzing. Each stage prints its time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh"
 export PATH="$root/.venv/bin:$PATH"
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 
-echo "== include layers"
-"$root/.venv/bin/python" "$root/scripts/check_layers.py"
+# stage NAME COMMAND...: runs one stage, then prints its time; a failing stage ends the run.
+stage() {
+  local name=$1
+  shift
+  echo "== stage: $name"
+  local start=$SECONDS
+  "$@"
+  echo "== stage: $name ($((SECONDS - start)) s)"
+}
 
-"$root/scripts/build.sh" release
-echo "== tests (release build)"
-(cd "$root/build" && ctest --output-on-failure -j"$(nproc)")
+python_tests() {
+  # pytest exits with 5 when it collects no test; that is no failure.
+  local status=0
+  TOLVANE_BINARY="$root/build/tolvane" "$root/.venv/bin/python" -m pytest -q -p no:cacheprovider "$root/tests" ||
+    status=$?
+  if [ "$status" -ne 0 ] && [ "$status" -ne 5 ]; then return "$status"; fi
+}
 
-echo "== Python tests (release build)"
-# pytest exits with 5 when it collects no test; that is no failure.
-status=0
-TOLVANE_BINARY="$root/build/tolvane" "$root/.venv/bin/python" -m pytest -q -p no:cacheprovider "$root/tests" || status=$?
-if [ "$status" -ne 0 ] && [ "$status" -ne 5 ]; then exit "$status"; fi
+asan_tests() {
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs"
+}
 
-echo "== SDK runtime under pydantic 1.10"
-"$root/.venv-pydantic1/bin/python" -m pytest -q -p no:cacheprovider "$root/tests/runtime"
-
-echo "== SDK runtime: ruff check and mypy (pydantic 2, then pydantic 1.10)"
-"$root/.venv/bin/python" "$root/scripts/check_runtime.py"
-"$root/.venv-pydantic1/bin/python" "$root/scripts/check_runtime.py"
-
-"$root/scripts/build.sh" asan
-echo "== tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
-(cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$(nproc)")
-
-echo "== fuzzing (libFuzzer, clang; each target for TOLVANE_FUZZ_SECONDS, default 30)"
-"$root/scripts/fuzz.sh" "${TOLVANE_FUZZ_SECONDS:-30}"
+total_start=$SECONDS
+stage "setup" "$root/scripts/setup.sh"
+stage "include layers" "$root/.venv/bin/python" "$root/scripts/check_layers.py"
+stage "release build" "$root/scripts/build.sh" release
+stage "tests (release build)" ctest --test-dir "$root/build" --output-on-failure -j"$jobs"
+stage "Python tests (release build)" python_tests
+stage "SDK runtime under pydantic 1.10" \
+  "$root/.venv-pydantic1/bin/python" -m pytest -q -p no:cacheprovider "$root/tests/runtime"
+stage "SDK runtime: ruff check and mypy (pydantic 2)" "$root/.venv/bin/python" "$root/scripts/check_runtime.py"
+stage "SDK runtime: ruff check and mypy (pydantic 1.10)" "$root/.venv-pydantic1/bin/python" "$root/scripts/check_runtime.py"
+stage "plain Release build at -O3, without the tests" "$root/scripts/build.sh" plain-release
+stage "AddressSanitizer + UndefinedBehaviorSanitizer build" "$root/scripts/build.sh" asan
+stage "tests (AddressSanitizer + UndefinedBehaviorSanitizer)" asan_tests
+stage "fuzzing (libFuzzer, clang; each target for ${TOLVANE_FUZZ_SECONDS:-30} s)" \
+  "$root/scripts/fuzz.sh" "${TOLVANE_FUZZ_SECONDS:-30}"
+echo "== all stages passed ($((SECONDS - total_start)) s)"

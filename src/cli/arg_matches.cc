@@ -2,6 +2,7 @@
 #include "cli/arg_matches.h"
 
 #include <limits>
+#include <utility>
 
 #include "platform/invariant.h"
 
@@ -106,8 +107,10 @@ NumberParse parse_u32_argument(std::string_view text) {
     return {std::nullopt, negative ? "number too small to fit in target type" : "number too large to fit in target type"};
   }
   if ((negative && magnitude != 0) || magnitude > std::numeric_limits<std::uint32_t>::max()) {
-    std::string shown = negative ? "-" + std::to_string(magnitude) : std::to_string(magnitude);
-    return {std::nullopt, shown + " is not in 0..=4294967295"};
+    std::string message = negative ? "-" : "";
+    message += std::to_string(magnitude);
+    message += " is not in 0..=4294967295";
+    return {std::nullopt, std::move(message)};
   }
   return {static_cast<std::uint32_t>(magnitude), {}};
 }

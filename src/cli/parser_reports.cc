@@ -141,13 +141,21 @@ std::string commands_section() {
 }  // namespace
 
 std::string arg_display(const ArgSpec& arg) {
+  std::string text;
   if (arg.positional()) {
-    std::string text = arg.required ? "<" + std::string(arg.value_name) + ">" : "[" + std::string(arg.value_name) + "]";
+    text += arg.required ? '<' : '[';
+    text += arg.value_name;
+    text += arg.required ? '>' : ']';
     if (arg.repeatable) text += "...";
     return text;
   }
-  std::string text = "--" + std::string(arg.long_name);
-  if (arg.kind != ValueKind::Flag) text += " <" + std::string(arg.value_name) + ">";
+  text += "--";
+  text += arg.long_name;
+  if (arg.kind != ValueKind::Flag) {
+    text += " <";
+    text += arg.value_name;
+    text += '>';
+  }
   return text;
 }
 
@@ -160,7 +168,10 @@ std::string usage_line(const CommandSpec* command) {
   // The help command takes no options of its own; every other command takes at least the global ones.
   if (command != &help_command()) usage += " [OPTIONS]";
   for (const ArgSpec& arg : command->args) {
-    if (arg.positional()) usage += " " + arg_display(arg);
+    if (arg.positional()) {
+      usage += ' ';
+      usage += arg_display(arg);
+    }
   }
   return usage;
 }

@@ -76,4 +76,6 @@ std::vector<std::string> reference_order(std::span<const std::string> paths) {
   return out;
 }
 
+std::vector<std::string> reference_order(const ir::LoweredApi& api) { return reference_order(api.subclient_paths); }
+
 }  // namespace tolvane::emit

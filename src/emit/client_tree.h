@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "ir/api/lowered_api.h"
+
 namespace tolvane::emit {
 
 // Parent path ("" for the top level) to its full child paths: the children that are sub-client paths in the
@@ -29,5 +31,6 @@ void walk_client_tree(const std::string& path, const ClientTree& tree, std::span
 
 // The sub-client paths in the order of the reference document.
 std::vector<std::string> reference_order(std::span<const std::string> paths);
+std::vector<std::string> reference_order(const ir::LoweredApi& api);
 
 }  // namespace tolvane::emit

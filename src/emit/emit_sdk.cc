@@ -1,10 +1,218 @@
-// SDK emission as the generation pipeline calls it: the lowered API in, the ordered list of files out.
+// SDK emission as the generation pipeline calls it: every file of the SDK in the order it is written, then
+// formatting, then the flat layout's paths.
 #include "emit/emit_sdk.h"
 
-namespace tolvane::emit {
+#include <optional>
+#include <string>
+#include <utility>
 
-base::Result<std::vector<base::GeneratedFile>> emit_sdk(const ir::LoweredApi&) {
-  return base::errors::Render{"the SDK", "SDK emission is not built yet"};
+#include "emit/client_tree.h"
+#include "emit/emission_plan.h"
+#include "emit/package_init_files.h"
+#include "emit/package_paths.h"
+#include "emit/template_environment.h"
+#include "pyfmt/format_python_files.h"
+
+namespace tolvane::emit {
+namespace {
+
+std::string package_file(const ir::LoweredApi& api, const std::string& rest) {
+  return "src/" + api.package_name + "/" + rest;
+}
+
+std::string sub_package_file(const ir::LoweredApi& api, const std::string& path, const std::string& name) {
+  return package_file(api, path.empty() ? name : path + "/" + name);
+}
+
+// A seam of the driver's order that this API needs: the file that would come first from it, and what it is.
+struct NeededWriter {
+  bool needed;
+  bool built;
+  std::string first_file;
+  const char* what;
+};
+
+// Refuses, before anything is rendered, an API that needs a writer that is not built yet: an SDK without one
+// of its files must never look complete.
+base::Status check_writers_built(const ir::LoweredApi& api, const EmissionPlan& plan, const SdkWriters& writers) {
+  const bool has_types = !api.type_definitions.empty() || !api.namespaced_types.empty();
+  std::string first_type_module;
+  if (!api.type_definitions.empty()) {
+    first_type_module = package_file(api, "types/" + ir::module_name_of(api.type_definitions.front()) + ".py");
+  } else if (!plan.types_by_namespace.empty()) {
+    const auto& [path, types] = *plan.types_by_namespace.begin();
+    first_type_module = sub_package_file(api, path, "types/" + ir::module_name_of(types.front()->definition) + ".py");
+  }
+  std::string first_raw_client = package_file(api, "raw_client.py");
+  std::string first_client;
+  if (!plan.written_subclient_paths.empty()) {
+    first_client = sub_package_file(api, plan.written_subclient_paths.front(), "client.py");
+    if (plan.root_endpoints.empty()) {
+      first_raw_client = sub_package_file(api, plan.written_subclient_paths.front(), "raw_client.py");
+    }
+  } else if (!plan.namespace_only_paths.empty()) {
+    first_client = sub_package_file(api, plan.namespace_only_paths.front(), "client.py");
+    if (plan.root_endpoints.empty()) {
+      first_raw_client = sub_package_file(api, plan.namespace_only_paths.front(), "raw_client.py");
+    }
+  }
+  const bool has_sub_clients = !plan.written_subclient_paths.empty() || !plan.namespace_only_paths.empty();
+  const NeededWriter seams[] = {
+      {has_types, bool(writers.type_modules), first_type_module, "the type module writer"},
+      {true, bool(writers.core_modules), package_file(api, "core/__init__.py"), "the core module writer"},
+      {true, bool(writers.client_wrapper), package_file(api, "core/client_wrapper.py"), "the client wrapper writer"},
+      {api.environments.has_value(), bool(writers.environment_module), package_file(api, "environment.py"),
+       "the environment module writer"},
+      {!plan.root_endpoints.empty() || has_sub_clients, bool(writers.raw_client), first_raw_client,
+       "the raw client writer"},
+      {has_sub_clients, bool(writers.client), first_client, "the sub-client writer"},
+      {true, bool(writers.root_client), package_file(api, "client.py"), "the root client writer"},
+      {!api.errors.empty(), bool(writers.errors), package_file(api, "errors/__init__.py"), "the errors package writer"},
+      {true, bool(writers.readme), "README.md", "the README writer"},
+      {true, bool(writers.reference), "reference.md", "the reference writer"},
+      {true, bool(writers.packaging), "the packaging files", "the packaging files writer"},
+  };
+  for (const NeededWriter& seam : seams) {
+    if (seam.needed && !seam.built) {
+      return base::errors::Render{seam.first_file,
+                                  std::string(seam.what) + " is not built yet, so no SDK is generated"};
+    }
+  }
+  return {};
+}
+
+ClientContext client_context(const ir::LoweredApi& api, const EmissionPlan& plan, const std::string& path) {
+  return ClientContext{
+      .api = &api,
+      .path = path,
+      .children = children_of(plan.client_tree, path),
+      .type_namespaces = &plan.type_namespaces,
+      .has_environments = api.environments.has_value(),
+      .examples_as_packaged = api.layout == settings::Layout::Packaged || api.package_name == "vorn",
+  };
+}
+
+// Appends the files of every writer in the order they are written.
+base::Status emit_files(const ir::LoweredApi& api, const SdkWriters& writers, const EmissionPlan& plan,
+                        const templating::Environment& environment, std::vector<base::GeneratedFile>& files) {
+  const bool packaged = api.layout == settings::Layout::Packaged;
+
+  TypeModuleWriter type_module;
+  if (!api.type_definitions.empty() || !api.namespaced_types.empty()) {
+    type_module = writers.type_modules(environment, api, plan.type_namespaces);
+  }
+
+  if (packaged) {
+    TOLVANE_ASSIGN_OR_RETURN(base::GeneratedFile version,
+                             version_module(environment, api.package_name, api.project_name));
+    files.push_back(std::move(version));
+    files.push_back(typing_marker(api.package_name));
+  }
+
+  for (const ir::TypeDefinition& definition : api.type_definitions) {
+    TOLVANE_ASSIGN_OR_RETURN(std::string text, type_module(definition, python::ModuleLocation::root_types()));
+    files.push_back({package_file(api, "types/" + ir::module_name_of(definition) + ".py"), std::move(text)});
+  }
+  for (const auto& [path, types] : plan.types_by_namespace) {
+    const python::ModuleLocation location =
+        path.empty() ? python::ModuleLocation::root_types() : python::ModuleLocation::sub_package_types(path);
+    for (const ir::NamespacedType* type : types) {
+      TOLVANE_ASSIGN_OR_RETURN(std::string text, type_module(type->definition, location));
+      files.push_back(
+          {sub_package_file(api, path, "types/" + ir::module_name_of(type->definition) + ".py"), std::move(text)});
+    }
+    if (!path.empty()) {
+      TOLVANE_ASSIGN_OR_RETURN(base::GeneratedFile init, namespace_types_init_file(environment, api, plan, path));
+      files.push_back(std::move(init));
+    }
+  }
+
+  for (base::GeneratedFile& file : writers.core_modules(api, plan.uses_pagination)) files.push_back(std::move(file));
+  files.push_back(writers.client_wrapper(api));
+  if (api.environments) {
+    TOLVANE_ASSIGN_OR_RETURN(base::GeneratedFile environment_file, writers.environment_module(environment, api));
+    files.push_back(std::move(environment_file));
+  }
+
+  for (const std::vector<std::string>* paths : {&api.subclient_paths, &plan.namespace_only_paths}) {
+    for (const std::string& path : *paths) {
+      TOLVANE_ASSIGN_OR_RETURN(base::GeneratedFile init, sub_package_init_file(environment, api, plan, path));
+      files.push_back(std::move(init));
+    }
+  }
+  for (const std::string& path : plan.type_only_namespaces) {
+    TOLVANE_ASSIGN_OR_RETURN(base::GeneratedFile init, sub_package_init_file(environment, api, plan, path));
+    files.push_back(std::move(init));
+  }
+
+  if (!plan.root_endpoints.empty()) {
+    TOLVANE_ASSIGN_OR_RETURN(base::GeneratedFile raw,
+                             writers.raw_client(environment, api, "", plan.root_endpoints, plan.type_namespaces));
+    files.push_back(std::move(raw));
+  }
+  // Sub-clients with endpoints, then the namespace-only paths, which have none of their own.
+  auto write_clients = [&](const std::string& path, const std::vector<const ir::Endpoint*>& endpoints) -> base::Status {
+    TOLVANE_ASSIGN_OR_RETURN(base::GeneratedFile raw,
+                             writers.raw_client(environment, api, path, endpoints, plan.type_namespaces));
+    files.push_back(std::move(raw));
+    TOLVANE_ASSIGN_OR_RETURN(base::GeneratedFile client,
+                             writers.client(environment, client_context(api, plan, path), endpoints));
+    files.push_back(std::move(client));
+    return {};
+  };
+  for (const std::string& path : plan.written_subclient_paths) {
+    TOLVANE_TRY(write_clients(path, endpoints_of(api, path)));
+  }
+  for (const std::string& path : plan.namespace_only_paths) TOLVANE_TRY(write_clients(path, {}));
+
+  const RootClientContext root{.api = &api,
+                               .root_children = plan.root_children,
+                               .root_endpoints = plan.root_endpoints,
+                               .type_namespaces = &plan.type_namespaces};
+  TOLVANE_ASSIGN_OR_RETURN(base::GeneratedFile root_client, writers.root_client(environment, root));
+  files.push_back(std::move(root_client));
+  if (!api.errors.empty()) {
+    TOLVANE_ASSIGN_OR_RETURN(std::vector<base::GeneratedFile> errors,
+                             writers.errors(environment, api, plan.type_namespaces));
+    for (base::GeneratedFile& file : errors) files.push_back(std::move(file));
+  }
+
+  TOLVANE_ASSIGN_OR_RETURN(std::optional<base::GeneratedFile> types_init, root_types_init_file(environment, api, plan));
+  if (types_init) files.push_back(std::move(*types_init));
+  TOLVANE_ASSIGN_OR_RETURN(base::GeneratedFile root_init, root_init_file(environment, api, plan));
+  files.push_back(std::move(root_init));
+
+  if (std::optional<base::GeneratedFile> readme = writers.readme(api)) {
+    files.push_back(std::move(*readme));
+  } else if (packaged) {
+    files.push_back({"README.md", ""});
+  }
+  TOLVANE_ASSIGN_OR_RETURN(base::GeneratedFile reference,
+                           writers.reference(environment, api, reference_order(api), plan.type_namespaces));
+  files.push_back(std::move(reference));
+  for (base::GeneratedFile& file : writers.packaging(api)) files.push_back(std::move(file));
+  return {};
+}
+
+}  // namespace
+
+base::Result<std::vector<base::GeneratedFile>> emit_sdk(const ir::LoweredApi& api) {
+  return emit_sdk_with(api, built_sdk_writers());
+}
+
+base::Result<std::vector<base::GeneratedFile>> emit_sdk_with(const ir::LoweredApi& api, const SdkWriters& writers) {
+  const EmissionPlan plan = plan_emission(api);
+  TOLVANE_TRY(check_writers_built(api, plan, writers));
+  const templating::Environment environment = build_template_environment();
+
+  std::vector<base::GeneratedFile> files;
+  TOLVANE_TRY(emit_files(api, writers, plan, environment, files));
+  // The formatter sees the packaged paths in both layouts; the flat layout's paths are made afterwards.
+  TOLVANE_TRY(pyfmt::format_python_files(api.package_name, files));
+  if (api.layout == settings::Layout::Flat) {
+    for (base::GeneratedFile& file : files) file.path = flat_path(file.path, api.package_name);
+  }
+  return files;
 }
 
 }  // namespace tolvane::emit

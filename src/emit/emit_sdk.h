@@ -3,13 +3,19 @@
 
 #include <vector>
 
-#include "base/result.h"
 #include "base/generated_file.h"
-#include "ir/api/lowering.h"
+#include "base/result.h"
+#include "emit/sdk_writers.h"
+#include "ir/api/lowered_api.h"
 
 namespace tolvane::emit {
 
-// Touches nothing on disk. Errors: Render, Format.
+// Touches nothing on disk but for running ruff. Errors: Render (also when the API needs a file whose writer is
+// not built yet; then nothing is rendered), Format.
 [[nodiscard]] base::Result<std::vector<base::GeneratedFile>> emit_sdk(const ir::LoweredApi& api);
+
+// The same with the given writers in the seams of the driver's order.
+[[nodiscard]] base::Result<std::vector<base::GeneratedFile>> emit_sdk_with(const ir::LoweredApi& api,
+                                                                           const SdkWriters& writers);
 
 }  // namespace tolvane::emit

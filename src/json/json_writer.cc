@@ -89,6 +89,36 @@ void write_value(std::string& out, const Value& value, int level) {
   TOLVANE_UNREACHABLE("unknown JSON value kind");
 }
 
+void write_compact_value(std::string& out, const Value& value) {
+  switch (value.kind()) {
+    case ValueKind::Array: {
+      out += '[';
+      bool first = true;
+      for (const Value& item : value.as_array()) {
+        if (!first) out += ',';
+        first = false;
+        write_compact_value(out, item);
+      }
+      out += ']';
+      return;
+    }
+    case ValueKind::Object: {
+      out += '{';
+      bool first = true;
+      for (const auto& [key, member] : value.as_object()) {
+        if (!first) out += ',';
+        first = false;
+        append_escaped(out, key);
+        out += ':';
+        write_compact_value(out, member);
+      }
+      out += '}';
+      return;
+    }
+    default: write_value(out, value, 0); return;
+  }
+}
+
 }  // namespace
 
 std::string write_pretty(const Value& value) {
@@ -145,6 +175,12 @@ std::string format_json_double(double value) {
     out += 'e';
     out += std::to_string(point - 1);
   }
+  return out;
+}
+
+std::string write_compact(const Value& value) {
+  std::string out;
+  write_compact_value(out, value);
   return out;
 }
 

@@ -13,6 +13,9 @@ namespace tolvane::json {
 // characters; every other character is written as itself. No final line break.
 std::string write_pretty(const Value& value);
 
+// The same text without any white space between tokens.
+std::string write_compact(const Value& value);
+
 // A JSON string literal of the text, with the escapes above.
 std::string quote_json_string(std::string_view text);
 

@@ -4,7 +4,7 @@
 //   --operations  one object per operation: its path, method, group path, method name and name stem;
 //   --client      the client's authentication, headers, variables and environments;
 //   --types       the type definitions in creation order;
-//   --endpoints   the endpoints;
+//   --endpoints   the endpoints (operations split by a stream condition give both halves);
 //   --api         the whole lowered API (the default).
 // OPTIONS are generate's per-generation options (--package-name, --project-name, --client-class-name,
 // --audience, --audience-strict, --vorn-strict, --extra-fields, --enum-type, --default-max-retries, --layout,
@@ -24,13 +24,16 @@
 #include "ir/api/client_variables.h"
 #include "ir/api/component_types.h"
 #include "ir/api/environments_rules.h"
+#include "ir/api/endpoint_lowering.h"
 #include "ir/api/lowered_dump.h"
 #include "ir/api/method_names.h"
 #include "ir/api/responses.h"
+#include "ir/api/stream_variants.h"
 #include "ir/api/lowering.h"
 #include "openapi/query/operation_groups.h"
 #include "openapi/query/path_item_operations.h"
 #include "json/json_writer.h"
+#include "naming/python_literal.h"
 #include "naming/words.h"
 #include "openapi/load/ignored_items.h"
 #include "openapi/load/load_document.h"
@@ -162,28 +165,41 @@ json::Value operations_view(const openapi::OpenApi& document) {
   return json::Value::array(std::move(operations));
 }
 
-// The endpoint facts built so far: names, method, the 3.1 flag and the error classes (whose body types
-// endpoint lowering fills).
+// Every operation of `paths` lowered to its endpoints, in document order, over the lowered component types:
+// an operation split by its stream condition gives its streaming half, then its plain half, and a later
+// endpoint with the group path and method name of an earlier one takes its place.
 json::Value endpoints_view(const openapi::OpenApi& document) {
-  json::Array endpoints;
-  const bool openapi_31 = document.openapi.size() >= 3 && document.openapi.starts_with("3.1");
-  for_each_operation(document, [&](const std::string& path, std::string_view method, const openapi::Operation& op) {
-    json::Object object;
-    object.insert_or_assign("group_path", json::Value::text(openapi::operation_group_path(op, path)));
-    object.insert_or_assign("method_name", json::Value::text(ir::operation_method_name(op, method, path)));
-    object.insert_or_assign("request_method", json::Value::text(std::string(method)));
-    json::Array errors;
-    for (const ir::ErrorClass& error : ir::error_classes(op.responses)) {
-      json::Object entry;
-      entry.insert_or_assign("class_name", json::Value::text(error.class_name));
-      entry.insert_or_assign("status_code", json::Value::unsigned_integer(error.status_code));
-      errors.push_back(json::Value::object(std::move(entry)));
+  const std::vector<ir::TypeDefinition> finished = ir::lower_component_types(document).definitions;
+  const ir::EndpointLoweringInputs inputs =
+      ir::endpoint_lowering_inputs(document, finished, [](const json::Value& value, bool int64) {
+        return tolvane::naming::python_literal_int64(value, int64);
+      });
+  std::vector<ir::NamespacedType> namespaced;
+  std::vector<ir::Endpoint> endpoints;
+  const auto place = [&endpoints](ir::Endpoint endpoint) {
+    for (ir::Endpoint& earlier : endpoints) {
+      if (earlier.group_path == endpoint.group_path && earlier.method_name == endpoint.method_name) {
+        earlier = std::move(endpoint);
+        return;
+      }
     }
-    object.insert_or_assign("errors", json::Value::array(std::move(errors)));
-    object.insert_or_assign("openapi_31", json::Value::boolean(openapi_31));
-    endpoints.push_back(json::Value::object(std::move(object)));
+    endpoints.push_back(std::move(endpoint));
+  };
+  for_each_operation(document, [&](const std::string& path, std::string_view method, const openapi::Operation& op) {
+    const std::vector<ir::StreamVariant> halves = ir::split_stream_variants(op, method, path);
+    if (halves.empty()) {
+      place(ir::lower_endpoint(inputs, path, method, op, namespaced));
+      return;
+    }
+    for (const ir::StreamVariant& half : halves) {
+      ir::Endpoint endpoint = ir::lower_endpoint(inputs, path, method, half.operation, namespaced);
+      ir::place_stream_variant(half, finished, endpoint, namespaced);
+      place(std::move(endpoint));
+    }
   });
-  return json::Value::array(std::move(endpoints));
+  json::Array dumped;
+  for (const ir::Endpoint& endpoint : endpoints) dumped.push_back(ir::dump_endpoint(endpoint));
+  return json::Value::array(std::move(dumped));
 }
 
 // The lowered API as far as lowering is built: names, settings, the client's parts and the date scalars.
@@ -268,7 +284,6 @@ int main(int argc, char** argv) {
     }
     case View::Endpoints:
       view = endpoints_view(document);
-      not_built = "endpoints beyond their names, method, 3.1 flag and error classes";
       break;
     case View::Api:
       view = ir::dump_lowered_api(lowered_so_far(document, options));

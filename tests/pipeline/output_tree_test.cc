@@ -2,7 +2,9 @@
 #include "pipeline/output_tree.h"
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,6 +35,31 @@ std::set<std::string> tree(const fs::path& root) {
 }
 
 std::string message(const base::Status& status) { return status.ok() ? "" : base::error_message(status.error()); }
+
+// Root writes past permission bits through CAP_DAC_OVERRIDE. While one of these lives, the calling thread runs
+// without it in its effective set, so that permission bits bind root as they bind any other owner; the
+// permitted set keeps it, and the destructor restores it. A process without the capability is unchanged.
+class PermissionBitsBindRoot {
+ public:
+  PermissionBitsBindRoot() {
+    if (::syscall(SYS_capget, &header_, saved_) != 0) return;
+    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+    lowered[CAP_TO_INDEX(CAP_DAC_OVERRIDE)].effective &= ~CAP_TO_MASK(CAP_DAC_OVERRIDE);
+    lowered_ = ::syscall(SYS_capset, &header_, lowered) == 0;
+  }
+  ~PermissionBitsBindRoot() {
+    if (lowered_) ::syscall(SYS_capset, &header_, saved_);
+  }
+  PermissionBitsBindRoot(const PermissionBitsBindRoot&) = delete;
+  PermissionBitsBindRoot& operator=(const PermissionBitsBindRoot&) = delete;
+
+  bool lowered() const { return lowered_; }
+
+ private:
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2] = {};
+  bool lowered_ = false;
+};
 
 TEST(ClearFlatOutput, WithTheMarkerOnlyDotEntriesOtherThanVornStay) {
   TempDir dir;
@@ -196,13 +223,19 @@ TEST(WriteGeneratedFiles, AFifoAtAGeneratedPathFailsInsteadOfBlocking) {
 
 TEST(WriteGeneratedFiles, AnUnwritableDirectoryFailsOnTheFirstFile) {
   TempDir dir;
-  if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not bind root";
   const fs::path locked = dir.path() / "locked";
   fs::create_directory(locked);
   ::chmod(locked.c_str(), 0555);
-  base::Status denied = pipeline::write_generated_files(locked, {{"a.py", "x"}});
+  const base::Status denied = [&] {
+    PermissionBitsBindRoot bind;
+    if (::geteuid() == 0) {
+      EXPECT_TRUE(bind.lowered());
+    }
+    return pipeline::write_generated_files(locked, {{"a.py", "x"}, {"b.py", "x"}});
+  }();
   ::chmod(locked.c_str(), 0755);
   EXPECT_EQ(message(denied), "could not write " + (locked / "a.py").string() + ": Permission denied (os error 13)");
+  EXPECT_TRUE(fs::is_empty(locked));
 }
 
 }  // namespace

@@ -155,8 +155,17 @@ TEST(ConfigReader, RefusedForms) {
 }
 
 TEST(ConfigReader, RefusesWholeFileShapes) {
-  for (const char* text : {"spec: a\n---\nspec: b\n", "spec: [unclosed\n", "spec: a\n  bad: indent\n"}) {
-    EXPECT_FALSE(parse_config_text(text).ok()) << text;
+  const Refused cases[] = {
+      {"spec: a\n---\nspec: b\n", "the text holds more than one YAML document", 2, 1},
+      {"spec: [unclosed\n", "while parsing a flow sequence at line 1 column 7, did not find expected ',' or ']'", 2, 1},
+      {"spec: a\n  bad: indent\n", "mapping values are not allowed in this context", 2, 6},
+  };
+  for (const Refused& c : cases) {
+    yaml::Result<FileConfig> result = parse_config_text(c.yaml);
+    ASSERT_FALSE(result.ok()) << c.yaml;
+    EXPECT_EQ(result.error().message, c.message) << c.yaml;
+    EXPECT_EQ(result.error().mark.line, c.line) << c.yaml;
+    EXPECT_EQ(result.error().mark.column, c.column) << c.yaml;
   }
 }
 

@@ -46,6 +46,7 @@ class ImportSet {
   void set_own_module(std::string module) { own_module_ = std::move(module); }
   // The types whose imports must be deferred because of import cycles.
   void set_deferred_types(std::set<std::string, std::less<>> names) { deferred_types_ = std::move(names); }
+  bool is_deferred(std::string_view type_name) const { return deferred_types_.contains(type_name); }
   // A local name for (module, name), used by the import line and every later reference.
   void set_alias(std::string module, std::string name, std::string alias);
   void set_aliases(std::map<std::pair<std::string, std::string>, std::string> aliases) {

@@ -21,15 +21,22 @@ struct PropertyExampleFacts {
   friend bool operator==(const PropertyExampleFacts&, const PropertyExampleFacts&) = default;
 };
 
+// What an example needs to know about one query parameter, by wire name.
+struct QueryParameterExampleFacts {
+  std::string wire_name;
+  bool allow_multiple = false;  // an array the request repeats, one value per item
+  bool single_item = false;     // shown with one item instead of a list
+  bool example_usable = false;  // the example literal may be used
+  friend bool operator==(const QueryParameterExampleFacts&, const QueryParameterExampleFacts&) = default;
+};
+
 struct EndpointExampleFacts {
   ExamplePropertyOrder property_order = ExamplePropertyOrder::Body;
   bool examples_suppressed = false;
   bool text_response = false;
   bool binary_upload = false;
   std::optional<std::string> reference_method_name;  // the method name the reference page shows
-  bool allow_multiple = false;
-  bool single_item = false;
-  bool example_usable = false;
+  std::vector<QueryParameterExampleFacts> query_parameters;
   std::vector<PropertyExampleFacts> properties;
   bool digit_keyword = false;       // a name that starts with a digit or is a keyword needs escaping
   bool literal_conversion = false;  // the example literal is converted before use

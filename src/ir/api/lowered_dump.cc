@@ -208,9 +208,15 @@ Value dump_example_facts(const EndpointExampleFacts& facts) {
       .flag("text_response", facts.text_response)
       .flag("binary_upload", facts.binary_upload)
       .optional_text("reference_method_name", facts.reference_method_name)
-      .flag("allow_multiple", facts.allow_multiple)
-      .flag("single_item", facts.single_item)
-      .flag("example_usable", facts.example_usable)
+      .list("query_parameters", facts.query_parameters,
+            [](const QueryParameterExampleFacts& parameter) {
+              return Fields()
+                  .text("wire_name", parameter.wire_name)
+                  .flag("allow_multiple", parameter.allow_multiple)
+                  .flag("single_item", parameter.single_item)
+                  .flag("example_usable", parameter.example_usable)
+                  .done();
+            })
       .list("properties", facts.properties,
             [](const PropertyExampleFacts& property) {
               return Fields()

@@ -29,9 +29,9 @@ class ValueBuilder final : public JsonValueSink {
     }
   }
   void text(std::string_view decoded) override { put(json::Value::text(std::string(decoded))); }
-  void begin_array() override { open_.push_back(Open{json::Value::array({}), {}}); }
+  void begin_array() override { open_.emplace_back().container = json::Value::array({}); }
   void end_array() override { close(); }
-  void begin_object() override { open_.push_back(Open{json::Value::object({}), {}}); }
+  void begin_object() override { open_.emplace_back().container = json::Value::object({}); }
   void key(std::string_view decoded) override { open_.back().key.assign(decoded); }
   void end_object() override { close(); }
 

@@ -2,7 +2,6 @@
 // for large parts of records that are mostly absent (a path item's operations, a media type's schemas).
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <utility>
 
@@ -17,37 +16,40 @@ class Box {
  public:
   Box() = default;
   Box(std::nullopt_t) {}  // NOLINT: implicit, as std::optional's
-  explicit Box(T value) : ptr_(std::make_unique<T>(std::move(value))) {}
-  Box(const Box& other) : ptr_(other.ptr_ ? std::make_unique<T>(*other.ptr_) : nullptr) {}
-  Box(Box&&) noexcept = default;
+  explicit Box(T value) : ptr_(new T(std::move(value))) {}
+  Box(const Box& other) : ptr_(other.ptr_ ? new T(*other.ptr_) : nullptr) {}
+  Box(Box&& other) noexcept : ptr_(std::exchange(other.ptr_, nullptr)) {}
   Box& operator=(const Box& other) {
     if (this == &other) return *this;
     if (ptr_ && other.ptr_) *ptr_ = *other.ptr_;
-    else ptr_ = other.ptr_ ? std::make_unique<T>(*other.ptr_) : nullptr;
+    else replace(other.ptr_ ? new T(*other.ptr_) : nullptr);
     return *this;
   }
-  Box& operator=(Box&&) noexcept = default;
+  Box& operator=(Box&& other) noexcept {
+    if (this != &other) replace(std::exchange(other.ptr_, nullptr));
+    return *this;
+  }
   Box& operator=(std::nullopt_t) {
-    ptr_.reset();
+    reset();
     return *this;
   }
   // Replaces the value (in place when there is one).
   Box& operator=(T value) {
     if (ptr_) *ptr_ = std::move(value);
-    else ptr_ = std::make_unique<T>(std::move(value));
+    else ptr_ = new T(std::move(value));
     return *this;
   }
-  ~Box() = default;
+  ~Box() { delete ptr_; }
 
   bool has_value() const { return ptr_ != nullptr; }
   explicit operator bool() const { return has_value(); }
 
   T& operator*() { return *ptr_; }
   const T& operator*() const { return *ptr_; }
-  T* operator->() { return ptr_.get(); }
-  const T* operator->() const { return ptr_.get(); }
-  T* get() { return ptr_.get(); }
-  const T* get() const { return ptr_.get(); }
+  T* operator->() { return ptr_; }
+  const T* operator->() const { return ptr_; }
+  T* get() { return ptr_; }
+  const T* get() const { return ptr_; }
 
   template <class U>
   T value_or(U&& fallback) const {
@@ -56,10 +58,10 @@ class Box {
 
   template <class... Args>
   T& emplace(Args&&... args) {
-    ptr_ = std::make_unique<T>(std::forward<Args>(args)...);
+    replace(new T(std::forward<Args>(args)...));
     return *ptr_;
   }
-  void reset() { ptr_.reset(); }
+  void reset() { replace(nullptr); }
 
   friend bool operator==(const Box& a, const Box& b) {
     if (!a.ptr_ || !b.ptr_) return !a.ptr_ && !b.ptr_;
@@ -69,7 +71,14 @@ class Box {
   friend bool operator==(const Box& a, const T& b) { return a.ptr_ && *a.ptr_ == b; }
 
  private:
-  std::unique_ptr<T> ptr_;
+  // Takes `fresh` (which may be null) and destroys the value held before, after the swap, as unique_ptr does.
+  void replace(T* fresh) {
+    T* old = std::exchange(ptr_, fresh);
+    delete old;
+  }
+
+  // Owned; a plain pointer rather than std::unique_ptr keeps <memory> out of every model header.
+  T* ptr_ = nullptr;
 };
 
 }  // namespace tolvane::openapi

@@ -5,6 +5,7 @@
 
 #include "openapi/model/parameter.h"
 #include "openapi/model/parameter_example.h"
+#include "openapi/model/record_special_members.h"
 #include "openapi/model/request_body.h"
 #include "openapi/model/response.h"
 #include "openapi/model/schema.h"
@@ -14,6 +15,7 @@
 namespace tolvane::openapi {
 
 struct Components {
+  TOLVANE_DECLARE_SPECIAL_MEMBERS(Components);
 #define TOLVANE_DEF_MEMBERS
 #include "openapi/model/components.def"
   friend bool operator==(const Components&, const Components&) = default;

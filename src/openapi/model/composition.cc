@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "openapi/model/schema.h"
+#include "openapi/read/buffered_source.h"
 #include "openapi/read/untagged.h"
 
 namespace tolvane::openapi {

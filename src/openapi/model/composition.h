@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "json/value.h"
-#include "openapi/read/buffered_source.h"
 #include "openapi/read/field_kinds.h"
 
 namespace tolvane::openapi {
@@ -36,7 +35,7 @@ struct CompositionKind {
   using value_type = std::vector<Schema>;
   template <class Src>
   static ReadStatus read(Src& src, SourceValue<Src> value, std::vector<Schema>& out) {
-    Captured captured;
+    SourceDependent<Src, Captured> captured;
     TOLVANE_READ_TRY(src.capture(value, captured));
     if (ReadStatus status = read_composition_forms(*captured.node, out); status.failed())
       return src.fail(value, std::move(status.error().message));

@@ -27,6 +27,6 @@ struct RecordTraits<Discriminator> {
 };
 
 // The field number of a discriminator key (0 to 3), or 4 for a key the record does not name.
-inline std::size_t discriminator_field_from_key(std::string_view key) { return field_from_key<Discriminator>(key); }
+std::size_t discriminator_field_from_key(std::string_view key);
 
 }  // namespace tolvane::openapi

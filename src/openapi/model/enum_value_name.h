@@ -29,6 +29,6 @@ using EnumValueNamesKind = Map<RecordOf<EnumValueName>>;
 using EnumValueNames = EnumValueNamesKind::value_type;
 
 // The field number of an enum-value-name key (0 or 1), or 2 for a key the record does not name.
-inline std::size_t enum_value_name_field_from_key(std::string_view key) { return field_from_key<EnumValueName>(key); }
+std::size_t enum_value_name_field_from_key(std::string_view key);
 
 }  // namespace tolvane::openapi

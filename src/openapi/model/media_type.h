@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "openapi/model/parameter_example.h"
+#include "openapi/model/record_special_members.h"
 #include "openapi/model/schema.h"
 #include "openapi/read/field_kinds.h"
 
@@ -29,6 +30,7 @@ struct RecordTraits<Encoding> {
 };
 
 struct MediaTypeDecl {
+  TOLVANE_DECLARE_SPECIAL_MEMBERS(MediaTypeDecl);
 #define TOLVANE_DEF_MEMBERS
 #include "openapi/model/media_type_decl.def"
   friend bool operator==(const MediaTypeDecl&, const MediaTypeDecl&) = default;
@@ -45,8 +47,8 @@ struct RecordTraits<MediaTypeDecl> {
 };
 
 // The field number of a media type key (0 to 6), or 7 for a key to skip.
-inline std::size_t media_type_field_from_key(std::string_view key) { return field_from_key<MediaTypeDecl>(key); }
+std::size_t media_type_field_from_key(std::string_view key);
 // The field number of an encoding key (0), or 1 for a key to skip.
-inline std::size_t encoding_field_from_key(std::string_view key) { return field_from_key<Encoding>(key); }
+std::size_t encoding_field_from_key(std::string_view key);
 
 }  // namespace tolvane::openapi

@@ -2,7 +2,6 @@
 // or a mapping in its place is refused.
 #pragma once
 
-#include <cmath>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -47,7 +46,7 @@ struct MethodNameKind {
         return {};
       case TypedScalar::Kind::Float:
         // The non-finite spellings are names, written in one canonical form.
-        if (!std::isfinite(scalar.float_value)) {
+        if (is_non_finite(scalar.float_value)) {
           out = canonical_non_finite(scalar.float_value);
           return {};
         }

@@ -14,6 +14,7 @@
 #include "openapi/model/info.h"
 #include "openapi/model/pagination.h"
 #include "openapi/model/path_item.h"
+#include "openapi/model/record_special_members.h"
 #include "openapi/model/security_requirement.h"
 #include "openapi/model/server.h"
 #include "openapi/read/field_kinds.h"
@@ -37,6 +38,7 @@ struct TextSet {
 };
 
 struct OpenApi {
+  TOLVANE_DECLARE_SPECIAL_MEMBERS(OpenApi);
 #define TOLVANE_DEF_MEMBERS
 #include "openapi/model/open_api.def"
   friend bool operator==(const OpenApi&, const OpenApi&) = default;
@@ -57,7 +59,7 @@ struct RecordTraits<OpenApi> {
 };
 
 // The field number of a root key (0 to 17), or 18 for a key the document record does not name.
-inline std::size_t document_field_from_key(std::string_view key) { return field_from_key<OpenApi>(key); }
-inline std::size_t components_field_from_key(std::string_view key) { return field_from_key<Components>(key); }
+std::size_t document_field_from_key(std::string_view key);
+std::size_t components_field_from_key(std::string_view key);
 
 }  // namespace tolvane::openapi

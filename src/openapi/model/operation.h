@@ -8,6 +8,7 @@
 #include "openapi/model/declared_pagination.h"
 #include "openapi/model/method_name.h"
 #include "openapi/model/parameter.h"
+#include "openapi/model/record_special_members.h"
 #include "openapi/model/request_body.h"
 #include "openapi/model/response.h"
 #include "openapi/model/sdk_group_name.h"
@@ -26,6 +27,7 @@ struct ResponsesMapOptions {
 };
 
 struct Operation {
+  TOLVANE_DECLARE_SPECIAL_MEMBERS(Operation);
 #define TOLVANE_DEF_MEMBERS
 #include "openapi/model/operation.def"
   friend bool operator==(const Operation&, const Operation&) = default;
@@ -42,6 +44,6 @@ struct RecordTraits<Operation> {
 };
 
 // The field number of an operation key (0 to 27), or 28 for a key the operation does not name.
-inline std::size_t operation_field_from_key(std::string_view key) { return field_from_key<Operation>(key); }
+std::size_t operation_field_from_key(std::string_view key);
 
 }  // namespace tolvane::openapi

@@ -25,6 +25,6 @@ struct RecordTraits<Pagination> {
 };
 
 // The field number of a pagination contract key (0 to 3), or 4 for a key the contract does not name.
-inline std::size_t pagination_field_from_key(std::string_view key) { return field_from_key<Pagination>(key); }
+std::size_t pagination_field_from_key(std::string_view key);
 
 }  // namespace tolvane::openapi

@@ -3,6 +3,9 @@
 
 #include <variant>
 
+#include "openapi/model/open_api.h"
+#include "openapi/model/operation.h"
+
 namespace tolvane::openapi {
 namespace {
 

@@ -5,11 +5,12 @@
 
 #include <optional>
 
-#include "openapi/model/open_api.h"
-#include "openapi/model/operation.h"
 #include "openapi/model/pagination.h"
 
 namespace tolvane::openapi {
+
+struct OpenApi;
+struct Operation;
 
 // The root contract: the root's `x-tolvane-pagination` contract, else its `x-vorn-pagination` one.
 std::optional<Pagination> root_pagination_contract(const OpenApi& document);

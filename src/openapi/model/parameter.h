@@ -8,12 +8,14 @@
 #include "openapi/model/media_type.h"
 #include "openapi/model/parameter_example.h"
 #include "openapi/model/parameter_location.h"
+#include "openapi/model/record_special_members.h"
 #include "openapi/read/field_kinds.h"
 #include "openapi/read/maybe_schema.h"
 
 namespace tolvane::openapi {
 
 struct Parameter {
+  TOLVANE_DECLARE_SPECIAL_MEMBERS(Parameter);
 #define TOLVANE_DEF_MEMBERS
 #include "openapi/model/parameter.def"
   friend bool operator==(const Parameter&, const Parameter&) = default;
@@ -30,6 +32,6 @@ struct RecordTraits<Parameter> {
 };
 
 // The field number of a parameter key (0 to 18), or 19 for a key the parameter does not name.
-inline std::size_t parameter_field_from_key(std::string_view key) { return field_from_key<Parameter>(key); }
+std::size_t parameter_field_from_key(std::string_view key);
 
 }  // namespace tolvane::openapi

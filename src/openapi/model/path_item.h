@@ -8,11 +8,13 @@
 
 #include "openapi/model/operation.h"
 #include "openapi/model/parameter.h"
+#include "openapi/model/record_special_members.h"
 #include "openapi/read/field_kinds.h"
 
 namespace tolvane::openapi {
 
 struct PathItem {
+  TOLVANE_DECLARE_SPECIAL_MEMBERS(PathItem);
 #define TOLVANE_DEF_MEMBERS
 #include "openapi/model/path_item.def"
   friend bool operator==(const PathItem&, const PathItem&) = default;
@@ -29,6 +31,6 @@ struct RecordTraits<PathItem> {
 };
 
 // The field number of a path item key (0 to 7), or 8 for a key the path item does not name.
-inline std::size_t path_item_field_from_key(std::string_view key) { return field_from_key<PathItem>(key); }
+std::size_t path_item_field_from_key(std::string_view key);
 
 }  // namespace tolvane::openapi

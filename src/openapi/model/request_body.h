@@ -6,11 +6,13 @@
 #include <string_view>
 
 #include "openapi/model/media_type.h"
+#include "openapi/model/record_special_members.h"
 #include "openapi/read/field_kinds.h"
 
 namespace tolvane::openapi {
 
 struct RequestBody {
+  TOLVANE_DECLARE_SPECIAL_MEMBERS(RequestBody);
 #define TOLVANE_DEF_MEMBERS
 #include "openapi/model/request_body.def"
   friend bool operator==(const RequestBody&, const RequestBody&) = default;
@@ -31,6 +33,6 @@ struct RecordTraits<RequestBody> {
 };
 
 // The field number of a request body key (0 to 3), or 4 for a key to skip.
-inline std::size_t request_body_field_from_key(std::string_view key) { return field_from_key<RequestBody>(key); }
+std::size_t request_body_field_from_key(std::string_view key);
 
 }  // namespace tolvane::openapi

@@ -5,11 +5,13 @@
 #include <string_view>
 
 #include "openapi/model/media_type.h"
+#include "openapi/model/record_special_members.h"
 #include "openapi/read/field_kinds.h"
 
 namespace tolvane::openapi {
 
 struct Response {
+  TOLVANE_DECLARE_SPECIAL_MEMBERS(Response);
 #define TOLVANE_DEF_MEMBERS
 #include "openapi/model/response.def"
   friend bool operator==(const Response&, const Response&) = default;
@@ -26,6 +28,6 @@ struct RecordTraits<Response> {
 };
 
 // The field number of a response key (0 to 2), or 3 for a key to skip.
-inline std::size_t response_field_from_key(std::string_view key) { return field_from_key<Response>(key); }
+std::size_t response_field_from_key(std::string_view key);
 
 }  // namespace tolvane::openapi

@@ -1,7 +1,9 @@
 // The one instantiation of the schema readers and of the schema dump, and the dumps of the schema parts.
 #include "openapi/model/schema.h"
 
+#include "openapi/read/buffered_source.h"
 #include "openapi/read/untagged.h"
+#include "openapi/read/yaml_source.h"
 
 namespace tolvane::openapi {
 
@@ -13,6 +15,8 @@ bool members_equal(const Schema& a, const Schema& b, FieldList<Fs...>) {
 }
 
 }  // namespace
+
+TOLVANE_DEFAULT_SPECIAL_MEMBERS(Schema);
 
 SchemaMap::SchemaMap() = default;
 SchemaMap::SchemaMap(const SchemaMap& other) = default;

@@ -16,13 +16,12 @@
 #include "openapi/model/discriminator.h"
 #include "openapi/model/enum_value_name.h"
 #include "openapi/model/extension_pair.h"
+#include "openapi/model/record_special_members.h"
 #include "openapi/model/required_list.h"
 #include "openapi/model/schema_field_kinds.h"
 #include "openapi/model/schema_properties.h"
 #include "openapi/model/type_field.h"
-#include "openapi/read/buffered_source.h"
 #include "openapi/read/field_kinds.h"
-#include "openapi/read/yaml_source.h"
 
 namespace tolvane::openapi {
 
@@ -46,6 +45,7 @@ struct MaybeSchemaKind;
 // The default-constructed value is the empty Schema: every optional member unset, no properties and
 // `declared` false, `required` Listed with no names, `defs` and `examples` empty, every flag false.
 struct Schema {
+  TOLVANE_DECLARE_SPECIAL_MEMBERS(Schema);
 #define TOLVANE_DEF_MEMBERS
 #include "openapi/model/schema.def"
   // Every member, from the table (a defaulted comparison would be checked before the record is complete).
@@ -68,7 +68,7 @@ struct RecordTraits<Schema> {
 
 // The number of schema keys, and the field number of a key (0 to 49), or 50 for a key that is no schema key.
 inline constexpr std::size_t kSchemaKeyCount = RecordTraits<Schema>::fields::size;
-inline std::size_t schema_field_from_key(std::string_view key) { return field_from_key<Schema>(key); }
+std::size_t schema_field_from_key(std::string_view key);
 
 // The empty schema with `malformed` set: what a schema written as a null, a boolean, a number or a sequence
 // degrades to where any shape is accepted.
@@ -76,9 +76,8 @@ Schema malformed_schema();
 // The empty schema whose `ty` is Single of the text given (any text, the empty text included).
 Schema schema_of_type(std::string_view type_name);
 
-// The schema readers are instantiated once, in schema.cc.
-extern template ReadStatus read_record<Schema, YamlSource>(YamlSource&, yaml::Node, Schema&);
-extern template ReadStatus read_record<Schema, BufferedSource>(BufferedSource&, const BufferedNode*, Schema&);
+// The schema readers are instantiated once, in schema.cc (declared beside their sources: yaml_source.h,
+// buffered_source.h).
 extern template json::Value dump_record<Schema>(const Schema&);
 
 }  // namespace tolvane::openapi

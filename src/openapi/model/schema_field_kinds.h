@@ -9,7 +9,6 @@
 #include "json/value.h"
 #include "openapi/model/box.h"
 #include "openapi/model/schema_properties.h"
-#include "openapi/read/buffered_source.h"
 #include "openapi/read/field_kinds.h"
 
 namespace tolvane::openapi {
@@ -40,9 +39,9 @@ struct LenientDefsKind {
   using value_type = SchemaMap;
   template <class Src>
   static ReadStatus read(Src& src, SourceValue<Src> value, value_type& out) {
-    Captured captured;
+    SourceDependent<Src, Captured> captured;
     TOLVANE_READ_TRY(src.capture(value, captured));
-    BufferedSource buffered;
+    SourceDependent<Src, BufferedSource> buffered;
     out.clear();
     if (Map<Node>::read(buffered, captured.node, out).failed()) out.clear();
     return {};

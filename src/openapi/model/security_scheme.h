@@ -29,6 +29,6 @@ struct RecordTraits<SecurityScheme> {
 };
 
 // The field number of a security scheme key (0 to 13), or 14 for a key the record does not name.
-inline std::size_t security_scheme_field_from_key(std::string_view key) { return field_from_key<SecurityScheme>(key); }
+std::size_t security_scheme_field_from_key(std::string_view key);
 
 }  // namespace tolvane::openapi

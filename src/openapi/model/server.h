@@ -42,6 +42,6 @@ struct RecordTraits<Server> {
 };
 
 // The field number of a server key (0 to 6), or 7 for a key the server does not name.
-inline std::size_t server_field_from_key(std::string_view key) { return field_from_key<Server>(key); }
+std::size_t server_field_from_key(std::string_view key);
 
 }  // namespace tolvane::openapi

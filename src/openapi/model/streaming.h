@@ -94,6 +94,6 @@ struct StreamingKind {
 };
 
 // The field number of a streaming mapping key (0 to 4), or 5 for a key the mapping does not name.
-inline std::size_t streaming_field_from_key(std::string_view key) { return field_from_key<StreamingConfig>(key); }
+std::size_t streaming_field_from_key(std::string_view key);
 
 }  // namespace tolvane::openapi

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "json/value.h"
+#include "openapi/model/schema.h"
 #include "openapi/read/buffered_node.h"
 #include "openapi/read/read_error.h"
 #include "openapi/read/record_reader.h"
@@ -103,5 +104,8 @@ ReadStatus read_record_from_buffered(const BufferedNode& node, R& out) {
   BufferedSource source;
   return read_record(source, &node, out);
 }
+
+// Instantiated once, in schema.cc.
+extern template ReadStatus read_record<Schema, BufferedSource>(BufferedSource&, const BufferedNode*, Schema&);
 
 }  // namespace tolvane::openapi

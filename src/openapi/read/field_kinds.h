@@ -13,7 +13,7 @@
 #include "json/ordered_map.h"
 #include "json/value.h"
 #include "openapi/model/box.h"
-#include "openapi/read/record_reader.h"
+#include "openapi/read/source_interface.h"
 
 namespace tolvane::openapi {
 

@@ -2,13 +2,16 @@
 // degrades to the malformed schema (the non-finite floats name the types ".inf", "-.inf" and ".nan").
 #pragma once
 
-#include <cmath>
 #include <optional>
+#include <string_view>
 
 #include "openapi/model/schema.h"
-#include "openapi/read/record_reader.h"
+#include "openapi/read/source_interface.h"
 #include "openapi/read/scalar_rules.h"
-#include "yaml/node.h"
+
+namespace tolvane::yaml {
+class Node;
+}  // namespace tolvane::yaml
 
 namespace tolvane::openapi {
 
@@ -33,7 +36,7 @@ struct MaybeSchemaKind {
     TOLVANE_READ_TRY(src.read_any_scalar(value, kMaybeSchemaExpecting, scalar));
     if (scalar.kind == TypedScalar::Kind::Text) {
       out = schema_of_type(scalar.text);
-    } else if (scalar.kind == TypedScalar::Kind::Float && !std::isfinite(scalar.float_value)) {
+    } else if (scalar.kind == TypedScalar::Kind::Float && is_non_finite(scalar.float_value)) {
       out = schema_of_type(canonical_non_finite(scalar.float_value));
     } else {
       out = malformed_schema();

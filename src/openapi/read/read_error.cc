@@ -66,8 +66,11 @@ std::string expected(std::string_view what) {
 std::string variant_list(const std::string_view* names, std::size_t count) {
   std::string out;
   if (count == 0) return "no variants";
-  if (count == 1) return "`" + std::string(names[0]) + "`";
-  if (count == 2) return "`" + std::string(names[0]) + "` or `" + std::string(names[1]) + "`";
+  if (count <= 2) {
+    out.append("`").append(names[0]).append("`");
+    if (count == 2) out.append(" or `").append(names[1]).append("`");
+    return out;
+  }
   out = "one of ";
   for (std::size_t i = 0; i < count; ++i) {
     if (i) out += ", ";

@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,7 +24,15 @@ struct ReadError {
 class [[nodiscard]] ReadStatus {
  public:
   ReadStatus() = default;
-  ReadStatus(ReadError error) : error_(std::make_unique<ReadError>(std::move(error))) {}  // NOLINT: implicit on purpose
+  ReadStatus(ReadError error) : error_(new ReadError(std::move(error))) {}  // NOLINT: implicit on purpose
+  ReadStatus(ReadStatus&& other) noexcept : error_(std::exchange(other.error_, nullptr)) {}
+  ReadStatus& operator=(ReadStatus&& other) noexcept {
+    if (this != &other) delete std::exchange(error_, std::exchange(other.error_, nullptr));
+    return *this;
+  }
+  ReadStatus(const ReadStatus&) = delete;
+  ReadStatus& operator=(const ReadStatus&) = delete;
+  ~ReadStatus() { delete error_; }
 
   static ReadStatus ok() { return {}; }
   bool failed() const { return error_ != nullptr; }
@@ -36,7 +43,8 @@ class [[nodiscard]] ReadStatus {
   ReadError take_error() { return std::move(*error_); }
 
  private:
-  std::unique_ptr<ReadError> error_;
+  // Owned; a plain pointer rather than std::unique_ptr keeps <memory> out of every model header.
+  ReadError* error_ = nullptr;
 };
 
 // Returns the status from the enclosing function when it failed. (Each use gets its own variable, so that a

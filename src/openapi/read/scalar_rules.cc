@@ -179,6 +179,8 @@ std::optional<double> parse_float(std::string_view text) {
   return approx;  // underflow: zero or a subnormal, with its sign
 }
 
+bool is_non_finite(double value) { return !std::isfinite(value); }
+
 std::string canonical_non_finite(double value) {
   if (std::isnan(value)) return ".nan";
   return value < 0 ? "-.inf" : ".inf";

@@ -36,6 +36,8 @@ std::optional<double> parse_float(std::string_view text);
 
 // ".inf", "-.inf" or ".nan".
 std::string canonical_non_finite(double value);
+// True for an infinity or a NaN (out of line, so that readers need not include <cmath>).
+bool is_non_finite(double value);
 
 // Standard base64 with white space (space, tab, line feed, carriage return, form feed) ignored.
 std::optional<std::string> decode_base64(std::string_view text);

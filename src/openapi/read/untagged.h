@@ -10,7 +10,6 @@
 #include <variant>
 
 #include "json/value.h"
-#include "openapi/read/buffered_source.h"
 #include "openapi/read/field_kinds.h"
 
 namespace tolvane::openapi {
@@ -19,7 +18,7 @@ namespace tolvane::openapi {
 // ReadStatus(BufferedSource&, const BufferedNode*, T&) and starts from a fresh T each time. True when one read.
 template <class T, class... Shapes>
 bool try_alternatives(const BufferedNode& node, T& out, Shapes&&... shapes) {
-  BufferedSource source;
+  SourceDependent<T, BufferedSource> source;
   bool chosen = false;
   auto attempt = [&](auto& shape) {
     if (chosen) return;
@@ -47,7 +46,7 @@ struct UntaggedVariant {
 
   template <class Src>
   static ReadStatus read(Src& src, SourceValue<Src> value, value_type& out) {
-    Captured captured;
+    SourceDependent<Src, Captured> captured;
     TOLVANE_READ_TRY(src.capture(value, captured));
     if (try_shapes(*captured.node, out)) return {};  // capture consumed the value
     return src.fail(value, messages::untagged_mismatch(name));

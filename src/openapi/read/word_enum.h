@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "openapi/read/read_error.h"
-#include "openapi/read/record_reader.h"
+#include "openapi/read/source_interface.h"
 
 namespace tolvane::openapi {
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "json/value.h"
+#include "openapi/model/schema.h"
 #include "openapi/read/buffered_node.h"
 #include "openapi/read/buffered_source.h"
 #include "openapi/read/read_error.h"
@@ -115,5 +116,8 @@ ReadStatus read_record_from_yaml(yaml::Node node, R& out) {
   YamlSource source;
   return read_record(source, node, out);
 }
+
+// Instantiated once, in schema.cc.
+extern template ReadStatus read_record<Schema, YamlSource>(YamlSource&, yaml::Node, Schema&);
 
 }  // namespace tolvane::openapi

@@ -44,8 +44,10 @@ TEST(DumpLowered, EachViewOfEachFixtureIsItsReviewedFile) {
       {"client", "api", "dump-lowered: endpoints, errors, the types of operations and sub-client paths and titles "
                         "are not lowered yet\n"},
       {"environments", "client", ""},
-      {"errors", "endpoints",
-       "dump-lowered: endpoints beyond their names, method, 3.1 flag and error classes are not lowered yet\n"},
+      {"errors", "endpoints", ""},
+      {"endpoints_parameters", "endpoints", ""},
+      {"endpoints_responses", "endpoints", ""},
+      {"endpoints_bodies", "endpoints", ""},
       {"types_shapes", "types", ""},
       {"types_all_of", "types", ""},
       {"types_unions", "types", ""},

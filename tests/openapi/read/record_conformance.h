@@ -1,6 +1,9 @@
-// The record engine's rules, checked on every record table through every source that exists: keys matched
-// byte for byte, unknown keys skipped, a field given twice, null records, other shapes, the positional
-// form, required fields, and the canonical dump's keys.
+// The record engine's rules as a typed test pattern, checked on every record table through every source that
+// exists: keys matched byte for byte, unknown keys skipped, a field given twice, null records, other shapes, the
+// positional form, required fields, and the canonical dump's keys. Each record_conformance_*_test.cc runs it
+// on one group of records, so that the groups compile in parallel.
+#pragma once
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,8 +14,7 @@
 #include "openapi/read/maybe_schema.h"
 #include "read_test_support.h"
 
-namespace tolvane::openapi {
-namespace {
+namespace tolvane::openapi::conformance {
 
 using testing::json_twin;
 using testing::outcome;
@@ -262,14 +264,17 @@ R record_of_required() {
 
 template <class R>
 class RecordConformance : public ::testing::Test {};
+TYPED_TEST_SUITE_P(RecordConformance);
 
-using Records = ::testing::Types<OpenApi, Info, Pagination, ApiTag, GlobalHeaderExtension, Components, Schema,
-                                 Discriminator, EnumValueName, BasePathObject, BasePathParameterSchema, PathItem,
-                                 Server, ServerVariable, SecurityScheme, OAuthFlows, OAuthFlow, Operation, Parameter,
-                                 ParameterExample, MediaTypeDecl, Encoding, Response, RequestBody, StreamingConfig>;
-TYPED_TEST_SUITE(RecordConformance, Records);
+// Names each instance by its record, e.g. Operation/RecordConformance/Parameter.OtherShapesAreRefused.
+struct RecordName {
+  template <class R>
+  static std::string GetName(int) {
+    return std::string(RecordTraits<R>::name);
+  }
+};
 
-TYPED_TEST(RecordConformance, EveryKeyReadsInEverySource) {
+TYPED_TEST_P(RecordConformance, EveryKeyReadsInEverySource) {
   TypeParam record;
   EXPECT_EQ(read_yaml(all_present_mapping<TypeParam>(), record), "ok");
   EXPECT_EQ(read_buffered(all_present_mapping<TypeParam>(), record), "ok");
@@ -277,14 +282,14 @@ TYPED_TEST(RecordConformance, EveryKeyReadsInEverySource) {
   EXPECT_EQ(read_json(all_present_mapping<TypeParam>(), record), "ok");
 }
 
-TYPED_TEST(RecordConformance, KeyMatcherNumbersFieldsInDeclarationOrder) {
+TYPED_TEST_P(RecordConformance, KeyMatcherNumbersFieldsInDeclarationOrder) {
   std::vector<FieldInfo> infos = fields<TypeParam>();
   for (std::size_t i = 0; i < infos.size(); ++i) EXPECT_EQ(field_from_key<TypeParam>(infos[i].key), i);
   EXPECT_EQ(field_from_key<TypeParam>("no-such-key"), infos.size());
   EXPECT_EQ(field_from_key<TypeParam>(""), infos.size());
 }
 
-TYPED_TEST(RecordConformance, FieldGivenTwiceIsRefusedNamingItsKey) {
+TYPED_TEST_P(RecordConformance, FieldGivenTwiceIsRefusedNamingItsKey) {
   std::vector<FieldInfo> infos = fields<TypeParam>();
   for (std::size_t i = 0; i < infos.size(); ++i) {
     const FieldInfo& f = infos[i];
@@ -305,7 +310,7 @@ TYPED_TEST(RecordConformance, FieldGivenTwiceIsRefusedNamingItsKey) {
   }
 }
 
-TYPED_TEST(RecordConformance, UnknownKeysAndOtherLetterCasesAreSkippedWhateverTheirValue) {
+TYPED_TEST_P(RecordConformance, UnknownKeysAndOtherLetterCasesAreSkippedWhateverTheirValue) {
   std::string text =
       required_lines<TypeParam>() + "Unknown: [1, {a: !!binary aGk=}, [~]]\nx-other-vendor: {nested: [1, 2]}\n";
   for (const FieldInfo& f : fields<TypeParam>()) {
@@ -335,7 +340,7 @@ TYPED_TEST(RecordConformance, UnknownKeysAndOtherLetterCasesAreSkippedWhateverTh
   EXPECT_TRUE(record == record_of_required<TypeParam>());
 }
 
-TYPED_TEST(RecordConformance, NullRecordIsEmptyInYamlAndATypeErrorInBufferedContent) {
+TYPED_TEST_P(RecordConformance, NullRecordIsEmptyInYamlAndATypeErrorInBufferedContent) {
   std::string required_key;
   for (const FieldInfo& f : fields<TypeParam>())
     if (f.required && required_key.empty()) required_key = f.key;
@@ -356,7 +361,7 @@ TYPED_TEST(RecordConformance, NullRecordIsEmptyInYamlAndATypeErrorInBufferedCont
   EXPECT_EQ(read_json_text("nul", record), "EOF while parsing a value at line 1 column 3");
 }
 
-TYPED_TEST(RecordConformance, OtherShapesAreRefused) {
+TYPED_TEST_P(RecordConformance, OtherShapesAreRefused) {
   TypeParam record;
   EXPECT_EQ(read_yaml("5", record), "expected mapping start at line 1 column 1");
   EXPECT_EQ(read_yaml("\n- a\n", record), "expected mapping start at line 2 column 1");
@@ -379,13 +384,14 @@ TYPED_TEST(RecordConformance, OtherShapesAreRefused) {
   EXPECT_EQ(read_json_text("null\n]", record).substr(0, 13), "invalid type:");
 }
 
-TYPED_TEST(RecordConformance, BufferedPositionalFormTakesFieldsInOrderAndRefusesExtraElements) {
+TYPED_TEST_P(RecordConformance, BufferedPositionalFormTakesFieldsInOrderAndRefusesExtraElements) {
   std::vector<FieldInfo> infos = fields<TypeParam>();
   std::string all = "[";
   for (const FieldInfo& f : infos) all += f.sample + ", ";
   TypeParam record;
   EXPECT_EQ(read_buffered(all + "]", record), "ok");
-  std::string expected = infos.size() == 1 ? "1 element in sequence" : std::to_string(infos.size()) + " elements in sequence";
+  std::string expected =
+      infos.size() == 1 ? "1 element in sequence" : std::to_string(infos.size()) + " elements in sequence";
   EXPECT_EQ(read_buffered(all + "extra]", record),
             "invalid length " + std::to_string(infos.size() + 1) + ", expected " + expected);
   EXPECT_EQ(read_value(all + "]", record), "ok");
@@ -410,7 +416,7 @@ TYPED_TEST(RecordConformance, BufferedPositionalFormTakesFieldsInOrderAndRefuses
   }
 }
 
-TYPED_TEST(RecordConformance, ValueTreeEmptyObjectAndEmptyArrayAreTheEmptyRecord) {
+TYPED_TEST_P(RecordConformance, ValueTreeEmptyObjectAndEmptyArrayAreTheEmptyRecord) {
   std::string first_required;
   std::size_t required = 0;
   for (const FieldInfo& f : fields<TypeParam>()) {
@@ -431,7 +437,7 @@ TYPED_TEST(RecordConformance, ValueTreeEmptyObjectAndEmptyArrayAreTheEmptyRecord
   EXPECT_TRUE(record == TypeParam{});
 }
 
-TYPED_TEST(RecordConformance, NullInAFieldThatTakesNullAsAbsentIsTheMissingKey) {
+TYPED_TEST_P(RecordConformance, NullInAFieldThatTakesNullAsAbsentIsTheMissingKey) {
   const TypeParam expected = record_of_required<TypeParam>();
   for (const FieldInfo& f : fields<TypeParam>()) {
     if (!f.null_is_absent) continue;
@@ -450,7 +456,7 @@ TYPED_TEST(RecordConformance, NullInAFieldThatTakesNullAsAbsentIsTheMissingKey) 
 // In the value tree an element that fails is reported before an array's surplus: for every field that some
 // value makes fail, the positional form with that value in the field's place and one element too many fails
 // exactly as the keyed form with that value does.
-TYPED_TEST(RecordConformance, ValueTreePositionalElementFailsBeforeTheLengthIsJudged) {
+TYPED_TEST_P(RecordConformance, ValueTreePositionalElementFailsBeforeTheLengthIsJudged) {
   const std::vector<FieldInfo> infos = fields<TypeParam>();
   std::size_t judged = 0;
   for (std::size_t i = 0; i < infos.size(); ++i) {
@@ -476,7 +482,7 @@ TYPED_TEST(RecordConformance, ValueTreePositionalElementFailsBeforeTheLengthIsJu
   }
 }
 
-TYPED_TEST(RecordConformance, BufferedKeysOfOtherKindsAreRefusedAndLargeNumbersSkipped) {
+TYPED_TEST_P(RecordConformance, BufferedKeysOfOtherKindsAreRefusedAndLargeNumbersSkipped) {
   TypeParam record;
   EXPECT_EQ(read_buffered("true: 1", record), "invalid type: boolean `true`, expected field identifier");
   EXPECT_EQ(read_buffered("-1: 1", record), "invalid type: integer `-1`, expected field identifier");
@@ -487,7 +493,7 @@ TYPED_TEST(RecordConformance, BufferedKeysOfOtherKindsAreRefusedAndLargeNumbersS
   EXPECT_EQ(read_yaml(required_lines<TypeParam>() + "true: 1\n-1: 1\n0: [junk]", record), "ok");
 }
 
-TYPED_TEST(RecordConformance, DumpHasOneMemberPerFieldByName) {
+TYPED_TEST_P(RecordConformance, DumpHasOneMemberPerFieldByName) {
   json::Value dumped = dump_record(TypeParam{});
   ASSERT_TRUE(dumped.is_object());
   std::vector<std::string_view> expected = names_of(typename RecordTraits<TypeParam>::fields{});
@@ -501,7 +507,7 @@ TYPED_TEST(RecordConformance, DumpHasOneMemberPerFieldByName) {
 
 // The null/absent table of every field over JSON text: an absent key leaves the field's absent value; null
 // gives what the field's policy, or else its kind, says.
-TYPED_TEST(RecordConformance, JsonNullFollowsThePolicyOrElseTheKind) {
+TYPED_TEST_P(RecordConformance, JsonNullFollowsThePolicyOrElseTheKind) {
   for (const FieldInfo& f : fields<TypeParam>()) {
     SCOPED_TRACE(f.key);
     std::string json = "{";
@@ -529,30 +535,19 @@ TYPED_TEST(RecordConformance, JsonNullFollowsThePolicyOrElseTheKind) {
   }
 }
 
-TEST(RecordRequiredFields, MissingKeysAndShortPositionalForms) {
-  GlobalHeaderExtension header;
-  EXPECT_EQ(read_yaml("name: n", header), "missing field `header` at line 1 column 1");
-  EXPECT_EQ(read_yaml("{}", header), "missing field `header` at line 1 column 1");
-  EXPECT_EQ(read_yaml("header: h", header), "missing field `name` at line 1 column 1");
-  EXPECT_EQ(read_yaml("~", header), "missing field `header` at line 1 column 1");
-  EXPECT_EQ(read_buffered("[]", header), "invalid length 0, expected struct GlobalHeaderExtension with 2 elements");
-  EXPECT_EQ(read_buffered("[h]", header), "invalid length 1, expected struct GlobalHeaderExtension with 2 elements");
-  EXPECT_EQ(read_buffered("[7]", header), "invalid type: integer `7`, expected a string");
-  EXPECT_EQ(read_value("[h]", header), "invalid length 1, expected struct GlobalHeaderExtension with 2 elements");
-  EXPECT_EQ(read_value("{name: n}", header), "missing field `header`");
-  EXPECT_EQ(read_value("[h, n, x]", header), "invalid length 3, expected fewer elements in array");
-  EXPECT_EQ(read_json_text(R"({"name": "n"})", header), "missing field `header` at line 1 column 13");
-  EXPECT_EQ(read_json_text(R"({"header": "h"} )", header), "missing field `name` at line 1 column 15");
-  EXPECT_EQ(read_json_text("[]", header),
-            "invalid length 0, expected struct GlobalHeaderExtension with 2 elements at line 1 column 2");
-  EXPECT_EQ(read_json_text(R"(["h"])", header),
-            "invalid length 1, expected struct GlobalHeaderExtension with 2 elements at line 1 column 5");
-  EXPECT_EQ(read_json_text(R"(["h", "n", "x"])", header), "trailing characters at line 1 column 12");
-  EXPECT_EQ(read_json_text(R"(["h", "n"])", header), "ok");
-  EXPECT_EQ(read_buffered("[h, n]", header), "ok");
-  EXPECT_EQ(header.header, "h");
-  EXPECT_EQ(header.name, "n");
-}
+REGISTER_TYPED_TEST_SUITE_P(RecordConformance,
+                            EveryKeyReadsInEverySource,
+                            KeyMatcherNumbersFieldsInDeclarationOrder,
+                            FieldGivenTwiceIsRefusedNamingItsKey,
+                            UnknownKeysAndOtherLetterCasesAreSkippedWhateverTheirValue,
+                            NullRecordIsEmptyInYamlAndATypeErrorInBufferedContent,
+                            OtherShapesAreRefused,
+                            BufferedPositionalFormTakesFieldsInOrderAndRefusesExtraElements,
+                            ValueTreeEmptyObjectAndEmptyArrayAreTheEmptyRecord,
+                            NullInAFieldThatTakesNullAsAbsentIsTheMissingKey,
+                            ValueTreePositionalElementFailsBeforeTheLengthIsJudged,
+                            BufferedKeysOfOtherKindsAreRefusedAndLargeNumbersSkipped,
+                            DumpHasOneMemberPerFieldByName,
+                            JsonNullFollowsThePolicyOrElseTheKind);
 
-}  // namespace
-}  // namespace tolvane::openapi
+}  // namespace tolvane::openapi::conformance

@@ -1,0 +1,68 @@
+// The values one emission derives from the lowered API before it writes a file.
+#include "emit/emission_plan.h"
+
+#include <algorithm>
+
+namespace tolvane::emit {
+namespace {
+
+bool contains(const std::vector<std::string>& list, const std::string& item) {
+  return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+}  // namespace
+
+std::vector<const ir::Endpoint*> endpoints_of(const ir::LoweredApi& api, const std::string& path) {
+  std::vector<const ir::Endpoint*> out;
+  for (const ir::Endpoint& endpoint : api.endpoints) {
+    if (endpoint.group_path == path) out.push_back(&endpoint);
+  }
+  return out;
+}
+
+const std::vector<const ir::NamespacedType*>& namespace_types(const EmissionPlan& plan, const std::string& path) {
+  static const std::vector<const ir::NamespacedType*> kNone;
+  auto found = plan.types_by_namespace.find(path);
+  return found == plan.types_by_namespace.end() ? kNone : found->second;
+}
+
+std::string last_segment(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+EmissionPlan plan_emission(const ir::LoweredApi& api) {
+  EmissionPlan plan;
+  for (const ir::NamespacedType& type : api.namespaced_types) {
+    plan.type_namespaces.insert_or_assign(ir::type_name_of(type.definition), type.group_path);
+    plan.types_by_namespace[type.group_path].push_back(&type);
+  }
+  plan.client_tree = build_client_tree(api.subclient_paths);
+  plan.namespace_only_paths = namespace_only_paths(plan.client_tree, api.subclient_paths);
+  for (const auto& [path, types] : plan.types_by_namespace) {
+    if (!path.empty() && !contains(api.subclient_paths, path) && !contains(plan.namespace_only_paths, path)) {
+      plan.type_only_namespaces.push_back(path);
+    }
+  }
+  for (const ir::Endpoint& endpoint : api.endpoints) {
+    if (endpoint.pagination) plan.uses_pagination = true;
+    if (endpoint.group_path.empty() && endpoint.supported) plan.root_endpoints.push_back(&endpoint);
+  }
+  for (const std::string& path : api.subclient_paths) {
+    const std::vector<const ir::Endpoint*> endpoints = endpoints_of(api, path);
+    const bool all_supported =
+        std::all_of(endpoints.begin(), endpoints.end(), [](const ir::Endpoint* e) { return e->supported; });
+    // A path listed twice is written once.
+    if (!endpoints.empty() && all_supported && !contains(plan.written_subclient_paths, path)) {
+      plan.written_subclient_paths.push_back(path);
+    }
+  }
+  for (const std::string& child : children_of(plan.client_tree, "")) {
+    if (contains(plan.written_subclient_paths, child) || contains(plan.namespace_only_paths, child)) {
+      plan.root_children.push_back(child);
+    }
+  }
+  return plan;
+}
+
+}  // namespace tolvane::emit

@@ -1,0 +1,21 @@
+// The files that make the SDK an installable, testable project: pyproject.toml and requirements.txt (packaged
+// layout), .vorn/metadata.json, CONTRIBUTING.md, the package's _default_clients.py and the two tests/ files.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/generated_file.h"
+#include "settings/setting_words.h"
+
+namespace tolvane::emit {
+
+// In their fixed order. _default_clients.py and the tests/ files are final: the formatter leaves them alone.
+std::vector<base::GeneratedFile> write_packaging_files(std::string_view package, std::string_view project,
+                                                       settings::Layout layout);
+
+// _default_clients.py with `sdk_name` in its install hint, its raise statement laid out as the formatter would.
+std::string default_clients_text(std::string_view sdk_name, settings::Layout layout);
+
+}  // namespace tolvane::emit

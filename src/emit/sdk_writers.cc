@@ -1,0 +1,61 @@
+// The writers built so far; the others stay empty until their modules exist.
+#include "emit/sdk_writers.h"
+
+#include <memory>
+#include <utility>
+
+#include "emit/core_modules.h"
+#include "emit/environment_module.h"
+#include "emit/packaging_files.h"
+#include "emit/type_cycles.h"
+#include "emit/type_graph.h"
+#include "emit/type_module.h"
+
+namespace tolvane::emit {
+namespace {
+
+// The cycle information is computed once per emission, over the root types followed by the namespaced ones,
+// before the first module is written; each module looks up its own type's entries.
+TypeModuleWriter type_modules(const templating::Environment& environment, const ir::LoweredApi& api,
+                              const python::TypeNamespaces& namespaces) {
+  struct Shared {
+    CyclicReferences cyclic_references;
+    CycleInfos cycle_infos;
+  };
+  const std::vector<const ir::TypeDefinition*> definitions = type_definitions_in_order(api);
+  auto shared = std::make_shared<const Shared>(
+      Shared{compute_cyclic_references(definitions), analyze_type_cycles(definitions)});
+  return [&environment, &api, &namespaces, shared](const ir::TypeDefinition& definition,
+                                                   const python::ModuleLocation& location) {
+    static const TypeNameSet kNone;
+    const std::string& name = ir::type_name_of(definition);
+    const auto references = shared->cyclic_references.find(name);
+    const auto info = shared->cycle_infos.find(name);
+    return write_type_module(environment, definition, location, namespaces, api.enum_type, api.extra_fields,
+                             references == shared->cyclic_references.end() ? kNone : references->second,
+                             info == shared->cycle_infos.end() ? nullptr : &info->second);
+  };
+}
+
+std::vector<base::GeneratedFile> core_modules(const ir::LoweredApi& api, bool uses_pagination) {
+  std::vector<base::GeneratedFile> files = core_module_files(api.package_name, api.enum_type, uses_pagination);
+  if (uses_pagination) files.push_back(pagination_module_file(api.package_name));
+  return files;
+}
+
+}  // namespace
+
+SdkWriters built_sdk_writers() {
+  SdkWriters writers;
+  writers.type_modules = type_modules;
+  writers.core_modules = core_modules;
+  writers.environment_module = [](const templating::Environment& environment, const ir::LoweredApi& api) {
+    return write_environment_module(environment, api.package_name, *api.environments);
+  };
+  writers.packaging = [](const ir::LoweredApi& api) {
+    return write_packaging_files(api.package_name, api.project_name, api.layout);
+  };
+  return writers;
+}
+
+}  // namespace tolvane::emit

@@ -1,0 +1,39 @@
+// Which generated type names which: the reference graph over the type definitions, and per type the referenced
+// names that lie on a reference cycle, which decide forward references and late imports in its module.
+#pragma once
+
+#include <functional>
+#include <set>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "ir/api/lowered_api.h"
+#include "ir/types/type_definition.h"
+#include "ir/types/type_ref.h"
+
+namespace tolvane::emit {
+
+using TypeNameSet = std::set<std::string, std::less<>>;
+// Type name to the referenced names that lie on a cycle; only non-empty sets are stored.
+using CyclicReferences = std::unordered_map<std::string, TypeNameSet>;
+
+// The root types first, then the namespaced ones, each in creation order: the order every cycle pass walks.
+std::vector<const ir::TypeDefinition*> type_definitions_in_order(const ir::LoweredApi& api);
+
+// Appends every type name the expression mentions, depth first, left to right, duplicates kept.
+void collect_type_names(const ir::TypeRef& type, std::vector<std::string>& names);
+
+// An alias whose target, under any Optional wrappers, is a union.
+bool is_union_alias(const ir::Alias& alias);
+
+// The type names a definition refers to: a model's bases, referring names and field types; an alias's target;
+// a union's member types and its variants' field types; nothing for an enum.
+std::vector<std::string> definition_references(const ir::TypeDefinition& definition);
+
+// Per type, the names it refers to that lie on a reference cycle through it (for a model, on any cycle), its
+// bases excepted. Same-named definitions share one node; a later non-empty set replaces an earlier one.
+CyclicReferences compute_cyclic_references(std::span<const ir::TypeDefinition* const> definitions);
+
+}  // namespace tolvane::emit

@@ -1,0 +1,159 @@
+// One module per generated type: the choice of writer, and the writer of model modules.
+#include "emit/type_module.h"
+
+#include <algorithm>
+#include <variant>
+#include <vector>
+
+#include "emit/field_declaration.h"
+#include "emit/generated_header.h"
+#include "emit/template_environment.h"
+#include "emit/type_module_branches.h"
+#include "naming/identifiers.h"
+#include "naming/ordering.h"
+#include "naming/stable_sort.h"
+
+namespace tolvane::emit {
+namespace {
+
+// A type named Config would clash with pydantic's inner class Config, so the model modules import it under a
+// name made of its module path.
+void register_config_alias(python::ImportSet& imports, const python::TypeNamespaces& namespaces) {
+  const std::string module = naming::snake_name("Config");
+  std::string dotted = "types." + module;
+  if (const auto found = namespaces.find("Config"); found != namespaces.end()) {
+    std::string path = found->second;
+    std::replace(path.begin(), path.end(), '/', '.');
+    dotted = path + ".types." + module;
+  }
+  std::replace(dotted.begin(), dotted.end(), '.', '_');
+  imports.set_alias(imports.type_module_path("Config"), "Config", dotted + "_Config");
+}
+
+std::string join(const std::vector<std::string>& parts, std::string_view separator) {
+  std::string out;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) out += separator;
+    out += parts[i];
+  }
+  return out;
+}
+
+std::vector<std::string> natural_sorted(const TypeNameSet& names) {
+  std::vector<std::string> sorted(names.begin(), names.end());
+  std::sort(sorted.begin(), sorted.end(),
+            [](const std::string& a, const std::string& b) { return naming::compare_natural(a, b) < 0; });
+  return sorted;
+}
+
+}  // namespace
+
+std::string_view trim_end(std::string_view text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\n' || text.back() == '\t' ||
+                           text.back() == '\r' || text.back() == '\f' || text.back() == '\v')) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+base::Result<std::string> write_type_module(const templating::Environment& environment,
+                                            const ir::TypeDefinition& definition,
+                                            const python::ModuleLocation& location,
+                                            const python::TypeNamespaces& namespaces, settings::EnumType enum_type,
+                                            settings::ExtraFields extra_fields, const TypeNameSet& cyclic_references,
+                                            const CycleInfo* cycle_info) {
+  const TypeModuleContext context{environment, location, namespaces, extra_fields, cyclic_references, cycle_info};
+  return std::visit(
+      [&](const auto& variant) -> base::Result<std::string> {
+        using V = std::decay_t<decltype(variant)>;
+        if constexpr (std::is_same_v<V, ir::Model>) {
+          return write_model_module(context, variant);
+        } else if constexpr (std::is_same_v<V, ir::Enum>) {
+          return write_enum_module(context, variant, enum_type);
+        } else if constexpr (std::is_same_v<V, ir::Alias>) {
+          return write_alias_module(context, variant);
+        } else {
+          return write_union_module(context, variant);
+        }
+      },
+      definition);
+}
+
+base::Result<std::string> write_model_module(const TypeModuleContext& context, const ir::Model& model) {
+  python::ImportSet imports(context.location, context.namespaces);
+  TypeNameSet deferred = context.cyclic_references;
+  if (context.cycle_info != nullptr) {
+    deferred.insert(context.cycle_info->cycle_names.begin(), context.cycle_info->cycle_names.end());
+  }
+  for (const std::string& base : model.bases) deferred.erase(base);
+  imports.set_deferred_types(std::move(deferred));
+  imports.set_own_module(model.module_name);
+  register_config_alias(imports, context.namespaces);
+
+  imports.import_module("typing");
+  imports.import_module("pydantic");
+  imports.import_from_core("pydantic_utilities", "IS_PYDANTIC_V2");
+  std::string bases = "UniversalBaseModel";
+  if (model.bases.empty()) {
+    imports.import_from_core("pydantic_utilities", "UniversalBaseModel");
+  } else {
+    for (const std::string& base : model.bases) (void)imports.import_type(base);
+    bases = join(model.bases, ", ");
+  }
+
+  std::vector<FieldItem> fields;
+  for (const ir::ModelField& field : model.fields) {
+    FieldDeclaration declaration = declare_field(field, imports);
+    fields.emplace_back(field_line(declaration), std::move(declaration.docstring));
+  }
+  if (context.cycle_info != nullptr) {
+    for (const std::string& name : context.cycle_info->cycle_names_sorted) (void)imports.import_type(name);
+  }
+
+  const bool forward_form = !context.cyclic_references.empty() || context.cycle_info != nullptr;
+  const bool update_block = !context.cyclic_references.empty() ||
+                            (context.cycle_info != nullptr && context.cycle_info->fields_touch_cycle);
+  if (update_block) imports.import_from_core("pydantic_utilities", "update_forward_refs");
+
+  if (!forward_form) {
+    const ObjectConfig config = object_config_values(extra_mode_of(context.extra_fields));
+    const TemplateContext values{
+        {"header", std::string(kGeneratedHeader)},
+        {"imports", imports.render()},
+        {"class_name", model.type_name},
+        {"bases", bases},
+        {"docstring", templating::Value::optional_text(model.docstring)},
+        {"fields", field_items_value(fields)},
+        {"config_dict_args", config.config_dict_args},
+        {"extra_kind", templating::Value::optional_text(config.extra_kind)},
+    };
+    return render_template(context.environment, "object.py", model.type_name, values);
+  }
+
+  auto body = render_class_body(context.environment, model.docstring, fields, extra_mode_of(context.extra_fields));
+  if (!body.ok()) return std::move(body).error();
+  std::string text = std::string(kGeneratedHeader) + "\n\nfrom __future__ import annotations\n\n" + imports.render() +
+                     "\n\n\nclass " + model.type_name + "(" + bases + "):\n" + std::string(trim_end(body.value()));
+  if (!update_block) return text + "\n";
+
+  text += "\n\n\n";
+  if (!imports.deferred_seen().empty()) {
+    std::vector<std::string> lines(imports.deferred_seen().begin(), imports.deferred_seen().end());
+    static const std::vector<std::string> kNoOrder;
+    const std::vector<std::string>& order = context.cycle_info != nullptr ? context.cycle_info->import_order : kNoOrder;
+    naming::stable_sort_by(lines, [&](const std::string& a, const std::string& b) {
+      return naming::compare_by_listed_segment(order, a, b);
+    });
+    for (const std::string& line : lines) text += line + "\n";
+    text += "\n";
+  }
+  std::string arguments = model.type_name;
+  if (context.cycle_info != nullptr) {
+    for (const std::string& name : natural_sorted(context.cycle_info->cycle_names)) {
+      arguments += ", " + name + "=" + name;
+    }
+  }
+  return text + "update_forward_refs(" + arguments + ")\n";
+}
+
+}  // namespace tolvane::emit

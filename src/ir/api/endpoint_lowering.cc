@@ -1,0 +1,408 @@
+// One operation of one path as one SDK method.
+#include "ir/api/endpoint_lowering.h"
+
+#include "ir/api/client_headers.h"
+#include "ir/api/client_variables.h"
+#include "ir/api/endpoint_example_facts.h"
+#include "ir/api/endpoint_pagination.h"
+#include "ir/api/endpoint_responses.h"
+#include "ir/api/environments_rules.h"
+#include "ir/api/method_names.h"
+#include "ir/api/parameter_lists.h"
+#include "ir/api/parameter_types.h"
+#include "ir/api/request_body.h"
+#include "ir/api/request_body_helpers.h"
+#include "ir/api/responses.h"
+#include "ir/api/success_responses.h"
+#include "ir/api/synthetic_examples.h"
+#include "ir/types/docstrings.h"
+#include "ir/types/schema_type.h"
+#include "ir/types/status_codes.h"
+#include "naming/identifiers.h"
+#include "naming/ordering.h"
+#include "openapi/query/operation_groups.h"
+#include "openapi/query/schema_predicates.h"
+#include "platform/trim.h"
+
+namespace tolvane::ir {
+
+namespace {
+
+using openapi::Schema;
+
+const std::vector<Schema>* composition_of(const Schema& schema) {
+  if (schema.one_of) return &*schema.one_of;
+  if (schema.any_of) return &*schema.any_of;
+  return nullptr;
+}
+
+bool has_type_word_other_than_null(const Schema& schema) {
+  if (!schema.ty) return false;
+  if (std::holds_alternative<std::string>(*schema.ty)) return true;
+  for (const std::string& word : std::get<std::vector<std::string>>(*schema.ty)) {
+    if (word != "null") return true;
+  }
+  return false;
+}
+
+// Says enough to type an error body.
+bool is_informative(const Schema& schema) {
+  return schema.reference || has_type_word_other_than_null(schema) ||
+         (schema.ty && std::holds_alternative<std::string>(*schema.ty)) || schema.one_of || schema.any_of ||
+         schema.all_of || schema.enum_values || schema.const_value || !schema.properties.values.empty() ||
+         schema.additional_properties || schema.items;
+}
+
+TypeRef error_body_type(const openapi::Response& response, const Schema& schema, std::string_view class_name) {
+  const std::string body_name = std::string(class_name) + "Body";
+  if (const std::vector<Schema>* members = composition_of(schema)) {
+    if (members->size() != 1) return TypeRef::named(body_name);
+    const Schema& member = members->front();
+    if (member.reference) return lower_schema_type(member);
+    if (openapi::schema_is_object_model(member)) return TypeRef::named(body_name);
+    return lower_schema_type(member);
+  }
+  if (openapi::first_non_null_type(schema) == "array" && schema.items && !schema.items->reference &&
+      openapi::schema_is_object_model(*schema.items)) {
+    return TypeRef::list(TypeRef::named(std::string(class_name) + "BodyItem"));
+  }
+  if (!response.reference && openapi::schema_is_object_model(schema)) return TypeRef::named(body_name);
+  return lower_schema_type(schema);
+}
+
+std::vector<ErrorClass> lower_errors(const openapi::Operation& operation) {
+  std::vector<ErrorClass> errors;
+  for (const auto& [status, response] : error_responses(operation.responses)) {
+    const auto class_name = status_error_class_name(status);
+    if (!class_name) continue;
+    const Schema* chosen = nullptr;
+    for (const auto& [key, entry] : response->content) {
+      if (entry.schema && is_informative(*entry.schema)) {
+        chosen = entry.schema.get();
+        break;
+      }
+    }
+    if (chosen == nullptr) {
+      for (const auto& [key, entry] : response->content) {
+        if (entry.schema) {
+          chosen = entry.schema.get();
+          break;
+        }
+      }
+    }
+    TypeRef body = chosen != nullptr ? error_body_type(*response, *chosen, *class_name)
+                                     : TypeRef::primitive(PrimitiveKind::Any);
+    errors.push_back(ErrorClass{std::string(*class_name), std::move(body), status});
+  }
+  naming::stable_sort_by(errors,
+                         [](const ErrorClass& a, const ErrorClass& b) { return a.status_code < b.status_code; });
+  return errors;
+}
+
+// The names of the types the query parameters create; their definitions stay at the root.
+std::vector<std::string> query_parameter_type_names(const openapi::Operation& operation,
+                                                    std::string_view request_name) {
+  std::vector<std::string> names;
+  for (const openapi::Parameter& parameter : operation.parameters) {
+    if (!parameter.schema) continue;
+    const Schema& schema = *parameter.schema;
+    if (const std::vector<Schema>* members = composition_of(schema)) {
+      if (!parameter.location || *parameter.location != openapi::ParameterLocation::Query) continue;
+      if (openapi::string_enum_values(schema)) continue;
+      std::size_t non_null = 0;
+      const Schema* only = nullptr;
+      for (const Schema& member : *members) {
+        if (is_null_typed(member)) continue;
+        ++non_null;
+        only = &member;
+      }
+      if (non_null == 1 && openapi::string_enum_values(*only)) continue;
+      const bool h = non_null < members->size() || schema.nullable.value_or(false);
+      if (h != parameter.required.value_or(false)) continue;
+    } else if (openapi::first_non_null_type(schema) != "object" || schema.properties.values.empty()) {
+      continue;
+    }
+    names.push_back(prefixed_pascal_name(request_name, parameter.name));
+  }
+  return names;
+}
+
+void move_definitions(OperationLoweringContext& context, const openapi::Operation& operation,
+                      std::string_view request_name, const std::string& group_path,
+                      std::vector<NamespacedType>& namespaced) {
+  const std::vector<std::string> root_names = query_parameter_type_names(operation, request_name);
+  for (TypeDefinition& definition : context.definitions) {
+    bool at_root = false;
+    for (const std::string& name : root_names) at_root = at_root || type_name_of(definition).starts_with(name);
+    namespaced.push_back(NamespacedType{std::move(definition), at_root ? std::string() : group_path});
+  }
+  context.definitions.clear();
+}
+
+void rename_clashing_properties(Endpoint& endpoint) {
+  auto* body = std::get_if<InlineBody>(&*endpoint.body);
+  std::set<std::string> body_names;
+  for (const BodyProperty& property : body->properties) body_names.insert(property.python_name);
+  for (PathParameter& parameter : endpoint.path_parameters) {
+    if (body_names.contains(parameter.python_name)) parameter.python_name += "_";
+  }
+  std::set<std::string> taken;
+  for (const PathParameter& parameter : endpoint.path_parameters) taken.insert(parameter.python_name);
+  for (const QueryParameter& parameter : endpoint.query_parameters) taken.insert(parameter.python_name);
+  for (const HeaderParameter& parameter : endpoint.header_parameters) taken.insert(parameter.python_name);
+  for (BodyProperty& property : body->properties) {
+    if (!taken.contains(property.python_name)) {
+      property.collision_prefix.reset();
+      continue;
+    }
+    if (!property.collision_prefix) continue;
+    std::string stem = property.python_name;
+    if (stem.ends_with('_')) {
+      const std::string bare = stem.substr(0, stem.size() - 1);
+      if (naming::is_reserved_name(bare) && !naming::is_python_keyword(bare)) stem = bare;
+    }
+    property.python_name = *property.collision_prefix + "_" + stem;
+    if (endpoint.openapi_31 || property.from_inline_body) property.collision_prefix.reset();
+  }
+}
+
+std::vector<std::string> declared_header_parameter_names(const openapi::Operation& operation,
+                                                         const std::vector<ConstantHeader>& constants,
+                                                         const std::vector<HeaderParameter>& headers) {
+  std::vector<std::string> names;
+  for (const openapi::Parameter& parameter : operation.parameters) {
+    bool declared = false;
+    for (const ConstantHeader& header : constants) declared = declared || header.name == parameter.name;
+    for (const HeaderParameter& header : headers) declared = declared || header.name == parameter.name;
+    if (declared) names.push_back(parameter.name);
+  }
+  return names;
+}
+
+std::vector<HeaderParameter> idempotency_headers(const openapi::OpenApi& document,
+                                                 const openapi::Operation& operation) {
+  const auto& idempotent = operation.idempotent.pick();
+  if (!idempotent || !idempotent->is_bool() || !idempotent->as_bool()) return {};
+  const auto& declared = document.idempotency_headers.pick();
+  if (!declared || !declared->is_array()) return {};
+  std::vector<HeaderParameter> headers;
+  for (const json::Value& element : declared->as_array()) {
+    if (!element.is_object()) continue;
+    const json::Value* header = element.as_object().get("header");
+    if (header == nullptr || !header->is_text()) continue;
+    const std::string_view name = platform::trim_white_space(header->as_text());
+    if (name.empty()) continue;
+    std::string_view bare = name;
+    if (bare.starts_with("X-") || bare.starts_with("x-")) bare.remove_prefix(2);
+    HeaderParameter parameter;
+    parameter.name = std::string(name);
+    parameter.python_name = naming::snake_identifier(bare);
+    parameter.type_ref = TypeRef::primitive(PrimitiveKind::Str);
+    headers.push_back(std::move(parameter));
+  }
+  return headers;
+}
+
+bool retries_disabled(const openapi::Operation& operation) {
+  const auto& retries = operation.retries.pick();
+  if (!retries || !retries->is_object()) return false;
+  const json::Value* disabled = retries->as_object().get("disabled");
+  return disabled != nullptr && disabled->is_bool() && disabled->as_bool();
+}
+
+ServerUrlField server_url_field(const EndpointLoweringInputs& inputs, const openapi::Operation& operation) {
+  if (inputs.operation_servers.empty()) return NoEnvironments{};
+  if (operation.servers.empty()) return DocumentServer{};
+  const openapi::Server& server = operation.servers.front();
+  if (!inputs.document.servers.empty() && server.url == inputs.document.servers.front().url) return DocumentServer{};
+  const auto& name = server.server_name.pick();
+  if (!name || !name->is_text()) return DocumentServer{};
+  const std::string_view trimmed = platform::trim_white_space(name->as_text());
+  if (trimmed.empty()) return DocumentServer{};
+  return OperationServer{naming::keyword_safe_identifier(trimmed)};
+}
+
+std::string description_tail(const std::optional<std::string>& description) {
+  if (!description) return {};
+  std::string_view text = *description;
+  while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.remove_suffix(1);
+  std::size_t spaces = 0;
+  while (spaces < text.size() && text[text.size() - 1 - spaces] == ' ') ++spaces;
+  if (spaces > 0) return std::string(spaces, ' ');
+  const std::string& d = *description;
+  return d.ends_with("\n\n") || d.ends_with("\r\n\r\n") ? "\n" : "";
+}
+
+bool shared_ref_without_key_auth(const openapi::OpenApi& document, const openapi::Operation& operation, bool shares) {
+  const auto& requirements = operation.security ? operation.security : document.security;
+  if (!requirements || requirements->empty()) return shares;
+  for (const auto& requirement : *requirements) {
+    if (requirement.empty()) return shares;
+    for (const auto& [scheme, scopes] : requirement) {
+      const openapi::SecurityScheme* declared = document.components.security_schemes.get(scheme);
+      if (declared != nullptr && declared->ty == openapi::SecuritySchemeType::oauth2) return shares;
+    }
+  }
+  return false;
+}
+
+bool has_json_like_key(const Content& content) {
+  static constexpr std::string_view kKnown[] = {"application/json", "application/octet-stream", "multipart/form-data",
+                                               "multipart/related", "application/x-www-form-urlencoded"};
+  for (const auto& [key, entry] : content) {
+    for (const std::string_view known : kKnown) {
+      if (key == known) return true;
+    }
+    if (openapi::is_json_media_type(key)) return true;
+  }
+  return false;
+}
+
+bool only_empty_json_entries(const Content& content) {
+  for (const auto& [key, entry] : content) {
+    if (!openapi::is_json_media_type(key) || entry.schema || entry.example) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> placeholder_names(std::string_view path) {
+  std::vector<std::string> names;
+  std::size_t open = path.find('{');
+  while (open != std::string_view::npos) {
+    const std::size_t next_open = path.find('{', open + 1);
+    const std::string_view piece = path.substr(open + 1, next_open == std::string_view::npos ? std::string_view::npos
+                                                                                               : next_open - open - 1);
+    const std::size_t close = piece.find('}');
+    if (close != std::string_view::npos) names.emplace_back(piece.substr(0, close));
+    open = next_open;
+  }
+  return names;
+}
+
+std::string full_path(const openapi::OpenApi& document, std::string_view path_key) {
+  std::string base;
+  if (const auto& base_path = document.base_path.pick()) {
+    if (const auto* plain = std::get_if<0>(&*base_path)) {
+      base = *plain;
+    } else {
+      const auto& object = std::get<1>(*base_path);
+      if (!object.paths_include_base_path) base = object.path;
+    }
+  }
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  return base + std::string(path_key);
+}
+
+EndpointLoweringInputs endpoint_lowering_inputs(const openapi::OpenApi& document,
+                                                const std::vector<TypeDefinition>& finished_definitions,
+                                                PythonLiteralWriter literal) {
+  return EndpointLoweringInputs{document,
+                                finished_definitions,
+                                collect_client_headers(document).names,
+                                collect_client_variables(document),
+                                operation_server_fields(document),
+                                body_reference_uses(document),
+                                std::move(literal)};
+}
+
+Endpoint lower_endpoint(const EndpointLoweringInputs& inputs, std::string_view path_key, std::string_view method,
+                        const openapi::Operation& operation, std::vector<NamespacedType>& namespaced) {
+  const openapi::OpenApi& document = inputs.document;
+  Endpoint endpoint;
+  OperationLoweringContext context;
+  context.earlier_definitions = &inputs.finished_definitions;
+  context.component_schemas = &document.components.schemas;
+  const std::string stem = operation_name_stem(operation, method, path_key);
+  const bool synthetic = uses_synthetic_examples(document, operation);
+  EndpointScope scope{document,      operation,      stem + "Request",
+                      context,       inputs.finished_definitions, inputs.literal,
+                      synthetic,     &inputs.body_reference_uses};
+
+  endpoint.group_path = openapi::operation_group_path(operation, path_key);
+  endpoint.method_name = operation_method_name(operation, method, path_key);
+  endpoint.path = full_path(document, path_key);
+  for (const ClientVariable& variable : inputs.client_variables) {
+    if (endpoint.path.find("{" + variable.name + "}") != std::string::npos) {
+      endpoint.client_variables.push_back(variable);
+    }
+  }
+
+  endpoint.path_parameters = lower_path_parameters(scope, endpoint.client_variables);
+  for (const std::string& name : placeholder_names(path_key)) {
+    bool known = false;
+    for (const PathParameter& parameter : endpoint.path_parameters) known = known || parameter.name == name;
+    for (const ClientVariable& variable : endpoint.client_variables) known = known || variable.name == name;
+    if (known) continue;
+    PathParameter parameter;
+    parameter.name = name;
+    parameter.python_name = naming::snake_identifier(name);
+    parameter.type_ref = TypeRef::primitive(PrimitiveKind::Str);
+    endpoint.path_parameters.push_back(std::move(parameter));
+  }
+  naming::sort_by_path_position(endpoint.path_parameters, path_key);
+  endpoint.query_parameters = lower_query_parameters(scope);
+  endpoint.constant_headers = lower_constant_headers(scope, inputs.client_header_names);
+  endpoint.header_parameters = lower_header_parameters(scope, inputs.client_header_names, endpoint.constant_headers);
+  bool other_location = false;
+  for (const openapi::Parameter& parameter : operation.parameters) {
+    other_location = other_location || (parameter.location && *parameter.location == openapi::ParameterLocation::Other);
+  }
+
+  endpoint.errors = lower_errors(operation);
+  lower_response(scope, stem, endpoint);
+
+  bool declares_parameters = !endpoint.path_parameters.empty() || !endpoint.query_parameters.empty() ||
+                             !endpoint.header_parameters.empty();
+  for (const openapi::Parameter& parameter : operation.parameters) {
+    const bool is_path = parameter.location && *parameter.location == openapi::ParameterLocation::Path;
+    bool variable = false;
+    for (const ClientVariable& client_variable : endpoint.client_variables) {
+      variable = variable || client_variable.name == parameter.name;
+    }
+    declares_parameters = declares_parameters || !(is_path && variable);
+  }
+  endpoint.body = lower_request_body(scope, method, declares_parameters);
+  if (endpoint.body && std::holds_alternative<RawBytesBody>(*endpoint.body)) endpoint.header_parameters.clear();
+
+  move_definitions(context, operation, scope.request_name, endpoint.group_path, namespaced);
+
+  endpoint.openapi_31 = document.openapi.size() >= 3 && document.openapi.starts_with("3.1");
+  if (endpoint.body && std::holds_alternative<InlineBody>(*endpoint.body)) rename_clashing_properties(endpoint);
+  endpoint.declared_header_names =
+      declared_header_parameter_names(operation, endpoint.constant_headers, endpoint.header_parameters);
+  endpoint.pagination = lower_pagination(document, operation, endpoint.query_parameters);
+  endpoint.idempotency_headers = idempotency_headers(document, operation);
+  endpoint.retries_disabled = retries_disabled(operation);
+  endpoint.server_url_field = server_url_field(inputs, operation);
+  set_request_body_fields(scope, endpoint);
+  endpoint.body_shares_response_ref = body_shares_response_ref(operation);
+  endpoint.shared_ref_without_key_auth =
+      shared_ref_without_key_auth(document, operation, endpoint.body_shares_response_ref);
+
+  if (const openapi::Response* success = success_response(operation)) {
+    if (!success->description) {
+      endpoint.response_description = std::nullopt;
+    } else {
+      endpoint.response_description = docstring_text(success->description).value_or(std::string());
+    }
+  } else {
+    endpoint.response_description = std::string();
+  }
+  endpoint.description = definition_docstring(operation.description);
+  endpoint.description_tail = description_tail(operation.description);
+  set_response_fields(scope, endpoint);
+  endpoint.synthetic_examples = synthetic;
+  endpoint.request_method = method;
+
+  endpoint.supported = !other_location;
+  if (endpoint.supported && method != "GET" && method != "HEAD" && operation.request_body && !endpoint.body) {
+    const Content& content = operation.request_body->content;
+    if (has_json_like_key(content) && !only_empty_json_entries(content)) endpoint.supported = false;
+  }
+  endpoint.example_facts = endpoint_example_facts(document, operation, endpoint);
+  return endpoint;
+}
+
+}  // namespace tolvane::ir

@@ -1,0 +1,291 @@
+// The response half of an endpoint.
+#include "ir/api/endpoint_responses.h"
+
+#include <string>
+
+#include "ir/api/event_variants.h"
+#include "ir/types/all_of_lowering.h"
+#include "ir/types/inline_schema.h"
+#include "ir/types/model_fields.h"
+#include "ir/types/union_variants.h"
+#include "ir/api/request_body_helpers.h"
+#include "ir/api/responses.h"
+#include "ir/api/success_responses.h"
+#include "ir/types/docstrings.h"
+#include "ir/types/enum_members.h"
+#include "ir/types/schema_shapes.h"
+#include "ir/types/schema_type.h"
+#include "ir/types/type_helpers.h"
+#include "naming/identifiers.h"
+#include "openapi/query/reference_text.h"
+#include "openapi/query/schema_predicates.h"
+
+namespace tolvane::ir {
+
+namespace {
+
+using openapi::Schema;
+
+const openapi::Streaming* declaration(const openapi::Operation& operation) {
+  const auto& picked = operation.streaming.pick();
+  return picked ? &*picked : nullptr;
+}
+
+// The condition's text after its first "." is not empty.
+bool condition_set(const openapi::StreamingConfig& config) {
+  if (!config.stream_condition) return false;
+  const std::string& condition = *config.stream_condition;
+  const std::size_t dot = condition.find('.');
+  return !(dot == std::string::npos ? condition : condition.substr(dot + 1)).empty();
+}
+
+bool declared_streaming(const openapi::Streaming* streaming) {
+  if (streaming == nullptr) return false;
+  if (const bool* flag = std::get_if<bool>(streaming)) return *flag;
+  const auto& config = std::get<openapi::StreamingConfig>(*streaming);
+  return !condition_set(config) && config.format.has_value();
+}
+
+const std::vector<Schema>* composition_of(const Schema& schema) {
+  if (schema.one_of) return &*schema.one_of;
+  if (schema.any_of) return &*schema.any_of;
+  return nullptr;
+}
+
+const Schema* component_reference(const openapi::OpenApi& document, const Schema* schema) {
+  if (schema == nullptr || !schema->reference) return nullptr;
+  return document.components.schemas.get(std::string(openapi::last_segment(*schema->reference)));
+}
+
+bool type_absent_or_only_null(const Schema& schema) {
+  if (!schema.ty) return true;
+  if (std::holds_alternative<std::string>(*schema.ty)) return false;
+  for (const std::string& word : std::get<std::vector<std::string>>(*schema.ty)) {
+    if (word != "null") return false;
+  }
+  return true;
+}
+
+bool constrains_nothing(const Schema& schema) {
+  return !schema.reference && type_absent_or_only_null(schema) && !schema.one_of && !schema.any_of &&
+         !schema.all_of && !schema.enum_values && !schema.const_value && schema.properties.values.empty() &&
+         !schema.additional_properties && !schema.items;
+}
+
+bool is_binary_string(const Schema& schema) {
+  return openapi::first_non_null_type(schema) == "string" && schema.format && *schema.format == "binary";
+}
+
+std::optional<TypeRef> lower_union_response(EndpointScope& scope, std::string_view stem, const Schema& schema,
+                                            const openapi::Operation& working) {
+  const std::vector<Schema>& members = *composition_of(schema);
+  if (members.size() == 1 && !schema.reference && schema.properties.values.empty() && !schema.discriminator &&
+      !openapi::schema_is_nullable(schema) && members.front().reference) {
+    return TypeRef::named(openapi::schema_ref_type_name(*members.front().reference));
+  }
+  if (schema.reference) return response_type(working);
+  const std::string name = std::string(stem) + "Response";
+  const std::optional<std::string> docstring = docstring_text(schema.description);
+  if (auto type = lower_scoped_union(scope.context, name, schema, docstring)) return type;
+  const bool null_member = has_null_variant(members);
+  std::vector<TypeRef> types = lower_variants_without_null(scope.context, name, members, true);
+  scope.context.definitions.emplace_back(
+      Alias{name, naming::snake_name(name), docstring, TypeRef::union_of(std::move(types))});
+  TypeRef named = TypeRef::named(name);
+  return null_member ? make_optional(std::move(named)) : named;
+}
+
+std::optional<TypeRef> lower_plain_response(EndpointScope& scope, std::string_view stem, const Schema& schema,
+                                            const openapi::Operation& working) {
+  if (schema.properties.values.empty() && !schema.additional_properties && schema.all_of &&
+      schema.all_of->size() == 1 && schema.all_of->front().reference) {
+    return named_or_optional(schema, *schema.all_of->front().reference);
+  }
+  if (openapi::schema_is_object_model(schema)) {
+    const std::string name = std::string(stem) + "Response";
+    std::optional<std::string> docstring;
+    if (schema.description) {
+      docstring = schema.description->empty() ? std::string() : docstring_text(schema.description);
+    }
+    lower_inline_object(scope.context, name, schema, docstring);
+    return TypeRef::named(name);
+  }
+  if (is_map_schema(schema)) {
+    const auto* values = schema.additional_properties ? std::get_if<1>(&*schema.additional_properties) : nullptr;
+    const Schema* value_schema = values != nullptr && *values ? &**values : nullptr;
+    const std::vector<Schema>* members = value_schema != nullptr ? composition_of(*value_schema) : nullptr;
+    if (members == nullptr) return response_type(working);
+    const std::string name = std::string(stem) + "ResponseValue";
+    std::vector<TypeRef> types = lower_variant_list(scope.context, name, *members);
+    scope.context.definitions.emplace_back(Alias{name, naming::snake_name(name),
+                                                 docstring_text(value_schema->description),
+                                                 TypeRef::union_of(std::move(types))});
+    return TypeRef::dict(TypeRef::primitive(PrimitiveKind::Str), TypeRef::named(name));
+  }
+  std::optional<TypeRef> items =
+      lower_array_of_inline_enum(scope.context, std::string(stem) + "Response", schema);
+  items = union_response_items(std::move(items), scope.context, stem, schema);
+  items = object_response_items(std::move(items), scope.context, stem, schema);
+  if (!items) return response_type(working);
+  return openapi::schema_is_nullable(schema) ? make_optional(std::move(*items)) : std::move(*items);
+}
+
+bool has_text_media(const Content& content) {
+  for (const auto& [key, entry] : content) {
+    if (is_text_media_type(key)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool endpoint_streams(const openapi::OpenApi& document, const openapi::Operation& operation) {
+  const openapi::Response* success = success_response(operation);
+  if (success == nullptr) return false;
+  if (declared_streaming(declaration(operation))) return true;
+  if (success->content.contains("application/json")) return false;
+  const openapi::MediaTypeDecl* events = success->content.get("text/event-stream");
+  if (events == nullptr) return false;
+  return !events->schema || !is_binary_string_ref(document, *events->schema);
+}
+
+std::optional<TypeRef> union_response_items(std::optional<TypeRef> previous, OperationLoweringContext& context,
+                                            std::string_view stem, const Schema& schema) {
+  if (previous) return previous;
+  const std::string name = std::string(stem) + "ResponseItem";
+  if (openapi::first_non_null_type(schema) != "array" || !schema.items) return std::nullopt;
+  const Schema& items = *schema.items;
+  const std::vector<Schema>* members = composition_of(items);
+  if (members == nullptr) return std::nullopt;
+  if (const Schema* variant = sole_non_null_variant(items)) {
+    TypeRef type = variant->reference ? TypeRef::named(openapi::schema_ref_type_name(*variant->reference))
+                                      : lower_schema_type(*variant);
+    return TypeRef::list(make_optional(std::move(type)));
+  }
+  const std::optional<std::string> docstring = docstring_text(items.description);
+  if (lower_scoped_union(context, name, items, docstring)) return TypeRef::list(TypeRef::named(name));
+  const bool null_member = has_null_variant(*members);
+  std::vector<TypeRef> types = lower_non_null_variants(context, name, *members);
+  context.definitions.emplace_back(
+      Alias{name, naming::snake_name(name), docstring, TypeRef::union_of(std::move(types))});
+  TypeRef item = TypeRef::named(name);
+  return TypeRef::list(null_member ? make_optional(std::move(item)) : std::move(item));
+}
+
+std::optional<TypeRef> object_response_items(std::optional<TypeRef> previous, OperationLoweringContext& context,
+                                             std::string_view stem, const Schema& schema) {
+  if (previous) return previous;
+  if (openapi::first_non_null_type(schema) != "array" || !schema.items || schema.items->reference ||
+      !openapi::schema_is_object_model(*schema.items)) {
+    return std::nullopt;
+  }
+  const std::string name = std::string(stem) + "ResponseItem";
+  lower_inline_object_documented(context, name, *schema.items);
+  return TypeRef::list(TypeRef::named(name));
+}
+
+void lower_response(EndpointScope& scope, std::string_view stem, Endpoint& endpoint) {
+  const openapi::Operation& operation = scope.operation;
+  endpoint.streaming = endpoint_streams(scope.document, operation);
+  const openapi::Operation working = endpoint.streaming ? with_event_stream_as_json(operation) : operation;
+  const Schema* schema = success_response_schema(working);
+  std::optional<TypeRef> type;
+  if (schema == nullptr) {
+    type = response_type(working);
+  } else if (const Schema* member = sole_non_null_variant(*schema)) {
+    type = member->reference ? TypeRef::optional(TypeRef::named(openapi::schema_ref_type_name(*member->reference)))
+                             : make_optional(lower_schema_type(*member));
+  } else if (composition_of(*schema) != nullptr) {
+    type = lower_union_response(scope, stem, *schema, working);
+  } else if (schema->reference) {
+    type = response_type(working);
+  } else {
+    type = lower_plain_response(scope, stem, *schema, working);
+  }
+  if (type) {
+    if (const Schema* component = component_reference(scope.document, schema)) {
+      if (openapi::schema_declares_null(*component) || is_null_only_schema(*component)) {
+        type = make_optional(std::move(*type));
+      }
+    }
+    if (returns_nothing(working)) {
+      const auto* success = success_response_by_key(working);
+      const Content* content = success != nullptr ? &success->second.content : nullptr;
+      const bool text_only = content != nullptr && !content->contains("application/json") &&
+                             !content->contains("*/*") && has_text_media(*content);
+      const bool is_204 = working.responses.contains("204") && success != nullptr && success->first == "204";
+      if (!text_only && !is_204) {
+        if (schema != nullptr && type->is_primitive(PrimitiveKind::Any)) {
+          type = TypeRef::optional(std::move(*type));
+        } else {
+          type = make_optional(std::move(*type));
+        }
+      }
+    }
+  }
+  if (endpoint.streaming) {
+    endpoint.stream_item_type = std::move(type);
+  } else {
+    endpoint.response_type = std::move(type);
+  }
+}
+
+void set_response_fields(const EndpointScope& scope, Endpoint& endpoint) {
+  const openapi::Operation& operation = scope.operation;
+  const openapi::Streaming* streaming = declaration(operation);
+  if (!endpoint.streaming) {
+    endpoint.stream = NotStreaming{};
+  } else if (streaming != nullptr &&
+             (std::get_if<bool>(streaming) != nullptr
+                  ? std::get<bool>(*streaming)
+                  : (!condition_set(std::get<openapi::StreamingConfig>(*streaming)) &&
+                     std::get<openapi::StreamingConfig>(*streaming).format == openapi::StreamFormat::Json))) {
+    endpoint.stream = JsonStream{};
+  } else {
+    SseStream sse;
+    if (streaming != nullptr) {
+      if (const auto* config = std::get_if<openapi::StreamingConfig>(streaming)) sse.terminator = config->terminator;
+    }
+    const openapi::Operation events_view = with_event_stream_as_json(operation);
+    const Schema* component = component_reference(scope.document, success_response_schema(events_view));
+    if (component != nullptr && component->one_of && component->discriminator &&
+        component->discriminator->property_name == "event") {
+      if (all_event_envelopes(*component->one_of, scope.document)) {
+        sse.events = !component->discriminator->mapping.empty()
+                         ? event_variants_from_mapping(component->discriminator->mapping)
+                         : event_variants_from_members(*component->one_of, scope.document);
+      }
+    }
+    endpoint.stream = std::move(sse);
+  }
+
+  const Schema* s0 = success_response_schema(operation);
+  const auto* success = success_response_by_key(operation);
+  const Schema* component = component_reference(scope.document, s0);
+  endpoint.response_ref_unconstrained = component != nullptr && constrains_nothing(*component);
+  endpoint.response_discarded = returns_nothing(operation) || (success != nullptr && success->second.reference) ||
+                                endpoint.response_ref_unconstrained || (s0 != nullptr && constrains_nothing(*s0)) ||
+                                (s0 != nullptr && s0->unresolved_reference);
+  if (success != nullptr) {
+    const Content& content = success->second.content;
+    endpoint.response_text =
+        !content.contains("application/json") && !content.contains("*/*") && has_text_media(content);
+    endpoint.returns_file = returns_file(scope.document, operation.responses);
+    endpoint.returns_markdown = content.contains("text/markdown") && !endpoint.returns_file;
+    if (const openapi::MediaTypeDecl* any = content.get("*/*")) {
+      endpoint.binary_any_response = any->schema && !any->schema->reference && is_binary_string(*any->schema);
+    }
+  } else {
+    endpoint.returns_file = returns_file(scope.document, operation.responses);
+  }
+  for (const auto& [key, response] : operation.responses) {
+    if (key.empty() || key.front() != '2') continue;
+    for (const auto& [media, entry] : response.content) {
+      if (!entry.schema) continue;
+      const Schema* target = component_reference(scope.document, entry.schema.get());
+      if (is_binary_string(target != nullptr ? *target : *entry.schema)) endpoint.binary_success_response = true;
+    }
+  }
+}
+
+}  // namespace tolvane::ir

@@ -1,0 +1,567 @@
+// How an SDK method sends its operation's request body.
+#include "ir/api/request_body.h"
+
+#include <set>
+#include <string>
+
+#include "ir/api/body_examples.h"
+#include "ir/types/all_of_lowering.h"
+#include "ir/types/inline_schema.h"
+#include "ir/types/model_fields.h"
+#include "ir/types/union_variants.h"
+#include "ir/api/request_body_helpers.h"
+#include "ir/types/body_properties.h"
+#include "ir/types/docstrings.h"
+#include "ir/types/schema_shapes.h"
+#include "ir/types/schema_type.h"
+#include "ir/types/type_helpers.h"
+#include "json/json_writer.h"
+#include "naming/identifiers.h"
+#include "openapi/query/path_item_operations.h"
+#include "openapi/query/schema_predicates.h"
+#include "platform/trim.h"
+
+namespace tolvane::ir {
+
+namespace {
+
+using openapi::MediaTypeDecl;
+using openapi::Schema;
+
+const std::vector<Schema>* composition_of(const Schema& schema) {
+  if (schema.one_of) return &*schema.one_of;
+  if (schema.any_of) return &*schema.any_of;
+  return nullptr;
+}
+
+bool declared_true(const openapi::RequestBody& body) { return body.required.value_or(false); }
+bool not_declared_false(const openapi::RequestBody& body) { return body.required.value_or(true); }
+
+const Schema* component_of(const EndpointScope& scope, const Schema& schema) {
+  if (!schema.reference) return nullptr;
+  return component_by_last_segment(scope.document.components.schemas, *schema.reference);
+}
+
+std::optional<std::string> compact_example(const EndpointScope& scope, const MediaTypeDecl& entry) {
+  const json::Value* value = media_type_example(scope.document, entry);
+  return value != nullptr ? std::optional<std::string>(json::write_compact(*value)) : std::nullopt;
+}
+
+bool has_title_or_description(const Schema& schema) { return schema.title || schema.description; }
+
+bool additional_properties_true(const Schema& schema) {
+  const bool* flag = schema.additional_properties ? std::get_if<bool>(&*schema.additional_properties) : nullptr;
+  return flag != nullptr && *flag;
+}
+
+bool additional_properties_false(const Schema& schema) {
+  const bool* flag = schema.additional_properties ? std::get_if<bool>(&*schema.additional_properties) : nullptr;
+  return flag != nullptr && !*flag;
+}
+
+bool is_binary_string(const Schema& schema) {
+  return openapi::first_non_null_type(schema) == "string" && schema.format && *schema.format == "binary";
+}
+
+// The schema of a form entry: its component when the reference names one, else itself.
+const Schema& form_schema(const EndpointScope& scope, const Schema& schema) {
+  const Schema* component = component_of(scope, schema);
+  return component != nullptr ? *component : schema;
+}
+
+FormBody form_body(EndpointScope& scope, const Schema& schema, const MediaTypeDecl& entry, bool multipart) {
+  return FormBody{form_body_properties(scope.context, scope.request_name, schema, entry.encoding, multipart,
+                                       scope.literal),
+                  multipart};
+}
+
+std::optional<EndpointBody> union_form_body(EndpointScope& scope, const Schema& schema,
+                                            const openapi::RequestBody& request_body, bool declares_parameters) {
+  const std::string name = declares_parameters ? scope.request_name + "Body" : scope.request_name;
+  const std::vector<Schema>& members = *composition_of(schema);
+  std::vector<TypeRef> types;
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    types.push_back(lower_union_variant(scope.context, name, i, members[i], members));
+  }
+  scope.context.definitions.emplace_back(Alias{name, naming::snake_name(name), docstring_text(schema.description),
+                                               TypeRef::union_of(dedup_types(std::move(types)))});
+  SingleBody body;
+  body.content_type = "application/x-www-form-urlencoded";
+  body.type_ref = TypeRef::named(name);
+  body.required = declared_true(request_body);
+  body.complex = true;
+  body.described = true;
+  return body;
+}
+
+std::optional<EndpointBody> form_rule(EndpointScope& scope, const openapi::RequestBody& request_body,
+                                      bool declares_parameters) {
+  const auto& content = request_body.content;
+  if (const MediaTypeDecl* related = content.get("multipart/related")) {
+    if (!related->schema) return std::nullopt;
+    return form_body(scope, form_schema(scope, *related->schema), *related, true);
+  }
+  const MediaTypeDecl* entry = content.get("multipart/form-data");
+  const bool multipart = entry != nullptr;
+  if (entry == nullptr) entry = content.get("application/x-www-form-urlencoded");
+  if (entry == nullptr || !entry->schema) return std::nullopt;
+  const Schema& schema = form_schema(scope, *entry->schema);
+  if (!multipart && composition_of(schema) != nullptr) {
+    return union_form_body(scope, schema, request_body, declares_parameters);
+  }
+  FormBody body = form_body(scope, schema, *entry, multipart);
+  const json::Value* example = entry->example ? &*entry->example : nullptr;
+  if (example == nullptr) {
+    for (const auto& [name, named] : entry->examples) {
+      if ((example = resolve_example(scope.document, named)) != nullptr) break;
+    }
+  }
+  apply_example_to_properties(body.properties, example, true);
+  return body;
+}
+
+std::optional<EndpointBody> binary_rule(const EndpointScope& scope, const openapi::RequestBody& request_body) {
+  const std::string* chosen = nullptr;
+  for (const auto& [key, entry] : request_body.content) {
+    if (!is_binary_body_media(scope.document, key, entry)) continue;
+    const std::string_view type = std::string_view(key).substr(0, key.find('/'));
+    if (type == "image" || type == "audio" || type == "video") return RawBytesBody{key};
+    if (chosen == nullptr) chosen = &key;
+  }
+  if (chosen == nullptr) return std::nullopt;
+  return RawBytesBody{*chosen};
+}
+
+// A JSON body whose schema has no reference.
+std::optional<EndpointBody> inline_json_body(EndpointScope& scope, const openapi::RequestBody& request_body,
+                                             const std::string& media, const MediaTypeDecl& entry,
+                                             const Schema& schema, bool required,
+                                             const std::optional<std::string>& content_type,
+                                             bool declares_parameters) {
+  if (const Schema* member = sole_non_null_variant(schema)) {
+    SingleBody body;
+    body.content_type = content_type;
+    body.type_ref = ref_or_lower(member->reference, *member);
+    body.required = declared_true(request_body);
+    body.complex = is_complex_type(scope.context, body.type_ref);
+    body.described = true;
+    return body;
+  }
+  if (const std::vector<Schema>* members = composition_of(schema)) {
+    const std::string name = declares_parameters ? scope.request_name + "Body" : scope.request_name;
+    const std::optional<std::string> docstring = docstring_text(schema.description);
+    if (!lower_scoped_union(scope.context, name, schema, docstring)) {
+      std::vector<TypeRef> types = lower_variant_list(scope.context, name, *members);
+      scope.context.definitions.emplace_back(
+          Alias{name, naming::snake_name(name), docstring, TypeRef::union_of(dedup_types(std::move(types)))});
+    }
+    SingleBody body;
+    if (media == "*/*") body.content_type = "*/*";
+    if (const json::Value* example = media_type_example(scope.document, entry)) {
+      body.example = scope.literal(*example, false);
+    }
+    body.type_ref = TypeRef::named(name);
+    body.required = required;
+    body.complex = true;
+    body.described = true;
+    return body;
+  }
+  const auto word = openapi::first_non_null_type(schema);
+  if (word == "object" && schema.properties.values.empty() && schema.properties.declared) {
+    if (!openapi::schema_is_nullable(schema)) return InlineBody{};
+    const std::string name = scope.request_name + "Body";
+    lower_inline_object_documented(scope.context, name, schema);
+    SingleBody body;
+    body.type_ref = TypeRef::named(name);
+    body.required = required;
+    body.complex = true;
+    body.described = true;
+    return body;
+  }
+  if (!schema.properties.values.empty()) {
+    return inline_body_with_bases(schema, scope.finished_definitions, scope.document, entry,
+                                  json_body_properties(schema, scope.context, scope.request_name));
+  }
+  if (schema.all_of && all_plain_objects(*schema.all_of)) {
+    Schema merged = schema;
+    merged.all_of = std::nullopt;
+    std::set<std::string> collisions;
+    std::vector<std::string> required_names = merged.required.names();
+    for (const Schema& member : *schema.all_of) {
+      for (const auto& [key, property] : member.properties.values) {
+        if (merged.properties.values.contains(key)) {
+          collisions.insert(key);
+        } else {
+          merged.properties.values.insert_or_assign(key, property);
+        }
+      }
+      for (const std::string& name : member.required.names()) {
+        bool present = false;
+        for (const std::string& kept : required_names) present = present || kept == name;
+        if (!present) required_names.push_back(name);
+      }
+    }
+    merged.required = openapi::RequiredList::listed(std::move(required_names));
+    return merge_all_of_body(collisions, scope.request_name, scope.document, entry,
+                             json_body_properties(merged, scope.context, scope.request_name));
+  }
+  if (is_map_schema(schema)) {
+    SingleBody body;
+    body.content_type = content_type;
+    body.type_ref = lower_schema_type(schema);
+    body.complex = references_complex_type(body.type_ref, scope.finished_definitions);
+    body.described = content_type ? true : has_title_or_description(schema);
+    const auto* dict = body.type_ref.get_if<DictType>();
+    if (dict != nullptr && dict->value->is_primitive(PrimitiveKind::Str)) {
+      body.example = compact_example(scope, entry);
+    }
+    body.required = required;
+    return body;
+  }
+  if (word == "array") {
+    if (!schema.items) return std::nullopt;
+    const Schema& items = *schema.items;
+    TypeRef item_type = TypeRef::primitive(PrimitiveKind::Any);
+    if (!items.reference && openapi::schema_is_object_model(items)) {
+      const std::string name = scope.request_name + (declares_parameters ? "BodyItem" : "Item");
+      lower_inline_object_documented(scope.context, name, items);
+      item_type = TypeRef::named(name);
+    } else {
+      item_type = lower_schema_type(items);
+    }
+    SingleBody body;
+    body.example = compact_example(scope, entry);
+    body.complex = is_complex_type(scope.context, item_type);
+    body.type_ref = TypeRef::list(std::move(item_type));
+    body.required = required;
+    body.described = has_title_or_description(schema);
+    return body;
+  }
+  const bool open_form = schema.all_of || schema.properties.declared || !additional_properties_false(schema);
+  const bool free_form =
+      open_form ? is_bare_object_schema(schema) : is_bare_object_schema(schema) || is_object_schema(schema);
+  if (free_form) {
+    SingleBody body;
+    body.content_type = content_type;
+    body.example = compact_example(scope, entry);
+    body.type_ref = TypeRef::dict(TypeRef::primitive(PrimitiveKind::Str), TypeRef::primitive(PrimitiveKind::Any));
+    body.required = required;
+    body.described = has_title_or_description(schema);
+    return body;
+  }
+  if (is_unconstrained_schema(schema)) {
+    SingleBody body;
+    body.type_ref = TypeRef::primitive(PrimitiveKind::Any);
+    body.required = schema.nullable.value_or(false) ? false : media == "*/*" ? true : not_declared_false(request_body);
+    return body;
+  }
+  if (media == "*/*" && is_binary_string(schema)) {
+    const json::Value* example = entry.example ? &*entry.example : nullptr;
+    if (example == nullptr && schema.example) example = schema.example.get();
+    if (example == nullptr && !schema.examples.empty()) example = &schema.examples.front();
+    SingleBody body;
+    body.content_type = content_type;
+    body.example = default_string_literal(example != nullptr ? scope.literal(*example, false) : std::nullopt);
+    body.type_ref = TypeRef::primitive(PrimitiveKind::Bytes);
+    body.required = required;
+    return body;
+  }
+  const auto kind = scalar_parameter_kind(schema);
+  if (!kind) return std::nullopt;
+  return scalar_body(content_type, media, schema, required, *kind, scope.document, entry, scope.literal);
+}
+
+// A JSON body whose schema is a reference.
+std::optional<EndpointBody> referenced_json_body(EndpointScope& scope, const openapi::RequestBody& request_body,
+                                                 const std::string& media, const MediaTypeDecl& entry,
+                                                 const Schema& schema, bool required,
+                                                 const std::optional<std::string>& content_type) {
+  const Schema* component = component_of(scope, schema);
+  if (component == nullptr) return std::nullopt;
+  if (component->reference) {
+    component = &resolve_ref_chain(*component, &scope.document.components.schemas, scope.finished_definitions);
+  }
+  const Schema& c = *component;
+  const TypeRef type = TypeRef::named(openapi::schema_ref_type_name(*schema.reference));
+  auto single = [&](bool required_value, bool complex, bool described) {
+    SingleBody body;
+    body.type_ref = type;
+    body.required = required_value;
+    body.complex = complex;
+    body.described = described;
+    return body;
+  };
+  const bool no_properties = c.properties.values.empty();
+  if (c.properties.declared && no_properties && !c.all_of && !c.additional_properties) return InlineBody{};
+  if (openapi::schema_is_nullable(c) && (c.properties.declared || c.all_of)) return single(false, true, false);
+  if (openapi::string_enum_values(c) || is_integer_enum(c)) return single(required, false, true);
+  if (is_binary_string(c)) {
+    SingleBody body = single(declared_true(request_body), false, false);
+    if (media == "*/*") body.content_type = "*/*";
+    body.example = "\"string\"";
+    return body;
+  }
+  if (c.one_of || c.any_of) {
+    SingleBody body = single(required, true, true);
+    body.example = compact_example(scope, entry);
+    return body;
+  }
+  if (is_map_schema(c) && !c.all_of) return single(required, false, true);
+  const auto word = openapi::first_non_null_type(c);
+  if (word == "array") {
+    SingleBody body = single(required, references_complex_type(type, scope.finished_definitions), false);
+    if (const json::Value* example = media_type_example(scope.document, entry)) {
+      body.example = scope.literal(*example, false);
+    }
+    return body;
+  }
+  if (!c.properties.declared && !c.all_of) {
+    if (is_bare_object_schema(c) || word == "integer" || word == "boolean" || word == "string" || word == "number") {
+      SingleBody body = single(required, false, true);
+      body.content_type = content_type;
+      return body;
+    }
+    if (is_null_only_schema(c)) return single(false, false, false);
+    if (is_unconstrained_schema(c)) return single(required, false, false);
+    return std::nullopt;
+  }
+  auto properties = flatten_body_model(openapi::schema_ref_type_name(*schema.reference), scope.finished_definitions);
+  if (!properties) return std::nullopt;
+  return inline_body_from_component(c, scope.document, entry, std::move(*properties));
+}
+
+std::optional<EndpointBody> json_body(EndpointScope& scope, const openapi::RequestBody& request_body,
+                                      const std::string& media, const MediaTypeDecl& entry,
+                                      bool declares_parameters) {
+  if (!entry.schema) {
+    if (!entry.example) return std::nullopt;
+    SingleBody body;
+    body.example = json::write_compact(*entry.example);
+    body.type_ref = TypeRef::primitive(PrimitiveKind::Any);
+    body.required = true;
+    return body;
+  }
+  const Schema& schema = *entry.schema;
+  const Schema* component = component_of(scope, schema);
+  const bool free_form = component != nullptr && free_form_object_kind(*component);
+  const bool open_map = is_map_schema(schema) && !schema.all_of && additional_properties_true(schema);
+  const bool required = (media == "*/*" || not_declared_false(request_body) || free_form || open_map) &&
+                        !openapi::schema_is_nullable(schema);
+  std::optional<std::string> content_type;
+  if (media != "application/json") content_type = media;
+  if (!schema.reference) {
+    return inline_json_body(scope, request_body, media, entry, schema, required, content_type, declares_parameters);
+  }
+  return referenced_json_body(scope, request_body, media, entry, schema, required, content_type);
+}
+
+const MediaTypeDecl* first_with_schema(const openapi::RequestBody& body) {
+  for (const auto& [key, entry] : body.content) {
+    if (entry.schema) return &entry;
+  }
+  return nullptr;
+}
+
+template <class Text>
+bool not_blank(const Text& text) {
+  return text && !platform::trim_white_space(*text).empty();
+}
+
+// The reference text of the first schema-bearing entry of an operation's request body.
+const std::string* chosen_reference(const openapi::Operation& operation) {
+  if (!operation.request_body) return nullptr;
+  const MediaTypeDecl* entry = first_with_schema(*operation.request_body);
+  if (entry == nullptr || !entry->schema->reference) return nullptr;
+  return &*entry->schema->reference;
+}
+
+bool has_example(const Schema& schema) { return schema.example || !schema.examples.empty(); }
+
+void set_component_flags(const Schema& c, Endpoint& endpoint) {
+  bool properties_documented = false;
+  std::size_t read_only = 0;
+  for (const auto& [key, property] : c.properties.values) {
+    properties_documented = properties_documented || property.title || property.description;
+    if (property.read_only.value_or(false)) ++read_only;
+  }
+  endpoint.body_ref_undocumented = !c.title && !c.description && !properties_documented;
+  endpoint.body_ref_has_example = has_example(c);
+  const json::Value* example = c.example ? c.example.get() : c.examples.empty() ? nullptr : &c.examples.front();
+  const json::Value* request_body = nullptr;
+  if (example != nullptr && example->is_object()) request_body = example->as_object().get("request_body");
+  endpoint.body_ref_example_has_request_body = request_body != nullptr;
+  endpoint.body_ref_beta = c.is_beta.value_or(false);
+  if (request_body != nullptr && request_body->is_object() && !c.properties.values.empty()) {
+    bool covered = true;
+    for (const auto& [key, property] : c.properties.values) {
+      covered = covered && request_body->as_object().contains(key);
+    }
+    endpoint.body_ref_example_covers_properties = covered;
+  }
+  endpoint.body_ref_described = not_blank(c.description);
+  endpoint.body_ref_titled = not_blank(c.title);
+  endpoint.body_ref_mostly_read_only = 2 * read_only > c.properties.values.size();
+  endpoint.body_ref_closed = !c.additional_properties;
+}
+
+}  // namespace
+
+std::optional<EndpointBody> lower_request_body(EndpointScope& scope, std::string_view method,
+                                               bool declares_parameters) {
+  if (method == "GET" || method == "HEAD" || !scope.operation.request_body) return std::nullopt;
+  const openapi::RequestBody& request_body = *scope.operation.request_body;
+  const auto& content = request_body.content;
+  if (content.contains("application/octet-stream")) return RawBytesBody{"application/octet-stream"};
+  const std::optional<MediaEntry> media = request_body_media(content);
+  if (!media && (content.contains("multipart/related") || content.contains("multipart/form-data") ||
+                 content.contains("application/x-www-form-urlencoded"))) {
+    return form_rule(scope, request_body, declares_parameters);
+  }
+  if (auto binary = binary_rule(scope, request_body)) return binary;
+  if (!media) return std::nullopt;
+  return json_body(scope, request_body, *media->first, *media->second, declares_parameters);
+}
+
+std::map<std::string, std::size_t> body_reference_uses(const openapi::OpenApi& document) {
+  std::map<std::string, std::size_t> uses;
+  for (const auto& [path, item] : document.paths) {
+    for (const auto& [method, operation] : openapi::path_item_operations(item)) {
+      if (const std::string* reference = chosen_reference(*operation)) ++uses[*reference];
+    }
+  }
+  return uses;
+}
+
+void set_request_body_fields(const EndpointScope& scope, Endpoint& endpoint) {
+  const openapi::Operation& operation = scope.operation;
+  if (!operation.request_body) return;
+  const openapi::RequestBody& request_body = *operation.request_body;
+  const auto& content = request_body.content;
+  const std::optional<MediaEntry> media = request_body_media(content);
+  const bool has_parameters =
+      !endpoint.path_parameters.empty() || !endpoint.query_parameters.empty() || !endpoint.header_parameters.empty();
+
+  endpoint.body_description = trim_trailing_newlines(request_body.description);
+  if (media && media->second->schema && !media->second->schema->reference) {
+    endpoint.body_schema_description = trim_trailing_newlines(media->second->schema->description);
+  }
+  if (media) {
+    const std::string& name = *media->first;
+    if (name.ends_with("ndjson") || name.find(';') != std::string::npos) endpoint.verbatim_content_type = name;
+    if (name != "*/*" && name != "application/json") endpoint.content_type = name;
+  }
+
+  const MediaTypeDecl* typed = media ? media->second : content.get("application/x-www-form-urlencoded");
+  if (typed != nullptr && typed->schema && typed->schema->reference) {
+    const std::string& reference = *typed->schema->reference;
+    const Schema* component = component_by_last_segment(scope.document.components.schemas, reference);
+    const bool empty_object = component != nullptr && component->properties.declared &&
+                              component->properties.values.empty() && !component->all_of &&
+                              !component->additional_properties;
+    bool named_request = false;
+    bool inline_properties = false;
+    if (endpoint.body) {
+      if (const auto* inline_body = std::get_if<InlineBody>(&*endpoint.body)) {
+        inline_properties = !inline_body->properties.empty();
+        for (const BodyProperty& property : inline_body->properties) {
+          named_request = named_request || property.wire_name == "request";
+        }
+      }
+    }
+    const bool chained = media && *media->first == "application/json" && component != nullptr &&
+                         component->reference.has_value();
+    const bool skip = (has_parameters && empty_object) || (inline_properties && !named_request && chained);
+    if (!skip) endpoint.body_type = TypeRef::named(openapi::schema_ref_type_name(reference));
+  }
+
+  const MediaTypeDecl* example_entry = content.get("application/json");
+  if (example_entry == nullptr) {
+    for (const auto& [key, entry] : content) {
+      if (openapi::is_json_media_type(key)) {
+        example_entry = &entry;
+        break;
+      }
+    }
+  }
+  if (example_entry != nullptr) {
+    for (const auto& [name, named] : example_entry->examples) {
+      const json::Value* resolved = resolve_example(scope.document, named);
+      if (resolved == nullptr) continue;
+      endpoint.body_example = example_entry->example ? *example_entry->example : *resolved;
+      break;
+    }
+  }
+
+  const MediaTypeDecl* first = first_with_schema(request_body);
+  if (first != nullptr) {
+    const Schema& schema = *first->schema;
+    if (schema.reference) {
+      endpoint.body_union_untitled = false;
+    } else if ((schema.one_of || schema.any_of) && !schema.discriminator) {
+      if (!not_blank(schema.title)) endpoint.body_union_untitled = true;
+    }
+  }
+
+  if (const MediaTypeDecl* json = content.get("application/json"); json != nullptr && json->schema) {
+    const Schema* counted = json->schema.get();
+    if (counted->reference) {
+      counted = component_by_last_segment(scope.document.components.schemas, *counted->reference);
+    } else if (counted->properties.values.empty()) {
+      counted = nullptr;
+    }
+    if (counted != nullptr && counted->all_of) {
+      bool extends = false;
+      for (const Schema& member : *counted->all_of) extends = extends || member.reference.has_value();
+      if (extends) {
+        endpoint.body_extends = 1;
+        if (json->schema->reference) {
+          const std::string& reference = *json->schema->reference;
+          for (const auto& [name, component] : scope.document.components.schemas) {
+            if (!component.all_of) continue;
+            for (const Schema& member : *component.all_of) {
+              if (member.reference && *member.reference == reference) endpoint.body_extends = 2;
+            }
+          }
+        }
+      }
+    }
+  }
+
+  if (!has_parameters && media && *media->first == "application/json" && media->second->schema) {
+    const Schema& b = *media->second->schema;
+    const bool untitled_union = !request_body.description && !b.reference && !b.title && !b.description &&
+                                (b.one_of || b.any_of);
+    bool single_untitled_ref = false;
+    if (endpoint.body && std::holds_alternative<SingleBody>(*endpoint.body) && !b.description && b.reference) {
+      const Schema* component = component_by_last_segment(scope.document.components.schemas, *b.reference);
+      single_untitled_ref = component != nullptr && !component->title;
+    }
+    endpoint.json_body_union = untitled_union || single_untitled_ref;
+  }
+
+  endpoint.body_required = declared_true(request_body);
+  endpoint.body_multipart_related = content.contains("multipart/related");
+  endpoint.body_name_without_2xx =
+      operation.codegen_request_body_name.has_value() && !operation.responses.contains("2XX");
+  endpoint.body_undescribed = !request_body.description;
+  endpoint.body_is_required = request_body.required;
+  endpoint.body_extra_flag = request_body.from_component;
+  endpoint.body_media_types_several = content.size() >= 2;
+  if (first != nullptr && first->schema->reference) {
+    if (scope.body_reference_uses != nullptr) {
+      const auto found = scope.body_reference_uses->find(*first->schema->reference);
+      endpoint.body_ref_shared = found != scope.body_reference_uses->end() && found->second >= 2;
+    }
+    if (const Schema* c = component_by_last_segment(scope.document.components.schemas, *first->schema->reference)) {
+      set_component_flags(*c, endpoint);
+    }
+  }
+  for (const auto& [key, entry] : content) {
+    endpoint.body_media_has_example = endpoint.body_media_has_example || entry.example || !entry.examples.empty();
+  }
+  if (first != nullptr) {
+    endpoint.body_untyped_object = !first->schema->ty && !first->schema->properties.values.empty();
+  }
+}
+
+}  // namespace tolvane::ir

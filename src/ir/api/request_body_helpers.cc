@@ -1,0 +1,274 @@
+// What the request-body lowering asks of a body.
+#include "ir/api/request_body_helpers.h"
+
+#include <array>
+
+#include "ir/types/all_of_lowering.h"
+#include "ir/types/inline_schema.h"
+#include "ir/types/model_fields.h"
+#include "ir/types/union_variants.h"
+#include "ir/api/success_responses.h"
+#include "ir/types/body_properties.h"
+#include "ir/types/docstrings.h"
+#include "ir/types/schema_shapes.h"
+#include "ir/types/schema_type.h"
+#include "ir/types/type_helpers.h"
+#include "naming/identifiers.h"
+#include "openapi/model/extension_pair.h"
+#include "openapi/query/schema_predicates.h"
+#include "platform/trim.h"
+
+namespace tolvane::ir {
+
+namespace {
+
+using openapi::Schema;
+
+std::string_view trim(std::string_view text) { return platform::trim_white_space(text); }
+
+const Schema& resolved(const ComponentSchemas* component_schemas, const Schema& schema) {
+  if (component_schemas == nullptr || !schema.reference) return schema;
+  const Schema* component = component_by_last_segment(*component_schemas, *schema.reference);
+  return component != nullptr ? *component : schema;
+}
+
+bool type_absent_or_only_null(const Schema& schema) {
+  if (!schema.ty) return true;
+  if (std::holds_alternative<std::string>(*schema.ty)) return false;
+  for (const std::string& word : std::get<std::vector<std::string>>(*schema.ty)) {
+    if (word != "null") return false;
+  }
+  return true;
+}
+
+bool is_empty(const Schema& schema) {
+  return !schema.reference && type_absent_or_only_null(schema) && !schema.one_of && !schema.any_of &&
+         !schema.all_of && !schema.enum_values && !schema.const_value && schema.properties.values.empty() &&
+         !schema.additional_properties && !schema.items;
+}
+
+std::vector<std::string> required_names(const Schema& schema) {
+  return schema.required.is_listed() ? schema.required.names() : std::vector<std::string>{};
+}
+
+bool listed(const std::vector<std::string>& names, std::string_view key) {
+  for (const std::string& name : names) {
+    if (name == key) return true;
+  }
+  return false;
+}
+
+// The override when present and not empty after trimming, else the key; parameter_snake_name of it.
+std::string property_argument_name(const std::string& key, const Schema& property) {
+  const auto& override_name = property.property_name.pick();
+  if (override_name) {
+    const std::string_view trimmed = trim(*override_name);
+    if (!trimmed.empty()) return naming::parameter_snake_name(trimmed);
+  }
+  return naming::parameter_snake_name(key);
+}
+
+bool is_file_property(const Schema& property, bool multipart) {
+  if (multipart && property.any_of) {
+    const Schema* variant = sole_non_null_variant(property);
+    if (variant != nullptr && is_binary_string_schema(*variant)) return true;
+  }
+  if (is_binary_string_schema(property)) return true;
+  return openapi::first_non_null_type(property) == "array" && property.items &&
+         is_binary_string_schema(*property.items);
+}
+
+bool is_json_part(OperationLoweringContext& context, const Schema& property) {
+  const Schema* q = &resolved(context.component_schemas, property);
+  static const std::vector<TypeDefinition> kNoDefinitions;
+  if (q->reference) {
+    q = &resolve_ref_chain(*q, context.component_schemas,
+                           context.earlier_definitions != nullptr ? *context.earlier_definitions : kNoDefinitions);
+  }
+  if (sole_primitive_variant(*q) != nullptr) return false;
+  if (is_empty(*q)) return true;
+  const auto word = openapi::first_non_null_type(*q);
+  if (word == "object" || word == "array") return true;
+  return q->one_of || q->any_of || q->all_of;
+}
+
+const json::Value* own_or_first_example(const Schema& schema) {
+  if (schema.example) return schema.example.get();
+  if (!schema.examples.empty()) return &schema.examples.front();
+  return nullptr;
+}
+
+bool is_int64(const Schema& schema) { return schema.format && *schema.format == "int64"; }
+
+// The example of the first allOf member without a reference that gives one (its items' in brackets).
+std::optional<std::string> all_of_member_example(const Schema& property, const PythonLiteralWriter& literal) {
+  if (!property.all_of) return std::nullopt;
+  for (const Schema& member : *property.all_of) {
+    if (member.reference) continue;
+    if (const json::Value* value = own_or_first_example(member)) {
+      if (auto text = literal(*value, is_int64(member))) return text;
+    }
+    if (member.items) {
+      if (const json::Value* value = own_or_first_example(*member.items)) {
+        if (auto text = literal(*value, is_int64(*member.items))) return "[" + *text + "]";
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> component_example(const OperationLoweringContext& context,
+                                             const std::optional<std::string>& reference) {
+  if (!reference || context.component_schemas == nullptr) return std::nullopt;
+  const Schema* component = component_by_last_segment(*context.component_schemas, *reference);
+  return component != nullptr ? example_literal_unless_map(*component) : std::nullopt;
+}
+
+bool is_deprecated(const Schema& property) { return property.deprecated && !property.reference && !property.all_of; }
+
+}  // namespace
+
+std::optional<MediaEntry> request_body_media(const Content& content) {
+  for (const std::string_view wanted : {std::string_view("application/json"), std::string_view("*/*")}) {
+    for (const auto& [key, entry] : content) {
+      if (key == wanted) return MediaEntry{&key, &entry};
+    }
+  }
+  for (const auto& [key, entry] : content) {
+    if (openapi::is_json_media_type(key)) return MediaEntry{&key, &entry};
+  }
+  return std::nullopt;
+}
+
+bool is_binary_body_media(const openapi::OpenApi& document, std::string_view key, const openapi::MediaTypeDecl& entry) {
+  const std::string_view essence = trim(key.substr(0, key.find(';')));
+  const std::size_t slash = essence.find('/');
+  if (slash == std::string_view::npos) return false;
+  const std::string_view type = essence.substr(0, slash);
+  const std::string_view subtype = essence.substr(slash + 1);
+  static constexpr std::array<std::string_view, 9> kBinaryApplications = {
+      "br", "pdf", "zip", "tar", "gzip", "x-tar", "x-gzip", "octet-stream", "x-zip-compressed"};
+  bool family = type == "font" || type == "image" || type == "audio" || type == "video";
+  if (type == "application") {
+    for (const std::string_view binary : kBinaryApplications) family = family || subtype == binary;
+  }
+  return family && entry.schema && is_binary_string_ref(document, *entry.schema);
+}
+
+bool is_binary_string_ref(const openapi::OpenApi& document, const Schema& schema) {
+  const Schema& target = resolved(&document.components.schemas, schema);
+  return openapi::first_non_null_type(target) == "string" && target.format && *target.format == "binary";
+}
+
+bool is_binary_string_schema(const Schema& schema) {
+  if (openapi::first_non_null_type(schema) != "string") return false;
+  return (schema.format && *schema.format == "binary") ||
+         (schema.content_media_type && *schema.content_media_type == "application/octet-stream");
+}
+
+std::vector<BodyProperty> form_body_properties(OperationLoweringContext& context, std::string_view prefix,
+                                               const Schema& schema,
+                                               const decltype(openapi::MediaTypeDecl::encoding)& encoding,
+                                               bool multipart, const PythonLiteralWriter& literal) {
+  const std::vector<std::string> required = required_names(schema);
+  std::vector<BodyProperty> properties;
+  std::uint64_t position = 0;
+  for (const auto& [key, property] : schema.properties.values) {
+    BodyProperty record;
+    record.is_required = listed(required, key);
+    record.is_file = is_file_property(property, multipart);
+    record.is_json_part = multipart && !record.is_file && is_json_part(context, property);
+    if (is_empty(property) && !property.malformed) {
+      record.type_ref = TypeRef::primitive(PrimitiveKind::Any);
+    } else if (record.is_file) {
+      const bool octet_stream =
+          property.content_media_type && *property.content_media_type == "application/octet-stream";
+      const bool items_octet_stream = property.items && property.items->content_media_type &&
+                                      *property.items->content_media_type == "application/octet-stream";
+      if (octet_stream) {
+        record.type_ref = TypeRef::primitive(PrimitiveKind::Bytes);
+      } else if (items_octet_stream) {
+        record.type_ref = TypeRef::list(TypeRef::primitive(PrimitiveKind::Bytes));
+      } else {
+        record.type_ref = lower_schema_type(property);
+      }
+    } else {
+      record.type_ref = lower_all_of_member(context, prefix, key, property);
+      record.is_complex = is_complex_type(context, record.type_ref);
+    }
+    record.wire_name = key;
+    record.python_name = property_argument_name(key, property);
+    const auto described = all_of_ref_with_description(property);
+    if (property.description) {
+      record.description = docstring_text(property.description);
+    } else if (described && described->description) {
+      record.description = docstring_text(described->description);
+    } else if (record.is_file && multipart && property.items && property.items->description) {
+      record.description = docstring_text(property.items->description);
+    }
+    if (multipart) {
+      if (const openapi::Encoding* part = encoding.get(key); part != nullptr && part->content_type) {
+        record.content_type = *part->content_type;
+      }
+    }
+    record.example = example_literal(property);
+    if (!record.example) record.example = all_of_member_example(property, literal);
+    if (!record.example) {
+      record.example =
+          component_example(context, property.reference ? property.reference
+                                     : described    ? std::optional<std::string>(described->reference)
+                                                    : std::nullopt);
+    }
+    record.order_a = record.order_b = record.order_c = position++;
+    record.is_optional = !record.is_required || openapi::schema_is_nullable(property);
+    record.is_nullable_read_only = openapi::schema_is_nullable(property);
+    record.is_closed_empty_object = is_closed_empty_object(property);
+    record.is_deprecated = is_deprecated(property);
+    properties.push_back(std::move(record));
+  }
+  return properties;
+}
+
+std::vector<BodyProperty> json_body_properties(const Schema& schema, OperationLoweringContext& context,
+                                               std::string_view prefix) {
+  const std::vector<std::string> required = required_names(schema);
+  std::vector<BodyProperty> properties;
+  std::uint64_t position = 0;
+  for (const auto& [key, property] : schema.properties.values) {
+    BodyProperty record;
+    record.wire_name = key;
+    record.python_name = property_argument_name(key, property);
+    record.is_required = listed(required, key);
+    record.order_a = record.order_b = record.order_c = position++;
+    record.type_ref = lower_all_of_member(context, prefix, key, property);
+    record.is_complex = is_complex_type(context, record.type_ref);
+    if (property.description) {
+      record.description = trim_trailing_newlines(property.description);
+    } else if (context.component_schemas != nullptr) {
+      if (auto found = all_of_string_enum_ref(property, *context.component_schemas)) {
+        record.description = trim_trailing_newlines(found->first->description);
+      }
+    }
+    record.collision_prefix = naming::snake_identifier(prefix);
+    record.example = example_literal(property);
+    if (!record.example) record.example = component_example(context, property.reference);
+    record.is_optional = !record.is_required || openapi::schema_is_nullable(property);
+    record.is_nullable_read_only =
+        openapi::schema_is_nullable(property) && (!property.reference || property.reference_nullable);
+    record.from_inline_body = true;
+    record.is_closed_empty_object = is_closed_empty_object(property);
+    record.is_deprecated = is_deprecated(property);
+    properties.push_back(std::move(record));
+  }
+  return properties;
+}
+
+bool body_shares_response_ref(const openapi::Operation& operation) {
+  if (!operation.request_body) return false;
+  const openapi::MediaTypeDecl* json = operation.request_body->content.get("application/json");
+  if (json == nullptr || !json->schema || !json->schema->reference) return false;
+  const Schema* response = success_response_schema(operation);
+  return response != nullptr && response->reference && *response->reference == *json->schema->reference;
+}
+
+}  // namespace tolvane::ir
