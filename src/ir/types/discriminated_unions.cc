@@ -307,9 +307,10 @@ std::optional<std::vector<std::string>> member_type_constant(std::span<const Sch
   return constants;
 }
 
-std::optional<DiscriminatedUnion> build_discriminated_union(LoweringState& state, std::string_view name,
-                                                            std::string_view module_name, const Schema& schema,
-                                                            std::optional<std::string> docstring) {
+namespace {
+
+std::optional<DiscriminatedUnion> build_union(LoweringState& state, std::string_view name, std::string_view module_name,
+                                              const Schema& schema, std::optional<std::string> docstring) {
   const ComponentSchemas* components = state.component_schemas;
   std::span<const Schema> members;
   if (schema.one_of) {
@@ -319,7 +320,7 @@ std::optional<DiscriminatedUnion> build_discriminated_union(LoweringState& state
   } else if (schema.discriminator) {
     Schema copy = schema;
     copy.discriminator = std::nullopt;
-    return build_discriminated_union(state, name, module_name, copy, std::move(docstring));
+    return build_union(state, name, module_name, copy, std::move(docstring));
   } else {
     members = *schema.any_of;
   }
@@ -344,6 +345,18 @@ std::optional<DiscriminatedUnion> build_discriminated_union(LoweringState& state
     return mapping_form(state, name, module_name, schema, members, discriminant, docstring);
   }
   return member_form(state, name, module_name, schema, members, discriminant, docstring);
+}
+
+}  // namespace
+
+std::optional<DiscriminatedUnion> build_discriminated_union(LoweringState& state, std::string_view name,
+                                                            std::string_view module_name, const Schema& schema,
+                                                            std::optional<std::string> docstring) {
+  const std::string key(name);
+  if (!state.unions_in_progress.insert(key).second) return std::nullopt;
+  std::optional<DiscriminatedUnion> built = build_union(state, name, module_name, schema, std::move(docstring));
+  state.unions_in_progress.erase(key);
+  return built;
 }
 
 std::vector<ModelField> variant_fields(const Schema& target, std::string_view discriminant,

@@ -41,6 +41,13 @@ struct LoweringState {
   std::map<std::string, std::string> omitted_properties;
   // The type names of the models under construction.
   std::set<std::string> built_model_names;
+  // The type names of the discriminated unions under construction: a union whose variants' fields lead back
+  // to itself is not built a second time inside itself, which would never end.
+  std::set<std::string> unions_in_progress;
+  // How many property types are being lowered inside one another. Inherited properties and references into
+  // components can make a document's inline schemas unfold without end under ever longer names; past a fixed
+  // nesting no deeper definition is made.
+  unsigned property_depth = 0;
   std::shared_ptr<MergeMemo> merge_memo;
 };
 

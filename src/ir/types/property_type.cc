@@ -164,8 +164,15 @@ std::optional<TypeRef> schema_valued_map(LoweringState& state, const std::string
   if (const std::optional<RefWithDescription> found = all_of_ref_with_description(*value)) {
     const Schema* component = schema_by_ref_name(state.component_schemas, found->reference);
     if (component != nullptr && has_properties(*component) && !is_map_schema(*component)) {
+      // As for any allOf reference: one already being lowered is referred to by its name.
+      if (contains_name(state.names_in_progress, found->reference)) {
+        return string_dict(TypeRef::named(openapi::schema_ref_type_name(found->reference)));
+      }
       const Schema copy = *component;
-      return string_dict(lower_all_of(state, name, copy, found->description));
+      state.names_in_progress.push_back(found->reference);
+      TypeRef value_type = lower_all_of(state, name, copy, found->description);
+      state.names_in_progress.pop_back();
+      return string_dict(std::move(value_type));
     }
   }
   if (is_object_model(*value)) return string_dict(push_model(state, name, *value, docstring_text(value->description)));
@@ -359,10 +366,26 @@ TypeRef composition_property(LoweringState& state, std::string_view parent, std:
   return push_union_alias(state, joined, std::move(types), docstring_text(schema.description));
 }
 
+TypeRef lower_property_type_at(LoweringState& state, std::string_view parent_name, std::string_view property_name,
+                               const Schema& schema);
+
 }  // namespace
 
 TypeRef lower_property_type(LoweringState& state, std::string_view parent_name, std::string_view property_name,
                             const Schema& schema) {
+  // Far deeper than the inline nesting of any real document; reached only by schemas that unfold forever.
+  constexpr unsigned kMaxPropertyDepth = 48;
+  if (state.property_depth >= kMaxPropertyDepth) return lower_schema_type(schema);
+  ++state.property_depth;
+  TypeRef type = lower_property_type_at(state, parent_name, property_name, schema);
+  --state.property_depth;
+  return type;
+}
+
+namespace {
+
+TypeRef lower_property_type_at(LoweringState& state, std::string_view parent_name, std::string_view property_name,
+                               const Schema& schema) {
   const std::string joined = std::string(parent_name) + naming::pascal_case(property_name);
   if (std::optional<TypeRef> type = narrowed_enum(state, joined, schema)) return std::move(*type);
   if (std::optional<TypeRef> type = enum_over_string_component(state, joined, schema)) return std::move(*type);
@@ -390,4 +413,5 @@ TypeRef lower_property_type(LoweringState& state, std::string_view parent_name, 
   return lower_schema_type(schema);
 }
 
+}  // namespace
 }  // namespace tolvane::ir

@@ -249,3 +249,31 @@ TEST(DiscriminantProperties, VariantsOfUnionsAndTheirAllOfParents) {
 
 }  // namespace
 }  // namespace tolvane::ir
+
+namespace tolvane::ir {
+namespace {
+
+TEST(TypeLowering, SchemasThatWouldUnfoldForeverEnd) {
+  // A union whose mapping leads back, through its target's fields, to the same union.
+  const std::vector<std::string> union_cycle =
+      lowered("    A:\n      type: object\n      properties:\n        p0:\n          anyOf:\n            - "
+              "discriminator: {propertyName: k, mapping: {x: '#/components/schemas/A'}}\n            - {type: "
+              "'null'}\n");
+  ASSERT_FALSE(union_cycle.empty());
+  EXPECT_EQ(union_cycle.back().substr(0, 9), "Model A: ");
+  // A map whose values are an allOf reference to the model that holds the map.
+  EXPECT_EQ(lowered("    C:\n      type: object\n      properties:\n        p0:\n          additionalProperties:\n"
+                    "            allOf: [{$ref: '#/components/schemas/C'}, {description: again}]\n"),
+            (std::vector<std::string>{"Model Cp0Value: p0=Dict[Str, Named(C)]",
+                                      "Model C: p0=Dict[Str, Named(Cp0Value)]"}));
+  // A blank property that inherits a composition whose member inherits it again, under ever longer names.
+  const std::vector<std::string> inherited =
+      lowered("    D:\n      allOf:\n        - $ref: '#/components/schemas/E'\n        - properties: {p0: {}}\n"
+              "    E:\n      type: object\n      properties:\n        p0:\n          oneOf:\n            - allOf:\n"
+              "                - $ref: '#/components/schemas/E'\n                - properties: {p0: {}}\n"
+              "            - {type: string}\n");
+  EXPECT_LT(inherited.size(), 20000u);  // property types nest to a fixed depth
+}
+
+}  // namespace
+}  // namespace tolvane::ir
