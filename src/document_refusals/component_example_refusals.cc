@@ -242,7 +242,8 @@ class ComponentChecks {
       }
       auto it = inline_objects.find(components_[k].pascal);
       if (it == inline_objects.end()) continue;
-      auto later = std::find_if(it->second.begin(), it->second.end(), [&](const auto& entry) { return entry.first > k; });
+      auto later =
+          std::find_if(it->second.begin(), it->second.end(), [&](const auto& entry) { return entry.first > k; });
       if (later == it->second.end()) continue;
       std::optional<std::string> label = operation_reaching(document_, s);
       if (!label) continue;

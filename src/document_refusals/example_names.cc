@@ -154,7 +154,8 @@ bool may_be_left_out(const json::Value& document, const json::Value& parameter) 
   if (const json::Value* own = member(parameter, "schema")) {
     schema = follow(document, *own);
     if (schema == nullptr) return true;
-  } else if (const json::Object* content = object_member(parameter, "content"); content != nullptr && !content->empty()) {
+  } else if (const json::Object* content = object_member(parameter, "content");
+             content != nullptr && !content->empty()) {
     const json::Value* held = member(content->entry(0).second, "schema");
     if (held != nullptr) {
       schema = follow(document, *held);

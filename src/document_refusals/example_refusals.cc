@@ -294,7 +294,8 @@ Finding union_example_unexpected_property(const OperationView& view) {
 Finding vorn_examples(const OperationView& view) {
   const json::Array* entries = array_member(view.op, "x-vorn-examples");
   if (entries == nullptr) return std::nullopt;
-  const json::Value* response_schema = view.response_media == nullptr ? nullptr : member(*view.response_media, "schema");
+  const json::Value* response_schema =
+      view.response_media == nullptr ? nullptr : member(*view.response_media, "schema");
   const json::Value* request_schema = view.request_media == nullptr ? nullptr : member(*view.request_media, "schema");
   std::vector<const json::Value*> query;
   for (const json::Value* parameter : view.params) {

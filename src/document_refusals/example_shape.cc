@@ -80,7 +80,9 @@ std::optional<ExampleFinding> check_example_shape(const json::Value& document, c
   if (properties != nullptr ? !(type == nullptr || object_typed) : !object_typed) return std::nullopt;
   if (!value.is_object()) return mismatch;
   for (const std::string_view name : required_names(s)) {
-    if (!has_member(value, name)) return ExampleFinding{DocumentRefusal::kExampleMissingRequiredProperty, std::string(name)};
+    if (!has_member(value, name)) {
+      return ExampleFinding{DocumentRefusal::kExampleMissingRequiredProperty, std::string(name)};
+    }
   }
   const json::Value* additional = member(s, "additionalProperties");
   const bool closed = additional == nullptr || (additional->is_bool() && !additional->as_bool());
