@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document_refusals/json_pointer_lookup.h"
+#include "document_refusals/raw_schema_walkers.h"
 #include "document_refusals/raw_tree.h"
 #include "document_refusals/raw_values.h"
 #include "document_refusals/refusal_messages.h"
@@ -59,6 +60,20 @@ const std::string* mapped_discriminant(const json::Value& schema) {
   const std::string* property = text_member(*discriminator, "propertyName");
   const json::Object* mapping = object_member(*discriminator, "mapping");
   return property != nullptr && mapping != nullptr && !mapping->empty() ? property : nullptr;
+}
+
+// A discriminator whose mapping values are all local references that lead nowhere: what the schema test looks
+// for.
+bool has_unresolvable_mapping(const json::Value& document, const json::Value& schema) {
+  const std::string* property = mapped_discriminant(schema);
+  if (property == nullptr) return false;
+  for (const auto& [key, value] : *object_member(*member(schema, "discriminator"), "mapping")) {
+    if (!value.is_text() || !value.as_text().starts_with('#') ||
+        lookup_local_reference(document, value.as_text()) != nullptr) {
+      return false;
+    }
+  }
+  return true;
 }
 
 std::optional<std::string> find_example_missing_discriminant(const json::Value& example, const json::Value& schema,
@@ -112,12 +127,7 @@ std::optional<std::string> find_unresolvable_discriminator(const json::Value& st
     where = without_leading_roots(*reference);
   }
   if (const std::string* property = mapped_discriminant(*schema)) {
-    for (const auto& [key, value] : *object_member(*member(*schema, "discriminator"), "mapping")) {
-      if (!value.is_text() || !value.as_text().starts_with('#') ||
-          lookup_local_reference(document, value.as_text()) != nullptr) {
-        return std::nullopt;
-      }
-    }
+    if (!has_unresolvable_mapping(document, *schema)) return std::nullopt;
     return where + " discriminator " + *property;
   }
   if (depth < 12) {
@@ -164,7 +174,7 @@ std::optional<std::string> find_unresolvable_discriminator(const json::Value& st
 }
 
 std::optional<std::string> check_operation(const json::Value& document, const json::Value& operation,
-                                           const std::string& label) {
+                                           const std::string& label, bool schema_test_may_find) {
   std::optional<Candidate> request;
   if (const json::Value* body = member(operation, "requestBody")) {
     if (const json::Value* schema = json_schema_of(followed_once(document, *body))) {
@@ -205,6 +215,7 @@ std::optional<std::string> check_operation(const json::Value& document, const js
     }
     return std::nullopt;
   }
+  if (!schema_test_may_find) return std::nullopt;
   std::vector<const Candidate*> candidates;
   if (request) candidates.push_back(&*request);
   if (success) candidates.push_back(&*success);
@@ -224,12 +235,15 @@ base::Status check_missing_discriminant_property(const json::Value& document, co
                                                  bool strict) {
   const json::Object* paths = object_member(document, "paths");
   if (paths == nullptr || paths->empty()) return {};
+  const bool schema_test_may_find =
+      any_object_in(document, [&](const json::Value& schema) { return has_unresolvable_mapping(document, schema); });
   for (const auto& [path_key, item] : *paths) {
     if (!item.is_object()) continue;
     for (const std::string_view method : kOperationKeys) {
       const json::Value* operation = member(item, method);
       if (operation == nullptr || is_marked_ignored(*operation)) continue;
-      if (auto evidence = check_operation(document, *operation, operation_label(method, path_key))) {
+      const std::string label = operation_label(method, path_key);
+      if (auto evidence = check_operation(document, *operation, label, schema_test_may_find)) {
         return document_refusal(spec, strict, DocumentRefusal::kMissingDiscriminantProperty, *evidence);
       }
     }

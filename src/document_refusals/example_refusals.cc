@@ -18,7 +18,15 @@ namespace {
 
 using Finding = std::optional<ExampleFinding>;
 
+// Whether the schema-graph walks of the checks can find anything at all: each finds only at a schema of its kind.
+struct GraphWalkScreen {
+  bool nullable_base = false;
+  bool redeclared_discriminant = false;
+  bool schema_example = false;
+};
+
 struct OperationView {
+  const GraphWalkScreen& screen;
   const json::Value& document;
   const OperationRecord& record;
   const json::Value& op;
@@ -381,49 +389,61 @@ Finding error_response_examples(const OperationView& view) {
 }
 
 Finding check_operation(const OperationView& view) {
-  if (auto f = version_header_redeclared(view)) return f;
-  if (auto f = header_default_differs(view)) return f;
-  if (auto f = request_examples_beside_empty_object(view)) return f;
-  if (auto f = optional_header_examples(view)) return f;
+  Finding f;
+  if ((f = version_header_redeclared(view))) return f;
+  if ((f = header_default_differs(view))) return f;
+  if ((f = request_examples_beside_empty_object(view))) return f;
+  if ((f = optional_header_examples(view))) return f;
   const json::Value& document = view.document;
-  if (auto f = walk_media_schema(view, view.response_media, false,
-                                 [&](const json::Value& s) { return find_nullable_base(document, s); },
-                                 DocumentRefusal::kExampleMissingRequiredProperty, "response extends nullable ")) {
+  if (view.screen.nullable_base &&
+      (f = walk_media_schema(view, view.response_media, false,
+                             [&](const json::Value& s) { return find_nullable_base(document, s); },
+                             DocumentRefusal::kExampleMissingRequiredProperty, "response extends nullable "))) {
     return f;
   }
-  if (auto f = read_only_required_by_base(view)) return f;
-  if (auto f = walk_media_schema(view, view.response_media, false,
-                                 [&](const json::Value& s) { return find_redeclared_discriminant(document, s); },
-                                 DocumentRefusal::kExampleMissingRequiredProperty, "")) {
+  if ((f = read_only_required_by_base(view))) return f;
+  if (view.screen.redeclared_discriminant &&
+      (f = walk_media_schema(view, view.response_media, false,
+                             [&](const json::Value& s) { return find_redeclared_discriminant(document, s); },
+                             DocumentRefusal::kExampleMissingRequiredProperty, ""))) {
     return f;
   }
-  if (view.response_media != nullptr && !has_member(*view.response_media, "example") &&
-      !has_member(*view.response_media, "examples")) {
-    if (auto f = walk_media_schema(view, view.response_media, false, schema_example_mismatch,
-                                   DocumentRefusal::kExampleTypeMismatch, "response ")) {
-      return f;
-    }
+  // H and I: only the media types without an example of their own are walked.
+  const auto without_example = [](const json::Value* media) {
+    return media != nullptr && !has_member(*media, "example") && !has_member(*media, "examples");
+  };
+  if (view.screen.schema_example && without_example(view.response_media) &&
+      (f = walk_media_schema(view, view.response_media, false, schema_example_mismatch,
+                             DocumentRefusal::kExampleTypeMismatch, "response "))) {
+    return f;
   }
-  if (view.request_media != nullptr && !has_member(*view.request_media, "example") &&
-      !has_member(*view.request_media, "examples")) {
-    if (auto f = walk_media_schema(view, view.request_media, true, schema_example_mismatch,
-                                   DocumentRefusal::kExampleTypeMismatch, "request ")) {
-      return f;
-    }
+  if (view.screen.schema_example && without_example(view.request_media) &&
+      (f = walk_media_schema(view, view.request_media, true, schema_example_mismatch,
+                             DocumentRefusal::kExampleTypeMismatch, "request "))) {
+    return f;
   }
-  if (auto f = parameter_examples(view)) return f;
-  if (auto f = media_example(view, view.response_media, "response")) return f;
-  if (auto f = media_example(view, view.request_media, "request")) return f;
-  if (auto f = union_example_unexpected_property(view)) return f;
-  if (auto f = vorn_examples(view)) return f;
+  if ((f = parameter_examples(view))) return f;
+  if ((f = media_example(view, view.response_media, "response"))) return f;
+  if ((f = media_example(view, view.request_media, "request"))) return f;
+  if ((f = union_example_unexpected_property(view))) return f;
+  if ((f = vorn_examples(view))) return f;
   return error_response_examples(view);
 }
 
 }  // namespace
 
 std::optional<ExampleFinding> check_example_refusals(const json::Value& document) {
+  GraphWalkScreen screen;
+  any_object_in(document, [&](const json::Value& schema) {
+    screen.nullable_base = screen.nullable_base || find_nullable_base(document, schema).has_value();
+    screen.redeclared_discriminant =
+        screen.redeclared_discriminant || find_redeclared_discriminant(document, schema).has_value();
+    screen.schema_example = screen.schema_example || schema_example_mismatch(schema).has_value();
+    return false;
+  });
   for (const OperationRecord& record : list_operations(document)) {
-    OperationView view{document,
+    OperationView view{screen,
+                       document,
                        record,
                        *record.operation,
                        *record.path_item,

@@ -202,6 +202,21 @@ std::vector<const json::Value*> oneof_reference_targets(const json::Value& docum
   return targets;
 }
 
+bool any_object_in(const json::Value& value, const std::function<bool(const json::Value& object)>& predicate) {
+  std::vector<const json::Value*> pending = {&value};
+  while (!pending.empty()) {
+    const json::Value* current = pending.back();
+    pending.pop_back();
+    if (current->is_array()) {
+      for (const json::Value& item : current->as_array()) pending.push_back(&item);
+    } else if (current->is_object()) {
+      if (predicate(*current)) return true;
+      for (const auto& [key, member_value] : current->as_object()) pending.push_back(&member_value);
+    }
+  }
+  return false;
+}
+
 std::string compact_json(const json::Value& value) { return json::write_compact(value); }
 
 }  // namespace tolvane::document_refusals

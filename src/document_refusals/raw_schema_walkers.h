@@ -71,6 +71,11 @@ bool is_plain_string_union(const json::Value& schema);
 std::vector<const json::Value*> oneof_reference_targets(const json::Value& document,
                                                         const std::vector<const json::Value*>& schemas);
 
+// Whether some object anywhere in the value (the value itself included) satisfies the predicate. The walks
+// that can only find something at such an object are skipped when none exists: they would otherwise walk the
+// schema graph again for every operation.
+bool any_object_in(const json::Value& value, const std::function<bool(const json::Value& object)>& predicate);
+
 // The value as compact JSON text, for evidence.
 std::string compact_json(const json::Value& value);
 

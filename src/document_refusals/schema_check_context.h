@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "document_refusals/dangling_reference_screen.h"
 #include "document_refusals/schema_shapes.h"
 #include "json/value.h"
 
@@ -24,11 +25,7 @@ struct SchemaCheckContext {
   // on the schema and on how it is reached below the reference, so walking them again finds nothing; they are
   // not walked again for another root.
   std::unordered_set<std::string> clean_tree_references{};
-  // The same for the required-reference walk, with the required flag they were walked with. A reference walked
-  // with one flag may be skipped later under the other, so a walk that skipped such a reference is not known
-  // to be clean and is not kept.
-  std::set<std::pair<std::string, bool>> clean_required_references{};
-  std::size_t unsure_reference_skips = 0;
+  DanglingReferenceScreen& dangling_references;
 };
 
 // Where a schema under test was reached from; it decides which default checks run.

@@ -17,8 +17,4 @@ namespace tolvane::document_refusals {
                                                    const std::string& location, bool required,
                                                    std::set<std::string>& followed);
 
-// Whether a "#/components/schemas/..." reference passes through a "$defs" or "definitions" section below the
-// component (the piece after a keyword that names its members is a name or an index, not a section).
-bool passes_through_definitions(std::string_view reference);
-
 }  // namespace tolvane::document_refusals

@@ -89,7 +89,12 @@ base::Status check_operation_schemas(const json::Value& node, SchemaCheckContext
 
 base::Status check_schema_refusals(const json::Value& document, const std::filesystem::path& spec, bool strict) {
   SchemaShapes shapes(document);
-  SchemaCheckContext context{.document = document, .spec_path = spec, .strict = strict, .shapes = shapes};
+  DanglingReferenceScreen dangling_references(document);
+  SchemaCheckContext context{.document = document,
+                             .spec_path = spec,
+                             .strict = strict,
+                             .shapes = shapes,
+                             .dangling_references = dangling_references};
   context.object_types = build_type_name_map(shapes, TypeNameMode::Object);
   context.model_types = build_type_name_map(shapes, TypeNameMode::Model);
   context.global_header_names = global_header_names(document, context.model_types);

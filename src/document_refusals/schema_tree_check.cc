@@ -138,20 +138,9 @@ bool has_no_live_value(const json::Array& values) {
   return true;
 }
 
-}  // namespace
-
-base::Status check_schema_tree(const json::Value& node, SchemaCheckContext& context, const std::string& location,
-                               SchemaCheckMode mode, std::unordered_set<std::string>& visited) {
-  if (is_marked_ignored(node) || !node.is_object()) return {};
-  if (const std::string* reference = text_member(node, "$ref");
-      reference != nullptr && reference->starts_with('#') && visited.insert(*reference).second &&
-      !context.clean_tree_references.contains(*reference)) {
-    if (const json::Value* target = lookup_local_reference(context.document, *reference)) {
-      TOLVANE_TRY(check_schema_tree(*target, context, without_leading_root(*reference), SchemaCheckMode::Nested,
-                                    visited));
-    }
-    context.clean_tree_references.insert(*reference);
-  }
+// The checks of the node itself, after its reference's target and before its children.
+base::Status check_own_members(const json::Value& node, SchemaCheckContext& context, const std::string& location,
+                               SchemaCheckMode mode) {
   const json::Array* one_of = array_member(node, "oneOf");
   const json::Array* any_of = array_member(node, "anyOf");
   if (((one_of != nullptr && one_of->size() > 1) || (any_of != nullptr && any_of->size() >= 2)) &&
@@ -164,25 +153,68 @@ base::Status check_schema_tree(const json::Value& node, SchemaCheckContext& cont
       values != nullptr && text_member_is(node, "type", "string") && has_no_live_value(*values)) {
     return refuse(context, DocumentRefusal::kGeneratorLintFailure, location + " enum has no non-null value");
   }
-  if (const json::Object* properties = object_member(node, "properties")) {
-    for (const auto& [name, property] : *properties) {
-      TOLVANE_TRY(check_schema_tree(property, context, location + "/properties/" + name, SchemaCheckMode::Property,
-                                    visited));
+  return {};
+}
+
+}  // namespace
+
+// The walk keeps its own stack: reference chains may be as long as the document. The order of the checks is
+// that of a depth-first walk: a followed reference's target first, then the node's own checks, then its
+// children in order.
+base::Status check_schema_tree(const json::Value& node, SchemaCheckContext& context, const std::string& location,
+                               SchemaCheckMode mode, std::unordered_set<std::string>& visited) {
+  enum class Step { Visit, OwnChecks, ReferenceDone };
+  struct Task {
+    Step step;
+    const json::Value* node;
+    std::string location;  // for ReferenceDone: the reference
+    SchemaCheckMode mode;
+  };
+  std::vector<Task> tasks;
+  tasks.push_back({Step::Visit, &node, location, mode});
+  std::vector<Task> children;
+  while (!tasks.empty()) {
+    Task task = std::move(tasks.back());
+    tasks.pop_back();
+    const json::Value& current = *task.node;
+    if (task.step == Step::ReferenceDone) {
+      context.clean_tree_references.insert(std::move(task.location));
+      continue;
     }
-  }
-  for (const std::string_view keyword : {"items", "additionalProperties"}) {
-    if (const json::Value* child = member(node, keyword)) {
-      TOLVANE_TRY(check_schema_tree(*child, context, location + "/" + std::string(keyword), SchemaCheckMode::Nested,
-                                    visited));
+    if (task.step == Step::OwnChecks) {
+      TOLVANE_TRY(check_own_members(current, context, task.location, task.mode));
+      continue;
     }
-  }
-  for (const std::string_view keyword : {"allOf", "oneOf", "anyOf"}) {
-    const json::Array* members = array_member(node, keyword);
-    if (members == nullptr) continue;
-    for (std::size_t i = 0; i < members->size(); ++i) {
-      TOLVANE_TRY(check_schema_tree((*members)[i], context,
-                                    location + "/" + std::string(keyword) + "/" + std::to_string(i),
-                                    SchemaCheckMode::Nested, visited));
+    if (is_marked_ignored(current) || !current.is_object()) continue;
+    children.clear();
+    if (const json::Object* properties = object_member(current, "properties")) {
+      for (const auto& [name, property] : *properties) {
+        children.push_back({Step::Visit, &property, task.location + "/properties/" + name, SchemaCheckMode::Property});
+      }
+    }
+    for (const std::string_view keyword : {"items", "additionalProperties"}) {
+      if (const json::Value* child = member(current, keyword)) {
+        children.push_back({Step::Visit, child, task.location + "/" + std::string(keyword), SchemaCheckMode::Nested});
+      }
+    }
+    for (const std::string_view keyword : {"allOf", "oneOf", "anyOf"}) {
+      const json::Array* members = array_member(current, keyword);
+      if (members == nullptr) continue;
+      for (std::size_t i = 0; i < members->size(); ++i) {
+        children.push_back({Step::Visit, &(*members)[i],
+                            task.location + "/" + std::string(keyword) + "/" + std::to_string(i),
+                            SchemaCheckMode::Nested});
+      }
+    }
+    for (auto it = children.rbegin(); it != children.rend(); ++it) tasks.push_back(std::move(*it));
+    tasks.push_back({Step::OwnChecks, &current, std::move(task.location), task.mode});
+    const std::string* reference = text_member(current, "$ref");
+    if (reference != nullptr && reference->starts_with('#') && visited.insert(*reference).second &&
+        !context.clean_tree_references.contains(*reference)) {
+      tasks.push_back({Step::ReferenceDone, &current, *reference, SchemaCheckMode::Nested});
+      if (const json::Value* target = lookup_local_reference(context.document, *reference)) {
+        tasks.push_back({Step::Visit, target, without_leading_root(*reference), SchemaCheckMode::Nested});
+      }
     }
   }
   return {};
