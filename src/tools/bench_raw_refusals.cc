@@ -71,11 +71,19 @@ int time_checks(const char* name, const std::string& text) {
     return 1;
   }
   const double parsed = tools::thread_cpu_ms();
-  const base::Status status = pipeline::run_refusal_checks(
-      pipeline::RefusalStage::RawDocument, {.spec = "bench.json", .vorn_strict = false, .tree = &*tree});
-  const double checked = tools::thread_cpu_ms();
-  std::printf("%s (%zu bytes): parse %.1f ms, raw-document checks %.1f ms%s\n", name, text.size(), parsed - start,
-              checked - parsed, status.ok() ? "" : " (refused)");
+  std::printf("%s (%zu bytes): parse %.1f ms\n", name, text.size(), parsed - start);
+  const std::filesystem::path spec = "bench.json";
+  const pipeline::RefusalInputs inputs{.spec = spec, .vorn_strict = false, .tree = &*tree};
+  double total = 0;
+  for (const pipeline::RefusalCheck& check : pipeline::refusal_checks()) {
+    if (check.stage != pipeline::RefusalStage::RawDocument || check.run == nullptr) continue;
+    const double before = tools::thread_cpu_ms();
+    const bool refused = !check.run(inputs).ok();
+    const double taken = tools::thread_cpu_ms() - before;
+    total += taken;
+    std::printf("  step %s: %.1f ms%s\n", std::string(check.position).c_str(), taken, refused ? " (refused)" : "");
+  }
+  std::printf("  raw-document checks: %.1f ms\n", total);
   return 0;
 }
 
