@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -166,7 +167,10 @@ bool may_be_left_out(const json::Value& document, const json::Value& parameter) 
 }
 
 std::optional<std::string> missing_query_parameter(const json::Value& document, const OperationRecord& record) {
-  std::vector<std::pair<std::string, const json::Value*>> query;
+  // A later parameter of a name replaces the earlier one (an ignored one only removes it); the list keeps the
+  // order in which the kept ones were added. Replaced entries are left empty, so each name is found once.
+  std::vector<std::pair<std::string_view, const json::Value*>> entries;
+  std::unordered_map<std::string_view, std::size_t> position;
   for (const json::Value* holder : {record.path_item, record.operation}) {
     const json::Array* parameters = array_member(*holder, "parameters");
     if (parameters == nullptr) continue;
@@ -175,9 +179,18 @@ std::optional<std::string> missing_query_parameter(const json::Value& document, 
       if (parameter == nullptr || !text_member_is(*parameter, "in", "query")) continue;
       const std::string* name = text_member(*parameter, "name");
       if (name == nullptr) continue;
-      std::erase_if(query, [&](const auto& entry) { return entry.first == *name; });
-      if (!is_marked_ignored(*parameter)) query.emplace_back(*name, parameter);
+      if (auto it = position.find(*name); it != position.end()) {
+        entries[it->second].second = nullptr;
+        position.erase(it);
+      }
+      if (is_marked_ignored(*parameter)) continue;
+      position.emplace(*name, entries.size());
+      entries.emplace_back(*name, parameter);
     }
+  }
+  std::vector<std::pair<std::string_view, const json::Value*>> query;
+  for (const auto& entry : entries) {
+    if (entry.second != nullptr) query.push_back(entry);
   }
   const json::Array* examples = array_member(*record.operation, "x-vorn-examples");
   if (examples == nullptr || query.empty()) return std::nullopt;
@@ -192,7 +205,7 @@ std::optional<std::string> missing_query_parameter(const json::Value& document, 
       const json::Value* value = provided == nullptr ? nullptr : member(*provided, name);
       if (value != nullptr && !value->is_null()) continue;
       return operation_label(record.method, record.path_key) + " x-vorn-examples/" + std::to_string(n) +
-             " query parameter " + name;
+             " query parameter " + std::string(name);
     }
   }
   return std::nullopt;
