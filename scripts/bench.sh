@@ -32,6 +32,10 @@ for doc in diamonds wide; do
 done
 rm -rf "$refusal_docs"
 
+echo "== bench-lowering (load, then lower the whole API: the generated 3 MB JSON document and each corpus document)"
+shopt -s nullglob
+"$build/bench-lowering" "$corpus"/*.yaml "$corpus"/*.yml "$corpus"/*.json
+
 echo "== dump-document (load and normalise; best of 5 runs, wall clock)"
 shopt -s nullglob
 for spec in "$corpus"/*.yaml "$corpus"/*.yml "$corpus"/*.json; do

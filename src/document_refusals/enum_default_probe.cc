@@ -33,8 +33,6 @@ json::Value enum_default_probe_document(const json::Value& schema) {
 
 base::Result<bool> probe_enum_default(const json::Value& schema, std::string_view default_text,
                                       const std::filesystem::path& spec) {
-  // Until lowering is built the probe has nothing to ask; the pipeline stops before generating anyway.
-  if constexpr (!ir::kLoweringBuilt) return true;
   openapi::OpenApi document;
   if (openapi::read_document_from_value(enum_default_probe_document(schema), document).failed()) return true;
   TOLVANE_ASSIGN_OR_RETURN(ir::LoweringOptions options,
