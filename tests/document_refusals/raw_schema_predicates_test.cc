@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document_refusals/document_value.h"
+#include "document_refusals/enum_default_probe.h"
 #include "document_refusals/example_names.h"
 #include "document_refusals/example_shape.h"
 #include "document_refusals/json_pointer_lookup.h"
@@ -14,6 +15,7 @@
 #include "document_refusals/reference_closure.h"
 #include "document_refusals/schema_shapes.h"
 #include "document_refusals/untyped_schema.h"
+#include "json/json_writer.h"
 
 namespace tolvane::document_refusals {
 namespace {
@@ -227,6 +229,18 @@ TEST(HasInferableDiscriminant, PinnedTextsInEveryMember) {
       document,
       members(R"([{"properties": {"k": {"enum": ["cat", "lion"]}}}, {"properties": {"k": {"const": "dog"}}}])")));
   EXPECT_FALSE(has_inferable_discriminant(document, members(R"([{"properties": {"k": {"enum": ["cat"]}}}])")));
+}
+
+TEST(EnumDefaultProbe, ProbeDocumentDropsOnlyTopLevelTolvaneMembersAndTypesAsString) {
+  const json::Value probe = enum_default_probe_document(parse(
+      R"({"x-tolvane-enum-names": {"a": "A"}, "x-vorn-enum-names": {"a": "A"}, "type": "integer", "enum": ["1"],
+          "items": {"x-tolvane-x": 1}})"));
+  EXPECT_EQ(json::write_compact(probe),
+            R"({"openapi":"3.0.3","components":{"schemas":{"EnumDefaultProbe":{"x-vorn-enum-names":{"a":"A"},)"
+            R"("type":"string","enum":["1"],"items":{"x-tolvane-x":1}}}}})");
+  const json::Value untyped = enum_default_probe_document(parse(R"({"enum": ["a"]})"));
+  EXPECT_EQ(json::write_compact(*lookup_json_pointer(untyped, "/components/schemas/EnumDefaultProbe")),
+            R"({"enum":["a"],"type":"string"})");
 }
 
 }  // namespace

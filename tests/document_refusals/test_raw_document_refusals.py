@@ -80,6 +80,11 @@ components:
           schema: {type: array, items: {type: string, enum: [cat, dog]}, default: "fish\\t"}
       responses: {'200': {description: ok}}
 """, 'default-not-enum-value: paths//pets/get/parameters/0/kinds/schema default "fish\\t"'),
+    ("enum default that lowering drops", """paths: {}
+components:
+  schemas:
+    Kind: {type: string, enum: [a b, A-B], default: A-B}
+""", 'default-not-enum-value: components/schemas/Kind default "A-B"'),
     ("named type default", """paths: {}
 components:
   schemas:
@@ -300,6 +305,11 @@ PASSED = [
 components:
   schemas:
     Age: {type: integer, default: 1.5}
+"""),
+    ("enum default probed as a string enum", """paths: {}
+components:
+  schemas:
+    Kind: {type: integer, enum: ['1', '2'], default: '2'}
 """),
     ("union loop through oneOf only", """paths: {}
 components:
