@@ -359,3 +359,21 @@ def test_growing_cycle_below_diamonds_is_still_found(tmp_path):
         "    L15a:\n      allOf: [{$ref: '#/components/schemas/Top'}]")
     spec, done = generate(tmp_path, document)
     assert done.stderr == refusal(spec, "heap-exhausted: components/schemas/Top")
+
+
+CORPUS = ROOT.parent / "shared" / "corpus"
+RAW_IDS = ["heap-exhausted", "object-extends-non-object", "list-default-not-array", "default-not-valid-for-type",
+           "default-not-enum-value", "generator-lint-failure", "named-type-default", "generator-missing-type",
+           "unresolved-schema-reference", "type-not-defined", "missing-discriminant-property",
+           "duplicate-example-name", "example-missing-required-query-parameter", "example-type-mismatch",
+           "example-not-enum-value", "example-unexpected-property", "example-missing-required-property",
+           "header-default-differs-across-operations", "version-header-redeclared-as-parameter"]
+
+
+@pytest.mark.skipif(not CORPUS.is_dir(), reason="the public corpus is not beside the tree")
+@pytest.mark.parametrize("spec", sorted(p.name for p in CORPUS.glob("*") if p.suffix in (".yaml", ".yml", ".json"))
+                         if CORPUS.is_dir() else [])
+def test_corpus_documents_pass_these_checks(tmp_path, spec):
+    done = subprocess.run([str(BINARY), "--no-config", "generate", "--spec", str(CORPUS / spec), "--output",
+                           str(tmp_path / "out")], capture_output=True, text=True, timeout=60)
+    assert not any(f": {refusal_id}: " in done.stderr for refusal_id in RAW_IDS), done.stderr
