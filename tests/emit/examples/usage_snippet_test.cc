@@ -204,7 +204,7 @@ TEST(UsageSnippet, BodyArguments) {
       {"optional Any body without example: no argument", with_body("maybe", any), Form::Readme, "client.maybe()\n"},
       {"only required properties without examples; the method's own name for a digit-led one", people,
        Form::Docstring, "client.people(\n    _2fa=\"123456\",\n    b=\"b\",\n)\n"},
-      {"reference: a null in the endpoint example shows None", people, Form::Reference,
+      {"reference: a null in the endpoint example shows None; a digit-led property keeps the method's name", people, Form::Reference,
        "client.people(\n    nick=None,\n    _2fa=\"2fa\",\n    b=\"b\",\n)\n", &example},
       {"docstring form: required files only, in body order", form, Form::Docstring,
        "client.form(\n    name=\"name\",\n    files=[\"example_files\"],\n)\n"},
@@ -512,8 +512,11 @@ TEST(UsageSnippet, ImportLines) {
 TEST(UsageSnippet, EverySnippetParsesAsPython) {
   const ir::LoweredApi api = example_api();
   std::string program = "import ast\nsnippets = [\n";
+  ir::Endpoint odd_path = adopt_with_owner();  // a wire name Python would refuse bare inside a string
+  odd_path.path_parameters.front().name = "pet\u00a0id\ufe0f\u0301\u2028\"\\";
   const std::vector<ir::Endpoint> endpoints = {endpoint("ping"),   paginated_list(),   streamed_chat("create"),
-                                               tagged_search(),    adopt_with_owner(), events_since(), labelled()};
+                                               tagged_search(),    adopt_with_owner(), events_since(),
+                                               labelled(),         odd_path};
   for (const ir::Endpoint& e : endpoints) {
     for (Form form : {Form::Docstring, Form::Readme, Form::Reference}) {
       for (bool is_async : {false, true}) {
@@ -531,12 +534,16 @@ TEST(UsageSnippet, EverySnippetParsesAsPython) {
   }
   program +=
       "]\n"
+      "escaped = 0\n"
       "for s in snippets:\n"
       "    body = ''.join('    ' + line + '\\n' for line in s.splitlines())\n"
       "    ast.parse('async def wrapper():\\n' + body if 'yield' in s else s)\n"
+      "    if 'pet\\\\xa0id' in s:\n"
+      "        escaped += 1\n"
+      "        assert 'pet_id=\"pet\\\\xa0id\\\\ufe0f\\\\u0301\\\\u2028\\\\\"\\\\\\\\\"' in s, s\n"
       "    if 'note=' in s:\n"
       "        assert '\\u00a0b\\ufe0f e\\u0301' in s\n"
-      "print('ok')\n";
+      "print('ok' if escaped == 6 else escaped)\n";
   const auto run = platform::run_process({.argv = {"python3", "-"}, .stdin_bytes = program});
   ASSERT_TRUE(run.ok());
   EXPECT_EQ(run.output().stdout_bytes, "ok\n") << run.output().stderr_bytes;
