@@ -46,6 +46,10 @@ TEST(MarkdownRework, ArgumentLines) {
        {"client.f(", "    at=datetime.datetime.fromisoformat(", "        \"2024-01-15T08:30:00+00:00\",", "    ),",
         ")"},
        {"client.f(", "    at=datetime.datetime.fromisoformat(\"2024-01-15T08:30:00+00:00\"),", ")"}},
+      {"a comma inside a string does not split it", {"client.f(", "    tags=[\"Hello, world\", 'a, \\'b', \"c\"],", ")"},
+       {"client.f(", "    tags=[", "        \"Hello, world\",", "        'a, \\'b',", "        \"c\"", "    ],", ")"}},
+      {"only the float at the end loses .0", {"client.f(", "    \"k.0, z\": 1.0,", ")"},
+       {"client.f(", "    \"k.0, z\": 1,", ")"}},
       {"no comma before a closing bracket", {"client.f(", "    ids=[", "        1,", "    ],", ")"},
        {"client.f(", "    ids=[", "        1", "    ],", ")"}},
   };

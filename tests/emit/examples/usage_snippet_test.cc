@@ -514,9 +514,12 @@ TEST(UsageSnippet, EverySnippetParsesAsPython) {
   std::string program = "import ast\nsnippets = [\n";
   ir::Endpoint odd_path = adopt_with_owner();  // a wire name Python would refuse bare inside a string
   odd_path.path_parameters.front().name = "pet\u00a0id\ufe0f\u0301\u2028\"\\";
+  ir::Endpoint greetings = tagged_search();  // a comma inside a list item must not split the item
+  greetings.query_parameters.front().example = R"(["Hello, world", "it's \"x, y\""])";
+  note_query_facts(greetings);
   const std::vector<ir::Endpoint> endpoints = {endpoint("ping"),   paginated_list(),   streamed_chat("create"),
                                                tagged_search(),    adopt_with_owner(), events_since(),
-                                               labelled(),         odd_path};
+                                               labelled(),         odd_path,           greetings};
   for (const ir::Endpoint& e : endpoints) {
     for (Form form : {Form::Docstring, Form::Readme, Form::Reference}) {
       for (bool is_async : {false, true}) {
