@@ -214,6 +214,34 @@ TEST(UsageSnippet, BodyArguments) {
   });
 }
 
+// The property order of the example facts: docstrings sort by the second order number, README and reference by
+// the third (inheritance order) or by the body's own order (declaration order).
+TEST(UsageSnippet, BodyPropertyOrder) {
+  std::vector<ir::BodyProperty> properties;
+  const std::uint64_t second[] = {2, 0, 1};
+  const std::uint64_t third[] = {1, 2, 0};
+  for (std::size_t i = 0; i < 3; ++i) {
+    properties.push_back(property(std::string(1, static_cast<char>('a' + i)), str(), true));
+    properties.back().order_b = second[i];
+    properties.back().order_c = third[i];
+  }
+  ir::Endpoint inheritance = with_body("order", ir::InlineBody{properties});
+  for (const ir::BodyProperty& p : properties) inheritance.example_facts.properties.push_back({p.wire_name});
+  inheritance.example_facts.property_order = ir::ExamplePropertyOrder::Inheritance;
+  ir::Endpoint declaration = inheritance;
+  declaration.example_facts.property_order = ir::ExamplePropertyOrder::Declaration;
+  const auto call = [](const char* first, const char* second_name, const char* third_name) {
+    return std::string("client.order(\n") + "    " + first + "=\"" + first + "\",\n    " + second_name + "=\"" +
+           second_name + "\",\n    " + third_name + "=\"" + third_name + "\",\n)\n";
+  };
+  expect_calls({
+      {"inheritance order, docstring", inheritance, Form::Docstring, call("b", "c", "a")},
+      {"inheritance order, README", inheritance, Form::Readme, call("c", "a", "b")},
+      {"declaration order, docstring", declaration, Form::Docstring, call("b", "c", "a")},
+      {"declaration order, README", declaration, Form::Readme, call("a", "b", "c")},
+  });
+}
+
 TEST(UsageSnippet, ParameterArguments) {
   ir::Endpoint headers = endpoint("headers");
   ir::HeaderParameter ids;
