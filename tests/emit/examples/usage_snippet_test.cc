@@ -510,6 +510,21 @@ TEST(UsageSnippet, ClientConstruction) {
             "from acme import Acme\n\nclient = Acme()\nclient.ping()\n");
 }
 
+// A path parameter of a model type: a constructor call in the documents; in a docstring its wire name, and the
+// trial call leaves no import behind.
+TEST(UsageSnippet, ModelPathParameter) {
+  const ir::LoweredApi api = example_api();
+  ir::Endpoint get = endpoint("get");
+  ir::PathParameter pet;
+  pet.name = pet.python_name = "pet";
+  pet.type_ref = named("Pet");
+  get.path_parameters = {pet};
+  EXPECT_EQ(snippet(api, get, Form::Docstring), "from acme import Acme\n\n" + std::string(kClient) +
+                                                    "client.get(\n    pet=\"pet\",\n)\n");
+  EXPECT_EQ(snippet(api, get, Form::Readme), "from acme import Acme, Pet\n\n" + std::string(kClient) +
+                                                 "\nclient.get(\n    pet=Pet(\n        name=\"string\",\n    ),\n)\n");
+}
+
 // The root import of a docstring goes over lines from 81 characters; a namespaced type has its own line.
 TEST(UsageSnippet, ImportLines) {
   ir::LoweredApi api = example_api();
