@@ -10,14 +10,10 @@ namespace tolvane::document_refusals {
 
 namespace {
 
-// Each target is followed once, but nested targets share their subtrees; beyond this many visited nodes the
-// document is refused instead of being walked for minutes.
-constexpr std::size_t kVisitBudget = std::size_t{1} << 24;
-
 bool is_extension_key(std::string_view key) { return key.size() >= 2 && key.starts_with("x-"); }
 
 bool over_budget(ReferenceWalkState& state) {
-  if (++state.visited > kVisitBudget) state.exhausted = true;
+  if (++state.visited > state.budget) state.exhausted = true;
   return state.exhausted;
 }
 

@@ -20,6 +20,9 @@ struct ReferenceWalkState {
   std::set<std::string> in_progress;
   std::set<std::string> done;
   std::size_t visited = 0;
+  // Each target is followed once, but nested targets share their subtrees; beyond this many visited nodes the
+  // document is refused instead of being walked for minutes.
+  std::size_t budget = std::size_t{1} << 24;
   bool exhausted = false;
   std::string exhausted_at;  // the location path of the extension key whose walk ran out
 };

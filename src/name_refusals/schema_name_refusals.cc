@@ -32,9 +32,6 @@ using document_refusals::object_member;
 using document_refusals::raw_member;
 using document_refusals::text_member;
 
-// Each reference is followed to its end once; the budget only stops documents of absurd size.
-constexpr std::size_t kWalkBudget = std::size_t{1} << 24;
-
 std::optional<std::string> declared_type_name(const json::Value& schema) {
   for (const std::string_view key : {"x-tolvane-type-name", "x-vorn-type-name"}) {
     const std::string* name = text_member(schema, key);
@@ -196,7 +193,7 @@ void add_content_schemas(const json::Value& holder, std::vector<const json::Valu
 }
 
 bool walk_property_reference(const json::Value& tree, const json::Value& schema, PropertyReferenceWalk& walk) {
-  if (walk.exhausted || ++walk.steps > kWalkBudget) {
+  if (walk.exhausted || ++walk.steps > walk.budget) {
     walk.exhausted = true;
     return false;
   }
@@ -246,6 +243,11 @@ bool has_recursive_property_reference(const json::Value& tree, const json::Value
 
 base::Status check_schema_name_refusals(const json::Value& tree, const openapi::OpenApi& document,
                                         const fs::path& spec) {
+  return check_schema_name_refusals(tree, document, spec, PropertyReferenceWalk{}.budget);
+}
+
+base::Status check_schema_name_refusals(const json::Value& tree, const openapi::OpenApi& document,
+                                        const fs::path& spec, std::size_t walk_budget) {
   const json::Value* components = raw_member(tree, "components");
   const json::Object* schemas = components == nullptr ? nullptr : object_member(*components, "schemas");
   const json::Object no_schemas;
@@ -254,6 +256,7 @@ base::Status check_schema_name_refusals(const json::Value& tree, const openapi::
   // Phase 1: each component on its own, and against those before it.
   std::map<std::string, ComponentDeclaration> declarations;
   PropertyReferenceWalk walk;
+  walk.budget = walk_budget;
   for (const auto& [name, schema] : *schemas) {
     if (is_schema_marked_ignored(schema)) continue;
     const std::optional<std::string> declared = declared_type_name(schema);

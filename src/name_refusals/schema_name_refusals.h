@@ -20,6 +20,10 @@ namespace tolvane::name_refusals {
 [[nodiscard]] base::Status check_schema_name_refusals(const json::Value& tree, const openapi::OpenApi& document,
                                                       const std::filesystem::path& spec);
 
+// The same with the walk's budget given: beyond it the document is refused with heap-exhausted.
+[[nodiscard]] base::Status check_schema_name_refusals(const json::Value& tree, const openapi::OpenApi& document,
+                                                      const std::filesystem::path& spec, std::size_t walk_budget);
+
 // True when the value's extension members, read together as a schema, mark it ignored.
 bool is_schema_marked_ignored(const json::Value& value);
 
@@ -29,6 +33,8 @@ struct PropertyReferenceWalk {
   std::set<std::string> in_progress;
   std::set<std::string> done;
   std::size_t steps = 0;
+  std::size_t budget = std::size_t{1} << 24;  // each reference is followed to its end once; this stops only
+                                              // documents of absurd size
   bool exhausted = false;
 };
 
