@@ -13,6 +13,7 @@
 #include "document_refusals/raw_operations.h"
 #include "document_refusals/raw_tree.h"
 #include "document_refusals/refusal_messages.h"
+#include "name_refusals/inlined_body_reference.h"
 #include "name_refusals/schema_member_refusals.h"
 #include "name_refusals/schema_name_refusals.h"
 #include "naming/ascii.h"
@@ -174,15 +175,6 @@ struct OperationCheck {
     return {};
   }
 
-  bool inlines_body_reference() const {
-    for (const ir::Endpoint& endpoint : api.endpoints) {
-      if (endpoint.request_method == method && endpoint.path.ends_with(path_key) && endpoint.body_extra_flag) {
-        return true;
-      }
-    }
-    return false;
-  }
-
   base::Status check_body() {
     if (!operation.request_body) return {};
     std::map<std::string, std::string> declared;
@@ -207,7 +199,7 @@ struct OperationCheck {
     for (const auto& [media_type, entry] : operation.request_body->content) {
       if (!entry.schema) continue;
       const Schema& schema = *entry.schema;
-      if (schema.reference && !inlines_body_reference()) continue;
+      if (schema.reference && !inlines_body_reference(api, method, path_key)) continue;
       std::set<std::string> seen;
       std::vector<std::string> keys;
       collect_typed_body_property_names(schema, components, seen, keys, true);

@@ -14,6 +14,7 @@
 #include "ir/api/method_names.h"
 #include "ir/api/parameter_types.h"
 #include "ir/types/schema_access.h"
+#include "name_refusals/inlined_body_reference.h"
 #include "naming/words.h"
 #include "openapi/model/extension_pair.h"
 #include "openapi/query/operation_groups.h"
@@ -90,16 +91,9 @@ struct OperationSteps {
   std::set<std::string> component_types;
   std::map<std::string, std::string> operation_groups;
 
-  bool inlines_body_reference(std::string_view method, const std::string& path) const {
-    for (const ir::Endpoint& endpoint : api.endpoints) {
-      if (endpoint.request_method == method && endpoint.path.ends_with(path) && endpoint.body_extra_flag) return true;
-    }
-    return false;
-  }
-
   base::Status referenced_body_enums(std::string_view method, const std::string& path,
                                      const openapi::Operation& operation) const {
-    if (!operation.request_body || !inlines_body_reference(method, path)) return {};
+    if (!operation.request_body || !inlines_body_reference(api, method, path)) return {};
     for (const auto& [media_type, entry] : operation.request_body->content) {
       if (!entry.schema || !entry.schema->reference || !entry.schema->reference->starts_with(kComponentPrefix)) continue;
       const std::string component = entry.schema->reference->substr(kComponentPrefix.size());

@@ -85,6 +85,16 @@ TEST(LoweredStageRefusals, NameRefusalsInTheirOrder) {
             "names");
 }
 
+TEST(LoweredStageRefusals, ReferencedBodyPropertiesCarriedByTheEndpoint) {
+  const std::string body =
+      "paths:\n  /a/{id}:\n    post:\n      parameters: [{name: id, in: path, required: true, schema: {type: string}}]\n"
+      "      requestBody: {content: {application/json: {schema: {$ref: '#/components/schemas/Body'}}}}\n"
+      "      " + std::string(kOk) + "\n"
+      "components: {schemas: {Body: {type: object, properties: {ident: {type: string, x-tolvane-property-name: id}}}}}\n";
+  EXPECT_EQ(refusal(body), "request-property-name-collision: POST /a/{id} body property \"id\" collides with another "
+                           "request property; give the properties distinct declared names");
+}
+
 // Every check after the typed load passes on the public documents; the one the raw checks refuse is left out.
 TEST(LoweredStageRefusals, TheCorpusPassesTheChecksAfterTheLoad) {
   const std::filesystem::path corpus = std::filesystem::path(TOLVANE_SOURCE_DIR) / "../shared/corpus";
