@@ -232,7 +232,9 @@ struct Checks {
       if (close == std::string::npos) break;
       const std::string placeholder = url.substr(at + 1, close - at - 1);
       bool declared = false;
-      for (const ir::UrlVariable& variable : environments.url_variables) declared = declared || variable.name == placeholder;
+      for (const ir::UrlVariable& variable : environments.url_variables) {
+        declared = declared || variable.name == placeholder;
+      }
       if (!declared) return lint("server " + url + " placeholder " + base::quoted_form(placeholder));
       at = url.find('{', close + 1);
     }

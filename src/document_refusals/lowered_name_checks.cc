@@ -15,10 +15,9 @@ namespace {
 
 std::optional<std::string> idempotency_header_names(const ir::LoweredApi& api) {
   for (const ir::Endpoint& endpoint : api.endpoints) {
-    for (const ir::HeaderParameter& header : endpoint.idempotency_headers) {
-      if (!is_not_token_header_name(header.name)) continue;
+    if (const ir::HeaderParameter* header = first_non_token_header_name(endpoint.idempotency_headers)) {
       return "the document's `x-vorn-idempotency-headers` (or `x-tolvane-idempotency-headers`) names `" +
-             escaped_form(header.name) +
+             escaped_form(header->name) +
              "`, which is no HTTP header name; declare a header name of letters, digits and "
              "`!#$%&'*+-.^_`|~` only";
     }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tolvane::document_refusals {
 
@@ -14,6 +15,15 @@ std::string security_evidence_path(const std::optional<std::string>& scheme);
 // True when the name is empty or holds a character outside the HTTP token set (ASCII letters and digits and
 // "!#$%&'*+-.^_`|~").
 bool is_not_token_header_name(std::string_view name);
+
+// The first item (a record with a `name`) whose name is no HTTP token, or null.
+template <class Item>
+const Item* first_non_token_header_name(const std::vector<Item>& items) {
+  for (const Item& item : items) {
+    if (is_not_token_header_name(item.name)) return &item;
+  }
+  return nullptr;
+}
 
 // True for an empty text, a text starting with an ASCII digit, and a text with any character other than
 // ASCII letters, digits and "_".

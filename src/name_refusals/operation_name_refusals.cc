@@ -255,7 +255,9 @@ struct OperationCheck {
     const ir::ComponentSchemas& components = document.components.schemas;
     for (const openapi::Parameter& parameter : operation.parameters) {
       const std::string location = prefix + " parameter " + parameter.name;
-      if (parameter.schema) TOLVANE_TRY(check_schema_member_refusals(*parameter.schema, location, spec, components, true));
+      if (parameter.schema) {
+        TOLVANE_TRY(check_schema_member_refusals(*parameter.schema, location, spec, components, true));
+      }
       for (const auto& [media_type, entry] : parameter.content) {
         if (entry.schema) TOLVANE_TRY(check_schema_member_refusals(*entry.schema, location, spec, components, true));
       }
@@ -271,9 +273,9 @@ struct OperationCheck {
     }
     for (const auto& [status, response] : operation.responses) {
       for (const auto& [media_type, entry] : response.content) {
-        if (entry.schema) {
-          TOLVANE_TRY(check_schema_member_refusals(*entry.schema, prefix + " response " + status, spec, components, true));
-        }
+        if (!entry.schema) continue;
+        const std::string location = prefix + " response " + status;
+        TOLVANE_TRY(check_schema_member_refusals(*entry.schema, location, spec, components, true));
       }
     }
     return {};

@@ -191,7 +191,9 @@ base::Status check_subschemas(const Schema& schema, const std::string& location,
   for (const auto& [key, property] : schema.properties.values) {
     TOLVANE_TRY(check_schema_member_refusals(property, location + "/properties/" + key, spec, components, true));
   }
-  if (schema.items) TOLVANE_TRY(check_schema_member_refusals(*schema.items, location + "/items", spec, components, true));
+  if (schema.items) {
+    TOLVANE_TRY(check_schema_member_refusals(*schema.items, location + "/items", spec, components, true));
+  }
   if (const Schema* additional = ir::additional_schema(schema)) {
     TOLVANE_TRY(check_schema_member_refusals(*additional, location + "/additionalProperties", spec, components, true));
   }

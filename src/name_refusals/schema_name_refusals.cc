@@ -139,11 +139,14 @@ base::Status check_inline_object_references(const json::Value& tree, const json:
     return {};
   }
   if (const json::Object* properties = object_member(schema, "properties")) {
-    for (const auto& [key, value] : *properties) TOLVANE_TRY(check_inline_object_references(tree, value, location, spec));
+    for (const auto& [key, value] : *properties) {
+      TOLVANE_TRY(check_inline_object_references(tree, value, location, spec));
+    }
   }
   for (const std::string_view key : {"items", "additionalProperties"}) {
     const json::Value* child = raw_member(schema, key);
-    if (child != nullptr && child->is_object()) TOLVANE_TRY(check_inline_object_references(tree, *child, location, spec));
+    if (child == nullptr || !child->is_object()) continue;
+    TOLVANE_TRY(check_inline_object_references(tree, *child, location, spec));
   }
   for (const std::string_view key : {"allOf", "oneOf", "anyOf"}) {
     if (const json::Array* list = array_member(schema, key)) {

@@ -95,7 +95,8 @@ struct OperationSteps {
                                      const openapi::Operation& operation) const {
     if (!operation.request_body || !inlines_body_reference(api, method, path)) return {};
     for (const auto& [media_type, entry] : operation.request_body->content) {
-      if (!entry.schema || !entry.schema->reference || !entry.schema->reference->starts_with(kComponentPrefix)) continue;
+      if (!entry.schema || !entry.schema->reference) continue;
+      if (!entry.schema->reference->starts_with(kComponentPrefix)) continue;
       const std::string component = entry.schema->reference->substr(kComponentPrefix.size());
       const Schema* target = document.components.schemas.get(component);
       if (target == nullptr) continue;

@@ -126,7 +126,8 @@ constexpr std::array<RefusalCheck, 22> kChecks = {{
      "example-missing-required-property, header-default-differs-across-operations, "
      "version-header-redeclared-as-parameter",
      nullptr},
-    {"3.1", FailedLoad, Name, "type-name-collision, type-name-not-letter-led, generated-file-name-too-long", schema_names},
+    {"3.1", FailedLoad, Name, "type-name-collision, type-name-not-letter-led, generated-file-name-too-long",
+     schema_names},
     {"3.2", FailedLoad, Name, "request-property-name-collision", request_property_collisions},
     {"5", LoadedDocument, Document, "unsupported-openapi-version", loaded_version},
     {"6.1", LoadedDocument, Document, "paginated-nullable-response", paginated_nullable_response},

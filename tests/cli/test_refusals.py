@@ -65,10 +65,12 @@ CASES = {
         f"paths:\n  /pets:\n    get:\n      parameters: [{{$ref: 'other.yaml#/Id'}}]\n      {OK}\n",
         "unresolved-reference: paths//pets/get/parameters/0: other.yaml#/Id"),
     "extension that refers back to its schema": (
-        f"paths: {{}}\ncomponents:\n  schemas:\n    Node: {{type: object, x-parent: {{$ref: '#/components/schemas/Node'}}}}\n",
+        "paths: {}\ncomponents:\n  schemas:\n"
+        "    Node: {type: object, x-parent: {$ref: '#/components/schemas/Node'}}\n",
         "extension-reference-cycle: components/schemas/Node/x-parent"),
     "HEAD operation with a request body": (
-        f"paths:\n  /pets:\n    head:\n      requestBody: {{content: {{application/json: {{schema: {{type: object}}}}}}}}\n"
+        "paths:\n  /pets:\n    head:\n"
+        "      requestBody: {content: {application/json: {schema: {type: object}}}}\n"
         f"      {OK}\n",
         "head-request-body: HEAD /pets"),
     "root security naming an undefined scheme": (
@@ -83,7 +85,8 @@ CASES = {
         "endpoint-auth-undefined: GET /pets security/oauth"),
     "pagination that reads a nullable response": (
         "paths:\n  /items:\n    get:\n"
-        "      x-vorn-pagination: {cursor: $request.cursor, next_cursor: $response.meta.next, results: $response.data}\n"
+        "      x-vorn-pagination:\n"
+        "        {cursor: $request.cursor, next_cursor: $response.meta.next, results: $response.data}\n"
         "      parameters: [{name: cursor, in: query, schema: {type: string}}]\n"
         "      responses:\n        '200':\n          description: ok\n"
         "          content: {application/json: {schema: {$ref: '#/components/schemas/Page'}}}\n"
@@ -163,7 +166,8 @@ def test_a_diamond_of_extension_references_is_walked_in_linear_time(tmp_path):
     done = generate(tmp_path, text)
     assert time.monotonic() - start < 2.0
     assert "extension-reference-cycle" not in done.stderr
-    looped = text.replace(f"    N{levels}: {{type: object}}", f"    N{levels}: {{x-c: {{$ref: '#/components/schemas/N0'}}}}")
+    looped = text.replace(f"    N{levels}: {{type: object}}",
+                          f"    N{levels}: {{x-c: {{$ref: '#/components/schemas/N0'}}}}")
     start = time.monotonic()
     assert refused(tmp_path, looped) == "extension-reference-cycle: components/schemas/N0/x-a"
     assert time.monotonic() - start < 2.0

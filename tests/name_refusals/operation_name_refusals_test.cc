@@ -88,8 +88,8 @@ TEST(EnumMemberClash, ValuesGivingOneMemberNameAreRefusedOnlyForEnumClasses) {
   const base::Status status = check_enum_member_clash(api, "api.yaml");
   ASSERT_FALSE(status.ok());
   EXPECT_EQ(base::error_message(status.error()),
-            "invalid OpenAPI document api.yaml: enum-name-unsuitable: enum Kind values \"a-b\" and \"a_b\" both give the "
-            "member name A_B; declare a usable name with x-tolvane-enum");
+            "invalid OpenAPI document api.yaml: enum-name-unsuitable: enum Kind values \"a-b\" and \"a_b\" both give "
+            "the member name A_B; declare a usable name with x-tolvane-enum");
   api.enum_type = settings::EnumType::Literals;
   EXPECT_TRUE(check_enum_member_clash(api, "api.yaml").ok());
 }

@@ -112,7 +112,8 @@ TEST(GeneratePipeline, LoadErrorsAreReportedWhileLaterStagesAreNotBuilt) {
   TempDir dir;
   const fs::path spec = dir.write("api.yaml",
                                   "openapi: 3.0.3\ninfo: {title: Pets, version: '1'}\npaths: {}\n"
-                                  "components:\n  schemas:\n    Pet: {properties: {owner: {$ref: 'missing.yaml#/P'}}}\n");
+                                  "components:\n  schemas:\n"
+                                  "    Pet: {properties: {owner: {$ref: 'missing.yaml#/P'}}}\n");
   const testing::BinaryRun run = generate(spec, dir.path() / "out", {});
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_TRUE(run.err.starts_with("tolvane: could not resolve remote $ref `missing.yaml#/P` in ")) << run.err;

@@ -87,10 +87,12 @@ TEST(LoweredStageRefusals, NameRefusalsInTheirOrder) {
 
 TEST(LoweredStageRefusals, ReferencedBodyPropertiesCarriedByTheEndpoint) {
   const std::string body =
-      "paths:\n  /a/{id}:\n    post:\n      parameters: [{name: id, in: path, required: true, schema: {type: string}}]\n"
+      "paths:\n  /a/{id}:\n    post:\n"
+      "      parameters: [{name: id, in: path, required: true, schema: {type: string}}]\n"
       "      requestBody: {content: {application/json: {schema: {$ref: '#/components/schemas/Body'}}}}\n"
       "      " + std::string(kOk) + "\n"
-      "components: {schemas: {Body: {type: object, properties: {ident: {type: string, x-tolvane-property-name: id}}}}}\n";
+      "components: {schemas: {Body: {type: object, properties: {ident: {type: string, "
+      "x-tolvane-property-name: id}}}}}\n";
   EXPECT_EQ(refusal(body), "request-property-name-collision: POST /a/{id} body property \"id\" collides with another "
                            "request property; give the properties distinct declared names");
 }
