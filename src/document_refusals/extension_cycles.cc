@@ -74,7 +74,8 @@ std::optional<std::string> find_extension_reference_cycle(const json::Value& nod
     if (is_extension_key(key)) {
       if (in_property_schema && raw_member(value, "$ref") != nullptr) continue;
       if (extension_value_reaches_cycle(value, tree, state)) return child;
-      if (state.exhausted && state.exhausted_at.empty()) state.exhausted_at = child;
+      // Walks of targets run inside this one; the key of the outermost walk, the document's own, is set last.
+      if (state.exhausted) state.exhausted_at = child;
     } else if (key == "enum" || key == "const" || key == "example" || key == "default" || key == "examples") {
       continue;
     } else if (key == "properties") {

@@ -24,7 +24,7 @@ struct ReferenceWalkState {
   // document is refused instead of being walked for minutes.
   std::size_t budget = std::size_t{1} << 24;
   bool exhausted = false;
-  std::string exhausted_at;  // the location path of the extension key whose walk ran out
+  std::string exhausted_at;  // the location path of the document's extension key whose walk ran out
 };
 
 ReferenceWalkState new_reference_walk_state();
