@@ -69,6 +69,14 @@ TEST(RequestPath, PlaceholdersAndLiteralText) {
     python::ImportSet imports = root_imports();
     EXPECT_EQ(render_request_path(with_path(path), imports), expected) << path;
   }
+  // A converted value whose annotation holds quoted text cannot sit inside the f-string before Python 3.12.
+  ir::Endpoint literal = with_path("/k/{id}/v");
+  literal.path_parameters[0].complex_value = true;
+  literal.path_parameters[0].type_ref = TypeRef::union_of({TypeRef::named("Key"), TypeRef::literal({"a\"b"})});
+  python::ImportSet imports = root_imports();
+  EXPECT_EQ(render_request_path(literal, imports),
+            "\"k/\" + encode_path_param(convert_and_respect_annotation_metadata(object_=id_, annotation=typing.Union["
+            "Key, typing.Literal[\"a\\\"b\"]], direction='write')) + \"/v\"");
 }
 
 std::vector<std::string> arguments(const ir::Endpoint& endpoint, python::ImportSet& imports) {
