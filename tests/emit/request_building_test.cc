@@ -149,6 +149,35 @@ TEST(RequestArguments, FormWithAParameterNamedJsonUsesTheAliasedModule) {
   EXPECT_EQ(imports.render().substr(0, 21), "import json as _json\n");
 }
 
+// A part with a content type is wrapped by core.with_content_type, so `core` is imported even when no file
+// parameter's annotation imports it; an omitted optional part (OMIT) is not wrapped.
+TEST(RequestArguments, ContentTypedPartsImportCore) {
+  ir::Endpoint endpoint;
+  ir::BodyProperty note = property("note", "note");
+  note.content_type = "text/plain";
+  note.is_optional = true;
+  endpoint.body = ir::FormBody{{note}, true};
+  python::ImportSet imports(python::ModuleLocation::sub_package("a/b"), {});
+  EXPECT_EQ(arguments(endpoint, imports),
+            (std::vector<std::string>{
+                "            data={},",
+                "            files={",
+                "                **(",
+                "                    {",
+                "                        \"note\": core.with_content_type(file=note, "
+                "default_content_type=\"text/plain\")",
+                "                    }",
+                "                    if note is not None and note is not OMIT",
+                "                    else {}",
+                "                ),",
+                "            },",
+                "            request_options=request_options,",
+                "            omit=OMIT,",
+                "            force_multipart=True,",
+            }));
+  EXPECT_EQ(imports.render(), "import json\n\nfrom ... import core");
+}
+
 TEST(RequestArguments, HeaderEntriesFollowTheDeclaredOrderAndEscapeValues) {
   ir::Endpoint endpoint;
   endpoint.constant_headers = {{"X-B", "tab\there \x7F"}, {"X-\"C", "c"}};
