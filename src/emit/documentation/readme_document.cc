@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "emit/client_tree.h"
+#include "emit/documentation/call_path.h"
 #include "emit/documentation/readme_template.h"
 #include "emit/documentation/usage_examples.h"
-#include "emit/examples/endpoint_signature.h"
 #include "naming/words.h"
 
 namespace tolvane::emit::documentation {
@@ -185,7 +185,7 @@ Pieces environments_block(const ir::LoweredApi& api) {
 
 Pieces streaming_block(const ir::LoweredApi& api, const ir::Endpoint& endpoint, const Pieces& construction) {
   std::string imports = "from " + api.package_name + " import " + api.client_class_name;
-  std::string call = examples::client_call_path(endpoint) + "()";
+  std::string call = example_call_path(endpoint) + "()";
   if (std::optional<std::vector<std::string>> snippet = readme_snippet(api, endpoint, false)) {
     const auto starts = [](std::string_view prefix) {
       return [prefix](const std::string& line) { return line.starts_with(prefix); };
@@ -212,7 +212,7 @@ Pieces streaming_block(const ir::LoweredApi& api, const ir::Endpoint& endpoint, 
 }
 
 Pieces pagination_block(const ir::LoweredApi& api, const ir::Endpoint& endpoint, const Pieces& construction) {
-  const std::string call_path = examples::client_call_path(endpoint);
+  const std::string call_path = example_call_path(endpoint);
   Pieces block;
   return block << "## Pagination\n"
                   "\n"
@@ -252,8 +252,7 @@ std::string raw_block(const ir::Endpoint& endpoint, const std::string& call) {
            "    for item in page:\n"
            "        print(item)  # access the underlying object(s)\n";
   }
-  std::string method = endpoint.method_name;
-  while (!method.empty() && method.back() == '_') method.pop_back();
+  const std::string method = example_method_name(endpoint.method_name);
   const std::string raw_call =
       (endpoint.group_path.empty() ? "response = client.with_raw_response."
                                    : "response = client." + dotted(endpoint.group_path) + ".with_raw_response.") +
@@ -278,7 +277,7 @@ std::optional<base::GeneratedFile> write_readme(const ir::LoweredApi& api) {
 
   const std::string org = naming::pascal_words(api.package_name);
   const bool arguments = has_arguments(*example);
-  const std::string call_path = examples::client_call_path(*example);
+  const std::string call_path = example_call_path(*example);
   const std::string call = call_path + (arguments ? "(...)" : "()");
   const Pieces construction = client_construction(api);
   const auto first_candidate = [&](const auto& passes) -> const ir::Endpoint* {

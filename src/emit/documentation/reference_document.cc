@@ -7,6 +7,7 @@
 #include <cctype>
 #include <utility>
 
+#include "emit/documentation/call_path.h"
 #include "emit/documentation/usage_examples.h"
 #include "emit/python/annotation.h"
 #include "emit/template_environment.h"
@@ -256,7 +257,7 @@ base::Result<std::string> reference_entry(const templating::Environment& environ
   if (snippet) {
     for (std::size_t i = 0; i < snippet->size(); ++i) example += (i == 0 ? "" : "\n") + (*snippet)[i];
   } else {
-    example = examples::client_call_path(endpoint) + (has_parameters ? "(...)" : "()");
+    example = example_call_path(endpoint) + (has_parameters ? "(...)" : "()");
   }
 
   std::vector<ReferenceParam> rows;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "emit/client_tree.h"
+#include "emit/documentation/markdown_code_blocks.h"
 #include "emit/template_environment.h"
 #include "support/golden.h"
 
@@ -33,6 +34,11 @@ void expect_file(const std::string& contents, const std::string& relative) {
   const std::string expected = testing::source_file(relative);
   EXPECT_EQ(contents, expected) << relative << ": " << testing::first_difference(contents, expected)
                                 << " (TOLVANE_UPDATE_EXPECTED=1 rewrites the expected files; review every line)";
+}
+
+void expect_code_blocks_parse(const std::string& markdown) {
+  if (!std::filesystem::exists(testing_support::venv_python())) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
+  EXPECT_EQ(testing_support::unparsable_code_blocks(markdown), "");
 }
 
 std::string reference_of(const ir::LoweredApi& api) {
@@ -68,6 +74,7 @@ TEST(ReferenceDocument, ParameterlessRootGet) {
   EXPECT_TRUE(text.starts_with("# Reference\n<details><summary><code>client.<a href=\"src/acme/client.py\">"
                                "get_status</a>() -> typing.Any</code></summary>\n"));
   EXPECT_TRUE(text.ends_with("</dl>\n</details>\n\n"));
+  expect_code_blocks_parse(text);
 }
 
 TEST(ReferenceDocument, NoDocumentedEndpoints) {
@@ -146,8 +153,9 @@ ir::Endpoint rich_endpoint() {
 }
 
 TEST(ReferenceDocument, ParameterRewrites) {
-  expect_file(reference_of(api_with({rich_endpoint()}, {"users", "users/admin"})),
-              "tests/emit/fixtures/documentation/reference_parameters.md");
+  const std::string text = reference_of(api_with({rich_endpoint()}, {"users", "users/admin"}));
+  expect_file(text, "tests/emit/fixtures/documentation/reference_parameters.md");
+  expect_code_blocks_parse(text);
 }
 
 // A request alias shown as one request parameter, an Optional one when the body is not required; a "*/*" bytes
@@ -170,7 +178,9 @@ TEST(ReferenceDocument, BodiesAndResponses) {
   ir::Endpoint binary = endpoint("", "download");
   binary.binary_success_response = true;
   binary.returns_file = true;
-  expect_file(reference_of(api_with({alias, upload, binary})), "tests/emit/fixtures/documentation/reference_bodies.md");
+  const std::string text = reference_of(api_with({alias, upload, binary}));
+  expect_file(text, "tests/emit/fixtures/documentation/reference_bodies.md");
+  expect_code_blocks_parse(text);
 }
 
 TEST(ReferenceDocument, CollapseDocTypeText) {
