@@ -100,10 +100,12 @@ TEST(ReadmeDocument, SectionsOfAnApiWithoutServers) {
 TEST(ReadmeDocument, EnvironmentsAndNoOptionalSections) {
   ir::Endpoint get = endpoint("", "get_status");
   ir::LoweredApi api = api_with({get});
+  api.layout = settings::Layout::Flat;
   api.environments = ir::Environments{"AcmePetsEnvironment", {"PRODUCTION", "https://api.acme.test"}, {}, "", {}, {}};
   api.client_variables.push_back({"region", "region", "@@USAGE@@ \"eu\""});
   const std::string text = readme_of(api);
   expect_file(text, "tests/emit/fixtures/documentation/readme_environments.md");
+  EXPECT_NE(text.find("?utm_source=AcmePets%2FPython)\n"), std::string::npos);
   EXPECT_NE(text.find("- [Usage](#usage)\n- [Environments](#environments)\n- [Async Client](#async-client)\n"),
             std::string::npos);
   EXPECT_NE(text.find("    region=\"@@USAGE@@ \\\"eu\\\"\",\n    environment=AcmePetsEnvironment.PRODUCTION,\n"),
@@ -144,6 +146,31 @@ TEST(ReadmeDocument, ExampleEndpointChoice) {
               std::string::npos)
         << c.what;
   }
+}
+
+// A paginated example walks a pager in the raw-response block.
+TEST(ReadmeDocument, RawBlockOfPaginatedExample) {
+  ir::Endpoint list = endpoint("pets", "list");
+  list.query_parameters.push_back({});
+  list.query_parameters.back().name = "page";
+  list.query_parameters.back().python_name = "page";
+  list.query_parameters.back().type_ref = TypeRef::primitive(PrimitiveKind::Int);
+  list.pagination = ir::EndpointPagination{"data", std::nullopt, "page", str()};
+  const std::string text = readme_of(api_with({list}, {"pets"}));
+  EXPECT_NE(text.find("from acme_pets import AcmePets\n\n"
+                      "client = AcmePets(\n    ...,\n)\n"
+                      "pager = client.pets.list(...)\n"
+                      "print(pager.response)  # access the typed response for the first page\n"
+                      "for item in pager:\n"
+                      "    print(item)  # access the underlying object(s)\n"
+                      "for page in pager.iter_pages():\n"
+                      "    print(page.response)  # access the typed response for each page\n"
+                      "    for item in page:\n"
+                      "        print(item)  # access the underlying object(s)\n"
+                      "```\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("```\n\n## Pagination\n"), std::string::npos);
+  expect_code_blocks_parse(text);
 }
 
 // No endpoint can serve as the example: none documented, or only a raw byte upload.
