@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
 #include "emit/documentation/call_path.h"
 #include "emit/documentation/usage_examples.h"
@@ -51,7 +53,7 @@ bool starts_with_digit(std::string_view text) {
 
 const ir::BodyProperty* property_named(std::span<const ir::BodyProperty> properties, std::string_view python_name) {
   const auto found = std::find_if(properties.begin(), properties.end(),
-                                  [&](const ir::BodyProperty& property) { return property.python_name == python_name; });
+                                  [&](const ir::BodyProperty& p) { return p.python_name == python_name; });
   return found == properties.end() ? nullptr : &*found;
 }
 
@@ -175,7 +177,8 @@ ReferenceParam keyword_row(const ir::Endpoint& endpoint, const SignatureParamete
 }
 
 // Every parameter without a default from the three lists in turn, then every one with a default.
-std::vector<const SignatureParameter*> keyword_order(std::initializer_list<const std::vector<SignatureParameter>*> lists) {
+std::vector<const SignatureParameter*> keyword_order(
+    std::initializer_list<const std::vector<SignatureParameter>*> lists) {
   std::vector<const SignatureParameter*> order;
   for (const bool with_default : {false, true}) {
     for (const std::vector<SignatureParameter>* list : lists) {
