@@ -88,7 +88,10 @@ struct ReferenceParam {
 std::vector<SignatureParameter> listed_body(const ir::Endpoint& endpoint, const examples::EndpointSignature& signature,
                                             python::ImportSet& imports) {
   std::vector<SignatureParameter> body = signature.body;
-  if (!endpoint.body_extra_flag && endpoint.body && endpoint.body_type) {
+  // A referenced object whose properties the method takes one by one is listed by those properties, as the
+  // method declares them; any other referenced body is one request value.
+  const bool properties_inlined = endpoint.body && std::holds_alternative<ir::InlineBody>(*endpoint.body);
+  if (!properties_inlined && endpoint.body && endpoint.body_type) {
     ir::TypeRef type = *endpoint.body_type;
     const auto* single = std::get_if<ir::SingleBody>(&*endpoint.body);
     if (single != nullptr && !single->required) type = ir::TypeRef::optional(std::move(type));

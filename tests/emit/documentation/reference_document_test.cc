@@ -146,7 +146,7 @@ ir::Endpoint rich_endpoint() {
   body.properties = {name, second_factor, stream};
   e.body = body;
   e.stream_condition_property = "stream";
-  e.body_extra_flag = true;
+  e.body_type = TypeRef::named("ImportRequest");
   e.streaming = true;
   e.stream_item_type = TypeRef::primitive(PrimitiveKind::DateTime);
   return e;
