@@ -74,7 +74,9 @@ TEST(DocumentationFiles, CorpusCodeBlocksParse) {
   for (const char* name : {"petstore.yaml", "petstore-expanded.yaml", "api-with-examples.yaml",
                            "callback-example.yaml", "link-example.yaml", "twilio_messaging_v1.json"}) {
     const DocumentationFiles files = documentation_of(corpus / name);
-    if (files.readme) EXPECT_EQ(testing_support::unparsable_code_blocks(*files.readme), "") << name << " README.md";
+    if (files.readme) {
+      EXPECT_EQ(testing_support::unparsable_code_blocks(*files.readme), "") << name << " README.md";
+    }
     if (files.reference != "# Reference\n") {
       EXPECT_EQ(testing_support::unparsable_code_blocks(files.reference), "") << name << " reference.md";
     }
