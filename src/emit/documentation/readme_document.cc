@@ -4,6 +4,9 @@
 #include "emit/documentation/readme_document.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -86,6 +89,7 @@ std::string dotted(std::string path) {
 // children, then the root client's own.
 std::vector<const ir::Endpoint*> candidate_endpoints(const ir::LoweredApi& api) {
   const ClientTree tree = build_client_tree(api.subclient_paths);
+  const std::set<std::string, std::less<>> subclients(api.subclient_paths.begin(), api.subclient_paths.end());
   std::vector<std::string> groups;
   std::vector<std::string> stack(children_of(tree, "").rbegin(), children_of(tree, "").rend());
   while (!stack.empty()) {
@@ -93,15 +97,15 @@ std::vector<const ir::Endpoint*> candidate_endpoints(const ir::LoweredApi& api) 
     stack.pop_back();
     const std::vector<std::string>& children = children_of(tree, path);
     stack.insert(stack.end(), children.rbegin(), children.rend());
-    if (std::find(api.subclient_paths.begin(), api.subclient_paths.end(), path) != api.subclient_paths.end()) {
-      groups.push_back(std::move(path));
-    }
+    if (subclients.contains(path)) groups.push_back(std::move(path));
   }
   groups.emplace_back();
+  std::map<std::string_view, std::vector<const ir::Endpoint*>> by_group;
+  for (const ir::Endpoint& endpoint : api.endpoints) by_group[endpoint.group_path].push_back(&endpoint);
   std::vector<const ir::Endpoint*> candidates;
   for (const std::string& group : groups) {
-    for (const ir::Endpoint& endpoint : api.endpoints) {
-      if (endpoint.group_path == group) candidates.push_back(&endpoint);
+    if (const auto found = by_group.find(group); found != by_group.end()) {
+      candidates.insert(candidates.end(), found->second.begin(), found->second.end());
     }
   }
   return candidates;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -305,11 +306,16 @@ base::Result<base::GeneratedFile> write_reference(const templating::Environment&
                                                   const ir::LoweredApi& api,
                                                   const std::vector<std::string>& reference_order,
                                                   const python::TypeNamespaces& namespaces) {
+  std::map<std::string_view, std::vector<const ir::Endpoint*>> documented;
+  for (const ir::Endpoint& endpoint : api.endpoints) {
+    if (endpoint.supported) documented[endpoint.group_path].push_back(&endpoint);
+  }
   std::string text = "# Reference";
   const auto add_entries = [&](const std::string& group_path) -> base::Status {
-    for (const ir::Endpoint& endpoint : api.endpoints) {
-      if (endpoint.group_path != group_path || !endpoint.supported) continue;
-      TOLVANE_ASSIGN_OR_RETURN(std::string entry, reference_entry(environment, api, endpoint, namespaces));
+    const auto found = documented.find(group_path);
+    if (found == documented.end()) return {};
+    for (const ir::Endpoint* endpoint : found->second) {
+      TOLVANE_ASSIGN_OR_RETURN(std::string entry, reference_entry(environment, api, *endpoint, namespaces));
       text += "\n" + entry + "\n";
     }
     return {};
