@@ -42,8 +42,8 @@ class PetShop(http.server.BaseHTTPRequestHandler):
             limit = dict(part.split("=", 1) for part in query.split("&") if "=" in part).get("limit")
             pets = list(self.pets.values())
             self._reply(200, pets[: int(limit)] if limit else pets)
-        elif path.startswith("/v1/pets/") and path[len("/v1/pets/"):] in self.pets:
-            self._reply(200, self.pets[path[len("/v1/pets/"):]])
+        elif path.startswith("/v1/pets/") and path.removeprefix("/v1/pets/") in self.pets:
+            self._reply(200, self.pets[path.removeprefix("/v1/pets/")])
         else:
             self._reply(404, {"message": "no such pet"})
 
