@@ -95,15 +95,21 @@ TEST(ErrorBodyTypes, UnionArrayAndAllOfBodies) {
       // Only "application/json" is read, and a plain reference is no body of its own.
       "  /j:\n    get:\n      responses:\n        '500':\n          description: e\n          content:\n"
       "            application/problem+json:\n              schema: {type: object, properties: {p: {type: string}}}\n" +
-      error_operation("/k", json_response("503", "{$ref: '#/components/schemas/A'}")),
+      error_operation("/k", json_response("503", "{$ref: '#/components/schemas/A'}")) +
+      // A discriminated union with a member of the body's own name, a component, adds nothing.
+      error_operation("/l", json_response("410", "{discriminator: {propertyName: t}, oneOf: ["
+                                                 "{$ref: '#/components/schemas/GoneErrorBody'}, "
+                                                 "{$ref: '#/components/schemas/A'}]}")),
       "    A: {type: object, properties: {a: {type: string}}}\n"
       "    B: {type: object, properties: {b: {type: string}}}\n"
       "    Base: {type: object, description: base, properties: {id: {type: string}}}\n"
-      "    Extra: {properties: {note: {type: string}}}\n"));
+      "    Extra: {properties: {note: {type: string}}}\n"
+      "    GoneErrorBody: {type: object, properties: {t: {type: string}}}\n"));
   const LoweringState state = lowered_error_bodies(document);
   EXPECT_EQ(definition_names(state.definitions),
-            (Names{"A", "B", "Base", "Extra", "ConflictErrorBodyState", "ConflictErrorBody", "BadRequestErrorBody",
-                   "UnprocessableEntityErrorBodyItem", "ForbiddenErrorBody", "UnauthorizedErrorBody"}));
+            (Names{"A", "B", "Base", "Extra", "GoneErrorBody", "ConflictErrorBodyState", "ConflictErrorBody",
+                   "BadRequestErrorBody", "UnprocessableEntityErrorBodyItem", "ForbiddenErrorBody",
+                   "UnauthorizedErrorBody"}));
   EXPECT_EQ(field_texts(model_named(state.definitions, "BadRequestErrorBody")), (Names{"reason:Str"}));
   EXPECT_EQ(field_texts(model_named(state.definitions, "UnprocessableEntityErrorBodyItem")), (Names{"f:Str"}));
   EXPECT_EQ(field_texts(model_named(state.definitions, "UnauthorizedErrorBody")), (Names{"only:Str"}));
@@ -111,7 +117,7 @@ TEST(ErrorBodyTypes, UnionArrayAndAllOfBodies) {
   EXPECT_EQ(forbidden.module_name, "forbidden_error_body");
   EXPECT_EQ(forbidden.docstring, std::nullopt);
   EXPECT_EQ(field_texts(forbidden), (Names{"id:Str"}));
-  EXPECT_TRUE(std::holds_alternative<Alias>(state.definitions[5])) << "the 409 union";
+  EXPECT_TRUE(std::holds_alternative<Alias>(state.definitions[6])) << "the 409 union";
 }
 
 TEST(ErrorBodyTypes, AllOfBaseTypeName) {
