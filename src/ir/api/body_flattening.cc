@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "ir/api/body_namespacing.h"
 #include "ir/api/responses.h"
 #include "ir/api/stream_variants.h"
+#include "ir/api/type_ref_names.h"
 #include "ir/types/schema_access.h"
 #include "openapi/query/path_item_operations.h"
 #include "openapi/query/schema_predicates.h"
@@ -21,11 +23,9 @@ namespace {
 constexpr std::array<std::string_view, 3> kFormMediaTypes = {"multipart/form-data", "multipart/related",
                                                              "application/x-www-form-urlencoded"};
 
-using NameSet = std::unordered_set<std::string>;
+using NameSet = std::set<std::string>;
 
-void add_names(const TypeRef& type, NameSet& names) {
-  for_each_type_ref_name(type, [&](const std::string& name) { names.insert(name); });
-}
+void add_names(const TypeRef& type, NameSet& names) { collect_type_ref_names(type, names); }
 
 void add_field_names(const std::vector<ModelField>& fields, NameSet& names) {
   for (const ModelField& field : fields) add_names(field.type_ref, names);

@@ -8,7 +8,7 @@
 #include <unordered_set>
 
 #include "ir/api/lowering_work.h"
-#include "ir/api/type_ref_names.h"
+#include "ir/api/ordered_names.h"
 #include "openapi/model/open_api.h"
 
 namespace tolvane::ir {

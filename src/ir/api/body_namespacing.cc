@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ir/api/responses.h"
+#include "ir/api/type_ref_names.h"
 #include "naming/words.h"
 #include "openapi/query/operation_groups.h"
 #include "openapi/query/path_item_operations.h"
@@ -14,10 +15,14 @@ namespace tolvane::ir {
 
 namespace {
 
-void add_field_names(const std::vector<ModelField>& fields, OrderedNames& names) {
-  for (const ModelField& field : fields) {
-    for_each_type_ref_name(field.type_ref, [&](const std::string& name) { names.add(name); });
-  }
+void add_field_names(const std::vector<ModelField>& fields, std::set<std::string>& names) {
+  for (const ModelField& field : fields) collect_type_ref_names(field.type_ref, names);
+}
+
+std::set<std::string> type_ref_names(const TypeRef& type) {
+  std::set<std::string> names;
+  collect_type_ref_names(type, names);
+  return names;
 }
 
 // The first definition of each name, and the first model of each name, by position in the list.
@@ -81,15 +86,15 @@ std::vector<std::string> inline_variant_type_names(const DiscriminatedUnion& uni
   return names;
 }
 
-OrderedNames definition_references(const TypeDefinition& definition) {
-  OrderedNames names;
+std::set<std::string> definition_references(const TypeDefinition& definition) {
+  std::set<std::string> names;
   if (const auto* model = std::get_if<Model>(&definition)) {
     add_field_names(model->fields, names);
   } else if (const auto* alias = std::get_if<Alias>(&definition)) {
-    for_each_type_ref_name(alias->target, [&](const std::string& name) { names.add(name); });
+    collect_type_ref_names(alias->target, names);
   } else if (const auto* union_definition = std::get_if<DiscriminatedUnion>(&definition)) {
     for (const DiscriminatedVariant& variant : union_definition->variants) add_field_names(variant.fields, names);
-    for (const std::string& name : inline_variant_type_names(*union_definition)) names.add(name);
+    for (std::string& name : inline_variant_type_names(*union_definition)) names.insert(std::move(name));
   }
   return names;
 }
@@ -107,9 +112,8 @@ std::unordered_set<std::string> namespace_body_types(const openapi::OpenApi& doc
   for (const TypeDefinition& definition : definitions) {
     const std::string& name = type_name_of(definition);
     if (!component_names.contains(name) || flattened_body_names.contains(name)) continue;
-    for (const std::string& reference : definition_references(definition).in_order()) {
-      kept_references.insert(reference);
-    }
+    const std::set<std::string> references = definition_references(definition);
+    kept_references.insert(references.begin(), references.end());
   }
   const auto stays_at_root = [&](const std::string& name) {
     return component_names.contains(name) || kept_references.contains(name);
@@ -124,7 +128,7 @@ std::unordered_set<std::string> namespace_body_types(const openapi::OpenApi& doc
     const Model* model = index.model(body);
     if (model == nullptr) continue;
     for (const ModelField& field : model->fields) {
-      for (const std::string& name : type_ref_names(field.type_ref).in_order()) ++field_mentions[name];
+      for (const std::string& name : type_ref_names(field.type_ref)) ++field_mentions[name];
     }
   }
 
@@ -138,7 +142,7 @@ std::unordered_set<std::string> namespace_body_types(const openapi::OpenApi& doc
     const Model* model = index.model(body);
     if (group == groups.end() || model == nullptr) continue;
     for (const ModelField& field : model->fields) {
-      for (const std::string& name : type_ref_names(field.type_ref).in_order()) {
+      for (const std::string& name : type_ref_names(field.type_ref)) {
         worklist.push_back({&group->second, name});
       }
     }
@@ -153,7 +157,7 @@ std::unordered_set<std::string> namespace_body_types(const openapi::OpenApi& doc
     if (definition == nullptr) continue;
     moved.insert(pending.name);
     namespaced.push_back({*definition, *pending.group_path});
-    for (const std::string& name : definition_references(*definition).in_order()) {
+    for (const std::string& name : definition_references(*definition)) {
       worklist.push_back({pending.group_path, name});
     }
   }
@@ -163,9 +167,9 @@ std::unordered_set<std::string> namespace_body_types(const openapi::OpenApi& doc
     const Model* model = index.model(body);
     if (groups.contains(body) || model == nullptr) continue;
     for (const ModelField& field : model->fields) {
-      for_each_type_ref_name(field.type_ref, [&](const std::string& name) {
+      for (const std::string& name : type_ref_names(field.type_ref)) {
         if (!stays_at_root(name)) moved.insert(name);
-      });
+      }
     }
   }
   return moved;

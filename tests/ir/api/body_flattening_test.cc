@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -212,7 +213,7 @@ TEST(BodyNamespacing, DefinitionReferencesFollowFieldsAndInlineVariantsOnly) {
   model.fields = {field(TypeRef::list(TypeRef::named("A"))),
                   field(TypeRef::dict(TypeRef::primitive(PrimitiveKind::Str),
                                       TypeRef::union_of({TypeRef::named("B"), TypeRef::named("A")})))};
-  EXPECT_EQ(definition_references(model).in_order(), (Names{"A", "B"}));
+  EXPECT_EQ(definition_references(model), (std::set<std::string>{"A", "B"}));
 
   DiscriminatedUnion pet;
   pet.type_name = "Pet";
@@ -225,10 +226,10 @@ TEST(BodyNamespacing, DefinitionReferencesFollowFieldsAndInlineVariantsOnly) {
   dog.value = "big-dog";
   pet.variants = {cat, dog};
   EXPECT_EQ(inline_variant_type_names(pet), (Names{"PetBigDog"}));
-  EXPECT_EQ(definition_references(pet).in_order(), (Names{"Toy", "PetBigDog"}));
+  EXPECT_EQ(definition_references(pet), (std::set<std::string>{"PetBigDog", "Toy"}));
 
   Alias alias{"X", "x", std::nullopt, TypeRef::optional(TypeRef::named("Target"))};
-  EXPECT_EQ(definition_references(alias).in_order(), (Names{"Target"}));
+  EXPECT_EQ(definition_references(alias), (std::set<std::string>{"Target"}));
   EXPECT_TRUE(definition_references(Enum{}).empty());
 }
 

@@ -11,6 +11,7 @@
 #include "ir/api/error_body_reconciliation.h"
 #include "ir/api/error_body_types.h"
 #include "ir/api/lowered_dump.h"
+#include "ir/api/type_ref_names.h"
 #include "ir/support/lowering_work.h"
 #include "json/json_writer.h"
 #include "openapi/load/load_document.h"
@@ -30,9 +31,7 @@ std::set<std::string> defined_names(const LoweringWork& work) {
 // The names an endpoint's response, parameters and body mention.
 std::set<std::string> endpoint_names(const LoweringWork& work) {
   std::set<std::string> names;
-  const auto add = [&](const TypeRef& type) {
-    for_each_type_ref_name(type, [&](const std::string& name) { names.insert(name); });
-  };
+  const auto add = [&](const TypeRef& type) { collect_type_ref_names(type, names); };
   for (const Endpoint& endpoint : work.endpoints) {
     if (endpoint.response_type) add(*endpoint.response_type);
     for (const QueryParameter& parameter : endpoint.query_parameters) add(parameter.type_ref);
