@@ -133,22 +133,54 @@ ErrorBodies gather_error_bodies(const openapi::OpenApi& document) {
   return gathered;
 }
 
-// Lowers a union body and puts what it created at the end, in place of earlier definitions of those names.
-void lower_union_body(LoweringState& state, const std::string& name, const openapi::Schema& schema) {
+// How many definitions of each name the list holds, so that a union body finds the earlier definitions it
+// replaces by walking back only as far as the last of them.
+using NameCounts = std::unordered_map<std::string, std::size_t>;
+
+NameCounts name_counts_of(const std::vector<TypeDefinition>& definitions) {
+  NameCounts counts;
+  for (const TypeDefinition& definition : definitions) ++counts[type_name_of(definition)];
+  return counts;
+}
+
+// Lowers a union body and puts what it created at the end, in place of earlier definitions of those names. The
+// call only appends, so its definitions already stand at the end once the earlier ones are taken out.
+void lower_union_body(LoweringState& state, const std::string& name, const openapi::Schema& schema,
+                      NameCounts& counts) {
   std::vector<TypeDefinition>& definitions = state.definitions;
-  const auto before = static_cast<std::ptrdiff_t>(definitions.size());
+  const std::size_t before = definitions.size();
   lower_named_schema(state, name, schema);
-  if (definitions.size() == static_cast<std::size_t>(before)) return;
-  std::vector<TypeDefinition> created(std::make_move_iterator(definitions.begin() + before),
-                                      std::make_move_iterator(definitions.end()));
-  definitions.erase(definitions.begin() + before, definitions.end());
   std::unordered_set<std::string> created_names;
-  for (const TypeDefinition& definition : created) created_names.insert(type_name_of(definition));
-  std::erase_if(definitions, [&](const TypeDefinition& definition) {
-    return created_names.contains(type_name_of(definition));
-  });
-  definitions.insert(definitions.end(), std::make_move_iterator(created.begin()),
-                     std::make_move_iterator(created.end()));
+  for (std::size_t i = before; i < definitions.size(); ++i) created_names.insert(type_name_of(definitions[i]));
+  std::size_t replaced = 0;
+  for (const std::string& created : created_names) {
+    const auto found = counts.find(created);
+    if (found != counts.end()) replaced += found->second;
+  }
+  // The earlier definitions of those names, nearest first.
+  std::vector<std::size_t> dropped;
+  for (std::size_t i = before; replaced > 0 && i > 0;) {
+    const std::string& earlier = type_name_of(definitions[--i]);
+    if (!created_names.contains(earlier)) continue;
+    dropped.push_back(i);
+    --counts[earlier];
+    --replaced;
+  }
+  const std::size_t created = definitions.size() - before;
+  if (!dropped.empty()) {
+    std::size_t kept = dropped.back();
+    for (std::size_t i = dropped.back(); i < definitions.size(); ++i) {
+      if (!dropped.empty() && dropped.back() == i) {
+        dropped.pop_back();
+        continue;
+      }
+      definitions[kept++] = std::move(definitions[i]);
+    }
+    definitions.erase(definitions.begin() + static_cast<std::ptrdiff_t>(kept), definitions.end());
+  }
+  for (std::size_t i = definitions.size() - created; i < definitions.size(); ++i) {
+    ++counts[type_name_of(definitions[i])];
+  }
 }
 
 const Model* first_model_named(const std::vector<TypeDefinition>& definitions, const std::string& name) {
@@ -179,7 +211,8 @@ std::optional<std::string> allof_base_type_name(const openapi::OpenApi& document
 void lower_error_bodies(const openapi::OpenApi& document, LoweringState& state) {
   ErrorBodies gathered = gather_error_bodies(document);
   for (const auto& [name, schema] : gathered.carried) lower_named_schema(state, name, schema);
-  for (const auto& [name, schema] : gathered.unions) lower_union_body(state, name, schema);
+  NameCounts counts = name_counts_of(state.definitions);
+  for (const auto& [name, schema] : gathered.unions) lower_union_body(state, name, schema, counts);
 
   // The object bodies are lowered anew below, in place of whatever their names stood for.
   std::unordered_set<std::string> object_names;

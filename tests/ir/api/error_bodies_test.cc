@@ -120,6 +120,32 @@ TEST(ErrorBodyTypes, UnionArrayAndAllOfBodies) {
   EXPECT_TRUE(std::holds_alternative<Alias>(state.definitions[6])) << "the 409 union";
 }
 
+// Each union body's definitions go to the end in place of every earlier definition of their names, near or far.
+TEST(ErrorBodyTypes, UnionBodiesReplaceEarlierDefinitionsOfTheirNames) {
+  const auto refs = [](const char* composition, const char* names) {
+    std::string members;
+    for (const char* name = names; *name != '\0'; ++name) {
+      members += std::string(members.empty() ? "" : ", ") + "{$ref: '#/components/schemas/" + *name + "'}";
+    }
+    return std::string("{") + composition + ": [" + members + "]}";
+  };
+  const openapi::OpenApi document = testing::document(document_text(
+      error_operation("/a", json_response("400", refs("oneOf", "AB")) + json_response("429", refs("oneOf", "AB"))) +
+          error_operation("/b", json_response("409", refs("anyOf", "AB"))) +
+          error_operation("/c", json_response("400", refs("anyOf", "ABC"))),
+      "    TooManyRequestsErrorBody: {type: object, properties: {t: {type: string}}}\n"
+      "    A: {type: object, properties: {a: {type: string}}}\n"
+      "    B: {type: object, properties: {b: {type: string}}}\n"
+      "    C: {type: object, properties: {c: {type: string}}}\n"));
+  const LoweringState state = lowered_error_bodies(document);
+  EXPECT_EQ(definition_names(state.definitions),
+            (Names{"A", "B", "C", "TooManyRequestsErrorBody", "ConflictErrorBody", "BadRequestErrorBody"}));
+  const auto* bad_request = std::get_if<Alias>(&state.definitions.back());
+  ASSERT_NE(bad_request, nullptr);
+  EXPECT_EQ(debug_text(bad_request->target), "Union[Named(A), Named(B), Named(C)]");
+  EXPECT_TRUE(std::holds_alternative<Alias>(state.definitions[3])) << "the 429 union took the component's place";
+}
+
 TEST(ErrorBodyTypes, AllOfBaseTypeName) {
   const openapi::OpenApi document = testing::document(document_text(
       "  {}\n", "    Obj: {type: object, properties: {id: {type: string}}}\n"
