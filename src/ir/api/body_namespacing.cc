@@ -25,7 +25,8 @@ std::set<std::string> type_ref_names(const TypeRef& type) {
   return names;
 }
 
-// The first definition of each name, and the first model of each name, by position in the list.
+// The first definition of each name, and the first model of each name, by position in the list. The keys are
+// views of the names in the list, which does not change while the index is in use.
 struct DefinitionIndex {
   explicit DefinitionIndex(const std::vector<TypeDefinition>& definitions) {
     for (std::size_t i = 0; i < definitions.size(); ++i) {
@@ -43,8 +44,8 @@ struct DefinitionIndex {
     return found == first_model.end() ? nullptr : found->second;
   }
 
-  std::unordered_map<std::string, const TypeDefinition*> first;
-  std::unordered_map<std::string, const Model*> first_model;
+  std::unordered_map<std::string_view, const TypeDefinition*> first;
+  std::unordered_map<std::string_view, const Model*> first_model;
 };
 
 // The media type whose schema names the body: "application/json", else none when "*/*" is there, else the
