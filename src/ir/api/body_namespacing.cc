@@ -77,6 +77,34 @@ std::unordered_map<std::string, std::string> first_body_groups(const openapi::Op
   return groups;
 }
 
+// The names that the component types staying at the root refer to.
+std::unordered_set<std::string> kept_reference_names(const std::vector<TypeDefinition>& definitions,
+                                                     const std::unordered_set<std::string>& component_names,
+                                                     const OrderedNames& flattened_body_names) {
+  std::unordered_set<std::string> kept;
+  for (const TypeDefinition& definition : definitions) {
+    const std::string& name = type_name_of(definition);
+    if (!component_names.contains(name) || flattened_body_names.contains(name)) continue;
+    const std::set<std::string> references = definition_references(definition);
+    kept.insert(references.begin(), references.end());
+  }
+  return kept;
+}
+
+// How many fields of flattened body models name each type directly, once per field.
+std::unordered_map<std::string, unsigned> field_mention_counts(const DefinitionIndex& index,
+                                                               const OrderedNames& flattened_body_names) {
+  std::unordered_map<std::string, unsigned> mentions;
+  for (const std::string& body : flattened_body_names.in_order()) {
+    const Model* model = index.model(body);
+    if (model == nullptr) continue;
+    for (const ModelField& field : model->fields) {
+      for (const std::string& name : type_ref_names(field.type_ref)) ++mentions[name];
+    }
+  }
+  return mentions;
+}
+
 }  // namespace
 
 std::vector<std::string> inline_variant_type_names(const DiscriminatedUnion& union_definition) {
@@ -109,30 +137,17 @@ std::unordered_set<std::string> namespace_body_types(const openapi::OpenApi& doc
 
   std::unordered_set<std::string> component_names;
   for (const auto& entry : document.components.schemas) component_names.insert(naming::pascal_case(entry.first));
-  std::unordered_set<std::string> kept_references;
-  for (const TypeDefinition& definition : definitions) {
-    const std::string& name = type_name_of(definition);
-    if (!component_names.contains(name) || flattened_body_names.contains(name)) continue;
-    const std::set<std::string> references = definition_references(definition);
-    kept_references.insert(references.begin(), references.end());
-  }
+  const std::unordered_set<std::string> kept_references =
+      kept_reference_names(definitions, component_names, flattened_body_names);
   const auto stays_at_root = [&](const std::string& name) {
     return component_names.contains(name) || kept_references.contains(name);
   };
-
   const DefinitionIndex index(definitions);
   const std::unordered_map<std::string, std::string> groups = first_body_groups(document, flattened_body_names);
+  const std::unordered_map<std::string, unsigned> field_mentions = field_mention_counts(index, flattened_body_names);
 
-  // How many fields of flattened body models name each type directly, once per field.
-  std::unordered_map<std::string, unsigned> field_mentions;
-  for (const std::string& body : flattened_body_names.in_order()) {
-    const Model* model = index.model(body);
-    if (model == nullptr) continue;
-    for (const ModelField& field : model->fields) {
-      for (const std::string& name : type_ref_names(field.type_ref)) ++field_mentions[name];
-    }
-  }
-
+  // From each body's fields, under the group of its first JSON operation, through what every moved type refers
+  // to; last in, first out. A type moves once, so the walk ends on cyclic references too.
   struct Pending {
     const std::string* group_path;
     std::string name;
