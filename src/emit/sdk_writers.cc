@@ -4,11 +4,13 @@
 #include <memory>
 #include <utility>
 
+#include "emit/client_module.h"
 #include "emit/client_wrapper_module.h"
 #include "emit/core_modules.h"
 #include "emit/errors_package.h"
 #include "emit/environment_module.h"
 #include "emit/packaging_files.h"
+#include "emit/root_client_module.h"
 #include "emit/type_cycles.h"
 #include "emit/type_graph.h"
 #include "emit/type_module.h"
@@ -55,6 +57,8 @@ SdkWriters built_sdk_writers() {
   writers.environment_module = [](const templating::Environment& environment, const ir::LoweredApi& api) {
     return write_environment_module(environment, api.package_name, *api.environments);
   };
+  writers.client = write_client;
+  writers.root_client = write_root_client;
   writers.errors = [](const templating::Environment& environment, const ir::LoweredApi& api,
                       const python::TypeNamespaces& namespaces) {
     return write_errors(environment, api.package_name, api.errors, namespaces);
