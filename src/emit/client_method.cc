@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "emit/examples/endpoint_signature.h"
-#include "emit/pending_pieces.h"
+#include "emit/method_docstring.h"
+#include "emit/method_signature.h"
+#include "emit/python/docstring.h"
 #include "emit/python/annotation.h"
 
 namespace tolvane::emit {

@@ -8,6 +8,7 @@
 
 #include "emit/client_parameters.h"
 #include "emit/pending_pieces.h"
+#include "emit/python/docstring.h"
 #include "naming/ascii.h"
 #include "naming/identifiers.h"
 #include "naming/python_literal.h"
@@ -206,8 +207,8 @@ void add_server_variables(RootParameterFragments& out, const ir::Environments& e
   for (const ir::UrlVariable& variable : variables) {
     out.server_variable_doc += "    " + variable.parameter +
                                " : typing.Optional[str]\n        Server URL variable for '" +
-                               docstring_text(variable.name) + "'. Defaults to '" +
-                               docstring_text(docstring_default(variable.value)) + "'.\n\n";
+                               python::docstring_line(variable.name, false) + "'. Defaults to '" +
+                               python::docstring_line(docstring_default(variable.value), false) + "'.\n\n";
     ctor_lines += "        " + variable.parameter + ": typing.Optional[str] = None,\n";
   }
   out.base_url_ctor += ctor_lines;
