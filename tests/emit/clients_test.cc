@@ -142,6 +142,12 @@ std::vector<ir::Endpoint> sub_client_endpoints() {
   get.openapi_31 = true;
   all.push_back(std::move(get));
 
+  ir::Endpoint adopt = endpoint("pets", "adopt", "POST");
+  ir::SingleBody request;
+  request.type_ref = TypeRef::named("Adoption");
+  adopt.body = std::move(request);
+  all.push_back(std::move(adopt));
+
   ir::Endpoint names = endpoint("pets", "list_names", "GET");
   names.query_parameters.push_back(query("page", TypeRef::primitive(PrimitiveKind::Int), false, std::nullopt));
   names.pagination = ir::EndpointPagination{"names", std::nullopt, "page", str()};
