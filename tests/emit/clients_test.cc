@@ -15,7 +15,9 @@
 #include "emit/client_wrapper_module.h"
 #include "emit/core_modules.h"
 #include "emit/environment_module.h"
+#include "emit/root_client_class.h"
 #include "emit/root_client_module.h"
+#include "emit/root_client_parameters.h"
 #include "emit/template_environment.h"
 #include "support/golden.h"
 #include "support/run_binary.h"
@@ -394,6 +396,75 @@ TEST(Clients, HostileRootClientConstructs) {
        "    raise AssertionError('no error without the key')\n"},
       {.directory = dir.path()});
   EXPECT_EQ(run.exit_status, 0) << run.out << run.err;
+}
+
+}  // namespace
+}  // namespace tolvane::emit
+
+namespace tolvane::emit {
+namespace {
+
+// Credential and header texts that the expected modules do not show.
+TEST(RootParameterFragments, CredentialsAndHeaders) {
+  const std::string u = "typing.Union[str, typing.Callable[[], str]]";
+  {
+    const RootParameterFragments f =
+        root_parameter_fragments(ir::BearerAuth{{"token", std::nullopt}, true}, {}, {}, std::nullopt);
+    EXPECT_EQ(f.ctor_param, "        token: " + u + ",\n");
+    EXPECT_EQ(f.doc_param, "    token : " + u + "\n");
+    EXPECT_EQ(f.wrapper_arg, "            token=token,");
+    EXPECT_EQ(f.example_line, "        token=\"YOUR_TOKEN\",\n");
+    EXPECT_EQ(f.auth_check, "");
+  }
+  {
+    const RootParameterFragments f =
+        root_parameter_fragments(ir::BearerAuth{{"token", std::nullopt}, false}, {}, {}, std::nullopt);
+    EXPECT_EQ(f.ctor_param, "        token: typing.Optional[" + u + "] = None,\n");
+    EXPECT_EQ(f.doc_param, "    token : typing.Optional[" + u + "]\n");
+  }
+  {
+    const RootParameterFragments f = root_parameter_fragments(
+        ir::HeaderKeyAuth{"X-Key", std::nullopt, {"api_key", std::string("ACME_API_KEY")}, false}, {}, {},
+        std::nullopt);
+    EXPECT_EQ(f.ctor_param, "        api_key: typing.Optional[str] = os.getenv(\"ACME_API_KEY\"),\n");
+    EXPECT_EQ(f.doc_param, "    api_key : typing.Optional[str]\n");
+    EXPECT_EQ(f.auth_check, "");
+  }
+  {
+    const std::vector<ir::ClientHeader> headers = {
+        header("X-Since", "since", HeaderPresence::Required, HeaderScalar::DateStr)};
+    const RootParameterFragments f = root_parameter_fragments(ir::NoAuth{}, headers, {}, std::nullopt);
+    EXPECT_EQ(f.client_param_doc, "    since : dt.date\n");
+    EXPECT_EQ(f.client_param_ctor, "        since: dt.date,\n");
+    EXPECT_EQ(f.client_param_example, "        since=datetime.date.fromisoformat(\"2023-01-15\"),\n");
+    EXPECT_EQ(f.client_example_imports, "    import datetime\n\n");
+  }
+}
+
+// With environments and nothing else to pass, the example constructs the client without arguments.
+TEST(RootClientClass, ExampleWithoutArguments) {
+  ir::Environments environments;
+  environments.class_name = "AcmeEnvironment";
+  environments.default_environment = {"PRODUCTION", "https://api.acme.test"};
+  environments.url_template = "https://api.acme.test";
+  const std::optional<ir::Environments> present = environments;
+  const ir::ClientAuth auth = ir::NoAuth{};
+  auto text = render_root_client_class(build_template_environment(), RootClientClassInputs{
+                                                                         .client_class_name = "Acme",
+                                                                         .package = "acme",
+                                                                         .is_async = true,
+                                                                         .children = {},
+                                                                         .methods = {},
+                                                                         .auth = auth,
+                                                                         .headers = {},
+                                                                         .variables = {},
+                                                                         .environments = present,
+                                                                     });
+  ASSERT_TRUE(text.ok());
+  EXPECT_NE(text.value().find("    from acme import AsyncAcme\n\n    client = AsyncAcme()\n    \"\"\"\n"),
+            std::string::npos)
+      << text.value();
+  EXPECT_TRUE(text.value().ends_with("            logging=logging,\n        )")) << text.value();
 }
 
 }  // namespace
