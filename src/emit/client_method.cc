@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "emit/examples/endpoint_signature.h"
+#include "emit/examples/usage_snippet.h"
 #include "emit/method_docstring.h"
 #include "emit/method_signature.h"
 #include "emit/python/docstring.h"
@@ -80,10 +81,18 @@ std::string regular_result_type(const ir::Endpoint& endpoint, const examples::En
 }
 
 // The lines of the usage example, without indentation, or none when the endpoint shows none.
-std::optional<std::vector<std::string>> docstring_example_lines(const ClientContext& /*context*/,
-                                                                const ir::Endpoint& /*endpoint*/,
-                                                                bool /*is_async*/) {
-  return std::nullopt;
+std::optional<std::vector<std::string>> docstring_example_lines(const ClientContext& context,
+                                                                const ir::Endpoint& endpoint, bool is_async) {
+  examples::ExampleContext example(*context.api);
+  example.has_environments = context.has_environments;
+  example.namespaced_imports_first = context.examples_as_packaged;
+  return examples::usage_snippet(endpoint, example,
+                                 examples::SnippetOptions{
+                                     .is_async = is_async,
+                                     .group_path = endpoint.group_path,
+                                     .package = context.api->package_name,
+                                     .client_class = context.api->client_class_name,
+                                 });
 }
 
 // A download at the root of a 3.0 document shows no example.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "emit/client_parameters.h"
-#include "emit/pending_pieces.h"
+#include "emit/examples/client_example_args.h"
 #include "emit/python/docstring.h"
 #include "naming/ascii.h"
 #include "naming/identifiers.h"

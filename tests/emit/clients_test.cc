@@ -15,6 +15,7 @@
 #include "emit/client_wrapper_module.h"
 #include "emit/core_modules.h"
 #include "emit/environment_module.h"
+#include "emit/raw_client_module.h"
 #include "emit/root_client_class.h"
 #include "emit/root_client_module.h"
 #include "emit/root_client_parameters.h"
@@ -264,6 +265,13 @@ std::vector<Case> cases() {
   braces.url_variables = {{"region", "region", "eu\t\"\"\"\\x"}, {"api-version", "api_version", "v1"},
                           {"class", "class_", "c"}};
   hostile.api.environments = braces;
+  ir::Endpoint search = endpoint("", "search", "GET");
+  search.description = "Finds \"\"\"things\"\"\" \\N{x}.";
+  ir::QueryParameter q = query("q", str(), true, "Ends \"\"\"");
+  q.example = "'say \"\"\"hi \\N'";
+  search.query_parameters.push_back(std::move(q));
+  search.example_facts.query_parameters.push_back({.wire_name = "q", .example_usable = true});
+  hostile.api.endpoints.push_back(std::move(search));
   all.push_back(std::move(hostile));
   return all;
 }
@@ -373,6 +381,10 @@ TEST(Clients, HostileRootClientConstructs) {
   for (const base::GeneratedFile& file : write_case(hostile, namespaces())) {
     dir.write(fs::path(file.path).lexically_relative("src"), file.contents);
   }
+  auto raw = write_raw_client(build_template_environment(), "acme", "AcmeApi", "", endpoints_of(hostile.api, ""),
+                              namespaces());
+  ASSERT_TRUE(raw.ok());
+  dir.write(fs::path(raw.value().path).lexically_relative("src"), raw.value().contents);
   const testing::BinaryRun run = testing::run_program(
       {venv_python().string(), "-c",
        "import os\n"
@@ -381,6 +393,10 @@ TEST(Clients, HostileRootClientConstructs) {
        "doc = AcmeApi.__doc__\n"
        "assert \"Server URL variable for 'region'. Defaults to 'eu    \" + '\"\"\"' + \"\\\\x'.\" in doc, doc\n"
        "assert 'locale=\"en\"\"\"\\\\N\"' in doc, doc\n"
+       "doc = AcmeApi.search.__doc__\n"
+       "assert 'Finds ' + '\"' * 3 + 'things' + '\"' * 3 + ' \\\\N{x}.' in doc, doc\n"
+       "assert '    Ends ' + '\"' * 3 + '\\n' in doc, doc\n"
+       "assert 'q=\\'say ' + '\"' * 3 + 'hi \\\\N\\'' in doc, doc\n"
        "c = AcmeApi(api_key='k')\n"
        "assert c._client_wrapper.get_base_url() == 'https://{region}.acme.test/{api-version}/{class}/{x}}{'\n"
        "c = AcmeApi(api_key='k', region='us', api_version='v2', class_='k')\n"
