@@ -414,6 +414,87 @@ TEST(Clients, HostileRootClientConstructs) {
   EXPECT_EQ(run.exit_status, 0) << run.out << run.err;
 }
 
+// Endpoints of the fixture SDK's types, served by a local server: each method form at the root and in a sub-client.
+std::vector<ir::Endpoint> served_endpoints() {
+  std::vector<ir::Endpoint> all;
+  auto at = [](std::string group, std::string method_name, std::string_view request_method, std::string path) {
+    ir::Endpoint e = endpoint(std::move(group), std::move(method_name), request_method);
+    e.path = std::move(path);
+    return e;
+  };
+  ir::Endpoint get = at("", "get_pet", "GET", "/pets/{petId}");
+  get.path_parameters.push_back(path_parameter("petId", "pet_id", std::nullopt));
+  get.response_type = TypeRef::named("Pet");
+  all.push_back(std::move(get));
+
+  ir::Endpoint list = at("", "list_pets", "GET", "/pets");
+  list.query_parameters.push_back(query("page", TypeRef::optional(TypeRef::primitive(PrimitiveKind::Int)), false,
+                                        std::nullopt));
+  list.response_type = TypeRef::named("PetPage");
+  list.pagination = ir::EndpointPagination{"data", std::nullopt, "page", TypeRef::named("Pet")};
+  all.push_back(std::move(list));
+
+  ir::Endpoint lines = at("", "stream_pets", "GET", "/pets/lines");
+  lines.streaming = true;
+  lines.stream = ir::JsonStream{};
+  lines.stream_item_type = TypeRef::named("Pet");
+  all.push_back(std::move(lines));
+
+  ir::Endpoint download = at("", "download", "GET", "/download");
+  download.returns_file = true;
+  all.push_back(std::move(download));
+
+  all.push_back(at("", "head_pets", "HEAD", "/pets"));
+
+  ir::Endpoint create = at("store", "create_pet", "POST", "/store/pets");
+  create.body = ir::InlineBody{{property("name", str(), false, std::nullopt)}};
+  create.response_type = TypeRef::named("Pet");
+  all.push_back(std::move(create));
+
+  ir::Endpoint events = at("store", "stream_events", "POST", "/events");
+  events.streaming = true;
+  events.stream = ir::SseStream{{}, "[DONE]"};
+  events.stream_item_type = TypeRef::named("Event");
+  events.body = ir::InlineBody{{property("topic", str(), false, std::nullopt)}};
+  all.push_back(std::move(events));
+  return all;
+}
+
+// The generated clients replace the runtime fixture SDK's hand-written ones and are driven, sync and async, against
+// a local HTTP server by tests/emit/clients_checks.py.
+TEST(Clients, RunAgainstALocalServer) {
+  if (!fs::exists(venv_python())) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
+  Case served{.name = "served", .api = base_api("AcmeApi")};
+  served.api.auth = ir::BearerAuth{{"token", std::nullopt}, false};
+  served.api.endpoints = served_endpoints();
+  served.api.subclient_paths = {"store"};
+  served.root_children = {"store"};
+  served.sub_clients = {{"store", {}}};
+
+  const testing::TempDir dir;
+  const std::string root = TOLVANE_SOURCE_DIR;
+  const testing::BinaryRun build = testing::run_program(
+      {venv_python().string(), "-c",
+       "import pathlib, sys\nsys.path.insert(0, sys.argv[1])\nimport sdk_tree\n"
+       "sdk_tree.build_sdk(pathlib.Path(sys.argv[2]))\n",
+       root + "/tests/runtime", dir.path().string()});
+  ASSERT_EQ(build.exit_status, 0) << build.err;
+  std::vector<base::GeneratedFile> files = write_case(served, {});
+  files.push_back(write_client_wrapper(served.api));
+  for (const std::string path : {"", "store"}) {
+    auto raw = write_raw_client(build_template_environment(), "acme", "AcmeApi", path,
+                                endpoints_of(served.api, path), {});
+    ASSERT_TRUE(raw.ok());
+    files.push_back(std::move(raw).value());
+  }
+  files.push_back({"src/acme/store/__init__.py", ""});
+  for (const base::GeneratedFile& file : files) dir.write(fs::path(file.path).lexically_relative("src"), file.contents);
+  const testing::BinaryRun run = testing::run_program(
+      {venv_python().string(), root + "/tests/emit/clients_checks.py", dir.path().string(), root + "/tests/runtime"});
+  EXPECT_EQ(run.exit_status, 0) << run.out << run.err;
+  EXPECT_EQ(run.out, "ok\n");
+}
+
 }  // namespace
 }  // namespace tolvane::emit
 
