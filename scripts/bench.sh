@@ -19,6 +19,10 @@ echo "== bench-json-document (generated JSON: read into the model)"
 echo "== bench-type-lowering (2,000 generated component schemas: 10-deep allOf chains, 5-way fan-out over 8 levels)"
 "$build/bench-type-lowering"
 
+echo "== bench-lowering (load, then lower the whole API: the generated 3 MB JSON document and each corpus document)"
+shopt -s nullglob
+"$build/bench-lowering" "$corpus"/*.yaml "$corpus"/*.yml "$corpus"/*.json
+
 echo "== dump-document (load and normalise; best of 5 runs, wall clock)"
 shopt -s nullglob
 for spec in "$corpus"/*.yaml "$corpus"/*.yml "$corpus"/*.json; do

@@ -54,6 +54,22 @@ Description describe(const errors::InvalidPackageName& e) {
           "simple name like `my_api`",
           {quoted_form(e.name)}, {{"name", quoted_form(e.name)}}};
 }
+Description describe(const errors::PackageNameNotIdentifier& e) {
+  return {"PackageNameNotIdentifier",
+          "invalid package name {}: a package name must be a Python identifier (ASCII letters, digits and `_`, "
+          "not starting with a digit, not a Python keyword) so that the package can be imported; pass a name like "
+          "`{}`",
+          {quoted_form(e.name), e.suggestion},
+          {{"name", quoted_form(e.name)}, {"suggestion", quoted_form(e.suggestion)}}};
+}
+Description describe(const errors::ClientClassNameNotIdentifier& e) {
+  return {"ClientClassNameNotIdentifier",
+          "invalid client class name {}: a class name must be a Python identifier (ASCII letters, digits and `_`, "
+          "not starting with a digit, not a Python keyword); set `client-class-name` (or pass "
+          "`--client-class-name`) to a name like `{}`",
+          {quoted_form(e.name), e.suggestion},
+          {{"name", quoted_form(e.name)}, {"suggestion", quoted_form(e.suggestion)}}};
+}
 Description describe(const errors::WriteOutput& e) {
   return {"WriteOutput", "could not write {}: {}", {display_path(e.path), e.source.display()},
           {{"path", debug_path(e.path)}, {"source", e.source.debug()}}};

@@ -52,6 +52,18 @@ struct InvalidPackageName {
   std::string name;
   bool operator==(const InvalidPackageName&) const = default;
 };
+// The package name is one directory segment but no name Python can import; `suggestion` is one it can.
+struct PackageNameNotIdentifier {
+  std::string name;
+  std::string suggestion;
+  bool operator==(const PackageNameNotIdentifier&) const = default;
+};
+// The client class name, configured or made from the package name, is no valid Python class name.
+struct ClientClassNameNotIdentifier {
+  std::string name;
+  std::string suggestion;
+  bool operator==(const ClientClassNameNotIdentifier&) const = default;
+};
 // Clearing or writing the output tree failed.
 struct WriteOutput {
   std::filesystem::path path;
@@ -130,7 +142,9 @@ struct WriteConfig {
 class Error {
  public:
   using Variant = std::variant<errors::ReadSpec, errors::UnknownSpecFormat, errors::ParseSpec, errors::RemoteRef,
-                               errors::InvalidSpec, errors::InvalidPackageName, errors::WriteOutput, errors::Render,
+                               errors::InvalidSpec, errors::InvalidPackageName,
+                               errors::PackageNameNotIdentifier, errors::ClientClassNameNotIdentifier,
+                               errors::WriteOutput, errors::Render,
                                errors::Format, errors::ReadConfig, errors::ConfigNotFound, errors::ParseConfig,
                                errors::InvalidEnvOverride, errors::UnknownGenerator, errors::MissingSpec,
                                errors::MissingOutput, errors::OverridesWithMultipleGenerators,

@@ -117,13 +117,7 @@ base::Result<std::vector<base::GeneratedFile>> generate_sdk(settings::ResolvedSe
 
   TOLVANE_TRY(run_refusal_checks(RefusalStage::LoadedDocument,
                                  {.spec = spec, .vorn_strict = vorn_strict, .document = &document}));
-  // Nothing may be generated from a document that has not passed every check before lowering.
-  if (missing_refusal_checks(RefusalStage::RawDocument) + missing_refusal_checks(RefusalStage::LoadedDocument) > 0) {
-    return base::stage_not_built(spec,
-                                 "the refusal checks are not built yet; the document loads, but no SDK is "
-                                 "generated from it");
-  }
-
+  // Unusable names are reported even while later stages are not built; nothing has been written yet.
   TOLVANE_ASSIGN_OR_RETURN(ir::LoweringOptions options,
                            ir::build_lowering_options(spec, settings.output, settings.package_name,
                                                       settings.project_name, settings.client_class_name,
@@ -132,7 +126,13 @@ base::Result<std::vector<base::GeneratedFile>> generate_sdk(settings::ResolvedSe
   options.enum_type = settings.enum_type;
   options.layout = settings.layout;
 
-  if (!ir::kLoweringBuilt) return base::stage_not_built(spec, "API lowering is not built yet");
+  // Nothing may be generated from a document that has not passed every check before lowering.
+  if (missing_refusal_checks(RefusalStage::RawDocument) + missing_refusal_checks(RefusalStage::LoadedDocument) > 0) {
+    return base::stage_not_built(spec,
+                                 "the refusal checks are not built yet; the document loads, but no SDK is "
+                                 "generated from it");
+  }
+
   const ir::LoweredApi api = ir::lower_document(document, options);
 
   TOLVANE_TRY(run_refusal_checks(

@@ -3,12 +3,13 @@
 // as pretty JSON whose member names are the records' field names:
 //   --operations  one object per operation: its path, method, group path, method name and name stem;
 //   --client      the client's authentication, headers, variables and environments;
-//   --types       the type definitions in creation order;
-//   --endpoints   the endpoints (operations split by a stream condition give both halves);
+//   --types       the component types in creation order, as endpoint lowering sees them;
+//   --endpoints   the endpoints as endpoint lowering makes them, before the later passes of lowering (operations
+//                 split by a stream condition give both halves);
 //   --api         the whole lowered API (the default).
 // OPTIONS are generate's per-generation options (--package-name, --project-name, --client-class-name,
 // --audience, --audience-strict, --vorn-strict, --extra-fields, --enum-type, --default-max-retries, --layout,
-// --output). Parts of lowering that are not built yet are left empty, and a line on standard error says which.
+// --output).
 // An error prints its text and exits with status 1; a usage error exits with status 2.
 #include <array>
 #include <charconv>
@@ -19,22 +20,16 @@
 #include <vector>
 
 #include "base/error.h"
-#include "ir/api/client_auth_rules.h"
-#include "ir/api/client_headers.h"
-#include "ir/api/client_variables.h"
 #include "ir/api/component_types.h"
-#include "ir/api/environments_rules.h"
 #include "ir/api/endpoint_lowering.h"
+#include "ir/api/endpoint_variants.h"
 #include "ir/api/lowered_dump.h"
 #include "ir/api/method_names.h"
-#include "ir/api/responses.h"
-#include "ir/api/stream_variants.h"
 #include "ir/api/lowering.h"
 #include "openapi/query/operation_groups.h"
 #include "openapi/query/path_item_operations.h"
 #include "json/json_writer.h"
 #include "naming/python_literal.h"
-#include "naming/words.h"
 #include "openapi/load/ignored_items.h"
 #include "openapi/load/load_document.h"
 #include "openapi/load/normalisation_steps.h"
@@ -165,9 +160,8 @@ json::Value operations_view(const openapi::OpenApi& document) {
   return json::Value::array(std::move(operations));
 }
 
-// Every operation of `paths` lowered to its endpoints, in document order, over the lowered component types:
-// an operation split by its stream condition gives its streaming half, then its plain half, and a later
-// endpoint with the group path and method name of an earlier one takes its place.
+// Every operation of `paths` lowered to its endpoints over the lowered component types, as the endpoint
+// step of lowering makes them.
 json::Value endpoints_view(const openapi::OpenApi& document) {
   const std::vector<ir::TypeDefinition> finished = ir::lower_component_types(document).definitions;
   const ir::EndpointLoweringInputs inputs =
@@ -175,51 +169,11 @@ json::Value endpoints_view(const openapi::OpenApi& document) {
         return tolvane::naming::python_literal_int64(value, int64);
       });
   std::vector<ir::NamespacedType> namespaced;
-  std::vector<ir::Endpoint> endpoints;
-  const auto place = [&endpoints](ir::Endpoint endpoint) {
-    for (ir::Endpoint& earlier : endpoints) {
-      if (earlier.group_path == endpoint.group_path && earlier.method_name == endpoint.method_name) {
-        earlier = std::move(endpoint);
-        return;
-      }
-    }
-    endpoints.push_back(std::move(endpoint));
-  };
-  for_each_operation(document, [&](const std::string& path, std::string_view method, const openapi::Operation& op) {
-    const std::vector<ir::StreamVariant> halves = ir::split_stream_variants(op, method, path);
-    if (halves.empty()) {
-      place(ir::lower_endpoint(inputs, path, method, op, namespaced));
-      return;
-    }
-    for (const ir::StreamVariant& half : halves) {
-      ir::Endpoint endpoint = ir::lower_endpoint(inputs, path, method, half.operation, namespaced);
-      ir::place_stream_variant(half, finished, endpoint, namespaced);
-      place(std::move(endpoint));
-    }
-  });
   json::Array dumped;
-  for (const ir::Endpoint& endpoint : endpoints) dumped.push_back(ir::dump_endpoint(endpoint));
+  for (const ir::Endpoint& endpoint : ir::lower_endpoints(inputs, namespaced)) {
+    dumped.push_back(ir::dump_endpoint(endpoint));
+  }
   return json::Value::array(std::move(dumped));
-}
-
-// The lowered API as far as lowering is built: names, settings, the client's parts and the date scalars.
-ir::LoweredApi lowered_so_far(const openapi::OpenApi& document, const ir::LoweringOptions& options) {
-  ir::LoweredApi api;
-  if (document.date_scalars) api.date_scalars = *document.date_scalars;
-  api.package_name = options.package_name;
-  api.project_name = options.project_name;
-  api.client_class_name =
-      options.client_class_name.value_or(tolvane::naming::pascal_words(options.package_name) + "Api");
-  api.type_definitions = ir::lower_component_types(document).definitions;
-  api.client_headers = ir::collect_client_headers(document).headers;
-  api.client_variables = ir::collect_client_variables(document);
-  api.environments = ir::build_environments(document, api.client_class_name);
-  api.auth = ir::lower_client_auth(document);
-  api.default_max_retries = options.default_max_retries;
-  api.enum_type = options.enum_type;
-  api.layout = options.layout;
-  api.extra_fields = options.extra_fields;
-  return api;
 }
 
 json::Value client_view(const ir::LoweredApi& api) {
@@ -270,10 +224,9 @@ int main(int argc, char** argv) {
   options.layout = arguments.layout;
 
   json::Value view;
-  std::string not_built;
   switch (arguments.view) {
     case View::Operations: view = operations_view(document); break;
-    case View::Client: view = client_view(lowered_so_far(document, options)); break;
+    case View::Client: view = client_view(ir::lower_document(document, options)); break;
     case View::Types: {
       json::Array definitions;
       for (const ir::TypeDefinition& definition : ir::lower_component_types(document).definitions) {
@@ -286,11 +239,9 @@ int main(int argc, char** argv) {
       view = endpoints_view(document);
       break;
     case View::Api:
-      view = ir::dump_lowered_api(lowered_so_far(document, options));
-      not_built = "endpoints, errors, the types of operations and sub-client paths and titles";
+      view = ir::dump_lowered_api(ir::lower_document(document, options));
       break;
   }
-  if (!not_built.empty()) write(stderr, "dump-lowered: " + not_built + " are not lowered yet\n");
   write(stdout, json::write_pretty(view) + "\n");
   return 0;
 }

@@ -36,6 +36,14 @@ TEST(ErrorMessage, EveryVariant) {
       {errors::InvalidPackageName{"a/b"},
        "invalid package name \"a/b\": must be a single directory segment (no path separators, no `..`); pass a "
        "simple name like `my_api`"},
+      {errors::PackageNameNotIdentifier{"my-api", "my_api"},
+       "invalid package name \"my-api\": a package name must be a Python identifier (ASCII letters, digits and "
+       "`_`, not starting with a digit, not a Python keyword) so that the package can be imported; pass a name "
+       "like `my_api`"},
+      {errors::ClientClassNameNotIdentifier{"2048GameApi", "_2048GameApi"},
+       "invalid client class name \"2048GameApi\": a class name must be a Python identifier (ASCII letters, "
+       "digits and `_`, not starting with a digit, not a Python keyword); set `client-class-name` (or pass "
+       "`--client-class-name`) to a name like `_2048GameApi`"},
       {errors::WriteOutput{path("out/x.py"), IoError::from_errno(EACCES)},
        "could not write out/x.py: Permission denied (os error 13)"},
       {errors::Render{"src/pkg/client.py", "unknown variable"},

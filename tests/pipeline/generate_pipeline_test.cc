@@ -75,6 +75,39 @@ TEST(GeneratePipeline, AStageThatIsNotBuiltEndsTheGenerationBeforeTheOutputIsCle
   EXPECT_EQ(dir.read("out/old.py"), "x");
 }
 
+TEST(GeneratePipeline, UnusableNamesAreRefusedBeforeAnythingIsWritten) {
+  TempDir dir;
+  const fs::path spec = fs::path(TOLVANE_SOURCE_DIR) / "examples/petstore.yaml";
+  const fs::path out = dir.path() / "out";
+  struct Case {
+    std::vector<std::string> options;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {{"--package-name", "a/b"},
+       "invalid package name \"a/b\": must be a single directory segment (no path separators, no `..`); pass a "
+       "simple name like `my_api`"},
+      {{"--package-name", "my-api"},
+       "invalid package name \"my-api\": a package name must be a Python identifier (ASCII letters, digits and "
+       "`_`, not starting with a digit, not a Python keyword) so that the package can be imported; pass a name "
+       "like `my_api`"},
+      {{"--package-name", "_2048game"},
+       "invalid client class name \"2048GameApi\": a class name must be a Python identifier (ASCII letters, "
+       "digits and `_`, not starting with a digit, not a Python keyword); set `client-class-name` (or pass "
+       "`--client-class-name`) to a name like `_2048GameApi`"},
+      {{"--client-class-name", "Pet-Client"},
+       "invalid client class name \"Pet-Client\": a class name must be a Python identifier (ASCII letters, "
+       "digits and `_`, not starting with a digit, not a Python keyword); set `client-class-name` (or pass "
+       "`--client-class-name`) to a name like `Pet_Client`"},
+  };
+  for (const Case& c : cases) {
+    const testing::BinaryRun run = generate(spec, out, c.options);
+    EXPECT_EQ(run.err, "tolvane: " + c.line + "\n") << c.options.back();
+    EXPECT_EQ(run.exit_status, 1) << c.options.back();
+    EXPECT_FALSE(fs::exists(out)) << c.options.back();
+  }
+}
+
 TEST(GeneratePipeline, LoadErrorsAreReportedWhileLaterStagesAreNotBuilt) {
   TempDir dir;
   const fs::path spec = dir.write("api.yaml",

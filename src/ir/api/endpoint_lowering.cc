@@ -304,7 +304,8 @@ EndpointLoweringInputs endpoint_lowering_inputs(const openapi::OpenApi& document
                                 collect_client_variables(document),
                                 operation_server_fields(document),
                                 body_reference_uses(document),
-                                std::move(literal)};
+                                std::move(literal),
+                                nullptr};
 }
 
 Endpoint lower_endpoint(const EndpointLoweringInputs& inputs, std::string_view path_key, std::string_view method,
@@ -314,6 +315,7 @@ Endpoint lower_endpoint(const EndpointLoweringInputs& inputs, std::string_view p
   OperationLoweringContext context;
   context.earlier_definitions = &inputs.finished_definitions;
   context.component_schemas = &document.components.schemas;
+  context.merge_memo = inputs.merge_memo;
   const std::string stem = operation_name_stem(operation, method, path_key);
   const bool synthetic = uses_synthetic_examples(document, operation);
   EndpointScope scope{document,      operation,      stem + "Request",

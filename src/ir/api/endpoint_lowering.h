@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "ir/api/environments.h"
 #include "ir/api/lowered_api.h"
 #include "ir/api/parameter_examples.h"
+#include "ir/types/lowering_state.h"
 #include "ir/types/type_definition.h"
 #include "openapi/model/open_api.h"
 
@@ -27,6 +29,8 @@ struct EndpointLoweringInputs {
   std::vector<EnvironmentUrl> operation_servers;    // the environment URL fields
   std::map<std::string, std::size_t> body_reference_uses;
   PythonLiteralWriter literal;
+  // The allOf merges of the component lowering, shared with every operation's inline lowering.
+  std::shared_ptr<MergeMemo> merge_memo;
 };
 
 EndpointLoweringInputs endpoint_lowering_inputs(const openapi::OpenApi& document,

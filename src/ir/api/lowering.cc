@@ -1,9 +1,28 @@
 // API lowering as the generation pipeline calls it: the options of one lowering and the lowered API.
 #include "ir/api/lowering.h"
 
+#include <utility>
+
+#include "ir/api/body_flattening.h"
+#include "ir/api/client_auth_rules.h"
+#include "ir/api/client_headers.h"
+#include "ir/api/client_variables.h"
+#include "ir/api/component_types.h"
+#include "ir/api/endpoint_lowering.h"
+#include "ir/api/endpoint_variants.h"
+#include "ir/api/environments_rules.h"
+#include "ir/api/error_body_reconciliation.h"
+#include "ir/api/error_body_types.h"
+#include "ir/api/error_union.h"
+#include "ir/api/grouped_types.h"
+#include "ir/api/lowering_work.h"
+#include "ir/api/scope_enum.h"
+#include "ir/api/subclients.h"
+#include "ir/api/webhook_payloads.h"
 #include "naming/ascii.h"
 #include "naming/identifiers.h"
 #include "naming/name_words.h"
+#include "naming/python_literal.h"
 #include "naming/words.h"
 #include "platform/utf8.h"
 
@@ -14,6 +33,25 @@ namespace {
 bool is_plain_path_component(std::string_view name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
          name.find('\\') == std::string_view::npos;
+}
+
+// ASCII only: every module and class of the SDK is written and imported under this name, and an ASCII name
+// reads the same on every file system.
+bool is_python_identifier(std::string_view name) {
+  if (name.empty() || naming::is_python_keyword(name)) return false;
+  if (name.front() >= '0' && name.front() <= '9') return false;
+  for (const char c : name) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!letter && !(c >= '0' && c <= '9') && c != '_') return false;
+  }
+  return true;
+}
+
+// A name Python accepts, as close to the rejected one as the rules allow.
+std::string identifier_suggestion(std::string_view name, std::string_view fallback) {
+  std::string suggestion = naming::safe_identifier(naming::ascii_identifier(name));
+  const bool has_word = suggestion.find_first_not_of('_') != std::string::npos;
+  return has_word && is_python_identifier(suggestion) ? suggestion : std::string(fallback);
 }
 
 }  // namespace
@@ -27,6 +65,10 @@ std::string alnum_snake_name(std::string_view text) {
   return naming::ascii_identifier(naming::drop_underscores_beside_digits(naming::snake_case(spaced)));
 }
 
+std::string client_class_name_of(const LoweringOptions& options) {
+  return options.client_class_name.value_or(naming::pascal_words(options.package_name) + "Api");
+}
+
 base::Result<LoweringOptions> build_lowering_options(const std::filesystem::path& spec,
                                                     const std::filesystem::path& output,
                                                     const std::optional<std::string>& package_name,
@@ -36,6 +78,10 @@ base::Result<LoweringOptions> build_lowering_options(const std::filesystem::path
   std::string package = package_name ? *package_name : alnum_snake_name(title);
   if (!package_name && package.empty()) package = "client";
   if (!is_plain_path_component(package)) return base::errors::InvalidPackageName{std::move(package)};
+  if (!is_python_identifier(package)) {
+    std::string suggestion = identifier_suggestion(naming::snake_case(package), "my_api");
+    return base::errors::PackageNameNotIdentifier{std::move(package), std::move(suggestion)};
+  }
   LoweringOptions options;
   options.spec = spec;
   options.output = output;
@@ -43,9 +89,68 @@ base::Result<LoweringOptions> build_lowering_options(const std::filesystem::path
   options.package_name = std::move(package);
   options.client_class_name = client_class_name;
   options.extra_fields = extra_fields;
+  if (std::string class_name = client_class_name_of(options); !is_python_identifier(class_name)) {
+    std::string suggestion = identifier_suggestion(class_name, "Client");
+    return base::errors::ClientClassNameNotIdentifier{std::move(class_name), std::move(suggestion)};
+  }
   return options;
 }
 
-LoweredApi lower_document(const openapi::OpenApi&, const LoweringOptions&) { return LoweredApi{}; }
+LoweredApi lower_document(const openapi::OpenApi& document, const LoweringOptions& options) {
+  // Component types (with the discriminant scans before them), webhook payloads and the scope enum make the
+  // root definitions; of repeated names the last stays.
+  LoweringWork work(lower_component_types(document));
+  std::vector<TypeDefinition>& root = work.types.definitions;
+  const std::vector<PayloadNamespace> payloads = lower_webhook_payloads(document, work.types);
+  if (std::optional<Enum> scopes = scope_enum(document)) root.emplace_back(std::move(*scopes));
+  dedupe_definitions_last_wins(root);
+
+  LoweredApi api;
+  api.client_headers = collect_client_headers(document).headers;
+
+  {
+    EndpointLoweringInputs inputs = endpoint_lowering_inputs(
+        document, root, [](const json::Value& value, bool int64) { return naming::python_literal_int64(value, int64); });
+    inputs.merge_memo = work.types.merge_memo;
+    work.endpoints = lower_endpoints(inputs, work.namespaced);
+  }
+  dedupe_namespaced_types(work.namespaced);
+
+  reconcile_error_bodies(document, work.endpoints);
+  api.errors = error_union(work.endpoints);
+  flatten_request_bodies(document, work);
+  lower_error_bodies(document, work.types);
+
+  api.client_class_name = client_class_name_of(options);
+  api.environments = build_environments(document, api.client_class_name);
+  move_grouped_types(document, payloads, root, work.namespaced);
+
+  for (Endpoint& endpoint : work.endpoints) {
+    if (options.layout == settings::Layout::Flat) {
+      endpoint.pagination_dropped = endpoint.pagination.has_value();
+      endpoint.pagination.reset();
+    }
+    if (options.enum_type == settings::EnumType::Literals) {
+      for (HeaderParameter& parameter : endpoint.header_parameters) parameter.is_enum = false;
+    }
+  }
+
+  api.subclient_paths = subclient_paths(document);
+  api.subclient_titles = subclient_titles(document);
+  api.auth = lower_client_auth(document);
+  api.client_variables = collect_client_variables(document);
+
+  if (document.date_scalars) api.date_scalars = *document.date_scalars;
+  api.package_name = options.package_name;
+  api.project_name = options.project_name;
+  api.type_definitions = std::move(root);
+  api.namespaced_types = std::move(work.namespaced);
+  api.endpoints = std::move(work.endpoints);
+  api.default_max_retries = options.default_max_retries;
+  api.enum_type = options.enum_type;
+  api.layout = options.layout;
+  api.extra_fields = options.extra_fields;
+  return api;
+}
 
 }  // namespace tolvane::ir

@@ -27,11 +27,10 @@ struct LoweringOptions {
   settings::ExtraFields extra_fields = settings::ExtraFields::Allow;
 };
 
-// False until lower_document is built; the pipeline stops before it while it is not.
-inline constexpr bool kLoweringBuilt = false;
-
 // The options from the settings and the document's info title (empty when it has none): the package name
-// given, else made from the title, else "client"; InvalidPackageName when it is not one plain path component.
+// given, else made from the title, else "client"; InvalidPackageName when it is not one plain path component,
+// PackageNameNotIdentifier when Python cannot import it, and ClientClassNameNotIdentifier when the client
+// class name (as configured, else the default made from the package name) is no valid class name.
 [[nodiscard]] base::Result<LoweringOptions> build_lowering_options(
     const std::filesystem::path& spec, const std::filesystem::path& output,
     const std::optional<std::string>& package_name, const std::optional<std::string>& project_name,
@@ -40,6 +39,9 @@ inline constexpr bool kLoweringBuilt = false;
 // A module name from free text: apostrophes dropped, other characters but ASCII letters and digits as
 // spaces, snake case, no "_" beside digits, ASCII identifier; no reserved-word escape.
 std::string alnum_snake_name(std::string_view text);
+
+// The configured client class name, else "{}Api" of the package name's words in PascalCase.
+std::string client_class_name_of(const LoweringOptions& options);
 
 // Cannot fail.
 LoweredApi lower_document(const openapi::OpenApi& document, const LoweringOptions& options);

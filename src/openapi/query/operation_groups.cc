@@ -152,15 +152,19 @@ std::string head_module_name(std::string_view stem) {
   return with_reserved_escape(naming::ascii_identifier(name));
 }
 
+std::string segments_group_path(const std::vector<std::string>& segments) {
+  std::string group;
+  for (const std::string& segment : segments) {
+    if (!group.empty()) group += '/';
+    group += group_segment_module(segment);
+  }
+  return group;
+}
+
 std::string operation_group_path(const Operation& operation, std::string_view /*path*/) {
   if (method_extension(operation)) {
     if (const std::optional<std::vector<std::string>> segments = sdk_group_segments(operation)) {
-      std::string group;
-      for (const std::string& segment : *segments) {
-        if (!group.empty()) group += '/';
-        group += group_segment_module(segment);
-      }
-      return group;
+      return segments_group_path(*segments);
     }
   }
 

@@ -15,6 +15,10 @@ namespace tolvane::openapi {
 // The group path of an operation. The path text of its path item does not influence the result.
 std::string operation_group_path(const Operation& operation, std::string_view path);
 
+// The group path of explicit group segments: each segment's leading run of "_" kept, then the module name of
+// the rest; joined with "/".
+std::string segments_group_path(const std::vector<std::string>& segments);
+
 // The picked group extension of an operation (x-tolvane- when present, even blank): one segment per text,
 // trimmed, empty ones dropped; none when nothing remains.
 std::optional<std::vector<std::string>> sdk_group_segments(const Operation& operation);

@@ -41,8 +41,8 @@ TEST(DumpLowered, EachViewOfEachFixtureIsItsReviewedFile) {
   const Case cases[] = {
       {"operations", "operations", ""},
       {"client", "client", ""},
-      {"client", "api", "dump-lowered: endpoints, errors, the types of operations and sub-client paths and titles "
-                        "are not lowered yet\n"},
+      {"client", "api", ""},
+      {"lowering", "api", ""},
       {"environments", "client", ""},
       {"errors", "endpoints", ""},
       {"endpoints_parameters", "endpoints", ""},
@@ -76,6 +76,15 @@ TEST(DumpLowered, OptionsReachTheLoweredApi) {
                            "\"extra_fields\": \"forbid\""}) {
     EXPECT_NE(output.stdout_bytes.find(line), std::string::npos) << line;
   }
+}
+
+TEST(DumpLowered, AConfiguredClientClassNameTakesThePlaceOfTheDefault) {
+  const std::string spec = (kFixtures / "lowering/openapi.yaml").string();
+  const platform::ProcessOutput standard = dump_lowered({"--api", spec});
+  EXPECT_NE(standard.stdout_bytes.find("\"client_class_name\": \"PetStoreApiApi\""), std::string::npos);
+  const platform::ProcessOutput configured = dump_lowered({"--api", spec, "--client-class-name", "Client"});
+  EXPECT_NE(configured.stdout_bytes.find("\"client_class_name\": \"Client\""), std::string::npos);
+  EXPECT_EQ(configured.stdout_bytes.find("PetStoreApiApi"), std::string::npos);
 }
 
 TEST(DumpLowered, ErrorsAndUsage) {

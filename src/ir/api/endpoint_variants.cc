@@ -1,0 +1,98 @@
+// The endpoints of a document, with media-type and stream variants.
+#include "ir/api/endpoint_variants.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "ir/api/stream_variants.h"
+#include "openapi/query/path_item_operations.h"
+#include "platform/trim.h"
+
+namespace tolvane::ir {
+
+namespace {
+
+// The media type's method name, trimmed; empty when it names none.
+std::string media_method_name(const openapi::MediaTypeDecl& media) {
+  const auto& name = media.sdk_method_name.pick();
+  return name ? std::string(platform::trim_white_space(*name)) : std::string();
+}
+
+// The endpoints in order, each identity (group path, method name) once: a later endpoint with the identity
+// of an earlier one takes its place.
+class EndpointList {
+ public:
+  void place(Endpoint endpoint) {
+    auto [at, added] = positions_.try_emplace({endpoint.group_path, endpoint.method_name}, endpoints_.size());
+    if (added) {
+      endpoints_.push_back(std::move(endpoint));
+    } else {
+      endpoints_[at->second] = std::move(endpoint);
+    }
+  }
+  std::vector<Endpoint> take() { return std::move(endpoints_); }
+
+ private:
+  std::vector<Endpoint> endpoints_;
+  std::map<std::pair<std::string, std::string>, std::size_t> positions_;
+};
+
+}  // namespace
+
+std::vector<openapi::Operation> operation_variants_by_media_type(const openapi::Operation& operation) {
+  if (!operation.request_body || operation.request_body->content.empty()) return {};
+  for (const auto& [key, media] : operation.request_body->content) {
+    if (media_method_name(media).empty()) return {};
+  }
+  std::vector<openapi::Operation> variants;
+  for (const auto& [key, media] : operation.request_body->content) {
+    openapi::Operation copy = operation;
+    copy.sdk_method_name.tolvane = media_method_name(media);
+    auto& content = copy.request_body->content;
+    content.clear();
+    content.insert_or_assign(key, media);
+    variants.push_back(std::move(copy));
+  }
+  return variants;
+}
+
+std::vector<Endpoint> lower_endpoints(const EndpointLoweringInputs& inputs, std::vector<NamespacedType>& namespaced) {
+  EndpointList endpoints;
+  const auto lower_item = [&](const std::string& path, std::string_view method, const openapi::Operation& item) {
+    const std::vector<StreamVariant> halves = split_stream_variants(item, method, path);
+    if (halves.empty()) {
+      endpoints.place(lower_endpoint(inputs, path, method, item, namespaced));
+      return;
+    }
+    for (const StreamVariant& half : halves) {
+      Endpoint endpoint = lower_endpoint(inputs, path, method, half.operation, namespaced);
+      place_stream_variant(half, inputs.finished_definitions, endpoint, namespaced);
+      endpoints.place(std::move(endpoint));
+    }
+  };
+  for (const auto& [path, item] : inputs.document.paths) {
+    for (const auto& [method, operation] : openapi::path_item_operations(item)) {
+      const std::vector<openapi::Operation> variants = operation_variants_by_media_type(*operation);
+      if (variants.empty()) {
+        lower_item(path, method, *operation);
+        continue;
+      }
+      for (const openapi::Operation& variant : variants) lower_item(path, method, variant);
+    }
+  }
+  return endpoints.take();
+}
+
+void dedupe_namespaced_types(std::vector<NamespacedType>& namespaced) {
+  std::set<std::pair<std::string, std::string>> seen;
+  std::vector<NamespacedType> kept;
+  kept.reserve(namespaced.size());
+  for (NamespacedType& pair : namespaced) {
+    if (seen.emplace(pair.group_path, type_name_of(pair.definition)).second) kept.push_back(std::move(pair));
+  }
+  namespaced = std::move(kept);
+}
+
+}  // namespace tolvane::ir
