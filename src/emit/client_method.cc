@@ -10,8 +10,8 @@
 #include "emit/examples/usage_snippet.h"
 #include "emit/method_docstring.h"
 #include "emit/method_signature.h"
-#include "emit/python/docstring.h"
 #include "emit/python/annotation.h"
+#include "emit/python/docstring.h"
 
 namespace tolvane::emit {
 namespace {
