@@ -464,7 +464,7 @@ std::string render_raw_endpoint_method(const ir::Endpoint& endpoint, bool is_asy
   record_imports(endpoint, form, twin, imports);
   const Names names = local_names(imports, twin);
   const examples::EndpointSignature signature = examples::endpoint_signature(endpoint, imports);
-  const std::string item = endpoint.stream_item_type
+  const std::string item = form == Form::ItemStream && endpoint.stream_item_type
                                ? python::python_annotation(*endpoint.stream_item_type, imports, false)
                                : "typing.Any";
   const std::string return_annotation =

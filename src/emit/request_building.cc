@@ -49,21 +49,50 @@ std::string property_annotation(const ir::BodyProperty& property, python::Import
 
 // --- path ---
 
-// The replacement of one "{name}" placeholder: a client variable first, then a path parameter.
+// The expression that replaces one "{name}" placeholder: a client variable first, then a path parameter.
 std::optional<std::string> placeholder_value(const ir::Endpoint& endpoint, std::string_view name,
                                              python::ImportSet& imports) {
   for (const ir::ClientVariable& variable : endpoint.client_variables) {
-    if (variable.name == name) return "{encode_path_param(self._client_wrapper._" + variable.parameter + ")}";
+    if (variable.name == name) return "encode_path_param(self._client_wrapper._" + variable.parameter + ")";
   }
   for (const ir::PathParameter& parameter : endpoint.path_parameters) {
     if (parameter.name != name) continue;
-    if (!parameter.complex_value) return "{encode_path_param(" + parameter.python_name + ")}";
+    if (!parameter.complex_value) return "encode_path_param(" + parameter.python_name + ")";
     import_convert(imports);
-    return "{encode_path_param(convert_and_respect_annotation_metadata(object_=" + parameter.python_name +
-           ", annotation=" + python::python_annotation(parameter.type_ref, imports, true) +
-           ", direction='write'))}";
+    return "encode_path_param(convert_and_respect_annotation_metadata(object_=" + parameter.python_name +
+           ", annotation=" + python::python_annotation(parameter.type_ref, imports, true) + ", direction='write'))";
   }
   return std::nullopt;
+}
+
+// A path as literal text and expressions in turn, starting and ending with text (possibly empty).
+struct PathPieces {
+  std::vector<std::string_view> texts;
+  std::vector<std::string> expressions;
+};
+
+// The path as an f-string; or, when an expression holds a double quote or a backslash (a literal type's value
+// in an annotation), which an f-string expression cannot hold before Python 3.12, as a sum of strings.
+std::string path_expression(const PathPieces& pieces) {
+  const bool plain = std::none_of(pieces.expressions.begin(), pieces.expressions.end(), [](const std::string& e) {
+    return e.find_first_of("\"\\") != std::string::npos;
+  });
+  if (plain) {
+    std::string text = "f\"" + python::fstring_text(pieces.texts.front());
+    for (std::size_t i = 0; i < pieces.expressions.size(); ++i) {
+      text += "{" + pieces.expressions[i] + "}" + python::fstring_text(pieces.texts[i + 1]);
+    }
+    return text + "\"";
+  }
+  std::vector<std::string> terms;
+  if (!pieces.texts.front().empty()) terms.push_back(quoted(pieces.texts.front()));
+  for (std::size_t i = 0; i < pieces.expressions.size(); ++i) {
+    terms.push_back(pieces.expressions[i]);
+    if (!pieces.texts[i + 1].empty()) terms.push_back(quoted(pieces.texts[i + 1]));
+  }
+  std::string text;
+  for (const std::string& term : terms) text += (text.empty() ? "" : " + ") + term;
+  return text;
 }
 
 // --- query parameters ---
@@ -300,21 +329,23 @@ std::string render_request_path(const ir::Endpoint& endpoint, python::ImportSet&
   if (endpoint.path.empty()) return "\"\"";
   const std::string_view rest = std::string_view(endpoint.path).substr(endpoint.path.front() == '/' ? 1 : 0);
   if (rest.find('{') == std::string_view::npos) return quoted(rest);
-  std::string text;
+  PathPieces pieces;
   std::size_t literal_start = 0;
   std::size_t at = 0;
   while ((at = rest.find('{', at)) != std::string_view::npos) {
     const std::size_t close = rest.find('}', at + 1);
     if (close == std::string_view::npos) break;
-    const std::optional<std::string> value = placeholder_value(endpoint, rest.substr(at + 1, close - at - 1), imports);
+    std::optional<std::string> value = placeholder_value(endpoint, rest.substr(at + 1, close - at - 1), imports);
     if (!value) {
       ++at;
       continue;
     }
-    text += python::fstring_text(rest.substr(literal_start, at - literal_start)) + *value;
+    pieces.texts.push_back(rest.substr(literal_start, at - literal_start));
+    pieces.expressions.push_back(std::move(*value));
     literal_start = at = close + 1;
   }
-  return "f\"" + text + python::fstring_text(rest.substr(literal_start)) + "\"";
+  pieces.texts.push_back(rest.substr(literal_start));
+  return path_expression(pieces);
 }
 
 void render_request_arguments(const ir::Endpoint& endpoint, python::ImportSet& imports, Lines& lines) {

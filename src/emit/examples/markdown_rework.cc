@@ -113,6 +113,32 @@ bool join_date(const std::vector<std::string>& lines, std::size_t i, std::vector
   return true;
 }
 
+// The items of a one-line list, split at each ", " that stands outside a string literal: a text such as
+// "Hello, world" is one item.
+std::vector<std::string> split_items(const std::string& items) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  char quote = 0;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const char c = items[i];
+    if (quote != 0) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == quote) {
+        quote = 0;
+      }
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == ',' && i + 1 < items.size() && items[i + 1] == ' ') {
+      parts.push_back(items.substr(start, i - start));
+      start = i + 2;
+      ++i;
+    }
+  }
+  parts.push_back(items.substr(start));
+  return parts;
+}
+
 bool spread_list(const std::string& line, std::vector<std::string>& out) {
   std::string_view bare = trim(line);
   if (!bare.ends_with("],")) return false;
@@ -127,14 +153,7 @@ bool spread_list(const std::string& line, std::vector<std::string>& out) {
   }
   const std::string indent = indent_of(line);
   out.push_back(indent + key + "=[");
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t comma = items.find(", ", start);
-    parts.push_back(items.substr(start, comma - start));
-    if (comma == std::string::npos) break;
-    start = comma + 2;
-  }
+  const std::vector<std::string> parts = split_items(items);
   for (std::size_t k = 0; k < parts.size(); ++k) {
     out.push_back(indent + "    " + parts[k] + (k + 1 < parts.size() ? "," : ""));
   }
@@ -201,7 +220,8 @@ std::vector<std::string> rework_markdown_snippet(std::vector<std::string> lines,
     if (!input.reference && spread_dict(head[i], any_keywords, out)) continue;
     const std::string_view bare = trim_end(head[i]);
     if (bare.ends_with(".0,")) {
-      out.push_back(head[i].substr(0, head[i].find(".0,")) + ",");
+      // The number at the end of the line; an earlier ".0," may stand inside a string.
+      out.push_back(head[i].substr(0, bare.size() - 3) + ",");
       continue;
     }
     out.push_back(head[i]);
