@@ -2,6 +2,7 @@
 #include "document_refusals/dangling_reference_screen.h"
 
 #include "document_refusals/json_pointer_lookup.h"
+#include "document_refusals/local_reference.h"
 #include "document_refusals/raw_tree.h"
 #include "document_refusals/raw_values.h"
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document_refusals/json_pointer_lookup.h"
+#include "document_refusals/local_reference.h"
 #include "document_refusals/raw_schema_walkers.h"
 #include "document_refusals/raw_tree.h"
 #include "document_refusals/raw_values.h"
@@ -239,7 +240,7 @@ base::Status check_missing_discriminant_property(const json::Value& document, co
       any_object_in(document, [&](const json::Value& schema) { return has_unresolvable_mapping(document, schema); });
   for (const auto& [path_key, item] : *paths) {
     if (!item.is_object()) continue;
-    for (const std::string_view method : kOperationKeys) {
+    for (const std::string_view method : kRawOperationKeys) {
       const json::Value* operation = member(item, method);
       if (operation == nullptr || is_marked_ignored(*operation)) continue;
       const std::string label = operation_label(method, path_key);

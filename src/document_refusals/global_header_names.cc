@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "document_refusals/json_pointer_lookup.h"
+#include "document_refusals/local_reference.h"
 #include "document_refusals/raw_tree.h"
 #include "document_refusals/raw_values.h"
 #include "ir/api/method_names.h"
@@ -52,7 +53,7 @@ std::set<std::string> global_header_names(const json::Value& document, const Typ
   if (paths == nullptr) return {};
   for (const auto& [path_key, item] : *paths) {
     if (!item.is_object()) continue;
-    for (const std::string_view method : kOperationKeys) {
+    for (const std::string_view method : kRawOperationKeys) {
       const json::Value* operation = member(item, method);
       if (operation == nullptr || is_marked_ignored(*operation)) continue;
       ++operations;

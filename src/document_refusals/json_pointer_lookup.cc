@@ -1,4 +1,4 @@
-// The JSON pointer lookup of the raw-document checks.
+// JSON pointer lookup in the raw document.
 #include "document_refusals/json_pointer_lookup.h"
 
 #include <string>
@@ -7,42 +7,26 @@
 
 namespace tolvane::document_refusals {
 
-namespace {
-
-const json::Value* step(const json::Value& current, std::string_view segment) {
-  const std::string token = json::decode_pointer_token(segment);
-  if (current.is_object()) {
-    const json::Object& object = current.as_object();
-    auto it = object.find(token);
-    return it == object.end() ? nullptr : &it->second;
-  }
-  if (current.is_array()) {
-    const std::optional<std::size_t> index = json::pointer_array_index(token);
-    const json::Array& items = current.as_array();
-    return index && *index < items.size() ? &items[*index] : nullptr;
-  }
-  return nullptr;
-}
-
-}  // namespace
-
-const json::Value* lookup_json_pointer(const json::Value& document, std::string_view pointer) {
-  if (pointer.empty()) return &document;
-  if (pointer.front() != '/') return nullptr;
-  const json::Value* current = &document;
+const json::Value* lookup_json_pointer(const json::Value& tree, std::string_view pointer) {
+  if (pointer.empty()) return &tree;
+  if (!pointer.starts_with('/')) return nullptr;
+  const json::Value* current = &tree;
   std::string_view rest = pointer.substr(1);
-  while (current != nullptr) {
+  while (true) {
     const std::size_t slash = rest.find('/');
-    current = step(*current, rest.substr(0, slash));
-    if (slash == std::string_view::npos) break;
+    const std::string token = json::decode_pointer_token(rest.substr(0, slash));
+    if (current->is_object()) {
+      current = current->as_object().get(token);
+    } else if (current->is_array()) {
+      const std::optional<std::size_t> index = json::pointer_array_index(token);
+      const json::Array& items = current->as_array();
+      current = index && *index < items.size() ? &items[*index] : nullptr;
+    } else {
+      current = nullptr;
+    }
+    if (current == nullptr || slash == std::string_view::npos) return current;
     rest = rest.substr(slash + 1);
   }
-  return current;
-}
-
-const json::Value* lookup_local_reference(const json::Value& document, std::string_view reference) {
-  if (reference.empty() || reference.front() != '#') return nullptr;
-  return lookup_json_pointer(document, reference.substr(1));
 }
 
 }  // namespace tolvane::document_refusals

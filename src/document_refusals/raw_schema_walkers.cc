@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "document_refusals/json_pointer_lookup.h"
+#include "document_refusals/local_reference.h"
 #include "document_refusals/raw_tree.h"
 #include "document_refusals/raw_values.h"
 #include "json/json_writer.h"
@@ -46,7 +47,7 @@ std::vector<OperationRecord> list_operations(const json::Value& document) {
   if (paths == nullptr) return records;
   for (const auto& [path_key, item] : *paths) {
     if (!item.is_object()) continue;
-    for (const std::string_view method : kOperationKeys) {
+    for (const std::string_view method : kRawOperationKeys) {
       const json::Value* operation = member(item, method);
       if (operation == nullptr || !operation->is_object() || is_marked_ignored(*operation)) continue;
       records.push_back({path_key, method, &item, operation});

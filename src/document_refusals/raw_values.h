@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "document_refusals/raw_operations.h"
 #include "json/value.h"
 
 namespace tolvane::document_refusals {
@@ -23,21 +24,6 @@ inline const json::Value* member(const json::Value* value, std::string_view key)
 
 inline bool has_member(const json::Value& value, std::string_view key) { return member(value, key) != nullptr; }
 
-inline const std::string* text_member(const json::Value& value, std::string_view key) {
-  const json::Value* found = member(value, key);
-  return found != nullptr && found->is_text() ? &found->as_text() : nullptr;
-}
-
-inline const json::Object* object_member(const json::Value& value, std::string_view key) {
-  const json::Value* found = member(value, key);
-  return found != nullptr && found->is_object() ? &found->as_object() : nullptr;
-}
-
-inline const json::Array* array_member(const json::Value& value, std::string_view key) {
-  const json::Value* found = member(value, key);
-  return found != nullptr && found->is_array() ? &found->as_array() : nullptr;
-}
-
 inline bool is_true_value(const json::Value* value) { return value != nullptr && value->is_bool() && value->as_bool(); }
 
 inline bool text_member_is(const json::Value& value, std::string_view key, std::string_view text) {
@@ -54,17 +40,9 @@ inline const json::Object* component_schemas(const json::Value& document) {
 // A key of at least two characters that begins with "x-".
 inline bool is_extension_key(std::string_view key) { return key.size() >= 2 && key.starts_with("x-"); }
 
-// The operation keys of a path item in the checks' fixed order.
-inline constexpr std::string_view kOperationKeys[] = {"get", "put", "post", "delete", "options", "head", "patch",
-                                                      "trace"};
-
 // "GET /pets": the method key upper-cased, a blank, the path key.
 inline std::string operation_label(std::string_view method, std::string_view path) {
-  std::string label;
-  for (char c : method) label.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
-  label.push_back(' ');
-  label.append(path);
-  return label;
+  return method_word(method) + " " + std::string(path);
 }
 
 }  // namespace tolvane::document_refusals

@@ -7,6 +7,7 @@
 
 #include "document_refusals/global_header_names.h"
 #include "document_refusals/json_pointer_lookup.h"
+#include "document_refusals/local_reference.h"
 #include "document_refusals/raw_tree.h"
 #include "document_refusals/raw_values.h"
 #include "document_refusals/refusal_messages.h"
@@ -111,7 +112,7 @@ base::Status check_schema_refusals(const json::Value& document, const std::files
   if (paths == nullptr) return {};
   for (const auto& [path_key, item] : *paths) {
     if (!item.is_object()) continue;
-    for (const std::string_view method : kOperationKeys) {
+    for (const std::string_view method : kRawOperationKeys) {
       const json::Value* operation = member(item, method);
       if (operation == nullptr || is_marked_ignored(*operation)) continue;
       std::unordered_set<std::string> visited;

@@ -212,7 +212,7 @@ std::unordered_set<std::string> body_schema_names(const json::Value& document, c
   std::unordered_set<std::string> names;
   for (const auto& [path_key, item] : paths) {
     if (!item.is_object()) continue;
-    for (const std::string_view method : kOperationKeys) {
+    for (const std::string_view method : kRawOperationKeys) {
       if (method == "get") continue;
       const json::Value* operation = member(item, method);
       if (operation == nullptr || is_marked_ignored(*operation) || !operation->is_object()) continue;
@@ -282,7 +282,7 @@ std::optional<std::string> find_untyped_schema(const json::Value& document) {
   if (paths == nullptr) return std::nullopt;
   for (const auto& [path_key, item] : *paths) {
     if (!item.is_object()) continue;
-    for (const std::string_view method : kOperationKeys) {
+    for (const std::string_view method : kRawOperationKeys) {
       const json::Value* operation = member(item, method);
       if (operation == nullptr || is_marked_ignored(*operation) || !operation->is_object()) continue;
       if (!is_api_tagged(*operation)) continue;

@@ -4,11 +4,16 @@
 #include <memory>
 #include <utility>
 
+#include "emit/client_module.h"
 #include "emit/client_wrapper_module.h"
 #include "emit/core_modules.h"
+#include "emit/documentation/readme_document.h"
+#include "emit/documentation/reference_document.h"
 #include "emit/errors_package.h"
 #include "emit/environment_module.h"
 #include "emit/packaging_files.h"
+#include "emit/raw_client_module.h"
+#include "emit/root_client_module.h"
 #include "emit/type_cycles.h"
 #include "emit/type_graph.h"
 #include "emit/type_module.h"
@@ -55,10 +60,19 @@ SdkWriters built_sdk_writers() {
   writers.environment_module = [](const templating::Environment& environment, const ir::LoweredApi& api) {
     return write_environment_module(environment, api.package_name, *api.environments);
   };
+  writers.raw_client = [](const templating::Environment& environment, const ir::LoweredApi& api,
+                          const std::string& path, std::span<const ir::Endpoint* const> endpoints,
+                          const python::TypeNamespaces& namespaces) {
+    return write_raw_client(environment, api.package_name, api.client_class_name, path, endpoints, namespaces);
+  };
+  writers.client = write_client;
+  writers.root_client = write_root_client;
   writers.errors = [](const templating::Environment& environment, const ir::LoweredApi& api,
                       const python::TypeNamespaces& namespaces) {
     return write_errors(environment, api.package_name, api.errors, namespaces);
   };
+  writers.readme = documentation::write_readme;
+  writers.reference = documentation::write_reference;
   writers.packaging = [](const ir::LoweredApi& api) {
     return write_packaging_files(api.package_name, api.project_name, api.layout);
   };

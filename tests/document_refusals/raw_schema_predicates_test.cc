@@ -11,6 +11,7 @@
 #include "document_refusals/example_names.h"
 #include "document_refusals/example_shape.h"
 #include "document_refusals/json_pointer_lookup.h"
+#include "document_refusals/local_reference.h"
 #include "document_refusals/raw_schema_walkers.h"
 #include "document_refusals/reference_closure.h"
 #include "document_refusals/schema_shapes.h"

@@ -41,7 +41,14 @@ def test_autodetect_tests_pass_on_a_generated_package(acme_sdk: pathlib.Path, tm
         cwd=project, capture_output=True, text=True, timeout=120,
     )  # fmt: skip
     assert result.returncode == 0, result.stdout + result.stderr
-    assert "8 passed, 3 skipped" in result.stdout
+    # The three aiohttp tests run where httpx_aiohttp is installed and are skipped where it is not.
+    try:
+        import httpx_aiohttp  # noqa: F401
+
+        expected = "11 passed"
+    except ImportError:
+        expected = "8 passed, 3 skipped"
+    assert expected in result.stdout
 
 
 def test_flat_layout_rule_removes_the_three_blank_lines() -> None:

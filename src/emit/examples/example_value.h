@@ -80,6 +80,9 @@ struct ExampleContext {
   bool markdown = false;        // README.md or reference.md
   bool reference_mode = false;  // reference.md
   bool example_suppression = false;
+  bool has_environments = false;  // the API has environments, so examples pass no base URL
+  // Docstring snippets: the namespaced type imports come before the root import.
+  bool namespaced_imports_first = false;
   // The prefix of the enum type names that discriminated-union variants give their discriminant.
   std::optional<std::string> variant_enum_prefix;
 };

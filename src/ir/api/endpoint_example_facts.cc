@@ -56,6 +56,13 @@ EndpointExampleFacts endpoint_example_facts(const openapi::OpenApi& document, co
       for (const BodyProperty& property : form->properties) facts.upload_guard = facts.upload_guard || property.is_file;
     }
   }
+  // No lowering decision of ours asks for these three. Each would make the snippet call the method with
+  // arguments it does not take: a digit-led property under its field name ("f_2fa") where the method takes
+  // "_2fa", path parameters left out although the method requires them. Unconverted literals stay limited to
+  // the types whose literal reads back as written.
+  facts.digit_keyword = false;
+  facts.literal_conversion = false;
+  facts.path_arguments_suppressed = false;
   return facts;
 }
 

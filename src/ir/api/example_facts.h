@@ -38,9 +38,11 @@ struct EndpointExampleFacts {
   std::optional<std::string> reference_method_name;  // the method name the reference page shows
   std::vector<QueryParameterExampleFacts> query_parameters;
   std::vector<PropertyExampleFacts> properties;
-  bool digit_keyword = false;       // a name that starts with a digit or is a keyword needs escaping
-  bool literal_conversion = false;  // the example literal is converted before use
-  bool path_arguments_suppressed = false;
+  // A property whose wire name starts with a digit is passed under its field name rather than its Python name.
+  bool digit_keyword = false;
+  // Every example text of a flattened body is read against its property's type, whatever that type is.
+  bool literal_conversion = false;
+  bool path_arguments_suppressed = false;  // the snippet passes no path arguments
   bool form_examples = false;
   bool upload_guard = false;
   std::optional<std::string> variant_enum_prefix;  // the enum-name prefix of a variant's values

@@ -282,7 +282,10 @@ openapi: 3.0.3
 paths:
   /a:
     get: {operationId: users_list, tags: [users], responses: {"200": {description: ok}}}
-    post: {x-tolvane-sdk-method-name: add, x-tolvane-sdk-group-name: [admin, users], responses: {"200": {description: ok}}}
+    post:
+      x-tolvane-sdk-method-name: add
+      x-tolvane-sdk-group-name: [admin, users]
+      responses: {"200": {description: ok}}
   /b:
     get: {operationId: users_get, tags: [x], responses: {"200": {description: ok}}}
     put: {operationId: plain, responses: {"200": {description: ok}}}

@@ -16,7 +16,6 @@ IS_PYDANTIC_V2 = pydantic.VERSION.startswith("2.")
 # The parts of pydantic that only one of its versions has are reached through this untyped handle.
 _pydantic: typing.Any = pydantic
 
-T = typing.TypeVar("T")
 Model = typing.TypeVar("Model", bound=pydantic.BaseModel)
 
 _type_adapters: typing.Dict[typing.Any, typing.Any] = {}
@@ -34,12 +33,14 @@ def _type_adapter(type_: typing.Any) -> typing.Any:
     return adapter
 
 
-def parse_obj_as(type_: typing.Type[T], object_: typing.Any) -> T:
+# `type_` is typed loosely: callers pass unions, literals and annotated types as well as classes, which a
+# `Type[T]` parameter refuses under mypy; every generated call site casts the result to the type it passed.
+def parse_obj_as(type_: typing.Any, object_: typing.Any) -> typing.Any:
     """The value validated as `type_`; pydantic's ValidationError when it is not one. Wire names of fields are
     accepted, since every generated field declares its wire name as its alias."""
     if IS_PYDANTIC_V2:
-        return typing.cast(T, _type_adapter(type_).validate_python(object_))
-    return typing.cast(T, _pydantic.parse_obj_as(type_, object_))
+        return _type_adapter(type_).validate_python(object_)
+    return _pydantic.parse_obj_as(type_, object_)
 
 
 def _discriminator_of(type_: typing.Any) -> typing.Optional[str]:
@@ -52,17 +53,17 @@ def _discriminator_of(type_: typing.Any) -> typing.Optional[str]:
     return None
 
 
-def parse_sse_obj(sse: "ServerSentEvent", type_: typing.Type[T]) -> T:
+def parse_sse_obj(sse: "ServerSentEvent", type_: typing.Any) -> typing.Any:
     """The data of one event as `type_`. Text takes the data as it is, an untyped stream its JSON value or else its
     text; other types read it as JSON (json.JSONDecodeError when it is not). For a union told apart by a
     discriminator that the data lacks, the event's name stands in for it."""
     if type_ is str:
-        return typing.cast(T, sse.data)
+        return sse.data
     try:
         value = json.loads(sse.data)
     except json.JSONDecodeError:
-        if type_ is typing.Any:  # type: ignore[comparison-overlap,unused-ignore]
-            return typing.cast(T, sse.data)
+        if type_ is typing.Any:
+            return sse.data
         raise
     discriminator = _discriminator_of(type_)
     if discriminator is not None and isinstance(value, dict) and discriminator not in value and sse.event:

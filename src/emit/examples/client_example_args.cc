@@ -1,0 +1,101 @@
+// The keyword arguments with which examples construct the root client.
+#include "emit/examples/client_example_args.h"
+
+#include <algorithm>
+#include <set>
+#include <string_view>
+#include <variant>
+
+#include "naming/ascii.h"
+#include "naming/identifiers.h"
+#include "naming/python_literal.h"
+#include "platform/unicode.h"
+#include "platform/utf8.h"
+
+namespace tolvane::emit::examples {
+namespace {
+
+std::string argument(const std::string& name, const std::string& value) { return name + "=\"" + value + "\""; }
+
+std::string_view name_of(std::string_view arg) { return arg.substr(0, arg.find('=')); }
+
+// The credential parameter names of the scheme, in the order it takes them.
+std::vector<std::string> credential_parameters(const ir::ClientAuth& auth) {
+  if (const auto* key = std::get_if<ir::HeaderKeyAuth>(&auth)) return {key->credential.parameter};
+  if (const auto* bearer = std::get_if<ir::BearerAuth>(&auth)) return {bearer->token.parameter};
+  if (const auto* basic = std::get_if<ir::BasicAuth>(&auth)) {
+    return {basic->username.parameter, basic->password.parameter};
+  }
+  return {};
+}
+
+// A keyword escaped with a trailing "_" is shown without it: from_ gets YOUR_FROM.
+std::string shown_credential_value(const std::string& parameter) {
+  std::string shown = parameter;
+  if (shown.ends_with('_') && naming::is_python_keyword(std::string_view(shown).substr(0, shown.size() - 1))) {
+    shown.pop_back();
+  }
+  for (char& c : shown) c = naming::to_upper(c);
+  return "YOUR_" + shown;
+}
+
+}  // namespace
+
+std::string variable_example_arg(const ir::ClientVariable& variable) {
+  if (variable.default_value) {
+    return argument(variable.parameter, naming::escape_python_string(*variable.default_value));
+  }
+  const std::string upper = platform::encode_utf8(platform::to_upper_full(platform::decode_utf8(variable.parameter)));
+  return argument(variable.parameter, "YOUR_" + upper);
+}
+
+std::vector<std::string> auth_example_args(const ir::ClientAuth& auth) {
+  std::vector<std::string> args;
+  for (const std::string& parameter : credential_parameters(auth)) {
+    args.push_back(argument(parameter, shown_credential_value(parameter)));
+  }
+  return args;
+}
+
+void push_distinct_arg(std::vector<std::string>& args, std::string arg) {
+  const std::string_view name = name_of(arg);
+  const bool present = std::any_of(args.begin(), args.end(),
+                                   [&](const std::string& existing) { return name_of(existing) == name; });
+  if (!present) args.push_back(std::move(arg));
+}
+
+std::vector<std::string> client_placeholder_args(const ir::ClientAuth& auth,
+                                                 const std::vector<ir::ClientHeader>& headers,
+                                                 const std::vector<ir::ClientVariable>& variables) {
+  std::vector<std::string> args;
+  for (const ir::ClientVariable& variable : variables) push_distinct_arg(args, variable_example_arg(variable));
+  if (const auto* key = std::get_if<ir::HeaderKeyAuth>(&auth)) {
+    push_distinct_arg(args, argument(key->credential.parameter, "<value>"));
+  } else if (const auto* bearer = std::get_if<ir::BearerAuth>(&auth)) {
+    push_distinct_arg(args, argument(bearer->token.parameter, "<token>"));
+  } else if (const auto* basic = std::get_if<ir::BasicAuth>(&auth)) {
+    push_distinct_arg(args, argument(basic->username.parameter, "<username>"));
+    push_distinct_arg(args, argument(basic->password.parameter, "<password>"));
+  }
+  for (const ir::ClientHeader& header : headers) {
+    const bool scalar = static_cast<int>(header.scalar) >= static_cast<int>(ir::HeaderScalar::PlainStr);
+    if (header.presence == ir::HeaderPresence::Required && scalar) {
+      push_distinct_arg(args, argument(header.parameter, "<" + naming::escape_python_string(header.header) + ">"));
+    }
+  }
+  return args;
+}
+
+ir::ClientHeader clone_client_header(const ir::ClientHeader& header) { return header; }
+
+std::vector<std::reference_wrapper<const ir::ClientHeader>> distinct_client_headers(
+    const std::vector<ir::ClientHeader>& headers) {
+  std::vector<std::reference_wrapper<const ir::ClientHeader>> out;
+  std::set<std::string> seen;
+  for (const ir::ClientHeader& header : headers) {
+    if (seen.insert(header.parameter).second) out.emplace_back(header);
+  }
+  return out;
+}
+
+}  // namespace tolvane::emit::examples

@@ -1,0 +1,35 @@
+// The keyword arguments with which examples construct the root client: angle-bracket placeholders for the
+// README and reference, upper-case "YOUR_" values for docstrings. Each argument is one name="value" text.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ir/api/client_auth.h"
+#include "ir/api/client_header.h"
+#include "ir/api/client_variable.h"
+
+namespace tolvane::emit::examples {
+
+// The variable's default, else "YOUR_" and its upper-cased parameter name.
+std::string variable_example_arg(const ir::ClientVariable& variable);
+
+// One "YOUR_" argument per credential parameter, in the scheme's order.
+std::vector<std::string> auth_example_args(const ir::ClientAuth& auth);
+
+// The variables, the credentials and the required scalar headers, each name once.
+std::vector<std::string> client_placeholder_args(const ir::ClientAuth& auth,
+                                                 const std::vector<ir::ClientHeader>& headers,
+                                                 const std::vector<ir::ClientVariable>& variables);
+
+// Appends the argument unless one of the same name (the text before its first "=") is already listed.
+void push_distinct_arg(std::vector<std::string>& args, std::string arg);
+
+ir::ClientHeader clone_client_header(const ir::ClientHeader& header);
+
+// The headers whose parameter name has not occurred earlier in the list, in list order.
+std::vector<std::reference_wrapper<const ir::ClientHeader>> distinct_client_headers(
+    const std::vector<ir::ClientHeader>& headers);
+
+}  // namespace tolvane::emit::examples

@@ -1,0 +1,487 @@
+// The Python example that shows how one endpoint is called.
+#include "emit/examples/usage_snippet.h"
+
+#include <algorithm>
+#include <set>
+#include <string_view>
+#include <utility>
+
+#include "emit/examples/client_example_args.h"
+#include "emit/examples/declared_example.h"
+#include "emit/examples/example_eligibility.h"
+#include "emit/examples/example_layout.h"
+#include "emit/examples/example_type_tests.h"
+#include "emit/examples/markdown_rework.h"
+#include "emit/examples/snippet_body_args.h"
+#include "emit/examples/synthetic_example.h"
+#include "naming/ordering.h"
+#include "naming/python_literal.h"
+#include "naming/words.h"
+#include "platform/unicode.h"
+#include "platform/utf8.h"
+
+namespace tolvane::emit::examples {
+namespace {
+
+// Left to us: a host that is plainly a placeholder and never anyone's service.
+constexpr std::string_view kBaseUrlLine = "    base_url=\"https://api.example.com/path/to/api\",";
+constexpr std::size_t kLongImportLine = 81;
+
+bool is_list_or_set(const ir::TypeRef& type) { return type.is<ir::ListType>() || type.is<ir::SetType>(); }
+
+std::string dotted(std::string path) {
+  std::replace(path.begin(), path.end(), '/', '.');
+  return path;
+}
+
+std::string upper_full(const std::string& text) {
+  return platform::encode_utf8(platform::to_upper_full(platform::decode_utf8(text)));
+}
+
+ir::QueryParameterExampleFacts query_facts(const ir::Endpoint& endpoint, std::size_t index) {
+  const auto& all = endpoint.example_facts.query_parameters;
+  if (index < all.size() && all[index].wire_name == endpoint.query_parameters[index].name) return all[index];
+  return {};
+}
+
+struct SnippetState {
+  const ir::Endpoint& endpoint;
+  ExampleContext& ctx;
+  SnippetForm form;
+  std::vector<ExampleArg> args;
+};
+
+// What the example functions record, saved to try a value without keeping its imports.
+struct SavedContext {
+  std::vector<std::string> root_imports;
+  std::vector<std::pair<std::string, std::string>> namespaced_imports;
+  std::set<std::string> visiting;
+  std::set<std::string> any_field_keywords;
+  bool needs_datetime_import;
+  bool datetime_import_first;
+};
+
+SavedContext save(const ExampleContext& ctx) {
+  return {ctx.root_imports,       ctx.namespaced_imports,    ctx.visiting,
+          ctx.any_field_keywords, ctx.needs_datetime_import, ctx.datetime_import_first};
+}
+
+void restore(ExampleContext& ctx, SavedContext saved) {
+  ctx.root_imports = std::move(saved.root_imports);
+  ctx.namespaced_imports = std::move(saved.namespaced_imports);
+  ctx.visiting = std::move(saved.visiting);
+  ctx.any_field_keywords = std::move(saved.any_field_keywords);
+  ctx.needs_datetime_import = saved.needs_datetime_import;
+  ctx.datetime_import_first = saved.datetime_import_first;
+}
+
+// False when a model-typed path parameter has no example, which leaves the endpoint without a snippet.
+bool append_path_args(SnippetState& state) {
+  const ir::Endpoint& endpoint = state.endpoint;
+  ExampleContext& ctx = state.ctx;
+  for (const ir::PathParameter& parameter : endpoint.path_parameters) {
+    const ir::TypeRef& type = parameter.type_ref;
+    if (is_list_or_set(type) && state.form != SnippetForm::Docstring) continue;
+    std::optional<ExampleValue> value;
+    if (is_list_or_set(type) || type.is_primitive(ir::PrimitiveKind::Any)) {
+      value = ExampleValue::of_text(quote_text(parameter.name));
+    } else if (is_model_type(ctx, type)) {
+      if (state.form != SnippetForm::Docstring) {
+        value = model_call_example(ctx, type);
+        if (!value) return false;
+      } else {
+        SavedContext saved = save(ctx);
+        const bool made = model_call_example(ctx, type).has_value();
+        restore(ctx, std::move(saved));
+        if (!made) return false;
+        value = ExampleValue::of_text(quote_text(parameter.name));
+      }
+    } else {
+      if (parameter.example && !endpoint.returns_file && !endpoint.example_facts.text_response &&
+          is_plain_scalar_type(ctx, type)) {
+        value = example_from_literal(ctx, type, *parameter.example);
+      }
+      if (!value) value = synthetic_example(ctx, type, ExampleHint::argument(parameter.name));
+    }
+    state.args.push_back({parameter.python_name, std::move(*value)});
+  }
+  return true;
+}
+
+ExampleValue query_parameter_example(ExampleContext& ctx, const ir::QueryParameter& parameter,
+                                     const ir::QueryParameterExampleFacts& facts) {
+  if (parameter.example && facts.example_usable) {
+    if (std::optional<ExampleValue> value = example_from_literal(ctx, parameter.type_ref, *parameter.example)) {
+      return *value;
+    }
+  }
+  if (const auto* list = parameter.type_ref.get_if<ir::ListType>()) {
+    return ExampleValue::list(ExampleKind::PlainList,
+                              {synthetic_example(ctx, *list->inner, ExampleHint::field(parameter.name))});
+  }
+  return synthetic_example(ctx, parameter.type_ref, ExampleHint::field(parameter.name));
+}
+
+void append_required_query(SnippetState& state, bool form_like, bool list_guard) {
+  ExampleContext& ctx = state.ctx;
+  const auto& parameters = state.endpoint.query_parameters;
+  for (std::size_t i = 0; i < parameters.size(); ++i) {
+    const ir::QueryParameter& parameter = parameters[i];
+    if (!parameter.required) continue;
+    const ir::QueryParameterExampleFacts facts = query_facts(state.endpoint, i);
+    if (form_like) {
+      state.args.push_back({parameter.python_name, query_parameter_example(ctx, parameter, facts)});
+      continue;
+    }
+    const ir::TypeRef& type = parameter.type_ref;
+    if (list_guard && is_list_or_set(type)) continue;
+    const ExampleHint hint = ExampleHint::field(parameter.name);
+    std::optional<ExampleValue> value;
+    if (parameter.example && facts.example_usable) {
+      value = example_from_literal(ctx, type, *parameter.example);
+      if (!value) value = synthetic_example(ctx, type, hint);
+    } else if (const auto* list = type.get_if<ir::ListType>()) {
+      if (facts.single_item && state.form != SnippetForm::Reference) {
+        value = synthetic_example(ctx, *list->inner, hint);
+      } else if (list->inner->is<ir::OptionalType>() && state.form == SnippetForm::Docstring) {
+        value = ExampleValue::list(ExampleKind::PlainList, {});
+      } else {
+        value = ExampleValue::list(ExampleKind::PlainList, {synthetic_example(ctx, *list->inner, hint)});
+      }
+    } else if (const auto* dict = type.get_if<ir::DictType>()) {
+      const ExampleKind kind = state.form == SnippetForm::Reference ? ExampleKind::BlockDict : ExampleKind::PlainDict;
+      value = ExampleValue::dict(kind, {{naming::escape_python_string(parameter.name),
+                                         synthetic_example(ctx, *dict->value, hint)}});
+    } else {
+      value = synthetic_example(ctx, type, hint);
+    }
+    state.args.push_back({parameter.python_name, std::move(*value)});
+  }
+}
+
+// A plain string example that looks like a date, for a parameter that is no date, is left out: the document's
+// writer most likely meant a date the type cannot carry.
+bool misleading_date_example(const ExampleContext& ctx, const ir::QueryParameter& parameter) {
+  const std::optional<json::Value> value = literal_to_json(*parameter.example);
+  if (!value || !value->is_text()) return false;
+  const std::string& text = value->as_text();
+  const bool scalar_date = ctx.api->date_scalars && ctx.api->date_scalars->contains(text);
+  return !scalar_date && !is_date_type(ctx, parameter.type_ref) && looks_like_date(text);
+}
+
+void append_optional_query(SnippetState& state) {
+  ExampleContext& ctx = state.ctx;
+  const auto& parameters = state.endpoint.query_parameters;
+  for (std::size_t i = 0; i < parameters.size(); ++i) {
+    const ir::QueryParameter& parameter = parameters[i];
+    if (parameter.required || !parameter.example || !query_facts(state.endpoint, i).example_usable) continue;
+    if (misleading_date_example(ctx, parameter)) continue;
+    std::optional<ExampleValue> value = example_from_literal(ctx, parameter.type_ref, *parameter.example);
+    if (!value) value = ExampleValue::of_text(*parameter.example);
+    state.args.push_back({parameter.python_name, std::move(*value)});
+  }
+}
+
+void append_headers(SnippetState& state, bool required) {
+  ExampleContext& ctx = state.ctx;
+  const ir::Endpoint& endpoint = state.endpoint;
+  for (const ir::HeaderParameter& header : endpoint.header_parameters) {
+    if (header.required != required || (!required && !header.example)) continue;
+    std::optional<ExampleValue> value;
+    if (header.example && is_plain_scalar_type(ctx, header.type_ref)) {
+      value = example_from_literal(ctx, header.type_ref, *header.example);
+    }
+    if (!value) {
+      const std::string hint =
+          example_name_hint(endpoint.example_facts.text_response, endpoint.returns_file, header.name);
+      value = double_single_list(synthetic_example(ctx, header.type_ref, ExampleHint::field(hint)));
+    }
+    state.args.push_back({header.python_name, std::move(*value)});
+  }
+}
+
+void append_query_and_header_args(SnippetState& state, bool form_like, bool list_guard) {
+  const auto required_query = [&] { append_required_query(state, form_like, list_guard); };
+  const auto optional_query = [&] { append_optional_query(state); };
+  const auto required_headers = [&] { append_headers(state, true); };
+  const auto optional_headers = [&] { append_headers(state, false); };
+  if (state.form == SnippetForm::Reference) {
+    required_query();
+    if (form_like) {
+      required_headers();
+      optional_headers();
+      optional_query();
+    } else {
+      optional_query();
+      required_headers();
+      optional_headers();
+    }
+  } else if (form_like) {
+    required_headers();
+    optional_headers();
+    required_query();
+    optional_query();
+  } else {
+    required_query();
+    required_headers();
+    optional_query();
+    optional_headers();
+  }
+}
+
+// Docstrings list the header arguments right after the path arguments.
+void header_args_first(SnippetState& state, std::size_t path_args) {
+  std::set<std::string> header_names;
+  for (const ir::HeaderParameter& header : state.endpoint.header_parameters) header_names.insert(header.python_name);
+  std::stable_partition(state.args.begin() + static_cast<std::ptrdiff_t>(path_args), state.args.end(),
+                        [&](const ExampleArg& arg) { return arg.keyword && header_names.contains(*arg.keyword); });
+}
+
+std::string last_line(const std::string& text) {
+  std::string_view line = text;
+  if (const std::size_t newline = line.rfind('\n'); newline != std::string_view::npos) line = line.substr(newline + 1);
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  return std::string(line);
+}
+
+std::string call_block(const SnippetState& state, const SnippetOptions& options, const ExampleValue& call) {
+  const std::size_t width = options.is_async ? 4 : 0;
+  const std::string indent(width, ' ');
+  const std::string text = render_example(call, width, width);
+  const std::string loop = options.is_async ? "async for" : "for";
+  if (state.form != SnippetForm::Docstring) return indent + text;
+  if (state.endpoint.streaming) {
+    const std::size_t length = width + last_line(text).size();
+    std::string value = text;
+    if (length >= 70 && length <= 76) {
+      value = "(\n" + indent + "    " + render_example(call, width + 4, width + 4) + "\n" + indent + ")";
+    }
+    return indent + "response = " + value + "\n" + indent + loop + " chunk in response:\n" + indent +
+           "    yield chunk";
+  }
+  if (state.endpoint.pagination) {
+    const std::string gap = options.is_async ? "\n" : "";
+    return indent + "response = " + text + "\n" + indent + loop + " item in response:\n" + indent +
+           "    yield item\n" + gap + indent + "# alternatively, you can paginate page-by-page\n" + indent + loop +
+           " page in response.iter_pages():\n" + indent + "    yield page";
+  }
+  return indent + text;
+}
+
+std::vector<std::string> client_lines(const ExampleContext& ctx, const SnippetOptions& options,
+                                      const std::string& client_class) {
+  const ir::LoweredApi& api = *ctx.api;
+  std::vector<std::string> arguments;
+  if (options.markdown) {
+    for (const std::string& arg : client_placeholder_args(api.auth, api.client_headers, api.client_variables)) {
+      arguments.push_back("    " + arg + ",");
+    }
+  } else {
+    for (const ir::ClientVariable& variable : api.client_variables) {
+      arguments.push_back("    " + variable_example_arg(variable) + ",");
+    }
+    std::vector<ir::ClientHeader> headers;
+    for (const ir::ClientHeader& header : api.client_headers) {
+      if (header.presence != ir::HeaderPresence::Defaulted) headers.push_back(clone_client_header(header));
+    }
+    std::set<std::string> shown_headers;
+    for (const ir::ClientHeader& header : distinct_client_headers(headers)) {
+      const bool dated = (header.presence == ir::HeaderPresence::Required ||
+                          header.presence == ir::HeaderPresence::Optional) &&
+                         header.scalar == ir::HeaderScalar::DateStr;
+      const std::string value = dated ? "datetime.date.fromisoformat(\"2023-01-15\")"
+                                      : "\"YOUR_" + upper_full(header.parameter) + "\"";
+      arguments.push_back("    " + header.parameter + "=" + value + ",");
+      shown_headers.insert(header.parameter);
+    }
+    for (const std::string& arg : auth_example_args(api.auth)) {
+      if (!shown_headers.contains(arg.substr(0, arg.find('=')))) arguments.push_back("    " + arg + ",");
+    }
+  }
+  if (!ctx.has_environments) arguments.emplace_back(kBaseUrlLine);
+  if (arguments.empty()) return {"client = " + client_class + "()"};
+  std::vector<std::string> lines = {"client = " + client_class + "("};
+  lines.insert(lines.end(), arguments.begin(), arguments.end());
+  lines.emplace_back(")");
+  return lines;
+}
+
+std::vector<std::string> import_block(const std::string& head, const std::vector<std::string>& names,
+                                      bool may_wrap) {
+  std::string line = head;
+  for (std::size_t i = 0; i < names.size(); ++i) line += (i > 0 ? ", " : "") + names[i];
+  if (!may_wrap || line.size() < kLongImportLine) return {line};
+  std::vector<std::string> lines = {head + "("};
+  for (const std::string& name : names) lines.push_back("    " + name + ",");
+  lines.emplace_back(")");
+  return lines;
+}
+
+std::vector<std::string> root_import_lines(const ExampleContext& ctx, const SnippetOptions& options,
+                                           const std::string& client_class) {
+  std::vector<std::string> names;
+  if (options.markdown) {
+    names.push_back(client_class);
+    names.insert(names.end(), ctx.root_imports.begin(), ctx.root_imports.end());
+  } else {
+    names = ctx.root_imports;
+    std::sort(names.begin(), names.end());
+    names.push_back(client_class);
+    if (names.size() >= 2) {
+      naming::stable_sort_by(names, [](const std::string& a, const std::string& b) {
+        return naming::compare_prefix_grouped(a, b) < 0;
+      });
+    }
+  }
+  return import_block("from " + options.package + " import ", names, !options.markdown || options.is_async);
+}
+
+std::vector<std::string> namespaced_import_lines(const ExampleContext& ctx, const SnippetOptions& options) {
+  std::vector<std::pair<std::string, std::vector<std::string>>> groups;
+  for (const auto& [space, name] : ctx.namespaced_imports) {
+    auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& entry) { return entry.first == space; });
+    if (group == groups.end()) {
+      groups.push_back({space, {}});
+      group = std::prev(groups.end());
+    }
+    group->second.push_back(name);
+  }
+  std::vector<std::string> lines;
+  for (const auto& [space, names] : groups) {
+    const std::vector<std::string> block =
+        import_block("from " + options.package + "." + dotted(space) + " import ", names, !options.markdown);
+    lines.insert(lines.end(), block.begin(), block.end());
+  }
+  return lines;
+}
+
+std::vector<std::string> split_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t newline = text.find('\n', start);
+    lines.push_back(text.substr(start, newline - start));
+    if (newline == std::string::npos) return lines;
+    start = newline + 1;
+  }
+}
+
+}  // namespace
+
+ExampleValue tighten_dicts(const ExampleValue& value) {
+  ExampleValue out = value;
+  if (out.kind == ExampleKind::PlainDict) out.kind = ExampleKind::TightDict;
+  for (ExampleArg& arg : out.args) arg.value = tighten_dicts(arg.value);
+  for (ExampleValue& item : out.items) item = tighten_dicts(item);
+  for (ExampleEntry& entry : out.entries) entry.value = tighten_dicts(entry.value);
+  return out;
+}
+
+std::string example_name_hint(bool text_response, bool bytes_response, const std::string& wire_name) {
+  if (!text_response && !bytes_response) return wire_name;
+  std::string out;
+  for (const std::string& word : naming::split_words(wire_name)) out += naming::pascal_words(word);
+  return out;
+}
+
+std::optional<std::vector<std::string>> usage_snippet(const ir::Endpoint& endpoint, ExampleContext& ctx,
+                                                      const SnippetOptions& options) {
+  if (endpoint.body && std::holds_alternative<ir::RawBytesBody>(*endpoint.body)) return std::nullopt;
+  if (!usage_snippet_allowed(endpoint)) return std::nullopt;
+
+  ctx.markdown = options.markdown;
+  ctx.reference_mode = options.reference;
+  ctx.example_suppression = endpoint.example_facts.examples_suppressed;
+  if (!options.markdown) {
+    for (const ir::ClientHeader& header : ctx.api->client_headers) {
+      const bool shown = header.presence == ir::HeaderPresence::Required ||
+                         header.presence == ir::HeaderPresence::Optional;
+      if (shown && header.scalar == ir::HeaderScalar::DateStr) ctx.needs_datetime_import = true;
+    }
+  }
+  const SnippetForm form = options.reference  ? SnippetForm::Reference
+                           : options.markdown ? SnippetForm::Markdown
+                                              : SnippetForm::Docstring;
+
+  const auto has_example = [](const auto& parameters) {
+    return std::any_of(parameters.begin(), parameters.end(), [](const auto& p) { return p.example.has_value(); });
+  };
+  const bool declared_skip =
+      endpoint.example_facts.binary_upload && (has_example(endpoint.path_parameters) ||
+                                               has_example(endpoint.query_parameters) ||
+                                               has_example(endpoint.header_parameters));
+  const auto* single = endpoint.body ? std::get_if<ir::SingleBody>(&*endpoint.body) : nullptr;
+  const bool form_like = (endpoint.body && std::holds_alternative<ir::FormBody>(*endpoint.body)) ||
+                         (single != nullptr && single->content_type == std::optional<std::string>("*/*"));
+  const bool list_guard =
+      endpoint.example_facts.text_response ||
+      std::any_of(endpoint.query_parameters.begin(), endpoint.query_parameters.end(),
+                  [&](const ir::QueryParameter& p) {
+                    return p.required && (p.type_ref.is<ir::DictType>() || is_model_type(ctx, p.type_ref));
+                  });
+
+  SnippetState state{endpoint, ctx, form, {}};
+  if (!declared_skip) {
+    if (!endpoint.example_facts.path_arguments_suppressed && !append_path_args(state)) return std::nullopt;
+    const std::size_t path_args = state.args.size();
+    append_query_and_header_args(state, form_like, list_guard);
+    if (form == SnippetForm::Docstring) header_args_first(state, path_args);
+  }
+  append_body_args(ctx, endpoint, form, options.endpoint_example, state.args);
+
+  std::string method = endpoint.method_name;
+  if (form == SnippetForm::Reference && endpoint.example_facts.reference_method_name) {
+    method = *endpoint.example_facts.reference_method_name;
+  }
+  const std::string await = options.is_async ? "await " : "";
+  const std::string callee = options.group_path.empty()
+                                 ? await + "client." + method
+                                 : await + "client." + dotted(options.group_path) + "." + method;
+  if (options.markdown) {
+    for (ExampleArg& arg : state.args) arg.value = tighten_dicts(arg.value);
+  }
+  const ExampleValue call = ExampleValue::call(callee, std::move(state.args));
+  const std::string block = call_block(state, options, call);
+  const std::string client_class = (options.is_async ? "Async" : "") + options.client_class;
+
+  std::vector<std::string> plain;
+  if (options.is_async) plain.emplace_back("import asyncio");
+  if (ctx.needs_datetime_import) plain.emplace_back("import datetime");
+  const std::vector<std::string> root = root_import_lines(ctx, options, client_class);
+  const std::vector<std::string> namespaced = namespaced_import_lines(ctx, options);
+
+  std::vector<std::string> lines;
+  const auto append = [&](const std::vector<std::string>& more) {
+    lines.insert(lines.end(), more.begin(), more.end());
+  };
+  if (!plain.empty()) {
+    append(plain);
+    if (!(options.is_async && options.markdown && !namespaced.empty())) lines.emplace_back();
+  }
+  if (!options.markdown && !ctx.namespaced_imports_first) {
+    append(root);
+    append(namespaced);
+    lines.emplace_back();
+  } else {
+    if (!namespaced.empty()) {
+      append(namespaced);
+      lines.emplace_back();
+    }
+    append(root);
+    lines.emplace_back();
+  }
+  append(client_lines(ctx, options, client_class));
+  if (options.is_async) {
+    append({"", "", "async def main() -> None:"});
+    append(split_lines(block));
+    append({"", "", "asyncio.run(main())"});
+  } else {
+    append(split_lines(block));
+  }
+  if (!options.markdown) return lines;
+  const ReworkInput rework{options.package, options.is_async, options.reference, options.environments,
+                           endpoint.body ? &*endpoint.body : nullptr};
+  return rework_markdown_snippet(std::move(lines), rework, ctx);
+}
+
+}  // namespace tolvane::emit::examples
