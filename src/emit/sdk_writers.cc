@@ -9,6 +9,7 @@
 #include "emit/errors_package.h"
 #include "emit/environment_module.h"
 #include "emit/packaging_files.h"
+#include "emit/raw_client_module.h"
 #include "emit/type_cycles.h"
 #include "emit/type_graph.h"
 #include "emit/type_module.h"
@@ -54,6 +55,11 @@ SdkWriters built_sdk_writers() {
   writers.client_wrapper = [](const ir::LoweredApi& api) { return write_client_wrapper(api); };
   writers.environment_module = [](const templating::Environment& environment, const ir::LoweredApi& api) {
     return write_environment_module(environment, api.package_name, *api.environments);
+  };
+  writers.raw_client = [](const templating::Environment& environment, const ir::LoweredApi& api,
+                          const std::string& path, std::span<const ir::Endpoint* const> endpoints,
+                          const python::TypeNamespaces& namespaces) {
+    return write_raw_client(environment, api.package_name, api.client_class_name, path, endpoints, namespaces);
   };
   writers.errors = [](const templating::Environment& environment, const ir::LoweredApi& api,
                       const python::TypeNamespaces& namespaces) {

@@ -2,13 +2,25 @@
 #include "pipeline/refusal_checks.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "document_refusals/component_references.h"
+#include "document_refusals/extension_cycles.h"
+#include "document_refusals/loaded_document_refusals.h"
+#include "document_refusals/lowered_api_refusals.h"
+#include "document_refusals/lowered_name_checks.h"
+#include "document_refusals/path_refusals.h"
 #include "document_refusals/refusal_messages.h"
+#include "document_refusals/security_refusals.h"
 #include "document_refusals/version_probe.h"
 #include "document_refusals/version_refusal.h"
+#include "name_refusals/enum_member_clash.h"
+#include "name_refusals/operation_name_refusals.h"
 #include "name_refusals/request_property_collision.h"
+#include "name_refusals/schema_name_refusals.h"
+#include "name_refusals/type_name_refusals.h"
 #include "openapi/query/path_item_operations.h"
 
 namespace tolvane::pipeline {
@@ -24,6 +36,10 @@ base::Status loaded_version(const RefusalInputs& in) {
   return document_refusals::check_openapi_version(in.document->openapi, in.spec, in.vorn_strict);
 }
 
+base::Status schema_names(const RefusalInputs& in) {
+  return name_refusals::check_schema_name_refusals(*in.tree, *in.document, in.spec);
+}
+
 base::Status request_property_collisions(const RefusalInputs& in) {
   for (const auto& [path_key, item] : in.document->paths) {
     for (const std::string_view method : openapi::path_item_methods(item)) {
@@ -33,16 +49,70 @@ base::Status request_property_collisions(const RefusalInputs& in) {
   return {};
 }
 
+base::Status path_leading_slash(const RefusalInputs& in) {
+  return document_refusals::check_path_leading_slash(*in.tree, in.spec, in.vorn_strict);
+}
+
+base::Status component_section_references(const RefusalInputs& in) {
+  return document_refusals::check_component_sections(*in.tree, in.spec, in.vorn_strict);
+}
+
+base::Status path_item_references(const RefusalInputs& in) {
+  return document_refusals::check_path_item_references(*in.tree, in.spec, in.vorn_strict);
+}
+
+base::Status path_parameters_referenced(const RefusalInputs& in) {
+  return document_refusals::check_path_parameters_referenced(*in.tree, in.spec, in.vorn_strict);
+}
+
+base::Status extension_reference_cycles(const RefusalInputs& in) {
+  return document_refusals::check_extension_reference_cycles(*in.tree, in.spec, in.vorn_strict);
+}
+
+base::Status paginated_nullable_response(const RefusalInputs& in) {
+  return document_refusals::check_paginated_nullable_response(*in.document, in.spec, in.vorn_strict);
+}
+
+base::Status head_request_body(const RefusalInputs& in) {
+  return document_refusals::check_head_request_body(*in.document, in.spec, in.vorn_strict);
+}
+
+base::Status security_refusals(const RefusalInputs& in) {
+  return document_refusals::check_security_refusals(*in.document, in.spec, in.vorn_strict);
+}
+
+base::Status lowered_names(const RefusalInputs& in) {
+  if (std::optional<std::string> finding = document_refusals::check_lowered_names(*in.api)) {
+    return base::errors::InvalidSpec{in.spec, std::move(*finding)};
+  }
+  return {};
+}
+
+base::Status lowered_api_refusals(const RefusalInputs& in) {
+  return document_refusals::check_lowered_api_refusals(*in.document, *in.api, *in.options, in.spec, in.vorn_strict);
+}
+
+base::Status operation_names(const RefusalInputs& in) {
+  TOLVANE_TRY(name_refusals::check_operation_name_refusals(*in.document, *in.api, in.spec));
+  return name_refusals::check_enum_member_clash(*in.api, in.spec);
+}
+
+base::Status type_names(const RefusalInputs& in) {
+  return name_refusals::check_type_name_refusals(*in.document, *in.api, in.spec);
+}
+
 using enum RefusalStage;
 using enum RefusalKind;
 
 constexpr std::array<RefusalCheck, 22> kChecks = {{
     {"1", VersionProbe, Document, "unsupported-openapi-version", version_probe},
-    {"2.1", RawDocument, Document, "path-without-leading-slash", nullptr},
-    {"2.2", RawDocument, Document, "undefined-component-reference, unresolved-reference (components)", nullptr},
-    {"2.3", RawDocument, Document, "undefined-component-reference, unresolved-reference (path items)", nullptr},
-    {"2.4", RawDocument, Document, "path-parameter-unreferenced", nullptr},
-    {"2.5", RawDocument, Document, "extension-reference-cycle", nullptr},
+    {"2.1", RawDocument, Document, "path-without-leading-slash", path_leading_slash},
+    {"2.2", RawDocument, Document, "undefined-component-reference, unresolved-reference (components)",
+     component_section_references},
+    {"2.3", RawDocument, Document, "undefined-component-reference, unresolved-reference (path items)",
+     path_item_references},
+    {"2.4", RawDocument, Document, "path-parameter-unreferenced", path_parameters_referenced},
+    {"2.5", RawDocument, Document, "extension-reference-cycle, heap-exhausted", extension_reference_cycles},
     {"2.6", RawDocument, Document,
      "named-type-default, default-not-enum-value, default-not-valid-for-type, list-default-not-array, "
      "object-extends-non-object, heap-exhausted, generator-missing-type, unresolved-schema-reference",
@@ -56,23 +126,24 @@ constexpr std::array<RefusalCheck, 22> kChecks = {{
      "example-missing-required-property, header-default-differs-across-operations, "
      "version-header-redeclared-as-parameter",
      nullptr},
-    {"3.1", FailedLoad, Name, "type-name-collision, type-name-not-letter-led, generated-file-name-too-long", nullptr},
+    {"3.1", FailedLoad, Name, "type-name-collision, type-name-not-letter-led, generated-file-name-too-long",
+     schema_names},
     {"3.2", FailedLoad, Name, "request-property-name-collision", request_property_collisions},
     {"5", LoadedDocument, Document, "unsupported-openapi-version", loaded_version},
-    {"6.1", LoadedDocument, Document, "paginated-nullable-response", nullptr},
-    {"6.2", LoadedDocument, Document, "head-request-body", nullptr},
-    {"6.3", LoadedDocument, Document, "service-auth-undefined, endpoint-auth-undefined", nullptr},
+    {"6.1", LoadedDocument, Document, "paginated-nullable-response", paginated_nullable_response},
+    {"6.2", LoadedDocument, Document, "head-request-body", head_request_body},
+    {"6.3", LoadedDocument, Document, "service-auth-undefined, endpoint-auth-undefined", security_refusals},
     {"8", LoweredApi, Plain,
      "idempotency header names, the API key prefix, environment and server names, basic auth names, credential "
-     "names",
-     nullptr},
-    {"9", LoweredApi, Document, "generator-lint-failure, example-type-mismatch", nullptr},
+     "names, the root client constructor's parameters",
+     lowered_names},
+    {"9", LoweredApi, Document, "generator-lint-failure, example-type-mismatch", lowered_api_refusals},
     {"10", LoweredApi, Name,
      "duplicate-path-parameter, request-property-camelcase-collision, request-property-name-collision, "
      "sdk-method-collision, discriminant-value-unsuitable, enum-name-unsuitable, enum-value-unnameable, "
      "object-property-name-collision",
-     nullptr},
-    {"11", LoweredApi, Name, "type-name-collision, type-name-not-letter-led, generated-file-name-too-long", nullptr},
+     operation_names},
+    {"11", LoweredApi, Name, "type-name-collision, type-name-not-letter-led, generated-file-name-too-long", type_names},
 }};
 
 }  // namespace

@@ -243,7 +243,7 @@ def test_no_control_byte_reaches_standard_error(tmp_path):
     assert b"duplicate mapping key: \\u{1b}]0;pwned\\u{7}\\rtolvane: wrote SDK\\n" in line
 
     # A reference and a value from the environment.
-    (tmp_path / "ref.yaml").write_text(HEAD + 'components: {schemas: {S: {$ref: "\\e[2Jgone.yaml#/X"}}}\n')
+    (tmp_path / "ref.yaml").write_text(HEAD + 'components: {schemas: {S: {properties: {p: {$ref: "\\e[2Jgone.yaml#/X"}}}}}\n')
     done = subprocess.run(generate("ref.yaml"), cwd=tmp_path, capture_output=True, timeout=30)
     assert done.returncode == 1
     assert b"\x1b" not in done.stderr and b"\\u{1b}[2Jgone.yaml" in done.stderr

@@ -332,12 +332,14 @@ TEST(EmitSdk, NeedsEveryWriterItUsesAndRendersNothingWithoutOne) {
   RuffScratch scratch;
   RuffScratch::set_path(scratch.tools().string());  // were anything formatted, ruff would be missing
   ir::LoweredApi api = sample_api(settings::Layout::Packaged);
-  auto refused = emit_sdk(api);
+  SdkWriters writers = stub_writers();
+  writers.raw_client = nullptr;
+  auto refused = emit_sdk_with(api, writers);
   ASSERT_FALSE(refused.ok());
   EXPECT_EQ(base::error_message(refused.error()),
             "template rendering failed for src/acme/raw_client.py: the raw client writer is not built yet, so no SDK "
             "is generated");
-  SdkWriters writers = stub_writers();
+  writers = stub_writers();
   writers.root_client = nullptr;
   refused = emit_sdk_with(api, writers);
   ASSERT_FALSE(refused.ok());

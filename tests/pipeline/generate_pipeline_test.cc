@@ -112,10 +112,24 @@ TEST(GeneratePipeline, LoadErrorsAreReportedWhileLaterStagesAreNotBuilt) {
   TempDir dir;
   const fs::path spec = dir.write("api.yaml",
                                   "openapi: 3.0.3\ninfo: {title: Pets, version: '1'}\npaths: {}\n"
-                                  "components:\n  schemas:\n    Pet: {$ref: 'missing.yaml#/Pet'}\n");
+                                  "components:\n  schemas:\n"
+                                  "    Pet: {properties: {owner: {$ref: 'missing.yaml#/P'}}}\n");
   const testing::BinaryRun run = generate(spec, dir.path() / "out", {});
   EXPECT_EQ(run.exit_status, 1);
-  EXPECT_TRUE(run.err.starts_with("tolvane: could not resolve remote $ref `missing.yaml#/Pet` in ")) << run.err;
+  EXPECT_TRUE(run.err.starts_with("tolvane: could not resolve remote $ref `missing.yaml#/P` in ")) << run.err;
+}
+
+TEST(GeneratePipeline, ASchemaNameRefusalTakesThePlaceOfTheLoadError) {
+  TempDir dir;
+  // A component that is a reference to a missing file can form no type name: that is the cause reported.
+  const fs::path spec = dir.write("api.yaml",
+                                  "openapi: 3.0.3\ninfo: {title: Pets, version: '1'}\npaths: {}\n"
+                                  "components:\n  schemas:\n    Pet: {$ref: 'missing.yaml#/Pet'}\n");
+  const testing::BinaryRun run = generate(spec, dir.path() / "out", {"--vorn-strict"});
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.err, "tolvane: invalid OpenAPI document " + spec.string() +
+                         ": type-name-not-letter-led: #/components/schemas/Pet cannot form a letter-led type name; "
+                         "give it a valid declared type name (vorn-strict: Vorn refuses this document)\n");
 }
 
 TEST(GenerateSdk, TheLoadErrorStandsWhenNoNameRefusalReplacesIt) {

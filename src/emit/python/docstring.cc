@@ -78,6 +78,12 @@ void append_line(std::string& out, std::string_view line, bool escape_backslashe
 
 }  // namespace
 
+std::string docstring_line(std::string_view line, bool escape_backslashes) {
+  std::string out;
+  append_line(out, line, escape_backslashes);
+  return out;
+}
+
 std::string render_docstring(std::string_view text, std::size_t indent, bool escape_backslashes) {
   const std::string pad(indent, ' ');
   std::string out = pad + "\"\"\"\n";

@@ -13,4 +13,7 @@ namespace tolvane::emit::python {
 // third quote escaped; texts without such a run come out unchanged.
 std::string render_docstring(std::string_view text, std::size_t indent, bool escape_backslashes);
 
+// One line of text as it stands inside a docstring, with the same escapes as `render_docstring`; no indent.
+std::string docstring_line(std::string_view line, bool escape_backslashes);
+
 }  // namespace tolvane::emit::python

@@ -1,0 +1,168 @@
+// The reference check of the raw document.
+#include "document_refusals/component_references.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "document_refusals/json_pointer_lookup.h"
+#include "document_refusals/raw_operations.h"
+#include "document_refusals/raw_tree.h"
+#include "document_refusals/refusal_messages.h"
+
+namespace tolvane::document_refusals {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The needle whose first occurrence in a location path starts furthest to the right names the component kind.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kKindNeedles = {{
+    {"/securitySchemes/", "securitySchemes"},
+    {"/responses/", "responses"},
+    {"/requestBodies/", "requestBodies"},
+    {"/requestBody", "requestBodies"},
+    {"/parameters/", "parameters"},
+    {"/headers/", "headers"},
+}};
+
+// Members whose values hold schemas or literal data, never references to test.
+constexpr std::array<std::string_view, 7> kSkippedMembers = {"enum",    "const",   "schema",    "schemas",
+                                                             "example", "default", "itemSchema"};
+
+std::optional<std::string_view> component_kind(std::string_view location) {
+  std::optional<std::string_view> kind;
+  std::size_t rightmost = 0;
+  for (const auto& [needle, name] : kKindNeedles) {
+    const std::size_t at = location.find(needle);
+    if (at == std::string_view::npos) continue;
+    if (!kind || at > rightmost) {
+      kind = name;
+      rightmost = at;
+    }
+  }
+  return kind;
+}
+
+struct ReferenceCheck {
+  const json::Value& tree;
+  const fs::path& spec;
+  bool vorn_strict;
+
+  base::Status refuse(DocumentRefusal id, std::string_view location, std::string_view reference) const {
+    std::string evidence(location);
+    evidence.append(": ").append(reference);
+    return document_refusal(spec, vorn_strict, id, evidence);
+  }
+
+  bool resolves(std::string_view reference) const {
+    return lookup_json_pointer(tree, reference.substr(1)) != nullptr;
+  }
+
+  base::Status test_reference(std::string_view reference, std::string_view location) const {
+    const std::optional<std::string_view> kind = component_kind(location);
+    if (reference.starts_with('#')) {
+      if (kind == "parameters" && reference.starts_with("#/components/parameters/") && !resolves(reference)) {
+        return refuse(DocumentRefusal::kUndefinedComponentReference, location, reference);
+      }
+      if (kind && is_outside_component_kind(reference, *kind)) {
+        return refuse(DocumentRefusal::kUnresolvedReference, location, reference);
+      }
+      if (!resolves(reference)) return refuse(DocumentRefusal::kUnresolvedReference, location, reference);
+      return {};
+    }
+    const std::size_t hash = reference.find('#');
+    if (hash == std::string_view::npos) return {};
+    const std::string_view document = reference.substr(0, hash);
+    if (document.find("://") != std::string_view::npos) return {};
+    fs::path directory = spec.parent_path();
+    if (directory.empty()) directory = ".";
+    std::error_code error;
+    if (!fs::exists(directory / fs::path(std::string(document)), error)) {
+      return refuse(DocumentRefusal::kUnresolvedReference, location, reference);
+    }
+    return {};
+  }
+
+  base::Status test_examples(const json::Value& examples, std::string_view location) const {
+    if (!examples.is_object()) return {};
+    const std::string examples_location = std::string(location) + "/examples";
+    constexpr std::string_view kPrefix = "#/components/examples/";
+    for (const auto& [name, entry] : examples.as_object()) {
+      const std::string* reference = text_member(entry, "$ref");
+      if (reference == nullptr || !reference->starts_with(kPrefix)) continue;
+      const bool nested = reference->find('/', kPrefix.size()) != std::string::npos;
+      if (nested || !resolves(*reference)) {
+        return refuse(DocumentRefusal::kUndefinedComponentReference, examples_location + "/" + name, *reference);
+      }
+    }
+    return {};
+  }
+
+  base::Status walk(const json::Value& node, const std::string& location) const {
+    if (node.is_array()) {
+      const json::Array& items = node.as_array();
+      for (std::size_t i = 0; i < items.size(); ++i) {
+        TOLVANE_TRY(walk(items[i], location + "/" + std::to_string(i)));
+      }
+      return {};
+    }
+    if (!node.is_object() || is_marked_ignored(node)) return {};
+    if (const std::string* reference = text_member(node, "$ref")) TOLVANE_TRY(test_reference(*reference, location));
+    for (const auto& [key, value] : node.as_object()) {
+      if (key.size() >= 2 && key.starts_with("x-")) continue;
+      bool skipped = false;
+      for (const std::string_view name : kSkippedMembers) skipped = skipped || key == name;
+      if (skipped) continue;
+      if (key == "examples") {
+        TOLVANE_TRY(test_examples(value, location));
+        continue;
+      }
+      TOLVANE_TRY(walk(value, location + "/" + key));
+    }
+    return {};
+  }
+};
+
+}  // namespace
+
+bool is_outside_component_kind(std::string_view reference, std::string_view kind) {
+  const std::string prefix = "#/components/" + std::string(kind) + "/";
+  return !reference.starts_with(prefix);
+}
+
+base::Status check_component_refs(const json::Value& node, const json::Value& tree, const fs::path& spec,
+                                  bool vorn_strict, std::string_view location) {
+  return ReferenceCheck{tree, spec, vorn_strict}.walk(node, std::string(location));
+}
+
+base::Status check_component_sections(const json::Value& tree, const fs::path& spec, bool vorn_strict) {
+  const json::Value* components = raw_member(tree, "components");
+  if (components == nullptr) return {};
+  for (const std::string_view section : {"securitySchemes", "requestBodies", "headers"}) {
+    const json::Value* value = raw_member(*components, section);
+    if (value == nullptr) continue;
+    TOLVANE_TRY(check_component_refs(*value, tree, spec, vorn_strict, "components/" + std::string(section)));
+  }
+  return {};
+}
+
+base::Status check_path_item_references(const json::Value& tree, const fs::path& spec, bool vorn_strict) {
+  const json::Object* paths = object_member(tree, "paths");
+  if (paths == nullptr) return {};
+  for (const auto& [key, item] : *paths) {
+    if (!item.is_object()) continue;
+    auto check_member = [&](std::string_view member) -> base::Status {
+      const json::Value* value = raw_member(item, member);
+      if (value == nullptr) return {};
+      return check_component_refs(*value, tree, spec, vorn_strict, "paths/" + key + "/" + std::string(member));
+    };
+    for (const std::string_view method : kRawOperationKeys) TOLVANE_TRY(check_member(method));
+    TOLVANE_TRY(check_member("parameters"));
+  }
+  return {};
+}
+
+}  // namespace tolvane::document_refusals

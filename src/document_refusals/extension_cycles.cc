@@ -1,0 +1,107 @@
+// The extension cycle check of the raw document.
+#include "document_refusals/extension_cycles.h"
+
+#include "document_refusals/json_pointer_lookup.h"
+#include "document_refusals/raw_operations.h"
+#include "document_refusals/raw_tree.h"
+#include "document_refusals/refusal_messages.h"
+
+namespace tolvane::document_refusals {
+
+namespace {
+
+bool is_extension_key(std::string_view key) { return key.size() >= 2 && key.starts_with("x-"); }
+
+bool over_budget(ReferenceWalkState& state) {
+  if (++state.visited > state.budget) state.exhausted = true;
+  return state.exhausted;
+}
+
+std::string child_location(std::string_view location, std::string_view key) {
+  if (location.empty()) return std::string(key);
+  std::string out(location);
+  out.append("/").append(key);
+  return out;
+}
+
+bool extension_value_reaches_cycle(const json::Value& value, const json::Value& tree, ReferenceWalkState& state) {
+  if (over_budget(state)) return false;
+  if (value.is_array()) {
+    for (const json::Value& element : value.as_array()) {
+      if (extension_value_reaches_cycle(element, tree, state)) return true;
+    }
+    return false;
+  }
+  if (!value.is_object()) return false;
+  if (const std::string* reference = text_member(value, "$ref")) {
+    if (reference->empty() || !reference->starts_with('#') || state.done.contains(*reference)) return false;
+    if (state.in_progress.contains(*reference)) return true;
+    state.in_progress.insert(*reference);
+    const json::Value* target = lookup_json_pointer(tree, std::string_view(*reference).substr(1));
+    const bool cycle = target != nullptr && find_extension_reference_cycle(*target, tree, "", state, false);
+    state.in_progress.erase(*reference);
+    if (cycle) return true;
+    // A walk cut short by the budget has not shown the reference free of cycles.
+    if (!state.exhausted) state.done.insert(*reference);
+    return false;
+  }
+  for (const auto& [key, member] : value.as_object()) {
+    if (extension_value_reaches_cycle(member, tree, state)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+ReferenceWalkState new_reference_walk_state() { return {}; }
+
+std::optional<std::string> find_extension_reference_cycle(const json::Value& node, const json::Value& tree,
+                                                          std::string_view location, ReferenceWalkState& state,
+                                                          bool in_property_schema) {
+  if (over_budget(state) || is_marked_ignored(node)) return std::nullopt;
+  if (node.is_array()) {
+    const json::Array& items = node.as_array();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      std::optional<std::string> found =
+          find_extension_reference_cycle(items[i], tree, child_location(location, std::to_string(i)), state, false);
+      if (found || state.exhausted) return found;
+    }
+    return std::nullopt;
+  }
+  if (!node.is_object()) return std::nullopt;
+  for (const auto& [key, value] : node.as_object()) {
+    const std::string child = child_location(location, key);
+    if (is_extension_key(key)) {
+      if (in_property_schema && raw_member(value, "$ref") != nullptr) continue;
+      if (extension_value_reaches_cycle(value, tree, state)) return child;
+      // Walks of targets run inside this one; the key of the outermost walk, the document's own, is set last.
+      if (state.exhausted) state.exhausted_at = child;
+    } else if (key == "enum" || key == "const" || key == "example" || key == "default" || key == "examples") {
+      continue;
+    } else if (key == "properties") {
+      if (!value.is_object()) continue;
+      for (const auto& [name, schema] : value.as_object()) {
+        std::optional<std::string> found =
+            find_extension_reference_cycle(schema, tree, child + "/" + name, state, true);
+        if (found) return found;
+        if (state.exhausted) return std::nullopt;
+      }
+    } else {
+      std::optional<std::string> found = find_extension_reference_cycle(value, tree, child, state, false);
+      if (found) return found;
+    }
+    if (state.exhausted) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+base::Status check_extension_reference_cycles(const json::Value& tree, const std::filesystem::path& spec,
+                                              bool vorn_strict) {
+  ReferenceWalkState state = new_reference_walk_state();
+  const std::optional<std::string> found = find_extension_reference_cycle(tree, tree, "", state, false);
+  if (found) return document_refusal(spec, vorn_strict, DocumentRefusal::kExtensionReferenceCycle, *found);
+  if (state.exhausted) return document_refusal(spec, vorn_strict, DocumentRefusal::kHeapExhausted, state.exhausted_at);
+  return {};
+}
+
+}  // namespace tolvane::document_refusals

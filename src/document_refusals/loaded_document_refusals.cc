@@ -1,0 +1,66 @@
+// The refusals on the loaded document that need no lowering.
+#include "document_refusals/loaded_document_refusals.h"
+
+#include <string>
+
+#include "document_refusals/refusal_messages.h"
+#include "openapi/query/path_item_operations.h"
+
+namespace tolvane::document_refusals {
+
+namespace {
+
+std::string after_first_dot(const std::string& text) {
+  const std::size_t dot = text.find('.');
+  return dot == std::string::npos ? text : text.substr(dot + 1);
+}
+
+// The component name of the nullable schema that the operation's 200 JSON response refers to, if any.
+std::optional<std::string> nullable_response_component(const openapi::OpenApi& document,
+                                                       const openapi::Operation& operation) {
+  const openapi::Response* ok = operation.responses.get(std::string("200"));
+  if (ok == nullptr) return std::nullopt;
+  const openapi::MediaTypeDecl* json = ok->content.get(std::string("application/json"));
+  if (json == nullptr || !json->schema || !json->schema->reference) return std::nullopt;
+  constexpr std::string_view kPrefix = "#/components/schemas/";
+  const std::string& reference = *json->schema->reference;
+  if (!reference.starts_with(kPrefix)) return std::nullopt;
+  std::string name = reference.substr(kPrefix.size());
+  const openapi::Schema* component = document.components.schemas.get(name);
+  if (component == nullptr || component->nullable != true) return std::nullopt;
+  return name;
+}
+
+}  // namespace
+
+base::Status check_paginated_nullable_response(const openapi::OpenApi& document, const std::filesystem::path& spec,
+                                               bool vorn_strict) {
+  for (const auto& [path_key, item] : document.paths) {
+    for (const auto& [method, operation] : openapi::path_item_operations(item)) {
+      const auto& declared = operation->pagination.pick();
+      if (!declared) continue;
+      const auto* contract = std::get_if<openapi::Pagination>(&*declared);
+      if (contract == nullptr) continue;
+      const std::optional<std::string>& field = contract->next_cursor ? contract->next_cursor : contract->results;
+      if (!field) continue;
+      const std::optional<std::string> component = nullable_response_component(document, *operation);
+      if (!component) continue;
+      std::string evidence(method);
+      evidence.append(" ").append(path_key).append(" pagination reads $response.").append(after_first_dot(*field));
+      evidence.append(" off nullable ").append(*component);
+      return document_refusal(spec, vorn_strict, DocumentRefusal::kPaginatedNullableResponse, evidence);
+    }
+  }
+  return {};
+}
+
+base::Status check_head_request_body(const openapi::OpenApi& document, const std::filesystem::path& spec,
+                                     bool vorn_strict) {
+  for (const auto& [path_key, item] : document.paths) {
+    if (!item.head || item.head->ignore.flag() || !item.head->request_body) continue;
+    return document_refusal(spec, vorn_strict, DocumentRefusal::kHeadRequestBody, "HEAD " + path_key);
+  }
+  return {};
+}
+
+}  // namespace tolvane::document_refusals

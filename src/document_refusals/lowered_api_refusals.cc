@@ -1,0 +1,263 @@
+// The refusals on the lowered API.
+#include "document_refusals/lowered_api_refusals.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "base/text_display.h"
+#include "document_refusals/refusal_messages.h"
+#include "naming/identifiers.h"
+#include "openapi/query/path_item_operations.h"
+#include "platform/unicode.h"
+#include "platform/utf8.h"
+
+namespace tolvane::document_refusals {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kPythonKeywords[] = {
+    "False", "None",   "True",    "and",      "as",       "assert", "async",  "await",    "break",
+    "class", "continue", "def",   "del",      "elif",     "else",   "except", "finally",  "for",
+    "from",  "global", "if",      "import",   "in",       "is",     "lambda", "nonlocal", "not",
+    "or",    "pass",   "raise",   "return",   "try",      "while",  "with",   "yield"};
+
+bool is_python_identifier(std::string_view name) {
+  if (name.empty()) return false;
+  for (const std::string_view keyword : kPythonKeywords) {
+    if (name == keyword) return false;
+  }
+  const std::u32string code_points = platform::decode_utf8(name);
+  for (std::size_t i = 0; i < code_points.size(); ++i) {
+    const char32_t c = code_points[i];
+    const bool ascii_letter = (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+    const bool allowed = ascii_letter || c == U'_' || platform::is_alphabetic(c) ||
+                         (i > 0 && ((c >= U'0' && c <= U'9') || platform::is_numeric_nd_nl_no(c)));
+    if (!allowed) return false;
+  }
+  return true;
+}
+
+bool is_list(ir::HeaderScalar scalar) {
+  using enum ir::HeaderScalar;
+  return scalar == StrList || scalar == IntList || scalar == FloatList || scalar == BoolList;
+}
+
+bool is_optional(ir::HeaderPresence presence) {
+  return presence == ir::HeaderPresence::Optional || presence == ir::HeaderPresence::OptionalDefaulted;
+}
+
+// The document without the operations' `x-tolvane-sdk-group-name` and `x-tolvane-sdk-method-name`, when any
+// operation carries one.
+std::optional<openapi::OpenApi> without_naming_extensions(const openapi::OpenApi& document) {
+  std::optional<openapi::OpenApi> copy;
+  for (const auto& [path, item] : document.paths) {
+    for (const auto& [method, operation] : openapi::path_item_operations(item)) {
+      if (!operation->sdk_group_name.tolvane && !operation->sdk_method_name.tolvane) continue;
+      if (!copy) copy = document;
+    }
+  }
+  if (!copy) return copy;
+  for (auto& [path, item] : copy->paths) {
+    for (auto& [method, operation] : openapi::path_item_operations(item)) {
+      operation->sdk_group_name.tolvane = std::nullopt;
+      operation->sdk_method_name.tolvane = std::nullopt;
+    }
+  }
+  return copy;
+}
+
+struct Checks {
+  const openapi::OpenApi& document;
+  const ir::LoweredApi& api;
+  const fs::path& spec;
+  bool vorn_strict;
+
+  base::Status refuse(DocumentRefusal id, const std::string& evidence) const {
+    return document_refusal(spec, vorn_strict, id, evidence);
+  }
+  base::Status lint(const std::string& evidence) const {
+    return refuse(DocumentRefusal::kGeneratorLintFailure, evidence);
+  }
+
+  base::Status optional_list_headers() const {
+    for (const ir::ClientHeader& header : api.client_headers) {
+      if (!is_optional(header.presence) || !is_list(header.scalar)) continue;
+      for (const auto& [path, item] : document.paths) {
+        for (const auto& [method, operation] : openapi::path_item_operations(item)) {
+          for (const openapi::Parameter& parameter : operation->parameters) {
+            if (parameter.location != openapi::ParameterLocation::Header || parameter.name != header.header) continue;
+            return refuse(DocumentRefusal::kExampleTypeMismatch,
+                          std::string(method) + " " + path + " header " + header.header);
+          }
+        }
+      }
+    }
+    return {};
+  }
+
+  base::Status global_headers() const {
+    const auto& headers = document.global_headers.pick();
+    if (!headers) return {};
+    for (const openapi::GlobalHeaderExtension& entry : *headers) {
+      if (!naming::snake_identifier(entry.name).empty()) continue;
+      return lint("global header " + base::quoted_form(entry.header) + " constructor name " +
+                  base::quoted_form(entry.name));
+    }
+    return {};
+  }
+
+  base::Status fields(const std::string& type, const std::vector<ir::ModelField>& list) const {
+    for (const ir::ModelField& field : list) {
+      if (field.python_name.empty()) return lint("type " + type + " property " + base::quoted_form(field.wire_name));
+    }
+    return {};
+  }
+
+  base::Status definition(const ir::TypeDefinition& definition) const {
+    if (const auto* model = std::get_if<ir::Model>(&definition)) return fields(model->type_name, model->fields);
+    const auto* unions = std::get_if<ir::DiscriminatedUnion>(&definition);
+    if (unions == nullptr) return {};
+    const std::vector<ir::DiscriminatedVariant>& variants = unions->variants;
+    for (std::size_t later = 1; later < variants.size(); ++later) {
+      for (std::size_t earlier = 0; earlier < later; ++earlier) {
+        if (variants[earlier].class_name != variants[later].class_name ||
+            variants[earlier].value == variants[later].value) {
+          continue;
+        }
+        return lint("type " + unions->type_name + " variants " + base::quoted_form(variants[earlier].value) + " and " +
+                    base::quoted_form(variants[later].value) + " are both " + variants[later].class_name);
+      }
+    }
+    TOLVANE_TRY(fields(unions->type_name, unions->base_fields));
+    for (const ir::DiscriminatedVariant& variant : variants) TOLVANE_TRY(fields(unions->type_name, variant.fields));
+    return {};
+  }
+
+  base::Status type_definitions() const {
+    for (const ir::TypeDefinition& item : api.type_definitions) TOLVANE_TRY(definition(item));
+    for (const ir::NamespacedType& item : api.namespaced_types) TOLVANE_TRY(definition(item.definition));
+    return {};
+  }
+
+  // A child client of the endpoint's group named like the method replaces the method on the client object,
+  // whichever group the two share, so every group is checked, not only the root client.
+  base::Status method_and_subclient(const ir::Endpoint& endpoint, const std::string& prefix) const {
+    const std::string parent = endpoint.group_path.empty() ? "" : endpoint.group_path + "/";
+    for (const std::string& path : api.subclient_paths) {
+      if (!path.starts_with(parent)) continue;
+      const std::string_view rest = std::string_view(path).substr(parent.size());
+      if (rest.substr(0, rest.find('/')) != endpoint.method_name) continue;
+      if (endpoint.group_path.empty()) return lint(prefix + " root method and sub-client " + endpoint.method_name);
+      return lint(prefix + " method " + endpoint.method_name + " and sub-client " + parent + endpoint.method_name);
+    }
+    return {};
+  }
+
+  base::Status empty_method_name(const ir::Endpoint& endpoint, const std::string& prefix) const {
+    if (!endpoint.method_name.empty()) return {};
+    bool refused = false;
+    for (const ir::Endpoint& other : api.endpoints) {
+      refused = refused || (&other != &endpoint && other.group_path == endpoint.group_path);
+    }
+    if (!refused) {
+      for (const auto& [path, item] : document.paths) {
+        if (!endpoint.path.ends_with(path)) continue;
+        for (const auto& [method, operation] : openapi::path_item_operations(item)) {
+          if (method != endpoint.request_method || operation->operation_id) continue;
+          const std::optional<std::string>& declared = operation->sdk_method_name.tolvane
+                                                           ? operation->sdk_method_name.tolvane
+                                                           : operation->sdk_method_name.vorn;
+          refused = refused || !declared || openapi::is_blank(*declared);
+        }
+      }
+    }
+    return refused ? lint(prefix + " method name is empty") : base::Status{};
+  }
+
+  base::Status idempotency_arguments(const ir::Endpoint& endpoint, const std::string& prefix) const {
+    std::vector<std::string> names;
+    for (const ir::PathParameter& parameter : endpoint.path_parameters) names.push_back(parameter.python_name);
+    for (const ir::QueryParameter& parameter : endpoint.query_parameters) names.push_back(parameter.python_name);
+    for (const ir::HeaderParameter& parameter : endpoint.header_parameters) names.push_back(parameter.python_name);
+    if (endpoint.body) {
+      if (const auto* inline_body = std::get_if<ir::InlineBody>(&*endpoint.body)) {
+        for (const ir::BodyProperty& property : inline_body->properties) names.push_back(property.python_name);
+      } else if (const auto* form = std::get_if<ir::FormBody>(&*endpoint.body)) {
+        for (const ir::BodyProperty& property : form->properties) names.push_back(property.python_name);
+      } else {
+        names.emplace_back("request");
+      }
+    }
+    names.emplace_back("request_options");
+    for (const ir::HeaderParameter& header : endpoint.idempotency_headers) {
+      bool taken = header.python_name.empty();
+      for (const std::string& name : names) taken = taken || name == header.python_name;
+      if (taken) {
+        return lint(prefix + " idempotency header " + base::quoted_form(header.name) + " argument " +
+                    base::quoted_form(header.python_name));
+      }
+      names.push_back(header.python_name);
+    }
+    return {};
+  }
+
+  base::Status endpoints() const {
+    for (const ir::Endpoint& endpoint : api.endpoints) {
+      if (!endpoint.supported) continue;
+      const std::string prefix = std::string(endpoint.request_method) + " " + endpoint.path;
+      TOLVANE_TRY(method_and_subclient(endpoint, prefix));
+      TOLVANE_TRY(empty_method_name(endpoint, prefix));
+      TOLVANE_TRY(idempotency_arguments(endpoint, prefix));
+    }
+    return {};
+  }
+
+  base::Status environments() const {
+    if (!api.environments) return {};
+    const ir::Environments& environments = *api.environments;
+    const std::string& url = environments.url_template;
+    for (const ir::UrlVariable& variable : environments.url_variables) {
+      if (!is_python_identifier(variable.name)) {
+        return lint("server " + url + " variable " + base::quoted_form(variable.name));
+      }
+    }
+    std::size_t at = url.find('{');
+    while (at != std::string::npos) {
+      const std::size_t close = url.find('}', at + 1);
+      if (close == std::string::npos) break;
+      const std::string placeholder = url.substr(at + 1, close - at - 1);
+      bool declared = false;
+      for (const ir::UrlVariable& variable : environments.url_variables) {
+        declared = declared || variable.name == placeholder;
+      }
+      if (!declared) return lint("server " + url + " placeholder " + base::quoted_form(placeholder));
+      at = url.find('{', close + 1);
+    }
+    return {};
+  }
+
+  base::Status run() const {
+    TOLVANE_TRY(optional_list_headers());
+    TOLVANE_TRY(global_headers());
+    TOLVANE_TRY(type_definitions());
+    TOLVANE_TRY(endpoints());
+    return environments();
+  }
+};
+
+}  // namespace
+
+base::Status check_lowered_api_refusals(const openapi::OpenApi& document, const ir::LoweredApi& api,
+                                        const ir::LoweringOptions& options, const fs::path& spec, bool vorn_strict) {
+  const std::optional<openapi::OpenApi> plain = without_naming_extensions(document);
+  if (!plain) return Checks{document, api, spec, vorn_strict}.run();
+  const ir::LoweredApi examined = ir::lower_document(*plain, options);
+  return Checks{document, examined, spec, vorn_strict}.run();
+}
+
+}  // namespace tolvane::document_refusals

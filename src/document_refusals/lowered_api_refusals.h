@@ -1,0 +1,21 @@
+// The refusals on the lowered API: names that come out clashing or empty once the `x-tolvane-` naming
+// extensions are left out (generator-lint-failure), and an optional list header that usage examples would
+// pass as the wrong type (example-type-mismatch).
+#pragma once
+
+#include <filesystem>
+
+#include "base/result.h"
+#include "ir/api/lowered_api.h"
+#include "ir/api/lowering.h"
+#include "openapi/model/open_api.h"
+
+namespace tolvane::document_refusals {
+
+// The first refusal. When an operation carries `x-tolvane-sdk-group-name` or `x-tolvane-sdk-method-name`, the
+// checks examine the API lowered again from a copy of the document without them; otherwise `api`.
+[[nodiscard]] base::Status check_lowered_api_refusals(const openapi::OpenApi& document, const ir::LoweredApi& api,
+                                                      const ir::LoweringOptions& options,
+                                                      const std::filesystem::path& spec, bool vorn_strict);
+
+}  // namespace tolvane::document_refusals

@@ -1,0 +1,26 @@
+// The operations of a raw path item as the raw-document refusals see them: eight method keys in a fixed order.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "json/value.h"
+
+namespace tolvane::document_refusals {
+
+inline constexpr std::array<std::string_view, 8> kRawOperationKeys = {"get",     "put",  "post",  "delete",
+                                                                      "options", "head", "patch", "trace"};
+
+// The member of an object, or null when the value is no object or has no such member.
+const json::Value* raw_member(const json::Value& value, std::string_view key);
+
+// The member when it is an object, an array or a text; null otherwise.
+const json::Object* object_member(const json::Value& value, std::string_view key);
+const json::Array* array_member(const json::Value& value, std::string_view key);
+const std::string* text_member(const json::Value& value, std::string_view key);
+
+// The key in ASCII upper case, as evidence writes a method.
+std::string method_word(std::string_view key);
+
+}  // namespace tolvane::document_refusals

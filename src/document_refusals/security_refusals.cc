@@ -1,0 +1,139 @@
+// The refusals of security requirements that no usable scheme can satisfy.
+#include "document_refusals/security_refusals.h"
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "document_refusals/document_value.h"
+#include "document_refusals/json_pointer_lookup.h"
+#include "document_refusals/refusal_helpers.h"
+#include "document_refusals/refusal_messages.h"
+#include "naming/words.h"
+#include "openapi/query/operation_groups.h"
+#include "openapi/query/path_item_operations.h"
+#include "openapi/read/security_value_readers.h"
+
+namespace tolvane::document_refusals {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Requirements = std::vector<openapi::SecurityRequirement>;
+
+// An operation's own `security` when it declares one (an empty list included), else the document's.
+const std::optional<Requirements>& effective_security(const openapi::OpenApi& document,
+                                                      const openapi::Operation& operation) {
+  return operation.security ? operation.security : document.security;
+}
+
+bool is_secured(const std::optional<Requirements>& security) { return security && !security->empty(); }
+
+// The first scheme name of the first requirement that names one.
+std::optional<std::string> first_scheme_name(const Requirements& requirements) {
+  for (const openapi::SecurityRequirement& requirement : requirements) {
+    if (!requirement.empty()) return requirement.begin()->first;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> group_key(const openapi::Operation& operation) {
+  std::vector<std::string> key;
+  if (std::optional<std::vector<std::string>> segments = openapi::sdk_group_segments(operation)) {
+    for (const std::string& segment : *segments) key.push_back(naming::snake_case(segment));
+  } else if (!operation.tags.empty()) {
+    key.push_back(naming::snake_case(operation.tags.front()));
+  }
+  return key;
+}
+
+bool any_scheme_gives_credential(const openapi::OpenApi& document, const fs::path& spec) {
+  for (const auto& [name, scheme] : document.components.security_schemes) {
+    if (scheme_gives_credential(scheme)) return true;
+    if (scheme.reference && follow_scheme_reference(spec, scheme)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool scheme_gives_credential(const openapi::SecurityScheme& scheme) {
+  using openapi::SecuritySchemeType;
+  switch (scheme.ty) {
+    case SecuritySchemeType::apiKey: return scheme.location == openapi::ParameterLocation::Header;
+    case SecuritySchemeType::http:
+      return scheme.scheme == openapi::HttpScheme::Bearer || scheme.scheme == openapi::HttpScheme::Basic;
+    case SecuritySchemeType::oauth2:
+    case SecuritySchemeType::openIdConnect: return true;
+    default: return false;
+  }
+}
+
+bool follow_scheme_reference(const fs::path& spec, const openapi::SecurityScheme& scheme) {
+  fs::path file = spec;
+  std::string reference = scheme.reference.value_or("");
+  std::set<std::pair<fs::path, std::string>> seen;
+  while (seen.emplace(file, reference).second) {
+    const std::size_t hash = reference.find('#');
+    const std::string document = reference.substr(0, hash);
+    const std::string pointer = hash == std::string::npos ? "" : reference.substr(hash + 1);
+    if (document.starts_with("https://") || document.starts_with("http://")) return false;
+    fs::path target = file;
+    if (!document.empty()) {
+      fs::path directory = file.parent_path();
+      if (directory.empty()) directory = ".";
+      target = directory / document;
+    }
+    std::error_code error;
+    target = fs::canonical(target, error);
+    if (error) return false;
+    base::Result<json::Value> tree = read_document_value(target);
+    if (!tree) return false;
+    const json::Value* node = lookup_json_pointer(*tree, pointer);
+    if (node == nullptr) return false;
+    openapi::SecurityScheme next;
+    if (openapi::read_security_scheme_from_value(*node, next).failed()) return false;
+    if (!next.reference) return scheme_gives_credential(next);
+    file = std::move(target);
+    reference = *next.reference;
+  }
+  return false;
+}
+
+base::Status check_security_refusals(const openapi::OpenApi& document, const fs::path& spec, bool vorn_strict) {
+  if (any_scheme_gives_credential(document, spec)) return {};
+  std::map<std::vector<std::string>, bool> groups;
+  for (const auto& [path_key, item] : document.paths) {
+    for (const auto& [method, operation] : openapi::path_item_operations(item)) {
+      const bool secured = is_secured(effective_security(document, *operation));
+      auto [group, added] = groups.try_emplace(group_key(*operation), secured);
+      if (!added) group->second = group->second && secured;
+    }
+  }
+  if (groups.empty()) return {};
+
+  bool some_group_secured = false;
+  for (const auto& [key, secured] : groups) some_group_secured = some_group_secured || secured;
+  if (is_secured(document.security) && some_group_secured) {
+    return document_refusal(spec, vorn_strict, DocumentRefusal::kServiceAuthUndefined,
+                            security_evidence_path(first_scheme_name(*document.security)));
+  }
+
+  for (const auto& [path_key, item] : document.paths) {
+    for (const auto& [method, operation] : openapi::path_item_operations(item)) {
+      const std::optional<Requirements>& security = effective_security(document, *operation);
+      if (!is_secured(security)) continue;
+      std::string evidence(method);
+      evidence.append(" ").append(path_key).append(" ").append(security_evidence_path(first_scheme_name(*security)));
+      return document_refusal(spec, vorn_strict, DocumentRefusal::kEndpointAuthUndefined, evidence);
+    }
+  }
+  return {};
+}
+
+}  // namespace tolvane::document_refusals

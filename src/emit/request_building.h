@@ -1,0 +1,27 @@
+// The path and the keyword-argument lines of a raw endpoint method's request call: query parameters, body,
+// files, headers with the content type, and the request options.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "emit/python/import_set.h"
+#include "ir/api/endpoint.h"
+
+namespace tolvane::emit {
+
+// The path argument without indentation or comma: "" for an empty path, a string of the path without its
+// leading "/" when it has no placeholder, else an f-string whose client-variable and path-parameter
+// placeholders encode their values. Literal text is escaped, and its braces doubled inside the f-string.
+std::string render_request_path(const ir::Endpoint& endpoint, python::ImportSet& imports);
+
+// The name under which the method reaches the JSON module, recording its import: "json", or "_json" (the
+// module then imports json under that alias) when a parameter of the method is itself named json.
+std::string json_module_name(const ir::Endpoint& endpoint, python::ImportSet& imports);
+
+// Appends the call's argument lines at 12 spaces (entries deeper): params, the body (json, data, files or
+// content), headers, request options, omit and the multipart switch, recording their imports.
+void render_request_arguments(const ir::Endpoint& endpoint, python::ImportSet& imports,
+                              std::vector<std::string>& lines);
+
+}  // namespace tolvane::emit

@@ -1,0 +1,16 @@
+// The content type a raw endpoint method sends in its headers, decided from the body's kind and the facts that
+// lowering recorded about the body schema.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "ir/api/endpoint.h"
+
+namespace tolvane::emit {
+
+// The content-type header value, or nothing when none is sent (no body, a multipart form, or a body the
+// decision leaves to httpx).
+std::optional<std::string> request_content_type(const ir::Endpoint& endpoint);
+
+}  // namespace tolvane::emit

@@ -1,0 +1,44 @@
+// Two values of one enum that give the same member name.
+#include "name_refusals/enum_member_clash.h"
+
+#include <map>
+#include <string>
+#include <variant>
+
+#include "base/text_display.h"
+#include "document_refusals/refusal_messages.h"
+
+namespace tolvane::name_refusals {
+
+namespace {
+
+base::Status check_enum(const ir::Enum& enumeration, const std::filesystem::path& spec) {
+  std::map<std::string, const std::string*> values_by_name;
+  for (const ir::EnumMember& member : enumeration.members) {
+    const auto [found, added] = values_by_name.try_emplace(member.name, &member.value);
+    if (added) continue;
+    return document_refusals::name_refusal(
+        spec, document_refusals::NameRefusal::kEnumNameUnsuitable,
+        "enum " + enumeration.type_name + " values " + base::quoted_form(*found->second) + " and " +
+            base::quoted_form(member.value) + " both give the member name " + member.name +
+            "; declare a usable name with x-tolvane-enum");
+  }
+  return {};
+}
+
+}  // namespace
+
+base::Status check_enum_member_clash(const ir::LoweredApi& api, const std::filesystem::path& spec) {
+  if (api.enum_type != settings::EnumType::PythonEnums) return {};
+  for (const ir::TypeDefinition& definition : api.type_definitions) {
+    if (const auto* enumeration = std::get_if<ir::Enum>(&definition)) TOLVANE_TRY(check_enum(*enumeration, spec));
+  }
+  for (const ir::NamespacedType& namespaced : api.namespaced_types) {
+    if (const auto* enumeration = std::get_if<ir::Enum>(&namespaced.definition)) {
+      TOLVANE_TRY(check_enum(*enumeration, spec));
+    }
+  }
+  return {};
+}
+
+}  // namespace tolvane::name_refusals

@@ -1,0 +1,337 @@
+// The operation name refusals.
+#include "name_refusals/operation_name_refusals.h"
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/text_display.h"
+#include "document_refusals/document_value.h"
+#include "document_refusals/raw_operations.h"
+#include "document_refusals/raw_tree.h"
+#include "document_refusals/refusal_messages.h"
+#include "name_refusals/inlined_body_reference.h"
+#include "name_refusals/schema_member_refusals.h"
+#include "name_refusals/schema_name_refusals.h"
+#include "naming/ascii.h"
+#include "naming/words.h"
+#include "openapi/model/extension_pair.h"
+#include "openapi/query/operation_groups.h"
+#include "openapi/query/path_item_operations.h"
+
+namespace tolvane::name_refusals {
+
+namespace {
+
+namespace fs = std::filesystem;
+using document_refusals::NameRefusal;
+using openapi::Schema;
+
+constexpr std::string_view kComponentPrefix = "#/components/schemas/";
+
+// The placeholder names of a path key: the text before the first "}" of every piece after a "{".
+std::vector<std::string> placeholders(std::string_view path_key) {
+  std::vector<std::string> names;
+  std::size_t at = path_key.find('{');
+  while (at != std::string_view::npos) {
+    const std::size_t next = path_key.find('{', at + 1);
+    const std::string_view piece = path_key.substr(at + 1, next == std::string_view::npos ? next : next - at - 1);
+    const std::size_t close = piece.find('}');
+    if (close != std::string_view::npos) names.emplace_back(piece.substr(0, close));
+    at = next;
+  }
+  return names;
+}
+
+base::Status check_duplicate_path_parameters(const openapi::OpenApi& document, const fs::path& spec) {
+  for (const auto& [path_key, item] : document.paths) {
+    std::set<std::string> seen;
+    for (const std::string& name : placeholders(path_key)) {
+      if (seen.insert(name).second) continue;
+      return document_refusals::name_refusal(spec, NameRefusal::kDuplicatePathParameter,
+                                             "route " + path_key + " repeats path parameter " +
+                                                 base::quoted_form(name) + "; give each path position a distinct name");
+    }
+  }
+  return {};
+}
+
+std::string trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' || text.front() == '\r'))
+    text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r'))
+    text.remove_suffix(1);
+  return std::string(text);
+}
+
+// The request name a parameter takes: its parameter-name extension, else (for a header, without a leading
+// "X-") its camel-cased name, else its name.
+std::string request_name(const openapi::Parameter& parameter) {
+  if (const std::optional<std::string>& declared = parameter.parameter_name.pick()) return *declared;
+  if (parameter.location != openapi::ParameterLocation::Header) return parameter.name;
+  std::string_view rest = parameter.name;
+  if (rest.starts_with("X-") || rest.starts_with("x-")) rest.remove_prefix(2);
+  std::string name = naming::pascal_words(rest);
+  if (!name.empty()) name.front() = naming::to_lower(name.front());
+  return name;
+}
+
+const Schema* component_of(const Schema& schema, const ir::ComponentSchemas& components) {
+  if (!schema.reference || !schema.reference->starts_with(kComponentPrefix)) return nullptr;
+  return components.get(schema.reference->substr(kComponentPrefix.size()));
+}
+
+bool is_read_only_property(const Schema& property, const ir::ComponentSchemas& components) {
+  if (property.read_only == true) return true;
+  const Schema* target = component_of(property, components);
+  return target != nullptr && target->read_only == true;
+}
+
+void collect_typed_body_property_names(const Schema& schema, const ir::ComponentSchemas& components,
+                                       std::set<std::string>& seen, std::vector<std::string>& keys,
+                                       bool without_read_only) {
+  if (const Schema* target = component_of(schema, components)) {
+    if (seen.insert(schema.reference->substr(kComponentPrefix.size())).second) {
+      collect_typed_body_property_names(*target, components, seen, keys, without_read_only);
+    }
+  }
+  for (const auto& [key, property] : schema.properties.values) {
+    if (without_read_only && is_read_only_property(property, components)) continue;
+    keys.push_back(key);
+  }
+}
+
+// Wire key to declared name over the request body's raw content schemas, walking references and allOf.
+void collect_declared_property_names(const json::Value& tree, const json::Value& schema, std::set<std::string>& seen,
+                                     std::map<std::string, std::string>& names) {
+  if (const std::string* reference = document_refusals::text_member(schema, "$ref")) {
+    if (!seen.insert(*reference).second) return;
+  }
+  const json::Value& target = document_refusals::follow_json_ref(tree, schema);
+  if (const json::Object* properties = document_refusals::object_member(target, "properties")) {
+    for (const auto& [key, property] : *properties) {
+      if (std::optional<std::string> declared = document_refusals::declared_property_name(property)) {
+        names.insert_or_assign(key, std::move(*declared));
+      }
+    }
+  }
+  if (const json::Array* all_of = document_refusals::array_member(target, "allOf")) {
+    for (const json::Value& member : *all_of) collect_declared_property_names(tree, member, seen, names);
+  }
+}
+
+struct OperationCheck {
+  const json::Value& tree;
+  const openapi::OpenApi& document;
+  const ir::LoweredApi& api;
+  const fs::path& spec;
+  const std::string& path_key;
+  std::string_view method;
+  const openapi::Operation& operation;
+  std::string prefix;
+  std::vector<std::string> request_names;
+  std::set<std::string> path_names;
+
+  base::Status refuse(NameRefusal id, const std::string& message) const {
+    return document_refusals::name_refusal(spec, id, prefix + " " + message);
+  }
+
+  base::Status body_collision(std::string_view name) const {
+    return refuse(NameRefusal::kRequestPropertyNameCollision,
+                  "body property " + base::quoted_form(name) +
+                      " collides with another request property; give the properties distinct declared names");
+  }
+
+  base::Status check_parameters() {
+    const std::vector<openapi::Parameter>& parameters = operation.parameters;
+    std::vector<std::string> names;
+    for (const openapi::Parameter& parameter : parameters) names.push_back(request_name(parameter));
+    for (std::size_t later = 1; later < parameters.size(); ++later) {
+      for (std::size_t earlier = 0; earlier < later; ++earlier) {
+        if (parameters[later].location == parameters[earlier].location || names[later] != names[earlier]) continue;
+        const NameRefusal id = parameters[later].name == parameters[earlier].name
+                                   ? NameRefusal::kRequestPropertyCamelcaseCollision
+                                   : NameRefusal::kRequestPropertyNameCollision;
+        return refuse(id, "parameters " + base::quoted_form(parameters[later].name) + " and " +
+                              base::quoted_form(parameters[earlier].name) +
+                              " in different locations declare the same request name " +
+                              base::quoted_form(names[later]) + "; give them distinct names");
+      }
+    }
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+      request_names.push_back(names[i]);
+      if (parameters[i].location == openapi::ParameterLocation::Path) path_names.insert(names[i]);
+    }
+    for (const std::string& placeholder : placeholders(path_key)) {
+      bool declared = false;
+      for (const openapi::Parameter& parameter : parameters) declared = declared || parameter.name == placeholder;
+      if (declared) continue;
+      request_names.push_back(placeholder);
+      path_names.insert(placeholder);
+    }
+    return {};
+  }
+
+  base::Status check_body() {
+    if (!operation.request_body) return {};
+    std::map<std::string, std::string> declared;
+    if (const json::Value* raw = raw_operation()) {
+      if (const json::Value* body = document_refusals::raw_member(*raw, "requestBody")) {
+        const json::Value& followed = document_refusals::follow_json_ref(tree, *body);
+        if (const json::Object* content = document_refusals::object_member(followed, "content")) {
+          std::set<std::string> seen;
+          for (const auto& [media_type, entry] : *content) {
+            if (const json::Value* schema = document_refusals::raw_member(entry, "schema")) {
+              collect_declared_property_names(tree, *schema, seen, declared);
+            }
+          }
+        }
+      }
+    }
+    auto name_of = [&](const std::string& key) {
+      const auto found = declared.find(key);
+      return found == declared.end() ? key : found->second;
+    };
+    const ir::ComponentSchemas& components = document.components.schemas;
+    for (const auto& [media_type, entry] : operation.request_body->content) {
+      if (!entry.schema) continue;
+      const Schema& schema = *entry.schema;
+      if (schema.reference && !inlines_body_reference(api, method, path_key)) continue;
+      std::set<std::string> seen;
+      std::vector<std::string> keys;
+      collect_typed_body_property_names(schema, components, seen, keys, true);
+      const Schema* target = component_of(schema, components);
+      const Schema& base = target != nullptr ? *target : schema;
+      std::vector<const Schema*> referenced_parts;
+      if (base.all_of) {
+        for (const Schema& member : *base.all_of) {
+          if (member.reference) referenced_parts.push_back(&member);
+        }
+      }
+      std::set<std::string> given;
+      for (const std::string& key : keys) {
+        const std::string name = name_of(key);
+        if (path_names.contains(name) || (!referenced_parts.empty() && given.contains(name))) {
+          return body_collision(name);
+        }
+        given.insert(name);
+        request_names.push_back(name);
+      }
+      if (base.properties.values.empty()) continue;
+      std::set<std::string> composed;
+      for (const Schema* part : referenced_parts) {
+        std::set<std::string> part_seen;
+        std::vector<std::string> part_keys;
+        collect_typed_body_property_names(*part, components, part_seen, part_keys, false);
+        for (const std::string& key : part_keys) composed.insert(name_of(key));
+      }
+      for (const auto& [key, property] : base.properties.values) {
+        if (is_read_only_property(property, components)) continue;
+        if (composed.contains(name_of(key))) return body_collision(name_of(key));
+      }
+    }
+    return {};
+  }
+
+  base::Status check_normalized_names() const {
+    std::map<std::string, std::string> keys;
+    for (const std::string& name : request_names) {
+      std::string key = naming::snake_case(name);
+      const std::size_t begin = key.find_first_not_of('_');
+      key = begin == std::string::npos ? "" : key.substr(begin, key.find_last_not_of('_') - begin + 1);
+      const auto [found, added] = keys.try_emplace(key, name);
+      if (added || found->second == name) continue;
+      return refuse(NameRefusal::kRequestPropertyCamelcaseCollision,
+                    "parameters " + base::quoted_form(found->second) + " and " + base::quoted_form(name) +
+                        " normalize to the same identifier; give them distinct names");
+    }
+    return {};
+  }
+
+  base::Status check_schema_members() const {
+    const ir::ComponentSchemas& components = document.components.schemas;
+    for (const openapi::Parameter& parameter : operation.parameters) {
+      const std::string location = prefix + " parameter " + parameter.name;
+      if (parameter.schema) {
+        TOLVANE_TRY(check_schema_member_refusals(*parameter.schema, location, spec, components, true));
+      }
+      for (const auto& [media_type, entry] : parameter.content) {
+        if (entry.schema) TOLVANE_TRY(check_schema_member_refusals(*entry.schema, location, spec, components, true));
+      }
+    }
+    if (operation.request_body) {
+      for (const auto& [media_type, entry] : operation.request_body->content) {
+        if (!entry.schema) continue;
+        const Schema& schema = *entry.schema;
+        const bool single_inline_value = !schema.reference && schema.enum_values && schema.enum_values->size() == 1;
+        TOLVANE_TRY(
+            check_schema_member_refusals(schema, prefix + " request body", spec, components, !single_inline_value));
+      }
+    }
+    for (const auto& [status, response] : operation.responses) {
+      for (const auto& [media_type, entry] : response.content) {
+        if (!entry.schema) continue;
+        const std::string location = prefix + " response " + status;
+        TOLVANE_TRY(check_schema_member_refusals(*entry.schema, location, spec, components, true));
+      }
+    }
+    return {};
+  }
+
+  const json::Value* raw_operation() const {
+    const json::Object* paths = document_refusals::object_member(tree, "paths");
+    const json::Value* item = paths == nullptr ? nullptr : paths->get(path_key);
+    return item == nullptr ? nullptr : document_refusals::raw_member(*item, naming::ascii_lower(method));
+  }
+
+  base::Status run() {
+    TOLVANE_TRY(check_parameters());
+    TOLVANE_TRY(check_body());
+    TOLVANE_TRY(check_normalized_names());
+    return check_schema_members();
+  }
+};
+
+// The "{segments}.{method}" key of an operation that declares both, or none.
+std::optional<std::string> sdk_method_key(const openapi::Operation& operation) {
+  const std::optional<std::vector<std::string>> segments = openapi::sdk_group_segments(operation);
+  const std::optional<std::string>& declared = operation.sdk_method_name.pick();
+  if (!segments || !declared) return std::nullopt;
+  const std::string method = trimmed(*declared);
+  if (method.empty()) return std::nullopt;
+  std::string key;
+  for (const std::string& segment : *segments) key += (key.empty() ? "" : ".") + segment;
+  return key + "." + method;
+}
+
+}  // namespace
+
+base::Status check_operation_name_refusals(const openapi::OpenApi& document, const ir::LoweredApi& api,
+                                           const fs::path& spec) {
+  TOLVANE_ASSIGN_OR_RETURN(const json::Value tree, document_refusals::read_document_value(spec));
+  TOLVANE_TRY(check_schema_name_refusals(tree, document, spec));
+  TOLVANE_TRY(check_duplicate_path_parameters(document, spec));
+  for (const auto& [name, schema] : document.components.schemas) {
+    TOLVANE_TRY(check_schema_member_refusals(schema, "#/components/schemas/" + name, spec, document.components.schemas,
+                                             true));
+  }
+  std::set<std::string> method_keys;
+  for (const auto& [path_key, item] : document.paths) {
+    for (const auto& [method, operation] : openapi::path_item_operations(item)) {
+      const std::string prefix = std::string(method) + " " + path_key;
+      if (const std::optional<std::string> key = sdk_method_key(*operation); key && !method_keys.insert(*key).second) {
+        return document_refusals::name_refusal(spec, NameRefusal::kSdkMethodCollision,
+                                               prefix + " declares duplicate SDK method " + *key +
+                                                   "; give the methods distinct declared names");
+      }
+      OperationCheck check{tree, document, api, spec, path_key, method, *operation, prefix, {}, {}};
+      TOLVANE_TRY(check.run());
+    }
+  }
+  return {};
+}
+
+}  // namespace tolvane::name_refusals

@@ -1,0 +1,222 @@
+// The schema member refusals.
+#include "name_refusals/schema_member_refusals.h"
+
+#include <optional>
+#include <set>
+#include <string_view>
+#include <vector>
+
+#include "base/text_display.h"
+#include "document_refusals/refusal_helpers.h"
+#include "document_refusals/refusal_messages.h"
+#include "ir/types/discriminated_unions.h"
+#include "ir/types/enum_members.h"
+#include "ir/types/schema_access.h"
+#include "naming/ascii.h"
+#include "naming/enum_names.h"
+#include "openapi/model/extension_pair.h"
+#include "platform/unicode.h"
+#include "platform/utf8.h"
+
+namespace tolvane::name_refusals {
+
+namespace {
+
+namespace fs = std::filesystem;
+using document_refusals::NameRefusal;
+using openapi::Schema;
+
+constexpr std::string_view kComponentPrefix = "#/components/schemas/";
+
+// A plain identifier here starts with an ASCII letter.
+bool is_plain_identifier(std::string_view text) {
+  return !text.empty() && naming::is_letter(text.front()) && !document_refusals::is_not_plain_identifier(text);
+}
+
+const Schema* component_of(const Schema& schema, const ir::ComponentSchemas& components) {
+  if (!schema.reference || !schema.reference->starts_with(kComponentPrefix)) return nullptr;
+  return components.get(schema.reference->substr(kComponentPrefix.size()));
+}
+
+bool refers_to_read_only(const Schema& schema, const ir::ComponentSchemas& components) {
+  const Schema* target = component_of(schema, components);
+  return target != nullptr && target->read_only == true;
+}
+
+void collect_schema_property_names(const Schema& schema, const ir::ComponentSchemas& components,
+                                   std::set<std::string>& visited, std::vector<std::string>& names,
+                                   bool without_read_only) {
+  if (const Schema* target = component_of(schema, components)) {
+    if (visited.insert(schema.reference->substr(kComponentPrefix.size())).second) {
+      collect_schema_property_names(*target, components, visited, names, without_read_only);
+    }
+  }
+  for (const auto& [key, property] : schema.properties.values) {
+    if (without_read_only && (property.read_only == true || refers_to_read_only(property, components))) continue;
+    names.push_back(key);
+  }
+  for (const Schema& member : ir::members_of(schema.all_of)) {
+    collect_schema_property_names(member, components, visited, names, without_read_only);
+  }
+}
+
+base::Status check_nullable_parent(const Schema& schema, const std::string& location, const fs::path& spec,
+                                   const ir::ComponentSchemas& components) {
+  for (const Schema& member : ir::members_of(schema.all_of)) {
+    const Schema* parent = component_of(member, components);
+    if (parent == nullptr || parent->nullable != true) continue;
+    std::set<std::string> visited;
+    std::vector<std::string> names;
+    collect_schema_property_names(schema, components, visited, names, false);
+    std::set<std::string> seen;
+    for (const std::string& name : names) {
+      if (seen.insert(name).second) continue;
+      return document_refusals::name_refusal(spec, NameRefusal::kObjectPropertyNameCollision,
+                                             location + " property " + base::quoted_form(name) +
+                                                 " redeclares a nullable inherited property; give the declarations "
+                                                 "distinct names");
+    }
+    break;
+  }
+  return {};
+}
+
+std::optional<std::string> declared_discriminant(const openapi::Discriminator& discriminator) {
+  const std::optional<std::string>& extension =
+      discriminator.property_name_tolvane ? discriminator.property_name_tolvane : discriminator.property_name_vorn;
+  if (extension) {
+    std::string_view trimmed = *extension;
+    while (!trimmed.empty() && (trimmed.front() == ' ' || trimmed.front() == '\t' || trimmed.front() == '\n' ||
+                                trimmed.front() == '\r')) {
+      trimmed.remove_prefix(1);
+    }
+    while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\t' || trimmed.back() == '\n' ||
+                                trimmed.back() == '\r')) {
+      trimmed.remove_suffix(1);
+    }
+    if (!trimmed.empty()) return std::string(trimmed);
+  }
+  return discriminator.property_name;
+}
+
+bool takes_declared_discriminant(const Schema& schema) {
+  const bool object_typed = ir::first_type_is(schema, "object");
+  if (schema.enum_values) return schema.ty.has_value() && object_typed;
+  if (schema.ty) return object_typed;
+  return !(schema.any_of && !schema.one_of);
+}
+
+base::Status check_discriminant(const Schema& schema, const std::string& location, const fs::path& spec,
+                                const ir::ComponentSchemas& components) {
+  std::optional<std::string> name;
+  if (schema.discriminator && takes_declared_discriminant(schema)) {
+    name = declared_discriminant(*schema.discriminator);
+  } else {
+    name = ir::infer_discriminant_property(schema, &components, false);
+    if (!name) return {};
+  }
+  if (is_plain_identifier(*name)) return {};
+  return document_refusals::name_refusal(spec, NameRefusal::kDiscriminantValueUnsuitable,
+                                         location + " discriminant " + base::quoted_form(*name) +
+                                             "; use a letter-led identifier containing letters, numbers and "
+                                             "underscores");
+}
+
+bool is_string_enum(const Schema& schema) {
+  const std::vector<json::Value>& values = *schema.enum_values;
+  if (!schema.ty) {
+    for (const json::Value& value : values) {
+      if (!value.is_text()) return false;
+    }
+    return true;
+  }
+  if (!ir::first_type_is(schema, "string")) return false;
+  for (const json::Value& value : values) {
+    if (!value.is_text() && !value.is_null()) return false;
+  }
+  return true;
+}
+
+bool is_digit_run(std::string_view text) {
+  if (text.empty()) return false;
+  for (const char c : text) {
+    if (!naming::is_digit(c)) return false;
+  }
+  return true;
+}
+
+bool is_ascii(std::string_view text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+// The value does not start with a digit, but its first letter or number is an ASCII digit.
+bool digit_led_after_marks(std::string_view value) {
+  if (!value.empty() && naming::is_digit(value.front())) return false;
+  for (const char32_t c : platform::decode_utf8(value)) {
+    if (platform::is_alphanumeric(c)) return naming::is_digit(c);
+  }
+  return false;
+}
+
+base::Status check_enum_values(const Schema& schema, const std::string& location, const fs::path& spec) {
+  if (!schema.enum_values || !is_string_enum(schema)) return {};
+  std::set<std::string> declared;
+  for (const auto& [value, name] : ir::enum_varname_map(schema)) {
+    if (is_plain_identifier(name)) declared.insert(value);
+  }
+  for (const json::Value& value : *schema.enum_values) {
+    if (!value.is_text() || declared.contains(value.as_text())) continue;
+    const std::string& text = value.as_text();
+    const std::string member = naming::enum_member_name(text);
+    const bool underscore_led = member.starts_with('_');
+    std::optional<NameRefusal> refusal;
+    if (underscore_led && (is_digit_run(text) || (member == "_" && !is_ascii(text)))) {
+      refusal = NameRefusal::kEnumValueUnnameable;
+    } else if (underscore_led || digit_led_after_marks(text)) {
+      refusal = NameRefusal::kEnumNameUnsuitable;
+    }
+    if (!refusal) continue;
+    return document_refusals::name_refusal(
+        spec, *refusal,
+        location + " enum value " + base::quoted_form(text) + "; declare a usable name with x-tolvane-enum");
+  }
+  return {};
+}
+
+base::Status check_subschemas(const Schema& schema, const std::string& location, const fs::path& spec,
+                              const ir::ComponentSchemas& components) {
+  for (const auto& [key, property] : schema.properties.values) {
+    TOLVANE_TRY(check_schema_member_refusals(property, location + "/properties/" + key, spec, components, true));
+  }
+  if (schema.items) {
+    TOLVANE_TRY(check_schema_member_refusals(*schema.items, location + "/items", spec, components, true));
+  }
+  if (const Schema* additional = ir::additional_schema(schema)) {
+    TOLVANE_TRY(check_schema_member_refusals(*additional, location + "/additionalProperties", spec, components, true));
+  }
+  const std::pair<std::string_view, const openapi::Box<std::vector<Schema>>*> lists[] = {
+      {"allOf", &schema.all_of}, {"oneOf", &schema.one_of}, {"anyOf", &schema.any_of}};
+  for (const auto& [word, list] : lists) {
+    const std::span<const Schema> members = ir::members_of(*list);
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      TOLVANE_TRY(check_schema_member_refusals(members[i], location + "/" + std::string(word) + "/" + std::to_string(i),
+                                               spec, components, true));
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+base::Status check_schema_member_refusals(const Schema& schema, const std::string& location, const fs::path& spec,
+                                          const ir::ComponentSchemas& components, bool check_enums) {
+  TOLVANE_TRY(check_nullable_parent(schema, location, spec, components));
+  TOLVANE_TRY(check_discriminant(schema, location, spec, components));
+  if (check_enums) TOLVANE_TRY(check_enum_values(schema, location, spec));
+  return check_subschemas(schema, location, spec, components);
+}
+
+}  // namespace tolvane::name_refusals

@@ -1,0 +1,22 @@
+// The schema member refusals: a property redeclared below a nullable parent, a discriminant property that is
+// no plain identifier, and a string enum value that no usable member name can be formed for.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "base/result.h"
+#include "ir/types/lowering_state.h"
+#include "openapi/model/schema.h"
+
+namespace tolvane::name_refusals {
+
+// object-property-name-collision, discriminant-value-unsuitable, enum-value-unnameable or
+// enum-name-unsuitable for the first finding in the schema or, depth first, its subschemas; `location` names
+// the schema in messages. With `check_enums` cleared the schema's own enum values are not examined (those of
+// its subschemas are). Not yet passed through finish_name_refusal.
+[[nodiscard]] base::Status check_schema_member_refusals(const openapi::Schema& schema, const std::string& location,
+                                                        const std::filesystem::path& spec,
+                                                        const ir::ComponentSchemas& components, bool check_enums);
+
+}  // namespace tolvane::name_refusals

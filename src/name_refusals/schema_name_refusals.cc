@@ -1,0 +1,359 @@
+// The schema name refusals.
+#include "name_refusals/schema_name_refusals.h"
+
+#include <charconv>
+#include <map>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <utility>
+
+#include "base/text_display.h"
+#include "document_refusals/json_pointer_lookup.h"
+#include "document_refusals/raw_operations.h"
+#include "document_refusals/raw_tree.h"
+#include "document_refusals/refusal_messages.h"
+#include "naming/ascii.h"
+#include "openapi/model/extension_pair.h"
+#include "openapi/query/operation_groups.h"
+#include "openapi/query/path_item_operations.h"
+#include "openapi/read/schema_value_readers.h"
+
+namespace tolvane::name_refusals {
+
+namespace {
+
+namespace fs = std::filesystem;
+using document_refusals::array_member;
+using document_refusals::DocumentRefusal;
+using document_refusals::follow_json_ref;
+using document_refusals::NameRefusal;
+using document_refusals::object_member;
+using document_refusals::raw_member;
+using document_refusals::text_member;
+
+std::optional<std::string> declared_type_name(const json::Value& schema) {
+  for (const std::string_view key : {"x-tolvane-type-name", "x-vorn-type-name"}) {
+    const std::string* name = text_member(schema, key);
+    if (name != nullptr && !openapi::is_blank(*name)) return *name;
+  }
+  return std::nullopt;
+}
+
+std::string type_key(std::string_view name) {
+  std::string key(name);
+  for (char& c : key) {
+    if (c == '/' || c == '~') c = ' ';
+  }
+  return key;
+}
+
+json::Value cleaned_form(const json::Value& schema) {
+  if (!schema.is_object()) return schema;
+  json::Object copy;
+  for (const auto& [key, value] : schema.as_object()) {
+    if (key != "x-tolvane-type-name" && key != "x-vorn-type-name") copy.insert_or_assign(key, value);
+  }
+  return json::Value::object(std::move(copy));
+}
+
+// A name of digits only whose value, when it fits 64 bits, is 10000 or more.
+bool is_large_digit_name(std::string_view name) {
+  if (name.empty()) return false;
+  for (const char c : name) {
+    if (!naming::is_digit(c)) return false;
+  }
+  std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), value);
+  return error == std::errc() && end == name.data() + name.size() && value >= 10000;
+}
+
+// A component that is a `$ref` to a file beside the spec that is not there.
+bool refers_to_missing_file(const json::Value& schema, const fs::path& spec) {
+  const std::string* reference = text_member(schema, "$ref");
+  if (reference == nullptr || reference->starts_with('#') || reference->find("://") != std::string::npos) {
+    return false;
+  }
+  fs::path directory = spec.parent_path();
+  if (directory.empty()) directory = ".";
+  const fs::path file = directory / reference->substr(0, reference->find('#'));
+  std::error_code error;
+  return !fs::is_regular_file(file, error);
+}
+
+struct DeclaredType {
+  std::string location;
+  json::Value cleaned;
+};
+using DeclaredTypes = std::map<std::string, DeclaredType>;
+
+base::Status check_inline_type_declarations(const json::Value& schema, const std::string& location,
+                                            DeclaredTypes& table, const fs::path& spec) {
+  if (raw_member(schema, "$ref") != nullptr || is_schema_marked_ignored(schema)) return {};
+  std::vector<const json::Value*> children;
+  if (const json::Object* properties = object_member(schema, "properties")) {
+    for (const auto& [key, value] : *properties) children.push_back(&value);
+  }
+  for (const std::string_view key : {"items", "additionalProperties"}) {
+    if (const json::Value* child = raw_member(schema, key)) children.push_back(child);
+  }
+  for (const std::string_view key : {"oneOf", "anyOf", "allOf"}) {
+    if (const json::Array* list = array_member(schema, key)) {
+      for (const json::Value& child : *list) children.push_back(&child);
+    }
+  }
+  for (const json::Value* child : children) {
+    if (!child->is_object() || raw_member(*child, "$ref") != nullptr) continue;
+    if (const std::optional<std::string> declared = declared_type_name(*child)) {
+      const std::string key = type_key(*declared);
+      json::Value cleaned = cleaned_form(*child);
+      if (const auto found = table.find(key); found != table.end()) {
+        if (!(found->second.cleaned == cleaned)) {
+          return document_refusals::name_refusal(
+              spec, NameRefusal::kTypeNameCollision,
+              location + " declares type " + key + " inline with a different schema than " + found->second.location +
+                  "; give them distinct declared type names");
+        }
+      } else {
+        table.emplace(key, DeclaredType{"the inline declaration in " + location, std::move(cleaned)});
+      }
+    }
+    TOLVANE_TRY(check_inline_type_declarations(*child, location, table, spec));
+  }
+  return {};
+}
+
+base::Status check_inline_object_references(const json::Value& tree, const json::Value& schema,
+                                            const std::string& location, const fs::path& spec) {
+  if (is_schema_marked_ignored(schema)) return {};
+  if (const std::string* reference = text_member(schema, "$ref")) {
+    if (!reference->starts_with("#/definitions/") && !reference->starts_with("#/webhooks/")) return {};
+    const json::Value& target = follow_json_ref(tree, schema);
+    const std::string* type = text_member(target, "type");
+    if ((type != nullptr && *type == "object") || object_member(target, "properties") != nullptr) {
+      return document_refusals::name_refusal(spec, NameRefusal::kTypeNameNotLetterLed,
+                                             location + " reference " + base::quoted_form(*reference) +
+                                                 " forms an empty object type name; use a component schema "
+                                                 "reference");
+    }
+    return {};
+  }
+  if (const json::Object* properties = object_member(schema, "properties")) {
+    for (const auto& [key, value] : *properties) {
+      TOLVANE_TRY(check_inline_object_references(tree, value, location, spec));
+    }
+  }
+  for (const std::string_view key : {"items", "additionalProperties"}) {
+    const json::Value* child = raw_member(schema, key);
+    if (child == nullptr || !child->is_object()) continue;
+    TOLVANE_TRY(check_inline_object_references(tree, *child, location, spec));
+  }
+  for (const std::string_view key : {"allOf", "oneOf", "anyOf"}) {
+    if (const json::Array* list = array_member(schema, key)) {
+      for (const json::Value& child : *list) TOLVANE_TRY(check_inline_object_references(tree, child, location, spec));
+    }
+  }
+  return {};
+}
+
+struct ComponentDeclaration {
+  std::string name;
+  bool declared = false;
+  json::Value cleaned;
+};
+
+// The raw operation object under `{root}` → key → method in lower case.
+const json::Value* raw_operation(const json::Value& tree, std::string_view root, const std::string& key,
+                                 std::string_view method) {
+  const json::Object* items = object_member(tree, root);
+  if (items == nullptr) return nullptr;
+  const json::Value* item = items->get(key);
+  return item == nullptr ? nullptr : raw_member(*item, naming::ascii_lower(method));
+}
+
+// The followed request body, then each followed response, that are objects.
+std::vector<const json::Value*> bodies_and_responses(const json::Value& tree, const json::Value& operation) {
+  std::vector<const json::Value*> out;
+  if (const json::Value* body = raw_member(operation, "requestBody")) {
+    const json::Value& followed = follow_json_ref(tree, *body);
+    if (followed.is_object()) out.push_back(&followed);
+  }
+  if (const json::Object* responses = object_member(operation, "responses")) {
+    for (const auto& [status, response] : *responses) {
+      const json::Value& followed = follow_json_ref(tree, response);
+      if (followed.is_object()) out.push_back(&followed);
+    }
+  }
+  return out;
+}
+
+void add_content_schemas(const json::Value& holder, std::vector<const json::Value*>& out) {
+  const json::Object* content = object_member(holder, "content");
+  if (content == nullptr) return;
+  for (const auto& [media_type, entry] : *content) {
+    if (const json::Value* schema = raw_member(entry, "schema")) out.push_back(schema);
+  }
+}
+
+bool walk_property_reference(const json::Value& tree, const json::Value& schema, PropertyReferenceWalk& walk) {
+  if (walk.exhausted || ++walk.steps > walk.budget) {
+    walk.exhausted = true;
+    return false;
+  }
+  if (const std::string* reference = text_member(schema, "$ref")) {
+    const std::string& r = *reference;
+    if (r.size() <= 20 || !r.starts_with("#/components/schemas/") || r.find("/properties/") == std::string::npos) {
+      return false;
+    }
+    if (walk.in_progress.contains(r)) return true;
+    // A reference followed to its end without meeting one in progress cannot meet one later either: any
+    // reference it reaches that is in progress now would have closed a cycle through it then.
+    if (walk.done.contains(r)) return false;
+    walk.in_progress.insert(r);
+    const json::Value* target = document_refusals::lookup_json_pointer(tree, std::string_view(r).substr(1));
+    const bool recursive = target != nullptr && walk_property_reference(tree, *target, walk);
+    walk.in_progress.erase(r);
+    if (!recursive && !walk.exhausted) walk.done.insert(r);
+    return recursive;
+  }
+  if (const json::Object* properties = object_member(schema, "properties")) {
+    for (const auto& [key, value] : *properties) {
+      if (walk_property_reference(tree, value, walk)) return true;
+    }
+  }
+  const json::Value* items = raw_member(schema, "items");
+  return items != nullptr && items->is_object() && walk_property_reference(tree, *items, walk);
+}
+
+}  // namespace
+
+bool is_schema_marked_ignored(const json::Value& value) {
+  json::Object extensions;
+  if (value.is_object()) {
+    for (const auto& [key, member] : value.as_object()) {
+      if (key.size() >= 2 && key.starts_with("x-")) extensions.insert_or_assign(key, member);
+    }
+  }
+  openapi::Schema schema;
+  if (openapi::read_schema_from_value(json::Value::object(std::move(extensions)), schema).failed()) return false;
+  return schema.ignore.flag();
+}
+
+bool has_recursive_property_reference(const json::Value& tree, const json::Value& schema,
+                                      PropertyReferenceWalk& walk) {
+  return walk_property_reference(tree, schema, walk);
+}
+
+base::Status check_schema_name_refusals(const json::Value& tree, const openapi::OpenApi& document,
+                                        const fs::path& spec) {
+  return check_schema_name_refusals(tree, document, spec, PropertyReferenceWalk{}.budget);
+}
+
+base::Status check_schema_name_refusals(const json::Value& tree, const openapi::OpenApi& document,
+                                        const fs::path& spec, std::size_t walk_budget) {
+  const json::Value* components = raw_member(tree, "components");
+  const json::Object* schemas = components == nullptr ? nullptr : object_member(*components, "schemas");
+  const json::Object no_schemas;
+  if (schemas == nullptr) schemas = &no_schemas;
+
+  // Phase 1: each component on its own, and against those before it.
+  std::map<std::string, ComponentDeclaration> declarations;
+  PropertyReferenceWalk walk;
+  walk.budget = walk_budget;
+  for (const auto& [name, schema] : *schemas) {
+    if (is_schema_marked_ignored(schema)) continue;
+    const std::optional<std::string> declared = declared_type_name(schema);
+    const std::string key = type_key(declared.value_or(name));
+    json::Value cleaned = cleaned_form(schema);
+    if (const auto found = declarations.find(key); found == declarations.end()) {
+      declarations.emplace(key, ComponentDeclaration{name, declared.has_value(), std::move(cleaned)});
+    } else if ((declared || found->second.declared) && !(found->second.cleaned == cleaned)) {
+      return document_refusals::name_refusal(spec, NameRefusal::kTypeNameCollision,
+                                             "component schemas " + base::quoted_form(found->second.name) + " and " +
+                                                 base::quoted_form(name) + " both declare type " + key +
+                                                 " with different schemas; give them distinct names");
+    }
+    const std::string location = "#/components/schemas/" + name;
+    if (is_large_digit_name(declared.value_or(name)) || refers_to_missing_file(schema, spec)) {
+      return document_refusals::name_refusal(
+          spec, NameRefusal::kTypeNameNotLetterLed,
+          location + " cannot form a letter-led type name; give it a valid declared type name");
+    }
+    if (has_recursive_property_reference(tree, schema, walk)) {
+      return document_refusals::name_refusal(spec, NameRefusal::kGeneratedFileNameTooLong,
+                                             location +
+                                                 " has a recursive inline property reference whose generated "
+                                                 "filename grows without bound; use a named component reference");
+    }
+    if (walk.exhausted) {
+      return document_refusals::document_refusal(spec, false, DocumentRefusal::kHeapExhausted,
+                                                 "components/schemas/" + name);
+    }
+    TOLVANE_TRY(check_inline_object_references(tree, schema, location, spec));
+  }
+
+  // Phase 2 and 3: inline declarations against the components and each other.
+  DeclaredTypes table;
+  for (const auto& [key, declaration] : declarations) {
+    table.emplace(key, DeclaredType{"component schema " + base::quoted_form(declaration.name), declaration.cleaned});
+  }
+  for (const auto& [name, schema] : *schemas) {
+    TOLVANE_TRY(check_inline_type_declarations(schema, "#/components/schemas/" + name, table, spec));
+  }
+
+  // Phase 4: inline declarations of the root client's operations.
+  for (const auto& [path_key, item] : document.paths) {
+    for (const auto& [method, operation] : openapi::path_item_operations(item)) {
+      if (!openapi::operation_group_path(*operation, path_key).empty()) continue;
+      const json::Value* raw = raw_operation(tree, "paths", path_key, method);
+      if (raw == nullptr) continue;
+      const std::string location = std::string(method) + " " + path_key;
+      for (const json::Value* holder : bodies_and_responses(tree, *raw)) {
+        std::vector<const json::Value*> content_schemas;
+        add_content_schemas(*holder, content_schemas);
+        for (const json::Value* schema : content_schemas) {
+          TOLVANE_TRY(check_inline_type_declarations(*schema, location, table, spec));
+        }
+      }
+    }
+  }
+
+  // Phase 5: inline references of every operation.
+  for (const auto& [path_key, item] : document.paths) {
+    for (const auto& [method, operation] : openapi::path_item_operations(item)) {
+      const json::Value* raw = raw_operation(tree, "paths", path_key, method);
+      if (raw == nullptr) continue;
+      std::vector<const json::Value*> collected;
+      if (const json::Array* parameters = array_member(*raw, "parameters")) {
+        for (const json::Value& parameter : *parameters) {
+          if (const json::Value* schema = raw_member(follow_json_ref(tree, parameter), "schema")) {
+            collected.push_back(schema);
+          }
+        }
+      }
+      for (const json::Value* holder : bodies_and_responses(tree, *raw)) add_content_schemas(*holder, collected);
+      const std::string location = std::string(method) + " " + path_key;
+      for (const json::Value* schema : collected) {
+        TOLVANE_TRY(check_inline_object_references(tree, *schema, location, spec));
+      }
+    }
+  }
+
+  // Phase 6: the request bodies of webhooks.
+  for (const auto& [key, item] : document.webhooks) {
+    for (const auto& [method, operation] : openapi::path_item_operations(item)) {
+      const json::Value* raw = raw_operation(tree, "webhooks", key, method);
+      if (raw == nullptr) continue;
+      const json::Value* body = raw_member(*raw, "requestBody");
+      if (body == nullptr) continue;
+      std::vector<const json::Value*> collected;
+      add_content_schemas(follow_json_ref(tree, *body), collected);
+      for (const json::Value* schema : collected) {
+        TOLVANE_TRY(check_inline_object_references(tree, *schema, "webhook " + key, spec));
+      }
+    }
+  }
+  return {};
+}
+
+}  // namespace tolvane::name_refusals

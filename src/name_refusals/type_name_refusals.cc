@@ -1,0 +1,264 @@
+// The type name refusals.
+#include "name_refusals/type_name_refusals.h"
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "base/text_display.h"
+#include "document_refusals/refusal_messages.h"
+#include "ir/api/method_names.h"
+#include "ir/api/parameter_types.h"
+#include "ir/types/schema_access.h"
+#include "name_refusals/inlined_body_reference.h"
+#include "naming/words.h"
+#include "openapi/model/extension_pair.h"
+#include "openapi/query/operation_groups.h"
+#include "openapi/query/path_item_operations.h"
+
+namespace tolvane::name_refusals {
+
+namespace {
+
+namespace fs = std::filesystem;
+using document_refusals::NameRefusal;
+using openapi::Schema;
+
+constexpr std::string_view kComponentPrefix = "#/components/schemas/";
+constexpr std::size_t kLongestModuleName = 252;  // with ".py", 255 bytes: the usual file name limit
+
+base::Status collision(const fs::path& spec, const std::string& message) {
+  return document_refusals::name_refusal(spec, NameRefusal::kTypeNameCollision, message);
+}
+
+// Every type definition with its namespace, the root ones first.
+std::vector<std::pair<const ir::TypeDefinition*, std::string_view>> all_definitions(const ir::LoweredApi& api) {
+  std::vector<std::pair<const ir::TypeDefinition*, std::string_view>> out;
+  for (const ir::TypeDefinition& definition : api.type_definitions) out.emplace_back(&definition, "");
+  for (const ir::NamespacedType& namespaced : api.namespaced_types) {
+    out.emplace_back(&namespaced.definition, namespaced.group_path);
+  }
+  return out;
+}
+
+base::Status check_module_names(const ir::LoweredApi& api, const fs::path& spec) {
+  for (const auto& [definition, space] : all_definitions(api)) {
+    const std::string& module = ir::module_name_of(*definition);
+    if (module.size() <= kLongestModuleName) continue;
+    return document_refusals::name_refusal(spec, NameRefusal::kGeneratedFileNameTooLong,
+                                           "type " + ir::type_name_of(*definition) + " would write " + module +
+                                               ".py, exceeding the filename limit; shorten its declared name or "
+                                               "nested property names");
+  }
+  return {};
+}
+
+bool declares_own_type(const Schema& schema) {
+  return !schema.ty || ir::first_type_is(schema, "object") || ir::untyped_or_null_list(schema) ||
+         schema.enum_values.has_value();
+}
+
+// The name after its first character, when that character is one byte long.
+std::optional<std::string_view> remainder(std::string_view name) {
+  if (name.empty() || static_cast<unsigned char>(name.front()) >= 0x80) return std::nullopt;
+  return name.substr(1);
+}
+
+base::Status check_component_declarations(const openapi::OpenApi& document, const fs::path& spec) {
+  std::map<std::string, std::string> declarations;
+  for (const auto& [name, schema] : document.components.schemas) {
+    if (!declares_own_type(schema)) continue;
+    const std::string type = naming::pascal_case(name);
+    const auto [found, added] = declarations.try_emplace(type, name);
+    if (added) continue;
+    const std::string earlier = found->second;
+    found->second = name;
+    if (remainder(earlier) != remainder(name)) continue;
+    return collision(spec, "component schemas " + base::quoted_form(earlier) + " and " + base::quoted_form(name) +
+                               " both declare type " + type + "; give them distinct names");
+  }
+  return {};
+}
+
+struct OperationSteps {
+  const openapi::OpenApi& document;
+  const ir::LoweredApi& api;
+  const fs::path& spec;
+  std::set<std::string> component_types;
+  std::map<std::string, std::string> operation_groups;
+
+  base::Status referenced_body_enums(std::string_view method, const std::string& path,
+                                     const openapi::Operation& operation) const {
+    if (!operation.request_body || !inlines_body_reference(api, method, path)) return {};
+    for (const auto& [media_type, entry] : operation.request_body->content) {
+      if (!entry.schema || !entry.schema->reference) continue;
+      if (!entry.schema->reference->starts_with(kComponentPrefix)) continue;
+      const std::string component = entry.schema->reference->substr(kComponentPrefix.size());
+      const Schema* target = document.components.schemas.get(component);
+      if (target == nullptr) continue;
+      for (const auto& [key, property] : target->properties.values) {
+        if (!property.enum_values || property.enum_values->size() < 2) continue;
+        bool all_text = true;
+        for (const json::Value& value : *property.enum_values) all_text = all_text && value.is_text();
+        if (!all_text) continue;
+        const std::string name = naming::pascal_words(component + naming::pascal_case(key));
+        if (!component_types.contains(name)) continue;
+        return collision(spec, std::string(method) + " " + path + " body property " + base::quoted_form(key) +
+                                   " declares enum " + name +
+                                   ", already declared by a component schema; give the declarations distinct names");
+      }
+    }
+    return {};
+  }
+
+  const std::string* component_named(const std::string& type) const {
+    for (const auto& [name, schema] : document.components.schemas) {
+      if (naming::pascal_case(name) == type) return &name;
+    }
+    return nullptr;
+  }
+
+  base::Status stream_condition_types(std::string_view method, const std::string& path,
+                                      const openapi::Operation& operation) const {
+    if (!operation.request_body) return {};
+    const auto& streaming = operation.streaming.pick();
+    if (!streaming) return {};
+    const auto* config = std::get_if<openapi::StreamingConfig>(&*streaming);
+    if (config == nullptr || !config->stream_condition) return {};
+    const std::string& condition = *config->stream_condition;
+    const std::size_t dot = condition.find('.');
+    if ((dot == std::string::npos ? condition : condition.substr(dot + 1)).empty()) return {};
+    const std::string stem = ir::operation_name_stem(operation, method, path);
+    for (const std::string& type : {stem + "Request", stem + "StreamRequest"}) {
+      const std::string* component = component_named(type);
+      if (component == nullptr) continue;
+      return collision(spec, std::string(method) + " " + path + " stream-condition request type " + type +
+                                 " collides with component schema " + base::quoted_form(*component) +
+                                 "; give the schema another name, or the method another x-vorn-sdk-method-name");
+    }
+    return {};
+  }
+
+  static bool has_inline_object_body(const openapi::Operation& operation) {
+    for (const auto& [media_type, entry] : operation.request_body->content) {
+      if (entry.schema && !entry.schema->reference && ir::has_properties(*entry.schema)) return true;
+    }
+    return false;
+  }
+
+  // A multipart form whose one inline schema refers to the component of the request type's name.
+  static bool is_form_of_component(const openapi::Operation& operation, const std::string& type) {
+    const auto& content = operation.request_body->content;
+    if (content.size() != 1) return false;
+    const auto& [media_type, entry] = *content.begin();
+    if (media_type != "multipart/form-data" || !entry.schema || entry.schema->reference ||
+        !ir::has_properties(*entry.schema)) {
+      return false;
+    }
+    for (const auto& [key, property] : entry.schema->properties.values) {
+      if (property.reference == std::string(kComponentPrefix) + type) return true;
+    }
+    return false;
+  }
+
+  base::Status request_types(std::string_view method, const std::string& path, const openapi::Operation& operation) {
+    const bool inline_body = operation.request_body && has_inline_object_body(operation);
+    const bool parameters_only = !operation.request_body && !operation.parameters.empty();
+    if (!inline_body && !parameters_only) return {};
+    const std::string type = ir::operation_name_stem(operation, method, path) + "Request";
+    const std::string group = openapi::operation_group_path(operation, path);
+    bool duplicate = false;
+    const std::optional<std::string>& method_name = operation.sdk_method_name.pick();
+    if ((!method_name || openapi::is_blank(*method_name)) && operation.operation_id) {
+      const auto [found, added] = operation_groups.try_emplace(*operation.operation_id, group);
+      duplicate = !added && found->second != group;
+      found->second = group;
+    }
+    const std::string message = std::string(method) + " " + path + " request type " + type +
+                                " collides with another declaration; give the types distinct declared names";
+    if (inline_body && component_types.contains(type)) {
+      bool named = false;
+      bool model = false;
+      for (const ir::TypeDefinition& definition : api.type_definitions) {
+        if (ir::type_name_of(definition) != type) continue;
+        named = true;
+        model = model || std::holds_alternative<ir::Model>(definition);
+      }
+      if (named && (!model || !is_form_of_component(operation, type))) return collision(spec, message);
+    }
+    if (duplicate) return collision(spec, message);
+    return {};
+  }
+
+  base::Status run() {
+    for (const auto& [name, schema] : document.components.schemas) component_types.insert(naming::pascal_case(name));
+    for (const auto& [path, item] : document.paths) {
+      for (const auto& [method, operation] : openapi::path_item_operations(item)) {
+        TOLVANE_TRY(referenced_body_enums(method, path, *operation));
+        TOLVANE_TRY(stream_condition_types(method, path, *operation));
+        TOLVANE_TRY(request_types(method, path, *operation));
+      }
+    }
+    return {};
+  }
+};
+
+std::set<std::string> header_enum_names(const openapi::OpenApi& document) {
+  std::set<std::string> names;
+  for (const auto& [path, item] : document.paths) {
+    for (const auto& [method, operation] : openapi::path_item_operations(item)) {
+      const std::string request = ir::operation_name_stem(*operation, method, path) + "Request";
+      for (const openapi::Parameter& parameter : operation->parameters) {
+        if (parameter.location == openapi::ParameterLocation::Header) {
+          names.insert(ir::prefixed_pascal_name(request, parameter.name));
+        }
+      }
+    }
+  }
+  return names;
+}
+
+std::string_view first_segment(std::string_view space) { return space.substr(0, space.find('/')); }
+
+base::Status check_namespaces(const ir::LoweredApi& api, const std::set<std::string>& component_types,
+                              const std::set<std::string>& header_enums, const fs::path& spec) {
+  for (const ir::NamespacedType& namespaced : api.namespaced_types) {
+    const auto* enumeration = std::get_if<ir::Enum>(&namespaced.definition);
+    const std::string& space = namespaced.group_path;
+    if (enumeration == nullptr || space.empty() || space.find('/') != std::string::npos) continue;
+    if (!component_types.contains(enumeration->type_name) || header_enums.contains(enumeration->type_name)) continue;
+    return collision(spec, "enum " + enumeration->type_name + " in namespace " + space +
+                               " collides with a schema declaration; give the types distinct declared names");
+  }
+  std::map<std::string, std::string> spaces;
+  for (const auto& [definition, space] : all_definitions(api)) {
+    const std::string& name = ir::type_name_of(*definition);
+    const auto [found, added] = spaces.try_emplace(name, space);
+    if (added) continue;
+    const std::string earlier = found->second;
+    found->second = space;
+    if (earlier == space) continue;
+    if (header_enums.contains(name) && (earlier.empty() || space.empty())) continue;
+    if (first_segment(earlier) != first_segment(space)) continue;
+    return collision(spec, "type " + name + " is declared in namespaces " + base::quoted_form(earlier) + " and " +
+                               base::quoted_form(space) + "; give the types distinct declared names");
+  }
+  return {};
+}
+
+}  // namespace
+
+base::Status check_type_name_refusals(const openapi::OpenApi& document, const ir::LoweredApi& api,
+                                      const fs::path& spec) {
+  TOLVANE_TRY(check_module_names(api, spec));
+  TOLVANE_TRY(check_component_declarations(document, spec));
+  OperationSteps steps{document, api, spec, {}, {}};
+  TOLVANE_TRY(steps.run());
+  return check_namespaces(api, steps.component_types, header_enum_names(document), spec);
+}
+
+}  // namespace tolvane::name_refusals

@@ -1,0 +1,18 @@
+// The type name refusals: generated types whose names would clash, and module files whose names would be too
+// long for a file system.
+#pragma once
+
+#include <filesystem>
+
+#include "base/result.h"
+#include "ir/api/lowered_api.h"
+#include "openapi/model/open_api.h"
+
+namespace tolvane::name_refusals {
+
+// generated-file-name-too-long or type-name-collision for the first finding. Not yet passed through
+// finish_name_refusal.
+[[nodiscard]] base::Status check_type_name_refusals(const openapi::OpenApi& document, const ir::LoweredApi& api,
+                                                    const std::filesystem::path& spec);
+
+}  // namespace tolvane::name_refusals

@@ -1,0 +1,173 @@
+"""Refusals through `tolvane generate`: exit status 1 and the one exact error line, for small documents with one
+fault each, the order in which two faults are found, the corpus documents, and reference graphs that would take
+exponential time to walk path by path."""
+
+import os
+import pathlib
+import subprocess
+import time
+
+import pytest
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+BINARY = pathlib.Path(os.environ.get("TOLVANE_BINARY", ROOT / "build" / "tolvane"))
+CORPUS = ROOT.parent / "shared" / "corpus"
+HEAD = "openapi: 3.0.0\ninfo: {title: t, version: '1'}\n"
+OK = "responses: {'200': {description: ok}}"
+
+
+def generate(tmp_path, text, *extra, name="api.yaml"):
+    (tmp_path / name).write_text(text)
+    args = [str(BINARY), "--no-config", "generate", "--spec", name, "--output", "out", *extra]
+    return subprocess.run(args, cwd=tmp_path, capture_output=True, text=True, timeout=60)
+
+
+def refused(tmp_path, text, *extra):
+    done = generate(tmp_path, text, *extra)
+    assert done.returncode == 1, done.stderr
+    assert done.stdout == ""
+    assert not (tmp_path / "out").exists()
+    prefix = "tolvane: invalid OpenAPI document api.yaml: "
+    assert done.stderr.startswith(prefix) and done.stderr.endswith("\n") and done.stderr.count("\n") == 1, done.stderr
+    return done.stderr[len(prefix):-1]
+
+
+CASES = {
+    "path key without its leading slash": (
+        f"paths:\n  pets:\n    get: {{{OK}}}\n",
+        "path-without-leading-slash: paths/pets"),
+    "path key of an ignored operation only": (
+        f"paths:\n  pets:\n    get: {{x-vorn-ignore: true, {OK}}}\n  /a/{{id}}:\n"
+        f"    get: {{parameters: [{{name: di, in: path, required: true, schema: {{type: string}}}}], {OK}}}\n",
+        "path-parameter-unreferenced: GET /a/{id} parameter di"),
+    "declared path parameter the path does not use": (
+        f"paths:\n  /pets/{{petId}}:\n    get:\n      parameters: [{{$ref: '#/components/parameters/Id'}}]\n"
+        f"      {OK}\n"
+        "components:\n  parameters:\n    Id: {name: id, in: path, required: true, schema: {type: string}}\n",
+        "path-parameter-unreferenced: GET /pets/{petId} parameter id"),
+    "undefined component parameter inside an operation": (
+        f"paths:\n  /pets:\n    get:\n      parameters: [{{$ref: '#/components/parameters/Missing'}}]\n      {OK}\n",
+        "undefined-component-reference: paths//pets/get/parameters/0: #/components/parameters/Missing"),
+    "parameter reference into the schemas section": (
+        f"paths:\n  /pets:\n    get:\n      parameters: [{{$ref: '#/components/schemas/Pet'}}]\n      {OK}\n"
+        "components: {schemas: {Pet: {type: object}}}\n",
+        "unresolved-reference: paths//pets/get/parameters/0: #/components/schemas/Pet"),
+    "header reference under a response": (
+        "paths:\n  /pets:\n    get:\n      responses:\n        '200':\n          description: ok\n"
+        "          headers: {X-Rate: {$ref: '#/components/responses/Rate'}}\n",
+        "unresolved-reference: paths//pets/get/responses/200/headers/X-Rate: #/components/responses/Rate"),
+    "missing examples component": (
+        "paths:\n  /pets:\n    get:\n      responses:\n        '200':\n          description: ok\n"
+        "          content: {application/json: {examples: {one: {$ref: '#/components/examples/Nope'}}}}\n",
+        "undefined-component-reference: "
+        "paths//pets/get/responses/200/content/application/json/examples/one: #/components/examples/Nope"),
+    "reference to a missing file": (
+        f"paths:\n  /pets:\n    get:\n      parameters: [{{$ref: 'other.yaml#/Id'}}]\n      {OK}\n",
+        "unresolved-reference: paths//pets/get/parameters/0: other.yaml#/Id"),
+    "extension that refers back to its schema": (
+        "paths: {}\ncomponents:\n  schemas:\n"
+        "    Node: {type: object, x-parent: {$ref: '#/components/schemas/Node'}}\n",
+        "extension-reference-cycle: components/schemas/Node/x-parent"),
+    "HEAD operation with a request body": (
+        "paths:\n  /pets:\n    head:\n"
+        "      requestBody: {content: {application/json: {schema: {type: object}}}}\n"
+        f"      {OK}\n",
+        "head-request-body: HEAD /pets"),
+    "root security naming an undefined scheme": (
+        f"security: [{{api_key: []}}]\npaths:\n  /pets:\n    get: {{{OK}}}\n",
+        "service-auth-undefined: security/api_key"),
+    "root security naming a scheme in a query": (
+        f"security: [{{api_key: []}}]\npaths:\n  /pets:\n    get: {{{OK}}}\n"
+        "components: {securitySchemes: {api_key: {type: apiKey, in: query, name: key}}}\n",
+        "service-auth-undefined: security/api_key"),
+    "operation security without any scheme": (
+        f"paths:\n  /pets:\n    get: {{security: [{{}}, {{oauth: []}}], {OK}}}\n",
+        "endpoint-auth-undefined: GET /pets security/oauth"),
+    "pagination that reads a nullable response": (
+        "paths:\n  /items:\n    get:\n"
+        "      x-vorn-pagination:\n"
+        "        {cursor: $request.cursor, next_cursor: $response.meta.next, results: $response.data}\n"
+        "      parameters: [{name: cursor, in: query, schema: {type: string}}]\n"
+        "      responses:\n        '200':\n          description: ok\n"
+        "          content: {application/json: {schema: {$ref: '#/components/schemas/Page'}}}\n"
+        "components: {schemas: {Page: {type: object, nullable: true}}}\n",
+        "paginated-nullable-response: GET /items pagination reads $response.meta.next off nullable Page"),
+}
+
+
+@pytest.mark.parametrize("name", CASES)
+def test_refused_with_its_line(tmp_path, name):
+    text, line = CASES[name]
+    assert refused(tmp_path, HEAD + text) == line
+    assert refused(tmp_path, HEAD + text, "--vorn-strict") == line + " (vorn-strict refusal)"
+
+
+def test_a_scheme_in_a_file_beside_the_spec_gives_a_credential(tmp_path):
+    (tmp_path / "schemes.yaml").write_text("key: {type: apiKey, in: header, name: X-Key}\n")
+    text = (HEAD + f"security: [{{api_key: []}}]\npaths:\n  /pets:\n    get: {{{OK}}}\n"
+            "components: {securitySchemes: {api_key: {$ref: 'schemes.yaml#/key'}}}\n")
+    assert "auth-undefined" not in generate(tmp_path, text).stderr
+    (tmp_path / "schemes.yaml").write_text("key: {type: apiKey, in: query, name: key}\n")
+    assert refused(tmp_path, text) == "service-auth-undefined: security/api_key"
+
+
+@pytest.mark.parametrize("first, second, line", [
+    # The path key is checked before the path parameters, the component references before both.
+    (f"  pets:\n    get: {{{OK}}}\n",
+     f"  /a/{{id}}:\n    get: {{parameters: [{{name: x, in: path, required: true}}], {OK}}}\n",
+     "path-without-leading-slash: paths/pets"),
+    (f"  /a/{{id}}:\n    get: {{parameters: [{{name: x, in: path, required: true}}], {OK}}}\n",
+     f"  /b:\n    get: {{parameters: [{{$ref: '#/components/parameters/Nope'}}], {OK}}}\n",
+     "undefined-component-reference: paths//b/get/parameters/0: #/components/parameters/Nope"),
+    # The raw document's checks come before those of the loaded document.
+    (f"  /h:\n    head: {{requestBody: {{content: {{}}}}, {OK}}}\n",
+     f"  /a/{{id}}:\n    get: {{parameters: [{{name: x, in: path, required: true}}], {OK}}}\n",
+     "path-parameter-unreferenced: GET /a/{id} parameter x"),
+])
+def test_two_faults_give_the_one_checked_first(tmp_path, first, second, line):
+    assert refused(tmp_path, HEAD + "paths:\n" + first + second) == line
+    assert refused(tmp_path, HEAD + "paths:\n" + second + first) == line
+
+
+def test_component_section_references_come_before_path_parameters(tmp_path):
+    text = (HEAD + f"paths:\n  /a/{{id}}:\n    get: {{parameters: [{{name: x, in: path, required: true}}], {OK}}}\n"
+            "components: {securitySchemes: {key: {$ref: '#/components/securitySchemes/Nope'}}}\n")
+    assert refused(tmp_path, text) == (
+        "unresolved-reference: components/securitySchemes/key: #/components/securitySchemes/Nope")
+
+
+# Refused as the reference rules require: a link under a response names `#/components/links/...`, which lies
+# outside the responses section that its place in the document makes it a reference of.
+REFUSED_CORPUS = {
+    "link-example.yaml": "unresolved-reference: paths//2.0/users/{username}/get/responses/200/links/userRepositories: "
+                         "#/components/links/UserRepositories",
+}
+
+
+@pytest.mark.parametrize("name", sorted(p.name for p in CORPUS.glob("*") if p.suffix in (".yaml", ".json")))
+def test_corpus_documents_are_refused_only_where_the_rules_say(tmp_path, name):
+    args = [str(BINARY), "--no-config", "generate", "--spec", str(CORPUS / name), "--output", "out"]
+    done = subprocess.run(args, cwd=tmp_path, capture_output=True, text=True, timeout=120)
+    if name in REFUSED_CORPUS:
+        assert done.stderr == f"tolvane: invalid OpenAPI document {CORPUS / name}: {REFUSED_CORPUS[name]}\n"
+        return
+    # Until every check of a generation is built, the pipeline may stop with "not built yet"; no refusal.
+    assert "invalid OpenAPI document" not in done.stderr or "not built yet" in done.stderr, done.stderr
+
+
+def test_a_diamond_of_extension_references_is_walked_in_linear_time(tmp_path):
+    # Each schema refers to the next one twice: 2^20 paths from the first schema to the last.
+    levels = 20
+    schemas = "".join(
+        f"    N{i}: {{type: object, x-a: {{$ref: '#/components/schemas/N{i + 1}'}}, "
+        f"x-b: [{{$ref: '#/components/schemas/N{i + 1}'}}]}}\n" for i in range(levels))
+    text = HEAD + "paths: {}\ncomponents:\n  schemas:\n" + schemas + f"    N{levels}: {{type: object}}\n"
+    start = time.monotonic()
+    done = generate(tmp_path, text)
+    assert time.monotonic() - start < 2.0
+    assert "extension-reference-cycle" not in done.stderr
+    looped = text.replace(f"    N{levels}: {{type: object}}",
+                          f"    N{levels}: {{x-c: {{$ref: '#/components/schemas/N0'}}}}")
+    start = time.monotonic()
+    assert refused(tmp_path, looped) == "extension-reference-cycle: components/schemas/N0/x-a"
+    assert time.monotonic() - start < 2.0

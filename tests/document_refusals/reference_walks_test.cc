@@ -1,0 +1,59 @@
+// JSON pointer lookup in the raw document, and the extension cycle walk with its budget.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "document_refusals/document_value.h"
+#include "document_refusals/extension_cycles.h"
+#include "document_refusals/json_pointer_lookup.h"
+
+namespace tolvane::document_refusals {
+namespace {
+
+json::Value tree_of(std::string_view yaml) {
+  base::Result<json::Value, openapi::ReadError> value = parse_document_value(yaml);
+  EXPECT_TRUE(value.ok());
+  return value ? std::move(value).value() : json::Value();
+}
+
+TEST(LookupJsonPointer, Segments) {
+  const json::Value tree = tree_of("a/b: {'': 1}\n'~x': 2\nlist: [10, 11]\n");
+  struct Case {
+    const char* pointer;
+    const char* found;  // the value as text, or null for none
+  };
+  const Case cases[] = {
+      {"/a~1b/", "1"}, {"/~0x", "2"},     {"/list/+01", "11"}, {"/list/1", "11"}, {"/list/2", nullptr},
+      {"/list/-", nullptr}, {"/list/+", nullptr}, {"/list/", nullptr}, {"list", nullptr}, {"/missing", nullptr},
+  };
+  for (const Case& c : cases) {
+    const json::Value* value = lookup_json_pointer(tree, c.pointer);
+    if (c.found == nullptr) {
+      EXPECT_EQ(value, nullptr) << c.pointer;
+    } else {
+      ASSERT_NE(value, nullptr) << c.pointer;
+      EXPECT_EQ(std::to_string(value->as_unsigned()), c.found) << c.pointer;
+    }
+  }
+  EXPECT_EQ(lookup_json_pointer(tree, ""), &tree);
+}
+
+TEST(ExtensionCycles, PropertySchemasAndBudget) {
+  // An extension carrying a reference right on a property schema is not searched; one level deeper it is.
+  const json::Value shallow = tree_of("N: {properties: {p: {x-r: {$ref: '#/N'}}}}\n");
+  ReferenceWalkState state = new_reference_walk_state();
+  EXPECT_EQ(find_extension_reference_cycle(shallow, shallow, "", state, false), std::nullopt);
+  const json::Value deeper = tree_of("N: {properties: {p: {x-r: {a: {$ref: '#/N'}}}}}\n");
+  state = new_reference_walk_state();
+  EXPECT_EQ(find_extension_reference_cycle(deeper, deeper, "", state, false), "N/properties/p/x-r");
+
+  const json::Value chain = tree_of("x-start: {$ref: '#/A'}\nA: {x-n: {$ref: '#/B'}}\nB: {x-n: {$ref: '#/C'}}\nC: {}\n");
+  state = new_reference_walk_state();
+  state.budget = 4;
+  EXPECT_EQ(find_extension_reference_cycle(chain, chain, "", state, false), std::nullopt);
+  EXPECT_TRUE(state.exhausted);
+  EXPECT_EQ(state.exhausted_at, "x-start");
+}
+
+}  // namespace
+}  // namespace tolvane::document_refusals

@@ -1,0 +1,136 @@
+// The operation name refusals, the schema member refusals they run, and the clash of two enum members.
+#include "name_refusals/operation_name_refusals.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/error.h"
+#include "ir/support/documents.h"
+#include "name_refusals/enum_member_clash.h"
+#include "name_refusals/type_name_refusals.h"
+#include "support/temp_dir.h"
+
+namespace tolvane::name_refusals {
+namespace {
+
+constexpr std::string_view kHead = "openapi: 3.0.0\ninfo: {title: t, version: '1'}\n";
+
+std::string check_operations(const std::string& body, const ir::LoweredApi& api = {}) {
+  const std::string yaml = std::string(kHead) + body;
+  testing::TempDir dir;
+  const std::filesystem::path spec = dir.write("api.yaml", yaml);
+  const base::Status status = check_operation_name_refusals(ir::testing::document(yaml), api, spec);
+  if (status.ok()) return "";
+  const std::string message = base::error_message(status.error());
+  return message.substr(message.find(": ") + 2);
+}
+
+TEST(OperationNameRefusals, Messages) {
+  const std::string ok = "responses: {'200': {description: ok}}";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"paths:\n  /a/{id}/b/{id}:\n    get: {" + ok + "}\n",
+       "duplicate-path-parameter: route /a/{id}/b/{id} repeats path parameter \"id\"; give each path position a "
+       "distinct name"},
+      {"paths:\n  /a/{id/b:\n    get: {" + ok + "}\n", ""},
+      {"paths:\n  /a:\n    get: {x-tolvane-sdk-group-name: users, x-tolvane-sdk-method-name: list, " + ok + "}\n"
+       "  /b:\n    get: {x-tolvane-sdk-group-name: users, x-vorn-sdk-method-name: list, " + ok + "}\n",
+       "sdk-method-collision: GET /b declares duplicate SDK method users.list; give the methods distinct declared "
+       "names"},
+      {"paths:\n  /a:\n    get:\n      parameters: [{name: id, in: query}, {name: id, in: header}]\n      " + ok + "\n",
+       "request-property-camelcase-collision: GET /a parameters \"id\" and \"id\" in different locations declare the "
+       "same request name \"id\"; give them distinct names"},
+      {"paths:\n  /a:\n    get:\n      parameters: [{name: requestId, in: query}, {name: X-Request-Id, in: header}]\n"
+       "      " + ok + "\n",
+       "request-property-name-collision: GET /a parameters \"X-Request-Id\" and \"requestId\" in different locations "
+       "declare the same request name \"requestId\"; give them distinct names"},
+      {"paths:\n  /a:\n    get:\n      parameters: [{name: userId, in: query}, {name: user_id, in: query}]\n"
+       "      " + ok + "\n",
+       "request-property-camelcase-collision: GET /a parameters \"userId\" and \"user_id\" normalize to the same "
+       "identifier; give them distinct names"},
+      {"paths:\n  /a/{id}:\n    post:\n      parameters: [{name: id, in: path, required: true}]\n"
+       "      requestBody: {content: {application/json: {schema: {properties: {ident: {type: string, "
+       "x-tolvane-property-name: id}}}}}}\n      " + ok + "\n",
+       "request-property-name-collision: POST /a/{id} body property \"id\" collides with another request property; "
+       "give the properties distinct declared names"},
+      {"paths:\n  /a/{id}:\n    post:\n      parameters: [{name: id, in: path, required: true}]\n"
+       "      requestBody: {content: {application/json: {schema: {properties: {ident: {type: string, readOnly: true, "
+       "x-tolvane-property-name: id}}}}}}\n      " + ok + "\n",
+       ""},
+      {"paths:\n  /a:\n    get:\n      parameters: [{name: kind, in: query, schema: {type: string, enum: ['-1']}}]\n"
+       "      " + ok + "\n",
+       "enum-name-unsuitable: GET /a parameter kind enum value \"-1\"; declare a usable name with x-tolvane-enum"},
+      {"paths: {}\ncomponents:\n  schemas:\n    Pet: {type: object, discriminator: {propertyName: pet-type}}\n",
+       "discriminant-value-unsuitable: #/components/schemas/Pet discriminant \"pet-type\"; use a letter-led "
+       "identifier containing letters, numbers and underscores"},
+      {"paths: {}\ncomponents:\n  schemas:\n    Base: {nullable: true, properties: {name: {type: string}}}\n"
+       "    Pet: {allOf: [{$ref: '#/components/schemas/Base'}], properties: {name: {type: string}}}\n",
+       "object-property-name-collision: #/components/schemas/Pet property \"name\" redeclares a nullable inherited "
+       "property; give the declarations distinct names"},
+  };
+  for (const auto& [body, message] : cases) EXPECT_EQ(check_operations(body), message) << body;
+}
+
+TEST(EnumMemberClash, ValuesGivingOneMemberNameAreRefusedOnlyForEnumClasses) {
+  ir::Enum kind;
+  kind.type_name = "Kind";
+  for (const char* value : {"a-b", "c", "a_b"}) {
+    ir::EnumMember member;
+    member.value = value;
+    member.name = std::string(value) == "c" ? "C" : "A_B";
+    member.python_name = std::string(value) == "a_b" ? "a_b_2" : member.name;
+    kind.members.push_back(member);
+  }
+  ir::LoweredApi api;
+  ir::NamespacedType namespaced{kind, "users"};
+  api.namespaced_types.push_back(namespaced);
+  const base::Status status = check_enum_member_clash(api, "api.yaml");
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(base::error_message(status.error()),
+            "invalid OpenAPI document api.yaml: enum-name-unsuitable: enum Kind values \"a-b\" and \"a_b\" both give "
+            "the member name A_B; declare a usable name with x-tolvane-enum");
+  api.enum_type = settings::EnumType::Literals;
+  EXPECT_TRUE(check_enum_member_clash(api, "api.yaml").ok());
+}
+
+std::string check_types(const std::string& body, const ir::LoweredApi& api = {}) {
+  const std::string yaml = std::string(kHead) + body;
+  const base::Status status = check_type_name_refusals(ir::testing::document(yaml), api, "api.yaml");
+  if (status.ok()) return "";
+  const std::string message = base::error_message(status.error());
+  return message.substr(message.find(": ") + 2);
+}
+
+TEST(TypeNameRefusals, Messages) {
+  EXPECT_EQ(check_types("paths: {}\ncomponents: {schemas: {pet: {type: object}, Pet: {type: object}}}\n"),
+            "type-name-collision: component schemas \"pet\" and \"Pet\" both declare type Pet; give them distinct "
+            "names");
+  EXPECT_EQ(check_types("paths: {}\ncomponents: {schemas: {pet_status: {type: object}, PetStatus: {type: object}}}\n"),
+            "");
+  EXPECT_EQ(check_types("paths: {}\ncomponents: {schemas: {pet: {type: string}, Pet: {type: object}}}\n"), "");
+
+  ir::LoweredApi api;
+  ir::Model model;
+  model.type_name = "Long";
+  model.module_name = std::string(252, 'm');
+  api.namespaced_types.push_back({model, "a"});
+  EXPECT_EQ(check_types("paths: {}\n", api), "");
+  std::get<ir::Model>(api.namespaced_types[0].definition).module_name += "m";
+  EXPECT_EQ(check_types("paths: {}\n", api),
+            "generated-file-name-too-long: type Long would write " + std::string(253, 'm') +
+                ".py, exceeding the filename limit; shorten its declared name or nested property names");
+
+  ir::Model x;
+  x.type_name = "X";
+  api.namespaced_types = {{x, "a"}, {x, "a/b"}};
+  EXPECT_EQ(check_types("paths: {}\n", api),
+            "type-name-collision: type X is declared in namespaces \"a\" and \"a/b\"; give the types distinct declared "
+            "names");
+  api.type_definitions = {x};
+  api.namespaced_types = {{x, "a"}};
+  EXPECT_EQ(check_types("paths: {}\n", api), "");
+}
+
+}  // namespace
+}  // namespace tolvane::name_refusals

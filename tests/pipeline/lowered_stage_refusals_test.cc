@@ -1,0 +1,127 @@
+// The refusal checks on the lowered API run on documents loaded and lowered as a generation does: the faults
+// that would give an SDK that cannot be imported, and the name refusals in their order.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "base/error.h"
+#include "ir/api/lowering.h"
+#include "openapi/load/ignored_items.h"
+#include "openapi/load/load_document.h"
+#include "pipeline/refusal_checks.h"
+#include "support/temp_dir.h"
+
+namespace tolvane::pipeline {
+namespace {
+
+constexpr std::string_view kHead = "openapi: 3.0.3\ninfo: {title: Pets, version: '1'}\n";
+constexpr std::string_view kOk = "responses: {'200': {description: ok}}";
+
+// The first refusal of the checks after lowering, without the "invalid OpenAPI document {spec}: " prefix.
+std::string refusal(const std::string& body, settings::EnumType enum_type = settings::EnumType::PythonEnums,
+                    bool vorn_strict = false) {
+  testing::TempDir dir;
+  const std::filesystem::path spec = dir.write("api.yaml", std::string(kHead) + body);
+  base::Result<openapi::OpenApi> document = openapi::load_document(spec);
+  if (!document) return "load: " + base::error_message(document.error());
+  ir::LoweringOptions options;
+  options.spec = spec;
+  options.package_name = "pets";
+  options.enum_type = enum_type;
+  const ir::LoweredApi api = ir::lower_document(*document, options);
+  const base::Status status = run_refusal_checks(
+      RefusalStage::LoweredApi,
+      {.spec = spec, .vorn_strict = vorn_strict, .document = &*document, .api = &api, .options = &options});
+  if (status.ok()) return "";
+  const std::string message = base::error_message(status.error());
+  return message.substr(message.find(": ", message.find(spec.string())) + 2);
+}
+
+std::string operation(std::string_view extra = "") {
+  return "{" + std::string(extra) + std::string(kOk) + "}";
+}
+
+TEST(LoweredStageRefusals, EnumValuesGivingOneMemberName) {
+  const std::string body = "paths:\n  /a:\n    get:\n      parameters:\n"
+                           "        - {name: kind, in: query, schema: {$ref: '#/components/schemas/Kind'}}\n"
+                           "      " + std::string(kOk) + "\n"
+                           "components: {schemas: {Kind: {type: string, enum: [a-b, c, a_b]}}}\n";
+  EXPECT_EQ(refusal(body), "enum-name-unsuitable: enum Kind values \"a-b\" and \"a_b\" both give the member name AB; "
+                           "declare a usable name with x-tolvane-enum");
+  EXPECT_EQ(refusal(body, settings::EnumType::PythonEnums, true),
+            "enum-name-unsuitable: enum Kind values \"a-b\" and \"a_b\" both give the member name AB; declare a "
+            "usable name with x-tolvane-enum (vorn-strict: Vorn refuses this document)");
+  EXPECT_EQ(refusal(body, settings::EnumType::Literals), "");
+}
+
+TEST(LoweredStageRefusals, ConstructorParametersThatRepeatOrShadow) {
+  EXPECT_EQ(refusal("x-vorn-global-headers: [{header: X-Trace, name: headers}]\npaths:\n  /a:\n    get: " +
+                    operation() + "\n"),
+            "the client header `X-Trace` makes the constructor parameter `headers`, which is the client constructor's "
+            "own `headers` parameter; give it another name");
+}
+
+TEST(LoweredStageRefusals, MethodNamedLikeAChildClientOfItsGroup) {
+  const std::string body =
+      "paths:\n"
+      "  /users/admins:\n    get: " + operation("x-vorn-sdk-group-name: [users], x-vorn-sdk-method-name: admins, ") +
+      "\n  /users/admins/all:\n    get: " +
+      operation("x-vorn-sdk-group-name: [users, admins], x-vorn-sdk-method-name: list, ") + "\n";
+  const std::string found = refusal(body);
+  EXPECT_EQ(found, "generator-lint-failure: GET /users/admins method admins and sub-client users/admins") << found;
+}
+
+TEST(LoweredStageRefusals, NameRefusalsInTheirOrder) {
+  // The repeated path parameter (operation names) is found before the two components of one type (type names).
+  const std::string repeated = "  /a/{id}/b/{id}:\n    get: " + operation() + "\n";
+  const std::string components = "components: {schemas: {pet: {type: object}, Pet: {type: object}}}\n";
+  EXPECT_EQ(refusal("paths:\n" + repeated + components),
+            "duplicate-path-parameter: route /a/{id}/b/{id} repeats path parameter \"id\"; give each path position "
+            "a distinct name");
+  EXPECT_EQ(refusal("paths: {}\n" + components),
+            "type-name-collision: component schemas \"pet\" and \"Pet\" both declare type Pet; give them distinct "
+            "names");
+}
+
+TEST(LoweredStageRefusals, ReferencedBodyPropertiesCarriedByTheEndpoint) {
+  const std::string body =
+      "paths:\n  /a/{id}:\n    post:\n"
+      "      parameters: [{name: id, in: path, required: true, schema: {type: string}}]\n"
+      "      requestBody: {content: {application/json: {schema: {$ref: '#/components/schemas/Body'}}}}\n"
+      "      " + std::string(kOk) + "\n"
+      "components: {schemas: {Body: {type: object, properties: {ident: {type: string, "
+      "x-tolvane-property-name: id}}}}}\n";
+  EXPECT_EQ(refusal(body), "request-property-name-collision: POST /a/{id} body property \"id\" collides with another "
+                           "request property; give the properties distinct declared names");
+}
+
+// Every check after the typed load passes on the public documents; the one the raw checks refuse is left out.
+TEST(LoweredStageRefusals, TheCorpusPassesTheChecksAfterTheLoad) {
+  const std::filesystem::path corpus = std::filesystem::path(TOLVANE_SOURCE_DIR) / "../shared/corpus";
+  const std::set<std::string> refused_before = {"link-example.yaml"};
+  int checked = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+    const std::filesystem::path spec = entry.path();
+    if (spec.extension() != ".yaml" && spec.extension() != ".json") continue;
+    if (refused_before.contains(spec.filename().string())) continue;
+    base::Result<openapi::OpenApi> document = openapi::load_document(spec);
+    ASSERT_TRUE(document.ok()) << spec;
+    openapi::prune_ignored(*document);
+    ir::LoweringOptions options;
+    options.spec = spec;
+    options.package_name = "client";
+    const ir::LoweredApi api = ir::lower_document(*document, options);
+    const RefusalInputs inputs{.spec = spec, .document = &*document, .api = &api, .options = &options};
+    const base::Status loaded = run_refusal_checks(RefusalStage::LoadedDocument, inputs);
+    EXPECT_TRUE(loaded.ok()) << base::error_message(loaded.error());
+    const base::Status lowered = run_refusal_checks(RefusalStage::LoweredApi, inputs);
+    EXPECT_TRUE(lowered.ok()) << base::error_message(lowered.error());
+    ++checked;
+  }
+  EXPECT_EQ(checked, 5);
+}
+
+}  // namespace
+}  // namespace tolvane::pipeline
