@@ -6,6 +6,8 @@
 
 #include "emit/client_wrapper_module.h"
 #include "emit/core_modules.h"
+#include "emit/documentation/readme_document.h"
+#include "emit/documentation/reference_document.h"
 #include "emit/errors_package.h"
 #include "emit/environment_module.h"
 #include "emit/packaging_files.h"
@@ -65,6 +67,8 @@ SdkWriters built_sdk_writers() {
                       const python::TypeNamespaces& namespaces) {
     return write_errors(environment, api.package_name, api.errors, namespaces);
   };
+  writers.readme = documentation::write_readme;
+  writers.reference = documentation::write_reference;
   writers.packaging = [](const ir::LoweredApi& api) {
     return write_packaging_files(api.package_name, api.project_name, api.layout);
   };

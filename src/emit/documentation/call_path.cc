@@ -1,0 +1,22 @@
+// Call paths of documentation code.
+#include "emit/documentation/call_path.h"
+
+#include <algorithm>
+
+#include "naming/identifiers.h"
+
+namespace tolvane::emit::documentation {
+
+std::string example_method_name(const std::string& method_name) {
+  std::string name = method_name;
+  while (!name.empty() && name.back() == '_') name.pop_back();
+  return name.empty() || naming::is_python_keyword(name) ? method_name : name;
+}
+
+std::string example_call_path(const ir::Endpoint& endpoint) {
+  std::string group = endpoint.group_path;
+  std::replace(group.begin(), group.end(), '/', '.');
+  return "client." + (group.empty() ? "" : group + ".") + example_method_name(endpoint.method_name);
+}
+
+}  // namespace tolvane::emit::documentation

@@ -1,0 +1,17 @@
+// The dotted path by which documentation code calls an endpoint's method.
+#pragma once
+
+#include <string>
+
+#include "ir/api/endpoint.h"
+
+namespace tolvane::emit::documentation {
+
+// The method name as code examples write it: without its trailing underscores, unless those make a Python keyword
+// usable as a name ("import_" stays, since client.import(...) would not parse).
+std::string example_method_name(const std::string& method_name);
+
+// "client.{group.path}.{method}" with the method written by `example_method_name`.
+std::string example_call_path(const ir::Endpoint& endpoint);
+
+}  // namespace tolvane::emit::documentation

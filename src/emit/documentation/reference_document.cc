@@ -1,0 +1,332 @@
+// reference.md: the endpoint blocks are rendered from the "reference_entry.md" template; their values come from the
+// endpoint's signature with the rewrites that the document shows (names without trailing underscores, sequences
+// as lists, a request alias as one parameter, descriptions in their suffix forms).
+#include "emit/documentation/reference_document.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+#include "emit/documentation/call_path.h"
+#include "emit/documentation/usage_examples.h"
+#include "emit/python/annotation.h"
+#include "emit/template_environment.h"
+#include "naming/identifiers.h"
+#include "naming/words.h"
+#include "platform/trim.h"
+
+namespace tolvane::emit::documentation {
+namespace {
+
+using examples::SignatureParameter;
+
+std::string replace_all(std::string text, std::string_view from, std::string_view to) {
+  std::size_t at = 0;
+  while ((at = text.find(from, at)) != std::string::npos) {
+    text.replace(at, from.size(), to);
+    at += to.size();
+  }
+  return text;
+}
+
+std::string without_trailing_underscores(std::string name) {
+  while (!name.empty() && name.back() == '_') name.pop_back();
+  return name;
+}
+
+std::string sequences_as_lists(const std::string& annotation) {
+  return replace_all(annotation, "typing.Sequence[", "typing.List[");
+}
+
+// "{}_array" of a wire name such as "tags[]", as an identifier.
+std::optional<std::string> array_name(std::string_view wire_name) {
+  if (wire_name.size() < 2 || !wire_name.ends_with("[]")) return std::nullopt;
+  while (wire_name.ends_with("[]")) wire_name.remove_suffix(2);
+  return naming::snake_identifier(std::string(wire_name) + "_array");
+}
+
+bool starts_with_digit(std::string_view text) {
+  return !text.empty() && std::isdigit(static_cast<unsigned char>(text.front())) != 0;
+}
+
+const ir::BodyProperty* property_named(std::span<const ir::BodyProperty> properties, std::string_view python_name) {
+  const auto found = std::find_if(properties.begin(), properties.end(),
+                                  [&](const ir::BodyProperty& p) { return p.python_name == python_name; });
+  return found == properties.end() ? nullptr : &*found;
+}
+
+bool is_any_media_body(const ir::Endpoint& endpoint) {
+  if (!endpoint.body) return false;
+  const auto* single = std::get_if<ir::SingleBody>(&*endpoint.body);
+  return single != nullptr && single->content_type == "*/*";
+}
+
+// Whether the query parameter of this wire name may be repeated, one value per item.
+bool allows_multiple(const ir::Endpoint& endpoint, std::string_view wire_name) {
+  for (const ir::QueryParameterExampleFacts& facts : endpoint.example_facts.query_parameters) {
+    if (facts.wire_name == wire_name) return facts.allow_multiple;
+  }
+  return false;
+}
+
+python::ImportSet throwaway_imports(const ir::Endpoint& endpoint, const python::TypeNamespaces& namespaces) {
+  return python::ImportSet(endpoint.group_path.empty() ? python::ModuleLocation::root()
+                                                       : python::ModuleLocation::sub_package(endpoint.group_path),
+                           namespaces);
+}
+
+struct ReferenceParam {
+  std::string name;
+  std::string annot;
+  std::string suffix;
+};
+
+// The body parameters as the document lists them: a request alias as one parameter, no idempotency headers, and
+// flattened properties in body order with the stream condition last.
+std::vector<SignatureParameter> listed_body(const ir::Endpoint& endpoint, const examples::EndpointSignature& signature,
+                                            python::ImportSet& imports) {
+  std::vector<SignatureParameter> body = signature.body;
+  // A referenced object whose properties the method takes one by one is listed by those properties, as the
+  // method declares them; any other referenced body is one request value.
+  const bool properties_inlined = endpoint.body && std::holds_alternative<ir::InlineBody>(*endpoint.body);
+  if (!properties_inlined && endpoint.body && endpoint.body_type) {
+    ir::TypeRef type = *endpoint.body_type;
+    const auto* single = std::get_if<ir::SingleBody>(&*endpoint.body);
+    if (single != nullptr && !single->required) type = ir::TypeRef::optional(std::move(type));
+    body = {{"request", python::python_annotation(type, imports, true), std::nullopt, std::nullopt}};
+  }
+  std::erase_if(body, [&](const SignatureParameter& parameter) {
+    return std::any_of(endpoint.idempotency_headers.begin(), endpoint.idempotency_headers.end(),
+                       [&](const ir::HeaderParameter& header) { return header.python_name == parameter.name; });
+  });
+  if (const auto* inline_body = endpoint.body ? std::get_if<ir::InlineBody>(&*endpoint.body) : nullptr) {
+    if (body.size() >= 2) sort_body_parameters(body, inline_body->properties);
+    if (endpoint.stream_condition_property) {
+      const auto condition =
+          std::find_if(inline_body->properties.begin(), inline_body->properties.end(),
+                       [&](const ir::BodyProperty& p) { return p.wire_name == *endpoint.stream_condition_property; });
+      if (condition != inline_body->properties.end()) {
+        body.push_back({condition->python_name, "typing.Literal", std::nullopt, condition->description});
+      }
+    }
+  }
+  return body;
+}
+
+std::optional<std::string> body_row_description(const ir::Endpoint& endpoint, const SignatureParameter& parameter) {
+  return std::visit(
+      [&](const auto& body) -> std::optional<std::string> {
+        using Body = std::decay_t<decltype(body)>;
+        if constexpr (std::is_same_v<Body, ir::SingleBody>) {
+          return endpoint.body_schema_description;
+        } else if constexpr (std::is_same_v<Body, ir::RawBytesBody>) {
+          return endpoint.body_description;
+        } else if constexpr (std::is_same_v<Body, ir::InlineBody>) {
+          return parameter.description;
+        } else {
+          const ir::BodyProperty* property = property_named(body.properties, parameter.name);
+          return property != nullptr ? property->description : std::nullopt;
+        }
+      },
+      *endpoint.body);
+}
+
+std::string keyword_row_name(const ir::Endpoint& endpoint, const SignatureParameter& parameter, bool in_body,
+                             const ir::QueryParameter* query_match) {
+  if (in_body && endpoint.body) {
+    if (const auto* inline_body = std::get_if<ir::InlineBody>(&*endpoint.body)) {
+      const ir::BodyProperty* property = property_named(inline_body->properties, parameter.name);
+      if (property != nullptr && starts_with_digit(property->wire_name)) {
+        const std::string identifier = naming::field_identifier(property->wire_name);
+        std::string_view rest = identifier;
+        while (rest.starts_with("f_")) rest.remove_prefix(2);
+        return std::string(rest);
+      }
+    } else if (const auto* form = std::get_if<ir::FormBody>(&*endpoint.body)) {
+      const ir::BodyProperty* property = property_named(form->properties, parameter.name);
+      if (property != nullptr) {
+        if (auto name = array_name(property->wire_name)) return *name;
+      }
+    }
+  }
+  if (!in_body && query_match != nullptr) {
+    if (auto name = array_name(query_match->name)) return *name;
+  }
+  return without_trailing_underscores(parameter.name);
+}
+
+ReferenceParam keyword_row(const ir::Endpoint& endpoint, const SignatureParameter& parameter,
+                           const std::vector<SignatureParameter>& body) {
+  const bool in_body = std::any_of(body.begin(), body.end(),
+                                   [&](const SignatureParameter& b) { return b.name == parameter.name; });
+  const auto query = std::find_if(endpoint.query_parameters.begin(), endpoint.query_parameters.end(),
+                                  [&](const ir::QueryParameter& q) { return q.python_name == parameter.name; });
+  const ir::QueryParameter* query_match = query == endpoint.query_parameters.end() ? nullptr : &*query;
+  const bool header_match =
+      std::any_of(endpoint.header_parameters.begin(), endpoint.header_parameters.end(),
+                  [&](const ir::HeaderParameter& header) { return header.python_name == parameter.name; });
+
+  std::string annotation = parameter.annotation;
+  if (in_body || header_match || (query_match != nullptr && !allows_multiple(endpoint, query_match->name))) {
+    annotation = sequences_as_lists(annotation);
+    if (annotation == "bytes" && is_any_media_body(endpoint)) annotation = "str";
+  }
+  const std::optional<std::string> description =
+      in_body && endpoint.body ? body_row_description(endpoint, parameter) : parameter.description;
+  return {keyword_row_name(endpoint, parameter, in_body, query_match), collapse_doc_type_text(annotation),
+          doc_description_suffix(description)};
+}
+
+// Every parameter without a default from the three lists in turn, then every one with a default.
+std::vector<const SignatureParameter*> keyword_order(
+    std::initializer_list<const std::vector<SignatureParameter>*> lists) {
+  std::vector<const SignatureParameter*> order;
+  for (const bool with_default : {false, true}) {
+    for (const std::vector<SignatureParameter>* list : lists) {
+      for (const SignatureParameter& parameter : *list) {
+        if (parameter.default_value.has_value() == with_default) order.push_back(&parameter);
+      }
+    }
+  }
+  return order;
+}
+
+// The endpoint's root method of a 3.0 document with a binary string response is shown without a snippet.
+bool snippet_skipped(const ir::Endpoint& endpoint) {
+  return endpoint.group_path.empty() && endpoint.binary_success_response && !endpoint.openapi_31;
+}
+
+std::string return_type(const ir::Endpoint& endpoint, const python::TypeNamespaces& namespaces) {
+  python::ImportSet imports = throwaway_imports(endpoint, namespaces);
+  const std::string item =
+      endpoint.stream_item_type ? python::python_annotation(*endpoint.stream_item_type, imports, false) : "typing.Any";
+  std::string result = item;
+  if (endpoint.streaming) {
+    result = "typing.Iterator[" + item + "]";
+  } else if (endpoint.returns_file) {
+    result = "typing.Iterator[bytes]";
+  }
+  if (result == "None") return "";
+  return " -> " + replace_all(std::move(result), "dt.", "datetime.");
+}
+
+templating::Value params_value(const std::vector<ReferenceParam>& rows) {
+  templating::ValueList items;
+  for (const ReferenceParam& row : rows) {
+    items.push_back(templating::Value::map({{"name", row.name}, {"annot", row.annot}, {"suffix", row.suffix}}));
+  }
+  return templating::Value::list(std::move(items));
+}
+
+}  // namespace
+
+std::string collapse_doc_type_text(std::string_view text) {
+  static constexpr std::string_view kDouble = "typing.Optional[typing.Optional[";
+  std::string result = replace_all(std::string(text), "dt.", "datetime.");
+  if (result.size() >= kDouble.size() + 2 && result.starts_with(kDouble) && result.ends_with("]]")) {
+    result = "typing.Optional[" + result.substr(kDouble.size(), result.size() - kDouble.size() - 2) + "]";
+  }
+  return result;
+}
+
+std::string doc_description_suffix(const std::optional<std::string>& description) {
+  if (!description) return " ";
+  if (platform::trim_white_space(*description).find('\n') == std::string_view::npos) return " — " + *description;
+  std::string_view text = *description;
+  while (!text.empty() && (text.front() == '\r' || text.front() == '\n')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.remove_suffix(1);
+  return " \n\n" + std::string(text);
+}
+
+void sort_body_parameters(std::vector<SignatureParameter>& parameters, std::span<const ir::BodyProperty> properties) {
+  const auto key = [&](const SignatureParameter& parameter) {
+    const ir::BodyProperty* property = property_named(properties, parameter.name);
+    return property != nullptr ? property->order_a : ir::kNotInOrder;
+  };
+  std::stable_sort(parameters.begin(), parameters.end(),
+                   [&](const SignatureParameter& a, const SignatureParameter& b) { return key(a) < key(b); });
+}
+
+base::Result<std::string> reference_entry(const templating::Environment& environment, const ir::LoweredApi& api,
+                                          const ir::Endpoint& endpoint, const python::TypeNamespaces& namespaces) {
+  python::ImportSet imports = throwaway_imports(endpoint, namespaces);
+  const examples::EndpointSignature signature = examples::endpoint_signature(endpoint, imports);
+  const bool has_parameters = !signature.positional.empty() || !signature.query.empty() ||
+                              !signature.headers.empty() || !signature.body.empty() ||
+                              !endpoint.constant_headers.empty();
+
+  std::optional<std::vector<std::string>> snippet;
+  if (!snippet_skipped(endpoint)) snippet = reference_snippet(api, endpoint);
+  std::string example;
+  if (snippet) {
+    for (std::size_t i = 0; i < snippet->size(); ++i) example += (i == 0 ? "" : "\n") + (*snippet)[i];
+  } else {
+    example = example_call_path(endpoint) + (has_parameters ? "(...)" : "()");
+  }
+
+  std::vector<ReferenceParam> rows;
+  for (const examples::PositionalParameter& parameter : signature.positional) {
+    rows.push_back({without_trailing_underscores(parameter.name),
+                    collapse_doc_type_text(sequences_as_lists(parameter.annotation)),
+                    doc_description_suffix(parameter.description)});
+  }
+  const std::vector<SignatureParameter> body = listed_body(endpoint, signature, imports);
+  for (const SignatureParameter* parameter : keyword_order({&signature.query, &signature.headers, &body})) {
+    rows.push_back(keyword_row(endpoint, *parameter, body));
+  }
+  rows.push_back({"request_options", "typing.Optional[RequestOptions]", " — Request-specific configuration."});
+
+  const bool shows_example = snippet_allowed(endpoint) && path_models_exemplifiable(api, endpoint) &&
+                             !(endpoint.body && std::holds_alternative<ir::RawBytesBody>(*endpoint.body)) &&
+                             !snippet_skipped(endpoint);
+  const std::string dotted_group = replace_all(endpoint.group_path, "/", ".");
+  templating::ValueMap context{
+      {"client_prefix", endpoint.group_path.empty() ? "client." : "client." + dotted_group + "."},
+      {"href", endpoint.group_path.empty() ? "src/" + api.package_name + "/client.py"
+                                           : "src/" + api.package_name + "/" + endpoint.group_path + "/client.py"},
+      {"method", without_trailing_underscores(endpoint.method_name)},
+      {"dots", has_parameters || rows.size() > 1 ? "..." : ""},
+      {"return_type", return_type(endpoint, namespaces)},
+      {"description", endpoint.description ? templating::Value(*endpoint.description + endpoint.description_tail)
+                                           : templating::Value::none()},
+      {"example", example},
+      {"example_gap", shows_example ? "\n" : ""},
+      {"params", params_value(rows)},
+  };
+  TOLVANE_ASSIGN_OR_RETURN(std::string text,
+                           render_template(environment, "reference_entry.md", "reference.md", context));
+  while (text.ends_with('\n')) text.pop_back();
+  return text;
+}
+
+base::Result<base::GeneratedFile> write_reference(const templating::Environment& environment,
+                                                  const ir::LoweredApi& api,
+                                                  const std::vector<std::string>& reference_order,
+                                                  const python::TypeNamespaces& namespaces) {
+  std::map<std::string_view, std::vector<const ir::Endpoint*>> documented;
+  for (const ir::Endpoint& endpoint : api.endpoints) {
+    if (endpoint.supported) documented[endpoint.group_path].push_back(&endpoint);
+  }
+  std::string text = "# Reference";
+  const auto add_entries = [&](const std::string& group_path) -> base::Status {
+    const auto found = documented.find(group_path);
+    if (found == documented.end()) return {};
+    for (const ir::Endpoint* endpoint : found->second) {
+      TOLVANE_ASSIGN_OR_RETURN(std::string entry, reference_entry(environment, api, *endpoint, namespaces));
+      text += "\n" + entry + "\n";
+    }
+    return {};
+  };
+  TOLVANE_TRY(add_entries(""));
+  for (const std::string& path : reference_order) {
+    text += "\n## " + naming::pascal_words(path);
+    TOLVANE_TRY(add_entries(path));
+  }
+  text += "\n";
+  return base::GeneratedFile{"reference.md", std::move(text)};
+}
+
+}  // namespace tolvane::emit::documentation

@@ -1,0 +1,43 @@
+// reference.md: every documented endpoint as a collapsible block with its call, description, usage example and
+// parameters, root methods first, then one section per sub-client.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/generated_file.h"
+#include "base/result.h"
+#include "emit/examples/endpoint_signature.h"
+#include "emit/python/import_set.h"
+#include "emit/templating/template_renderer.h"
+#include "ir/api/lowered_api.h"
+
+namespace tolvane::emit::documentation {
+
+// The annotation as reference.md shows it: "dt." written "datetime.", and one doubled Optional collapsed.
+std::string collapse_doc_type_text(std::string_view text);
+
+// What follows a parameter's annotation on its line: a space alone, " — " and a one-line description, or an
+// empty line and a description of several lines.
+std::string doc_description_suffix(const std::optional<std::string>& description);
+
+// Sorts body parameters stably by the body order of the property of the same Python name; parameters without a
+// property go last.
+void sort_body_parameters(std::vector<examples::SignatureParameter>& parameters,
+                          std::span<const ir::BodyProperty> properties);
+
+// The block of one endpoint, without trailing line feeds. Error: Render.
+[[nodiscard]] base::Result<std::string> reference_entry(const templating::Environment& environment,
+                                                        const ir::LoweredApi& api, const ir::Endpoint& endpoint,
+                                                        const python::TypeNamespaces& namespaces);
+
+// reference.md, with the sub-client sections in `reference_order`. Error: Render (the first entry that fails).
+[[nodiscard]] base::Result<base::GeneratedFile> write_reference(const templating::Environment& environment,
+                                                                const ir::LoweredApi& api,
+                                                                const std::vector<std::string>& reference_order,
+                                                                const python::TypeNamespaces& namespaces);
+
+}  // namespace tolvane::emit::documentation

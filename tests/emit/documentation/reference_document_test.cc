@@ -1,0 +1,226 @@
+// reference.md of hand-built lowered APIs compared with reviewed expected files, and the text helpers its
+// parameter lines are made with.
+#include "emit/documentation/reference_document.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "emit/client_tree.h"
+#include "emit/documentation/markdown_code_blocks.h"
+#include "emit/template_environment.h"
+#include "support/golden.h"
+
+namespace tolvane::emit::documentation {
+namespace {
+
+namespace fs = std::filesystem;
+using ir::PrimitiveKind;
+using ir::TypeRef;
+
+TypeRef str() { return TypeRef::primitive(PrimitiveKind::Str); }
+
+void expect_file(const std::string& contents, const std::string& relative) {
+  if (std::getenv("TOLVANE_UPDATE_EXPECTED") != nullptr) {
+    const fs::path full = fs::path(TOLVANE_SOURCE_DIR) / relative;
+    fs::create_directories(full.parent_path());
+    std::ofstream(full, std::ios::binary) << contents;
+    return;
+  }
+  const std::string expected = testing::source_file(relative);
+  EXPECT_EQ(contents, expected) << relative << ": " << testing::first_difference(contents, expected)
+                                << " (TOLVANE_UPDATE_EXPECTED=1 rewrites the expected files; review every line)";
+}
+
+void expect_code_blocks_parse(const std::string& markdown) {
+  if (!std::filesystem::exists(testing_support::venv_python())) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
+  EXPECT_EQ(testing_support::unparsable_code_blocks(markdown), "");
+}
+
+std::string reference_of(const ir::LoweredApi& api) {
+  auto file = write_reference(build_template_environment(), api, reference_order(api), {});
+  EXPECT_TRUE(file.ok()) << (file.ok() ? std::string() : base::error_message(file.error()));
+  if (!file.ok()) return {};
+  EXPECT_EQ(file.value().path, "reference.md");
+  return file.value().contents;
+}
+
+ir::Endpoint endpoint(std::string group, std::string method, std::string_view http_method = "GET") {
+  ir::Endpoint out;
+  out.group_path = std::move(group);
+  out.method_name = std::move(method);
+  out.request_method = http_method;
+  out.supported = true;
+  return out;
+}
+
+ir::LoweredApi api_with(std::vector<ir::Endpoint> endpoints, std::vector<std::string> paths = {}) {
+  ir::LoweredApi api;
+  api.package_name = "acme";
+  api.project_name = "acme";
+  api.client_class_name = "Acme";
+  api.endpoints = std::move(endpoints);
+  api.subclient_paths = std::move(paths);
+  return api;
+}
+
+TEST(ReferenceDocument, ParameterlessRootGet) {
+  const std::string text = reference_of(api_with({endpoint("", "get_status")}));
+  expect_file(text, "tests/emit/fixtures/documentation/reference_root_get.md");
+  EXPECT_TRUE(text.starts_with("# Reference\n<details><summary><code>client.<a href=\"src/acme/client.py\">"
+                               "get_status</a>() -> typing.Any</code></summary>\n"));
+  EXPECT_TRUE(text.ends_with("</dl>\n</details>\n\n"));
+  expect_code_blocks_parse(text);
+}
+
+TEST(ReferenceDocument, NoDocumentedEndpoints) {
+  ir::Endpoint hidden = endpoint("", "hidden");
+  hidden.supported = false;
+  EXPECT_EQ(reference_of(api_with({hidden})), "# Reference\n");
+}
+
+// Headings of a and b come before those of a/x and b/y; a group whose only endpoint is undocumented keeps its
+// heading, directly followed by the next one.
+TEST(ReferenceDocument, GroupHeadingsInWalkOrder) {
+  ir::Endpoint hidden = endpoint("a", "hidden");
+  hidden.supported = false;
+  const std::string text =
+      reference_of(api_with({endpoint("b/y", "list_items"), hidden, endpoint("a/x", "get_x"), endpoint("b", "get_b")},
+                            {"a", "b/y", "a/x", "b"}));
+  std::vector<std::string> headings;
+  std::size_t at = 0;
+  while ((at = text.find("\n## ", at)) != std::string::npos) {
+    const std::size_t end = text.find('\n', at + 1);
+    headings.push_back(text.substr(at + 1, end - at - 1));
+    at = end;
+  }
+  EXPECT_EQ(headings, (std::vector<std::string>{"## A", "## B", "## AX", "## BY"}));
+  EXPECT_NE(text.find("# Reference\n## A\n## B\n<details>"), std::string::npos);
+  EXPECT_NE(text.find("href=\"src/acme/a/x/client.py\">get_x</a>"), std::string::npos);
+  EXPECT_NE(text.find("<code>client.b.y.<a href=\"src/acme/b/y/client.py\">list_items</a>()"), std::string::npos);
+}
+
+// One endpoint that shows the parameter rewrites: names without trailing underscores, "[]" wire names, lists for
+// sequences except allow-multiple query parameters, descriptions in their three forms, idempotency headers left
+// out, body rows in body order with the stream condition last, and a digit-led wire name.
+ir::Endpoint rich_endpoint() {
+  ir::Endpoint e = endpoint("users/admin", "import_", "POST");
+  e.description = "Imports users.";
+  e.description_tail = "\n";
+  e.path_parameters.push_back({"from", "from_", "Only one line", std::nullopt, str()});
+  ir::QueryParameter tags;
+  tags.name = "tags[]";
+  tags.python_name = "tags";
+  tags.type_ref = TypeRef::optional(TypeRef::list(str()));
+  ir::QueryParameter ids = tags;
+  ids.name = "ids";
+  ids.python_name = "ids";
+  ids.description = "First line\nSecond line";
+  e.query_parameters = {tags, ids};
+  e.example_facts.query_parameters = {{"tags[]", false, false, false}, {"ids", true, false, false}};
+  e.header_parameters.push_back({"X-Trace", "x_trace", "Ends with a line feed\n", std::nullopt,
+                                 TypeRef::list(str()), true});
+  e.idempotency_headers.push_back({"Idempotency-Key", "idempotency_key", std::nullopt, std::nullopt, str()});
+  ir::InlineBody body;
+  ir::BodyProperty name;
+  name.wire_name = "name";
+  name.python_name = "name";
+  name.description = "The name";
+  name.type_ref = str();
+  name.order_a = 2;
+  ir::BodyProperty second_factor = name;
+  second_factor.wire_name = "2fa";
+  second_factor.python_name = "_2fa";
+  second_factor.description = std::nullopt;
+  second_factor.type_ref = TypeRef::optional(TypeRef::optional(TypeRef::primitive(PrimitiveKind::DateTime)));
+  second_factor.order_a = 1;
+  ir::BodyProperty stream = name;
+  stream.wire_name = "stream";
+  stream.python_name = "stream";
+  stream.description = "Whether to stream";
+  stream.order_a = 0;
+  body.properties = {name, second_factor, stream};
+  e.body = body;
+  e.stream_condition_property = "stream";
+  e.body_type = TypeRef::named("ImportRequest");
+  e.streaming = true;
+  e.stream_item_type = TypeRef::primitive(PrimitiveKind::DateTime);
+  return e;
+}
+
+TEST(ReferenceDocument, ParameterRewrites) {
+  const std::string text = reference_of(api_with({rich_endpoint()}, {"users", "users/admin"}));
+  expect_file(text, "tests/emit/fixtures/documentation/reference_parameters.md");
+  expect_code_blocks_parse(text);
+}
+
+// A request alias shown as one request parameter, an Optional one when the body is not required; a "*/*" bytes
+// body shown as str; a byte-stream response; a 3.0 root endpoint with a binary response, whose example is the call
+// path and whose code block has no gap.
+TEST(ReferenceDocument, BodiesAndResponses) {
+  ir::Endpoint alias = endpoint("", "create", "POST");
+  ir::SingleBody single;
+  single.type_ref = TypeRef::named("CreateRequest");
+  alias.body = single;
+  alias.body_type = TypeRef::named("CreateRequest");
+  alias.body_schema_description = "The whole request";
+  ir::Endpoint upload = endpoint("", "upload", "POST");
+  ir::SingleBody bytes;
+  bytes.content_type = "*/*";
+  bytes.type_ref = TypeRef::primitive(PrimitiveKind::Bytes);
+  bytes.required = true;
+  upload.body = bytes;
+  upload.returns_file = true;
+  ir::Endpoint binary = endpoint("", "download");
+  binary.binary_success_response = true;
+  binary.returns_file = true;
+  const std::string text = reference_of(api_with({alias, upload, binary}));
+  expect_file(text, "tests/emit/fixtures/documentation/reference_bodies.md");
+  expect_code_blocks_parse(text);
+}
+
+TEST(ReferenceDocument, CollapseDocTypeText) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"typing.Optional[typing.Optional[dt.datetime]]", "typing.Optional[datetime.datetime]"},
+      {"typing.Optional[typing.Optional[typing.Optional[int]]]", "typing.Optional[typing.Optional[int]]"},
+      {"typing.Optional[typing.Optional[]]", "typing.Optional[]"},  // 34 bytes, nothing inside
+      {"typing.Optional[typing.Optional[]", "typing.Optional[typing.Optional[]"},
+      {"typing.List[dt.date]", "typing.List[datetime.date]"},
+      {"typing.Optional[int]", "typing.Optional[int]"},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(collapse_doc_type_text(text), expected) << text;
+}
+
+TEST(ReferenceDocument, DocDescriptionSuffix) {
+  const std::vector<std::pair<std::optional<std::string>, std::string>> cases = {
+      {std::nullopt, " "},
+      {"Only one line", " — Only one line"},
+      {"First line\nSecond line", " \n\nFirst line\nSecond line"},
+      {"Ends here\n", " — Ends here\n"},
+      {"\r\n  First\nSecond\n\n", " \n\n  First\nSecond"},
+      {"One line\n\u00a0", " — One line\n\u00a0"},  // no-break space is white space
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(doc_description_suffix(text), expected) << text.value_or("");
+}
+
+TEST(ReferenceDocument, SortBodyParametersKeepsUnmatchedLast) {
+  std::vector<examples::SignatureParameter> parameters = {{"extra", "str", {}, {}}, {"b", "str", {}, {}},
+                                                          {"other", "str", {}, {}}, {"a", "str", {}, {}}};
+  ir::BodyProperty a;
+  a.python_name = "a";
+  a.order_a = 1;
+  ir::BodyProperty b = a;
+  b.python_name = "b";
+  b.order_a = 1;
+  sort_body_parameters(parameters, std::vector<ir::BodyProperty>{a, b});
+  std::vector<std::string> names;
+  for (const auto& parameter : parameters) names.push_back(parameter.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"b", "a", "extra", "other"}));
+}
+
+}  // namespace
+}  // namespace tolvane::emit::documentation
