@@ -3,7 +3,9 @@
 #include "compare/run_compare.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 
@@ -107,6 +109,32 @@ TEST_F(RunCompare, FailingGenerationIsAMismatchAndJsonGoesToItsFile) {
   EXPECT_NE(json.find("\"reason\": \"tolvane could not generate: "), std::string::npos) << json;
   EXPECT_NE(json.find("\"tolvane_seconds\": null"), std::string::npos) << json;
   EXPECT_NE(ran.err.find("timing: reference "), std::string::npos);
+}
+
+// Two READMEs of 200,000 lines that differ at both ends: the run reports the mismatch and writes its diff
+// file within bounded memory and time.
+TEST_F(RunCompare, LargeFilesDifferingAtBothEndsAreDiffed) {
+  std::string readme = "tolvane first\n";
+  for (int i = 1; i <= 200'000; ++i) readme += "line " + std::to_string(i) + "\n";
+  readme += "tolvane last\n";
+  const std::string reference =
+      "cd \"$TOLVANE_REFERENCE_OUTPUT\" && mkdir -p src/pets && printf 'x = 1\\n' > src/pets/__init__.py && "
+      "{ echo 'reference first'; seq 1 200000 | sed 's/^/line /'; echo 'reference last'; } > README.md";
+  const auto start = std::chrono::steady_clock::now();
+  Ran ran = run(project.path(), {.reference_command = reference, .diff_dir = "diffs",
+                                 .generation = writes_readme(readme)});
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  EXPECT_EQ(ran.status, 3) << ran.err;
+  EXPECT_EQ(project.read("diffs/001-tolvane.yml-python.diff"),
+            "# tolvane compare: tolvane.yml python\n"
+            "# normalized diff: `-` reference, `+` tolvane\n"
+            "\n--- reference/README.md\n+++ tolvane/README.md\n"
+            "- reference first\n+ tolvane first\n  line 1\n  line 2\n  line 3\n"
+            "      \u22ee (199994 unchanged line(s))\n"
+            "  line 199998\n  line 199999\n  line 200000\n- reference last\n+ tolvane last\n");
+  struct rusage usage {};
+  ::getrusage(RUSAGE_SELF, &usage);
+  EXPECT_LT(usage.ru_maxrss, 500L * 1024);  // kilobytes
 }
 
 TEST_F(RunCompare, ErrorsEndTheCommand) {
