@@ -9,6 +9,8 @@ sends the text verbatim and logs it without evaluating it.
 import ast
 import logging
 import pathlib
+import re
+import textwrap
 import typing
 import urllib.parse
 
@@ -33,12 +35,39 @@ def _spelled_code(tree: ast.AST) -> typing.List[str]:
     return found
 
 
+def _docstring_examples(source: str, tree: ast.AST) -> typing.List[str]:
+    """The Examples sections of the docstrings as the module's source writes them."""
+    found = []
+    for node in ast.walk(tree):
+        if isinstance(node, ast.Expr) and isinstance(node.value, ast.Constant) and isinstance(node.value.value, str):
+            raw = ast.get_source_segment(source, node.value) or ""
+            _, marker, example = raw.partition("Examples\n        --------\n")
+            if marker:
+                found.append(textwrap.dedent(example.rsplit('"""', 1)[0]))
+    return found
+
+
 def test_document_text_stays_data_in_every_module() -> None:
     modules = sorted(PACKAGE.rglob("*.py"))
     assert modules
+    examples = 0
     for module in modules:
-        tree = ast.parse(module.read_text(), filename=str(module))
+        source = module.read_text()
+        tree = ast.parse(source, filename=str(module))
         assert _spelled_code(tree) == [], module
+        for example in _docstring_examples(source, tree):
+            examples += 1
+            assert _spelled_code(ast.parse(example)) == [], f"{module}:\n{example}"
+    assert examples > 0
+
+
+def test_examples_of_the_readme_and_the_reference_are_python_that_runs_no_document_text() -> None:
+    blocks = []
+    for name in ("README.md", "reference.md"):
+        blocks += re.findall(r"```python\n(.*?)```", (CASE / "expected" / name).read_text(), re.S)
+    assert blocks
+    for block in blocks:
+        assert _spelled_code(ast.parse(block)) == [], block
 
 
 @pytest.fixture(scope="module")
