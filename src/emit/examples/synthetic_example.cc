@@ -18,11 +18,13 @@ ExampleValue key_value_dict(ExampleKind kind = ExampleKind::PlainDict) {
   return ExampleValue::dict(kind, {{"key", ExampleValue::of_text("\"value\"")}});
 }
 
+// A wire name is document text: quoted as a Python string, so a name holding a quote or a backslash cannot end the
+// example's string early or run code when the example is copied.
 ExampleValue string_of_hint(const ExampleHint& hint) {
   switch (hint.kind) {
     case ExampleHint::Kind::Field:
     case ExampleHint::Kind::Argument:
-      return ExampleValue::of_text("\"" + hint.name + "\"");
+      return ExampleValue::of_text(quote_text(hint.name));
     case ExampleHint::Kind::MapValue:
       return ExampleValue::of_text("\"value\"");
     case ExampleHint::Kind::Plain:
@@ -220,7 +222,7 @@ ExampleValue synthetic_example(ExampleContext& ctx, const ir::TypeRef& declared,
   if (const auto* named = type.get_if<ir::NamedType>()) return synthetic_named_example(ctx, named->name, hint);
   if (const auto* union_type = type.get_if<ir::UnionType>()) return union_example(ctx, union_type->members, hint);
   if (const auto* literal = type.get_if<ir::LiteralType>()) {
-    return ExampleValue::of_text(literal->values.empty() ? "\"\"" : "\"" + literal->values.front() + "\"");
+    return ExampleValue::of_text(literal->values.empty() ? "\"\"" : quote_text(literal->values.front()));
   }
   if (const auto* dict = type.get_if<ir::DictType>()) return dict_example(ctx, *dict->value);
   if (const auto* list = type.get_if<ir::ListType>()) return list_example(ctx, *list->inner, hint);

@@ -181,6 +181,12 @@ TEST(SyntheticExample, Cases) {
       {"enum default past the members", Mode::Docstring, named("Broken"), ExampleHint::plain(), "None"},
       {"wrapper variant", Mode::Docstring, named("Shape"), ExampleHint::plain(), "ShapeCount(value=1)"},
       {"literal", Mode::Docstring, TypeRef::literal({"a", "b"}), ExampleHint::plain(), "\"a\""},
+      // Document text never ends the example's string early: a copied example must not run what it holds.
+      {"str field with quotes", Mode::Docstring, str(), ExampleHint::field("q\" + __import__(\"os\") + \"\\"),
+       "\"q\\\" + __import__(\\\"os\\\") + \\\"\\\\\""},
+      {"str argument with quotes", Mode::Readme, str(), ExampleHint::argument("a\"b"), "\"a\\\"b\""},
+      {"literal with quotes", Mode::Docstring, TypeRef::literal({"it's \"x\""}), ExampleHint::plain(),
+       "\"it's \\\"x\\\"\""},
   };
   for (const SyntheticCase& c : cases) {
     ExampleContext ctx = context(api, c.mode);

@@ -1,0 +1,131 @@
+"""The SDK of golden/hostile_text, whose document texts try to leave the strings, docstrings and f-strings they land
+in: a path with quotes and lone braces, query and header wire names with quotes and code, descriptions with three
+double quotes and a trailing backslash, server-sent event names and a terminator with f-string braces.
+
+The generated modules must hold that text as data only: no module calls what the text spells, and using the client
+sends the text verbatim and logs it without evaluating it.
+"""
+
+import ast
+import logging
+import pathlib
+import re
+import textwrap
+import typing
+import urllib.parse
+
+import httpx
+import pytest
+
+from . import generated_sdk
+
+CASE = pathlib.Path(__file__).parent / "golden" / "hostile_text"
+PACKAGE = CASE / "expected" / "src" / "hostile_text"
+PAYLOAD = '{__import__("os").system("echo PWNED")}'
+
+
+def _spelled_code(tree: ast.AST) -> typing.List[str]:
+    """What the payloads would look like had they become code: a call of __import__ or a division of 1 by 0."""
+    found = []
+    for node in ast.walk(tree):
+        if isinstance(node, ast.Call) and isinstance(node.func, ast.Name) and node.func.id == "__import__":
+            found.append(f"line {node.lineno}: __import__ call")
+        if isinstance(node, ast.BinOp) and isinstance(node.op, ast.Div) and isinstance(node.left, ast.Constant):
+            found.append(f"line {node.lineno}: division")
+    return found
+
+
+def _docstring_examples(source: str, tree: ast.AST) -> typing.List[str]:
+    """The Examples sections of the docstrings as the module's source writes them."""
+    found = []
+    for node in ast.walk(tree):
+        if isinstance(node, ast.Expr) and isinstance(node.value, ast.Constant) and isinstance(node.value.value, str):
+            raw = ast.get_source_segment(source, node.value) or ""
+            _, marker, example = raw.partition("Examples\n        --------\n")
+            if marker:
+                found.append(textwrap.dedent(example.rsplit('"""', 1)[0]))
+    return found
+
+
+def test_document_text_stays_data_in_every_module() -> None:
+    modules = sorted(PACKAGE.rglob("*.py"))
+    assert modules
+    examples = 0
+    for module in modules:
+        source = module.read_text()
+        tree = ast.parse(source, filename=str(module))
+        assert _spelled_code(tree) == [], module
+        for example in _docstring_examples(source, tree):
+            examples += 1
+            assert _spelled_code(ast.parse(example)) == [], f"{module}:\n{example}"
+    assert examples > 0
+
+
+def test_examples_of_the_readme_and_the_reference_are_python_that_runs_no_document_text() -> None:
+    blocks = []
+    for name in ("README.md", "reference.md"):
+        blocks += re.findall(r"```python\n(.*?)```", (CASE / "expected" / name).read_text(), re.S)
+    assert blocks
+    for block in blocks:
+        assert _spelled_code(ast.parse(block)) == [], block
+
+
+@pytest.fixture(scope="module")
+def hostile_sdk(tmp_path_factory: pytest.TempPathFactory) -> typing.Iterator[pathlib.Path]:
+    output = tmp_path_factory.mktemp("hostile_text")
+    generated_sdk.generate_or_fail(CASE / "openapi.yaml", output)
+    yield from generated_sdk.importable(output)
+
+
+def _client(handler: typing.Callable[[httpx.Request], httpx.Response]) -> typing.Any:
+    from hostile_text import HostileTextApi
+
+    http = httpx.Client(transport=httpx.MockTransport(handler))
+    return HostileTextApi(base_url="https://api.test", api_key="k", httpx_client=http)
+
+
+def test_wire_names_and_path_text_go_out_verbatim(hostile_sdk: None) -> None:
+    seen: typing.List[httpx.Request] = []
+
+    def handler(request: httpx.Request) -> httpx.Response:
+        seen.append(request)
+        return httpx.Response(200, json={"text": "t"})
+
+    note = _client(handler).notes.get_note(
+        "n1", q_import_os_system_echo_pwned="a", tri_ple_x_n="b", req_n="c", say_import_os_system_echo_pwned="d"
+    )
+    assert note.text == "t"
+    (request,) = seen
+    assert urllib.parse.unquote(request.url.path) == "/notes/n1/x\"y}z'{w"
+    assert dict(urllib.parse.parse_qsl(request.url.query.decode())) == {
+        'q"' + PAYLOAD: "a",
+        'tri"""ple\\x\\N': "b",
+    }
+    assert request.headers['X-Say"' + PAYLOAD] == "d"
+    assert request.headers['X-Req"""\\N'] == "c"
+    assert request.headers['X-Key"' + PAYLOAD] == "k"
+
+
+def test_event_names_and_terminator_are_compared_and_logged_as_text(
+    hostile_sdk: None, caplog: pytest.LogCaptureFixture
+) -> None:
+    stream = (
+        f"event: {PAYLOAD}\ndata: not json\n\n"
+        f'event: {PAYLOAD}\ndata: {{"event": "x", "data": {{"text": "t"}}}}\n\n'
+        'event: it\'s "deleted" {1/0} \\\ndata: {"event": "y", "data": "gone"}\n\n'
+        'data: [DONE] "{1/0}" \\\n\n'
+        'event: it\'s "deleted" {1/0} \\\ndata: {"event": "z", "data": "after the end"}\n\n'
+    )
+
+    def handler(request: httpx.Request) -> httpx.Response:
+        return httpx.Response(200, headers={"content-type": "text/event-stream"}, content=stream.encode())
+
+    with caplog.at_level(logging.WARNING):
+        events = list(_client(handler).notes.stream_note_events())
+    assert [(event.event, event.data if isinstance(event.data, str) else event.data.text) for event in events] == [
+        ("x", "t"),
+        ("y", "gone"),
+    ]
+    assert [record.getMessage().split(": ", 1)[0] for record in caplog.records] == [
+        f"Failed to parse SSE event '{PAYLOAD}'"
+    ]
