@@ -58,7 +58,7 @@ void collect_narrowed_enum_example(const std::map<std::string, const ir::Enum*>&
   const ir::EnumMember& first = definition.members.front();
   const ir::EnumMember& example = definition.members[*definition.example_member];
   if (example.value == first.value) return;
-  examples.push_back({parameter, *name, first.value, example.value, first.python_name, example.python_name});
+  examples.push_back({parameter, *name, first.value, example.value, first.name, example.name});
 }
 
 std::vector<NarrowedEnumExample> compute_narrowed_enum_examples(const DepartureFacts& facts) {
