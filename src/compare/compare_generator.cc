@@ -151,7 +151,9 @@ base::Result<void, RunFailure> compare_one(CompareRun& run, const std::string& l
     document = std::move(loaded).value();
   }
   const settings::Layout layout = settings.layout;
-  base::Result<std::vector<base::GeneratedFile>> generated = pipeline::generate_sdk(std::move(settings));
+  base::Result<std::vector<base::GeneratedFile>> generated =
+      run.options.generation ? run.options.generation(std::move(settings))
+                             : pipeline::generate_sdk(std::move(settings));
   const double tolvane_seconds = seconds_since(start);
   if (!generated.ok()) {
     print_compare_line(progress, generator_label + ": tolvane generation failed in " + seconds2(tolvane_seconds) + "s");

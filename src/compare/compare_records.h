@@ -9,17 +9,27 @@
 #include <string_view>
 #include <vector>
 
+#include <functional>
+
+#include "base/generated_file.h"
+#include "base/result.h"
 #include "compare/tree_comparison.h"
+#include "settings/resolution.h"
 #include "settings/setting_words.h"
 
 namespace tolvane::compare {
 
+// tolvane's own generation of one generator's SDK.
+using Generation = std::function<base::Result<std::vector<base::GeneratedFile>>(settings::ResolvedSettings)>;
+
 // The command's arguments, as the command line parsed them.
 struct CompareOptions {
-  std::vector<std::filesystem::path> paths;
-  std::optional<std::string> reference_command;
-  std::optional<std::filesystem::path> json;  // "-" is standard output
-  std::optional<std::filesystem::path> diff_dir;
+  std::vector<std::filesystem::path> paths = {};
+  std::optional<std::string> reference_command = std::nullopt;
+  std::optional<std::filesystem::path> json = std::nullopt;  // "-" is standard output
+  std::optional<std::filesystem::path> diff_dir = std::nullopt;
+  // The whole generation pipeline when empty; tests put a stand-in here.
+  Generation generation = nullptr;
 };
 
 // Where the command speaks: progress and the text report on `err`, the JSON report for "-" on `out`.
@@ -47,10 +57,10 @@ struct ReferenceResult {
 };
 
 struct GeneratorTiming {
-  std::optional<double> reference_seconds;
-  std::optional<double> tolvane_seconds;
-  std::optional<double> speedup;
-  std::optional<double> saved_seconds;
+  std::optional<double> reference_seconds = std::nullopt;
+  std::optional<double> tolvane_seconds = std::nullopt;
+  std::optional<double> speedup = std::nullopt;
+  std::optional<double> saved_seconds = std::nullopt;
 };
 
 struct ComparisonSummary {

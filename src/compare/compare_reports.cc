@@ -300,7 +300,8 @@ std::string json_report(const CompareRun& run, const std::vector<std::string>& s
   report.insert_or_assign("schema_version", json::Value::unsigned_integer(2));
   report.insert_or_assign("tolvane_version", json::Value::text(version));
   report.insert_or_assign("searched_paths", text_list(searched_paths));
-  report.insert_or_assign("exit_code", json::Value::unsigned_integer(static_cast<std::uint64_t>(exit_code_of(totals.verdict))));
+  const auto exit_code = static_cast<std::uint64_t>(exit_code_of(totals.verdict));
+  report.insert_or_assign("exit_code", json::Value::unsigned_integer(exit_code));
   json::Object counts;
   counts.insert_or_assign("matched", json::Value::unsigned_integer(totals.matched));
   counts.insert_or_assign("mismatched", json::Value::unsigned_integer(totals.mismatched));

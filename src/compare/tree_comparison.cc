@@ -86,7 +86,10 @@ base::Result<TreeComparison, TreeFailure> compare_trees(const fs::path& referenc
   if (!tolvane_listing.ok()) return TreeFailure{tolvane_listing.error()};
   const std::set<std::string> tolvane_paths(tolvane_listing->begin(), tolvane_listing->end());
 
-  const departures::DepartureFacts facts{std::move(document), reference_root, tolvane_root};
+  departures::DepartureFacts facts;
+  facts.document = std::move(document);
+  facts.reference_root = reference_root;
+  facts.tolvane_root = tolvane_root;
   std::set<std::string> all_paths = reference_paths;
   all_paths.insert(tolvane_paths.begin(), tolvane_paths.end());
 

@@ -59,7 +59,8 @@ std::variant<std::vector<Departure>, std::string> read_entries(std::string_view 
 
 bool is_kebab_slug(std::string_view id) {
   if (id.empty() || id.front() == '-' || id.back() == '-' || id.find("--") != std::string_view::npos) return false;
-  return std::all_of(id.begin(), id.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'; });
+  return std::all_of(id.begin(), id.end(),
+                     [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'; });
 }
 
 bool is_evidence_note(std::string_view evidence) {
@@ -85,7 +86,8 @@ std::vector<std::string> validate(const std::vector<Departure>& entries) {
     if (earlier == later) {
       faults.push_back("departure " + backticked(later) + ": the id appears twice; ids are unique");
     } else if (earlier > later) {
-      faults.push_back("departure " + backticked(later) + ": follows " + backticked(earlier) + "; entries are sorted by id");
+      faults.push_back("departure " + backticked(later) + ": follows " + backticked(earlier) +
+                       "; entries are sorted by id");
     }
   }
   for (const Departure& entry : entries) {
@@ -103,13 +105,15 @@ std::vector<std::string> validate(const std::vector<Departure>& entries) {
                        std::string(kEvidenceDir));
     }
     if (!lookup_departure_rule(entry.id)) {
-      faults.push_back("departure " + id + ": no rule of that id in src/departures; every entry is applied through its rule");
+      faults.push_back("departure " + id +
+                       ": no rule of that id in src/departures; every entry is applied through its rule");
     }
   }
   for (std::string_view rule_id : departure_rule_ids) {
     bool has_entry = std::any_of(entries.begin(), entries.end(), [&](const Departure& d) { return d.id == rule_id; });
     if (!has_entry) {
-      faults.push_back("departure rule " + backticked(rule_id) + " has no catalog entry; a rule is applied only as an entry's");
+      faults.push_back("departure rule " + backticked(rule_id) +
+                       " has no catalog entry; a rule is applied only as an entry's");
     }
   }
   return faults;
@@ -131,20 +135,23 @@ CatalogLoad load_departure_catalog(std::string_view text) {
   return entries;
 }
 
+std::vector<Departure> catalog_or_stop(std::string_view text) {
+  CatalogLoad load = load_departure_catalog(text);
+  if (const auto* faults = std::get_if<std::vector<std::string>>(&load)) {
+    // A broken catalog is a defect of the build, not of any input: no command can go on.
+    std::string message = "the compiled departure catalog is invalid:";
+    for (const std::string& fault : *faults) message += "\n" + fault;
+    message += "\n";
+    std::fwrite(message.data(), 1, message.size(), stderr);
+    std::fflush(stderr);
+    std::abort();
+  }
+  return std::get<std::vector<Departure>>(std::move(load));
+}
+
 const std::vector<Departure>& departure_catalog() {
-  // A function-local static is initialised once, and other threads wait for it.
-  static const std::vector<Departure> catalog = [] {
-    CatalogLoad load = load_departure_catalog(departure_catalog_text());
-    if (const auto* faults = std::get_if<std::vector<std::string>>(&load)) {
-      std::string message = "the compiled departure catalog is invalid:";
-      for (const std::string& fault : *faults) message += "\n" + fault;
-      message += "\n";
-      std::fwrite(message.data(), 1, message.size(), stderr);
-      std::fflush(stderr);
-      std::abort();
-    }
-    return std::get<std::vector<Departure>>(std::move(load));
-  }();
+  // A function-local static is initialised once; other threads wait for it.
+  static const std::vector<Departure> catalog = catalog_or_stop(departure_catalog_text());
   return catalog;
 }
 

@@ -101,7 +101,9 @@ base::Result<std::string, RuffFailure> ruff_sort_imports(std::string_view text) 
   platform::RunResult run = platform::run_process(command);
   if (!run.ok()) {
     const platform::ProcessError& error = run.error();
-    if (error.kind == platform::ProcessErrorKind::WaitFailed) return RuffFailure{"could not wait for ruff: " + error.message()};
+    if (error.kind == platform::ProcessErrorKind::WaitFailed) {
+      return RuffFailure{"could not wait for ruff: " + error.message()};
+    }
     return RuffFailure{"could not run ruff (see docs/matching.md): " + error.message()};
   }
   const platform::ProcessOutput& output = run.output();
@@ -114,7 +116,8 @@ base::Result<std::string, RuffFailure> ruff_sort_imports(std::string_view text) 
            "): " + std::string(platform::trim_white_space(platform::utf8_lossy(output.stderr_bytes)))};
   }
   if (auto bad = platform::validate_utf8(output.stdout_bytes)) {
-    return RuffFailure{"ruff output is not UTF-8: invalid utf-8 sequence from index " + std::to_string(bad->valid_up_to)};
+    return RuffFailure{"ruff output is not UTF-8: invalid utf-8 sequence from index " +
+                       std::to_string(bad->valid_up_to)};
   }
   return output.stdout_bytes;
 }

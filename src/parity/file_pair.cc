@@ -198,7 +198,9 @@ base::Result<ParityOutcome, std::string> compare_file_pair(const departures::Dep
   }
 
   std::sort(applied.begin(), applied.end(),
-            [](const AppliedDeparture& x, const AppliedDeparture& y) { return std::tie(x.line, x.id) < std::tie(y.line, y.id); });
+            [](const AppliedDeparture& x, const AppliedDeparture& y) {
+              return std::tie(x.line, x.id) < std::tie(y.line, y.id);
+            });
   ParityOutcome outcome{std::move(applied), std::nullopt};
   const std::string explained_text = join_lines(explained);
   const std::string_view reference_rest = skip_leading_blank_lines(path, reference);

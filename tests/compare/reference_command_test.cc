@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <thread>
 
 #include "support/temp_dir.h"
 
@@ -59,12 +61,24 @@ TEST(RunReferenceCommand, OutcomesAndReasons) {
 
 // A command that leaves a background job holding its output pipes does not keep the comparison waiting.
 TEST(RunReferenceCommand, BackgroundJobsHoldingThePipesDoNotHang) {
+  testing::TempDir scratch;
   const auto start = std::chrono::steady_clock::now();
-  ReferenceRun detached = run("sleep 60 & echo done");
+  ReferenceRun detached = run("sleep 60 & echo $! > '" + (scratch.path() / "pid").string() + "'; echo done");
   const auto taken = std::chrono::steady_clock::now() - start;
   EXPECT_TRUE(reference_succeeded(detached));
   EXPECT_EQ(detached.stdout_text, "done\n");
   EXPECT_LT(taken, std::chrono::seconds(10));
+  // The background job was stopped with the command's process group: gone, or a zombie awaiting its reaper.
+  const std::string pid = scratch.read("pid").substr(0, scratch.read("pid").find('\n'));
+  ASSERT_FALSE(pid.empty());
+  bool stopped = false;
+  for (int tries = 0; tries < 100 && !stopped; ++tries) {
+    std::ifstream stat("/proc/" + pid + "/stat");
+    std::string line;
+    stopped = !stat || !std::getline(stat, line) || line.find(") Z") != std::string::npos;
+    if (!stopped) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(stopped) << pid;
 }
 
 // A command that runs past its time is stopped, with a reason that says so.

@@ -15,7 +15,8 @@ std::string entry(std::string_view id, std::string_view extra = "", std::string_
                   std::string_view evidence = "") {
   std::string text = "- id: " + std::string(id) + "\n  kind: vorn-defect\n  trigger: '" + std::string(trigger) +
                      "'\n  vorn: v\n  tolvane: w\n  reason: r\n  evidence: " +
-                     (evidence.empty() ? "docs/departures/evidence/" + std::string(id) + ".md" : std::string(evidence)) +
+                     (evidence.empty() ? "docs/departures/evidence/" + std::string(id) + ".md"
+                                       : std::string(evidence)) +
                      "\n" + std::string(extra);
   return text;
 }
@@ -53,8 +54,9 @@ TEST(DepartureCatalog, NeighbourFaults) {
             std::vector<std::string>{"departure `body-query-parameter-value`: the id appears twice; ids are unique"});
   // The ids a, b, a (not neighbours): no duplicate message; the pair b, a is out of order.
   std::string unsorted = all_entries() + entry("binary-json-body-example");
-  EXPECT_EQ(faults_of(unsorted), std::vector<std::string>{"departure `binary-json-body-example`: follows "
-                                                          "`vorn-metadata-generator-config`; entries are sorted by id"});
+  EXPECT_EQ(faults_of(unsorted),
+            std::vector<std::string>{"departure `binary-json-body-example`: follows "
+                                     "`vorn-metadata-generator-config`; entries are sorted by id"});
 }
 
 TEST(DepartureCatalog, EntryFaultsInOrder) {
@@ -113,6 +115,12 @@ TEST(DepartureCatalog, ReadingFaultsStopBeforeValidation) {
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_TRUE(faults[0].starts_with(prefix)) << faults[0];
   }
+}
+
+TEST(DepartureCatalogDeathTest, InvalidCatalogStopsTheProcess) {
+  const std::string text = all_entries() + entry("zz-extra");
+  EXPECT_DEATH(catalog_or_stop(text),
+               "the compiled departure catalog is invalid:\ndeparture `zz-extra`: no rule of that id in src/departures");
 }
 
 TEST(DepartureRules, LookupIsExact) {

@@ -507,7 +507,10 @@ TEST_P(DepartureRule, RecognisesExactlyItsDifference) {
   testing::TempDir tolvane;
   write_tree(reference, c.reference_tree);
   write_tree(tolvane, c.tolvane_tree);
-  const DepartureFacts facts{load_spec(), reference.path(), tolvane.path()};
+  DepartureFacts facts;
+  facts.document = load_spec();
+  facts.reference_root = reference.path();
+  facts.tolvane_root = tolvane.path();
   const std::vector<std::string> reference_lines = parity::split_lines(c.reference_text);
   const std::vector<std::string> tolvane_lines = parity::split_lines(c.tolvane_text);
   const FileView view{c.path, reference_lines, tolvane_lines, facts};

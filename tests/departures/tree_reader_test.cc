@@ -13,7 +13,8 @@ using Paths = std::vector<std::string>;
 
 TEST(ListTreeFiles, ComponentOrderAndSkippedGoldenFile) {
   testing::TempDir tree;
-  for (const char* path : {"b.py", "a.py", "a/x.py", "B.py", ".tolvane-vorn-golden.json", "docs/.tolvane-vorn-golden.json"}) {
+  for (const char* path :
+       {"b.py", "a.py", "a/x.py", "B.py", ".tolvane-vorn-golden.json", "docs/.tolvane-vorn-golden.json"}) {
     tree.write(path, "x");
   }
   auto listed = list_tree_files(tree.path());
@@ -30,11 +31,13 @@ TEST(ListTreeFiles, MissingOrFileRootsAreEmptyAndLinksFail) {
   std::filesystem::create_directory_symlink(tree.path() / "dir", tree.path() / "root-link");
   auto root_link = list_tree_files(tree.path() / "root-link");
   ASSERT_FALSE(root_link.ok());
-  EXPECT_EQ(root_link.error(), "refusing to follow symbolic link while walking " + (tree.path() / "root-link").string());
+  EXPECT_EQ(root_link.error(),
+            "refusing to follow symbolic link while walking " + (tree.path() / "root-link").string());
   std::filesystem::create_symlink(tree.path() / "file.txt", tree.path() / "dir" / "inner");
   auto inner = list_tree_files(tree.path());
   ASSERT_FALSE(inner.ok());
-  EXPECT_EQ(inner.error(), "refusing to follow symbolic link while walking " + (tree.path() / "dir" / "inner").string());
+  EXPECT_EQ(inner.error(),
+            "refusing to follow symbolic link while walking " + (tree.path() / "dir" / "inner").string());
 }
 
 TEST(ReadTree, ReadsOnlyValidPythonFiles) {
@@ -54,7 +57,8 @@ TEST(RuffSortImports, FailuresCarryTheirMessages) {
   ::setenv("PATH", bin.path().c_str(), 1);
   auto missing = ruff_sort_imports("import b\nimport a\n");
   ASSERT_FALSE(missing.ok());
-  EXPECT_TRUE(missing.error().message.starts_with("could not run ruff (see docs/matching.md): ")) << missing.error().message;
+  EXPECT_TRUE(missing.error().message.starts_with("could not run ruff (see docs/matching.md): "))
+      << missing.error().message;
 
   bin.write("ruff", "#!/bin/sh\ncat >/dev/null\necho '  bad things  ' >&2\nexit 2\n");
   std::filesystem::permissions(bin.path() / "ruff", std::filesystem::perms::owner_all);

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "parity/edit_script.h"
 #include "parity/unified_diff.h"
 
@@ -62,8 +65,9 @@ TEST(UnifiedDiff, ContextAndFolds) {
   EXPECT_EQ(*unified_diff("same", "same"), std::nullopt);
 }
 
-// Two files of 200,000 lines that differ at both ends would need a table of 4e10 counters; the pair is
-// reported as too large instead, within bounded memory and time.
+// Two files of 200,000 lines that differ at both ends would need a table of 4e10 counters; beyond the table's
+// bound the pair is diffed by a method whose memory grows with the number of differences, so the residual
+// and its listing come out within bounded memory and time.
 TEST(CompareFilePair, LargeFilesDifferingAtBothEndsStayBounded) {
   std::string reference = "first reference line\n";
   std::string tolvane = "first tolvane line\n";
@@ -75,13 +79,64 @@ TEST(CompareFilePair, LargeFilesDifferingAtBothEndsStayBounded) {
   reference += "last reference line\n";
   tolvane += "last tolvane line\n";
   auto outcome = compare_file_pair(kFacts, "big.txt", tolvane, reference);
-  ASSERT_FALSE(outcome.ok());
-  EXPECT_EQ(outcome.error(), "too large to diff");
-  auto listing = unified_diff(reference, tolvane);
-  ASSERT_FALSE(listing.ok());
+  ASSERT_TRUE(outcome.ok()) << outcome.error();
+  ASSERT_TRUE(outcome->residual.has_value());
+  auto listing = unified_diff(outcome->residual->reference, outcome->residual->explained);
+  ASSERT_TRUE(listing.ok());
+  EXPECT_EQ(**listing,
+            "- first reference line\n+ first tolvane line\n  line number 0\n  line number 1\n  line number 2\n"
+            "      \u22ee (199994 unchanged line(s))\n"
+            "  line number 199997\n  line number 199998\n  line number 199999\n"
+            "- last reference line\n+ last tolvane line\n");
+  // Files that differ everywhere are reported as too large rather than diffed at any cost.
+  std::string other;
+  for (int i = 0; i < 200'000; ++i) other += "other " + std::to_string(i) + "\n";
+  auto everywhere = compare_file_pair(kFacts, "big.txt", other, reference);
+  ASSERT_FALSE(everywhere.ok());
+  EXPECT_EQ(everywhere.error(), "too large to diff");
   struct rusage usage {};
   ::getrusage(RUSAGE_SELF, &usage);
   EXPECT_LT(usage.ru_maxrss, 500L * 1024);  // kilobytes
+}
+
+// Beyond the table's bound the script is a shortest one: as many common lines as the table finds, every
+// line of both lists in order.
+TEST(EditScript, FallbackFindsALongestCommonSubsequence) {
+  std::uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % 4;
+  };
+  for (int round = 0; round < 300; ++round) {
+    std::vector<int> a(next() * 3 + next());
+    std::vector<int> b(next() * 3 + next());
+    for (int& v : a) v = static_cast<int>(next());
+    for (int& v : b) v = static_cast<int>(next());
+    auto equal = [&](std::size_t i, std::size_t j) { return a[i] == b[j]; };
+    auto table = edit_script(a.size(), b.size(), equal);
+    auto fallback = edit_script(a.size(), b.size(), equal, 0);
+    ASSERT_TRUE(table && fallback);
+    auto same_count = [](const std::vector<DiffOp>& script) {
+      return std::count_if(script.begin(), script.end(),
+                           [](const DiffOp& op) { return op.kind == DiffOp::Kind::Same; });
+    };
+    EXPECT_EQ(same_count(*fallback), same_count(*table)) << "round " << round;
+    std::size_t i = 0;
+    std::size_t j = 0;
+    for (const DiffOp& op : *fallback) {
+      if (op.kind != DiffOp::Kind::OnlyTolvane) {
+        ASSERT_EQ(op.reference, i++);
+      }
+      if (op.kind != DiffOp::Kind::OnlyReference) {
+        ASSERT_EQ(op.tolvane, j++);
+      }
+      if (op.kind == DiffOp::Kind::Same) {
+        ASSERT_TRUE(equal(op.reference, op.tolvane));
+      }
+    }
+    EXPECT_EQ(i, a.size());
+    EXPECT_EQ(j, b.size());
+  }
 }
 
 // Within the cell bound the diff is computed as ever: differences near both ends of a mid-sized file.

@@ -3,6 +3,7 @@
 #include "departures/rules/request_facts.h"
 
 #include <map>
+#include <memory>
 
 #include "departures/line_helpers.h"
 #include "departures/rules/rule_text.h"
@@ -230,7 +231,9 @@ RequestExampleFacts compute_request_example_facts(const std::vector<TreeFile>& f
 }
 
 const RequestExampleFacts& request_example_facts(const DepartureFacts& facts) {
-  return facts.request_example_facts.get([&] { return compute_request_example_facts(read_tree(facts.tolvane_root)); });
+  return *facts.request_example_facts.get([&] {
+    return std::make_shared<const RequestExampleFacts>(compute_request_example_facts(read_tree(facts.tolvane_root)));
+  });
 }
 
 }  // namespace tolvane::departures
