@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "compare/tree_comparison.h"
 #include "openapi/load/load_document.h"
 #include "parity/file_pair.h"
 #include "support/temp_dir.h"
@@ -128,11 +129,13 @@ std::string date_client(std::string_view head, std::string_view argument) {
                                      "        client = AcmeApi(", argument, "        )", "        \"\"\""});
 }
 
-std::string dollar_client(bool in_examples) {
+std::string dollar_client(bool in_examples, std::string_view argument) {
   return joined({"    def run(self):", "        \"\"\"", in_examples ? "        Examples" : "        Runs.",
-                 "        --------", "        client.run(", "            shell=\"\\\\$PS1\",",
-                 "            shell=\"$PS1\",", "        )", "        \"\"\""});
+                 "        --------", "        client.run(", argument, "        )", "        \"\"\""});
 }
+
+constexpr std::string_view kEscapedDollar = "            shell=\"\\\\$PS1\",";
+constexpr std::string_view kPlainDollar = "            shell=\"$PS1\",";
 
 const Files kEmptyNamespaceTolvane = {
     {"src/acme/client.py", "from .core.client_wrapper import SyncClientWrapper\nclass AcmeApi:\n    pass\n"},
@@ -352,10 +355,11 @@ std::vector<RuleCase> rule_cases() {
                    "            as_of=datetime.date.fromisoformat(\"2023-01-15\"),"),
        Locates{}},
       {"docstring-literal-dollar-escape", "an escaped const in an example", {}, {}, "src/acme/client.py",
-       dollar_client(true), dollar_client(true), AcceptsHunk{"            shell=\"\\\\$PS1\",", "            shell=\"$PS1\",", true}},
+       dollar_client(true, kEscapedDollar), dollar_client(true, kPlainDollar),
+       AcceptsHunk{std::string(kEscapedDollar), std::string(kPlainDollar), true}},
       {"docstring-literal-dollar-escape", "the same lines outside an example", {}, {}, "src/acme/client.py",
-       dollar_client(false), dollar_client(false),
-       AcceptsHunk{"            shell=\"\\\\$PS1\",", "            shell=\"$PS1\",", false}},
+       dollar_client(false, kEscapedDollar), dollar_client(false, kPlainDollar),
+       AcceptsHunk{std::string(kEscapedDollar), std::string(kPlainDollar), false}},
       {"empty-namespace-package", "the root client is the namespace's", empty_namespace_reference("class RawUnderscoreClient:\n    pass\n"),
        kEmptyNamespaceTolvane, "src/acme/client.py", "a\nb", "c", Locates{LineWindow{0, 2, 0, 1}}},
       {"empty-namespace-package", "a differing file under the namespace", empty_namespace_reference("class Other:\n"),
@@ -501,16 +505,8 @@ class DepartureRule : public ::testing::TestWithParam<RuleCase> {
   static void SetUpTestSuite() { put_ruff_on_path(); }
 };
 
-TEST_P(DepartureRule, RecognisesExactlyItsDifference) {
-  const RuleCase& c = GetParam();
-  testing::TempDir reference;
-  testing::TempDir tolvane;
-  write_tree(reference, c.reference_tree);
-  write_tree(tolvane, c.tolvane_tree);
-  DepartureFacts facts;
-  facts.document = load_spec();
-  facts.reference_root = reference.path();
-  facts.tolvane_root = tolvane.path();
+// Whether the rule's hook gives the case's expected answer on these facts.
+void expect_probe(const RuleCase& c, const DepartureFacts& facts) {
   const std::vector<std::string> reference_lines = parity::split_lines(c.reference_text);
   const std::vector<std::string> tolvane_lines = parity::split_lines(c.tolvane_text);
   const FileView view{c.path, reference_lines, tolvane_lines, facts};
@@ -535,6 +531,40 @@ TEST_P(DepartureRule, RecognisesExactlyItsDifference) {
   }
 }
 
+TEST_P(DepartureRule, RecognisesExactlyItsDifference) {
+  const RuleCase& c = GetParam();
+  testing::TempDir reference;
+  testing::TempDir tolvane;
+  write_tree(reference, c.reference_tree);
+  write_tree(tolvane, c.tolvane_tree);
+  DepartureFacts facts;
+  facts.document = load_spec();
+  facts.reference_root = reference.path();
+  facts.tolvane_root = tolvane.path();
+  expect_probe(c, facts);
+}
+
+// The facts a rule consulted are kept: with both trees emptied and the document dropped, the second answer is
+// still the first. (The methods that use lifted fields are read anew on each call, so that rule is left out.)
+TEST_P(DepartureRule, ComputesItsFactsOncePerComparison) {
+  const RuleCase& c = GetParam();
+  if (c.id == "sdk-variable-docs-examples") GTEST_SKIP() << "reads the tree on every call";
+  testing::TempDir reference;
+  testing::TempDir tolvane;
+  write_tree(reference, c.reference_tree);
+  write_tree(tolvane, c.tolvane_tree);
+  DepartureFacts facts;
+  facts.document = load_spec();
+  facts.reference_root = reference.path();
+  facts.tolvane_root = tolvane.path();
+  expect_probe(c, facts);
+  for (const testing::TempDir* tree : {&reference, &tolvane}) {
+    for (const auto& entry : std::filesystem::directory_iterator(tree->path())) std::filesystem::remove_all(entry);
+  }
+  facts.document.reset();
+  expect_probe(c, facts);
+}
+
 std::string case_name(const ::testing::TestParamInfo<RuleCase>& info) {
   std::string name = std::to_string(info.index) + "_";
   for (char c : info.param.id) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
@@ -542,6 +572,96 @@ std::string case_name(const ::testing::TestParamInfo<RuleCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRule, DepartureRule, ::testing::ValuesIn(rule_cases()), case_name);
+
+// The positive cases as whole trees: the file pair with its context files written into both trees.
+struct EditedTrees {
+  testing::TempDir reference;
+  testing::TempDir tolvane;
+  std::string tolvane_text;
+  std::size_t departure_line = 0;  // from 1
+};
+
+bool is_positive(const RuleCase& c) {
+  return std::visit(
+      [](const auto& probe) {
+        using T = std::decay_t<decltype(probe)>;
+        if constexpr (std::is_same_v<T, Locates>) {
+          return probe.window.has_value();
+        } else {
+          return probe.accepted;
+        }
+      },
+      c.probe);
+}
+
+std::size_t line_number_of(const std::string& text, std::string_view line) {
+  std::vector<std::string> lines = parity::split_lines(text);
+  return static_cast<std::size_t>(std::find(lines.begin(), lines.end(), line) - lines.begin()) + 1;
+}
+
+// Writes the case's trees: the compared file's reference side, and the context files in both.
+void write_edited_trees(const RuleCase& c, EditedTrees& trees) {
+  std::string reference_text = c.reference_text;
+  trees.tolvane_text = c.tolvane_text;
+  if (const auto* locates = std::get_if<Locates>(&c.probe)) {
+    trees.departure_line = locates->window->tolvane_start + 1;
+  } else if (const auto* hunk = std::get_if<AcceptsHunk>(&c.probe)) {
+    if (reference_text.empty()) reference_text = hunk->reference_line;
+    if (trees.tolvane_text.empty()) trees.tolvane_text = hunk->tolvane_line;
+    trees.departure_line = line_number_of(trees.tolvane_text, hunk->tolvane_line);
+  } else if (const auto* line = std::get_if<AcceptsLine>(&c.probe)) {
+    trees.tolvane_text = "headers = {\n" + line->tolvane_line + "\n}";
+    trees.departure_line = 2;
+  }
+  for (const Files* files : {&c.tolvane_tree, &c.reference_tree}) {
+    for (const auto& [path, text] : *files) {
+      if (path == c.path) continue;
+      trees.reference.write(path, text);
+      trees.tolvane.write(path, text);
+    }
+  }
+  trees.reference.write(c.path, reference_text);
+}
+
+std::optional<openapi::OpenApi> load_spec();
+
+class EditedTree : public ::testing::TestWithParam<RuleCase> {
+ protected:
+  static void SetUpTestSuite() { put_ruff_on_path(); }
+};
+
+TEST_P(EditedTree, MatchesThroughTheRuleAndNotWithAnUnrelatedChange) {
+  const RuleCase& c = GetParam();
+  EditedTrees trees;
+  write_edited_trees(c, trees);
+  trees.tolvane.write(c.path, trees.tolvane_text);
+  auto matched = compare::compare_trees(trees.reference.path(), trees.tolvane.path(), true, load_spec());
+  ASSERT_TRUE(matched.ok());
+  EXPECT_TRUE(matched->differences.empty()) << c.id;
+  const std::vector<compare::TreeDeparture> expected = {{c.id, c.path, trees.departure_line}};
+  EXPECT_EQ(matched->departures, expected);
+
+  const std::string unrelated = c.path.ends_with(".py") ? "UNRELATED = 1" : "An unrelated line.";
+  trees.tolvane.write(c.path, trees.tolvane_text + "\n" + unrelated);
+  auto mismatched = compare::compare_trees(trees.reference.path(), trees.tolvane.path(), true, load_spec());
+  ASSERT_TRUE(mismatched.ok());
+  ASSERT_EQ(mismatched->differences.size(), 1u) << c.id;
+  EXPECT_EQ(mismatched->differences[0].path, c.path);
+  const auto* diff = std::get_if<compare::TextDiff>(&mismatched->differences[0].kind);
+  ASSERT_NE(diff, nullptr);
+  ASSERT_TRUE(diff->diff.has_value());
+  EXPECT_NE(diff->diff->find("+ " + unrelated), std::string::npos) << *diff->diff;
+}
+
+std::vector<RuleCase> positive_cases() {
+  std::vector<RuleCase> cases;
+  for (const RuleCase& c : rule_cases()) {
+    if (is_positive(c) && c.id != "empty-namespace-package") cases.push_back(c);
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRule, EditedTree, ::testing::ValuesIn(positive_cases()), case_name);
 
 TEST(DepartureRules, EveryRuleHasAPositiveAndANegativeCase) {
   std::map<std::string, std::pair<int, int>> counts;
