@@ -15,6 +15,12 @@
 #include "parity/file_pair.h"
 #include "support/temp_dir.h"
 
+namespace tolvane::compare {
+void PrintTo(const TreeDeparture& departure, std::ostream* out) {
+  *out << departure.id << " at " << departure.file << ":" << departure.line;
+}
+}  // namespace tolvane::compare
+
 namespace tolvane::departures {
 
 void PrintTo(const LineWindow& window, std::ostream* out) {
@@ -392,6 +398,18 @@ std::vector<RuleCase> rule_cases() {
        joined({"```python", "    big=9223372036854776000,", "```"}),
        joined({"```python", "    big=9223372036854775806,", "```"}),
        AcceptsHunk{"    big=9223372036854776000,", "    big=9223372036854775806,", false}},
+      {"int64-example-rounded-out-of-range", "a rounded text that fits", {}, {}, "README.md",
+       joined({"```python", "    big=9223372036854775000,", "```"}),
+       joined({"```python", "    big=9223372036854775807,", "```"}),
+       AcceptsHunk{"    big=9223372036854775000,", "    big=9223372036854775807,", false}},
+      {"int64-example-rounded-out-of-range", "a rounded number followed by a blank", {}, {}, "README.md",
+       joined({"```python", "    f(9223372036854776000 )", "```"}),
+       joined({"```python", "    f(9223372036854775807 )", "```"}),
+       AcceptsHunk{"    f(9223372036854776000 )", "    f(9223372036854775807 )", false}},
+      {"int64-example-rounded-out-of-range", "digits that differ around a non-digit", {}, {}, "README.md",
+       joined({"```python", "    big=9223372036854776000x0,", "```"}),
+       joined({"```python", "    big=9223372036854775807,", "```"}),
+       AcceptsHunk{"    big=9223372036854776000x0,", "    big=9223372036854775807,", false}},
       {"lifted-base-path-docs-examples", "the lifted argument moved to the constructor", {}, kLiftedTree, "README.md",
        kLiftedReadme, lifted_tolvane(true), Locates{LineWindow{1, 5, 1, 5}}},
       {"lifted-base-path-docs-examples", "a constructor without the lifted field", {}, kLiftedTree, "README.md",
@@ -662,6 +680,37 @@ std::vector<RuleCase> positive_cases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRule, EditedTree, ::testing::ValuesIn(positive_cases()), case_name);
+
+// The namespace package written at the root: the two root files and every moved file explained, until one
+// file under the namespace differs.
+TEST(EditedTree, EmptyNamespacePackageMatchesUntilANamespaceFileDiffers) {
+  testing::TempDir reference;
+  testing::TempDir tolvane;
+  write_tree(reference, empty_namespace_reference("class RawUnderscoreClient:\n    pass\n"));
+  write_tree(tolvane, kEmptyNamespaceTolvane);
+  auto matched = compare::compare_trees(reference.path(), tolvane.path(), true, std::nullopt);
+  ASSERT_TRUE(matched.ok());
+  EXPECT_TRUE(matched->differences.empty());
+  const std::vector<compare::TreeDeparture> expected = {
+      {"empty-namespace-package", "src/acme/_/__init__.py", 0},
+      {"empty-namespace-package", "src/acme/_/client.py", 0},
+      {"empty-namespace-package", "src/acme/_/raw_client.py", 0},
+      {"empty-namespace-package", "src/acme/__init__.py", 1},
+      {"empty-namespace-package", "src/acme/client.py", 1},
+      {"empty-namespace-package", "src/acme/raw_client.py", 0},
+  };
+  EXPECT_EQ(matched->departures, expected);
+
+  tolvane.write("src/acme/_/raw_client.py", "class RawUnderscoreClient:\n    pass\nUNRELATED = 1\n");
+  auto mismatched = compare::compare_trees(reference.path(), tolvane.path(), true, std::nullopt);
+  ASSERT_TRUE(mismatched.ok());
+  EXPECT_TRUE(mismatched->departures.empty());
+  std::vector<std::string> paths;
+  for (const compare::FileDifference& difference : mismatched->differences) paths.push_back(difference.path);
+  EXPECT_EQ(paths, (std::vector<std::string>{"src/acme/_/__init__.py", "src/acme/_/client.py",
+                                             "src/acme/_/raw_client.py", "src/acme/__init__.py", "src/acme/client.py",
+                                             "src/acme/raw_client.py"}));
+}
 
 TEST(DepartureRules, EveryRuleHasAPositiveAndANegativeCase) {
   std::map<std::string, std::pair<int, int>> counts;

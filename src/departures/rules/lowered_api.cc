@@ -1,5 +1,6 @@
 // The rules of example values judged against the document: escaped dollars, rounded 64-bit integers and enum
 // members that the schema's pattern rejects.
+#include <algorithm>
 #include <charconv>
 #include <map>
 
@@ -241,7 +242,10 @@ bool accept_rounded_int64_example(const FileView& view, std::string_view referen
   if (reference_end <= start || tolvane_end <= start) return false;
   std::string_view reference_digits = r.substr(start, reference_end - start);
   std::string_view tolvane_digits = t.substr(start, tolvane_end - start);
-  if (!std::all_of(tolvane_digits.begin(), tolvane_digits.end(), is_ascii_digit)) return false;
+  if (!std::all_of(reference_digits.begin(), reference_digits.end(), is_ascii_digit) ||
+      !std::all_of(tolvane_digits.begin(), tolvane_digits.end(), is_ascii_digit)) {
+    return false;
+  }
   if (r.size() == t.size() && reference_digits == tolvane_digits) return false;
   bool negative = start > 0 && r[start - 1] == '-';
   std::size_t begin = negative ? start - 1 : start;
