@@ -117,7 +117,8 @@ const std::string kUploadRaw = joined({
 
 std::string upload_client(std::string_view argument, bool in_examples) {
   return joined({"class FilesClient:", "    def upload(self, *, request: bytes) -> None:", "        \"\"\"",
-                 in_examples ? "        Examples" : "        Upload.", "        --------", "        client.files.upload(",
+                 in_examples ? "        Examples" : "        Upload.", "        --------",
+                 "        client.files.upload(",
                  argument, "        )", "        \"\"\""});
 }
 
@@ -199,7 +200,8 @@ const std::string kLiftedReadme = joined({"client = AcmeApi(", "    base_url=\"h
 
 std::string lifted_tolvane(bool constructor_has_field) {
   return constructor_has_field
-             ? joined({"client = AcmeApi(", "    tenant=\"tenant\",", "    base_url=\"https://yourhost.com/path/to/api\",",
+             ? joined({"client = AcmeApi(", "    tenant=\"tenant\",",
+             "    base_url=\"https://yourhost.com/path/to/api\",",
                        ")", "client.get_item(", "    item_id=\"item_id\",", ")"})
              : joined({"client = AcmeApi(", "    base_url=\"https://yourhost.com/path/to/api\",", ")",
                        "client.get_item(", "    item_id=\"item_id\",", ")"});
@@ -207,7 +209,8 @@ std::string lifted_tolvane(bool constructor_has_field) {
 
 std::string images_raw(std::string_view image_parameter) {
   return joined({"class RawImagesClient:", "    def create(", "        self,", "        *,", image_parameter,
-                 "        metadata: str,", "    ) -> None:", "        _response = self._client_wrapper.httpx_client.request(",
+                 "        metadata: str,", "    ) -> None:",
+                 "        _response = self._client_wrapper.httpx_client.request(",
                  "            files={", "                \"image\": image,", "            },", "        )"});
 }
 
@@ -284,7 +287,8 @@ const std::string kWrapperTolvane = joined({"from acme import Circle, Shape_Circ
                                             "    shape=Shape_Circle(", "        value=Circle(radius=1.0),", "    ),",
                                             ")"});
 const std::string kWrapperReference =
-    joined({"from acme import Shape_Circle", "client.draw(", "    shape=Shape_Circle(", "        circle=,", "    ),", ")"});
+    joined({"from acme import Shape_Circle", "client.draw(", "    shape=Shape_Circle(", "        circle=,", "    ),",
+    ")"});
 
 const std::string kMetadata = joined({
     "{",
@@ -314,21 +318,25 @@ std::string init_file(std::initializer_list<std::string_view> imports) {
 
 const Files kHeaderTree = {
     {"src/acme/raw_client.py",
-     joined({"class RawAcmeApi:", "    def get_thing(self) -> None:", "        _response = self._client_wrapper.request(",
+     joined({"class RawAcmeApi:", "    def get_thing(self) -> None:",
+     "        _response = self._client_wrapper.request(",
              "            headers={", "                \"X-Api-Version\": \"2024-01-01\",", "            },"})},
 };
 
 std::vector<RuleCase> rule_cases() {
   const std::string wrapper = "src/acme/core/client_wrapper.py";
   return {
-      {"binary-json-body-example", "bytes literal in a docstring example", {}, {{"src/acme/files/raw_client.py", kUploadRaw}},
+      {"binary-json-body-example", "bytes literal in a docstring example", {}, {{"src/acme/files/raw_client.py",
+      kUploadRaw}},
        "src/acme/files/client.py", upload_client("            request=\"string\",", true),
        upload_client("            request=b\"string\",", true), Locates{LineWindow{6, 7, 6, 7}}},
       {"binary-json-body-example", "the same call outside an Examples section", {},
        {{"src/acme/files/raw_client.py", kUploadRaw}}, "src/acme/files/client.py",
-       upload_client("            request=\"string\",", false), upload_client("            request=b\"string\",", false),
+       upload_client("            request=\"string\",", false), upload_client("            request=b\"string\",",
+       false),
        Locates{}},
-      {"body-query-parameter-value", "the body argument renamed beside its query twin", {}, {}, "src/acme/raw_client.py",
+      {"body-query-parameter-value", "the body argument renamed beside its query twin", {}, {},
+      "src/acme/raw_client.py",
        search_raw("                \"limit\": limit,"), search_raw("                \"limit\": body_limit,"),
        Locates{LineWindow{12, 13, 12, 13}}},
       {"body-query-parameter-value", "a body value that is not the renamed query name", {}, {},
@@ -366,13 +374,16 @@ std::vector<RuleCase> rule_cases() {
       {"docstring-literal-dollar-escape", "the same lines outside an example", {}, {}, "src/acme/client.py",
        dollar_client(false, kEscapedDollar), dollar_client(false, kPlainDollar),
        AcceptsHunk{std::string(kEscapedDollar), std::string(kPlainDollar), false}},
-      {"empty-namespace-package", "the root client is the namespace's", empty_namespace_reference("class RawUnderscoreClient:\n    pass\n"),
+      {"empty-namespace-package", "the root client is the namespace's",
+      empty_namespace_reference("class RawUnderscoreClient:\n    pass\n"),
        kEmptyNamespaceTolvane, "src/acme/client.py", "a\nb", "c", Locates{LineWindow{0, 2, 0, 1}}},
       {"empty-namespace-package", "a differing file under the namespace", empty_namespace_reference("class Other:\n"),
        kEmptyNamespaceTolvane, "src/acme/client.py", "a\nb", "c", Locates{}},
-      {"empty-namespace-package", "tolvane's namespace file", empty_namespace_reference("class RawUnderscoreClient:\n    pass\n"),
+      {"empty-namespace-package", "tolvane's namespace file",
+      empty_namespace_reference("class RawUnderscoreClient:\n    pass\n"),
        kEmptyNamespaceTolvane, "", "", "", AcceptsUnpaired{"src/acme/_/raw_client.py", true, true}},
-      {"empty-namespace-package", "the reference's moved file", empty_namespace_reference("class RawUnderscoreClient:\n    pass\n"),
+      {"empty-namespace-package", "the reference's moved file",
+      empty_namespace_reference("class RawUnderscoreClient:\n    pass\n"),
        kEmptyNamespaceTolvane, "", "", "", AcceptsUnpaired{"src/acme/raw_client.py", false, true}},
       {"empty-namespace-package", "a namespace path offered from the wrong side",
        empty_namespace_reference("class RawUnderscoreClient:\n    pass\n"), kEmptyNamespaceTolvane, "", "", "",
@@ -382,13 +393,16 @@ std::vector<RuleCase> rule_cases() {
       {"flat-pagination-pager-docs", "tolvane keeps a pagination section", {}, {}, "README.md", kPagerReadme,
        pager_tolvane(true), Locates{}},
       {"init-type-checking-import-order", "the same imports in another order", {}, {}, "src/acme/__init__.py",
-       init_file({"    from .b import B", "    from .a import A"}), init_file({"    from .a import A", "    from .b import B"}),
+       init_file({"    from .b import B", "    from .a import A"}), init_file({"    from .a import A",
+       "    from .b import B"}),
        Locates{LineWindow{2, 4, 2, 4}}},
       {"init-type-checking-import-order", "another import", {}, {}, "src/acme/__init__.py",
-       init_file({"    from .b import B", "    from .a import A"}), init_file({"    from .a import A", "    from .c import C"}),
+       init_file({"    from .b import B", "    from .a import A"}), init_file({"    from .a import A",
+       "    from .c import C"}),
        Locates{}},
       {"init-type-checking-import-order", "a block line indented by three", {}, {}, "src/acme/__init__.py",
-       init_file({"    from .b import B", "   from .a import A"}), init_file({"    from .a import A", "    from .b import B"}),
+       init_file({"    from .b import B", "   from .a import A"}), init_file({"    from .a import A",
+       "    from .b import B"}),
        Locates{}},
       {"int64-example-rounded-out-of-range", "the rounded maximum", {}, {}, "README.md",
        joined({"```python", "    big=9223372036854776000,", "```"}),
@@ -442,7 +456,8 @@ std::vector<RuleCase> rule_cases() {
       {"readme-client-class-casing", "the class the package defines", {},
        {{"src/acme/client.py", "class LanternHarborApi:\n"}}, "README.md", "", "",
        AcceptsHunk{"from acme import LanternharborApi", "from acme import LanternHarborApi", true}},
-      {"readme-client-class-casing", "a class the reference defines", {{"src/acme/client.py", "class LanternharborApi:\n"}},
+      {"readme-client-class-casing", "a class the reference defines", {{"src/acme/client.py",
+      "class LanternharborApi:\n"}},
        {{"src/acme/client.py", "class LanternHarborApi:\n"}}, "README.md", "", "",
        AcceptsHunk{"from acme import LanternharborApi", "from acme import LanternHarborApi", false}},
       {"repeated-credential-example-keyword", "a keyword passed twice", {}, {}, "README.md",
@@ -456,15 +471,20 @@ std::vector<RuleCase> rule_cases() {
       {"request-alias-reference-parameters", "one field missing", {}, kAliasTree, "reference.md", alias_reference(),
        alias_tolvane(false), Locates{}},
       {"sdk-identity-header-prefix", "tolvane's prefix", {}, {}, wrapper, "", "",
-       AcceptsHunk{"            \"X-Vorn-Language\": \"Python\",", "            \"X-Tolvane-Language\": \"Python\",", true}},
+       AcceptsHunk{"            \"X-Vorn-Language\": \"Python\",", "            \"X-Tolvane-Language\": \"Python\",",
+       true}},
       {"sdk-identity-header-prefix", "a wrapper of another folder", {}, {}, "src/acme/mycore/client_wrapper.py", "", "",
-       AcceptsHunk{"            \"X-Vorn-Language\": \"Python\",", "            \"X-Tolvane-Language\": \"Python\",", false}},
-      {"sdk-name-version-headers", "tolvane's project name", {}, {{"pyproject.toml", "[project]\nname = \"acme-sdk\"\n"}},
+       AcceptsHunk{"            \"X-Vorn-Language\": \"Python\",", "            \"X-Tolvane-Language\": \"Python\",",
+       false}},
+      {"sdk-name-version-headers", "tolvane's project name", {}, {{"pyproject.toml",
+      "[project]\nname = \"acme-sdk\"\n"}},
        wrapper, "", "",
-       AcceptsHunk{"            \"X-Vorn-SDK-Name\": \"acme\",", "            \"X-Tolvane-SDK-Name\": \"acme-sdk\",", true}},
+       AcceptsHunk{"            \"X-Vorn-SDK-Name\": \"acme\",", "            \"X-Tolvane-SDK-Name\": \"acme-sdk\",",
+       true}},
       {"sdk-name-version-headers", "a name that is not the project's", {},
        {{"pyproject.toml", "[project]\nname = \"acme-sdk\"\n"}}, wrapper, "", "",
-       AcceptsHunk{"            \"X-Vorn-SDK-Name\": \"acme\",", "            \"X-Tolvane-SDK-Name\": \"other\",", false}},
+       AcceptsHunk{"            \"X-Vorn-SDK-Name\": \"acme\",", "            \"X-Tolvane-SDK-Name\": \"other\",",
+       false}},
       {"sdk-name-version-headers", "a version line the reference lacks", {}, {}, wrapper, "headers = {\n}", "",
        AcceptsLine{"            \"X-Tolvane-SDK-Version\": \"0.0.0\",", true}},
       {"sdk-name-version-headers", "a reference with a version line of its own", {}, {}, wrapper,

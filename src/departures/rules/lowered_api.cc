@@ -269,7 +269,8 @@ bool accept_rounded_int64_example(const FileView& view, std::string_view referen
 bool accept_pattern_narrowed_enum_example(const FileView& view, std::string_view reference_line,
                                           std::string_view tolvane_line) {
   if (view.path != "README.md" && view.path != "reference.md" && !view.path.ends_with("client.py")) return false;
-  const auto& examples = view.facts.narrowed_enum_examples.get([&] { return compute_narrowed_enum_examples(view.facts); });
+  const auto& examples =
+      view.facts.narrowed_enum_examples.get([&] { return compute_narrowed_enum_examples(view.facts); });
   if (examples.empty()) return false;
   std::string_view indentation = indentation_of(reference_line);
   std::string_view rest = reference_line.substr(indentation.size());

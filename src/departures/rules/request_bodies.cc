@@ -93,7 +93,8 @@ bool is_query_value_pair(const FileView& view, LineRange theirs, LineRange ours)
   auto reference_property = parse_body_property(reference_text);
   auto tolvane_property = parse_body_property(tolvane_text);
   if (!reference_property || !tolvane_property) return false;
-  if (reference_property->key != tolvane_property->key || reference_property->converted != tolvane_property->converted) {
+  if (reference_property->key != tolvane_property->key ||
+      reference_property->converted != tolvane_property->converted) {
     return false;
   }
   const std::string& vr = reference_property->value_name;

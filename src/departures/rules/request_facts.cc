@@ -53,8 +53,9 @@ std::map<std::string, std::set<std::string>> class_fields(const std::vector<Tree
   return fields;
 }
 
-std::map<std::string, std::set<std::string>> alias_fields(const std::map<std::string, std::string>& assignments,
-                                                           const std::map<std::string, std::set<std::string>>& classes) {
+using ClassFields = std::map<std::string, std::set<std::string>>;
+
+ClassFields alias_fields(const std::map<std::string, std::string>& assignments, const ClassFields& classes) {
   std::map<std::string, std::set<std::string>> aliases;
   for (const auto& [alias, target] : assignments) {
     std::set<std::string> visited;
