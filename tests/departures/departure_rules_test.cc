@@ -191,7 +191,8 @@ const Files kLiftedTree = {
     {"src/acme/raw_client.py",
      joined({"class RawAcmeApi:", "    def get_item(self, *, item_id: str) -> None:",
              "        _response = self._client_wrapper.httpx_client.request(",
-             "            f\"{encode_path_param(self._client_wrapper._tenant)}/items/{encode_path_param(item_id)}\","})},
+             "            f\"{encode_path_param(self._client_wrapper._tenant)}/items/"
+              "{encode_path_param(item_id)}\","})},
 };
 
 const std::string kLiftedReadme = joined({"client = AcmeApi(", "    base_url=\"https://yourhost.com/path/to/api\",",
