@@ -309,9 +309,10 @@ LocateResult locate_constant_header_docs_arguments(const FileView& view) {
   for (const auto& [header, value] : headers) {
     std::string_view bare = header;
     if (bare.starts_with("X-") || bare.starts_with("x-")) bare.remove_prefix(2);
-    std::string whole = header;
+    // A reserved word's escape ("_") is not part of the documented argument name.
+    std::string whole = naming::snake_identifier(header);
     while (whole.ends_with('_')) whole.pop_back();
-    for (const std::string& name : {naming::snake_identifier(bare), naming::snake_identifier(whole)}) {
+    for (const std::string& name : {naming::snake_identifier(bare), whole}) {
       names.insert(name);
       argument_lines.insert(name + "=\"" + value + "\",");
     }

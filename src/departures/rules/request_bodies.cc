@@ -25,7 +25,8 @@ constexpr std::string_view kConverter = "convert_and_respect_annotation_metadata
 std::vector<LineRange> body_property_ranges(const std::vector<std::string>& lines) {
   std::vector<LineRange> ranges;
   bool in_block = false;
-  std::optional<std::size_t> run;
+  bool in_run = false;
+  std::size_t run_start = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string& line = lines[i];
     if (!in_block) {
@@ -33,12 +34,13 @@ std::vector<LineRange> body_property_ranges(const std::vector<std::string>& line
       continue;
     }
     if (line == "            },") {
-      if (run) ranges.push_back({*run, i});
-      run.reset();
+      if (in_run) ranges.push_back({run_start, i});
+      in_run = false;
       in_block = false;
     } else if (line.starts_with("                \"")) {
-      if (run) ranges.push_back({*run, i});
-      run = i;
+      if (in_run) ranges.push_back({run_start, i});
+      in_run = true;
+      run_start = i;
     }
   }
   return ranges;
