@@ -585,9 +585,13 @@ TEST_P(DepartureRule, RecognisesExactlyItsDifference) {
 
 // The facts a rule consulted are kept: with both trees emptied and the document dropped, the second answer is
 // still the first. (The methods that use lifted fields are read anew on each call, so that rule is left out.)
-TEST_P(DepartureRule, ComputesItsFactsOncePerComparison) {
+class DepartureFactsOfRule : public ::testing::TestWithParam<RuleCase> {
+ protected:
+  static void SetUpTestSuite() { put_ruff_on_path(); }
+};
+
+TEST_P(DepartureFactsOfRule, ComputedOncePerComparison) {
   const RuleCase& c = GetParam();
-  if (c.id == "sdk-variable-docs-examples") GTEST_SKIP() << "reads the tree on every call";
   testing::TempDir reference;
   testing::TempDir tolvane;
   write_tree(reference, c.reference_tree);
@@ -611,6 +615,14 @@ std::string case_name(const ::testing::TestParamInfo<RuleCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRule, DepartureRule, ::testing::ValuesIn(rule_cases()), case_name);
+
+std::vector<RuleCase> cases_with_kept_facts() {
+  std::vector<RuleCase> cases = rule_cases();
+  std::erase_if(cases, [](const RuleCase& c) { return c.id == "sdk-variable-docs-examples"; });
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRule, DepartureFactsOfRule, ::testing::ValuesIn(cases_with_kept_facts()), case_name);
 
 // The positive cases as whole trees: the file pair with its context files written into both trees.
 struct EditedTrees {
