@@ -1,0 +1,199 @@
+// Departures on tolvane's own output: a generated SDK, copied as the reference and edited the way the
+// reference generator writes the documented difference, compares as matched through the rule, and no longer
+// does once an unrelated line is added to the same file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "compare/tree_comparison.h"
+#include "openapi/load/load_document.h"
+#include "parity/file_pair.h"
+#include "support/run_binary.h"
+#include "support/temp_dir.h"
+
+namespace tolvane::compare {
+namespace {
+
+constexpr std::string_view kSpec = R"(openapi: 3.0.3
+info:
+  title: Lantern Harbor
+  version: "1"
+paths:
+  /boats:
+    post:
+      operationId: createBoat
+      requestBody:
+        required: true
+        content:
+          application/json:
+            schema:
+              type: object
+              required: [name, options]
+              properties:
+                name:
+                  type: string
+                options:
+                  type: object
+                  additionalProperties: false
+      responses:
+        "200":
+          description: ok
+)";
+
+// One scripted edit of the reference copy and the departures it must produce.
+struct ScriptedEdit {
+  std::string label;
+  std::string file;
+  std::function<std::string(std::string)> edit;
+  // Each departure: id and a text that the tolvane line it is recorded at contains; `first_only` when the
+  // departure covers a region and is recorded once, at the first such line.
+  struct Expected {
+    std::string id;
+    std::string marker;
+    bool first_only = false;
+  };
+  std::vector<Expected> expected;
+};
+
+std::string replace_every(std::string text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+// The type-checking import block's lines in reverse order.
+std::string reverse_type_checking_block(std::string text) {
+  std::vector<std::string> lines = parity::split_lines(text);
+  auto start = std::find(lines.begin(), lines.end(), "if typing.TYPE_CHECKING:") + 1;
+  auto end = std::find_if(start, lines.end(), [](const std::string& line) { return !line.starts_with("    "); });
+  std::reverse(start, end);
+  std::string out;
+  for (std::size_t i = 0; i < lines.size(); ++i) out += (i > 0 ? "\n" : "") + lines[i];
+  return out;
+}
+
+std::vector<ScriptedEdit> scripted_edits() {
+  const std::string wrapper = "src/lantern_harbor/core/client_wrapper.py";
+  return {
+      {"identity headers under the reference's prefix", wrapper,
+       [](std::string text) { return replace_every(std::move(text), "\"X-Tolvane-", "\"X-Vorn-"); },
+       {{"sdk-identity-header-prefix", "\"X-Tolvane-"}}},
+      {"the reference's SDK name and version", wrapper,
+       [](std::string text) {
+         text = replace_every(std::move(text), "\"X-Tolvane-", "\"X-Vorn-");
+         text = replace_every(std::move(text), "\"X-Vorn-SDK-Name\": \"lantern_harbor\"",
+                              "\"X-Vorn-SDK-Name\": \"lantern-harbor\"");
+         return replace_every(std::move(text), "\"X-Vorn-SDK-Version\": \"0.0.0\"",
+                              "\"X-Vorn-SDK-Version\": \"1.4.0\"");
+       },
+       {{"sdk-identity-header-prefix", "\"X-Tolvane-Language\""},
+        {"sdk-identity-header-prefix", "\"X-Tolvane-Runtime\""},
+        {"sdk-identity-header-prefix", "\"X-Tolvane-Platform\""},
+        {"sdk-name-version-headers", "\"X-Tolvane-SDK-"}}},
+      {"another generator configuration", ".vorn/metadata.json",
+       [](std::string text) { return replace_every(std::move(text), "\"python_enums\"", "\"pydantic_v1\""); },
+       {{"vorn-metadata-generator-config", "\"enum_type\""}}},
+      {"type-checking imports in another order", "src/lantern_harbor/__init__.py", reverse_type_checking_block,
+       {{"init-type-checking-import-order", "    from ._default_clients", true}}},
+      {"the client class with its inner capital lowered", "README.md",
+       [](std::string text) { return replace_every(std::move(text), "LanternHarborApi", "LanternharborApi"); },
+       {{"readme-client-class-casing", "LanternHarborApi"}}},
+      {"the placeholder object over three lines", "README.md",
+       [](std::string text) {
+         text = replace_every(std::move(text), "\n    options={},",
+                              "\n    options={\n        \"key\": \"value\"\n    },");
+         return replace_every(std::move(text), "\n        options={},",
+                              "\n        options={\n            \"key\": \"value\"\n        },");
+       },
+       {{"closed-empty-object-example", "options={},", true}}},
+      {"the placeholder object in a docstring", "src/lantern_harbor/client.py",
+       [](std::string text) { return replace_every(std::move(text), "options={},", "options={\"key\": \"value\"},"); },
+       {{"closed-empty-object-example", "options={},"}}},
+  };
+}
+
+class GeneratedTree : public ::testing::TestWithParam<ScriptedEdit> {
+ protected:
+  static void SetUpTestSuite() {
+    const char* path = std::getenv("PATH");
+    const std::string venv = std::string(TOLVANE_SOURCE_DIR) + "/.venv/bin";
+    ::setenv("PATH", (venv + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
+    generated_ = new testing::TempDir();
+    generated_->write("openapi.yaml", kSpec);
+    testing::BinaryRun run = testing::run_tolvane({"generate", "--spec", (generated_->path() / "openapi.yaml").string(),
+                                                   "--output", (generated_->path() / "sdk").string()});
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+  }
+  static void TearDownTestSuite() {
+    delete generated_;
+    generated_ = nullptr;
+  }
+  static std::optional<openapi::OpenApi> document() {
+    auto loaded = openapi::load_document(generated_->path() / "openapi.yaml");
+    if (!loaded.ok()) return std::nullopt;
+    return std::move(*loaded);
+  }
+  static testing::TempDir* generated_;
+};
+
+testing::TempDir* GeneratedTree::generated_ = nullptr;
+
+void PrintTo(const ScriptedEdit& edit, std::ostream* out) { *out << edit.label; }
+void PrintTo(const TreeDeparture& departure, std::ostream* out) {
+  *out << departure.id << " at " << departure.file << ":" << departure.line;
+}
+
+TEST_P(GeneratedTree, EditedReferenceMatchesThroughTheRule) {
+  const ScriptedEdit& edit = GetParam();
+  testing::TempDir reference;
+  testing::TempDir tolvane;
+  const auto options = std::filesystem::copy_options::recursive;
+  std::filesystem::copy(generated_->path() / "sdk", reference.path(), options);
+  std::filesystem::copy(generated_->path() / "sdk", tolvane.path(), options);
+  const std::string original = tolvane.read(edit.file);
+  const std::string edited = edit.edit(original);
+  ASSERT_NE(edited, original) << "the edit changed nothing";
+  reference.write(edit.file, edited);
+
+  std::vector<TreeDeparture> expected;
+  const std::vector<std::string> lines = parity::split_lines(original);
+  for (const ScriptedEdit::Expected& departure : edit.expected) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].find(departure.marker) == std::string::npos) continue;
+      expected.push_back({departure.id, edit.file, i + 1});
+      if (departure.first_only) break;
+    }
+  }
+  auto by_place = [](const TreeDeparture& a, const TreeDeparture& b) {
+    return std::tie(a.file, a.line, a.id) < std::tie(b.file, b.line, b.id);
+  };
+  std::sort(expected.begin(), expected.end(), by_place);
+
+  auto matched = compare_trees(reference.path(), tolvane.path(), true, document());
+  ASSERT_TRUE(matched.ok());
+  EXPECT_TRUE(matched->differences.empty());
+  std::vector<TreeDeparture> departures = matched->departures;
+  std::sort(departures.begin(), departures.end(), by_place);
+  EXPECT_EQ(departures, expected);
+
+  const std::string unrelated = edit.file.ends_with(".py") ? "UNRELATED = 1" : "An unrelated line.";
+  tolvane.write(edit.file, original + (original.ends_with('\n') ? "" : "\n") + unrelated + "\n");
+  auto mismatched = compare_trees(reference.path(), tolvane.path(), true, document());
+  ASSERT_TRUE(mismatched.ok());
+  ASSERT_EQ(mismatched->differences.size(), 1u);
+  EXPECT_EQ(mismatched->differences[0].path, edit.file);
+  const auto* diff = std::get_if<TextDiff>(&mismatched->differences[0].kind);
+  ASSERT_NE(diff, nullptr);
+  ASSERT_TRUE(diff->diff.has_value());
+  EXPECT_NE(diff->diff->find("+ " + unrelated), std::string::npos) << *diff->diff;
+}
+
+INSTANTIATE_TEST_SUITE_P(ScriptedEdits, GeneratedTree, ::testing::ValuesIn(scripted_edits()));
+
+}  // namespace
+}  // namespace tolvane::compare
