@@ -18,7 +18,7 @@
 namespace tolvane::compare {
 namespace {
 
-constexpr std::string_view kSpec = R"(openapi: 3.0.3
+constexpr std::string_view kSpec = R"(openapi: 3.1.0
 info:
   title: Lantern Harbor
   version: "1"
@@ -26,22 +26,59 @@ paths:
   /boats:
     post:
       operationId: createBoat
+      parameters:
+        - name: limit
+          in: query
+          required: true
+          schema:
+            type: integer
       requestBody:
         required: true
         content:
           application/json:
             schema:
               type: object
-              required: [name, options]
+              required: [name, options, big, mode, limit]
               properties:
                 name:
                   type: string
                 options:
                   type: object
                   additionalProperties: false
+                big:
+                  type: integer
+                  format: int64
+                  example: 9223372036854775807
+                mode:
+                  allOf:
+                    - $ref: '#/components/schemas/Mode'
+                    - type: string
+                      pattern: '^s'
+                limit:
+                  type: integer
       responses:
         "200":
           description: ok
+  /events:
+    get:
+      operationId: streamEvents
+      responses:
+        "200":
+          description: ok
+          content:
+            text/event-stream:
+              schema:
+                $ref: '#/components/schemas/Event'
+components:
+  schemas:
+    Mode:
+      type: string
+      enum: [fast, slow]
+    Event:
+      type: object
+      properties:
+        id:
+          type: string
 )";
 
 // One scripted edit of the reference copy and the departures it must produce.
@@ -99,7 +136,7 @@ std::vector<ScriptedEdit> scripted_edits() {
        [](std::string text) { return replace_every(std::move(text), "\"python_enums\"", "\"pydantic_v1\""); },
        {{"vorn-metadata-generator-config", "\"enum_type\""}}},
       {"type-checking imports in another order", "src/lantern_harbor/__init__.py", reverse_type_checking_block,
-       {{"init-type-checking-import-order", "    from ._default_clients", true}}},
+       {{"init-type-checking-import-order", "    from .", true}}},
       {"the client class with its inner capital lowered", "README.md",
        [](std::string text) { return replace_every(std::move(text), "LanternHarborApi", "LanternharborApi"); },
        {{"readme-client-class-casing", "LanternHarborApi"}}},
@@ -114,6 +151,24 @@ std::vector<ScriptedEdit> scripted_edits() {
       {"the placeholder object in a docstring", "src/lantern_harbor/client.py",
        [](std::string text) { return replace_every(std::move(text), "options={},", "options={\"key\": \"value\"},"); },
        {{"closed-empty-object-example", "options={},"}}},
+      {"a 64-bit example rounded to a double", "README.md",
+       [](std::string text) { return replace_every(std::move(text), "=9223372036854775807", "=9223372036854776000"); },
+       {{"int64-example-rounded-out-of-range", "big=9223372036854775807,"}}},
+      {"the enum's first member where the pattern admits another", "README.md",
+       [](std::string text) {
+         return replace_every(std::move(text), "mode=CreateBoatRequestMode.SLOW,", "mode=CreateBoatRequestMode.FAST,");
+       },
+       {{"pattern-narrowed-enum-example", "mode=CreateBoatRequestMode.SLOW,"}}},
+      {"the query parameter's value in the body", "src/lantern_harbor/raw_client.py",
+       [](std::string text) {
+         return replace_every(std::move(text), "\"limit\": create_boat_request_limit,", "\"limit\": limit,");
+       },
+       {{"body-query-parameter-value", "\"limit\": create_boat_request_limit,", true}}},
+      {"a stream documented as bytes", "reference.md",
+       [](std::string text) {
+         return replace_every(std::move(text), "-> typing.Iterator[Event]</code>", "-> typing.Iterator[bytes]</code>");
+       },
+       {{"stream-reference-return-type", "-> typing.Iterator[Event]</code>"}}},
   };
 }
 
