@@ -22,11 +22,15 @@ constexpr std::string_view kSpec = R"(openapi: 3.1.0
 info:
   title: Lantern Harbor
   version: "1"
+security:
+  - first: []
+  - second: []
 paths:
   /boats:
     post:
       operationId: createBoat
       parameters:
+        - $ref: '#/components/parameters/AsOf'
         - name: limit
           in: query
           required: true
@@ -62,6 +66,8 @@ paths:
   /events:
     get:
       operationId: streamEvents
+      parameters:
+        - $ref: '#/components/parameters/AsOf'
       responses:
         "200":
           description: ok
@@ -70,6 +76,21 @@ paths:
               schema:
                 $ref: '#/components/schemas/Event'
 components:
+  securitySchemes:
+    first:
+      type: http
+      scheme: bearer
+    second:
+      type: http
+      scheme: bearer
+  parameters:
+    AsOf:
+      name: X-As-Of
+      in: header
+      required: false
+      schema:
+        type: string
+        format: date
   schemas:
     Mode:
       type: string
@@ -92,6 +113,7 @@ struct ScriptedEdit {
     std::string id;
     std::string marker;
     bool first_only = false;
+    std::size_t offset = 0;  // lines after the one holding the marker
   };
   std::vector<Expected> expected;
 };
@@ -169,6 +191,20 @@ std::vector<ScriptedEdit> scripted_edits() {
          return replace_every(std::move(text), "-> typing.Iterator[Event]</code>", "-> typing.Iterator[bytes]</code>");
        },
        {{"stream-reference-return-type", "-> typing.Iterator[Event]</code>"}}},
+      {"a date header passed as a placeholder", "src/lantern_harbor/client.py",
+       [](std::string text) {
+         text = replace_every(std::move(text), "as_of=datetime.date.fromisoformat(\"2023-01-15\"),",
+                              "as_of=\"YOUR_AS_OF\",");
+         return replace_every(std::move(text), "    import datetime\n\n    from lantern_harbor",
+                              "    from lantern_harbor");
+       },
+       {{"date-header-constructor-example", "    import datetime", true}}},
+      {"a shared credential keyword passed twice", "README.md",
+       [](std::string text) {
+         return replace_every(std::move(text), "    token=\"<token>\",\n",
+                              "    token=\"<token>\",\n    token=\"<token>\",\n");
+       },
+       {{"repeated-credential-example-keyword", "    token=\"<token>\",", true, 1}}},
   };
 }
 
@@ -220,7 +256,7 @@ TEST_P(GeneratedTree, EditedReferenceMatchesThroughTheRule) {
   for (const ScriptedEdit::Expected& departure : edit.expected) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
       if (lines[i].find(departure.marker) == std::string::npos) continue;
-      expected.push_back({departure.id, edit.file, i + 1});
+      expected.push_back({departure.id, edit.file, i + 1 + departure.offset});
       if (departure.first_only) break;
     }
   }
