@@ -63,6 +63,35 @@ paths:
       responses:
         "200":
           description: ok
+  /files:
+    post:
+      operationId: uploadFile
+      parameters:
+        - $ref: '#/components/parameters/AsOf'
+      requestBody:
+        required: true
+        content:
+          application/json:
+            schema:
+              type: string
+              format: binary
+      responses:
+        "200":
+          description: ok
+  /users:
+    post:
+      operationId: createUser
+      parameters:
+        - $ref: '#/components/parameters/AsOf'
+      requestBody:
+        required: true
+        content:
+          application/json:
+            schema:
+              $ref: '#/components/schemas/CreateUserRequest'
+      responses:
+        "200":
+          description: ok
   /events:
     get:
       operationId: streamEvents
@@ -92,6 +121,16 @@ components:
         type: string
         format: date
   schemas:
+    CreateUserRequest:
+      $ref: '#/components/schemas/User'
+    User:
+      type: object
+      required: [handle, email]
+      properties:
+        handle:
+          type: string
+        email:
+          type: string
     Mode:
       type: string
       enum: [fast, slow]
@@ -205,6 +244,22 @@ std::vector<ScriptedEdit> scripted_edits() {
                               "    token=\"<token>\",\n    token=\"<token>\",\n");
        },
        {{"repeated-credential-example-keyword", "    token=\"<token>\",", true, 1}}},
+      {"a bytes body sent as JSON documented as a string", "reference.md",
+       [](std::string text) {
+         text = replace_every(std::move(text), "request=b\"string\",", "request=\"string\",");
+         return replace_every(std::move(text), "**request:** `bytes`", "**request:** `str`");
+       },
+       {{"binary-json-body-example", "request=b\"string\",", true}}},
+      {"a bytes body sent as JSON in a docstring", "src/lantern_harbor/client.py",
+       [](std::string text) { return replace_every(std::move(text), "request=b\"string\",", "request=\"string\","); },
+       {{"binary-json-body-example", "request=b\"string\",", true}}},
+      {"an aliased body documented as one request argument", "reference.md",
+       [](std::string text) {
+         return replace_every(std::move(text),
+                              "**handle:** `str` \n    \n</dd>\n</dl>\n\n<dl>\n<dd>\n\n**email:** `str` \n",
+                              "**request:** `CreateUserRequest` \n");
+       },
+       {{"request-alias-reference-parameters", "**handle:** `str` ", true}}},
   };
 }
 
@@ -248,7 +303,7 @@ TEST_P(GeneratedTree, EditedReferenceMatchesThroughTheRule) {
   std::filesystem::copy(generated_->path() / "sdk", tolvane.path(), options);
   const std::string original = tolvane.read(edit.file);
   const std::string edited = edit.edit(original);
-  ASSERT_NE(edited, original) << "the edit changed nothing";
+  ASSERT_TRUE(edited != original) << "the edit changed nothing";
   reference.write(edit.file, edited);
 
   std::vector<TreeDeparture> expected;
