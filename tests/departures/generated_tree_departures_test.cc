@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -340,6 +343,64 @@ TEST_P(GeneratedTree, EditedReferenceMatchesThroughTheRule) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ScriptedEdits, GeneratedTree, ::testing::ValuesIn(scripted_edits()));
+
+}  // namespace
+}  // namespace tolvane::compare
+
+namespace tolvane::compare {
+namespace {
+
+double seconds_of(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A corpus SDK against a reference copy with departures in several files and an unexplained change in every
+// raw client: every rule is tried on many file pairs, yet its facts are computed once, so the comparison
+// costs a small multiple of reading the two trees.
+TEST(GeneratedCorpusTree, ComparingWithEveryRuleActiveCostsASmallMultipleOfReadingTheTrees) {
+  const char* path = std::getenv("PATH");
+  const std::string venv = std::string(TOLVANE_SOURCE_DIR) + "/.venv/bin";
+  ::setenv("PATH", (venv + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
+  const std::string spec = std::string(TOLVANE_SOURCE_DIR) + "/../shared/corpus/twilio_messaging_v1.json";
+  testing::TempDir reference;
+  testing::TempDir tolvane;
+  testing::BinaryRun run = testing::run_tolvane({"generate", "--spec", spec, "--output", tolvane.path().string()});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  std::filesystem::copy(tolvane.path(), reference.path(), std::filesystem::copy_options::recursive);
+  const std::string wrapper = "src/twilio_messaging/core/client_wrapper.py";
+  reference.write(wrapper, replace_every(tolvane.read(wrapper), "\"X-Tolvane-", "\"X-Vorn-"));
+  reference.write("README.md", replace_every(tolvane.read("README.md"), "TwilioMessagingApi", "TwiliomessagingApi"));
+  std::size_t raw_clients = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(tolvane.path())) {
+    if (entry.path().filename() != "raw_client.py") continue;
+    std::ofstream(entry.path(), std::ios::app) << "UNRELATED = 1\n";
+    ++raw_clients;
+  }
+  ASSERT_GT(raw_clients, 5u);
+
+  auto document = openapi::load_document(spec);
+  ASSERT_TRUE(document.ok());
+  std::optional<TreeComparison> compared;
+  const double comparing = seconds_of([&] {
+    auto result = compare_trees(reference.path(), tolvane.path(), false, std::move(*document));
+    ASSERT_TRUE(result.ok());
+    compared = std::move(*result);
+  });
+  const double reading = seconds_of([&] {
+    for (const testing::TempDir* tree : {&reference, &tolvane}) {
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(tree->path())) {
+        if (entry.is_regular_file()) (void)tree->read(std::filesystem::relative(entry.path(), tree->path()));
+      }
+    }
+  });
+  ASSERT_TRUE(compared.has_value());
+  EXPECT_EQ(compared->differences.size(), raw_clients);
+  EXPECT_FALSE(compared->departures.empty());
+  std::cout << "comparing " << comparing << " s, reading both trees " << reading << " s\n";
+  EXPECT_LT(comparing, 20 * reading + 0.5);
+}
 
 }  // namespace
 }  // namespace tolvane::compare
