@@ -16,7 +16,7 @@
 #include "support/temp_dir.h"
 
 namespace tolvane::compare {
-void PrintTo(const TreeDeparture& departure, std::ostream* out) {
+inline void PrintTo(const TreeDeparture& departure, std::ostream* out) {
   *out << departure.id << " at " << departure.file << ":" << departure.line;
 }
 }  // namespace tolvane::compare

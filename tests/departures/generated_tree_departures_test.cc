@@ -19,6 +19,12 @@
 #include "support/temp_dir.h"
 
 namespace tolvane::compare {
+
+// Shown by gtest in failure messages; the same definition as in the rule table's test.
+inline void PrintTo(const TreeDeparture& departure, std::ostream* out) {
+  *out << departure.id << " at " << departure.file << ":" << departure.line;
+}
+
 namespace {
 
 constexpr std::string_view kSpec = R"(openapi: 3.1.0
@@ -293,9 +299,6 @@ class GeneratedTree : public ::testing::TestWithParam<ScriptedEdit> {
 testing::TempDir* GeneratedTree::generated_ = nullptr;
 
 void PrintTo(const ScriptedEdit& edit, std::ostream* out) { *out << edit.label; }
-void PrintTo(const TreeDeparture& departure, std::ostream* out) {
-  *out << departure.id << " at " << departure.file << ":" << departure.line;
-}
 
 TEST_P(GeneratedTree, EditedReferenceMatchesThroughTheRule) {
   const ScriptedEdit& edit = GetParam();
