@@ -40,6 +40,12 @@ paths:
       operationId: createBoat
       parameters:
         - $ref: '#/components/parameters/AsOf'
+        - name: X-Api-Version
+          in: header
+          required: true
+          schema:
+            type: string
+            default: "2024-01-01"
         - name: limit
           in: query
           required: true
@@ -69,6 +75,14 @@ paths:
                       pattern: '^s'
                 limit:
                   type: integer
+      responses:
+        "200":
+          description: ok
+  /docks:
+    get:
+      operationId: listDocks
+      parameters:
+        - $ref: '#/components/parameters/AsOf'
       responses:
         "200":
           description: ok
@@ -269,6 +283,14 @@ std::vector<ScriptedEdit> scripted_edits() {
                               "**request:** `CreateUserRequest` \n");
        },
        {{"request-alias-reference-parameters", "**handle:** `str` ", true}}},
+      {"a constant header passed in the method snippets", "README.md",
+       [](std::string text) {
+         text = replace_every(std::move(text), "client.create_boat(\n    limit=",
+                              "client.create_boat(\n    api_version=\"2024-01-01\",\n    limit=");
+         return replace_every(std::move(text), "client.create_boat(\n        limit=",
+                              "client.create_boat(\n        api_version=\"2024-01-01\",\n        limit=");
+       },
+       {{"constant-header-docs-arguments", "client.create_boat(", true, 1}}},
   };
 }
 
