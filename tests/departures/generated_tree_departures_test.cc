@@ -429,3 +429,33 @@ TEST(GeneratedCorpusTree, ComparingWithEveryRuleActiveCostsASmallMultipleOfReadi
 
 }  // namespace
 }  // namespace tolvane::compare
+
+namespace tolvane::compare {
+namespace {
+
+// Two unrelated SDKs: every rule is tried on pairs of files that share nothing, and every rule declines.
+TEST(GeneratedCorpusTree, UnrelatedSdksDeclineEveryRule) {
+  const char* path = std::getenv("PATH");
+  const std::string venv = std::string(TOLVANE_SOURCE_DIR) + "/.venv/bin";
+  ::setenv("PATH", (venv + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
+  const std::string corpus = std::string(TOLVANE_SOURCE_DIR) + "/../shared/corpus/";
+  testing::TempDir reference;
+  testing::TempDir tolvane;
+  for (const auto& [spec, tree] : {std::pair{"petstore-expanded.yaml", &reference},
+                                   std::pair{"twilio_messaging_v1.json", &tolvane}}) {
+    testing::BinaryRun run =
+        testing::run_tolvane({"generate", "--spec", corpus + spec, "--output", tree->path().string()});
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+  }
+  auto document = openapi::load_document(corpus + "twilio_messaging_v1.json");
+  ASSERT_TRUE(document.ok());
+  auto compared = compare_trees(reference.path(), tolvane.path(), false, std::move(*document));
+  ASSERT_TRUE(compared.ok());
+  EXPECT_FALSE(compared->differences.empty());
+  for (const TreeDeparture& departure : compared->departures) {
+    ADD_FAILURE() << "explained by " << departure.id << " at " << departure.file << ":" << departure.line;
+  }
+}
+
+}  // namespace
+}  // namespace tolvane::compare
