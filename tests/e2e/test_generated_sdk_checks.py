@@ -33,7 +33,13 @@ def _expected_ruff_finding(finding: typing.Dict[str, typing.Any]) -> bool:
     return finding["code"] == "I001" or (finding["code"] == "F401" and "`json`" in finding["message"])
 
 
-@pytest.fixture(scope="module", params=SPECS, ids=lambda path: path.name)
+# The spec that each generated output came from.
+SPEC_OF: typing.Dict[pathlib.Path, pathlib.Path] = {}
+
+
+@pytest.fixture(
+    scope="module", params=SPECS, ids=lambda path: path.parent.name if path.name == "openapi.yaml" else path.name
+)
 def generated(request: pytest.FixtureRequest, tmp_path_factory: pytest.TempPathFactory) -> pathlib.Path:
     spec: pathlib.Path = request.param
     output = tmp_path_factory.mktemp(spec.stem.replace(".", "_"))
@@ -42,6 +48,7 @@ def generated(request: pytest.FixtureRequest, tmp_path_factory: pytest.TempPathF
         assert result.returncode == 1 and REFUSED[spec.name] in result.stderr, result.stderr
         pytest.skip(f"{spec.name} is refused on purpose")
     assert result.returncode == 0, result.stderr
+    SPEC_OF[output] = spec
     return output
 
 
@@ -104,3 +111,19 @@ def test_mypy_is_clean(generated: pathlib.Path, tmp_path: pathlib.Path) -> None:
         cwd=generated, capture_output=True, text=True, timeout=600,
     )  # fmt: skip
     assert result.returncode == 0, result.stdout + result.stderr
+
+
+def test_a_second_generation_writes_the_same_bytes(generated: pathlib.Path, tmp_path: pathlib.Path) -> None:
+    generated_sdk.generate_or_fail(SPEC_OF[generated], tmp_path / "again")
+
+    def files(root: pathlib.Path) -> typing.Dict[str, bytes]:
+        # The project's own tests, run above, leave Python's byte-code caches beside them.
+        return {
+            path.relative_to(root).as_posix(): path.read_bytes()
+            for path in root.rglob("*")
+            if path.is_file() and "__pycache__" not in path.parts
+        }
+
+    first, second = files(generated), files(tmp_path / "again")
+    assert sorted(first) == sorted(second)
+    assert [name for name in first if first[name] != second[name]] == []
