@@ -1,9 +1,10 @@
-// The rule table. Each entry's hooks are filled in as its rule is built; until then the rule recognises
-// nothing, so every difference it would explain stays a mismatch.
+// The rule table: each id with the hooks of its rule.
 #include "departures/departure_rules.h"
 
 #include <algorithm>
 #include <utility>
+
+#include "departures/rules/rule_hooks.h"
 
 namespace tolvane::departures {
 
@@ -15,30 +16,33 @@ struct RuleEntry {
 };
 
 constexpr std::array<RuleEntry, kDepartureRuleCount> kRules = {{
-    {"binary-json-body-example", {}},
-    {"body-query-parameter-value", {}},
-    {"closed-empty-object-example", {}},
-    {"constant-header-docs-arguments", {}},
-    {"date-header-constructor-example", {}},
-    {"docstring-literal-dollar-escape", {}},
-    {"empty-namespace-package", {}},
-    {"flat-pagination-pager-docs", {}},
-    {"init-type-checking-import-order", {}},
-    {"int64-example-rounded-out-of-range", {}},
-    {"lifted-base-path-docs-examples", {}},
-    {"lifted-base-path-positional-example", {}},
-    {"multipart-object-required-file-example", {}},
-    {"nullable-items-docs", {}},
-    {"pattern-narrowed-enum-example", {}},
-    {"readme-client-class-casing", {}},
-    {"repeated-credential-example-keyword", {}},
-    {"request-alias-reference-parameters", {}},
-    {"sdk-identity-header-prefix", {}},
-    {"sdk-name-version-headers", {}},
-    {"sdk-variable-docs-examples", {}},
-    {"stream-reference-return-type", {}},
-    {"union-value-wrapper-docs-example", {}},
-    {"vorn-metadata-generator-config", {}},
+    {"binary-json-body-example", {.locate = locate_binary_json_body_example}},
+    {"body-query-parameter-value", {.locate = locate_body_query_parameter_value}},
+    {"closed-empty-object-example",
+     {.locate = locate_closed_empty_object_example, .accept_hunk = accept_closed_empty_object_line}},
+    {"constant-header-docs-arguments", {.locate = locate_constant_header_docs_arguments}},
+    {"date-header-constructor-example", {.locate = locate_date_header_constructor_example}},
+    {"docstring-literal-dollar-escape", {.accept_hunk = accept_docstring_dollar_escape}},
+    {"empty-namespace-package",
+     {.locate = locate_empty_namespace_package, .accept_unpaired_file = accept_empty_namespace_file}},
+    {"flat-pagination-pager-docs", {.locate = locate_flat_pagination_docs}},
+    {"init-type-checking-import-order", {.locate = locate_type_checking_import_order}},
+    {"int64-example-rounded-out-of-range", {.accept_hunk = accept_rounded_int64_example}},
+    {"lifted-base-path-docs-examples", {.locate = locate_lifted_base_path_docs_examples}},
+    {"lifted-base-path-positional-example", {.accept_hunk = accept_lifted_positional_example}},
+    {"multipart-object-required-file-example", {.locate = locate_multipart_required_file_example}},
+    {"nullable-items-docs", {.locate = locate_nullable_items_docs}},
+    {"pattern-narrowed-enum-example", {.accept_hunk = accept_pattern_narrowed_enum_example}},
+    {"readme-client-class-casing", {.accept_hunk = accept_client_class_casing}},
+    {"repeated-credential-example-keyword", {.locate = locate_repeated_credential_keyword}},
+    {"request-alias-reference-parameters", {.locate = locate_request_alias_reference_parameters}},
+    {"sdk-identity-header-prefix", {.accept_hunk = accept_identity_header_prefix}},
+    {"sdk-name-version-headers",
+     {.accept_hunk = accept_name_version_header_pair, .accept_line = accept_name_version_header_line}},
+    {"sdk-variable-docs-examples", {.locate = locate_sdk_variable_docs_examples}},
+    {"stream-reference-return-type", {.accept_hunk = accept_stream_return_type}},
+    {"union-value-wrapper-docs-example", {.locate = locate_union_value_wrapper_example}},
+    {"vorn-metadata-generator-config", {.locate = locate_metadata_generator_config}},
 }};
 
 template <std::size_t... I>

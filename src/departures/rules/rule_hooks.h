@@ -1,0 +1,62 @@
+// The hooks of every departure rule, one group per file of this folder; the rule table points at them.
+#pragma once
+
+#include <string_view>
+
+#include "departures/departure_rules.h"
+
+namespace tolvane::departures {
+
+// Package structure.
+LocateResult locate_empty_namespace_package(const FileView& view);
+bool accept_empty_namespace_file(const DepartureFacts& facts, std::string_view path, bool only_in_tolvane);
+
+// Identity headers and generator metadata.
+bool accept_identity_header_prefix(const FileView& view, std::string_view reference_line,
+                                   std::string_view tolvane_line);
+bool accept_name_version_header_pair(const FileView& view, std::string_view reference_line,
+                                     std::string_view tolvane_line);
+bool accept_name_version_header_line(const FileView& view, std::string_view tolvane_line);
+LocateResult locate_metadata_generator_config(const FileView& view);
+LocateResult locate_constant_header_docs_arguments(const FileView& view);
+
+// Base-path and SDK-variable documentation.
+bool accept_lifted_positional_example(const FileView& view, std::string_view reference_line,
+                                      std::string_view tolvane_line);
+LocateResult locate_sdk_variable_docs_examples(const FileView& view);
+LocateResult locate_lifted_base_path_docs_examples(const FileView& view);
+
+// Example values judged against the document.
+bool accept_docstring_dollar_escape(const FileView& view, std::string_view reference_line,
+                                    std::string_view tolvane_line);
+bool accept_rounded_int64_example(const FileView& view, std::string_view reference_line,
+                                  std::string_view tolvane_line);
+bool accept_pattern_narrowed_enum_example(const FileView& view, std::string_view reference_line,
+                                          std::string_view tolvane_line);
+
+// Request-body examples.
+LocateResult locate_binary_json_body_example(const FileView& view);
+LocateResult locate_multipart_required_file_example(const FileView& view);
+LocateResult locate_request_alias_reference_parameters(const FileView& view);
+
+// Example values.
+LocateResult locate_closed_empty_object_example(const FileView& view);
+bool accept_closed_empty_object_line(const FileView& view, std::string_view reference_line,
+                                     std::string_view tolvane_line);
+LocateResult locate_date_header_constructor_example(const FileView& view);
+LocateResult locate_repeated_credential_keyword(const FileView& view);
+LocateResult locate_union_value_wrapper_example(const FileView& view);
+
+// Documentation and signatures.
+bool accept_client_class_casing(const FileView& view, std::string_view reference_line,
+                                std::string_view tolvane_line);
+bool accept_stream_return_type(const FileView& view, std::string_view reference_line,
+                               std::string_view tolvane_line);
+LocateResult locate_flat_pagination_docs(const FileView& view);
+LocateResult locate_nullable_items_docs(const FileView& view);
+
+// Request bodies and lazy-import blocks.
+LocateResult locate_body_query_parameter_value(const FileView& view);
+LocateResult locate_type_checking_import_order(const FileView& view);
+
+}  // namespace tolvane::departures

@@ -1,0 +1,197 @@
+// Text helpers shared by the departure rules.
+#include "departures/rules/rule_text.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/unicode.h"
+#include "platform/utf8.h"
+
+namespace tolvane::departures {
+
+namespace {
+
+// The byte length of the white-space character that starts at `at`, or 0.
+std::size_t white_space_at(std::string_view text, std::size_t at) {
+  const auto byte = static_cast<unsigned char>(text[at]);
+  if (byte < 0x80) return platform::is_white_space(byte) ? 1 : 0;
+  std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+  if (at + length > text.size()) return 0;
+  std::u32string decoded = platform::decode_utf8(text.substr(at, length));
+  return decoded.size() == 1 && platform::is_white_space(decoded[0]) ? length : 0;
+}
+
+// The byte length of the white-space character that ends just before `end`, or 0.
+std::size_t white_space_before(std::string_view text, std::size_t end) {
+  std::size_t start = end - 1;
+  while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80 && end - start < 4) --start;
+  std::size_t length = white_space_at(text, start);
+  return start + length == end ? length : 0;
+}
+
+bool is_identifier_char(char32_t c) { return c == U'_' || platform::is_alphanumeric(c); }
+
+}  // namespace
+
+std::string_view trim_start(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t length = white_space_at(text, at);
+    if (length == 0) break;
+    at += length;
+  }
+  return text.substr(at);
+}
+
+std::string_view trim_end(std::string_view text) {
+  std::size_t end = text.size();
+  while (end > 0) {
+    std::size_t length = white_space_before(text, end);
+    if (length == 0) break;
+    end -= length;
+  }
+  return text.substr(0, end);
+}
+
+std::string_view trim_text(std::string_view text) { return trim_end(trim_start(text)); }
+
+std::string_view indentation_of(std::string_view line) {
+  return line.substr(0, line.size() - trim_start(line).size());
+}
+
+std::string_view rest_of(std::string_view line) { return trim_start(line); }
+
+std::vector<std::string> text_lines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) {
+      lines.emplace_back(text.substr(start));
+      break;
+    }
+    std::string_view line = text.substr(start, end - start);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    lines.emplace_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::string replace_all(std::string_view text, std::string_view from, std::string_view to) {
+  if (from.empty()) return std::string(text);
+  std::string out;
+  std::size_t start = 0;
+  for (std::size_t at = text.find(from); at != std::string_view::npos; at = text.find(from, start)) {
+    out.append(text.substr(start, at - start)).append(to);
+    start = at + from.size();
+  }
+  out.append(text.substr(start));
+  return out;
+}
+
+std::optional<std::string> read_text_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return std::move(buffer).str();
+}
+
+bool is_client_constructor_line(std::string_view text) {
+  if (!text.starts_with("client = ") || !text.ends_with('(') || text.size() < 11) return false;
+  std::u32string name = platform::decode_utf8(text.substr(9, text.size() - 10));
+  for (char32_t c : name) {
+    if (!is_identifier_char(c)) return false;
+  }
+  return true;
+}
+
+bool is_client_call_line(std::string_view line) {
+  std::string_view rest = rest_of(line);
+  if (rest.starts_with("await ")) rest.remove_prefix(6);
+  return rest.size() >= 7 && rest.starts_with("client.");
+}
+
+std::optional<std::pair<std::string_view, std::string_view>> parse_keyword_line(std::string_view line,
+                                                                                 std::string_view suffix) {
+  std::string_view indent = indentation_of(line);
+  std::string_view rest = line.substr(indent.size());
+  std::size_t equals = rest.find('=');
+  if (equals == std::string_view::npos || equals == 0) return std::nullopt;
+  std::string_view name = rest.substr(0, equals);
+  auto ascii_letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+  if (!ascii_letter(name[0])) return std::nullopt;
+  for (char c : name) {
+    if (!ascii_letter(c) && !(c >= '0' && c <= '9')) return std::nullopt;
+  }
+  if (rest.substr(equals + 1) != suffix) return std::nullopt;
+  return std::pair{indent, name};
+}
+
+std::vector<std::string_view> split_identifier_tokens(std::string_view text) {
+  std::vector<std::string_view> tokens;
+  std::size_t at = 0;
+  std::size_t run_start = std::string_view::npos;
+  while (at < text.size()) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    std::size_t length = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+    if (at + length > text.size()) length = text.size() - at;
+    std::u32string decoded = platform::decode_utf8(text.substr(at, length));
+    bool identifier = decoded.size() == 1 && is_identifier_char(decoded[0]);
+    if (identifier) {
+      if (run_start == std::string_view::npos) run_start = at;
+    } else {
+      if (run_start != std::string_view::npos) tokens.push_back(text.substr(run_start, at - run_start));
+      run_start = std::string_view::npos;
+      tokens.push_back(text.substr(at, length));
+    }
+    at += length;
+  }
+  if (run_start != std::string_view::npos) tokens.push_back(text.substr(run_start));
+  return tokens;
+}
+
+std::optional<CallText> parse_call(std::string_view text) {
+  std::size_t open = text.find('(');
+  if (open == std::string_view::npos) return std::nullopt;
+  CallText call{std::string(text.substr(0, open)), {}};
+  int depth = 0;
+  char quote = 0;
+  bool escaped = false;
+  std::size_t start = open + 1;
+  for (std::size_t i = open; i < text.size(); ++i) {
+    char c = text[i];
+    if (quote != 0) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == quote) {
+        quote = 0;
+      }
+      continue;
+    }
+    if (c == '\'' || c == '"') {
+      quote = c;
+    } else if (c == '(' || c == '[' || c == '{') {
+      ++depth;
+    } else if (c == ')' || c == ']' || c == '}') {
+      if (depth == 0) return std::nullopt;
+      if (depth >= 2) {
+        --depth;
+        continue;
+      }
+      if (c != ')' || i + 1 != text.size()) return std::nullopt;
+      if (i > start) call.arguments.emplace_back(text.substr(start, i - start));
+      return call;
+    } else if (c == ',' && depth == 1) {
+      if (i > start) call.arguments.emplace_back(text.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace tolvane::departures

@@ -1,0 +1,54 @@
+// Text helpers shared by the departure rules: trimming, line splitting, calls and tokens of generated code.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tolvane::departures {
+
+// Unicode white space removed at both ends, at the start, or at the end.
+std::string_view trim_text(std::string_view text);
+std::string_view trim_start(std::string_view text);
+std::string_view trim_end(std::string_view text);
+
+// The leading white space of a line, and the line without it.
+std::string_view indentation_of(std::string_view line);
+std::string_view rest_of(std::string_view line);
+
+// Lines split at "\n", a "\r" before it dropped; no empty last line after a final "\n".
+std::vector<std::string> text_lines(std::string_view text);
+
+// The text with every occurrence of `from` replaced by `to`.
+std::string replace_all(std::string_view text, std::string_view from, std::string_view to);
+
+// A whole file as text, or none when it cannot be read.
+std::optional<std::string> read_text_file(const std::filesystem::path& path);
+
+// "client = Name(" with nothing before or after; the name alphanumeric or "_".
+bool is_client_constructor_line(std::string_view text);
+
+// A line whose rest, after an optional "await ", begins with "client." and has at least 7 characters.
+bool is_client_call_line(std::string_view line);
+
+// The indentation and name of "name=suffix" (an ASCII identifier before the first "=").
+std::optional<std::pair<std::string_view, std::string_view>> parse_keyword_line(std::string_view line,
+                                                                                 std::string_view suffix);
+
+// Runs of identifier characters as one token each; every other character a token of its own.
+std::vector<std::string_view> split_identifier_tokens(std::string_view text);
+
+// A call split at its top-level commas: the callee and the non-empty argument texts as written.
+struct CallText {
+  std::string callee;
+  std::vector<std::string> arguments;
+};
+std::optional<CallText> parse_call(std::string_view text);
+
+// Lines equal in number and byte for byte.
+inline bool same_lines(const std::vector<std::string>& a, const std::vector<std::string>& b) { return a == b; }
+
+}  // namespace tolvane::departures

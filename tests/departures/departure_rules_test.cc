@@ -1,0 +1,770 @@
+// Every departure rule on the smallest pair of files that shows its difference, and on a pair that looks like
+// it but is not it.
+#include "departures/departure_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "compare/tree_comparison.h"
+#include "openapi/load/load_document.h"
+#include "parity/file_pair.h"
+#include "support/temp_dir.h"
+
+namespace tolvane::compare {
+inline void PrintTo(const TreeDeparture& departure, std::ostream* out) {
+  *out << departure.id << " at " << departure.file << ":" << departure.line;
+}
+}  // namespace tolvane::compare
+
+namespace tolvane::departures {
+
+void PrintTo(const LineWindow& window, std::ostream* out) {
+  *out << "{" << window.reference_start << ", " << window.reference_end << ", " << window.tolvane_start << ", "
+       << window.tolvane_end << "}";
+}
+
+namespace {
+
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+// What the case asks of the rule's hooks.
+struct Locates {
+  std::optional<LineWindow> window;
+};
+struct AcceptsHunk {
+  std::string reference_line;
+  std::string tolvane_line;
+  bool accepted;
+};
+struct AcceptsLine {
+  std::string tolvane_line;
+  bool accepted;
+};
+struct AcceptsUnpaired {
+  std::string path;
+  bool only_in_tolvane;
+  bool accepted;
+};
+using Probe = std::variant<Locates, AcceptsHunk, AcceptsLine, AcceptsUnpaired>;
+
+struct RuleCase {
+  std::string id;
+  std::string label;
+  Files reference_tree;
+  Files tolvane_tree;
+  std::string path;
+  std::string reference_text;
+  std::string tolvane_text;
+  Probe probe;
+};
+
+std::string joined(std::initializer_list<std::string_view> lines) {
+  std::string text;
+  for (std::string_view line : lines) {
+    if (!text.empty()) text += '\n';
+    text += line;
+  }
+  return text;
+}
+
+// A document with a string const, an int64 example and an enum whose pattern rejects its first member.
+constexpr std::string_view kSpec = R"(openapi: 3.1.0
+info:
+  title: Acme
+  version: "1"
+paths: {}
+components:
+  schemas:
+    Mode:
+      type: string
+      enum: [fast, slow]
+    Job:
+      type: object
+      properties:
+        shell:
+          type: string
+          const: $PS1
+        big:
+          type: integer
+          format: int64
+          example: 9223372036854775807
+        mode:
+          allOf:
+            - $ref: '#/components/schemas/Mode'
+            - type: string
+              pattern: '^s'
+)";
+
+const std::string kUploadRaw = joined({
+    "class RawFilesClient:",
+    "    def upload(",
+    "        self,",
+    "        *,",
+    "        request: bytes,",
+    "    ) -> None:",
+    "        _response = self._client_wrapper.httpx_client.request(",
+    "            json=request,",
+    "            headers={",
+    "                \"content-type\": \"application/json\",",
+    "            },",
+    "        )",
+});
+
+std::string upload_client(std::string_view argument, bool in_examples) {
+  return joined({"class FilesClient:", "    def upload(self, *, request: bytes) -> None:", "        \"\"\"",
+                 in_examples ? "        Examples" : "        Upload.", "        --------",
+                 "        client.files.upload(",
+                 argument, "        )", "        \"\"\""});
+}
+
+std::string search_raw(std::string_view body_value) {
+  return joined({"class RawAcmeApi:", "    def search(", "        self,", "        *,", "        limit: int,",
+                 "        body_limit: int,", "    ) -> None:",
+                 "        _response = self._client_wrapper.httpx_client.request(", "            params={",
+                 "                \"limit\": limit,", "            },", "            json={", body_value,
+                 "            },", "        )"});
+}
+
+std::string date_client(std::string_view head, std::string_view argument) {
+  return std::string(head) + joined({"class AcmeApi:", "    def __init__(", "        self,", "        *,",
+                                     "        as_of: typing.Optional[dt.date] = None,", "    ):", "        \"\"\"",
+                                     "        client = AcmeApi(", argument, "        )", "        \"\"\""});
+}
+
+std::string dollar_client(bool in_examples, std::string_view argument) {
+  return joined({"    def run(self):", "        \"\"\"", in_examples ? "        Examples" : "        Runs.",
+                 "        --------", "        client.run(", argument, "        )", "        \"\"\""});
+}
+
+constexpr std::string_view kEscapedDollar = "            shell=\"\\\\$PS1\",";
+constexpr std::string_view kPlainDollar = "            shell=\"$PS1\",";
+
+const Files kEmptyNamespaceTolvane = {
+    {"src/acme/client.py", "from .core.client_wrapper import SyncClientWrapper\nclass AcmeApi:\n    pass\n"},
+    {"src/acme/__init__.py", "from . import _\n"},
+    {"src/acme/_/client.py", "from ..core.client_wrapper import SyncClientWrapper\nclass UnderscoreClient:\n"},
+    {"src/acme/_/__init__.py", "from .client import UnderscoreClient\n"},
+    {"src/acme/_/raw_client.py", "class RawUnderscoreClient:\n    pass\n"},
+};
+
+Files empty_namespace_reference(std::string_view raw_client) {
+  return {
+      {"src/acme/client.py", "from ..core.client_wrapper import SyncClientWrapper\nclass UnderscoreClient:\n"},
+      {"src/acme/__init__.py", "\n\nfrom .client import UnderscoreClient\n"},
+      {"src/acme/raw_client.py", std::string(raw_client)},
+  };
+}
+
+const std::string kPagerReadme = joined({
+    "## Usage",
+    "- [Pagination](#pagination)",
+    "client = AcmeApi(",
+    "    ...,",
+    ")",
+    "pager = client.items.list(limit=1)",
+    "print(pager.response)  # access the typed response for the first page",
+    "for item in pager:",
+    "    print(item)  # access the underlying object(s)",
+    "for page in pager.iter_pages():",
+    "    print(page.response)  # access the typed response for each page",
+    "    for item in page:",
+    "        print(item)  # access the underlying object(s)",
+    "## Pagination",
+    "Walk the pages.",
+    "## End",
+});
+
+std::string pager_tolvane(bool with_section) {
+  return joined({"## Usage", "client = AcmeApi(...)", "response = client.items.with_raw_response.list(limit=1)",
+                 "print(response.headers)  # access the response headers",
+                 "print(response.status_code)  # access the response status code",
+                 "print(response.data)  # access the underlying object"}) +
+         (with_section ? "\n## Pagination" : "") + "\n## End";
+}
+
+const Files kLiftedTree = {
+    {"src/acme/raw_client.py",
+     joined({"class RawAcmeApi:", "    def get_item(self, *, item_id: str) -> None:",
+             "        _response = self._client_wrapper.httpx_client.request(",
+             "            f\"{encode_path_param(self._client_wrapper._tenant)}/items/"
+              "{encode_path_param(item_id)}\","})},
+};
+
+const std::string kLiftedReadme = joined({"client = AcmeApi(", "    base_url=\"https://yourhost.com/path/to/api\",",
+                                          ")", "client.get_item(", "    tenant=\"tenant\",",
+                                          "    item_id=\"item_id\",", ")"});
+
+std::string lifted_tolvane(bool constructor_has_field) {
+  return constructor_has_field
+             ? joined({"client = AcmeApi(", "    tenant=\"tenant\",",
+             "    base_url=\"https://yourhost.com/path/to/api\",",
+                       ")", "client.get_item(", "    item_id=\"item_id\",", ")"})
+             : joined({"client = AcmeApi(", "    base_url=\"https://yourhost.com/path/to/api\",", ")",
+                       "client.get_item(", "    item_id=\"item_id\",", ")"});
+}
+
+std::string images_raw(std::string_view image_parameter) {
+  return joined({"class RawImagesClient:", "    def create(", "        self,", "        *,", image_parameter,
+                 "        metadata: str,", "    ) -> None:",
+                 "        _response = self._client_wrapper.httpx_client.request(",
+                 "            files={", "                \"image\": image,", "            },", "        )"});
+}
+
+std::string images_client(std::string_view image_parameter, bool with_image) {
+  std::vector<std::string_view> lines = {"class ImagesClient:", "    def create(", "        self,", "        *,",
+                                         image_parameter, "        metadata: str,", "    ) -> None:",
+                                         "        \"\"\"", "        Examples", "        --------",
+                                         "        client.images.create("};
+  if (with_image) lines.push_back("            image=\"example_image\",");
+  lines.push_back("            metadata=\"metadata\",");
+  lines.push_back("        )");
+  lines.push_back("        \"\"\"");
+  std::string text;
+  for (std::string_view line : lines) text += std::string(line) + "\n";
+  text.pop_back();
+  return text;
+}
+
+constexpr std::string_view kNullableReference =
+    "**tags:** `typing.Optional[typing.Union[typing.Optional[str], typing.Sequence[typing.Optional[str]]]]` ";
+constexpr std::string_view kNullableTolvane = "**tags:** `typing.Optional[typing.Union[str, typing.Sequence[str]]]` ";
+
+const Files kAliasTree = {
+    {"src/acme/types/create_user_request.py",
+     joined({"class CreateUserRequestBody(pydantic.BaseModel):", "    name: str", "    email: str", "",
+             "CreateUserRequest = CreateUserRequestBody"})},
+    {"src/acme/users/raw_client.py",
+     joined({"class RawUsersClient:", "    def create(", "        self,", "        *,", "        name: str,",
+             "        email: str,", "    ) -> None:", "        \"\"\"", "        Parameters", "        ----------",
+             "        name : str", "", "        email : str", "            The email.", "", "        Returns",
+             "        -------", "        None", "        \"\"\"",
+             "        _response = self._client_wrapper.httpx_client.request(", "            json={",
+             "                \"name\": name,", "                \"email\": email,", "            },", "        )"})},
+};
+
+const std::string kAliasHeading =
+    "<details><summary><code>client.users.<a href=\"src/acme/users/client.py\">create</a>(...)</code></summary>";
+
+std::string alias_reference() {
+  return joined({kAliasHeading, "<dl>", "<dd>", "", "**request:** `CreateUserRequest` ", "    ", "</dd>", "</dl>", "",
+                 "</details>"});
+}
+
+std::string alias_tolvane(bool with_email) {
+  std::string text = joined({kAliasHeading, "<dl>", "<dd>", "", "**name:** `str` ", "    ", "</dd>", "</dl>", ""});
+  if (with_email) {
+    text += "\n" + joined({"<dl>", "<dd>", "", "**email:** `str` \u2014 The email.", "    ", "</dd>", "</dl>", ""});
+  }
+  return text + "\n</details>";
+}
+
+const Files kVariableTree = kLiftedTree;
+
+const std::string kVariableReference =
+    joined({"client = AcmeApi()", "client.get_item(...)", "<dl>", "<dd>", "", "**tenant:** `str` ", "    ", "</dd>",
+            "</dl>", "", "done"});
+
+std::string variable_tolvane(bool constructor_has_field) {
+  return constructor_has_field
+             ? joined({"client = AcmeApi(", "    tenant=\"tenant\",", ")", "client.get_item()", "done"})
+             : joined({"client = AcmeApi()", "client.get_item()", "done"});
+}
+
+const std::string kStreamHeading =
+    "<details><summary><code>client.events.<a href=\"src/acme/events/client.py\">stream</a>() -> ";
+
+const Files kWrapperTree = {
+    {"src/acme/types/shape.py",
+     joined({"class Shape_Circle(UniversalBaseModel):", "    value: Circle",
+             "    type: typing.Literal[\"circle\"] = \"circle\""})},
+};
+
+const std::string kWrapperTolvane = joined({"from acme import Circle, Shape_Circle", "client.draw(",
+                                            "    shape=Shape_Circle(", "        value=Circle(radius=1.0),", "    ),",
+                                            ")"});
+const std::string kWrapperReference =
+    joined({"from acme import Shape_Circle", "client.draw(", "    shape=Shape_Circle(", "        circle=,", "    ),",
+    ")"});
+
+const std::string kMetadata = joined({
+    "{",
+    "  \"cliVersion\": \"5.67.1\",",
+    "  \"generatorName\": \"zaradav/vorn-python-sdk\",",
+    "  \"generatorVersion\": \"5.20.0\",",
+    "  \"generatorConfig\": {",
+    "    \"pydantic_config\": {",
+    "      \"enum_type\": \"python_enums\"",
+    "    }",
+    "  },",
+    "  \"invokedBy\": \"ci\",",
+    "  \"ciProvider\": \"github\"",
+    "}",
+});
+
+std::string replaced(std::string text, std::string_view from, std::string_view to) {
+  text.replace(text.find(from), from.size(), to);
+  return text;
+}
+
+std::string init_file(std::initializer_list<std::string_view> imports) {
+  std::string text = "import typing\nif typing.TYPE_CHECKING:\n";
+  for (std::string_view line : imports) text += std::string(line) + "\n";
+  return text + "_dynamic_imports = {}\n";
+}
+
+const Files kHeaderTree = {
+    {"src/acme/raw_client.py",
+     joined({"class RawAcmeApi:", "    def get_thing(self) -> None:",
+     "        _response = self._client_wrapper.request(",
+             "            headers={", "                \"X-Api-Version\": \"2024-01-01\",", "            },"})},
+};
+
+std::vector<RuleCase> rule_cases() {
+  const std::string wrapper = "src/acme/core/client_wrapper.py";
+  return {
+      {"binary-json-body-example", "bytes literal in a docstring example", {}, {{"src/acme/files/raw_client.py",
+      kUploadRaw}},
+       "src/acme/files/client.py", upload_client("            request=\"string\",", true),
+       upload_client("            request=b\"string\",", true), Locates{LineWindow{6, 7, 6, 7}}},
+      {"binary-json-body-example", "the same call outside an Examples section", {},
+       {{"src/acme/files/raw_client.py", kUploadRaw}}, "src/acme/files/client.py",
+       upload_client("            request=\"string\",", false), upload_client("            request=b\"string\",",
+       false),
+       Locates{}},
+      {"body-query-parameter-value", "the body argument renamed beside its query twin", {}, {},
+      "src/acme/raw_client.py",
+       search_raw("                \"limit\": limit,"), search_raw("                \"limit\": body_limit,"),
+       Locates{LineWindow{12, 13, 12, 13}}},
+      {"body-query-parameter-value", "a body value that is not the renamed query name", {}, {},
+       "src/acme/raw_client.py", search_raw("                \"limit\": limit,"),
+       search_raw("                \"limit\": bodylimit,"), Locates{}},
+      {"closed-empty-object-example", "the placeholder object over three lines", {}, {}, "README.md",
+       joined({"client.create(", "    body={", "        \"key\": \"value\"", "    },", ")"}),
+       joined({"client.create(", "    body={},", ")"}), Locates{LineWindow{1, 4, 1, 2}}},
+      {"closed-empty-object-example", "a placeholder indented by three", {}, {}, "README.md",
+       joined({"client.create(", "    body={", "       \"key\": \"value\"", "    },", ")"}),
+       joined({"client.create(", "    body={},", ")"}), Locates{}},
+      {"closed-empty-object-example", "the placeholder object on one line", {}, {}, "src/acme/client.py", "", "",
+       AcceptsHunk{"    body={\"key\": \"value\"},", "    body={},", true}},
+      {"closed-empty-object-example", "a blank before the equals sign", {}, {}, "src/acme/client.py", "", "",
+       AcceptsHunk{"    body = {\"key\": \"value\"},", "    body={},", false}},
+      {"constant-header-docs-arguments", "the constant header passed as the only argument", {}, kHeaderTree,
+       "README.md", joined({"```python", "client.get_thing(", "    api_version=\"2024-01-01\",", ")", "```"}),
+       joined({"```python", "client.get_thing()", "```"}), Locates{LineWindow{1, 4, 1, 2}}},
+      {"constant-header-docs-arguments", "a header value that is not the constant", {}, kHeaderTree, "README.md",
+       joined({"```python", "client.get_thing(", "    api_version=\"2023-01-01\",", ")", "```"}),
+       joined({"```python", "client.get_thing()", "```"}), Locates{}},
+      {"date-header-constructor-example", "a date in place of the placeholder", {}, {}, "src/acme/client.py",
+       date_client("from .core import x\n\n", "            as_of=\"YOUR_AS_OF\","),
+       date_client("import datetime\n\nfrom .core import x\n\n",
+                   "            as_of=datetime.date.fromisoformat(\"2023-01-15\"),"),
+       Locates{LineWindow{0, 11, 0, 13}}},
+      {"date-header-constructor-example", "no placeholder to replace", {}, {}, "src/acme/client.py",
+       date_client("from .core import x\n\n", "            as_of=\"2023-01-15\","),
+       date_client("import datetime\n\nfrom .core import x\n\n",
+                   "            as_of=datetime.date.fromisoformat(\"2023-01-15\"),"),
+       Locates{}},
+      {"docstring-literal-dollar-escape", "an escaped const in an example", {}, {}, "src/acme/client.py",
+       dollar_client(true, kEscapedDollar), dollar_client(true, kPlainDollar),
+       AcceptsHunk{std::string(kEscapedDollar), std::string(kPlainDollar), true}},
+      {"docstring-literal-dollar-escape", "the same lines outside an example", {}, {}, "src/acme/client.py",
+       dollar_client(false, kEscapedDollar), dollar_client(false, kPlainDollar),
+       AcceptsHunk{std::string(kEscapedDollar), std::string(kPlainDollar), false}},
+      {"empty-namespace-package", "the root client is the namespace's",
+      empty_namespace_reference("class RawUnderscoreClient:\n    pass\n"),
+       kEmptyNamespaceTolvane, "src/acme/client.py", "a\nb", "c", Locates{LineWindow{0, 2, 0, 1}}},
+      {"empty-namespace-package", "a differing file under the namespace", empty_namespace_reference("class Other:\n"),
+       kEmptyNamespaceTolvane, "src/acme/client.py", "a\nb", "c", Locates{}},
+      {"empty-namespace-package", "tolvane's namespace file",
+      empty_namespace_reference("class RawUnderscoreClient:\n    pass\n"),
+       kEmptyNamespaceTolvane, "", "", "", AcceptsUnpaired{"src/acme/_/raw_client.py", true, true}},
+      {"empty-namespace-package", "the reference's moved file",
+      empty_namespace_reference("class RawUnderscoreClient:\n    pass\n"),
+       kEmptyNamespaceTolvane, "", "", "", AcceptsUnpaired{"src/acme/raw_client.py", false, true}},
+      {"empty-namespace-package", "a namespace path offered from the wrong side",
+       empty_namespace_reference("class RawUnderscoreClient:\n    pass\n"), kEmptyNamespaceTolvane, "", "", "",
+       AcceptsUnpaired{"src/acme/_/raw_client.py", false, false}},
+      {"flat-pagination-pager-docs", "the pager section and snippet", {}, {}, "README.md", kPagerReadme,
+       pager_tolvane(false), Locates{LineWindow{1, 15, 1, 6}}},
+      {"flat-pagination-pager-docs", "tolvane keeps a pagination section", {}, {}, "README.md", kPagerReadme,
+       pager_tolvane(true), Locates{}},
+      {"init-type-checking-import-order", "the same imports in another order", {}, {}, "src/acme/__init__.py",
+       init_file({"    from .b import B", "    from .a import A"}), init_file({"    from .a import A",
+       "    from .b import B"}),
+       Locates{LineWindow{2, 4, 2, 4}}},
+      {"init-type-checking-import-order", "another import", {}, {}, "src/acme/__init__.py",
+       init_file({"    from .b import B", "    from .a import A"}), init_file({"    from .a import A",
+       "    from .c import C"}),
+       Locates{}},
+      {"init-type-checking-import-order", "a block line indented by three", {}, {}, "src/acme/__init__.py",
+       init_file({"    from .b import B", "   from .a import A"}), init_file({"    from .a import A",
+       "    from .b import B"}),
+       Locates{}},
+      {"int64-example-rounded-out-of-range", "the rounded maximum", {}, {}, "README.md",
+       joined({"```python", "    big=9223372036854776000,", "```"}),
+       joined({"```python", "    big=9223372036854775807,", "```"}),
+       AcceptsHunk{"    big=9223372036854776000,", "    big=9223372036854775807,", true}},
+      {"int64-example-rounded-out-of-range", "a value the document does not declare", {}, {}, "README.md",
+       joined({"```python", "    big=9223372036854776000,", "```"}),
+       joined({"```python", "    big=9223372036854775806,", "```"}),
+       AcceptsHunk{"    big=9223372036854776000,", "    big=9223372036854775806,", false}},
+      {"int64-example-rounded-out-of-range", "a rounded text that fits", {}, {}, "README.md",
+       joined({"```python", "    big=9223372036854775000,", "```"}),
+       joined({"```python", "    big=9223372036854775807,", "```"}),
+       AcceptsHunk{"    big=9223372036854775000,", "    big=9223372036854775807,", false}},
+      {"int64-example-rounded-out-of-range", "a rounded number followed by a blank", {}, {}, "README.md",
+       joined({"```python", "    f(9223372036854776000 )", "```"}),
+       joined({"```python", "    f(9223372036854775807 )", "```"}),
+       AcceptsHunk{"    f(9223372036854776000 )", "    f(9223372036854775807 )", false}},
+      {"int64-example-rounded-out-of-range", "digits that differ around a non-digit", {}, {}, "README.md",
+       joined({"```python", "    big=9223372036854776000x0,", "```"}),
+       joined({"```python", "    big=9223372036854775807,", "```"}),
+       AcceptsHunk{"    big=9223372036854776000x0,", "    big=9223372036854775807,", false}},
+      {"lifted-base-path-docs-examples", "the lifted argument moved to the constructor", {}, kLiftedTree, "README.md",
+       kLiftedReadme, lifted_tolvane(true), Locates{LineWindow{1, 5, 1, 5}}},
+      {"lifted-base-path-docs-examples", "a constructor without the lifted field", {}, kLiftedTree, "README.md",
+       kLiftedReadme, lifted_tolvane(false), Locates{}},
+      {"lifted-base-path-positional-example", "a default passed by keyword", {}, kLiftedTree, "src/acme/client.py", "",
+       "", AcceptsHunk{"            \"tenant\",", "            tenant=\"tenant\",", true}},
+      {"lifted-base-path-positional-example", "a numeric default", {}, kLiftedTree, "src/acme/client.py", "", "",
+       AcceptsHunk{"            5,", "            tenant=5,", false}},
+      {"multipart-object-required-file-example", "the required file passed in the example", {},
+       {{"src/acme/images/raw_client.py", images_raw("        image: core.File,")}}, "src/acme/images/client.py",
+       images_client("        image: core.File,", false), images_client("        image: core.File,", true),
+       Locates{LineWindow{11, 11, 11, 12}}},
+      {"multipart-object-required-file-example", "an optional file", {},
+       {{"src/acme/images/raw_client.py", images_raw("        image: typing.Optional[core.File] = OMIT,")}},
+       "src/acme/images/client.py", images_client("        image: typing.Optional[core.File] = OMIT,", false),
+       images_client("        image: typing.Optional[core.File] = OMIT,", true), Locates{}},
+      {"nullable-items-docs", "the signature's own type", {{"reference.md", std::string(kNullableReference)}}, {},
+       "reference.md", std::string(kNullableReference), std::string(kNullableTolvane), Locates{LineWindow{0, 1, 0, 1}}},
+      {"nullable-items-docs", "a None element in a required list", {{"reference.md", std::string(kNullableReference)}},
+       {}, "README.md", joined({"client.find(", "    tags=[", "        None", "    ],", ")"}),
+       joined({"client.find(", "    tags=[", "        \"tags\"", "    ],", ")"}), Locates{LineWindow{2, 3, 2, 3}}},
+      {"nullable-items-docs", "no reference documentation to learn from", {}, {}, "reference.md",
+       std::string(kNullableReference), std::string(kNullableTolvane), Locates{}},
+      {"pattern-narrowed-enum-example", "the member the pattern admits", {}, {}, "README.md",
+       joined({"```python", "    mode=JobMode.FAST,", "```"}), joined({"```python", "    mode=JobMode.SLOW,", "```"}),
+       AcceptsHunk{"    mode=JobMode.FAST,", "    mode=JobMode.SLOW,", true}},
+      {"pattern-narrowed-enum-example", "a member outside an example", {}, {}, "README.md",
+       joined({"    mode=JobMode.FAST,"}), joined({"    mode=JobMode.SLOW,"}),
+       AcceptsHunk{"    mode=JobMode.FAST,", "    mode=JobMode.SLOW,", false}},
+      {"readme-client-class-casing", "the class the package defines", {},
+       {{"src/acme/client.py", "class LanternHarborApi:\n"}}, "README.md", "", "",
+       AcceptsHunk{"from acme import LanternharborApi", "from acme import LanternHarborApi", true}},
+      {"readme-client-class-casing", "a class the reference defines", {{"src/acme/client.py",
+      "class LanternharborApi:\n"}},
+       {{"src/acme/client.py", "class LanternHarborApi:\n"}}, "README.md", "", "",
+       AcceptsHunk{"from acme import LanternharborApi", "from acme import LanternHarborApi", false}},
+      {"repeated-credential-example-keyword", "a keyword passed twice", {}, {}, "README.md",
+       joined({"client = AcmeApi(", "    token=\"YOUR_TOKEN\",", "    token=\"YOUR_TOKEN\",", ")"}),
+       joined({"client = AcmeApi(", "    token=\"YOUR_TOKEN\",", ")"}), Locates{LineWindow{2, 3, 2, 2}}},
+      {"repeated-credential-example-keyword", "a repeat without a final comma", {}, {}, "README.md",
+       joined({"client = AcmeApi(", "    token=\"YOUR_TOKEN\",", "    token=\"YOUR_TOKEN\"", ")"}),
+       joined({"client = AcmeApi(", "    token=\"YOUR_TOKEN\",", ")"}), Locates{}},
+      {"request-alias-reference-parameters", "the alias's fields documented one by one", {}, kAliasTree,
+       "reference.md", alias_reference(), alias_tolvane(true), Locates{LineWindow{4, 5, 4, 13}}},
+      {"request-alias-reference-parameters", "one field missing", {}, kAliasTree, "reference.md", alias_reference(),
+       alias_tolvane(false), Locates{}},
+      {"sdk-identity-header-prefix", "tolvane's prefix", {}, {}, wrapper, "", "",
+       AcceptsHunk{"            \"X-Vorn-Language\": \"Python\",", "            \"X-Tolvane-Language\": \"Python\",",
+       true}},
+      {"sdk-identity-header-prefix", "a wrapper of another folder", {}, {}, "src/acme/mycore/client_wrapper.py", "", "",
+       AcceptsHunk{"            \"X-Vorn-Language\": \"Python\",", "            \"X-Tolvane-Language\": \"Python\",",
+       false}},
+      {"sdk-name-version-headers", "tolvane's project name", {}, {{"pyproject.toml",
+      "[project]\nname = \"acme-sdk\"\n"}},
+       wrapper, "", "",
+       AcceptsHunk{"            \"X-Vorn-SDK-Name\": \"acme\",", "            \"X-Tolvane-SDK-Name\": \"acme-sdk\",",
+       true}},
+      {"sdk-name-version-headers", "a name that is not the project's", {},
+       {{"pyproject.toml", "[project]\nname = \"acme-sdk\"\n"}}, wrapper, "", "",
+       AcceptsHunk{"            \"X-Vorn-SDK-Name\": \"acme\",", "            \"X-Tolvane-SDK-Name\": \"other\",",
+       false}},
+      {"sdk-name-version-headers", "a version line the reference lacks", {}, {}, wrapper, "headers = {\n}", "",
+       AcceptsLine{"            \"X-Tolvane-SDK-Version\": \"0.0.0\",", true}},
+      {"sdk-name-version-headers", "a reference with a version line of its own", {}, {}, wrapper,
+       "            \"X-Vorn-SDK-Version\": \"1.0.0\",", "",
+       AcceptsLine{"            \"X-Tolvane-SDK-Version\": \"0.0.0\",", false}},
+      {"sdk-variable-docs-examples", "the variable documented under the method", {}, kVariableTree, "reference.md",
+       kVariableReference, variable_tolvane(true), Locates{LineWindow{0, 10, 0, 4}}},
+      {"sdk-variable-docs-examples", "a constructor without the variable", {}, kVariableTree, "reference.md",
+       kVariableReference, variable_tolvane(false), Locates{}},
+      {"stream-reference-return-type", "the annotation of the method", {},
+       {{"src/acme/events/client.py", "class EventsClient:\n    def stream(self) -> typing.Iterator[Event]:\n"}},
+       "reference.md", "", "",
+       AcceptsHunk{kStreamHeading + "typing.Iterator[bytes]</code></summary>",
+                   kStreamHeading + "typing.Iterator[Event]</code></summary>", true}},
+      {"stream-reference-return-type", "another annotation", {},
+       {{"src/acme/events/client.py", "class EventsClient:\n    def stream(self) -> typing.Iterator[Event]:\n"}},
+       "reference.md", "", "",
+       AcceptsHunk{kStreamHeading + "typing.Iterator[bytes]</code></summary>",
+                   kStreamHeading + "typing.Iterator[Other]</code></summary>", false}},
+      {"union-value-wrapper-docs-example", "the payload wrapped whole", {}, kWrapperTree, "README.md",
+       kWrapperReference, kWrapperTolvane, Locates{LineWindow{0, 4, 0, 4}}},
+      {"union-value-wrapper-docs-example", "no wrapper class in the tree", {}, {}, "README.md", kWrapperReference,
+       kWrapperTolvane, Locates{}},
+      {"vorn-metadata-generator-config", "another generator configuration", {}, {}, ".vorn/metadata.json",
+       replaced(kMetadata, "python_enums", "literals"), kMetadata, Locates{LineWindow{6, 7, 6, 7}}},
+      {"vorn-metadata-generator-config", "another CLI version as well", {}, {}, ".vorn/metadata.json",
+       replaced(replaced(kMetadata, "python_enums", "literals"), "5.67.1", "5.0.0"), kMetadata, Locates{}},
+  };
+}
+
+void write_tree(const testing::TempDir& root, const Files& files) {
+  for (const auto& [path, text] : files) root.write(path, text);
+}
+
+std::optional<openapi::OpenApi> load_spec() {
+  testing::TempDir spec;
+  auto loaded = openapi::load_document(spec.write("openapi.yaml", kSpec));
+  EXPECT_TRUE(loaded.ok());
+  if (!loaded.ok()) return std::nullopt;
+  return std::move(*loaded);
+}
+
+void PrintTo(const RuleCase& c, std::ostream* out) { *out << c.id << ": " << c.label; }
+
+// Import sorting runs ruff, which the project's virtual environment provides.
+void put_ruff_on_path() {
+  const char* path = std::getenv("PATH");
+  const std::string venv = std::string(TOLVANE_SOURCE_DIR) + "/.venv/bin";
+  if (path == nullptr || std::string_view(path).find(venv) == std::string_view::npos) {
+    ::setenv("PATH", (venv + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
+  }
+}
+
+class DepartureRule : public ::testing::TestWithParam<RuleCase> {
+ protected:
+  static void SetUpTestSuite() { put_ruff_on_path(); }
+};
+
+// Whether the rule's hook gives the case's expected answer on these facts.
+void expect_probe(const RuleCase& c, const DepartureFacts& facts) {
+  const std::vector<std::string> reference_lines = parity::split_lines(c.reference_text);
+  const std::vector<std::string> tolvane_lines = parity::split_lines(c.tolvane_text);
+  const FileView view{c.path, reference_lines, tolvane_lines, facts};
+  auto rule = lookup_departure_rule(c.id);
+  ASSERT_TRUE(rule.has_value()) << c.id;
+  if (const auto* locates = std::get_if<Locates>(&c.probe)) {
+    ASSERT_NE(rule->locate, nullptr);
+    LocateResult result = rule->locate(view);
+    ASSERT_FALSE(std::holds_alternative<LocateFailure>(result));
+    std::optional<LineWindow> window;
+    if (const auto* found = std::get_if<LineWindow>(&result)) window = *found;
+    EXPECT_EQ(window, locates->window);
+  } else if (const auto* hunk = std::get_if<AcceptsHunk>(&c.probe)) {
+    ASSERT_NE(rule->accept_hunk, nullptr);
+    EXPECT_EQ(rule->accept_hunk(view, hunk->reference_line, hunk->tolvane_line), hunk->accepted);
+  } else if (const auto* line = std::get_if<AcceptsLine>(&c.probe)) {
+    ASSERT_NE(rule->accept_line, nullptr);
+    EXPECT_EQ(rule->accept_line(view, line->tolvane_line), line->accepted);
+  } else if (const auto* unpaired = std::get_if<AcceptsUnpaired>(&c.probe)) {
+    ASSERT_NE(rule->accept_unpaired_file, nullptr);
+    EXPECT_EQ(rule->accept_unpaired_file(facts, unpaired->path, unpaired->only_in_tolvane), unpaired->accepted);
+  }
+}
+
+TEST_P(DepartureRule, RecognisesExactlyItsDifference) {
+  const RuleCase& c = GetParam();
+  testing::TempDir reference;
+  testing::TempDir tolvane;
+  write_tree(reference, c.reference_tree);
+  write_tree(tolvane, c.tolvane_tree);
+  DepartureFacts facts;
+  facts.document = load_spec();
+  facts.reference_root = reference.path();
+  facts.tolvane_root = tolvane.path();
+  expect_probe(c, facts);
+}
+
+// The facts a rule consulted are kept: with both trees emptied and the document dropped, the second answer is
+// still the first. (The methods that use lifted fields are read anew on each call, so that rule is left out.)
+class DepartureFactsOfRule : public ::testing::TestWithParam<RuleCase> {
+ protected:
+  static void SetUpTestSuite() { put_ruff_on_path(); }
+};
+
+TEST_P(DepartureFactsOfRule, ComputedOncePerComparison) {
+  const RuleCase& c = GetParam();
+  testing::TempDir reference;
+  testing::TempDir tolvane;
+  write_tree(reference, c.reference_tree);
+  write_tree(tolvane, c.tolvane_tree);
+  DepartureFacts facts;
+  facts.document = load_spec();
+  facts.reference_root = reference.path();
+  facts.tolvane_root = tolvane.path();
+  expect_probe(c, facts);
+  for (const testing::TempDir* tree : {&reference, &tolvane}) {
+    for (const auto& entry : std::filesystem::directory_iterator(tree->path())) std::filesystem::remove_all(entry);
+  }
+  facts.document.reset();
+  expect_probe(c, facts);
+}
+
+std::string case_name(const ::testing::TestParamInfo<RuleCase>& info) {
+  std::string name = std::to_string(info.index) + "_";
+  for (char c : info.param.id) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRule, DepartureRule, ::testing::ValuesIn(rule_cases()), case_name);
+
+std::vector<RuleCase> cases_with_kept_facts() {
+  std::vector<RuleCase> cases = rule_cases();
+  std::erase_if(cases, [](const RuleCase& c) { return c.id == "sdk-variable-docs-examples"; });
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRule, DepartureFactsOfRule, ::testing::ValuesIn(cases_with_kept_facts()), case_name);
+
+// The positive cases as whole trees: the file pair with its context files written into both trees.
+struct EditedTrees {
+  testing::TempDir reference;
+  testing::TempDir tolvane;
+  std::string tolvane_text;
+  std::size_t departure_line = 0;  // from 1
+};
+
+bool is_positive(const RuleCase& c) {
+  return std::visit(
+      [](const auto& probe) {
+        using T = std::decay_t<decltype(probe)>;
+        if constexpr (std::is_same_v<T, Locates>) {
+          return probe.window.has_value();
+        } else {
+          return probe.accepted;
+        }
+      },
+      c.probe);
+}
+
+std::size_t line_number_of(const std::string& text, std::string_view line) {
+  std::vector<std::string> lines = parity::split_lines(text);
+  return static_cast<std::size_t>(std::find(lines.begin(), lines.end(), line) - lines.begin()) + 1;
+}
+
+// Writes the case's trees: the compared file's reference side, and the context files in both.
+void write_edited_trees(const RuleCase& c, EditedTrees& trees) {
+  std::string reference_text = c.reference_text;
+  trees.tolvane_text = c.tolvane_text;
+  if (const auto* locates = std::get_if<Locates>(&c.probe)) {
+    trees.departure_line = locates->window->tolvane_start + 1;
+  } else if (const auto* hunk = std::get_if<AcceptsHunk>(&c.probe)) {
+    if (reference_text.empty()) reference_text = hunk->reference_line;
+    if (trees.tolvane_text.empty()) trees.tolvane_text = hunk->tolvane_line;
+    trees.departure_line = line_number_of(trees.tolvane_text, hunk->tolvane_line);
+  } else if (const auto* line = std::get_if<AcceptsLine>(&c.probe)) {
+    trees.tolvane_text = "headers = {\n" + line->tolvane_line + "\n}";
+    trees.departure_line = 2;
+  }
+  for (const Files* files : {&c.tolvane_tree, &c.reference_tree}) {
+    for (const auto& [path, text] : *files) {
+      if (path == c.path) continue;
+      trees.reference.write(path, text);
+      trees.tolvane.write(path, text);
+    }
+  }
+  trees.reference.write(c.path, reference_text);
+}
+
+std::optional<openapi::OpenApi> load_spec();
+
+class EditedTree : public ::testing::TestWithParam<RuleCase> {
+ protected:
+  static void SetUpTestSuite() { put_ruff_on_path(); }
+};
+
+TEST_P(EditedTree, MatchesThroughTheRuleAndNotWithAnUnrelatedChange) {
+  const RuleCase& c = GetParam();
+  EditedTrees trees;
+  write_edited_trees(c, trees);
+  trees.tolvane.write(c.path, trees.tolvane_text);
+  auto matched = compare::compare_trees(trees.reference.path(), trees.tolvane.path(), true, load_spec());
+  ASSERT_TRUE(matched.ok());
+  EXPECT_TRUE(matched->differences.empty()) << c.id;
+  const std::vector<compare::TreeDeparture> expected = {{c.id, c.path, trees.departure_line}};
+  EXPECT_EQ(matched->departures, expected);
+
+  const std::string unrelated = c.path.ends_with(".py") ? "UNRELATED = 1" : "An unrelated line.";
+  trees.tolvane.write(c.path, trees.tolvane_text + "\n" + unrelated);
+  auto mismatched = compare::compare_trees(trees.reference.path(), trees.tolvane.path(), true, load_spec());
+  ASSERT_TRUE(mismatched.ok());
+  ASSERT_EQ(mismatched->differences.size(), 1u) << c.id;
+  EXPECT_EQ(mismatched->differences[0].path, c.path);
+  const auto* diff = std::get_if<compare::TextDiff>(&mismatched->differences[0].kind);
+  ASSERT_NE(diff, nullptr);
+  ASSERT_TRUE(diff->diff.has_value());
+  EXPECT_NE(diff->diff->find("+ " + unrelated), std::string::npos) << *diff->diff;
+}
+
+std::vector<RuleCase> positive_cases() {
+  std::vector<RuleCase> cases;
+  for (const RuleCase& c : rule_cases()) {
+    if (is_positive(c) && c.id != "empty-namespace-package") cases.push_back(c);
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRule, EditedTree, ::testing::ValuesIn(positive_cases()), case_name);
+
+// The namespace package written at the root: the two root files and every moved file explained, until one
+// file under the namespace differs.
+TEST(EditedTree, EmptyNamespacePackageMatchesUntilANamespaceFileDiffers) {
+  testing::TempDir reference;
+  testing::TempDir tolvane;
+  write_tree(reference, empty_namespace_reference("class RawUnderscoreClient:\n    pass\n"));
+  write_tree(tolvane, kEmptyNamespaceTolvane);
+  auto matched = compare::compare_trees(reference.path(), tolvane.path(), true, std::nullopt);
+  ASSERT_TRUE(matched.ok());
+  EXPECT_TRUE(matched->differences.empty());
+  const std::vector<compare::TreeDeparture> expected = {
+      {"empty-namespace-package", "src/acme/_/__init__.py", 0},
+      {"empty-namespace-package", "src/acme/_/client.py", 0},
+      {"empty-namespace-package", "src/acme/_/raw_client.py", 0},
+      {"empty-namespace-package", "src/acme/__init__.py", 1},
+      {"empty-namespace-package", "src/acme/client.py", 1},
+      {"empty-namespace-package", "src/acme/raw_client.py", 0},
+  };
+  EXPECT_EQ(matched->departures, expected);
+
+  tolvane.write("src/acme/_/raw_client.py", "class RawUnderscoreClient:\n    pass\nUNRELATED = 1\n");
+  auto mismatched = compare::compare_trees(reference.path(), tolvane.path(), true, std::nullopt);
+  ASSERT_TRUE(mismatched.ok());
+  EXPECT_TRUE(mismatched->departures.empty());
+  std::vector<std::string> paths;
+  for (const compare::FileDifference& difference : mismatched->differences) paths.push_back(difference.path);
+  EXPECT_EQ(paths, (std::vector<std::string>{"src/acme/_/__init__.py", "src/acme/_/client.py",
+                                             "src/acme/_/raw_client.py", "src/acme/__init__.py", "src/acme/client.py",
+                                             "src/acme/raw_client.py"}));
+}
+
+TEST(DepartureRules, EveryRuleHasAPositiveAndANegativeCase) {
+  std::map<std::string, std::pair<int, int>> counts;
+  for (const RuleCase& c : rule_cases()) {
+    bool positive = std::visit(
+        [](const auto& probe) {
+          using T = std::decay_t<decltype(probe)>;
+          if constexpr (std::is_same_v<T, Locates>) {
+            return probe.window.has_value();
+          } else {
+            return probe.accepted;
+          }
+        },
+        c.probe);
+    (positive ? counts[c.id].first : counts[c.id].second)++;
+  }
+  for (std::string_view id : departure_rule_ids) {
+    EXPECT_GT(counts[std::string(id)].first, 0) << id;
+    EXPECT_GT(counts[std::string(id)].second, 0) << id;
+  }
+}
+
+}  // namespace
+}  // namespace tolvane::departures

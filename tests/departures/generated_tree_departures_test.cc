@@ -1,0 +1,461 @@
+// Departures on tolvane's own output: a generated SDK, copied as the reference and edited the way the
+// reference generator writes the documented difference, compares as matched through the rule, and no longer
+// does once an unrelated line is added to the same file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "compare/tree_comparison.h"
+#include "openapi/load/load_document.h"
+#include "parity/file_pair.h"
+#include "support/run_binary.h"
+#include "support/temp_dir.h"
+
+namespace tolvane::compare {
+
+// Shown by gtest in failure messages; the same definition as in the rule table's test.
+inline void PrintTo(const TreeDeparture& departure, std::ostream* out) {
+  *out << departure.id << " at " << departure.file << ":" << departure.line;
+}
+
+namespace {
+
+constexpr std::string_view kSpec = R"(openapi: 3.1.0
+info:
+  title: Lantern Harbor
+  version: "1"
+security:
+  - first: []
+  - second: []
+paths:
+  /boats:
+    post:
+      operationId: createBoat
+      parameters:
+        - $ref: '#/components/parameters/AsOf'
+        - name: X-Api-Version
+          in: header
+          required: true
+          schema:
+            type: string
+            default: "2024-01-01"
+        - name: limit
+          in: query
+          required: true
+          schema:
+            type: integer
+      requestBody:
+        required: true
+        content:
+          application/json:
+            schema:
+              type: object
+              required: [name, options, big, mode, limit]
+              properties:
+                name:
+                  type: string
+                options:
+                  type: object
+                  additionalProperties: false
+                big:
+                  type: integer
+                  format: int64
+                  example: 9223372036854775807
+                mode:
+                  allOf:
+                    - $ref: '#/components/schemas/Mode'
+                    - type: string
+                      pattern: '^s'
+                limit:
+                  type: integer
+      responses:
+        "200":
+          description: ok
+  /docks:
+    get:
+      operationId: listDocks
+      parameters:
+        - $ref: '#/components/parameters/AsOf'
+      responses:
+        "200":
+          description: ok
+  /files:
+    post:
+      operationId: uploadFile
+      parameters:
+        - $ref: '#/components/parameters/AsOf'
+      requestBody:
+        required: true
+        content:
+          application/json:
+            schema:
+              type: string
+              format: binary
+      responses:
+        "200":
+          description: ok
+  /users:
+    post:
+      operationId: createUser
+      parameters:
+        - $ref: '#/components/parameters/AsOf'
+      requestBody:
+        required: true
+        content:
+          application/json:
+            schema:
+              $ref: '#/components/schemas/CreateUserRequest'
+      responses:
+        "200":
+          description: ok
+  /events:
+    get:
+      operationId: streamEvents
+      parameters:
+        - $ref: '#/components/parameters/AsOf'
+      responses:
+        "200":
+          description: ok
+          content:
+            text/event-stream:
+              schema:
+                $ref: '#/components/schemas/Event'
+components:
+  securitySchemes:
+    first:
+      type: http
+      scheme: bearer
+    second:
+      type: http
+      scheme: bearer
+  parameters:
+    AsOf:
+      name: X-As-Of
+      in: header
+      required: false
+      schema:
+        type: string
+        format: date
+  schemas:
+    CreateUserRequest:
+      $ref: '#/components/schemas/User'
+    User:
+      type: object
+      required: [handle, email]
+      properties:
+        handle:
+          type: string
+        email:
+          type: string
+    Mode:
+      type: string
+      enum: [fast, slow]
+    Event:
+      type: object
+      properties:
+        id:
+          type: string
+)";
+
+// One scripted edit of the reference copy and the departures it must produce.
+struct ScriptedEdit {
+  std::string label;
+  std::string file;
+  std::function<std::string(std::string)> edit;
+  // Each departure: id and a text that the tolvane line it is recorded at contains; `first_only` when the
+  // departure covers a region and is recorded once, at the first such line.
+  struct Expected {
+    std::string id;
+    std::string marker;
+    bool first_only = false;
+    std::size_t offset = 0;  // lines after the one holding the marker
+  };
+  std::vector<Expected> expected;
+};
+
+std::string replace_every(std::string text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+// The type-checking import block's lines in reverse order.
+std::string reverse_type_checking_block(std::string text) {
+  std::vector<std::string> lines = parity::split_lines(text);
+  auto start = std::find(lines.begin(), lines.end(), "if typing.TYPE_CHECKING:") + 1;
+  auto end = std::find_if(start, lines.end(), [](const std::string& line) { return !line.starts_with("    "); });
+  std::reverse(start, end);
+  std::string out;
+  for (std::size_t i = 0; i < lines.size(); ++i) out += (i > 0 ? "\n" : "") + lines[i];
+  return out;
+}
+
+std::vector<ScriptedEdit> scripted_edits() {
+  const std::string wrapper = "src/lantern_harbor/core/client_wrapper.py";
+  return {
+      {"identity headers under the reference's prefix", wrapper,
+       [](std::string text) { return replace_every(std::move(text), "\"X-Tolvane-", "\"X-Vorn-"); },
+       {{"sdk-identity-header-prefix", "\"X-Tolvane-"}}},
+      {"the reference's SDK name and version", wrapper,
+       [](std::string text) {
+         text = replace_every(std::move(text), "\"X-Tolvane-", "\"X-Vorn-");
+         text = replace_every(std::move(text), "\"X-Vorn-SDK-Name\": \"lantern_harbor\"",
+                              "\"X-Vorn-SDK-Name\": \"lantern-harbor\"");
+         return replace_every(std::move(text), "\"X-Vorn-SDK-Version\": \"0.0.0\"",
+                              "\"X-Vorn-SDK-Version\": \"1.4.0\"");
+       },
+       {{"sdk-identity-header-prefix", "\"X-Tolvane-Language\""},
+        {"sdk-identity-header-prefix", "\"X-Tolvane-Runtime\""},
+        {"sdk-identity-header-prefix", "\"X-Tolvane-Platform\""},
+        {"sdk-name-version-headers", "\"X-Tolvane-SDK-"}}},
+      {"another generator configuration", ".vorn/metadata.json",
+       [](std::string text) { return replace_every(std::move(text), "\"python_enums\"", "\"pydantic_v1\""); },
+       {{"vorn-metadata-generator-config", "\"enum_type\""}}},
+      {"type-checking imports in another order", "src/lantern_harbor/__init__.py", reverse_type_checking_block,
+       {{"init-type-checking-import-order", "    from .", true}}},
+      {"the client class with its inner capital lowered", "README.md",
+       [](std::string text) { return replace_every(std::move(text), "LanternHarborApi", "LanternharborApi"); },
+       {{"readme-client-class-casing", "LanternHarborApi"}}},
+      {"the placeholder object over three lines", "README.md",
+       [](std::string text) {
+         text = replace_every(std::move(text), "\n    options={},",
+                              "\n    options={\n        \"key\": \"value\"\n    },");
+         return replace_every(std::move(text), "\n        options={},",
+                              "\n        options={\n            \"key\": \"value\"\n        },");
+       },
+       {{"closed-empty-object-example", "options={},", true}}},
+      {"the placeholder object in a docstring", "src/lantern_harbor/client.py",
+       [](std::string text) { return replace_every(std::move(text), "options={},", "options={\"key\": \"value\"},"); },
+       {{"closed-empty-object-example", "options={},"}}},
+      {"a 64-bit example rounded to a double", "README.md",
+       [](std::string text) { return replace_every(std::move(text), "=9223372036854775807", "=9223372036854776000"); },
+       {{"int64-example-rounded-out-of-range", "big=9223372036854775807,"}}},
+      {"the enum's first member where the pattern admits another", "README.md",
+       [](std::string text) {
+         return replace_every(std::move(text), "mode=CreateBoatRequestMode.SLOW,", "mode=CreateBoatRequestMode.FAST,");
+       },
+       {{"pattern-narrowed-enum-example", "mode=CreateBoatRequestMode.SLOW,"}}},
+      {"the query parameter's value in the body", "src/lantern_harbor/raw_client.py",
+       [](std::string text) {
+         return replace_every(std::move(text), "\"limit\": create_boat_request_limit,", "\"limit\": limit,");
+       },
+       {{"body-query-parameter-value", "\"limit\": create_boat_request_limit,", true}}},
+      {"a stream documented as bytes", "reference.md",
+       [](std::string text) {
+         return replace_every(std::move(text), "-> typing.Iterator[Event]</code>", "-> typing.Iterator[bytes]</code>");
+       },
+       {{"stream-reference-return-type", "-> typing.Iterator[Event]</code>"}}},
+      {"a date header passed as a placeholder", "src/lantern_harbor/client.py",
+       [](std::string text) {
+         text = replace_every(std::move(text), "as_of=datetime.date.fromisoformat(\"2023-01-15\"),",
+                              "as_of=\"YOUR_AS_OF\",");
+         return replace_every(std::move(text), "    import datetime\n\n    from lantern_harbor",
+                              "    from lantern_harbor");
+       },
+       {{"date-header-constructor-example", "    import datetime", true}}},
+      {"a shared credential keyword passed twice", "README.md",
+       [](std::string text) {
+         return replace_every(std::move(text), "    token=\"<token>\",\n",
+                              "    token=\"<token>\",\n    token=\"<token>\",\n");
+       },
+       {{"repeated-credential-example-keyword", "    token=\"<token>\",", true, 1}}},
+      {"a bytes body sent as JSON documented as a string", "reference.md",
+       [](std::string text) {
+         text = replace_every(std::move(text), "request=b\"string\",", "request=\"string\",");
+         return replace_every(std::move(text), "**request:** `bytes`", "**request:** `str`");
+       },
+       {{"binary-json-body-example", "request=b\"string\",", true}}},
+      {"a bytes body sent as JSON in a docstring", "src/lantern_harbor/client.py",
+       [](std::string text) { return replace_every(std::move(text), "request=b\"string\",", "request=\"string\","); },
+       {{"binary-json-body-example", "request=b\"string\",", true}}},
+      {"an aliased body documented as one request argument", "reference.md",
+       [](std::string text) {
+         return replace_every(std::move(text),
+                              "**handle:** `str` \n    \n</dd>\n</dl>\n\n<dl>\n<dd>\n\n**email:** `str` \n",
+                              "**request:** `CreateUserRequest` \n");
+       },
+       {{"request-alias-reference-parameters", "**handle:** `str` ", true}}},
+      {"a constant header passed in the method snippets", "README.md",
+       [](std::string text) {
+         text = replace_every(std::move(text), "client.create_boat(\n    limit=",
+                              "client.create_boat(\n    api_version=\"2024-01-01\",\n    limit=");
+         return replace_every(std::move(text), "client.create_boat(\n        limit=",
+                              "client.create_boat(\n        api_version=\"2024-01-01\",\n        limit=");
+       },
+       {{"constant-header-docs-arguments", "client.create_boat(", true, 1}}},
+  };
+}
+
+class GeneratedTree : public ::testing::TestWithParam<ScriptedEdit> {
+ protected:
+  static void SetUpTestSuite() {
+    const char* path = std::getenv("PATH");
+    const std::string venv = std::string(TOLVANE_SOURCE_DIR) + "/.venv/bin";
+    ::setenv("PATH", (venv + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
+    generated_ = new testing::TempDir();
+    generated_->write("openapi.yaml", kSpec);
+    testing::BinaryRun run = testing::run_tolvane({"generate", "--spec", (generated_->path() / "openapi.yaml").string(),
+                                                   "--output", (generated_->path() / "sdk").string()});
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+  }
+  static void TearDownTestSuite() {
+    delete generated_;
+    generated_ = nullptr;
+  }
+  static std::optional<openapi::OpenApi> document() {
+    auto loaded = openapi::load_document(generated_->path() / "openapi.yaml");
+    if (!loaded.ok()) return std::nullopt;
+    return std::move(*loaded);
+  }
+  static testing::TempDir* generated_;
+};
+
+testing::TempDir* GeneratedTree::generated_ = nullptr;
+
+void PrintTo(const ScriptedEdit& edit, std::ostream* out) { *out << edit.label; }
+
+TEST_P(GeneratedTree, EditedReferenceMatchesThroughTheRule) {
+  const ScriptedEdit& edit = GetParam();
+  testing::TempDir reference;
+  testing::TempDir tolvane;
+  const auto options = std::filesystem::copy_options::recursive;
+  std::filesystem::copy(generated_->path() / "sdk", reference.path(), options);
+  std::filesystem::copy(generated_->path() / "sdk", tolvane.path(), options);
+  const std::string original = tolvane.read(edit.file);
+  const std::string edited = edit.edit(original);
+  ASSERT_TRUE(edited != original) << "the edit changed nothing";
+  reference.write(edit.file, edited);
+
+  std::vector<TreeDeparture> expected;
+  const std::vector<std::string> lines = parity::split_lines(original);
+  for (const ScriptedEdit::Expected& departure : edit.expected) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].find(departure.marker) == std::string::npos) continue;
+      expected.push_back({departure.id, edit.file, i + 1 + departure.offset});
+      if (departure.first_only) break;
+    }
+  }
+  auto by_place = [](const TreeDeparture& a, const TreeDeparture& b) {
+    return std::tie(a.file, a.line, a.id) < std::tie(b.file, b.line, b.id);
+  };
+  std::sort(expected.begin(), expected.end(), by_place);
+
+  auto matched = compare_trees(reference.path(), tolvane.path(), true, document());
+  ASSERT_TRUE(matched.ok());
+  EXPECT_TRUE(matched->differences.empty());
+  std::vector<TreeDeparture> departures = matched->departures;
+  std::sort(departures.begin(), departures.end(), by_place);
+  EXPECT_EQ(departures, expected);
+
+  const std::string unrelated = edit.file.ends_with(".py") ? "UNRELATED = 1" : "An unrelated line.";
+  tolvane.write(edit.file, original + (original.ends_with('\n') ? "" : "\n") + unrelated + "\n");
+  auto mismatched = compare_trees(reference.path(), tolvane.path(), true, document());
+  ASSERT_TRUE(mismatched.ok());
+  ASSERT_EQ(mismatched->differences.size(), 1u);
+  EXPECT_EQ(mismatched->differences[0].path, edit.file);
+  const auto* diff = std::get_if<TextDiff>(&mismatched->differences[0].kind);
+  ASSERT_NE(diff, nullptr);
+  ASSERT_TRUE(diff->diff.has_value());
+  EXPECT_NE(diff->diff->find("+ " + unrelated), std::string::npos) << *diff->diff;
+}
+
+INSTANTIATE_TEST_SUITE_P(ScriptedEdits, GeneratedTree, ::testing::ValuesIn(scripted_edits()));
+
+}  // namespace
+}  // namespace tolvane::compare
+
+namespace tolvane::compare {
+namespace {
+
+double seconds_of(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A corpus SDK against a reference copy with departures in several files and an unexplained change in every
+// raw client: every rule is tried on many file pairs, yet its facts are computed once, so the comparison
+// costs a small multiple of reading the two trees.
+TEST(GeneratedCorpusTree, ComparingWithEveryRuleActiveCostsASmallMultipleOfReadingTheTrees) {
+  const char* path = std::getenv("PATH");
+  const std::string venv = std::string(TOLVANE_SOURCE_DIR) + "/.venv/bin";
+  ::setenv("PATH", (venv + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
+  const std::string spec = std::string(TOLVANE_SOURCE_DIR) + "/../shared/corpus/twilio_messaging_v1.json";
+  testing::TempDir reference;
+  testing::TempDir tolvane;
+  testing::BinaryRun run = testing::run_tolvane({"generate", "--spec", spec, "--output", tolvane.path().string()});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  std::filesystem::copy(tolvane.path(), reference.path(), std::filesystem::copy_options::recursive);
+  const std::string wrapper = "src/twilio_messaging/core/client_wrapper.py";
+  reference.write(wrapper, replace_every(tolvane.read(wrapper), "\"X-Tolvane-", "\"X-Vorn-"));
+  reference.write("README.md", replace_every(tolvane.read("README.md"), "TwilioMessagingApi", "TwiliomessagingApi"));
+  std::size_t raw_clients = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(tolvane.path())) {
+    if (entry.path().filename() != "raw_client.py") continue;
+    std::ofstream(entry.path(), std::ios::app) << "UNRELATED = 1\n";
+    ++raw_clients;
+  }
+  ASSERT_GT(raw_clients, 5u);
+
+  auto document = openapi::load_document(spec);
+  ASSERT_TRUE(document.ok());
+  std::optional<TreeComparison> compared;
+  const double comparing = seconds_of([&] {
+    auto result = compare_trees(reference.path(), tolvane.path(), false, std::move(*document));
+    ASSERT_TRUE(result.ok());
+    compared = std::move(*result);
+  });
+  const double reading = seconds_of([&] {
+    for (const testing::TempDir* tree : {&reference, &tolvane}) {
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(tree->path())) {
+        if (entry.is_regular_file()) (void)tree->read(std::filesystem::relative(entry.path(), tree->path()));
+      }
+    }
+  });
+  ASSERT_TRUE(compared.has_value());
+  EXPECT_EQ(compared->differences.size(), raw_clients);
+  EXPECT_FALSE(compared->departures.empty());
+  std::cout << "comparing " << comparing << " s, reading both trees " << reading << " s\n";
+  EXPECT_LT(comparing, 20 * reading + 0.5);
+}
+
+}  // namespace
+}  // namespace tolvane::compare
+
+namespace tolvane::compare {
+namespace {
+
+// Two unrelated SDKs: every rule is tried on pairs of files that share nothing, and every rule declines.
+TEST(GeneratedCorpusTree, UnrelatedSdksDeclineEveryRule) {
+  const char* path = std::getenv("PATH");
+  const std::string venv = std::string(TOLVANE_SOURCE_DIR) + "/.venv/bin";
+  ::setenv("PATH", (venv + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
+  const std::string corpus = std::string(TOLVANE_SOURCE_DIR) + "/../shared/corpus/";
+  testing::TempDir reference;
+  testing::TempDir tolvane;
+  for (const auto& [spec, tree] : {std::pair{"petstore-expanded.yaml", &reference},
+                                   std::pair{"twilio_messaging_v1.json", &tolvane}}) {
+    testing::BinaryRun run =
+        testing::run_tolvane({"generate", "--spec", corpus + spec, "--output", tree->path().string()});
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+  }
+  auto document = openapi::load_document(corpus + "twilio_messaging_v1.json");
+  ASSERT_TRUE(document.ok());
+  auto compared = compare_trees(reference.path(), tolvane.path(), false, std::move(*document));
+  ASSERT_TRUE(compared.ok());
+  EXPECT_FALSE(compared->differences.empty());
+  for (const TreeDeparture& departure : compared->departures) {
+    ADD_FAILURE() << "explained by " << departure.id << " at " << departure.file << ":" << departure.line;
+  }
+}
+
+}  // namespace
+}  // namespace tolvane::compare
