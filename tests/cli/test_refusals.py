@@ -4,6 +4,7 @@ exponential time to walk path by path."""
 
 import os
 import pathlib
+import shutil
 import subprocess
 import time
 
@@ -23,6 +24,8 @@ def generate(tmp_path, text, *extra, name="api.yaml"):
 
 
 def refused(tmp_path, text, *extra):
+    # An earlier generation in the same test may have written the output; a refusal must write nothing.
+    shutil.rmtree(tmp_path / "out", ignore_errors=True)
     done = generate(tmp_path, text, *extra)
     assert done.returncode == 1, done.stderr
     assert done.stdout == ""
