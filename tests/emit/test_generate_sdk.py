@@ -3,12 +3,14 @@ and project files compared with expected files; the generated types imported and
 to break out of a string or docstring; the formatter missing or failing; batch formatting against one-by-one ruff
 runs on every corpus document; and the corpus types packages checked by compileall, ruff and mypy."""
 
+import ast
 import os
 import pathlib
 import re
 import shutil
 import subprocess
 import sys
+import tomllib
 
 import pytest
 
@@ -21,7 +23,9 @@ VENV_BIN = ROOT / ".venv" / "bin"
 RUFF = shutil.which("ruff", path=str(VENV_BIN)) or shutil.which("ruff")
 PYTHON = str(VENV_BIN / "python") if (VENV_BIN / "python").exists() else sys.executable
 
-CORPUS_DOCUMENTS = sorted(p for p in CORPUS.glob("*") if p.suffix in (".yaml", ".yml", ".json"))
+# link-example.yaml is refused for its unresolved link reference (tests/cli/test_refusals.py); the others generate.
+CORPUS_DOCUMENTS = sorted(p for p in CORPUS.glob("*")
+                          if p.suffix in (".yaml", ".yml", ".json") and p.name != "link-example.yaml")
 needs_ruff = pytest.mark.skipif(RUFF is None, reason="ruff is not installed")
 
 
@@ -228,6 +232,19 @@ def test_default_clients_layouts_and_name_lengths(tmp_path, layout, package, pro
 
 
 @needs_ruff
+def test_project_name_is_escaped_where_it_lands(tmp_path):
+    name = 'acme "sdk" \\ x'
+    out = generated(tmp_path, DOCUMENTS / "servers.yaml", names={"project-name": "'" + name + "'"})
+    pyproject = tomllib.loads((out / "pyproject.toml").read_text())
+    assert pyproject["project"]["name"] == pyproject["tool"]["poetry"]["name"] == name
+    version = ast.parse((out / "src/acme/version.py").read_text())
+    assert [n.value for n in ast.walk(version) if isinstance(n, ast.Constant)] == [name]
+    clients = ast.parse((out / "src/acme/_default_clients.py").read_text())
+    messages = [n.value for n in ast.walk(clients) if isinstance(n, ast.Constant) and "pip install" in str(n.value)]
+    assert messages == [f"To use the aiohttp client, install the aiohttp extra: pip install {name}[aiohttp]"]
+
+
+@needs_ruff
 class TestInjection:
     """Document text that would end a string, a docstring or a line if copied as it is."""
 
@@ -255,7 +272,8 @@ class TestInjection:
             "assert h.a_b == 'v', h\n"
             "assert h.mode == Mode('x\"y\\\\')\n"
             "assert type(h.shape).__name__ == 'Shape_CiRcle' or h.shape.kind == 'ci\"rcle'\n"
-            "assert '\"\"\"' in Hostile.__doc__ and '\\0' in Hostile.__doc__\n"
+            "assert '\"\"\"' in Hostile.__doc__ and '\\0' in Hostile.__doc__ and '\"\"\"' in Mode.__doc__\n"
+            "assert Hostile.model_fields['a_b'].description == 'Key \"\"\" with\\0 quotes\\\\'\n"
             "dumped = h.model_dump(by_alias=True, exclude_none=True)\n"
             "assert dumped['a\"b'] == 'v' and dumped['shape']['kind'] == 'ci\"rcle', dumped\n"
             "print('ok')\n")
@@ -318,10 +336,16 @@ class TestFormatterFailures:
 
 LOGGING_RUFF = 'echo "$*" >> "%s"\nexec "%s" "$@"\n'
 ONE_BY_ONE_RUFF = 'case "$*" in\n  *--stdin-filename*) exec "%s" "$@" ;;\nesac\nexit 1\n'
+# A configuration in the working directory: (file, text, whether a batch can take it, a mark of it in the output).
+# Without a target version ruff may infer one from a `requires-python` elsewhere, so every module runs alone.
 RUFF_CONFIGS = {
     "no configuration": None,
-    "ruff.toml": ("ruff.toml", '[format]\nquote-style = "single"\nindent-style = "tab"\n'),
-    "pyproject.toml": ("pyproject.toml", '[tool.ruff]\nindent-width = 2\n[tool.ruff.format]\nquote-style = "single"\n'),
+    "ruff.toml": ("ruff.toml", 'target-version = "py310"\n[format]\nquote-style = "single"\nindent-style = "tab"\n',
+                  True, rb"\n\t[a-z]"),
+    "pyproject.toml": ("pyproject.toml",
+                       '[project]\nname = "x"\n[tool.ruff]\nindent-width = 2\n[tool.ruff.format]\nquote-style = "single"\n',
+                       True, rb"\n  [a-z]"),
+    "ruff.toml without target version": ("ruff.toml", "indent-width = 3\n", False, rb"\n   [a-z]"),
 }
 
 
@@ -331,26 +355,27 @@ RUFF_CONFIGS = {
 def test_batch_formatting_equals_one_by_one(tmp_path, document, config):
     batched_dir, alone_dir = tmp_path / "batched", tmp_path / "alone"
     log = tmp_path / "ruff.log"
+    name, text, batchable, mark = RUFF_CONFIGS[config] or (None, None, True, None)
     for cwd in (batched_dir, alone_dir):
         cwd.mkdir()
-        if RUFF_CONFIGS[config]:
-            name, text = RUFF_CONFIGS[config]
+        if name:
             (cwd / name).write_text(text)
     batched = generated(batched_dir, document, path=fake_ruff(tmp_path / "log_bin", LOGGING_RUFF % (log, RUFF)))
     calls = log.read_text().splitlines()
-    assert calls and all("--stdin-filename" not in call for call in calls), calls[:3]
+    one_by_one = [call for call in calls if "--stdin-filename" in call]
+    if batchable:
+        assert calls and not one_by_one, calls[:3]
+    else:
+        assert calls == one_by_one
     alone = generated(alone_dir, document, path=fake_ruff(tmp_path / "alone_bin", ONE_BY_ONE_RUFF % RUFF))
     batched_files, alone_files = read_tree(batched), read_tree(alone)
     assert batched_files.keys() == alone_files.keys()
-    for name, contents in batched_files.items():
-        assert contents == alone_files[name], name
-    if RUFF_CONFIGS[config]:
+    for path, contents in batched_files.items():
+        assert contents == alone_files[path], path
+    if mark:
         # The configuration was honoured, not ignored by both runs alike.
-        wrapper = next(text for name, text in batched_files.items() if name.endswith("core/client_wrapper.py"))
-        assert re.search(CONFIG_MARKS[config], wrapper), wrapper[:400]
-
-
-CONFIG_MARKS = {"ruff.toml": rb"\n\t[a-z]", "pyproject.toml": rb"\n  [a-z]"}
+        wrapper = next(text for path, text in batched_files.items() if path.endswith("core/client_wrapper.py"))
+        assert re.search(mark, wrapper), wrapper[:400]
 
 
 @pytest.fixture(scope="session")
