@@ -1,6 +1,8 @@
 // The operation name refusals.
 #include "name_refusals/operation_name_refusals.h"
 
+#include <array>
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <set>
@@ -149,9 +151,22 @@ struct OperationCheck {
     const std::vector<openapi::Parameter>& parameters = operation.parameters;
     std::vector<std::string> names;
     for (const openapi::Parameter& parameter : parameters) names.push_back(request_name(parameter));
-    for (std::size_t later = 1; later < parameters.size(); ++later) {
-      for (std::size_t earlier = 0; earlier < later; ++earlier) {
-        if (parameters[later].location == parameters[earlier].location || names[later] != names[earlier]) continue;
+    // The first clash in (later, earlier) order: for each parameter, the earliest earlier one of the same request
+    // name in another location. Keeping the first index per name and location finds it without comparing pairs.
+    // Slot 0 is a parameter without a location; the others follow the location's order.
+    constexpr std::size_t kLocations = static_cast<std::size_t>(openapi::ParameterLocation::Other) + 2;
+    std::map<std::string_view, std::array<std::optional<std::size_t>, kLocations>> first_by_location;
+    for (std::size_t later = 0; later < parameters.size(); ++later) {
+      auto& firsts = first_by_location[names[later]];
+      const auto& declared = parameters[later].location;
+      const std::size_t location = declared ? static_cast<std::size_t>(*declared) + 1 : 0;
+      std::optional<std::size_t> clash;
+      for (std::size_t other = 0; other < kLocations; ++other) {
+        if (other != location && firsts[other] && (!clash || *firsts[other] < *clash)) clash = firsts[other];
+      }
+      if (!firsts[location]) firsts[location] = later;
+      if (clash) {
+        const std::size_t earlier = *clash;
         const NameRefusal id = parameters[later].name == parameters[earlier].name
                                    ? NameRefusal::kRequestPropertyCamelcaseCollision
                                    : NameRefusal::kRequestPropertyNameCollision;
