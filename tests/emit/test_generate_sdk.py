@@ -7,6 +7,7 @@ import ast
 import os
 import pathlib
 import re
+import resource
 import shutil
 import subprocess
 import sys
@@ -242,6 +243,26 @@ def test_project_name_is_escaped_where_it_lands(tmp_path):
     clients = ast.parse((out / "src/acme/_default_clients.py").read_text())
     messages = [n.value for n in ast.walk(clients) if isinstance(n, ast.Constant) and "pip install" in str(n.value)]
     assert messages == [f"To use the aiohttp client, install the aiohttp extra: pip install {name}[aiohttp]"]
+
+
+def test_a_large_reference_cycle_generates_in_bounded_time(tmp_path):
+    # 1,200 models in one reference cycle: each module defers an import of every other member, ordered by its
+    # place in the import order; ordering them by searching that list per comparison took cubic time.
+    count = 1200
+    schemas = "".join(f"    T{i}:\n      type: object\n      properties:\n"
+                      f"        next: {{$ref: '#/components/schemas/T{(i + 1) % count}'}}\n" for i in range(count))
+    (tmp_path / "cycle.yaml").write_text("openapi: 3.0.0\ninfo: {title: Big, version: '1'}\npaths: {}\n"
+                                         "components:\n  schemas:\n" + schemas)
+    # A ruff that leaves every batch as it is: only generation is timed.
+    path = fake_ruff(tmp_path / "bin", "exit 0\n")
+    start = resource.getrusage(resource.RUSAGE_CHILDREN)
+    out = generated(tmp_path, tmp_path / "cycle.yaml", path=path)
+    end = resource.getrusage(resource.RUSAGE_CHILDREN)
+    assert end.ru_utime + end.ru_stime - start.ru_utime - start.ru_stime < 10
+    text = (out / "src/big/types/t0.py").read_text()
+    lines = text[text.index("\n\n\nfrom .") + 3:].splitlines()
+    assert lines[:11] == [f"from .t{i} import T{i}" for i in range(1, 12)]
+    assert lines[count - 1:] == ["", "update_forward_refs(T0, " + ", ".join(f"T{i}=T{i}" for i in range(1, count)) + ")"]
 
 
 @needs_ruff
