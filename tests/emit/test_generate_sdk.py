@@ -183,6 +183,28 @@ def test_environment_class_form(tmp_path):
     assert run_python(code, out / "src") == 'https://sandbox.acme.test https://upload.acme.test/"x\\\n'
 
 
+PAGER_INSERTIONS = [
+    ("    from .pagination import AsyncPager, SyncPager\n", "    from .parse_error import ParsingError\n"),
+    ('    "AsyncPager": ".pagination",\n', '    "BaseClientWrapper": ".client_wrapper",\n'),
+    ('    "SyncPager": ".pagination",\n', '    "UniversalBaseModel": ".pydantic_utilities",\n'),
+    ('    "AsyncPager",\n', '    "BaseClientWrapper",\n'),
+    ('    "SyncPager",\n', '    "UniversalBaseModel",\n'),
+]
+
+
+@needs_ruff
+def test_pagination_adds_its_module_and_the_pagers_to_the_core_package(tmp_path, acme):
+    out = generated(tmp_path, DOCUMENTS / "paged.yaml")
+    expected = (acme / "src/acme/core/__init__.py").read_text()
+    assert "Pager" not in expected and not (acme / "src/acme/core/pagination.py").exists()
+    for line, anchor in PAGER_INSERTIONS:
+        assert expected.count(anchor) == 1
+        expected = expected.replace(anchor, line + anchor)
+    assert (out / "src/acme/core/__init__.py").read_text() == expected
+    code = "from acme.core import AsyncPager, SyncPager\nprint(SyncPager.__module__, AsyncPager.__module__)\n"
+    assert run_python(code, out / "src") == "acme.core.pagination acme.core.pagination\n"
+
+
 def default_clients_text(name, raise_lines):
     text = (HERE / "acme/src/acme/_default_clients.py").read_text()
     three_lines = ('            raise RuntimeError(\n'
