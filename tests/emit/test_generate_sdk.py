@@ -175,6 +175,19 @@ class TestTypesImportAndResolve:
 
 
 @needs_ruff
+def test_unions_in_reference_cycles_resolve(tmp_path):
+    out = generated(tmp_path, DOCUMENTS / "unions.yaml")
+    code = (
+        "from acme.types import Drawing, Sum\n"
+        "d = Drawing.model_validate({'shapes': [{'kind': 'group', 'members': [{'kind': 'dot', 'x': 1}],"
+        " 'drawing': {'shapes': []}}]})\n"
+        "print(type(d.shapes[0]).__name__, type(d.shapes[0].members[0]).__name__, d.shapes[0].drawing.shapes)\n"
+        "e = Sum.model_validate({'left': {'value': 1}, 'right': {'left': {'value': 2}, 'right': {'value': 3}}})\n"
+        "print(type(e).__name__, type(e.right).__name__, e.right.right.value)\n")
+    assert run_python(code, out / "src") == "Shape_Group Shape_Dot []\nSum Sum 3\n"
+
+
+@needs_ruff
 def test_environment_class_form(tmp_path):
     out = generated(tmp_path, DOCUMENTS / "servers.yaml")
     assert (out / "src/acme/environment.py").read_text() == (HERE / "environments/class_form.py").read_text()
@@ -426,9 +439,12 @@ def mypy_cache(tmp_path_factory):
     return tmp_path_factory.mktemp("mypy_cache")
 
 
+TYPED_DOCUMENTS = CORPUS_DOCUMENTS + [DOCUMENTS / name for name in ("acme.yaml", "hostile.yaml", "unions.yaml")]
+
+
 @needs_ruff
-@pytest.mark.parametrize("document", CORPUS_DOCUMENTS, ids=[p.name for p in CORPUS_DOCUMENTS])
-def test_corpus_types_compile_lint_and_type_check(tmp_path, document, mypy_cache):
+@pytest.mark.parametrize("document", TYPED_DOCUMENTS, ids=[p.name for p in TYPED_DOCUMENTS])
+def test_types_compile_lint_and_type_check(tmp_path, document, mypy_cache):
     out = generated(tmp_path, document)
     [package] = [p.name for p in (out / "src").iterdir()]
     types = out / "src" / package / "types"
