@@ -183,8 +183,16 @@ def test_unions_in_reference_cycles_resolve(tmp_path):
         " 'drawing': {'shapes': []}}]})\n"
         "print(type(d.shapes[0]).__name__, type(d.shapes[0].members[0]).__name__, d.shapes[0].drawing.shapes)\n"
         "e = Sum.model_validate({'left': {'value': 1}, 'right': {'left': {'value': 2}, 'right': {'value': 3}}})\n"
-        "print(type(e).__name__, type(e.right).__name__, e.right.right.value)\n")
-    assert run_python(code, out / "src") == "Shape_Group Shape_Dot []\nSum Sum 3\n"
+        "print(type(e).__name__, type(e.right).__name__, e.right.right.value)\n"
+        # A response typed as the union alias, whose members it imports for type checkers only, is parsed.
+        "import httpx\n"
+        "from acme import AcmeApi\n"
+        "body = {'left': {'value': 1}, 'right': {'value': 2}}\n"
+        "transport = httpx.MockTransport(lambda request: httpx.Response(200, json=body))\n"
+        "client = AcmeApi(base_url='https://x.test', httpx_client=httpx.Client(transport=transport))\n"
+        "print(repr(client.get_expr()))\n")
+    assert run_python(code, out / "src") == ("Shape_Group Shape_Dot []\nSum Sum 3\n"
+                                             "Sum(left=Literal(value=1), right=Literal(value=2))\n")
 
 
 @needs_ruff
@@ -368,7 +376,8 @@ class TestFormatterFailures:
         assert done.stderr == NOT_FOUND.replace(FIRST_MODULE, "src/acme/types/user.py")
 
     def test_ruff_exits_non_zero(self, tmp_path):
-        bin_dir = fake_ruff(tmp_path / "bin", 'echo "  no luck\n" >&2\nexit 3\n')
+        # It reads its input first: one that exits unread would fail the write instead, under load.
+        bin_dir = fake_ruff(tmp_path / "bin", 'while read -r _; do :; done\necho "  no luck\n" >&2\nexit 3\n')
         done = run_generate(tmp_path, DOCUMENTS / "acme.yaml", path=bin_dir)
         assert (done.returncode, done.stdout) == (1, "")
         assert done.stderr == ("tolvane: formatting src/acme/version.py with ruff failed: ruff exited with "
@@ -381,7 +390,7 @@ class TestFormatterFailures:
         script = (
             'case "$*" in\n'
             '  *--stdin-filename\\ src/acme/types/node.py*|*--stdin-filename\\ src/acme/types/user.py*)\n'
-            '    echo "bad $5" >&2; exit 2 ;;\n'
+            '    while read -r _; do :; done; echo "bad $5" >&2; exit 2 ;;\n'
             '  *--stdin-filename*) exec "%s" "$@" ;;\n'
             'esac\nexit 1\n' % RUFF)
         done = run_generate(tmp_path, DOCUMENTS / "acme.yaml", path=fake_ruff(tmp_path / "bin", script))
