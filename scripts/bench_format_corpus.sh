@@ -7,7 +7,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 binary=${1:-$root/build/tolvane}
 shopt -s nullglob
-document=${2:-$(ls -S "$root"/../shared/corpus/*.json "$root"/../shared/corpus/*.yaml "$root"/../shared/corpus/*.yml | head -1)}
+corpus=$root/../shared/corpus
+document=${2:-$(ls -S "$corpus"/*.json "$corpus"/*.yaml "$corpus"/*.yml | head -1)}
 ruff=$(PATH="$root/.venv/bin:$PATH" command -v ruff) || { echo "bench_format_corpus.sh: ruff not found" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -23,24 +24,30 @@ best_of_five() {
   for _ in 1 2 3 4 5; do
     rm -rf "$work/out" "$work/copy"
     start=$(now)
-    "$@" >/dev/null
+    "$@" >/dev/null 2>&1
     elapsed=$(( ($(now) - start) / 1000 ))
     if [ -z "$best" ] || [ "$elapsed" -lt "$best" ]; then best=$elapsed; fi
   done
   echo "$best"
 }
 generate() { (cd "$work" && PATH="$1" "$binary" --no-config generate --spec "$document" --output out); }
-format_copy() { cp -r "$work/tree" "$work/copy" && "$ruff" format --no-cache --quiet --isolated --line-length 120 "$work/copy"; }
+format_copy() {
+  cp -r "$work/tree" "$work/copy" && "$ruff" format --no-cache --quiet --isolated --line-length 120 "$work/copy"
+}
 
 with_ruff=$(best_of_five generate "$work/real-bin")
 without_ruff=$(best_of_five generate "$work/noop-bin")
 # The unformatted modules that the step formats: the tree less the fixed core modules and default clients.
-generate "$work/noop-bin" >/dev/null
+generate "$work/noop-bin" >/dev/null 2>&1
 cp -r "$work/out/src" "$work/tree"
 find "$work/tree" -path '*/core/*' ! -name client_wrapper.py -type f -delete
 rm -f "$work"/tree/*/_default_clients.py
 modules=$(find "$work/tree" -name '*.py' | wc -l)
-copy_time=$(( $(now) )); cp -r "$work/tree" "$work/copy"; copy_time=$(( ($(now) - copy_time) / 1000 )); rm -rf "$work/copy"
+# The copy that each timed ruff run starts with is not part of its time.
+start=$(now)
+cp -r "$work/tree" "$work/copy"
+copy_time=$(( ($(now) - start) / 1000 ))
+rm -rf "$work/copy"
 one_run=$(( $(best_of_five format_copy) - copy_time ))
 formatting=$(( with_ruff - without_ruff ))
 printf '%s: %d modules; formatting in generate %d.%03d ms, one ruff run over the same modules %d.%03d ms' \

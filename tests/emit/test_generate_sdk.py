@@ -126,6 +126,28 @@ class TestFlatTree:
 
 
 @needs_ruff
+class TestNamespacedTypes:
+    """Operation-local types in the types packages of nested sub-clients, re-exported one level up."""
+
+    @pytest.fixture(scope="class")
+    def namespaced(self, tmp_path_factory):
+        return generated(tmp_path_factory.mktemp("namespaced"), DOCUMENTS / "namespaced.yaml")
+
+    @pytest.mark.parametrize("name", expected_files("namespaced"))
+    def test_file_as_expected(self, namespaced, name):
+        assert (namespaced / name).read_text() == (HERE / "namespaced" / name).read_text()
+
+    def test_exports_resolve(self, namespaced):
+        code = ("from acme import ListPetsRequestKind\n"
+                "from acme.pets import ListPetsResponse, ListToysResponse, toys\n"
+                "from acme.pets.toys.types import ListToysRequestSize\n"
+                "print(ListToysResponse.model_validate({'toy': 'ball'}).toy, ListPetsRequestKind('cat').value,"
+                " ListToysRequestSize.LARGE.value, toys.__name__, ListPetsResponse.__module__)\n")
+        expected = "ball cat large acme.pets.toys acme.pets.types.list_pets_response\n"
+        assert run_python(code, namespaced / "src") == expected
+
+
+@needs_ruff
 class TestEnumTypes:
     def test_python_enums_write_a_str_enum_and_its_core_module(self, acme):
         assert (acme / "src/acme/core/enum.py").exists()
@@ -163,7 +185,8 @@ class TestTypesImportAndResolve:
             "assert u.created_at == datetime.datetime(2024, 5, 1, 10, tzinfo=datetime.timezone.utc)\n"
             "assert u.model_dump(by_alias=True, exclude_none=True)['createdAt'] == u.created_at\n"
             "import acme\n"
-            "assert acme.Node is Node and acme.AcmeApiEnvironment.SANDBOX.value == 'https://sandbox.acme.test/\"v1\\\\'\n"
+            "assert acme.Node is Node\n"
+            "assert acme.AcmeApiEnvironment.SANDBOX.value == 'https://sandbox.acme.test/\"v1\\\\'\n"
             "print('ok')\n")
         assert run_python(code, acme / "src") == "ok\n"
 
@@ -235,7 +258,8 @@ def default_clients_text(name, raise_lines):
     return text.replace(three_lines, raise_lines.replace("{}", name))
 
 
-ONE_LINE = '            raise RuntimeError("To use the aiohttp client, install the aiohttp extra: pip install {}[aiohttp]")\n'
+ONE_LINE = ('            raise RuntimeError("To use the aiohttp client, install the aiohttp extra: '
+            'pip install {}[aiohttp]")\n')
 THREE_LINES = ('            raise RuntimeError(\n'
                '                "To use the aiohttp client, install the aiohttp extra: pip install {}[aiohttp]"\n'
                '            )\n')
@@ -305,7 +329,8 @@ def test_a_large_reference_cycle_generates_in_bounded_time(tmp_path):
     text = (out / "src/big/types/t0.py").read_text()
     lines = text[text.index("\n\n\nfrom .") + 3:].splitlines()
     assert lines[:11] == [f"from .t{i} import T{i}" for i in range(1, 12)]
-    assert lines[count - 1:] == ["", "update_forward_refs(T0, " + ", ".join(f"T{i}=T{i}" for i in range(1, count)) + ")"]
+    arguments = ", ".join(f"T{i}=T{i}" for i in range(1, count))
+    assert lines[count - 1:] == ["", f"update_forward_refs(T0, {arguments})"]
 
 
 @needs_ruff
@@ -332,7 +357,8 @@ class TestInjection:
     def test_values_keep_their_text(self, hostile, tmp_path):
         code = (
             "from acme.types import Hostile, Mode\n"
-            "h = Hostile.model_validate({'a\"b': 'v', 'mode': 'x\"y\\\\', 'shape': {'kind': 'ci\"rcle', 'radius': 1}})\n"
+            "h = Hostile.model_validate({'a\"b': 'v', 'mode': 'x\"y\\\\',"
+            " 'shape': {'kind': 'ci\"rcle', 'radius': 1}})\n"
             "assert h.a_b == 'v', h\n"
             "assert h.mode == Mode('x\"y\\\\')\n"
             "assert type(h.shape).__name__ == 'Shape_CiRcle' or h.shape.kind == 'ci\"rcle'\n"
@@ -408,7 +434,8 @@ RUFF_CONFIGS = {
     "ruff.toml": ("ruff.toml", 'target-version = "py310"\n[format]\nquote-style = "single"\nindent-style = "tab"\n',
                   True, rb"\n\t[a-z]"),
     "pyproject.toml": ("pyproject.toml",
-                       '[project]\nname = "x"\n[tool.ruff]\nindent-width = 2\n[tool.ruff.format]\nquote-style = "single"\n',
+                       '[project]\nname = "x"\n[tool.ruff]\nindent-width = 2\n'
+                       '[tool.ruff.format]\nquote-style = "single"\n',
                        True, rb"\n  [a-z]"),
     "ruff.toml without target version": ("ruff.toml", "indent-width = 3\n", False, rb"\n   [a-z]"),
 }
