@@ -279,6 +279,9 @@ NAME_28 = "d" * 28
     ("packaged", "acme", "acme-sdk", "acme-sdk", THREE_LINES),
     ("packaged", "acme", NAME_27, NAME_27, THREE_LINES),
     ("packaged", "acme", NAME_28, NAME_28, SPLIT),
+    # The message line is measured in bytes: 13 two-byte letters fit, 14 do not.
+    ("packaged", "acme", "\u00fc" * 13, "\u00fc" * 13, THREE_LINES),
+    ("packaged", "acme", "\u00fc" * 14, "\u00fc" * 14, SPLIT),
     ("flat", "acme", "ignored-in-flat", "acme", ONE_LINE),
     ("flat", NAME_11, None, NAME_11, ONE_LINE),
     ("flat", NAME_12, None, NAME_12, THREE_LINES),
