@@ -1,13 +1,18 @@
 // The checks without a refusal id on the lowered API.
 #include "document_refusals/lowered_name_checks.h"
 
+#include <algorithm>
+#include <iterator>
 #include <map>
+#include <set>
+#include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
 #include "document_refusals/refusal_helpers.h"
 #include "naming/ascii.h"
+#include "settings/setting_words.h"
 
 namespace tolvane::document_refusals {
 
@@ -155,10 +160,107 @@ std::optional<std::string> constructor_parameters(const ir::LoweredApi& api) {
 
 }  // namespace
 
+namespace {
+
+// Where the sub-client package of a group path comes from, for the message: its first operation, or the types
+// that are filed under it.
+std::string group_origin(const ir::LoweredApi& api, const std::string& path) {
+  for (const ir::Endpoint& endpoint : api.endpoints) {
+    if (endpoint.group_path == path) {
+      return "the operation " + std::string(endpoint.request_method) + " " + endpoint.path;
+    }
+  }
+  return "the types filed under it";
+}
+
+// A sub-client package must not take the place of a file or package the SDK writes itself at that level (the
+// root's core/, types/, errors/, client.py, ...; a sub-client's own client.py, raw_client.py and types/), and each
+// segment of its path must name a package. Otherwise the package silently replaces the SDK's own, or the SDK does
+// not import.
+std::optional<std::string> subclient_package_names(const ir::LoweredApi& api) {
+  std::vector<const std::string*> paths;
+  for (const std::string& path : api.subclient_paths) paths.push_back(&path);
+  for (const ir::NamespacedType& type : api.namespaced_types) paths.push_back(&type.group_path);
+  std::set<std::string_view> namespaced_parents;
+  for (const ir::NamespacedType& type : api.namespaced_types) namespaced_parents.insert(type.group_path);
+  const bool packaged = api.layout == settings::Layout::Packaged;
+  for (const std::string* path : paths) {
+    // Each segment with the path up to it: "a/b" gives ("a", "a") and ("b", "a/b").
+    for (std::size_t start = 0;;) {
+      const std::size_t slash = path->find('/', start);
+      const std::size_t end = slash == std::string::npos ? path->size() : slash;
+      const std::string_view segment = std::string_view(*path).substr(start, end - start);
+      const std::string_view parent = std::string_view(*path).substr(0, start == 0 ? 0 : start - 1);
+      const bool top = start == 0;
+      if (segment.empty()) {
+        return "the sub-client path `" + escaped_form(*path) + "` of " + group_origin(api, *path) +
+               " has a segment without an ASCII letter or digit, which names no Python package; use group names "
+               "(tags, `x-tolvane-sdk-group-name`) with ASCII letters or digits";
+      }
+      const bool taken =
+          segment == "client" || segment == "raw_client" ||
+          (segment == "types" && (top ? !api.type_definitions.empty() : namespaced_parents.contains(parent))) ||
+          (top && (segment == "core" || segment == "_default_clients" || (segment == "version" && packaged) ||
+                   (segment == "errors" && !api.errors.empty()) ||
+                   (segment == "environment" && api.environments.has_value())));
+      if (taken) {
+        return "the sub-client `" + path->substr(0, end) + "` of " + group_origin(api, *path) +
+               " would take the place of the SDK's own `" + std::string(segment) +
+               "`; give those operations another tag or an `x-tolvane-sdk-group-name`";
+      }
+      if (slash == std::string::npos) break;
+      start = slash + 1;
+    }
+  }
+  return std::nullopt;
+}
+
+// The module-level names that generated method bodies read (modules, and functions imported from the core
+// package or the standard library). A method parameter of one of these names hides it inside the method, which
+// then fails when it runs; `json` is not here because the writers import it under another name when needed.
+constexpr std::string_view kNamesMethodBodiesRead[] = {
+    "typing", "core", "contextlib", "httpx", "datetime", "parse_obj_as", "parse_sse_obj", "encode_path_param",
+    "jsonable_encoder", "serialize_datetime", "convert_and_respect_annotation_metadata", "error", "warning"};
+
+std::optional<std::string> method_parameter_names(const ir::LoweredApi& api) {
+  const auto hides = [](const std::string& name) {
+    return std::find(std::begin(kNamesMethodBodiesRead), std::end(kNamesMethodBodiesRead), name) !=
+           std::end(kNamesMethodBodiesRead);
+  };
+  for (const ir::Endpoint& endpoint : api.endpoints) {
+    std::vector<const std::string*> names;
+    for (const ir::PathParameter& parameter : endpoint.path_parameters) names.push_back(&parameter.python_name);
+    for (const ir::QueryParameter& parameter : endpoint.query_parameters) names.push_back(&parameter.python_name);
+    for (const ir::HeaderParameter& parameter : endpoint.header_parameters) names.push_back(&parameter.python_name);
+    for (const ir::HeaderParameter& parameter : endpoint.idempotency_headers) names.push_back(&parameter.python_name);
+    if (endpoint.body) {
+      const std::vector<ir::BodyProperty>* properties = nullptr;
+      if (const auto* inline_body = std::get_if<ir::InlineBody>(&*endpoint.body)) {
+        properties = &inline_body->properties;
+      }
+      if (const auto* form = std::get_if<ir::FormBody>(&*endpoint.body)) properties = &form->properties;
+      if (properties != nullptr) {
+        for (const ir::BodyProperty& property : *properties) names.push_back(&property.python_name);
+      }
+    }
+    for (const std::string* name : names) {
+      if (!hides(*name)) continue;
+      return "the parameter `" + *name + "` of the operation " + std::string(endpoint.request_method) + " " +
+             endpoint.path + " would hide the name `" + *name +
+             "` that the generated method uses; give it another name (for a parameter, with "
+             "`x-tolvane-parameter-name`; for a body property, with `x-tolvane-property-name`)";
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::string> check_lowered_names(const ir::LoweredApi& api) {
   using Check = std::optional<std::string> (*)(const ir::LoweredApi&);
   for (const Check check : {idempotency_header_names, header_prefix, environment_names, basic_names,
-                            credential_names, constructor_parameters}) {
+                            credential_names, constructor_parameters, subclient_package_names,
+                            method_parameter_names}) {
     if (std::optional<std::string> finding = check(api)) return finding;
   }
   return std::nullopt;

@@ -102,6 +102,34 @@ def test_refused_with_its_line(tmp_path, name):
     assert refused(tmp_path, HEAD + text, "--vorn-strict") == line + " (vorn-strict refusal)"
 
 
+# Documents that would give an SDK which does not import or whose methods fail when they run; these checks have no
+# refusal id, so the strict mode reports them alike.
+UNNAMED_CASES = {
+    "sub-client that would replace the SDK's core package": (
+        f"paths:\n  /core:\n    get: {{operationId: core_list, tags: [core], {OK}}}\n",
+        "the sub-client `core` of the operation GET /core would take the place of the SDK's own `core`; give those "
+        "operations another tag or an `x-tolvane-sdk-group-name`"),
+    "sub-client path segment that names no package": (
+        f"paths:\n  /a:\n    get: {{x-tolvane-sdk-method-name: get_a, x-tolvane-sdk-group-name: [bad, '\u00fc'], "
+        f"{OK}}}\n",
+        "the sub-client path `bad/` of the operation GET /a has a segment without an ASCII letter or digit, which "
+        "names no Python package; use group names (tags, `x-tolvane-sdk-group-name`) with ASCII letters or digits"),
+    "method parameter that would hide a module the method uses": (
+        f"paths:\n  /a:\n    get:\n      parameters: [{{name: typing, in: query, schema: {{type: string}}}}]\n"
+        f"      {OK}\n",
+        "the parameter `typing` of the operation GET /a would hide the name `typing` that the generated method "
+        "uses; give it another name (for a parameter, with `x-tolvane-parameter-name`; for a body property, with "
+        "`x-tolvane-property-name`)"),
+}
+
+
+@pytest.mark.parametrize("name", UNNAMED_CASES)
+def test_refused_without_an_id(tmp_path, name):
+    text, line = UNNAMED_CASES[name]
+    assert refused(tmp_path, HEAD + text) == line
+    assert refused(tmp_path, HEAD + text, "--vorn-strict") == line
+
+
 def test_a_scheme_in_a_file_beside_the_spec_gives_a_credential(tmp_path):
     (tmp_path / "schemes.yaml").write_text("key: {type: apiKey, in: header, name: X-Key}\n")
     text = (HEAD + f"security: [{{api_key: []}}]\npaths:\n  /pets:\n    get: {{{OK}}}\n"
