@@ -404,6 +404,16 @@ class TestFormatterFailures:
         assert done.returncode == 1 and not (tmp_path / "out").exists()
         assert done.stderr == NOT_FOUND.replace(FIRST_MODULE, "src/acme/types/user.py")
 
+    def test_previous_output_is_left_as_it_was(self, tmp_path):
+        (tmp_path / "out/src/acme").mkdir(parents=True)
+        (tmp_path / "out/src/acme/client.py").write_text("previous\n")
+        empty = tmp_path / "bin"
+        empty.mkdir()
+        done = run_generate(tmp_path, DOCUMENTS / "acme.yaml", path=str(empty))
+        assert (done.returncode, done.stderr) == (1, NOT_FOUND)
+        assert tree(tmp_path / "out") == ["src/acme/client.py"]
+        assert (tmp_path / "out/src/acme/client.py").read_text() == "previous\n"
+
     def test_ruff_exits_non_zero(self, tmp_path):
         # It reads its input first: one that exits unread would fail the write instead, under load.
         bin_dir = fake_ruff(tmp_path / "bin", 'while read -r _; do :; done\necho "  no luck\n" >&2\nexit 3\n')
