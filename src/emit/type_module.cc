@@ -2,6 +2,10 @@
 #include "emit/type_module.h"
 
 #include <algorithm>
+#include <set>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -36,6 +40,30 @@ std::string join(const std::vector<std::string>& parts, std::string_view separat
     if (i > 0) out += separator;
     out += parts[i];
   }
+  return out;
+}
+
+// The deferred import lines (given in byte order), stably ordered by where each line's imported name (its last
+// word) stands in the import order; names not listed go last. Every module of a large reference cycle defers a
+// line per other member, so the positions are looked up once per line rather than searched per comparison.
+std::vector<std::string> lines_in_import_order(const std::set<std::string>& lines,
+                                               const std::vector<std::string>& order) {
+  std::unordered_map<std::string_view, std::size_t> position;
+  position.reserve(order.size());
+  for (std::size_t i = 0; i < order.size(); ++i) position.emplace(order[i], i);
+  std::vector<std::pair<std::size_t, const std::string*>> keyed;
+  keyed.reserve(lines.size());
+  for (const std::string& line : lines) {
+    const std::size_t space = line.rfind(' ');
+    const std::string_view name = space == std::string::npos ? std::string_view(line)
+                                                             : std::string_view(line).substr(space + 1);
+    const auto found = position.find(name);
+    keyed.emplace_back(found == position.end() ? order.size() : found->second, &line);
+  }
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> out;
+  out.reserve(keyed.size());
+  for (const auto& [key, line] : keyed) out.push_back(*line);
   return out;
 }
 
@@ -138,13 +166,9 @@ base::Result<std::string> write_model_module(const TypeModuleContext& context, c
 
   text += "\n\n\n";
   if (!imports.deferred_seen().empty()) {
-    std::vector<std::string> lines(imports.deferred_seen().begin(), imports.deferred_seen().end());
     static const std::vector<std::string> kNoOrder;
     const std::vector<std::string>& order = context.cycle_info != nullptr ? context.cycle_info->import_order : kNoOrder;
-    naming::stable_sort_by(lines, [&](const std::string& a, const std::string& b) {
-      return naming::compare_by_listed_segment(order, a, b);
-    });
-    for (const std::string& line : lines) text += line + "\n";
+    for (const std::string& line : lines_in_import_order(imports.deferred_seen(), order)) text += line + "\n";
     text += "\n";
   }
   std::string arguments = model.type_name;

@@ -2,7 +2,9 @@
 
 
 import datetime as dt
+import importlib
 import json
+import sys
 import typing
 
 import pydantic
@@ -21,14 +23,55 @@ Model = typing.TypeVar("Model", bound=pydantic.BaseModel)
 _type_adapters: typing.Dict[typing.Any, typing.Any] = {}
 
 
+def _forward_ref_names(type_: typing.Any, names: typing.Set[str]) -> typing.Set[str]:
+    if isinstance(type_, typing.ForwardRef):
+        names.add(type_.__forward_arg__)
+    for arg in typing_extensions.get_args(type_):
+        _forward_ref_names(arg, names)
+    return names
+
+
+def _generated_type(name: str) -> typing.Any:
+    # The SDK's root types package, else a loaded types package of a sub-package.
+    sdk = __package__.rpartition(".")[0] if __package__ else ""
+    if not sdk:
+        return None
+    try:
+        found = getattr(importlib.import_module(sdk + ".types"), name, None)
+    except ImportError:
+        found = None
+    if found is not None:
+        return found
+    for module_name, module in list(sys.modules.items()):
+        if module_name.startswith(sdk + ".") and module_name.endswith(".types") and module is not None:
+            found = getattr(module, name, None)
+            if found is not None:
+                return found
+    return None
+
+
+def _with_forward_refs_resolved(type_: typing.Any) -> typing.Any:
+    """`type_` with the generated types it names only as forward references (a union alias on a reference cycle
+    imports its members for type checkers only) replaced by the types themselves; otherwise `type_` unchanged."""
+    names = _forward_ref_names(type_, set())
+    if not names:
+        return type_
+    namespace = {name: found for name in names if (found := _generated_type(name)) is not None}
+    holder = type("_Holder", (), {"__annotations__": {"value": type_}})
+    try:
+        return typing.get_type_hints(holder, globalns=namespace, include_extras=True)["value"]
+    except Exception:
+        return type_
+
+
 def _type_adapter(type_: typing.Any) -> typing.Any:
     # Building an adapter costs far more than validating with it; keep one per type.
     try:
         adapter = _type_adapters.get(type_)
     except TypeError:
-        return _pydantic.TypeAdapter(type_)
+        return _pydantic.TypeAdapter(_with_forward_refs_resolved(type_))
     if adapter is None:
-        adapter = _pydantic.TypeAdapter(type_)
+        adapter = _pydantic.TypeAdapter(_with_forward_refs_resolved(type_))
         _type_adapters[type_] = adapter
     return adapter
 
@@ -40,7 +83,7 @@ def parse_obj_as(type_: typing.Any, object_: typing.Any) -> typing.Any:
     accepted, since every generated field declares its wire name as its alias."""
     if IS_PYDANTIC_V2:
         return _type_adapter(type_).validate_python(object_)
-    return _pydantic.parse_obj_as(type_, object_)
+    return _pydantic.parse_obj_as(_with_forward_refs_resolved(type_), object_)
 
 
 def _discriminator_of(type_: typing.Any) -> typing.Optional[str]:
