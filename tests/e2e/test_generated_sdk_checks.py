@@ -14,55 +14,11 @@ import subprocess
 import sys
 import typing
 
-import pytest
-
 from . import generated_sdk
-
-ROOT = generated_sdk.ROOT
-CORPUS = ROOT.parent / "shared" / "corpus"
-SPECS = sorted((pathlib.Path(__file__).parent / "golden").glob("*/openapi.yaml"))
-if CORPUS.is_dir():
-    SPECS += sorted(path for path in CORPUS.iterdir() if path.suffix in (".yaml", ".yml", ".json"))
-
-# Corpus documents that tolvane refuses on purpose, with the refusal it gives: the links of link-example.yaml
-# are references under `responses` that point outside `#/components/responses/`.
-REFUSED: typing.Dict[str, str] = {"link-example.yaml": "unresolved-reference: "}
 
 
 def _expected_ruff_finding(finding: typing.Dict[str, typing.Any]) -> bool:
     return finding["code"] == "I001" or (finding["code"] == "F401" and "`json`" in finding["message"])
-
-
-# The spec that each generated output came from.
-SPEC_OF: typing.Dict[pathlib.Path, pathlib.Path] = {}
-
-
-@pytest.fixture(
-    scope="module", params=SPECS, ids=lambda path: path.parent.name if path.name == "openapi.yaml" else path.name
-)
-def generated(request: pytest.FixtureRequest, tmp_path_factory: pytest.TempPathFactory) -> pathlib.Path:
-    spec: pathlib.Path = request.param
-    output = tmp_path_factory.mktemp(spec.stem.replace(".", "_"))
-    result = generated_sdk.generate(spec, output)
-    if spec.name in REFUSED:
-        assert result.returncode == 1 and REFUSED[spec.name] in result.stderr, result.stderr
-        pytest.skip(f"{spec.name} is refused on purpose")
-    assert result.returncode == 0, result.stderr
-    SPEC_OF[output] = spec
-    return output
-
-
-@pytest.fixture(scope="module")
-def installed(generated: pathlib.Path, tmp_path_factory: pytest.TempPathFactory) -> pathlib.Path:
-    """The generated project installed with pip (built by its own pyproject.toml) into a directory of its own."""
-    site = tmp_path_factory.mktemp("site")
-    install = subprocess.run(
-        [sys.executable, "-m", "pip", "install", "-q", "--no-deps", "--no-build-isolation", "--target", str(site),
-         str(generated)],
-        capture_output=True, text=True, timeout=300,
-    )  # fmt: skip
-    assert install.returncode == 0, install.stdout + install.stderr
-    return site
 
 
 def test_every_installed_module_imports(generated: pathlib.Path, installed: pathlib.Path) -> None:
@@ -113,8 +69,10 @@ def test_mypy_is_clean(generated: pathlib.Path, tmp_path: pathlib.Path) -> None:
     assert result.returncode == 0, result.stdout + result.stderr
 
 
-def test_a_second_generation_writes_the_same_bytes(generated: pathlib.Path, tmp_path: pathlib.Path) -> None:
-    generated_sdk.generate_or_fail(SPEC_OF[generated], tmp_path / "again")
+def test_a_second_generation_writes_the_same_bytes(
+    spec: pathlib.Path, generated: pathlib.Path, tmp_path: pathlib.Path
+) -> None:
+    generated_sdk.generate_or_fail(spec, tmp_path / "again")
 
     def files(root: pathlib.Path) -> typing.Dict[str, bytes]:
         # The project's own tests, run above, leave Python's byte-code caches beside them.

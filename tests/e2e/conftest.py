@@ -1,0 +1,50 @@
+"""The documents every generated-SDK check runs over, and their SDKs generated and installed once per session."""
+
+import pathlib
+import subprocess
+import sys
+import typing
+
+import pytest
+
+from . import generated_sdk
+
+CORPUS = generated_sdk.ROOT.parent / "shared" / "corpus"
+SPECS = sorted((pathlib.Path(__file__).parent / "golden").glob("*/openapi.yaml"))
+if CORPUS.is_dir():
+    SPECS += sorted(path for path in CORPUS.iterdir() if path.suffix in (".yaml", ".yml", ".json"))
+
+# Corpus documents that tolvane refuses on purpose, with the refusal it gives: the links of link-example.yaml
+# are references under `responses` that point outside `#/components/responses/`.
+REFUSED: typing.Dict[str, str] = {"link-example.yaml": "unresolved-reference: "}
+
+
+@pytest.fixture(
+    scope="session", params=SPECS, ids=lambda path: path.parent.name if path.name == "openapi.yaml" else path.name
+)
+def spec(request: pytest.FixtureRequest) -> pathlib.Path:
+    return request.param
+
+
+@pytest.fixture(scope="session")
+def generated(spec: pathlib.Path, tmp_path_factory: pytest.TempPathFactory) -> pathlib.Path:
+    output = tmp_path_factory.mktemp(spec.stem.replace(".", "_"))
+    result = generated_sdk.generate(spec, output)
+    if spec.name in REFUSED:
+        assert result.returncode == 1 and REFUSED[spec.name] in result.stderr, result.stderr
+        pytest.skip(f"{spec.name} is refused on purpose")
+    assert result.returncode == 0, result.stderr
+    return output
+
+
+@pytest.fixture(scope="session")
+def installed(generated: pathlib.Path, tmp_path_factory: pytest.TempPathFactory) -> pathlib.Path:
+    """The generated project installed with pip (built by its own pyproject.toml) into a directory of its own."""
+    site = tmp_path_factory.mktemp("site")
+    install = subprocess.run(
+        [sys.executable, "-m", "pip", "install", "-q", "--no-deps", "--no-build-isolation", "--target", str(site),
+         str(generated)],
+        capture_output=True, text=True, timeout=300,
+    )  # fmt: skip
+    assert install.returncode == 0, install.stdout + install.stderr
+    return site
