@@ -192,8 +192,22 @@ def _endpoints(package: pathlib.Path) -> typing.Dict[typing.Tuple[str, str], End
     return {key: Endpoint(verb, path, key in streams) for key, (verb, path) in requests.items()}
 
 
-def _python_blocks(markdown: str) -> typing.List[str]:
-    return re.findall(r"```python\n(.*?)```", markdown, re.S)
+def _python_blocks(markdown: str) -> typing.List[typing.Tuple[str, str]]:
+    """Each Python code block with the heading it stands under; a `#` line inside a block is a comment."""
+    heading, fence, block, found = "", "", [], []
+    for line in markdown.splitlines(keepends=True):
+        if fence:
+            if line.startswith("```"):
+                if fence == "python":
+                    found.append((heading, "".join(block)))
+                fence, block = "", []
+            else:
+                block.append(line)
+        elif line.startswith("```"):
+            fence = line[3:].strip() or "text"
+        elif line.startswith("#"):
+            heading = line.lstrip("#").strip()
+    return found
 
 
 @functools.lru_cache(maxsize=None)
@@ -226,13 +240,11 @@ def _snippets(output: pathlib.Path) -> typing.Tuple[Snippet, ...]:
         chain, directory, method = match.groups()
         endpoint = endpoints[(directory or ".", method)]
         by_call[f"{chain}.{method}"] = endpoint
-        for block in _python_blocks(part):
+        for _, block in _python_blocks(part):
             found.append(Snippet(f"reference.md: {chain}.{method}", block, endpoint))
 
-    sections = re.split(r"^#+ (.*)\n", (output / "README.md").read_text(), flags=re.M)
-    for title, body in zip(sections[1::2], sections[2::2]):
-        for block in _python_blocks(body):
-            found.append(Snippet(f"README.md: {title}", block, _called_endpoint(block, by_call)))
+    for heading, block in _python_blocks((output / "README.md").read_text()):
+        found.append(Snippet(f"README.md: {heading}", block, _called_endpoint(block, by_call)))
     return tuple(found)
 
 
