@@ -1,6 +1,7 @@
 // One whole generation for one generator: from its resolved settings to the SDK tree written on disk.
 #include "pipeline/generate_sdk.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -89,21 +90,45 @@ base::Status write_output(const fs::path& output, const ir::LoweringOptions& opt
   if (options.layout == settings::Layout::Flat) {
     TOLVANE_TRY(clear_flat_output(output, keep));
   } else {
-    TOLVANE_TRY(clear_package_dir(output, options.package_name));
+    TOLVANE_TRY(clear_package_dir(output, options.package_name, keep));
   }
   return write_generated_files(output, files);
 }
 
-}  // namespace
+// Adds the time from its making to its end to one stage's total; without a total it does nothing.
+class StageClock {
+ public:
+  explicit StageClock(StageTimes::Duration* total) : total_(total) {
+    if (total_ != nullptr) start_ = std::chrono::steady_clock::now();
+  }
+  ~StageClock() {
+    if (total_ != nullptr) *total_ += std::chrono::steady_clock::now() - start_;
+  }
+  StageClock(const StageClock&) = delete;
+  StageClock& operator=(const StageClock&) = delete;
 
-base::Result<std::vector<base::GeneratedFile>> generate_sdk(settings::ResolvedSettings settings,
-                                                            const std::vector<fs::path>& config_files) {
+ private:
+  StageTimes::Duration* total_;
+  std::chrono::steady_clock::time_point start_;
+};
+
+StageTimes::Duration* stage(StageTimes* times, StageTimes::Duration StageTimes::*member) {
+  return times == nullptr ? nullptr : &(times->*member);
+}
+
+base::Result<std::vector<base::GeneratedFile>> run_generation(settings::ResolvedSettings settings,
+                                                              const std::vector<fs::path>& config_files,
+                                                              StageTimes* times) {
   const fs::path& spec = settings.spec;
   const bool vorn_strict = settings.vorn_strict;
 
-  TOLVANE_TRY(run_refusal_checks(RefusalStage::VersionProbe, {.spec = spec, .vorn_strict = vorn_strict}));
-  TOLVANE_TRY(check_raw_stage(spec, vorn_strict));
+  {
+    StageClock clock(stage(times, &StageTimes::refusals));
+    TOLVANE_TRY(run_refusal_checks(RefusalStage::VersionProbe, {.spec = spec, .vorn_strict = vorn_strict}));
+    TOLVANE_TRY(check_raw_stage(spec, vorn_strict));
+  }
 
+  std::optional<StageClock> load_clock(std::in_place, stage(times, &StageTimes::load));
   base::Result<openapi::OpenApi> loaded = openapi::load_document(spec);
   if (!loaded) return after_failed_load(settings, std::move(loaded).error());
   openapi::OpenApi document = std::move(loaded).value();
@@ -114,9 +139,13 @@ base::Result<std::vector<base::GeneratedFile>> generate_sdk(settings::ResolvedSe
 
   openapi::prune_ignored(document);
   openapi::filter_by_audience(document, settings.audiences, settings.audience_strict);
+  load_clock.reset();
 
-  TOLVANE_TRY(run_refusal_checks(RefusalStage::LoadedDocument,
-                                 {.spec = spec, .vorn_strict = vorn_strict, .document = &document}));
+  {
+    StageClock clock(stage(times, &StageTimes::refusals));
+    TOLVANE_TRY(run_refusal_checks(RefusalStage::LoadedDocument,
+                                   {.spec = spec, .vorn_strict = vorn_strict, .document = &document}));
+  }
   // Unusable names are reported even while later stages are not built; nothing has been written yet.
   TOLVANE_ASSIGN_OR_RETURN(ir::LoweringOptions options,
                            ir::build_lowering_options(spec, settings.output, settings.package_name,
@@ -133,22 +162,48 @@ base::Result<std::vector<base::GeneratedFile>> generate_sdk(settings::ResolvedSe
                                  "generated from it");
   }
 
+  std::optional<StageClock> lowering_clock(std::in_place, stage(times, &StageTimes::lowering));
   const ir::LoweredApi api = ir::lower_document(document, options);
+  lowering_clock.reset();
 
-  TOLVANE_TRY(run_refusal_checks(
-      RefusalStage::LoweredApi,
-      {.spec = spec, .vorn_strict = vorn_strict, .document = &document, .api = &api, .options = &options}));
+  {
+    StageClock clock(stage(times, &StageTimes::refusals));
+    TOLVANE_TRY(run_refusal_checks(
+        RefusalStage::LoweredApi,
+        {.spec = spec, .vorn_strict = vorn_strict, .document = &document, .api = &api, .options = &options}));
+  }
   if (missing_refusal_checks(RefusalStage::LoweredApi) > 0) {
     return base::stage_not_built(spec, "the refusal checks on the lowered API are not built yet");
   }
 
   // Emission touches nothing on disk, so its failure leaves the previous output as it was.
-  TOLVANE_ASSIGN_OR_RETURN(std::vector<base::GeneratedFile> files, emit::emit_sdk(api));
+  std::optional<StageClock> emission_clock(std::in_place, stage(times, &StageTimes::emission));
+  TOLVANE_ASSIGN_OR_RETURN(std::vector<base::GeneratedFile> files,
+                           emit::render_sdk_files(api, emit::built_sdk_writers()));
+  emission_clock.reset();
+  {
+    StageClock clock(stage(times, &StageTimes::formatting));
+    TOLVANE_TRY(emit::format_sdk_files(api, files));
+  }
 
+  StageClock clock(stage(times, &StageTimes::writing));
   std::vector<fs::path> keep = config_files;
   keep.push_back(spec);
   TOLVANE_TRY(write_output(settings.output, options, files, keep));
   return files;
+}
+
+}  // namespace
+
+base::Result<std::vector<base::GeneratedFile>> generate_sdk(settings::ResolvedSettings settings,
+                                                            const std::vector<fs::path>& config_files) {
+  return run_generation(std::move(settings), config_files, nullptr);
+}
+
+base::Result<std::vector<base::GeneratedFile>> generate_sdk_timed(settings::ResolvedSettings settings,
+                                                                  const std::vector<fs::path>& config_files,
+                                                                  StageTimes& times) {
+  return run_generation(std::move(settings), config_files, &times);
 }
 
 }  // namespace tolvane::pipeline
