@@ -1,7 +1,270 @@
 #include "ir/api/body_flattening.h"
 
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <set>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "ir/api/body_namespacing.h"
+#include "ir/api/responses.h"
+#include "ir/api/stream_variants.h"
+#include "ir/api/type_ref_names.h"
+#include "ir/types/schema_access.h"
+#include "openapi/query/path_item_operations.h"
+#include "openapi/query/schema_predicates.h"
+
 namespace tolvane::ir {
 
-void flatten_request_bodies(const openapi::OpenApi&, LoweringWork&) {}
+namespace {
+
+constexpr std::array<std::string_view, 3> kFormMediaTypes = {"multipart/form-data", "multipart/related",
+                                                             "application/x-www-form-urlencoded"};
+
+using NameSet = std::set<std::string>;
+
+void add_names(const TypeRef& type, NameSet& names) { collect_type_ref_names(type, names); }
+
+void add_field_names(const std::vector<ModelField>& fields, NameSet& names) {
+  for (const ModelField& field : fields) add_names(field.type_ref, names);
+}
+
+// A model contributes its base names only at the root: the namespaced copies are not followed through them.
+void add_definition_names(const TypeDefinition& definition, bool with_bases, NameSet& names) {
+  if (const auto* model = std::get_if<Model>(&definition)) {
+    if (with_bases) names.insert(model->bases.begin(), model->bases.end());
+    add_field_names(model->fields, names);
+  } else if (const auto* alias = std::get_if<Alias>(&definition)) {
+    add_names(alias->target, names);
+  } else if (const auto* union_definition = std::get_if<DiscriminatedUnion>(&definition)) {
+    for (const DiscriminatedVariant& variant : union_definition->variants) add_field_names(variant.fields, names);
+  }
+}
+
+void add_endpoint_names(const Endpoint& endpoint, NameSet& names) {
+  if (endpoint.response_type) add_names(*endpoint.response_type, names);
+  for (const PathParameter& parameter : endpoint.path_parameters) add_names(parameter.type_ref, names);
+  for (const QueryParameter& parameter : endpoint.query_parameters) add_names(parameter.type_ref, names);
+  for (const HeaderParameter& parameter : endpoint.header_parameters) add_names(parameter.type_ref, names);
+  for (const ErrorClass& error : endpoint.errors) add_names(error.body_type, names);
+  if (!endpoint.body) return;
+  if (const auto* single = std::get_if<SingleBody>(&*endpoint.body)) {
+    add_names(single->type_ref, names);
+  } else if (const auto* inline_body = std::get_if<InlineBody>(&*endpoint.body)) {
+    for (const BodyProperty& property : inline_body->properties) add_names(property.type_ref, names);
+  } else if (const auto* form = std::get_if<FormBody>(&*endpoint.body)) {
+    for (const BodyProperty& property : form->properties) add_names(property.type_ref, names);
+  }
+}
+
+// Every type name the lowered API refers to so far.
+NameSet used_type_names(const LoweringWork& work) {
+  NameSet names;
+  for (const TypeDefinition& definition : work.types.definitions) add_definition_names(definition, true, names);
+  for (const Endpoint& endpoint : work.endpoints) add_endpoint_names(endpoint, names);
+  for (const NamespacedType& pair : work.namespaced) add_definition_names(pair.definition, false, names);
+  return names;
+}
+
+const openapi::MediaTypeDecl* first_form_media(const Content& content) {
+  for (const std::string_view key : kFormMediaTypes) {
+    if (const openapi::MediaTypeDecl* entry = content.get(key)) return entry;
+  }
+  return nullptr;
+}
+
+// The media type a body use is counted by: "application/json"; else, beside "*/*", a form type; else the
+// first JSON-like key, or a form type when there is none.
+const openapi::MediaTypeDecl* counted_body_media(const Content& content) {
+  if (const openapi::MediaTypeDecl* json = content.get("application/json")) return json;
+  if (!content.contains("*/*")) {
+    for (const auto& [key, entry] : content) {
+      if (openapi::is_json_media_type(key)) return &entry;
+    }
+  }
+  return first_form_media(content);
+}
+
+// Component shapes that stay a type of their own whatever their uses: enums, unions, a lone allOf reference,
+// nullable schemas and free-form maps.
+bool never_flattened(const openapi::Schema& component) {
+  if (openapi::string_enum_values(component)) return true;
+  if (first_type_is(component, "integer") && component.enum_values) return true;
+  if (component.one_of || component.any_of) return true;
+  if (!component.properties.declared && component.all_of && component.all_of->size() == 1 &&
+      (*component.all_of)[0].reference) {
+    return true;
+  }
+  if (openapi::schema_is_nullable(component)) return true;
+  return !has_properties(component) && object_like(component) && additional_open(component) && !component.all_of;
+}
+
+const openapi::Schema* first_schema(const Content& content) {
+  for (const auto& entry : content) {
+    if (entry.second.schema) return &*entry.second.schema;
+  }
+  return nullptr;
+}
+
+bool has_json_media(const Content& content) {
+  if (content.contains("application/json") || content.contains("*/*")) return true;
+  return std::any_of(content.begin(), content.end(),
+                     [](const auto& entry) { return openapi::is_json_media_type(entry.first); });
+}
+
+std::string lowered_key(std::string_view path, std::string_view method) {
+  std::string key(method);
+  key += ' ';
+  key += path;
+  return key;
+}
+
+// The body uses that may flatten a component: one per operation of a lowered endpoint that is not a GET or
+// HEAD and does not stream on condition, counted under the component's type name. Only 0, 1 and more matter.
+struct BodyUses {
+  std::unordered_map<std::string, unsigned> counts;
+  OrderedNames first_seen;
+};
+
+BodyUses body_uses(const openapi::OpenApi& document, const LoweringWork& work) {
+  std::unordered_set<std::string> lowered_keys;
+  for (const Endpoint& endpoint : work.endpoints) {
+    lowered_keys.insert(lowered_key(endpoint.path, endpoint.request_method));
+  }
+  BodyUses uses;
+  for (const auto& [path, item] : document.paths) {
+    for (const auto& [method, operation] : openapi::path_item_operations(item)) {
+      if (!lowered_keys.contains(lowered_key(path, method)) || method == "GET" || method == "HEAD") continue;
+      if (stream_condition_property(*operation) || !operation->request_body) continue;
+      const openapi::MediaTypeDecl* media = counted_body_media(operation->request_body->content);
+      if (media == nullptr || !media->schema || !media->schema->reference) continue;
+      const std::string& reference = *media->schema->reference;
+      const openapi::Schema* component = document.components.schemas.get(last_segment(reference));
+      if (component == nullptr || never_flattened(*component)) continue;
+      if (!component->properties.declared && !component->all_of) continue;
+      std::string name = openapi::schema_ref_type_name(reference);
+      ++uses.counts[name];
+      uses.first_seen.add(name);
+    }
+  }
+  return uses;
+}
+
+// Components sent as an urlencoded form by an operation without a JSON media type.
+NameSet form_body_names(const openapi::OpenApi& document) {
+  NameSet names;
+  for (const auto& [path, item] : document.paths) {
+    for (const auto& [method, operation] : openapi::path_item_operations(item)) {
+      if (!operation->request_body) continue;
+      const Content& content = operation->request_body->content;
+      if (has_json_media(content)) continue;
+      const openapi::MediaTypeDecl* form = content.get("application/x-www-form-urlencoded");
+      if (form != nullptr && form->schema && form->schema->reference) {
+        names.insert(openapi::schema_ref_type_name(*form->schema->reference));
+      }
+    }
+  }
+  return names;
+}
+
+// Components that only operations streaming on condition send as their body.
+NameSet condition_only_body_names(const openapi::OpenApi& document) {
+  NameSet condition;
+  NameSet plain;
+  for (const auto* operations : {&document.paths, &document.webhooks}) {
+    for (const auto& [path, item] : *operations) {
+      for (const auto& [method, operation] : openapi::path_item_operations(item)) {
+        if (!operation->request_body) continue;
+        const openapi::Schema* schema = first_schema(operation->request_body->content);
+        if (schema == nullptr || !schema->reference) continue;
+        NameSet& names = stream_condition_property(*operation) ? condition : plain;
+        names.insert(openapi::schema_ref_type_name(*schema->reference));
+      }
+    }
+  }
+  std::erase_if(condition, [&](const std::string& name) { return plain.contains(name); });
+  return condition;
+}
+
+const openapi::Operation* operation_of(const openapi::PathItem& item, std::string_view method) {
+  for (const openapi::OperationSlot& slot : openapi::kOperationSlots) {
+    if (slot.method == method) return (item.*slot.operation).get();
+  }
+  return nullptr;
+}
+
+// Marks the endpoints whose body is a flattened component and drops the read-only properties from their
+// inline bodies.
+void mark_flattened_endpoints(const openapi::OpenApi& document, const OrderedNames& flattened,
+                              std::vector<Endpoint>& endpoints) {
+  for (Endpoint& endpoint : endpoints) {
+    const openapi::PathItem* item = document.paths.get(endpoint.path);
+    const openapi::Operation* operation = item == nullptr ? nullptr : operation_of(*item, endpoint.request_method);
+    if (operation == nullptr || !operation->request_body) continue;
+    const openapi::Schema* schema = first_schema(operation->request_body->content);
+    if (schema == nullptr || !schema->reference) continue;
+    endpoint.body_flattened = flattened.contains(openapi::schema_ref_type_name(*schema->reference));
+    if (!endpoint.body_flattened) continue;
+    const openapi::Schema* component = document.components.schemas.get(last_segment(*schema->reference));
+    auto* inline_body = endpoint.body ? std::get_if<InlineBody>(&*endpoint.body) : nullptr;
+    if (component == nullptr || inline_body == nullptr) continue;
+    std::erase_if(inline_body->properties, [&](const BodyProperty& property) {
+      return !prop_not_read_only(document, *component, property.wire_name);
+    });
+    for (BodyProperty& property : inline_body->properties) property.collision_prefix.reset();
+  }
+}
+
+}  // namespace
+
+bool prop_not_read_only(const openapi::OpenApi& document, const openapi::Schema& component,
+                        std::string_view property_name) {
+  const openapi::Schema* property = component.properties.values.get(property_name);
+  if (property == nullptr) return true;
+  if (read_only_true(*property)) return false;
+  if (!property->reference) return true;
+  const openapi::Schema* target = document.components.schemas.get(last_segment(*property->reference));
+  return target == nullptr || !read_only_true(*target);
+}
+
+bool is_kept_definition(const OrderedNames& flattened_body_names, const std::unordered_set<std::string>& removed,
+                        const TypeDefinition& definition) {
+  const std::string& name = type_name_of(definition);
+  return !flattened_body_names.contains(name) && !removed.contains(name);
+}
+
+OrderedNames flattened_body_names(const openapi::OpenApi& document, const LoweringWork& work) {
+  const NameSet used = used_type_names(work);
+  const BodyUses uses = body_uses(document, work);
+  const NameSet forms = form_body_names(document);
+  const NameSet condition_only = condition_only_body_names(document);
+  OrderedNames flattened;
+  for (const std::string& name : uses.first_seen.in_order()) {
+    if (uses.counts.at(name) != 1 || used.contains(name) || forms.contains(name) || condition_only.contains(name)) {
+      continue;
+    }
+    flattened.add(name);
+  }
+  return flattened;
+}
+
+void flatten_request_bodies(const openapi::OpenApi& document, LoweringWork& work) {
+  const OrderedNames flattened = flattened_body_names(document, work);
+  mark_flattened_endpoints(document, flattened, work.endpoints);
+
+  std::vector<TypeDefinition>& root = work.types.definitions;
+  const std::unordered_set<std::string> removed = namespace_body_types(document, root, flattened, work.namespaced);
+  std::erase_if(root, [&](const TypeDefinition& definition) {
+    return !is_kept_definition(flattened, removed, definition);
+  });
+
+  // Pairs of the root client belong to the root types package.
+  const auto root_pairs = std::stable_partition(work.namespaced.begin(), work.namespaced.end(),
+                                                [](const NamespacedType& pair) { return !pair.group_path.empty(); });
+  for (auto pair = root_pairs; pair != work.namespaced.end(); ++pair) root.push_back(std::move(pair->definition));
+  work.namespaced.erase(root_pairs, work.namespaced.end());
+}
 
 }  // namespace tolvane::ir

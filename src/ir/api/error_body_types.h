@@ -1,5 +1,10 @@
-// The body types of error responses, lowered into the root definitions.
+// The body types of error responses, lowered into the root definitions: the inline JSON bodies of one error
+// class, gathered over every operation and combined under "{class}Body" (or "{class}BodyItem" for the items
+// of an array body).
 #pragma once
+
+#include <optional>
+#include <string>
 
 #include "ir/types/lowering_state.h"
 #include "openapi/model/open_api.h"
@@ -7,5 +12,10 @@
 namespace tolvane::ir {
 
 void lower_error_bodies(const openapi::OpenApi& document, LoweringState& state);
+
+// The type name of the object component that a body only extends: an allOf of two or more references and no
+// own properties, whose first names an object component and whose others name untyped components with
+// properties. None for any other schema.
+std::optional<std::string> allof_base_type_name(const openapi::OpenApi& document, const openapi::Schema& schema);
 
 }  // namespace tolvane::ir
