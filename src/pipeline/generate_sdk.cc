@@ -25,14 +25,16 @@ namespace {
 
 // The refusals on the raw value tree run only for a .yml, .yaml or .json path whose file reads as UTF-8 and
 // parses with the YAML reader; otherwise the stage is skipped without a message and the typed load reports
-// what is wrong. While none of them is built the file is not read for them.
-base::Status check_raw_stage(const fs::path& spec, bool vorn_strict) {
+// what is wrong. While none of them is built the file is not read for them. The tree read is kept in `tree`
+// for the name refusals on the lowered API, which need the same raw document.
+base::Status check_raw_stage(const fs::path& spec, bool vorn_strict, std::optional<json::Value>& tree) {
   if (missing_refusal_checks(RefusalStage::RawDocument) == count_refusal_checks(RefusalStage::RawDocument)) {
     return {};
   }
   if (!openapi::spec_format(spec)) return {};
-  base::Result<json::Value> tree = document_refusals::read_document_value(spec);
-  if (!tree) return {};
+  base::Result<json::Value> read = document_refusals::read_document_value(spec);
+  if (!read) return {};
+  tree = std::move(read).value();
   return run_refusal_checks(RefusalStage::RawDocument, {.spec = spec, .vorn_strict = vorn_strict, .tree = &*tree});
 }
 
@@ -122,10 +124,11 @@ base::Result<std::vector<base::GeneratedFile>> run_generation(settings::Resolved
   const fs::path& spec = settings.spec;
   const bool vorn_strict = settings.vorn_strict;
 
+  std::optional<json::Value> raw_tree;
   {
     StageClock clock(stage(times, &StageTimes::refusals));
     TOLVANE_TRY(run_refusal_checks(RefusalStage::VersionProbe, {.spec = spec, .vorn_strict = vorn_strict}));
-    TOLVANE_TRY(check_raw_stage(spec, vorn_strict));
+    TOLVANE_TRY(check_raw_stage(spec, vorn_strict, raw_tree));
   }
 
   std::optional<StageClock> load_clock(std::in_place, stage(times, &StageTimes::load));
@@ -170,7 +173,12 @@ base::Result<std::vector<base::GeneratedFile>> run_generation(settings::Resolved
     StageClock clock(stage(times, &StageTimes::refusals));
     TOLVANE_TRY(run_refusal_checks(
         RefusalStage::LoweredApi,
-        {.spec = spec, .vorn_strict = vorn_strict, .document = &document, .api = &api, .options = &options}));
+        {.spec = spec,
+         .vorn_strict = vorn_strict,
+         .tree = raw_tree ? &*raw_tree : nullptr,
+         .document = &document,
+         .api = &api,
+         .options = &options}));
   }
   if (missing_refusal_checks(RefusalStage::LoweredApi) > 0) {
     return base::stage_not_built(spec, "the refusal checks on the lowered API are not built yet");
