@@ -50,7 +50,7 @@ echo "== end-to-end generate (the largest corpus document and a generated docume
 e2e=$(mktemp -d)
 trap 'rm -rf "$e2e"' EXIT
 python3 "$root/scripts/gen_bench_document.py" "$e2e/bench_api.json"
-largest=$(ls -S "$corpus"/*.yaml "$corpus"/*.yml "$corpus"/*.json 2>/dev/null | head -1)
+largest=$(ls -S "$corpus"/*.yaml "$corpus"/*.yml "$corpus"/*.json 2>/dev/null | head -1 || true)
 opc_version=0.29.1
 opc_venv="$build/bench-openapi-python-client-$opc_version"
 if [ ! -x "$opc_venv/bin/openapi-python-client" ]; then
@@ -67,7 +67,7 @@ wall_ms() {
 }
 
 biggest_sdk= biggest_files=0
-for spec in "$largest" "$e2e/bench_api.json"; do
+for spec in ${largest:+"$largest"} "$e2e/bench_api.json"; do
   name=$(basename "$spec")
   out="$e2e/ours-${name%.*}"
   "$build/bench-generate" "$spec" "$out" 3 || echo "$name: bench-generate fails"
