@@ -19,6 +19,19 @@ echo "== bench-json-document (generated JSON: read into the model)"
 echo "== bench-type-lowering (2,000 generated component schemas: 10-deep allOf chains, 5-way fan-out over 8 levels)"
 "$build/bench-type-lowering"
 
+echo "== bench-raw-refusals (refusal checks on the raw value tree: 2^20 reference paths; 50,000 schemas)"
+"$build/bench-raw-refusals"
+refusal_docs=$(mktemp -d)
+"$build/bench-raw-refusals" --write "$refusal_docs" >/dev/null
+for doc in diamonds wide; do
+  start=$(date +%s%N)
+  "$build/tolvane" --no-config generate --spec "$refusal_docs/$doc.json" --output "$refusal_docs/out" \
+    >/dev/null 2>&1 || true
+  elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
+  echo "tolvane generate $doc.json (stops after the refusal checks and the load): $elapsed ms"
+done
+rm -rf "$refusal_docs"
+
 echo "== bench-lowering (load, then lower the whole API: the generated 3 MB JSON document and each corpus document)"
 shopt -s nullglob
 "$build/bench-lowering" "$corpus"/*.yaml "$corpus"/*.yml "$corpus"/*.json

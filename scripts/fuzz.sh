@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang into build-fuzz/ and runs each fuzzer (YAML composer, JSON-text reader,
-# schema readers, normalisation steps, JSON-text documents, configuration reader, Python text normaliser), each
-# with inputs of up to 1 MB, so the size limits of the readers are reached too.
+# schema readers, normalisation steps, document lowering, JSON-text documents, configuration reader, Python text
+# normaliser), each with inputs of up to 1 MB, so the size limits of the readers are reached too.
 # Usage: fuzz.sh [seconds per fuzzer] (default 60). A crash stops it with a non-zero status and leaves the input in
 # build-fuzz/artifacts/.
 set -euo pipefail
@@ -26,7 +26,7 @@ if [ ! -f "$dir/build.ninja" ] || [ "$(cat "$stamp" 2>/dev/null)" != "${flags[*]
   printf '%s\n' "${flags[*]}" > "$stamp"
 fi
 cmake --build "$dir" --target yaml-fuzz json-text-fuzz schema-fuzz normalise-fuzz json-document-fuzz config-fuzz \
-  python-text-fuzz -- -j4
+  python-text-fuzz lowering-fuzz -- -j4
 mkdir -p "$dir/artifacts"
 
 # run_fuzzer TARGET SEED_NAME DESCRIPTION DICTIONARY SEED_DIR...
@@ -50,6 +50,8 @@ run_fuzzer json-text-fuzz json_text "the JSON-text reader" "$root/fuzz/json_text
 run_fuzzer schema-fuzz schema "the schema readers" "$root/fuzz/yaml.dict" "$root/fuzz/seeds/schema"
 run_fuzzer normalise-fuzz normalise "the normalisation steps" "$root/fuzz/yaml.dict" \
   "$root/tests/openapi/passes/fixtures" "$root/examples"
+run_fuzzer lowering-fuzz lowering "the document lowering" "$root/fuzz/yaml.dict" "$root/tests/ir/api/fixtures" \
+  "$root/examples"
 run_fuzzer json-document-fuzz json_document "documents written as JSON text" "$root/fuzz/json_document.dict" \
   "$root/fuzz/seeds/json_document"
 run_fuzzer config-fuzz config "the configuration reader" "$root/fuzz/yaml.dict" "$root/fuzz/seeds/config"

@@ -11,6 +11,12 @@
 
 namespace tolvane::emit {
 
+// Usage examples import from the package as in the packaged layout; in the flat layout only for a package named
+// exactly "vorn".
+inline bool examples_as_packaged(const ir::LoweredApi& api) {
+  return api.layout == settings::Layout::Packaged || api.package_name == "vorn";
+}
+
 // A sub-client or namespace package's client.py. References point into the lowered API and the per-run values,
 // which outlive every writer call.
 struct ClientContext {
@@ -19,9 +25,7 @@ struct ClientContext {
   std::vector<std::string> children;    // the path's children in the client tree, unfiltered
   const python::TypeNamespaces* type_namespaces = nullptr;
   bool has_environments = false;
-  // Usage examples import from the package as in the packaged layout; also set in the flat layout for a
-  // package named exactly "vorn".
-  bool examples_as_packaged = true;
+  bool examples_as_packaged = true;  // see `examples_as_packaged` above
 };
 
 // The root client.py.

@@ -88,7 +88,7 @@ ClientContext client_context(const ir::LoweredApi& api, const EmissionPlan& plan
       .children = children_of(plan.client_tree, path),
       .type_namespaces = &plan.type_namespaces,
       .has_environments = api.environments.has_value(),
-      .examples_as_packaged = api.layout == settings::Layout::Packaged || api.package_name == "vorn",
+      .examples_as_packaged = examples_as_packaged(api),
   };
 }
 

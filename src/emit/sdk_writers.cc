@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "emit/client_module.h"
 #include "emit/client_wrapper_module.h"
 #include "emit/core_modules.h"
 #include "emit/documentation/readme_document.h"
@@ -12,6 +13,7 @@
 #include "emit/environment_module.h"
 #include "emit/packaging_files.h"
 #include "emit/raw_client_module.h"
+#include "emit/root_client_module.h"
 #include "emit/type_cycles.h"
 #include "emit/type_graph.h"
 #include "emit/type_module.h"
@@ -63,6 +65,8 @@ SdkWriters built_sdk_writers() {
                           const python::TypeNamespaces& namespaces) {
     return write_raw_client(environment, api.package_name, api.client_class_name, path, endpoints, namespaces);
   };
+  writers.client = write_client;
+  writers.root_client = write_root_client;
   writers.errors = [](const templating::Environment& environment, const ir::LoweredApi& api,
                       const python::TypeNamespaces& namespaces) {
     return write_errors(environment, api.package_name, api.errors, namespaces);

@@ -22,6 +22,7 @@
 #include "name_refusals/schema_name_refusals.h"
 #include "name_refusals/type_name_refusals.h"
 #include "openapi/query/path_item_operations.h"
+#include "pipeline/schema_and_example_checks.h"
 
 namespace tolvane::pipeline {
 
@@ -121,16 +122,16 @@ constexpr std::array<RefusalCheck, 22> kChecks = {{
     {"2.6", RawDocument, Document,
      "named-type-default, default-not-enum-value, default-not-valid-for-type, list-default-not-array, "
      "object-extends-non-object, heap-exhausted, generator-missing-type, unresolved-schema-reference",
-     nullptr},
-    {"2.7", RawDocument, Document, "type-not-defined", nullptr},
-    {"2.8", RawDocument, Document, "missing-discriminant-property", nullptr},
-    {"2.9", RawDocument, Document, "duplicate-example-name", nullptr},
-    {"2.10", RawDocument, Document, "example-missing-required-query-parameter", nullptr},
+     raw_schema_refusals},
+    {"2.7", RawDocument, Document, "type-not-defined", raw_type_not_defined},
+    {"2.8", RawDocument, Document, "missing-discriminant-property", raw_missing_discriminant_property},
+    {"2.9", RawDocument, Document, "duplicate-example-name", raw_duplicate_example_names},
+    {"2.10", RawDocument, Document, "example-missing-required-query-parameter", raw_example_query_parameters},
     {"2.11", RawDocument, Document,
      "example-type-mismatch, example-not-enum-value, example-unexpected-property, "
      "example-missing-required-property, header-default-differs-across-operations, "
      "version-header-redeclared-as-parameter",
-     nullptr},
+     raw_example_refusals},
     {"3.1", FailedLoad, Name, "type-name-collision, type-name-not-letter-led, generated-file-name-too-long",
      schema_names},
     {"3.2", FailedLoad, Name, "request-property-name-collision", request_property_collisions},

@@ -296,8 +296,20 @@ struct ParentPipes {
 // Writes the input and reads both outputs together until every pipe is finished, so that a child
 // that writes much to either stream while its input is still being written cannot block.
 // Returns an error number when servicing fails; stops early when stdout goes beyond the limit.
-int service_pipes(ParentPipes& pipes, std::string_view input, std::optional<std::size_t> stdout_limit,
-                  std::optional<std::chrono::steady_clock::time_point> deadline, ProcessOutput& output) {
+// Whether the child has ended, without reaping it (its process group stays valid for a kill).
+bool child_has_ended(pid_t pid) {
+  siginfo_t info{};
+  if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) < 0) return false;
+  return info.si_pid == pid;
+}
+
+int service_pipes(ParentPipes& pipes, std::string_view input, const Command& command, pid_t pid,
+                  ProcessOutput& output) {
+  const std::optional<std::size_t> stdout_limit = command.stdout_limit;
+  const std::optional<std::chrono::steady_clock::time_point> deadline = command.deadline;
+  // With a grace period the loop wakes now and then to notice the child's end.
+  constexpr std::chrono::milliseconds kExitCheck(25);
+  std::optional<std::chrono::steady_clock::time_point> grace_ends;
   constexpr std::size_t kChunk = 1 << 16;
   std::vector<char> buffer(kChunk);
   SigpipeGuard sigpipe_guard;
@@ -339,14 +351,29 @@ int service_pipes(ParentPipes& pipes, std::string_view input, std::optional<std:
       stderr_slot = static_cast<int>(count);
       fds[count++] = {pipes.stderr_read.get(), POLLIN, 0};
     }
-    const int ready = ::poll(fds, count, poll_timeout(deadline));
+    int timeout = poll_timeout(deadline);
+    if (command.output_grace_after_exit) {
+      if (!grace_ends && child_has_ended(pid)) {
+        grace_ends = std::chrono::steady_clock::now() + *command.output_grace_after_exit;
+      }
+      if (grace_ends && std::chrono::steady_clock::now() >= *grace_ends) {
+        output.pipes_outlived_child = true;
+        return 0;
+      }
+      const int wake = grace_ends ? poll_timeout(grace_ends) : static_cast<int>(kExitCheck.count());
+      timeout = timeout < 0 ? wake : std::min(timeout, wake);
+    }
+    const int ready = ::poll(fds, count, timeout);
     if (ready < 0) {
       if (errno == EINTR) continue;
       return errno;
     }
     if (ready == 0) {
-      output.deadline_exceeded = true;
-      return 0;
+      if (deadline && std::chrono::steady_clock::now() >= *deadline) {
+        output.deadline_exceeded = true;
+        return 0;
+      }
+      continue;
     }
     for (nfds_t i = 0; i < count; ++i) {
       if (fds[i].revents & POLLNVAL) return EBADF;
@@ -552,8 +579,8 @@ RunResult run_process(const Command& command) {
 
   ProcessOutput output;
   std::string_view input = command.stdin_bytes ? std::string_view(*command.stdin_bytes) : std::string_view();
-  int service_error = service_pipes(pipes, input, command.stdout_limit, command.deadline, output);
-  if (service_error != 0 || output.stdout_limit_exceeded || output.deadline_exceeded) {
+  int service_error = service_pipes(pipes, input, command, pid, output);
+  if (service_error != 0 || output.stdout_limit_exceeded || output.deadline_exceeded || output.pipes_outlived_child) {
     ::kill(-pid, SIGKILL);
     ::kill(pid, SIGKILL);
   }

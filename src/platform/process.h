@@ -39,6 +39,10 @@ struct Command {
   std::optional<std::size_t> stdout_limit = std::nullopt;
   // When the child still runs at this time, it is killed.
   std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt;
+  // When set, the pipes are read for at most this long after the child itself has ended; whatever it left
+  // running in its process group (a shell's background jobs still holding the pipes) is then killed, so a
+  // child cannot keep the caller waiting through its descendants.
+  std::optional<std::chrono::milliseconds> output_grace_after_exit = std::nullopt;
 };
 
 // How a child ended.
@@ -79,6 +83,8 @@ struct ProcessOutput {
   bool stdout_limit_exceeded = false;
   // The deadline passed while the child ran: it was killed (`status` is usually SIGKILL).
   bool deadline_exceeded = false;
+  // The child ended but its pipes stayed open beyond `output_grace_after_exit`; its process group was killed.
+  bool pipes_outlived_child = false;
   // The error number of a failed write to the child's standard input (EPIPE when the child stopped
   // reading before everything was written), or 0. The child still ran to its end.
   int stdin_errno = 0;

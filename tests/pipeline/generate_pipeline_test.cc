@@ -63,15 +63,17 @@ TEST(GeneratePipeline, VornStrictChangesOnlyTheSuffix) {
   EXPECT_EQ(run.exit_status, 1);
 }
 
-TEST(GeneratePipeline, AStageThatIsNotBuiltEndsTheGenerationBeforeTheOutputIsCleared) {
+TEST(GeneratePipeline, ARefusalOfTheLoadedDocumentEndsTheGenerationBeforeTheOutputIsCleared) {
   TempDir dir;
-  const fs::path spec = dir.write("api.yaml", "openapi: 3.0.3\ninfo: {title: Pets, version: '1'}\npaths: {}\n");
+  const fs::path spec = dir.write("api.yaml",
+                                  "openapi: 3.0.3\ninfo: {title: Pets, version: '1'}\npaths:\n  /a:\n    head:\n"
+                                  "      requestBody: {content: {application/json: {schema: {type: object}}}}\n"
+                                  "      responses: {'200': {description: ok}}\n");
   dir.write("out/.vorn/metadata.json", "{}");
   dir.write("out/old.py", "x");
   const testing::BinaryRun run = generate(spec, dir.path() / "out", {"--layout", "flat"});
   EXPECT_EQ(run.exit_status, 1);
-  EXPECT_TRUE(run.err.starts_with("tolvane: invalid OpenAPI document " + spec.string() + ": "));
-  EXPECT_TRUE(run.err.ends_with("no SDK is generated from it\n")) << run.err;
+  EXPECT_EQ(run.err, "tolvane: invalid OpenAPI document " + spec.string() + ": head-request-body: HEAD /a\n");
   EXPECT_EQ(dir.read("out/old.py"), "x");
 }
 

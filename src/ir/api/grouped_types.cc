@@ -52,7 +52,9 @@ void move_grouped_types(const openapi::OpenApi& document, const std::vector<Payl
     if (!group || group->empty()) continue;
     move_definition(openapi::schema_ref_type_name("#/components/schemas/" + key), *group, root, namespaced);
   }
-  for (const PayloadNamespace& payload : payloads) move_definition(payload.type_name, payload.group_path, root, namespaced);
+  for (const PayloadNamespace& payload : payloads) {
+    move_definition(payload.type_name, payload.group_path, root, namespaced);
+  }
 }
 
 }  // namespace tolvane::ir

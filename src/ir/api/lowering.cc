@@ -109,8 +109,10 @@ LoweredApi lower_document(const openapi::OpenApi& document, const LoweringOption
   api.client_headers = collect_client_headers(document).headers;
 
   {
-    EndpointLoweringInputs inputs = endpoint_lowering_inputs(
-        document, root, [](const json::Value& value, bool int64) { return naming::python_literal_int64(value, int64); });
+    EndpointLoweringInputs inputs =
+        endpoint_lowering_inputs(document, root, [](const json::Value& value, bool int64) {
+          return naming::python_literal_int64(value, int64);
+        });
     inputs.merge_memo = work.types.merge_memo;
     work.endpoints = lower_endpoints(inputs, work.namespaced);
   }

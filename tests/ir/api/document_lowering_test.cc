@@ -202,6 +202,47 @@ TEST(LowerDocument, NoPathsGiveNoEndpointsErrorsOrSubclients) {
   EXPECT_EQ(api.client_class_name, "PetsApi");
 }
 
+TEST(LowerDocument, MediaTypeVariantsAndTheLaterOfTwoEndpointsWithOneIdentity) {
+  const LoweredApi api = lowered(R"(
+openapi: 3.0.3
+info: {title: T, version: "1"}
+paths:
+  /one:
+    post:
+      operationId: first
+      x-tolvane-sdk-method-name: same
+      responses: {"204": {description: ok}}
+  /both:
+    post:
+      requestBody:
+        content:
+          application/json: {x-vorn-sdk-method-name: create, schema: {type: object}}
+          application/octet-stream: {x-tolvane-sdk-method-name: " create_raw ", schema: {type: string, format: binary}}
+      responses: {"204": {description: ok}}
+  /partly:
+    post:
+      operationId: partly
+      requestBody:
+        content:
+          application/json: {x-tolvane-sdk-method-name: named, schema: {type: object}}
+          text/plain: {x-tolvane-sdk-method-name: " ", x-vorn-sdk-method-name: ignored, schema: {type: string}}
+      responses: {"204": {description: ok}}
+  /two:
+    put:
+      x-tolvane-sdk-method-name: same
+      responses: {"204": {description: ok}}
+)");
+  std::vector<std::string> endpoints;
+  for (const Endpoint& endpoint : api.endpoints) {
+    endpoints.push_back(endpoint.method_name + " " + std::string(endpoint.request_method) + " " + endpoint.path);
+  }
+  EXPECT_EQ(endpoints, (std::vector<std::string>{"same PUT /two", "create POST /both", "create_raw POST /both",
+                                                 "partly POST /partly"}));
+  ASSERT_TRUE(api.endpoints[1].body && api.endpoints[2].body);
+  EXPECT_FALSE(std::holds_alternative<RawBytesBody>(*api.endpoints[1].body));
+  EXPECT_TRUE(std::holds_alternative<RawBytesBody>(*api.endpoints[2].body));
+}
+
 TEST(SubclientTitles, TheFirstOperationOfEachGroupDecides) {
   struct Case {
     const char* operation;  // YAML of the operation's members
@@ -241,7 +282,10 @@ openapi: 3.0.3
 paths:
   /a:
     get: {operationId: users_list, tags: [users], responses: {"200": {description: ok}}}
-    post: {x-tolvane-sdk-method-name: add, x-tolvane-sdk-group-name: [admin, users], responses: {"200": {description: ok}}}
+    post:
+      x-tolvane-sdk-method-name: add
+      x-tolvane-sdk-group-name: [admin, users]
+      responses: {"200": {description: ok}}
   /b:
     get: {operationId: users_get, tags: [x], responses: {"200": {description: ok}}}
     put: {operationId: plain, responses: {"200": {description: ok}}}

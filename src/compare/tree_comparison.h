@@ -1,0 +1,76 @@
+// Comparing two generated trees file by file through the departures, and the diff file of a mismatch.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "base/result.h"
+#include "openapi/model/open_api.h"
+
+namespace tolvane::compare {
+
+// One applied departure of a tree comparison; line 0 for a whole file.
+struct TreeDeparture {
+  std::string id;
+  std::string file;
+  std::uint64_t line = 0;
+  bool operator==(const TreeDeparture&) const = default;
+};
+
+struct OnlyInReference {
+  bool operator==(const OnlyInReference&) const = default;
+};
+struct OnlyInTolvane {
+  bool operator==(const OnlyInTolvane&) const = default;
+};
+struct TextDiff {
+  std::optional<std::string> diff;  // present only when diff text was asked for
+  bool operator==(const TextDiff&) const = default;
+};
+struct BinaryDiff {
+  std::uint64_t reference_size = 0;
+  std::uint64_t tolvane_size = 0;
+  bool operator==(const BinaryDiff&) const = default;
+};
+struct CouldNotCompare {
+  std::string message;
+  bool operator==(const CouldNotCompare&) const = default;
+};
+
+struct FileDifference {
+  std::string path;
+  std::variant<OnlyInReference, OnlyInTolvane, TextDiff, BinaryDiff, CouldNotCompare> kind;
+  bool operator==(const FileDifference&) const = default;
+};
+
+struct TreeComparison {
+  std::vector<FileDifference> differences;
+  std::vector<TreeDeparture> departures;
+};
+
+struct TreeFailure {
+  std::string message;
+};
+
+// Walks the union of both trees' files in byte order of their paths. Fails only when a tree cannot be
+// listed or the reference tree has no file.
+base::Result<TreeComparison, TreeFailure> compare_trees(const std::filesystem::path& reference_root,
+                                                        const std::filesystem::path& tolvane_root, bool want_diff_text,
+                                                        std::optional<openapi::OpenApi> document);
+
+// The number of distinct relative paths in both trees; a tree that cannot be listed counts as empty.
+std::uint64_t count_compared_files(const std::filesystem::path& reference_root,
+                                   const std::filesystem::path& tolvane_root);
+
+// "{:03}-{}.diff" of the result number and the label and generator joined by "-", every character but
+// ASCII letters, digits, ".", "_" and "-" replaced by "_".
+std::string diff_file_name(std::uint64_t number, std::string_view config_label, std::string_view generator);
+
+std::string render_diff_file(std::string_view config_label, std::string_view generator,
+                             const std::vector<FileDifference>& differences);
+
+}  // namespace tolvane::compare

@@ -1,0 +1,86 @@
+// What every departure hook sees of one comparison: the two trees, the loaded document, and per-file views.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "openapi/model/open_api.h"
+
+namespace tolvane::departures {
+
+// A fact computed the first time a hook asks for it and kept for the rest of one tree comparison. Hooks
+// see the facts read-only; filling a cell is the one change they make, hence the mutable value.
+template <class T>
+class LazyFact {
+ public:
+  const T& get(const std::function<T()>& compute) const {
+    if (!value_) value_.emplace(compute());
+    return *value_;
+  }
+  bool filled() const { return value_.has_value(); }
+
+ private:
+  mutable std::optional<T> value_;
+};
+
+// An enum-typed argument whose usage example names a member that the schema's pattern rejects.
+struct NarrowedEnumExample {
+  std::string parameter_name;
+  std::string enum_name;
+  std::string first_value;
+  std::string example_value;
+  std::string first_member_name;
+  std::string example_member_name;
+  bool operator==(const NarrowedEnumExample&) const = default;
+};
+
+// The paths that the empty-namespace package departure explains.
+struct EmptyNamespacePaths {
+  std::set<std::string> whole_files;
+  std::set<std::string> reference_only;
+  std::set<std::string> tolvane_only;
+};
+
+// What tolvane's tree says about request bodies and examples; its rules define the content.
+struct RequestExampleFacts;
+
+// One per tree comparison, dropped when it ends. Each fact is computed by its rule on first use; a comparison
+// whose files all match computes none.
+struct DepartureFacts {
+  std::optional<openapi::OpenApi> document;
+  std::filesystem::path reference_root;
+  std::filesystem::path tolvane_root;
+
+  LazyFact<std::vector<NarrowedEnumExample>> narrowed_enum_examples;
+  LazyFact<std::set<std::int64_t>> document_int64_examples;
+  LazyFact<std::set<std::string>> document_string_consts;
+  LazyFact<std::set<std::string>> reference_class_names;
+  LazyFact<std::set<std::string>> tolvane_class_names;
+  LazyFact<std::set<std::string>> lifted_client_fields;
+  LazyFact<std::set<std::pair<std::string, std::string>>> constant_header_values;  // (header name, value)
+  LazyFact<std::set<std::string>> nullable_items_parameters;
+  LazyFact<std::optional<std::string>> tolvane_project_name;
+  LazyFact<std::map<std::string, std::string>> union_value_wrappers;  // wrapper class -> discriminant value
+  // (relative path of a Python file, method name) -> return annotation
+  LazyFact<std::map<std::pair<std::string, std::string>, std::string>> method_return_annotations;
+  LazyFact<std::shared_ptr<const RequestExampleFacts>> request_example_facts;
+  LazyFact<EmptyNamespacePaths> empty_namespace_paths;
+};
+
+// One compared file pair: "/"-separated relative path, both files' lines (normalised for Python files).
+struct FileView {
+  const std::string& path;
+  const std::vector<std::string>& reference_lines;
+  const std::vector<std::string>& tolvane_lines;
+  const DepartureFacts& facts;
+};
+
+}  // namespace tolvane::departures

@@ -1,0 +1,105 @@
+// The screen before the required-reference walks.
+#include "document_refusals/dangling_reference_screen.h"
+
+#include "document_refusals/json_pointer_lookup.h"
+#include "document_refusals/local_reference.h"
+#include "document_refusals/raw_tree.h"
+#include "document_refusals/raw_values.h"
+
+namespace tolvane::document_refusals {
+
+namespace {
+
+constexpr std::string_view kComponentSchemas = "#/components/schemas/";
+
+bool names_its_members(std::string_view piece) {
+  return piece == "allOf" || piece == "oneOf" || piece == "anyOf" || piece == "properties" ||
+         piece == "prefixItems" || piece == "dependentSchemas" || piece == "patternProperties";
+}
+
+}  // namespace
+
+bool passes_through_definitions(std::string_view reference) {
+  std::string_view rest = reference.substr(kComponentSchemas.size());
+  bool first = true;
+  bool skip_next = false;
+  while (true) {
+    const std::size_t slash = rest.find('/');
+    const std::string_view piece = rest.substr(0, slash);
+    if (first) {
+      first = false;
+    } else if (skip_next) {
+      skip_next = false;
+    } else if (piece == "$defs" || piece == "definitions") {
+      return true;
+    } else {
+      skip_next = names_its_members(piece);
+    }
+    if (slash == std::string_view::npos) return false;
+    rest = rest.substr(slash + 1);
+  }
+}
+
+bool is_definitions_reference(std::string_view reference) {
+  return reference.starts_with(kComponentSchemas) && passes_through_definitions(reference);
+}
+
+bool is_refused_schema_reference(const json::Value* target, std::string_view reference) {
+  return reference.starts_with(kComponentSchemas) && (target == nullptr || passes_through_definitions(reference)) &&
+         reference.find("properties") == std::string_view::npos;
+}
+
+bool lists_as_required(const json::Value& node, std::string_view name) {
+  const json::Array* required = array_member(node, "required");
+  if (required == nullptr) return false;
+  for (const json::Value& item : *required) {
+    if (item.is_text() && item.as_text() == name) return true;
+  }
+  return false;
+}
+
+DanglingReferenceScreen::DanglingReferenceScreen(const json::Value& document)
+    : document_(document), closure_([this](const std::string& reference) {
+        ReferenceExpansion expansion;
+        if (const json::Value* target = lookup_local_reference(document_, reference)) {
+          collect(*target, false, true, expansion);
+        }
+        return expansion;
+      }) {}
+
+void DanglingReferenceScreen::collect(const json::Value& node, bool required, bool reference_target,
+                                      ReferenceExpansion& out) {
+  if (is_marked_ignored(node) || !node.is_object()) return;
+  if (const std::string* reference = text_member(node, "$ref")) {
+    if (!reference->starts_with('#')) return;
+    const json::Value* target = lookup_local_reference(document_, *reference);
+    if (is_refused_schema_reference(target, *reference) && (required || reference_target)) out.answers_yes = true;
+    if (target != nullptr && !is_definitions_reference(*reference)) out.edges.push_back({*reference, 0});
+    return;
+  }
+  if (const json::Object* properties = object_member(node, "properties")) {
+    for (const auto& [name, property] : *properties) collect(property, lists_as_required(node, name), false, out);
+  }
+  for (const std::string_view keyword : {"items", "additionalProperties"}) {
+    if (const json::Value* child = member(node, keyword)) collect(*child, false, false, out);
+  }
+  if (const json::Array* all_of = array_member(node, "allOf")) {
+    for (const json::Value& item : *all_of) collect(item, false, false, out);
+  }
+  for (const std::string_view keyword : {"oneOf", "anyOf"}) {
+    const json::Array* members = array_member(node, keyword);
+    if (members != nullptr && !members->empty()) collect(members->front(), false, false, out);
+  }
+}
+
+bool DanglingReferenceScreen::may_refuse(const json::Value& schema, bool required) {
+  ReferenceExpansion start;
+  collect(schema, required, false, start);
+  if (start.answers_yes) return true;
+  for (const ReferenceExpansion::Edge& edge : start.edges) {
+    if (closure_.reaches(edge.reference)) return true;
+  }
+  return false;
+}
+
+}  // namespace tolvane::document_refusals

@@ -1,0 +1,53 @@
+// The enum-default probe: one schema read and lowered on its own.
+#include "document_refusals/enum_default_probe.h"
+
+#include <string>
+#include <utility>
+#include <variant>
+
+#include "ir/api/lowering.h"
+#include "openapi/read/document_value_reader.h"
+
+namespace tolvane::document_refusals {
+
+json::Value enum_default_probe_document(const json::Value& schema) {
+  json::Value probe = schema;
+  if (probe.is_object()) {
+    json::Object kept;
+    for (auto& [key, value] : probe.as_object()) {
+      if (key.size() >= 10 && key.starts_with("x-tolvane-")) continue;
+      kept.insert_or_assign(key, std::move(value));
+    }
+    kept.insert_or_assign("type", json::Value::text("string"));
+    probe = json::Value::object(std::move(kept));
+  }
+  json::Object schemas;
+  schemas.insert_or_assign("EnumDefaultProbe", std::move(probe));
+  json::Object components;
+  components.insert_or_assign("schemas", json::Value::object(std::move(schemas)));
+  json::Object document;
+  document.insert_or_assign("openapi", json::Value::text("3.0.3"));
+  document.insert_or_assign("components", json::Value::object(std::move(components)));
+  return json::Value::object(std::move(document));
+}
+
+base::Result<bool> probe_enum_default(const json::Value& schema, std::string_view default_text,
+                                      const std::filesystem::path& spec) {
+  openapi::OpenApi document;
+  if (openapi::read_document_from_value(enum_default_probe_document(schema), document).failed()) return true;
+  TOLVANE_ASSIGN_OR_RETURN(ir::LoweringOptions options,
+                           ir::build_lowering_options(spec, std::filesystem::path(), std::string("enum_probe"),
+                                                      std::nullopt, std::nullopt, settings::ExtraFields::Allow,
+                                                      "Enum probe"));
+  const ir::LoweredApi api = ir::lower_document(document, options);
+  for (const ir::TypeDefinition& definition : api.type_definitions) {
+    const auto* enumeration = std::get_if<ir::Enum>(&definition);
+    if (enumeration == nullptr) continue;
+    for (const ir::EnumMember& member : enumeration->members) {
+      if (member.value == default_text) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace tolvane::document_refusals

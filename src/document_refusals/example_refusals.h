@@ -1,0 +1,17 @@
+// The example refusals: example values that do not fit their schemas, header parameters that clash with the
+// document's version header or with each other, schema shapes whose generated examples break, and component
+// schemas whose generated type names collide.
+#pragma once
+
+#include <optional>
+
+#include "document_refusals/example_shape.h"
+#include "json/value.h"
+
+namespace tolvane::document_refusals {
+
+// The first finding of the per-operation checks (evidence led by the operation label), else of the
+// component-schema checks.
+std::optional<ExampleFinding> check_example_refusals(const json::Value& document);
+
+}  // namespace tolvane::document_refusals

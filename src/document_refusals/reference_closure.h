@@ -1,0 +1,61 @@
+// Questions about everything a reference reaches through further references, answered once per reference and
+// kept: the walks over the raw document that the Parts describe with a stack of the references on the current
+// path explore every path again and grow exponentially on diamond-shaped reference graphs. Their answers only
+// depend on which references are reachable and on the cycles among them, so they are computed here over the
+// strongly connected components of the reference graph, each reference expanded once.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace tolvane::document_refusals {
+
+// What one reference contributes: whether its own target already answers yes, and the references its target
+// leads to, each with the weight of that step (0 or more).
+struct ReferenceExpansion {
+  struct Edge {
+    std::string reference;
+    std::uint32_t weight = 0;
+  };
+  bool answers_yes = false;
+  std::vector<Edge> edges;
+};
+
+// Answers, for a reference, whether some reference it reaches (itself included) answers yes, or whether a cycle
+// among the references it reaches has a step of positive weight. Each reference is expanded once per closure.
+class ReferenceClosure {
+ public:
+  using Expand = std::function<ReferenceExpansion(const std::string& reference)>;
+
+  explicit ReferenceClosure(Expand expand) : expand_(std::move(expand)) {}
+
+  bool reaches(const std::string& reference);
+
+ private:
+  struct Node {
+    std::vector<std::pair<std::size_t, std::uint32_t>> edges;
+    bool answers_yes = false;
+    bool expanded = false;
+    bool on_stack = false;
+    std::size_t index = 0;
+    std::size_t low = 0;
+    std::size_t component = kNone;
+  };
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+  std::size_t node_of(const std::string& reference);
+  void expand_node(std::size_t id);
+  void solve(std::size_t start);
+
+  Expand expand_;
+  std::unordered_map<std::string, std::size_t> ids_;
+  std::vector<std::string> references_;
+  std::vector<Node> nodes_;
+  std::vector<bool> component_answers_;
+  std::size_t next_index_ = 0;
+};
+
+}  // namespace tolvane::document_refusals

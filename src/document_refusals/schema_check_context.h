@@ -1,0 +1,40 @@
+// What the per-schema refusals share during one schema check of the raw document.
+#pragma once
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <unordered_set>
+#include <utility>
+
+#include "document_refusals/dangling_reference_screen.h"
+#include "document_refusals/schema_shapes.h"
+#include "json/value.h"
+
+namespace tolvane::document_refusals {
+
+struct SchemaCheckContext {
+  const json::Value& document;
+  const std::filesystem::path& spec_path;
+  bool strict = false;
+  SchemaShapes& shapes;
+  TypeNameMap object_types{};
+  TypeNameMap model_types{};
+  std::set<std::string> global_header_names{};
+  // References whose targets were walked to the end without a finding. A finding of a schema walk depends only
+  // on the schema and on how it is reached below the reference, so walking them again finds nothing; they are
+  // not walked again for another root.
+  std::unordered_set<std::string> clean_tree_references{};
+  DanglingReferenceScreen& dangling_references;
+};
+
+// Where a schema under test was reached from; it decides which default checks run.
+enum class SchemaCheckMode {
+  Nested,          // a component schema, a reference target, items, additionalProperties, a union or allOf member,
+                   // a media type's schema
+  Property,        // a member of "properties"
+  Parameter,       // the schema of a parameter whose "in" is a text other than "query"
+  QueryParameter,  // the schema of a parameter whose "in" is "query"
+};
+
+}  // namespace tolvane::document_refusals

@@ -1,0 +1,133 @@
+// The schema refusal driver and the walk over an operation's schemas.
+#include "document_refusals/schema_refusals.h"
+
+#include <set>
+#include <string>
+#include <unordered_set>
+
+#include "document_refusals/global_header_names.h"
+#include "document_refusals/json_pointer_lookup.h"
+#include "document_refusals/local_reference.h"
+#include "document_refusals/raw_tree.h"
+#include "document_refusals/raw_values.h"
+#include "document_refusals/refusal_messages.h"
+#include "document_refusals/schema_check_context.h"
+#include "document_refusals/schema_reference_check.h"
+#include "document_refusals/schema_tree_check.h"
+#include "naming/words.h"
+
+namespace tolvane::document_refusals {
+
+namespace {
+
+bool is_skipped_member(std::string_view key) {
+  return key == "enum" || key == "links" || key == "example" || key == "default" || key == "headers" ||
+         key == "examples" || key == "encoding" || is_extension_key(key);
+}
+
+bool is_text_enum(const json::Value& schema) {
+  const json::Array* values = array_member(schema, "enum");
+  if (values != nullptr && !values->empty()) {
+    bool all_texts = true;
+    for (const json::Value& value : *values) all_texts = all_texts && value.is_text();
+    if (all_texts) return true;
+  }
+  return text_member(schema, "const") != nullptr;
+}
+
+base::Status check_held_schema(const json::Value& holder, const json::Value& schema, SchemaCheckContext& context,
+                               const std::string& location, std::unordered_set<std::string>& visited) {
+  const std::string* in = text_member(holder, "in");
+  const SchemaCheckMode mode = in == nullptr    ? SchemaCheckMode::Nested
+                               : *in == "query" ? SchemaCheckMode::QueryParameter
+                                                : SchemaCheckMode::Parameter;
+  const std::string* name = text_member(holder, "name");
+  const std::string schema_location = name != nullptr ? location + "/" + *name + "/schema" : location + "/schema";
+  const json::Value* type = member(schema, "type");
+  if (in != nullptr && *in == "header" && name != nullptr &&
+      is_global_header_name(context.global_header_names, *name) && !is_marked_ignored(schema) &&
+      !has_member(schema, "$ref") && (type == nullptr || (type->is_text() && type->as_text() == "string")) &&
+      is_text_enum(schema)) {
+    return document_refusal(context.spec_path, context.strict, DocumentRefusal::kGeneratorMissingType,
+                            schema_location);
+  }
+  std::set<std::string> followed;
+  TOLVANE_TRY(check_schema_references(schema, context, schema_location, false, followed));
+  return check_schema_tree(schema, context, schema_location, mode, visited);
+}
+
+base::Status check_operation_schemas(const json::Value& node, SchemaCheckContext& context,
+                                     const std::string& location, std::unordered_set<std::string>& visited) {
+  if (is_marked_ignored(node)) return {};
+  if (node.is_array()) {
+    const json::Array& items = node.as_array();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      TOLVANE_TRY(check_operation_schemas(items[i], context, location + "/" + std::to_string(i), visited));
+    }
+    return {};
+  }
+  if (!node.is_object()) return {};
+  if (const std::string* reference = text_member(node, "$ref")) {
+    if (reference->starts_with('#') && visited.insert(*reference).second) {
+      if (const json::Value* target = lookup_local_reference(context.document, *reference)) {
+        TOLVANE_TRY(check_operation_schemas(*target, context, *reference, visited));
+      }
+    }
+    return {};
+  }
+  for (const auto& [key, value] : node.as_object()) {
+    if (is_skipped_member(key)) continue;
+    if (key == "schema") {
+      TOLVANE_TRY(check_held_schema(node, value, context, location, visited));
+    } else {
+      TOLVANE_TRY(check_operation_schemas(value, context, location + "/" + key, visited));
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+base::Status check_schema_refusals(const json::Value& document, const std::filesystem::path& spec, bool strict) {
+  SchemaShapes shapes(document);
+  DanglingReferenceScreen dangling_references(document);
+  SchemaCheckContext context{.document = document,
+                             .spec_path = spec,
+                             .strict = strict,
+                             .shapes = shapes,
+                             .dangling_references = dangling_references};
+  context.object_types = build_type_name_map(shapes, TypeNameMode::Object);
+  context.model_types = build_type_name_map(shapes, TypeNameMode::Model);
+  context.global_header_names = global_header_names(document, context.model_types);
+
+  if (const json::Object* schemas = component_schemas(document)) {
+    for (const auto& [key, schema] : *schemas) {
+      const std::string location = "components/schemas/" + key;
+      TOLVANE_TRY(check_named_type_defaults(schema, naming::pascal_case(key), context, location));
+      std::unordered_set<std::string> visited;
+      TOLVANE_TRY(check_schema_tree(schema, context, location, SchemaCheckMode::Nested, visited));
+    }
+  }
+  const json::Object* paths = object_member(document, "paths");
+  if (paths == nullptr) return {};
+  for (const auto& [path_key, item] : *paths) {
+    if (!item.is_object()) continue;
+    for (const std::string_view method : kRawOperationKeys) {
+      const json::Value* operation = member(item, method);
+      if (operation == nullptr || is_marked_ignored(*operation)) continue;
+      std::unordered_set<std::string> visited;
+      if (const json::Value* shared = member(item, "parameters")) {
+        TOLVANE_TRY(check_operation_schemas(*shared, context, "paths/" + path_key + "/parameters", visited));
+      }
+      const std::string operation_location = "paths/" + path_key + "/" + std::string(method) + "/";
+      for (const std::string_view key : {"parameters", "requestBody", "responses"}) {
+        if (const json::Value* part = member(*operation, key)) {
+          TOLVANE_TRY(check_operation_schemas(*part, context, operation_location + std::string(key), visited));
+        }
+      }
+    }
+  }
+  return {};
+}
+
+}  // namespace tolvane::document_refusals

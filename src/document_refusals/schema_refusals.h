@@ -1,0 +1,18 @@
+// The schema step of the raw-document refusals: every component schema, and every schema an operation reaches
+// through its parameters, request body and responses, passes the per-schema checks.
+#pragma once
+
+#include <filesystem>
+
+#include "base/result.h"
+#include "json/value.h"
+
+namespace tolvane::document_refusals {
+
+// The first refusal of: inline enum defaults of component schemas named like models, the schema tree checks
+// of each component schema, then of each operation's schemas (with the required-reference check and the
+// generator-missing-type refusal of enum-typed global headers).
+[[nodiscard]] base::Status check_schema_refusals(const json::Value& document, const std::filesystem::path& spec,
+                                                 bool strict);
+
+}  // namespace tolvane::document_refusals

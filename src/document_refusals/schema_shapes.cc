@@ -1,0 +1,190 @@
+// Shape predicates of raw schemas and the type-name maps built from them.
+#include "document_refusals/schema_shapes.h"
+
+#include "document_refusals/json_pointer_lookup.h"
+#include "document_refusals/local_reference.h"
+#include "document_refusals/raw_tree.h"
+#include "document_refusals/raw_values.h"
+#include "document_refusals/schema_type_name.h"
+#include "naming/words.h"
+
+namespace tolvane::document_refusals {
+
+namespace {
+
+constexpr std::string_view kComponentSchemas = "#/components/schemas/";
+
+bool is_null_typed(const json::Value& value) { return value.is_object() && text_member_is(value, "type", "null"); }
+
+// An array with more than one element that is not typed "null".
+bool has_several_live_members(const json::Value* members) {
+  if (members == nullptr || !members->is_array()) return false;
+  std::size_t live = 0;
+  for (const json::Value& item : members->as_array()) live += is_null_typed(item) ? 0 : 1;
+  return live > 1;
+}
+
+bool is_union_node(const json::Value& schema) {
+  const json::Array* one_of = array_member(schema, "oneOf");
+  const json::Array* any_of = array_member(schema, "anyOf");
+  return (one_of != nullptr && one_of->size() > 1) || (any_of != nullptr && any_of->size() >= 2);
+}
+
+}  // namespace
+
+SchemaShapes::SchemaShapes(const json::Value& document)
+    : document_(document),
+      object_like_refs_([this](const std::string& reference) { return expand_object_like(reference); }),
+      growth_refs_([this](const std::string& reference) { return expand_growth(reference); }) {}
+
+bool SchemaShapes::object_like_inline(const json::Value& schema, std::vector<ReferenceExpansion::Edge>& references) {
+  if (!schema.is_object()) return false;
+  if (const std::string* reference = text_member(schema, "$ref")) {
+    references.push_back({*reference, 0});
+    return false;
+  }
+  const bool has_enum = has_member(schema, "enum");
+  const SchemaTypeName type = schema_type_name(schema);
+  if (has_enum) return false;
+  if (type.readable && type.name && is_scalar_type_name(*type.name)) return false;
+  if (object_member(schema, "properties") != nullptr) return true;
+  if (has_member(schema, "oneOf") || has_member(schema, "anyOf")) return false;
+  const json::Array* all_of = array_member(schema, "allOf");
+  if (all_of == nullptr) return false;
+  bool found = false;
+  for (const json::Value& item : *all_of) found = object_like_inline(item, references) || found;
+  return found;
+}
+
+ReferenceExpansion SchemaShapes::expand_object_like(const std::string& reference) {
+  ReferenceExpansion expansion;
+  const json::Value* target = lookup_local_reference(document_, reference);
+  if (target != nullptr) expansion.answers_yes = object_like_inline(*target, expansion.edges);
+  return expansion;
+}
+
+bool SchemaShapes::object_like(const json::Value& schema) {
+  std::vector<ReferenceExpansion::Edge> references;
+  if (object_like_inline(schema, references)) return true;
+  for (const ReferenceExpansion::Edge& edge : references) {
+    if (object_like_refs_.reaches(edge.reference)) return true;
+  }
+  return false;
+}
+
+bool SchemaShapes::model_like(const json::Value& schema) {
+  if (!schema.is_object() || has_member(schema, "enum") || has_member(schema, "const")) return false;
+  const SchemaTypeName type = schema_type_name(schema);
+  if (type.readable && type.name && is_scalar_type_name(*type.name)) return false;
+  if (object_like(schema)) return true;
+  return has_several_live_members(member(schema, "oneOf")) || has_several_live_members(member(schema, "anyOf"));
+}
+
+bool SchemaShapes::all_refs_object_like(std::span<const json::Value> schemas) {
+  if (schemas.size() < 2) return false;
+  for (const json::Value& schema : schemas) {
+    const std::string* reference = text_member(schema, "$ref");
+    if (reference == nullptr || lookup_local_reference(document_, *reference) == nullptr) return false;
+    if (!object_like(schema)) return false;
+  }
+  return true;
+}
+
+void SchemaShapes::collect_growth_edges(const json::Value& schema, bool inside_allof,
+                                        std::vector<ReferenceExpansion::Edge>& edges) {
+  if (is_marked_ignored(schema) || !schema.is_object()) return;
+  if (const std::string* reference = text_member(schema, "$ref")) {
+    const json::Value* target = lookup_local_reference(document_, *reference);
+    if (target == nullptr) return;
+    std::uint32_t weight = 0;
+    if (reference->size() >= kComponentSchemas.size() && reference->starts_with(kComponentSchemas) &&
+        reference->find('/', kComponentSchemas.size()) != std::string::npos) {
+      weight = 1;
+    } else if (inside_allof && is_union_node(*target) && !object_like(*target)) {
+      weight = 1;
+    }
+    edges.push_back({*reference, weight});
+    return;
+  }
+  if (const json::Object* properties = object_member(schema, "properties")) {
+    for (const auto& [name, property] : *properties) collect_growth_edges(property, false, edges);
+  }
+  if (const json::Value* items = member(schema, "items")) collect_growth_edges(*items, false, edges);
+  if (const json::Value* additional = member(schema, "additionalProperties")) {
+    collect_growth_edges(*additional, false, edges);
+  }
+  for (const std::string_view keyword : {"allOf", "oneOf", "anyOf"}) {
+    if (const json::Array* members = array_member(schema, keyword)) {
+      for (const json::Value& item : *members) collect_growth_edges(item, keyword == "allOf", edges);
+    }
+  }
+}
+
+ReferenceExpansion SchemaShapes::expand_growth(const std::string& reference) {
+  ReferenceExpansion expansion;
+  if (const json::Value* target = lookup_local_reference(document_, reference)) {
+    collect_growth_edges(*target, false, expansion.edges);
+  }
+  return expansion;
+}
+
+bool SchemaShapes::union_reaches_growing_cycle(const json::Value& schema) {
+  std::vector<ReferenceExpansion::Edge> edges;
+  collect_growth_edges(schema, false, edges);
+  for (const ReferenceExpansion::Edge& edge : edges) {
+    if (growth_refs_.reaches(edge.reference)) return true;
+  }
+  return false;
+}
+
+namespace {
+
+bool predicate(SchemaShapes& shapes, TypeNameMode mode, const json::Value& schema) {
+  return mode == TypeNameMode::Object ? shapes.object_like(schema) : shapes.model_like(schema);
+}
+
+bool has_live_union(const json::Value& schema, std::string_view keyword) {
+  const json::Array* members = array_member(schema, keyword);
+  return members != nullptr && !members->empty() && has_several_live_members(member(schema, keyword));
+}
+
+void add_inline_type_names(SchemaShapes& shapes, const json::Value& schema, const std::string& parent,
+                           TypeNameMap& map, TypeNameMode mode) {
+  if (is_marked_ignored(schema) || !schema.is_object()) return;
+  if (const json::Object* properties = object_member(schema, "properties")) {
+    for (const auto& [name, property] : *properties) {
+      if (is_marked_ignored(property) || has_member(property, "$ref")) continue;
+      std::string synthesized = naming::pascal_words(parent + naming::pascal_case(name));
+      const json::Array* values = array_member(property, "enum");
+      const std::size_t least_values = mode == TypeNameMode::Object ? 2 : 1;
+      if (has_live_union(property, "oneOf") || has_live_union(property, "anyOf") ||
+          (values != nullptr && values->size() >= least_values) ||
+          (mode == TypeNameMode::Model && has_member(property, "const"))) {
+        map.insert_or_assign(synthesized, predicate(shapes, mode, property));
+      }
+      add_inline_type_names(shapes, property, synthesized, map, mode);
+    }
+  }
+  for (const std::string_view keyword : {"oneOf", "anyOf", "allOf"}) {
+    if (const json::Array* members = array_member(schema, keyword)) {
+      for (const json::Value& item : *members) add_inline_type_names(shapes, item, parent, map, mode);
+    }
+  }
+}
+
+}  // namespace
+
+TypeNameMap build_type_name_map(SchemaShapes& shapes, TypeNameMode mode) {
+  TypeNameMap map;
+  const json::Object* schemas = component_schemas(shapes.document());
+  if (schemas == nullptr) return map;
+  for (const auto& [key, schema] : *schemas) {
+    if (is_marked_ignored(schema)) continue;
+    std::string name = naming::pascal_case(key);
+    map.insert_or_assign(name, predicate(shapes, mode, schema));
+    add_inline_type_names(shapes, schema, name, map, mode);
+  }
+  return map;
+}
+
+}  // namespace tolvane::document_refusals

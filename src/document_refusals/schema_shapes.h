@@ -1,0 +1,58 @@
+// Questions the schema refusals ask about raw schemas: whether a schema declares an object, whether it yields a
+// model or union type, and whether a union reaches a reference cycle whose weight grows. Answers that depend on
+// what a reference reaches are kept for the whole check, so every reference is followed once.
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "document_refusals/reference_closure.h"
+#include "json/ordered_map.h"
+#include "json/value.h"
+
+namespace tolvane::document_refusals {
+
+class SchemaShapes {
+ public:
+  explicit SchemaShapes(const json::Value& document);
+  SchemaShapes(const SchemaShapes&) = delete;
+  SchemaShapes& operator=(const SchemaShapes&) = delete;
+
+  // Declares an object: "properties" reached through references and allOf members, and no enum, scalar type,
+  // oneOf or anyOf on the way. A reference cycle adds nothing.
+  bool object_like(const json::Value& schema);
+  // Gives a model or a union type: object-like, or a oneOf/anyOf of more than one member not typed "null";
+  // never with an enum, a const or a scalar type.
+  bool model_like(const json::Value& schema);
+  // At least two schemas, each a local reference whose target is object-like.
+  bool all_refs_object_like(std::span<const json::Value> schemas);
+  // Whether the walk below the schema (properties, items, additionalProperties, allOf, oneOf, anyOf, through
+  // local references) reaches a cycle of references with a step of positive weight: a reference into the
+  // inside of a component schema, or a reference from an allOf member to a union that is not object-like.
+  bool union_reaches_growing_cycle(const json::Value& schema);
+
+  const json::Value& document() const { return document_; }
+
+ private:
+  // The object-like answer of a schema that is no reference, and the references it leads to.
+  bool object_like_inline(const json::Value& schema, std::vector<ReferenceExpansion::Edge>& references);
+  void collect_growth_edges(const json::Value& schema, bool inside_allof,
+                            std::vector<ReferenceExpansion::Edge>& edges);
+  ReferenceExpansion expand_object_like(const std::string& reference);
+  ReferenceExpansion expand_growth(const std::string& reference);
+
+  const json::Value& document_;
+  ReferenceClosure object_like_refs_;
+  ReferenceClosure growth_refs_;
+};
+
+// Type names and whether the schema behind each is object-like (or model-like): every component schema under
+// the PascalCase of its key, and the synthesized names of inline enum, const and union properties. Keys keep
+// the order of first insertion; a later schema under a name replaces its flag in place.
+using TypeNameMap = json::OrderedMap<std::string, bool>;
+
+enum class TypeNameMode { Object, Model };
+
+TypeNameMap build_type_name_map(SchemaShapes& shapes, TypeNameMode mode);
+
+}  // namespace tolvane::document_refusals

@@ -1,0 +1,255 @@
+// The per-schema refusals of the raw document.
+#include "document_refusals/schema_tree_check.h"
+
+#include <cmath>
+
+#include "base/text_display.h"
+#include "document_refusals/enum_default_probe.h"
+#include "document_refusals/json_pointer_lookup.h"
+#include "document_refusals/local_reference.h"
+#include "document_refusals/raw_tree.h"
+#include "document_refusals/raw_values.h"
+#include "document_refusals/refusal_messages.h"
+#include "document_refusals/schema_type_name.h"
+#include "json/json_pointer.h"
+#include "json/json_writer.h"
+#include "naming/words.h"
+
+namespace tolvane::document_refusals {
+
+namespace {
+
+constexpr std::string_view kComponentSchemas = "#/components/schemas/";
+
+base::Error refuse(const SchemaCheckContext& context, DocumentRefusal id, std::string_view evidence) {
+  return document_refusal(context.spec_path, context.strict, id, evidence);
+}
+
+std::string without_leading_root(std::string_view reference) {
+  while (reference.starts_with("#/")) reference.remove_prefix(2);
+  return std::string(reference);
+}
+
+bool is_whole_number(const json::Value& value) {
+  if (value.is_integer()) return true;
+  if (!value.is_float()) return false;
+  const double number = value.as_float();
+  return std::isfinite(number) && std::trunc(number) == number;
+}
+
+// The base passes when it declares an object (the object type map decides for a whole component schema).
+bool base_is_object_like(SchemaCheckContext& context, std::string_view reference, const json::Value& target) {
+  if (reference.starts_with(kComponentSchemas)) {
+    const std::string_view rest = reference.substr(kComponentSchemas.size());
+    if (rest.find('/') == std::string_view::npos) {
+      const std::string name = naming::pascal_case(json::decode_pointer_token(rest));
+      auto it = context.object_types.find(name);
+      if (it != context.object_types.end()) return it->second;
+    }
+  }
+  return context.shapes.object_like(target);
+}
+
+bool has_non_empty_properties(const json::Value& schema) {
+  const json::Object* properties = object_member(schema, "properties");
+  return properties != nullptr && !properties->empty();
+}
+
+base::Status check_all_of_bases(const json::Value& node, SchemaCheckContext& context, const std::string& location) {
+  const json::Array& all_of = *array_member(node, "allOf");
+  std::vector<const std::string*> bases;
+  for (const json::Value& item : all_of) {
+    if (const std::string* reference = text_member(item, "$ref")) bases.push_back(reference);
+  }
+  if (bases.empty()) return {};
+  const SchemaTypeName type = schema_type_name(node);
+  const bool named = type.readable && type.name.has_value();
+  if (named && is_scalar_type_name(*type.name)) return {};
+  if (!(named && *type.name == "object")) {
+    bool tested = object_member(node, "properties") != nullptr || bases.size() >= 2;
+    for (const json::Value& item : all_of) {
+      if (tested) break;
+      tested = item.is_object() && !has_member(item, "$ref") && context.shapes.object_like(item);
+    }
+    if (!tested) return {};
+  }
+  for (const std::string* reference : bases) {
+    const json::Value* target = lookup_local_reference(context.document, *reference);
+    if (target == nullptr || is_marked_ignored(*target)) continue;
+    if (base_is_object_like(context, *reference, *target)) continue;
+    // A typed object base that only unions objects still passes for a node that adds properties.
+    const SchemaTypeName base_type = schema_type_name(*target);
+    const json::Array* one_of = array_member(*target, "oneOf");
+    if (has_non_empty_properties(node) && base_type.readable && base_type.name == "object" &&
+        !has_non_empty_properties(*target) && one_of != nullptr && context.shapes.all_refs_object_like(*one_of)) {
+      continue;
+    }
+    return refuse(context, DocumentRefusal::kObjectExtendsNonObject, location + "/allOf extends " + *reference);
+  }
+  return {};
+}
+
+base::Status check_default(const json::Value& node, SchemaCheckContext& context, const std::string& location,
+                           SchemaCheckMode mode) {
+  const json::Value* value = member(node, "default");
+  if (value == nullptr) return {};
+  const std::string* type = text_member(node, "type");
+  if (mode != SchemaCheckMode::Nested && !value->is_null()) {
+    const std::string evidence = location + " default " + json::write_compact(*value);
+    if (mode == SchemaCheckMode::Property && type != nullptr && *type == "array" && !value->is_array()) {
+      return refuse(context, DocumentRefusal::kListDefaultNotArray, evidence);
+    }
+    if (type != nullptr && ((*type == "number" && !value->is_number()) ||
+                            (*type == "integer" && !(value->is_number() && is_whole_number(*value))))) {
+      return refuse(context, DocumentRefusal::kDefaultNotValidForType, evidence);
+    }
+  }
+  if (!value->is_text()) return {};
+  const std::string& text = value->as_text();
+  const json::Value* holder = &node;
+  bool membership_required = false;
+  if (mode == SchemaCheckMode::QueryParameter && type != nullptr && *type == "array") {
+    membership_required = true;
+    if (const json::Value* items = member(node, "items")) {
+      if (!items->is_object()) return {};
+      holder = items;
+    }
+  }
+  const json::Array* values = array_member(*holder, "enum");
+  if (values == nullptr || values->empty()) return {};
+  bool found = false;
+  for (const json::Value& item : *values) {
+    if (!item.is_text()) return {};
+    found = found || item.as_text() == text;
+  }
+  const std::string evidence = location + " default " + base::quoted_form(text);
+  if (!found) {
+    if (membership_required) return refuse(context, DocumentRefusal::kDefaultNotEnumValue, evidence);
+    return {};
+  }
+  TOLVANE_ASSIGN_OR_RETURN(const bool generated, probe_enum_default(*holder, text, context.spec_path));
+  if (!generated) return refuse(context, DocumentRefusal::kDefaultNotEnumValue, evidence);
+  return {};
+}
+
+bool has_no_live_value(const json::Array& values) {
+  for (const json::Value& item : values) {
+    if (!item.is_null()) return false;
+  }
+  return true;
+}
+
+// The checks of the node itself, after its reference's target and before its children.
+base::Status check_own_members(const json::Value& node, SchemaCheckContext& context, const std::string& location,
+                               SchemaCheckMode mode) {
+  const json::Array* one_of = array_member(node, "oneOf");
+  const json::Array* any_of = array_member(node, "anyOf");
+  if (((one_of != nullptr && one_of->size() > 1) || (any_of != nullptr && any_of->size() >= 2)) &&
+      context.shapes.union_reaches_growing_cycle(node)) {
+    return refuse(context, DocumentRefusal::kHeapExhausted, location);
+  }
+  if (array_member(node, "allOf") != nullptr) TOLVANE_TRY(check_all_of_bases(node, context, location));
+  TOLVANE_TRY(check_default(node, context, location, mode));
+  if (const json::Array* values = array_member(node, "enum");
+      values != nullptr && text_member_is(node, "type", "string") && has_no_live_value(*values)) {
+    return refuse(context, DocumentRefusal::kGeneratorLintFailure, location + " enum has no non-null value");
+  }
+  return {};
+}
+
+}  // namespace
+
+// The walk keeps its own stack: reference chains may be as long as the document. The order of the checks is
+// that of a depth-first walk: a followed reference's target first, then the node's own checks, then its
+// children in order.
+base::Status check_schema_tree(const json::Value& node, SchemaCheckContext& context, const std::string& location,
+                               SchemaCheckMode mode, std::unordered_set<std::string>& visited) {
+  enum class Step { Visit, OwnChecks, ReferenceDone };
+  struct Task {
+    Step step;
+    const json::Value* node;
+    std::string location;  // for ReferenceDone: the reference
+    SchemaCheckMode mode;
+  };
+  std::vector<Task> tasks;
+  tasks.push_back({Step::Visit, &node, location, mode});
+  std::vector<Task> children;
+  while (!tasks.empty()) {
+    Task task = std::move(tasks.back());
+    tasks.pop_back();
+    const json::Value& current = *task.node;
+    if (task.step == Step::ReferenceDone) {
+      context.clean_tree_references.insert(std::move(task.location));
+      continue;
+    }
+    if (task.step == Step::OwnChecks) {
+      TOLVANE_TRY(check_own_members(current, context, task.location, task.mode));
+      continue;
+    }
+    if (is_marked_ignored(current) || !current.is_object()) continue;
+    children.clear();
+    if (const json::Object* properties = object_member(current, "properties")) {
+      for (const auto& [name, property] : *properties) {
+        children.push_back({Step::Visit, &property, task.location + "/properties/" + name, SchemaCheckMode::Property});
+      }
+    }
+    for (const std::string_view keyword : {"items", "additionalProperties"}) {
+      if (const json::Value* child = member(current, keyword)) {
+        children.push_back({Step::Visit, child, task.location + "/" + std::string(keyword), SchemaCheckMode::Nested});
+      }
+    }
+    for (const std::string_view keyword : {"allOf", "oneOf", "anyOf"}) {
+      const json::Array* members = array_member(current, keyword);
+      if (members == nullptr) continue;
+      for (std::size_t i = 0; i < members->size(); ++i) {
+        children.push_back({Step::Visit, &(*members)[i],
+                            task.location + "/" + std::string(keyword) + "/" + std::to_string(i),
+                            SchemaCheckMode::Nested});
+      }
+    }
+    for (auto it = children.rbegin(); it != children.rend(); ++it) tasks.push_back(std::move(*it));
+    tasks.push_back({Step::OwnChecks, &current, std::move(task.location), task.mode});
+    const std::string* reference = text_member(current, "$ref");
+    if (reference != nullptr && reference->starts_with('#') && visited.insert(*reference).second &&
+        !context.clean_tree_references.contains(*reference)) {
+      tasks.push_back({Step::ReferenceDone, &current, *reference, SchemaCheckMode::Nested});
+      if (const json::Value* target = lookup_local_reference(context.document, *reference)) {
+        tasks.push_back({Step::Visit, target, without_leading_root(*reference), SchemaCheckMode::Nested});
+      }
+    }
+  }
+  return {};
+}
+
+base::Status check_named_type_defaults(const json::Value& node, const std::string& parent_name,
+                                       SchemaCheckContext& context, const std::string& location) {
+  if (is_marked_ignored(node) || !node.is_object()) return {};
+  if (const json::Object* properties = object_member(node, "properties")) {
+    for (const auto& [name, property] : *properties) {
+      if (is_marked_ignored(property) || has_member(property, "$ref")) continue;
+      const std::string synthesized = naming::pascal_words(parent_name + naming::pascal_case(name));
+      const std::string property_location = location + "/properties/" + name;
+      const json::Array* values = array_member(property, "enum");
+      const json::Value* value = member(property, "default");
+      if (((values != nullptr && !values->empty()) || has_member(property, "const")) && value != nullptr &&
+          !value->is_null()) {
+        auto it = context.model_types.find(synthesized);
+        if (it != context.model_types.end() && it->second) {
+          return refuse(context, DocumentRefusal::kNamedTypeDefault, property_location + "/default");
+        }
+      }
+      TOLVANE_TRY(check_named_type_defaults(property, synthesized, context, property_location));
+    }
+  }
+  for (const std::string_view keyword : {"oneOf", "anyOf", "allOf"}) {
+    const json::Array* members = array_member(node, keyword);
+    if (members == nullptr) continue;
+    for (std::size_t i = 0; i < members->size(); ++i) {
+      TOLVANE_TRY(check_named_type_defaults((*members)[i], parent_name, context,
+                                            location + "/" + std::string(keyword) + "/" + std::to_string(i)));
+    }
+  }
+  return {};
+}
+
+}  // namespace tolvane::document_refusals

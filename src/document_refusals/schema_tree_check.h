@@ -1,0 +1,26 @@
+// The per-schema refusals of the raw document: a union reaching a growing reference cycle, an allOf extending
+// a base that is no object, defaults that do not fit their schema, a string enum without a value, and an inline
+// enum or const property default whose type name belongs to a model.
+#pragma once
+
+#include <string>
+#include <unordered_set>
+
+#include "base/result.h"
+#include "document_refusals/schema_check_context.h"
+#include "json/value.h"
+
+namespace tolvane::document_refusals {
+
+// Walks the schema and everything below it (local references once per visited set); the first refusal, or an
+// error of the enum-default probe, ends the walk.
+[[nodiscard]] base::Status check_schema_tree(const json::Value& node, SchemaCheckContext& context,
+                                             const std::string& location, SchemaCheckMode mode,
+                                             std::unordered_set<std::string>& visited);
+
+// Refuses an inline enum or const property with a non-null default whose synthesized type name (the parent's
+// name and the property's) the model type map flags as a model.
+[[nodiscard]] base::Status check_named_type_defaults(const json::Value& node, const std::string& parent_name,
+                                                     SchemaCheckContext& context, const std::string& location);
+
+}  // namespace tolvane::document_refusals

@@ -1,0 +1,22 @@
+// The type name of a raw schema's "type" member, as the schema refusals read it.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "json/value.h"
+
+namespace tolvane::document_refusals {
+
+struct SchemaTypeName {
+  bool present = false;   // the schema has a "type" member
+  bool readable = false;  // it is a text or an array of texts
+  std::optional<std::string_view> name;  // the text, or the first text of the array that is not "null"
+};
+
+SchemaTypeName schema_type_name(const json::Value& schema);
+
+// "null", "array", "string", "number", "integer" or "boolean".
+bool is_scalar_type_name(std::string_view name);
+
+}  // namespace tolvane::document_refusals

@@ -1,0 +1,41 @@
+// One root client class, synchronous or asynchronous, rendered from the root client template: its docstring,
+// constructor, raw client, root methods and the lazily created clients of the top-level sub-client packages.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+#include "emit/templating/template_renderer.h"
+#include "ir/api/client_auth.h"
+#include "ir/api/client_header.h"
+#include "ir/api/client_variable.h"
+#include "ir/api/environments.h"
+
+namespace tolvane::emit {
+
+struct RootClientClassInputs {
+  std::string_view client_class_name;
+  std::string_view package;
+  bool is_async = false;
+  std::span<const std::string> children;  // in client tree order
+  std::span<const std::string> methods;   // the root method texts of this form
+  const ir::ClientAuth& auth;
+  std::span<const ir::ClientHeader> headers;
+  std::span<const ir::ClientVariable> variables;
+  const std::optional<ir::Environments>& environments;
+  std::uint32_t default_max_retries = 2;
+};
+
+// A child class name that equals the root client's class, or its asynchronous twin, is imported under an alias.
+bool clashes_with_root(std::string_view class_name, std::string_view client_class_name);
+std::string child_client_import(std::string_view path, std::string_view class_name, std::string_view client_class_name);
+
+// The class text, ending with its last character. Error: Render, labelled "client.py".
+[[nodiscard]] base::Result<std::string> render_root_client_class(const templating::Environment& environment,
+                                                                 const RootClientClassInputs& inputs);
+
+}  // namespace tolvane::emit

@@ -1,0 +1,17 @@
+// The listing of a residual: each line marked "-" (reference), "+" (tolvane) or " " (both), three lines of
+// context, longer unchanged runs folded into one line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+
+namespace tolvane::parity {
+
+// None when the texts are equal; fails with "too large to diff" when the line diff would need too much memory.
+base::Result<std::optional<std::string>, std::string> unified_diff(std::string_view reference,
+                                                                   std::string_view explained);
+
+}  // namespace tolvane::parity

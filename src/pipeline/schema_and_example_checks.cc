@@ -1,0 +1,48 @@
+// The schema, discriminator and example refusals of the raw document as rows of the refusal table.
+#include "pipeline/schema_and_example_checks.h"
+
+#include <optional>
+#include <string>
+
+#include "document_refusals/discriminant_refusal.h"
+#include "document_refusals/example_names.h"
+#include "document_refusals/example_refusals.h"
+#include "document_refusals/refusal_messages.h"
+#include "document_refusals/schema_refusals.h"
+#include "document_refusals/untyped_schema.h"
+
+namespace tolvane::pipeline {
+
+namespace dr = document_refusals;
+
+base::Status raw_schema_refusals(const RefusalInputs& in) {
+  return dr::check_schema_refusals(*in.tree, in.spec, in.vorn_strict);
+}
+
+base::Status raw_type_not_defined(const RefusalInputs& in) {
+  if (std::optional<std::string> evidence = dr::find_untyped_schema(*in.tree)) {
+    return dr::document_refusal(in.spec, in.vorn_strict, dr::DocumentRefusal::kTypeNotDefined, *evidence);
+  }
+  return {};
+}
+
+base::Status raw_missing_discriminant_property(const RefusalInputs& in) {
+  return dr::check_missing_discriminant_property(*in.tree, in.spec, in.vorn_strict);
+}
+
+base::Status raw_duplicate_example_names(const RefusalInputs& in) {
+  return dr::check_duplicate_example_names(*in.tree, in.spec, in.vorn_strict);
+}
+
+base::Status raw_example_query_parameters(const RefusalInputs& in) {
+  return dr::check_example_query_parameters(*in.tree, in.spec, in.vorn_strict);
+}
+
+base::Status raw_example_refusals(const RefusalInputs& in) {
+  if (std::optional<dr::ExampleFinding> finding = dr::check_example_refusals(*in.tree)) {
+    return dr::document_refusal(in.spec, in.vorn_strict, finding->id, finding->evidence);
+  }
+  return {};
+}
+
+}  // namespace tolvane::pipeline

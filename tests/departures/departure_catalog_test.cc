@@ -1,0 +1,134 @@
+// The departure catalog: the compiled-in text passes, and every kind of fault is reported with its text.
+#include "departures/departure_catalog.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "departures/departure_rules.h"
+
+namespace tolvane::departures {
+namespace {
+
+std::string entry(std::string_view id, std::string_view extra = "", std::string_view trigger = "t",
+                  std::string_view evidence = "") {
+  std::string text = "- id: " + std::string(id) + "\n  kind: vorn-defect\n  trigger: '" + std::string(trigger) +
+                     "'\n  vorn: v\n  tolvane: w\n  reason: r\n  evidence: " +
+                     (evidence.empty() ? "docs/departures/evidence/" + std::string(id) + ".md"
+                                       : std::string(evidence)) +
+                     "\n" + std::string(extra);
+  return text;
+}
+
+// Every rule's entry, in table order, except those named.
+std::string all_entries() {
+  std::string text;
+  for (std::string_view id : departure_rule_ids) text += entry(id);
+  return text;
+}
+
+std::vector<std::string> faults_of(const std::string& text) {
+  CatalogLoad load = load_departure_catalog(text);
+  if (auto* faults = std::get_if<std::vector<std::string>>(&load)) return *faults;
+  return {};
+}
+
+TEST(DepartureCatalog, CompiledInCatalogPasses) {
+  const std::vector<Departure>& catalog = departure_catalog();
+  ASSERT_EQ(catalog.size(), 24u);
+  EXPECT_EQ(catalog.back().id, "vorn-metadata-generator-config");
+  for (std::size_t i = 0; i < catalog.size(); ++i) EXPECT_EQ(catalog[i].id, departure_rule_ids[i]);
+  EXPECT_EQ(catalog[8].kind, DepartureKind::Ordering);
+  EXPECT_EQ(catalog[18].kind, DepartureKind::Branding);
+}
+
+TEST(DepartureCatalog, WellFormedTextLoads) { EXPECT_TRUE(faults_of(all_entries()).empty()); }
+
+TEST(DepartureCatalog, NeighbourFaults) {
+  // The third entry repeats the second's id: one duplicate message, no order message for that pair.
+  std::string repeated = entry("binary-json-body-example") + entry("body-query-parameter-value") +
+                         entry("body-query-parameter-value");
+  for (std::size_t i = 2; i < departure_rule_ids.size(); ++i) repeated += entry(departure_rule_ids[i]);
+  EXPECT_EQ(faults_of(repeated),
+            std::vector<std::string>{"departure `body-query-parameter-value`: the id appears twice; ids are unique"});
+  // The ids a, b, a (not neighbours): no duplicate message; the pair b, a is out of order.
+  std::string unsorted = all_entries() + entry("binary-json-body-example");
+  EXPECT_EQ(faults_of(unsorted),
+            std::vector<std::string>{"departure `binary-json-body-example`: follows "
+                                     "`vorn-metadata-generator-config`; entries are sorted by id"});
+}
+
+TEST(DepartureCatalog, EntryFaultsInOrder) {
+  std::string text;
+  for (std::string_view id : departure_rule_ids) {
+    if (id == "empty-namespace-package") {
+      text += entry("Empty-Namespace");
+    } else if (id == "flat-pagination-pager-docs") {
+      text += entry(id, "", " \n");
+    } else if (id == "init-type-checking-import-order") {
+      text += entry(id, "", "x", "docs/departures/evidence/../x.md");
+    } else {
+      text += entry(id);
+    }
+  }
+  const std::vector<std::string> expected = {
+      "departure `Empty-Namespace`: follows `docstring-literal-dollar-escape`; entries are sorted by id",
+      "departure `Empty-Namespace`: the id is not a lower-kebab slug",
+      "departure `Empty-Namespace`: no rule of that id in src/departures; every entry is applied through its rule",
+      "departure `flat-pagination-pager-docs`: `trigger` is empty",
+      "departure `init-type-checking-import-order`: `evidence` `docs/departures/evidence/../x.md` is not a note under "
+      "docs/departures/evidence/",
+      "departure rule `empty-namespace-package` has no catalog entry; a rule is applied only as an entry's",
+  };
+  EXPECT_EQ(faults_of(text), expected);
+}
+
+TEST(DepartureCatalog, EvidencePaths) {
+  struct Case {
+    std::string evidence;
+    bool passes;
+  };
+  const Case cases[] = {{"docs/departures/evidence/x.md", true},  {"docs/departures/evidence//x.md", false},
+                        {"docs/departures/evidence/../x.md", false}, {"docs/departures/evidence/x.txt", false},
+                        {"./docs/departures/evidence/x.md", false}, {"docs\\departures/evidence/x.md", false}};
+  for (const Case& c : cases) {
+    std::string text;
+    for (std::string_view id : departure_rule_ids) {
+      text += id == "nullable-items-docs" ? entry(id, "", "t", "'" + c.evidence + "'") : entry(id);
+    }
+    EXPECT_EQ(faults_of(text).empty(), c.passes) << c.evidence;
+  }
+}
+
+TEST(DepartureCatalog, ReadingFaultsStopBeforeValidation) {
+  const std::string prefix =
+      "the departure catalog is a list of entries holding exactly the keys id, kind, trigger, vorn, tolvane, reason, "
+      "evidence: ";
+  const std::string cases[] = {
+      all_entries() + entry("zz", "  extra: 1\n"),
+      all_entries() + "- {id: zz, kind: vorn-defect, trigger: t, vorn: v, tolvane: w, reason: r}\n",
+      all_entries() + "- {id: zz, kind: defect, trigger: t, vorn: v, tolvane: w, reason: r, evidence: e}\n",
+  };
+  for (const std::string& text : cases) {
+    std::vector<std::string> faults = faults_of(text);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_TRUE(faults[0].starts_with(prefix)) << faults[0];
+  }
+}
+
+TEST(DepartureCatalogDeathTest, InvalidCatalogStopsTheProcess) {
+  const std::string text = all_entries() + entry("zz-extra");
+  EXPECT_DEATH(catalog_or_stop(text),
+               "the compiled departure catalog is invalid:\ndeparture `zz-extra`: no rule of that id in src/departures");
+}
+
+TEST(DepartureRules, LookupIsExact) {
+  EXPECT_TRUE(lookup_departure_rule("empty-namespace-package").has_value());
+  EXPECT_FALSE(lookup_departure_rule("empty-namespace-package ").has_value());
+  EXPECT_FALSE(lookup_departure_rule("Empty-namespace-package").has_value());
+  EXPECT_FALSE(lookup_departure_rule("empty-namespace").has_value());
+}
+
+}  // namespace
+}  // namespace tolvane::departures

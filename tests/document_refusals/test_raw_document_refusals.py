@@ -1,0 +1,379 @@
+"""The schema, default, enum, discriminator and example refusals of the raw document, through `tolvane generate`:
+each small document is refused with exit status 1 and exactly one error line."""
+
+import os
+import pathlib
+import subprocess
+import time
+
+import pytest
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+BINARY = pathlib.Path(os.environ.get("TOLVANE_BINARY", ROOT / "build" / "tolvane"))
+HEAD = "openapi: 3.0.0\ninfo: {title: t, version: '1'}\n"
+
+
+def generate(tmp_path, text, *extra):
+    spec = tmp_path / "api.yaml"
+    spec.write_text(HEAD + text)
+    done = subprocess.run([str(BINARY), "--no-config", "generate", "--spec", str(spec), "--output",
+                           str(tmp_path / "out"), *extra], capture_output=True, text=True, timeout=60)
+    return spec, done
+
+
+def refusal(spec, message):
+    return f"tolvane: invalid OpenAPI document {spec}: {message}\n"
+
+
+INTEGER_DEFAULT = """paths: {}
+components:
+  schemas:
+    Pet:
+      type: object
+      properties:
+        age: {type: %s, default: 1.5}
+"""
+
+# (name, document after the header, expected message after "invalid OpenAPI document {spec}: ")
+REFUSED = [
+    ("integer property default", INTEGER_DEFAULT % "integer",
+     "default-not-valid-for-type: components/schemas/Pet/properties/age default 1.5"),
+    ("union back through allOf", """paths: {}
+components:
+  schemas:
+    A:
+      oneOf:
+        - $ref: '#/components/schemas/B'
+        - {type: string}
+    B:
+      allOf:
+        - $ref: '#/components/schemas/A'
+""", "heap-exhausted: components/schemas/A"),
+    ("list default", """paths: {}
+components:
+  schemas:
+    Pet:
+      properties:
+        tags: {type: array, items: {type: string}, default: a}
+""", 'list-default-not-array: components/schemas/Pet/properties/tags default "a"'),
+    ("base that is no object", """paths: {}
+components:
+  schemas:
+    Name: {type: string}
+    Pet:
+      allOf:
+        - $ref: '#/components/schemas/Name'
+      properties:
+        id: {type: integer}
+""", "object-extends-non-object: components/schemas/Pet/allOf extends #/components/schemas/Name"),
+    ("string enum without a value", """paths: {}
+components:
+  schemas:
+    Status: {type: string, enum: [null]}
+""", "generator-lint-failure: components/schemas/Status enum has no non-null value"),
+    ("array query default outside the items enum", """paths:
+  /pets:
+    get:
+      parameters:
+        - name: kinds
+          in: query
+          schema: {type: array, items: {type: string, enum: [cat, dog]}, default: "fish\\t"}
+      responses: {'200': {description: ok}}
+""", 'default-not-enum-value: paths//pets/get/parameters/0/kinds/schema default "fish\\t"'),
+    ("enum default that lowering drops", """paths: {}
+components:
+  schemas:
+    Kind: {type: string, enum: [a b, A-B], default: A-B}
+""", 'default-not-enum-value: components/schemas/Kind default "A-B"'),
+    ("named type default", """paths: {}
+components:
+  schemas:
+    Pet:
+      properties:
+        kind: {type: string, enum: [cat, dog], default: cat}
+    PetKind:
+      properties:
+        a: {type: string}
+""", "named-type-default: components/schemas/Pet/properties/kind/default"),
+    ("enum-typed global header", """paths:
+  /pets:
+    get:
+      parameters:
+        - {name: X-Tenant, in: header, schema: {type: string, enum: [a, b]}}
+      responses: {'200': {description: ok}}
+""", "generator-missing-type: paths//pets/get/parameters/0/X-Tenant/schema"),
+    ("unresolved schema reference", """paths:
+  /pets:
+    post:
+      requestBody:
+        content:
+          application/json:
+            schema:
+              type: object
+              required: [owner]
+              properties:
+                owner: {$ref: '#/components/schemas/Owner'}
+      responses: {'200': {description: ok}}
+""", "unresolved-schema-reference: paths//pets/post/requestBody/content/application/json/schema/properties/owner "
+     "reference #/components/schemas/Owner"),
+    ("api error status", """paths:
+  /pets:
+    get:
+      tags: [(api)]
+      responses: {'404': {description: missing}}
+""", "type-not-defined: GET /pets responses/404"),
+    ("body schema missing the discriminant", """paths:
+  /cats:
+    post:
+      requestBody:
+        content:
+          application/json:
+            schema: {$ref: '#/components/schemas/Cat'}
+      responses: {'204': {description: ok}}
+components:
+  schemas:
+    Pet:
+      oneOf:
+        - $ref: '#/components/schemas/Cat'
+        - $ref: '#/components/schemas/Dog'
+      discriminator:
+        propertyName: kind
+        mapping: {cat: '#/components/schemas/Cat'}
+    Cat:
+      properties:
+        name: {type: string}
+    Dog:
+      properties:
+        bark: {type: string}
+""", "type-not-defined: components/schemas/Pet/oneOf/0"),
+    ("example without the discriminant", """paths:
+  /pets:
+    post:
+      x-vorn-examples:
+        - request: {name: Rex}
+      requestBody:
+        content:
+          application/json:
+            schema: {$ref: '#/components/schemas/Pet'}
+      responses: {'204': {description: ok}}
+components:
+  schemas:
+    Pet:
+      oneOf:
+        - {$ref: '#/components/schemas/Cat'}
+      discriminator:
+        propertyName: petType
+        mapping: {cat: '#/components/schemas/Cat'}
+    Cat:
+      properties:
+        name: {type: string}
+""", "missing-discriminant-property: POST /pets request x-vorn-examples/0 discriminator petType"),
+    ("mapping that leads nowhere", """paths:
+  /pets:
+    post:
+      requestBody:
+        content:
+          application/json:
+            schema:
+              oneOf: [{type: object}]
+              discriminator:
+                propertyName: petType
+                mapping: {cat: '#/components/schemas/Kitty'}
+      responses: {'204': {description: ok}}
+""", "missing-discriminant-property: POST /pets request schema discriminator petType"),
+    ("two examples with one name", """paths:
+  /pets:
+    get:
+      x-vorn-examples:
+        - {name: Basic}
+        - {name: Basic}
+      responses: {'200': {description: ok}}
+""", "duplicate-example-name: GET /pets x-vorn-examples name Basic"),
+    ("two request examples with one summary", """paths:
+  /pets:
+    post:
+      requestBody:
+        content:
+          application/json:
+            schema: {type: object}
+            examples:
+              a: {summary: Cat, value: {}}
+              b: {summary: Cat, value: {}}
+      responses: {'204': {description: ok}}
+""", "duplicate-example-name: POST /pets request example name Cat"),
+    ("example without a required query parameter", """paths:
+  /pets:
+    get:
+      parameters:
+        - {name: page, in: query, required: true, schema: {type: integer}}
+      x-vorn-examples:
+        - {query-parameters: {page: null}}
+      responses: {'200': {description: ok}}
+""", "example-missing-required-query-parameter: GET /pets x-vorn-examples/0 query parameter page"),
+    ("integer query parameter example", """paths:
+  /pets:
+    get:
+      parameters:
+        - {name: limit, in: query, schema: {type: integer}, example: 1.5}
+      responses: {'200': {description: ok}}
+""", "example-type-mismatch: GET /pets parameter limit example 1.5"),
+    ("response example not shaped as a date", """paths:
+  /pets:
+    get:
+      responses:
+        '200':
+          description: ok
+          content:
+            application/json:
+              schema: {type: object, properties: {born: {type: string, format: date}}}
+              example: {born: '2024-1-01'}
+""", 'example-type-mismatch: GET /pets response example "2024-1-01"'),
+    ("x-vorn-examples body outside the enum", """paths:
+  /pets/{id}:
+    get:
+      parameters:
+        - {name: id, in: path, required: true, schema: {type: string}}
+      x-vorn-examples:
+        - response: {body: {status: lost}}
+      responses:
+        '200':
+          description: ok
+          content:
+            application/json:
+              schema:
+                type: object
+                properties:
+                  status: {type: string, enum: [sold, kept]}
+""", 'example-not-enum-value: GET /pets/{id} x-vorn-examples response "lost"'),
+    ("version header redeclared", """x-tolvane-version: {header: X-API-Version}
+paths:
+  /pets:
+    post:
+      parameters:
+        - {name: X-API-Version, in: header, required: true, schema: {type: string}}
+      responses: {'204': {description: ok}}
+""", "version-header-redeclared-as-parameter: POST /pets header X-API-Version conflicts with version header"),
+    ("header default overridden", """paths:
+  /pets:
+    parameters:
+      - {name: X-Tenant, in: header, required: true, schema: {type: string, default: a}}
+    get:
+      parameters:
+        - {name: X-Tenant, in: header, schema: {type: string, default: b}}
+      responses: {'200': {description: ok}}
+""", "header-default-differs-across-operations: GET /pets header X-Tenant operation default overrides path default"),
+    ("component names that collide", """paths:
+  /owners:
+    get:
+      responses:
+        '200':
+          description: ok
+          content:
+            application/json:
+              schema: {$ref: '#/components/schemas/pet_owner'}
+components:
+  schemas:
+    pet_owner:
+      properties:
+        id: {type: integer}
+    PetOwner:
+      required: [name]
+      additionalProperties: false
+      properties:
+        name: {type: string}
+""", "example-missing-required-property: GET /owners components/schemas/pet_owner collides with PetOwner"),
+]
+
+
+@pytest.mark.parametrize("name, document, message", REFUSED, ids=[case[0] for case in REFUSED])
+def test_refused(tmp_path, name, document, message):
+    spec, done = generate(tmp_path, document)
+    assert done.stderr == refusal(spec, message)
+    assert done.returncode == 1
+    assert not (tmp_path / "out").exists()
+
+
+def test_vorn_strict_adds_the_suffix(tmp_path):
+    spec, done = generate(tmp_path, INTEGER_DEFAULT % "integer", "--vorn-strict")
+    assert done.stderr == refusal(spec, "default-not-valid-for-type: components/schemas/Pet/properties/age default "
+                                        "1.5 (vorn-strict refusal)")
+
+
+PASSED = [
+    ("number property default", INTEGER_DEFAULT % "number"),
+    ("integer component default", """paths: {}
+components:
+  schemas:
+    Age: {type: integer, default: 1.5}
+"""),
+    ("enum default probed as a string enum", """paths: {}
+components:
+  schemas:
+    Kind: {type: integer, enum: ['1', '2'], default: '2'}
+"""),
+    ("union loop through oneOf only", """paths: {}
+components:
+  schemas:
+    A:
+      oneOf: [{$ref: '#/components/schemas/B'}, {type: string}]
+    B:
+      oneOf: [{$ref: '#/components/schemas/A'}, {type: integer}]
+"""),
+]
+
+
+@pytest.mark.parametrize("name, document", PASSED, ids=[case[0] for case in PASSED])
+def test_passes_the_raw_checks(tmp_path, name, document):
+    _, done = generate(tmp_path, document)
+    # Past the raw-document refusals the loaded document is checked; no refusal id of these checks shows.
+    assert ": components/" not in done.stderr and " default " not in done.stderr, done.stderr
+
+
+def diamond_document(levels):
+    """A chain of diamonds: each level's two schemas both refer to the next level, so the union at the top
+    reaches 2^levels reference paths."""
+    lines = ["paths: {}", "components:", "  schemas:",
+             "    Top:", "      oneOf: [{$ref: '#/components/schemas/L0a'}, {$ref: '#/components/schemas/L0b'}]"]
+    for level in range(levels):
+        nxt = f"L{level + 1}" if level + 1 < levels else None
+        for side in "ab":
+            if nxt:
+                lines.append(f"    L{level}{side}:")
+                lines.append(f"      properties: {{x: {{$ref: '#/components/schemas/{nxt}a'}}, "
+                             f"y: {{$ref: '#/components/schemas/{nxt}b'}}}}")
+            else:
+                lines.append(f"    L{level}{side}: {{type: object, properties: {{z: {{type: string}}}}}}")
+    return "\n".join(lines) + "\n"
+
+
+def test_diamond_reference_graph_is_checked_quickly(tmp_path):
+    start = time.monotonic()
+    _, done = generate(tmp_path, diamond_document(16))
+    assert time.monotonic() - start < 5
+    assert "heap-exhausted" not in done.stderr, done.stderr
+
+
+def test_growing_cycle_below_diamonds_is_still_found(tmp_path):
+    document = diamond_document(16).replace(
+        "    L15a: {type: object, properties: {z: {type: string}}}",
+        "    L15a:\n      allOf: [{$ref: '#/components/schemas/Top'}]")
+    spec, done = generate(tmp_path, document)
+    assert done.stderr == refusal(spec, "heap-exhausted: components/schemas/Top")
+
+
+CORPUS = ROOT.parent / "shared" / "corpus"
+RAW_IDS = ["heap-exhausted", "object-extends-non-object", "list-default-not-array", "default-not-valid-for-type",
+           "default-not-enum-value", "generator-lint-failure", "named-type-default", "generator-missing-type",
+           "unresolved-schema-reference", "type-not-defined", "missing-discriminant-property",
+           "duplicate-example-name", "example-missing-required-query-parameter", "example-type-mismatch",
+           "example-not-enum-value", "example-unexpected-property", "example-missing-required-property",
+           "header-default-differs-across-operations", "version-header-redeclared-as-parameter"]
+
+
+@pytest.mark.skipif(not CORPUS.is_dir(), reason="the public corpus is not beside the tree")
+@pytest.mark.parametrize("spec", sorted(p.name for p in CORPUS.glob("*") if p.suffix in (".yaml", ".yml", ".json"))
+                         if CORPUS.is_dir() else [])
+def test_corpus_documents_pass_these_checks(tmp_path, spec):
+    done = subprocess.run([str(BINARY), "--no-config", "generate", "--spec", str(CORPUS / spec), "--output",
+                           str(tmp_path / "out")], capture_output=True, text=True, timeout=60)
+    assert not any(f": {refusal_id}: " in done.stderr for refusal_id in RAW_IDS), done.stderr
