@@ -6,6 +6,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/text_display.h"
@@ -149,9 +151,24 @@ struct OperationCheck {
     const std::vector<openapi::Parameter>& parameters = operation.parameters;
     std::vector<std::string> names;
     for (const openapi::Parameter& parameter : parameters) names.push_back(request_name(parameter));
-    for (std::size_t later = 1; later < parameters.size(); ++later) {
-      for (std::size_t earlier = 0; earlier < later; ++earlier) {
-        if (parameters[later].location == parameters[earlier].location || names[later] != names[earlier]) continue;
+    // For each request name, the first parameter of each location that gives it: the earliest earlier parameter
+    // of another location is found without comparing every pair, which an operation of many parameters needs.
+    using FirstOfLocation = std::pair<std::optional<openapi::ParameterLocation>, std::size_t>;
+    std::unordered_map<std::string_view, std::vector<FirstOfLocation>> firsts;
+    for (std::size_t later = 0; later < parameters.size(); ++later) {
+      std::vector<FirstOfLocation>& seen = firsts[names[later]];
+      std::optional<std::size_t> clash;
+      bool location_seen = false;
+      for (const auto& [location, index] : seen) {
+        if (location == parameters[later].location) {
+          location_seen = true;
+        } else if (!clash || index < *clash) {
+          clash = index;
+        }
+      }
+      if (!location_seen) seen.emplace_back(parameters[later].location, later);
+      if (clash) {
+        const std::size_t earlier = *clash;
         const NameRefusal id = parameters[later].name == parameters[earlier].name
                                    ? NameRefusal::kRequestPropertyCamelcaseCollision
                                    : NameRefusal::kRequestPropertyNameCollision;

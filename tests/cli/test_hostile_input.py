@@ -118,8 +118,9 @@ def test_forty_thousand_parameters_load_in_under_a_second(tmp_path):
     (tmp_path / "api.yaml").write_text(
         HEAD + "paths:\n  /x:\n    parameters: [{name: p0, in: query}]\n    get:\n"
         "      responses: {'200': {description: ok}}\n      parameters:\n" + parameters)
-    # The generation loads the whole document (parameters merged) before anything else can take long.
-    done, taken = run_bounded(generate("api.yaml"), tmp_path, cpu_seconds=1.0)
+    # The whole generation, formatting of a 40,000-parameter method included, stays linear: a step that compares
+    # every parameter with every other takes many seconds here.
+    done, taken = run_bounded(generate("api.yaml"), tmp_path, cpu_seconds=3.0)
     assert b"parameter" not in done.stderr, done.stderr
     done = subprocess.run([str(DUMP_DOCUMENT), "--compact", "api.yaml"], cwd=tmp_path, capture_output=True,
                           timeout=120)

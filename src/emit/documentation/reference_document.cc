@@ -7,6 +7,8 @@
 #include <cctype>
 #include <map>
 #include <type_traits>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <variant>
 
@@ -65,12 +67,30 @@ bool is_any_media_body(const ir::Endpoint& endpoint) {
 }
 
 // Whether the query parameter of this wire name may be repeated, one value per item.
-bool allows_multiple(const ir::Endpoint& endpoint, std::string_view wire_name) {
-  for (const ir::QueryParameterExampleFacts& facts : endpoint.example_facts.query_parameters) {
-    if (facts.wire_name == wire_name) return facts.allow_multiple;
+// The names that the keyword rows of one endpoint look up, gathered once: an endpoint of many parameters must
+// not compare every parameter with every other. Each map holds the first entry of a name, as a search would.
+struct KeywordLookups {
+  std::unordered_set<std::string_view> body_names;
+  std::unordered_map<std::string_view, const ir::QueryParameter*> query_by_python_name;
+  std::unordered_set<std::string_view> header_names;
+  std::unordered_map<std::string_view, bool> allow_multiple_by_wire_name;
+
+  KeywordLookups(const ir::Endpoint& endpoint, const std::vector<SignatureParameter>& body) {
+    for (const SignatureParameter& parameter : body) body_names.insert(parameter.name);
+    for (const ir::QueryParameter& query : endpoint.query_parameters) {
+      query_by_python_name.emplace(query.python_name, &query);
+    }
+    for (const ir::HeaderParameter& header : endpoint.header_parameters) header_names.insert(header.python_name);
+    for (const ir::QueryParameterExampleFacts& facts : endpoint.example_facts.query_parameters) {
+      allow_multiple_by_wire_name.emplace(facts.wire_name, facts.allow_multiple);
+    }
   }
-  return false;
-}
+
+  bool allows_multiple(std::string_view wire_name) const {
+    const auto found = allow_multiple_by_wire_name.find(wire_name);
+    return found != allow_multiple_by_wire_name.end() && found->second;
+  }
+};
 
 python::ImportSet throwaway_imports(const ir::Endpoint& endpoint, const python::TypeNamespaces& namespaces) {
   return python::ImportSet(endpoint.group_path.empty() ? python::ModuleLocation::root()
@@ -159,18 +179,14 @@ std::string keyword_row_name(const ir::Endpoint& endpoint, const SignatureParame
 }
 
 ReferenceParam keyword_row(const ir::Endpoint& endpoint, const SignatureParameter& parameter,
-                           const std::vector<SignatureParameter>& body) {
-  const bool in_body = std::any_of(body.begin(), body.end(),
-                                   [&](const SignatureParameter& b) { return b.name == parameter.name; });
-  const auto query = std::find_if(endpoint.query_parameters.begin(), endpoint.query_parameters.end(),
-                                  [&](const ir::QueryParameter& q) { return q.python_name == parameter.name; });
-  const ir::QueryParameter* query_match = query == endpoint.query_parameters.end() ? nullptr : &*query;
-  const bool header_match =
-      std::any_of(endpoint.header_parameters.begin(), endpoint.header_parameters.end(),
-                  [&](const ir::HeaderParameter& header) { return header.python_name == parameter.name; });
+                           const KeywordLookups& lookups) {
+  const bool in_body = lookups.body_names.contains(parameter.name);
+  const auto query = lookups.query_by_python_name.find(parameter.name);
+  const ir::QueryParameter* query_match = query == lookups.query_by_python_name.end() ? nullptr : query->second;
+  const bool header_match = lookups.header_names.contains(parameter.name);
 
   std::string annotation = parameter.annotation;
-  if (in_body || header_match || (query_match != nullptr && !allows_multiple(endpoint, query_match->name))) {
+  if (in_body || header_match || (query_match != nullptr && !lookups.allows_multiple(query_match->name))) {
     annotation = sequences_as_lists(annotation);
     if (annotation == "bytes" && is_any_media_body(endpoint)) annotation = "str";
   }
@@ -274,8 +290,9 @@ base::Result<std::string> reference_entry(const templating::Environment& environ
                     doc_description_suffix(parameter.description)});
   }
   const std::vector<SignatureParameter> body = listed_body(endpoint, signature, imports);
+  const KeywordLookups lookups(endpoint, body);
   for (const SignatureParameter* parameter : keyword_order({&signature.query, &signature.headers, &body})) {
-    rows.push_back(keyword_row(endpoint, *parameter, body));
+    rows.push_back(keyword_row(endpoint, *parameter, lookups));
   }
   rows.push_back({"request_options", "typing.Optional[RequestOptions]", " — Request-specific configuration."});
 
