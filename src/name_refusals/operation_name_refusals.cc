@@ -1,13 +1,13 @@
 // The operation name refusals.
 #include "name_refusals/operation_name_refusals.h"
 
+#include <array>
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "base/text_display.h"
@@ -151,22 +151,20 @@ struct OperationCheck {
     const std::vector<openapi::Parameter>& parameters = operation.parameters;
     std::vector<std::string> names;
     for (const openapi::Parameter& parameter : parameters) names.push_back(request_name(parameter));
-    // For each request name, the first parameter of each location that gives it: the earliest earlier parameter
-    // of another location is found without comparing every pair, which an operation of many parameters needs.
-    using FirstOfLocation = std::pair<std::optional<openapi::ParameterLocation>, std::size_t>;
-    std::unordered_map<std::string_view, std::vector<FirstOfLocation>> firsts;
+    // The first clash in (later, earlier) order: for each parameter, the earliest earlier one of the same request
+    // name in another location. Keeping the first index per name and location finds it without comparing pairs.
+    // Slot 0 is a parameter without a location; the others follow the location's order.
+    constexpr std::size_t kLocations = static_cast<std::size_t>(openapi::ParameterLocation::Other) + 2;
+    std::map<std::string_view, std::array<std::optional<std::size_t>, kLocations>> first_by_location;
     for (std::size_t later = 0; later < parameters.size(); ++later) {
-      std::vector<FirstOfLocation>& seen = firsts[names[later]];
+      auto& firsts = first_by_location[names[later]];
+      const auto& declared = parameters[later].location;
+      const std::size_t location = declared ? static_cast<std::size_t>(*declared) + 1 : 0;
       std::optional<std::size_t> clash;
-      bool location_seen = false;
-      for (const auto& [location, index] : seen) {
-        if (location == parameters[later].location) {
-          location_seen = true;
-        } else if (!clash || index < *clash) {
-          clash = index;
-        }
+      for (std::size_t other = 0; other < kLocations; ++other) {
+        if (other != location && firsts[other] && (!clash || *firsts[other] < *clash)) clash = firsts[other];
       }
-      if (!location_seen) seen.emplace_back(parameters[later].location, later);
+      if (!firsts[location]) firsts[location] = later;
       if (clash) {
         const std::size_t earlier = *clash;
         const NameRefusal id = parameters[later].name == parameters[earlier].name

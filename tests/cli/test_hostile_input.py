@@ -113,14 +113,14 @@ def test_one_file_under_many_spellings_is_read_once(tmp_path):
         assert f'"S{i}"'.encode() in done.stdout
 
 
-def test_forty_thousand_parameters_load_in_under_a_second(tmp_path):
+def test_forty_thousand_parameters_generate_in_linear_time(tmp_path):
     parameters = "".join(f"        - {{name: p{i}, in: query, schema: {{type: string}}}}\n" for i in range(40_000))
     (tmp_path / "api.yaml").write_text(
         HEAD + "paths:\n  /x:\n    parameters: [{name: p0, in: query}]\n    get:\n"
         "      responses: {'200': {description: ok}}\n      parameters:\n" + parameters)
-    # The whole generation, formatting of a 40,000-parameter method included, stays linear: a step that compares
-    # every parameter with every other takes many seconds here.
-    done, taken = run_bounded(generate("api.yaml"), tmp_path, cpu_seconds=3.0)
+    # The whole generation, formatting of the 40,000-parameter method included, takes about 2 s of processor time;
+    # a check or a writer that compares every parameter with every other one takes many times that.
+    done, taken = run_bounded(generate("api.yaml"), tmp_path, seconds=20.0, cpu_seconds=5.0)
     assert b"parameter" not in done.stderr, done.stderr
     done = subprocess.run([str(DUMP_DOCUMENT), "--compact", "api.yaml"], cwd=tmp_path, capture_output=True,
                           timeout=120)

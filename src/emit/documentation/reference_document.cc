@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
@@ -60,23 +61,10 @@ const ir::BodyProperty* property_named(std::span<const ir::BodyProperty> propert
   return found == properties.end() ? nullptr : &*found;
 }
 
-bool is_any_media_body(const ir::Endpoint& endpoint) {
-  if (!endpoint.body) return false;
-  const auto* single = std::get_if<ir::SingleBody>(&*endpoint.body);
-  return single != nullptr && single->content_type == "*/*";
-}
-
-// Whether the query parameter of this wire name may be repeated, one value per item.
-// The names that the keyword rows of one endpoint look up, gathered once: an endpoint of many parameters must
-// not compare every parameter with every other. Each map holds the first entry of a name, as a search would.
-struct KeywordLookups {
-  std::unordered_set<std::string_view> body_names;
-  std::unordered_map<std::string_view, const ir::QueryParameter*> query_by_python_name;
-  std::unordered_set<std::string_view> header_names;
-  std::unordered_map<std::string_view, bool> allow_multiple_by_wire_name;
-
-  KeywordLookups(const ir::Endpoint& endpoint, const std::vector<SignatureParameter>& body) {
-    for (const SignatureParameter& parameter : body) body_names.insert(parameter.name);
+// One endpoint's lookups by name, built once per entry: an endpoint may take thousands of parameters, and the
+// rows ask for each of them. Each map keeps the first entry of a name, as a search from the front would.
+struct EndpointNames {
+  EndpointNames(const ir::Endpoint& endpoint, const std::vector<SignatureParameter>& body) {
     for (const ir::QueryParameter& query : endpoint.query_parameters) {
       query_by_python_name.emplace(query.python_name, &query);
     }
@@ -84,13 +72,43 @@ struct KeywordLookups {
     for (const ir::QueryParameterExampleFacts& facts : endpoint.example_facts.query_parameters) {
       allow_multiple_by_wire_name.emplace(facts.wire_name, facts.allow_multiple);
     }
+    for (const SignatureParameter& parameter : body) body_names.insert(parameter.name);
+    if (!endpoint.body) return;
+    const std::vector<ir::BodyProperty>* properties = nullptr;
+    if (const auto* inline_body = std::get_if<ir::InlineBody>(&*endpoint.body)) properties = &inline_body->properties;
+    if (const auto* form = std::get_if<ir::FormBody>(&*endpoint.body)) properties = &form->properties;
+    if (properties == nullptr) return;
+    for (const ir::BodyProperty& property : *properties) {
+      body_property_by_python_name.emplace(property.python_name, &property);
+    }
   }
 
+  const ir::QueryParameter* query(std::string_view python_name) const {
+    const auto found = query_by_python_name.find(python_name);
+    return found == query_by_python_name.end() ? nullptr : found->second;
+  }
+  const ir::BodyProperty* body_property(std::string_view python_name) const {
+    const auto found = body_property_by_python_name.find(python_name);
+    return found == body_property_by_python_name.end() ? nullptr : found->second;
+  }
+  // Whether the query parameter of this wire name may be repeated, one value per item.
   bool allows_multiple(std::string_view wire_name) const {
     const auto found = allow_multiple_by_wire_name.find(wire_name);
     return found != allow_multiple_by_wire_name.end() && found->second;
   }
+
+  std::unordered_map<std::string_view, const ir::QueryParameter*> query_by_python_name;
+  std::unordered_set<std::string_view> header_names;
+  std::unordered_map<std::string_view, bool> allow_multiple_by_wire_name;
+  std::unordered_set<std::string_view> body_names;
+  std::unordered_map<std::string_view, const ir::BodyProperty*> body_property_by_python_name;
 };
+
+bool is_any_media_body(const ir::Endpoint& endpoint) {
+  if (!endpoint.body) return false;
+  const auto* single = std::get_if<ir::SingleBody>(&*endpoint.body);
+  return single != nullptr && single->content_type == "*/*";
+}
 
 python::ImportSet throwaway_imports(const ir::Endpoint& endpoint, const python::TypeNamespaces& namespaces) {
   return python::ImportSet(endpoint.group_path.empty() ? python::ModuleLocation::root()
@@ -136,7 +154,8 @@ std::vector<SignatureParameter> listed_body(const ir::Endpoint& endpoint, const 
   return body;
 }
 
-std::optional<std::string> body_row_description(const ir::Endpoint& endpoint, const SignatureParameter& parameter) {
+std::optional<std::string> body_row_description(const ir::Endpoint& endpoint, const EndpointNames& names,
+                                                const SignatureParameter& parameter) {
   return std::visit(
       [&](const auto& body) -> std::optional<std::string> {
         using Body = std::decay_t<decltype(body)>;
@@ -147,26 +166,26 @@ std::optional<std::string> body_row_description(const ir::Endpoint& endpoint, co
         } else if constexpr (std::is_same_v<Body, ir::InlineBody>) {
           return parameter.description;
         } else {
-          const ir::BodyProperty* property = property_named(body.properties, parameter.name);
+          const ir::BodyProperty* property = names.body_property(parameter.name);
           return property != nullptr ? property->description : std::nullopt;
         }
       },
       *endpoint.body);
 }
 
-std::string keyword_row_name(const ir::Endpoint& endpoint, const SignatureParameter& parameter, bool in_body,
-                             const ir::QueryParameter* query_match) {
+std::string keyword_row_name(const ir::Endpoint& endpoint, const EndpointNames& names,
+                             const SignatureParameter& parameter, bool in_body, const ir::QueryParameter* query_match) {
   if (in_body && endpoint.body) {
-    if (const auto* inline_body = std::get_if<ir::InlineBody>(&*endpoint.body)) {
-      const ir::BodyProperty* property = property_named(inline_body->properties, parameter.name);
+    if (std::holds_alternative<ir::InlineBody>(*endpoint.body)) {
+      const ir::BodyProperty* property = names.body_property(parameter.name);
       if (property != nullptr && starts_with_digit(property->wire_name)) {
         const std::string identifier = naming::field_identifier(property->wire_name);
         std::string_view rest = identifier;
         while (rest.starts_with("f_")) rest.remove_prefix(2);
         return std::string(rest);
       }
-    } else if (const auto* form = std::get_if<ir::FormBody>(&*endpoint.body)) {
-      const ir::BodyProperty* property = property_named(form->properties, parameter.name);
+    } else if (std::holds_alternative<ir::FormBody>(*endpoint.body)) {
+      const ir::BodyProperty* property = names.body_property(parameter.name);
       if (property != nullptr) {
         if (auto name = array_name(property->wire_name)) return *name;
       }
@@ -178,21 +197,20 @@ std::string keyword_row_name(const ir::Endpoint& endpoint, const SignatureParame
   return without_trailing_underscores(parameter.name);
 }
 
-ReferenceParam keyword_row(const ir::Endpoint& endpoint, const SignatureParameter& parameter,
-                           const KeywordLookups& lookups) {
-  const bool in_body = lookups.body_names.contains(parameter.name);
-  const auto query = lookups.query_by_python_name.find(parameter.name);
-  const ir::QueryParameter* query_match = query == lookups.query_by_python_name.end() ? nullptr : query->second;
-  const bool header_match = lookups.header_names.contains(parameter.name);
+ReferenceParam keyword_row(const ir::Endpoint& endpoint, const EndpointNames& names,
+                           const SignatureParameter& parameter) {
+  const bool in_body = names.body_names.contains(parameter.name);
+  const ir::QueryParameter* query_match = names.query(parameter.name);
+  const bool header_match = names.header_names.contains(parameter.name);
 
   std::string annotation = parameter.annotation;
-  if (in_body || header_match || (query_match != nullptr && !lookups.allows_multiple(query_match->name))) {
+  if (in_body || header_match || (query_match != nullptr && !names.allows_multiple(query_match->name))) {
     annotation = sequences_as_lists(annotation);
     if (annotation == "bytes" && is_any_media_body(endpoint)) annotation = "str";
   }
   const std::optional<std::string> description =
-      in_body && endpoint.body ? body_row_description(endpoint, parameter) : parameter.description;
-  return {keyword_row_name(endpoint, parameter, in_body, query_match), collapse_doc_type_text(annotation),
+      in_body && endpoint.body ? body_row_description(endpoint, names, parameter) : parameter.description;
+  return {keyword_row_name(endpoint, names, parameter, in_body, query_match), collapse_doc_type_text(annotation),
           doc_description_suffix(description)};
 }
 
@@ -290,9 +308,9 @@ base::Result<std::string> reference_entry(const templating::Environment& environ
                     doc_description_suffix(parameter.description)});
   }
   const std::vector<SignatureParameter> body = listed_body(endpoint, signature, imports);
-  const KeywordLookups lookups(endpoint, body);
+  const EndpointNames names(endpoint, body);
   for (const SignatureParameter* parameter : keyword_order({&signature.query, &signature.headers, &body})) {
-    rows.push_back(keyword_row(endpoint, *parameter, lookups));
+    rows.push_back(keyword_row(endpoint, names, *parameter));
   }
   rows.push_back({"request_options", "typing.Optional[RequestOptions]", " — Request-specific configuration."});
 

@@ -1,0 +1,51 @@
+"""Generating an SDK with the tolvane binary under test, and importing it from where it was written."""
+
+import os
+import pathlib
+import subprocess
+import sys
+import typing
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+
+
+def tolvane_binary() -> pathlib.Path:
+    return pathlib.Path(os.environ.get("TOLVANE_BINARY", ROOT / "build" / "tolvane"))
+
+
+def generate(spec: pathlib.Path, output: pathlib.Path, *options: str) -> subprocess.CompletedProcess:
+    """Runs `tolvane generate` without configuration files, with ruff of the test environment on PATH."""
+    environment = dict(os.environ)
+    environment["PATH"] = f"{pathlib.Path(sys.executable).parent}{os.pathsep}{environment.get('PATH', '')}"
+    return subprocess.run(
+        [str(tolvane_binary()), "--no-config", "generate", "--spec", str(spec), "--output", str(output), *options],
+        capture_output=True,
+        text=True,
+        env=environment,
+        timeout=120,
+    )
+
+
+def generate_or_fail(spec: pathlib.Path, output: pathlib.Path, *options: str) -> None:
+    result = generate(spec, output, *options)
+    if result.returncode != 0:
+        raise AssertionError(f"tolvane generate {spec.name} failed ({result.returncode}):\n{result.stderr}")
+
+
+def package_of(output: pathlib.Path) -> str:
+    """The one package under src/ of a generated project."""
+    packages = [entry.name for entry in (output / "src").iterdir() if entry.is_dir()]
+    assert len(packages) == 1, packages
+    return packages[0]
+
+
+def importable(output: pathlib.Path) -> typing.Iterator[None]:
+    """The generated package importable for the duration of a fixture; its modules are forgotten afterwards."""
+    package = package_of(output)
+    sys.path.insert(0, str(output / "src"))
+    try:
+        yield
+    finally:
+        sys.path.remove(str(output / "src"))
+        for name in [name for name in sys.modules if name == package or name.startswith(package + ".")]:
+            del sys.modules[name]
