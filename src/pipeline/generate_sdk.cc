@@ -97,21 +97,25 @@ base::Status write_output(const fs::path& output, const ir::LoweringOptions& opt
   return write_generated_files(output, files);
 }
 
-// Adds the time from its making to its end to one stage's total; without a total it does nothing.
+// Adds the time from its making to its stop (or its end) to one stage's total; without a total it does nothing.
 class StageClock {
  public:
-  explicit StageClock(StageTimes::Duration* total) : total_(total) {
-    if (total_ != nullptr) start_ = std::chrono::steady_clock::now();
-  }
-  ~StageClock() {
-    if (total_ != nullptr) *total_ += std::chrono::steady_clock::now() - start_;
-  }
+  explicit StageClock(StageTimes::Duration* total)
+      : total_(total), start_(total != nullptr ? std::chrono::steady_clock::now() : Start{}) {}
+  ~StageClock() { stop(); }
   StageClock(const StageClock&) = delete;
   StageClock& operator=(const StageClock&) = delete;
 
+  void stop() {
+    if (total_ == nullptr) return;
+    *total_ += std::chrono::steady_clock::now() - start_;
+    total_ = nullptr;
+  }
+
  private:
+  using Start = std::chrono::steady_clock::time_point;
   StageTimes::Duration* total_;
-  std::chrono::steady_clock::time_point start_;
+  Start start_;
 };
 
 StageTimes::Duration* stage(StageTimes* times, StageTimes::Duration StageTimes::*member) {
@@ -131,7 +135,7 @@ base::Result<std::vector<base::GeneratedFile>> run_generation(settings::Resolved
     TOLVANE_TRY(check_raw_stage(spec, vorn_strict, raw_tree));
   }
 
-  std::optional<StageClock> load_clock(std::in_place, stage(times, &StageTimes::load));
+  StageClock load_clock(stage(times, &StageTimes::load));
   base::Result<openapi::OpenApi> loaded = openapi::load_document(spec);
   if (!loaded) return after_failed_load(settings, std::move(loaded).error());
   openapi::OpenApi document = std::move(loaded).value();
@@ -142,7 +146,7 @@ base::Result<std::vector<base::GeneratedFile>> run_generation(settings::Resolved
 
   openapi::prune_ignored(document);
   openapi::filter_by_audience(document, settings.audiences, settings.audience_strict);
-  load_clock.reset();
+  load_clock.stop();
 
   {
     StageClock clock(stage(times, &StageTimes::refusals));
@@ -165,9 +169,9 @@ base::Result<std::vector<base::GeneratedFile>> run_generation(settings::Resolved
                                  "generated from it");
   }
 
-  std::optional<StageClock> lowering_clock(std::in_place, stage(times, &StageTimes::lowering));
+  StageClock lowering_clock(stage(times, &StageTimes::lowering));
   const ir::LoweredApi api = ir::lower_document(document, options);
-  lowering_clock.reset();
+  lowering_clock.stop();
 
   {
     StageClock clock(stage(times, &StageTimes::refusals));
@@ -185,10 +189,10 @@ base::Result<std::vector<base::GeneratedFile>> run_generation(settings::Resolved
   }
 
   // Emission touches nothing on disk, so its failure leaves the previous output as it was.
-  std::optional<StageClock> emission_clock(std::in_place, stage(times, &StageTimes::emission));
+  StageClock emission_clock(stage(times, &StageTimes::emission));
   TOLVANE_ASSIGN_OR_RETURN(std::vector<base::GeneratedFile> files,
                            emit::render_sdk_files(api, emit::built_sdk_writers()));
-  emission_clock.reset();
+  emission_clock.stop();
   {
     StageClock clock(stage(times, &StageTimes::formatting));
     TOLVANE_TRY(emit::format_sdk_files(api, files));
