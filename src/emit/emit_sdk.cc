@@ -201,18 +201,29 @@ base::Result<std::vector<base::GeneratedFile>> emit_sdk(const ir::LoweredApi& ap
 }
 
 base::Result<std::vector<base::GeneratedFile>> emit_sdk_with(const ir::LoweredApi& api, const SdkWriters& writers) {
+  TOLVANE_ASSIGN_OR_RETURN(std::vector<base::GeneratedFile> files, render_sdk_files(api, writers));
+  TOLVANE_TRY(format_sdk_files(api, files));
+  return files;
+}
+
+base::Result<std::vector<base::GeneratedFile>> render_sdk_files(const ir::LoweredApi& api,
+                                                                const SdkWriters& writers) {
   const EmissionPlan plan = plan_emission(api);
   TOLVANE_TRY(check_writers_built(api, plan, writers));
   const templating::Environment environment = build_template_environment();
 
   std::vector<base::GeneratedFile> files;
   TOLVANE_TRY(emit_files(api, writers, plan, environment, files));
+  return files;
+}
+
+base::Status format_sdk_files(const ir::LoweredApi& api, std::vector<base::GeneratedFile>& files) {
   // The formatter sees the packaged paths in both layouts; the flat layout's paths are made afterwards.
   TOLVANE_TRY(pyfmt::format_python_files(api.package_name, files));
   if (api.layout == settings::Layout::Flat) {
     for (base::GeneratedFile& file : files) file.path = flat_path(file.path, api.package_name);
   }
-  return files;
+  return {};
 }
 
 }  // namespace tolvane::emit

@@ -18,4 +18,10 @@ namespace tolvane::emit {
 [[nodiscard]] base::Result<std::vector<base::GeneratedFile>> emit_sdk_with(const ir::LoweredApi& api,
                                                                            const SdkWriters& writers);
 
+// emit_sdk_with in its two steps, apart so that the benchmark can time formatting on its own: every file
+// rendered, in packaged paths; then formatting through ruff and, in the flat layout, the flat paths.
+[[nodiscard]] base::Result<std::vector<base::GeneratedFile>> render_sdk_files(const ir::LoweredApi& api,
+                                                                              const SdkWriters& writers);
+[[nodiscard]] base::Status format_sdk_files(const ir::LoweredApi& api, std::vector<base::GeneratedFile>& files);
+
 }  // namespace tolvane::emit

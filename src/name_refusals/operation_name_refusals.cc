@@ -327,6 +327,11 @@ std::optional<std::string> sdk_method_key(const openapi::Operation& operation) {
 base::Status check_operation_name_refusals(const openapi::OpenApi& document, const ir::LoweredApi& api,
                                            const fs::path& spec) {
   TOLVANE_ASSIGN_OR_RETURN(const json::Value tree, document_refusals::read_document_value(spec));
+  return check_operation_name_refusals(tree, document, api, spec);
+}
+
+base::Status check_operation_name_refusals(const json::Value& tree, const openapi::OpenApi& document,
+                                           const ir::LoweredApi& api, const fs::path& spec) {
   TOLVANE_TRY(check_schema_name_refusals(tree, document, spec));
   TOLVANE_TRY(check_duplicate_path_parameters(document, spec));
   for (const auto& [name, schema] : document.components.schemas) {

@@ -1,8 +1,10 @@
 // Word splitting, snake case and PascalCase of names taken from the document.
 #include "naming/words.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <string>
 
 #include "naming/ascii.h"
 #include "naming/identifiers.h"
@@ -30,14 +32,38 @@ bool drops_in_piece(std::string_view piece, std::size_t i) {
 constexpr std::array<std::string_view, 10> kDigitWords = {"Zero", "One", "Two",   "Three", "Four",
                                                           "Five", "Six", "Seven", "Eight", "Nine"};
 
+// Names are nearly always ASCII; their characters are then their bytes, and decoding them is wasted work on
+// the many names a large document yields.
+bool is_ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The characters of the text as code points: its bytes when it is ASCII, else its decoded form.
+class CodePoints {
+ public:
+  explicit CodePoints(std::string_view text) : text_(text), ascii_(is_ascii(text)) {
+    if (!ascii_) decoded_ = platform::decode_utf8(text);
+  }
+  std::size_t size() const { return ascii_ ? text_.size() : decoded_.size(); }
+  char32_t operator[](std::size_t i) const {
+    return ascii_ ? static_cast<char32_t>(static_cast<unsigned char>(text_[i])) : decoded_[i];
+  }
+
+ private:
+  std::string_view text_;
+  bool ascii_;
+  std::u32string decoded_;
+};
+
 // Each character that fails the test becomes one space.
 template <typename Keep>
 std::string spaces_for_others(std::string_view text, Keep keep) {
   std::string out;
   out.reserve(text.size());
-  for (char32_t c : platform::decode_utf8(text)) {
-    if (keep(c)) {
-      platform::append_utf8(out, c);
+  const CodePoints chars(text);
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    if (keep(chars[i])) {
+      platform::append_utf8(out, chars[i]);
     } else {
       out += ' ';
     }
@@ -48,7 +74,7 @@ std::string spaces_for_others(std::string_view text, Keep keep) {
 }  // namespace
 
 std::vector<std::string> split_words(std::string_view text) {
-  const std::u32string chars = platform::decode_utf8(text);
+  const CodePoints chars(text);
   std::vector<std::string> words;
   std::string current;
   for (std::size_t i = 0; i < chars.size(); ++i) {
@@ -117,7 +143,7 @@ std::string snake_case_text(std::string_view text) {
 }
 
 std::string capitalize_word(std::string_view word) {
-  const std::u32string chars = platform::decode_utf8(word);
+  const CodePoints chars(word);
   std::string out;
   out.reserve(word.size());
   for (std::size_t i = 0; i < chars.size(); ++i) {

@@ -1,6 +1,7 @@
 // One whole generation for one generator: from its resolved settings to the SDK tree written on disk.
 #include "pipeline/generate_sdk.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -24,14 +25,16 @@ namespace {
 
 // The refusals on the raw value tree run only for a .yml, .yaml or .json path whose file reads as UTF-8 and
 // parses with the YAML reader; otherwise the stage is skipped without a message and the typed load reports
-// what is wrong. While none of them is built the file is not read for them.
-base::Status check_raw_stage(const fs::path& spec, bool vorn_strict) {
+// what is wrong. While none of them is built the file is not read for them. The tree read is kept in `tree`
+// for the name refusals on the lowered API, which need the same raw document.
+base::Status check_raw_stage(const fs::path& spec, bool vorn_strict, std::optional<json::Value>& tree) {
   if (missing_refusal_checks(RefusalStage::RawDocument) == count_refusal_checks(RefusalStage::RawDocument)) {
     return {};
   }
   if (!openapi::spec_format(spec)) return {};
-  base::Result<json::Value> tree = document_refusals::read_document_value(spec);
-  if (!tree) return {};
+  base::Result<json::Value> read = document_refusals::read_document_value(spec);
+  if (!read) return {};
+  tree = std::move(read).value();
   return run_refusal_checks(RefusalStage::RawDocument, {.spec = spec, .vorn_strict = vorn_strict, .tree = &*tree});
 }
 
@@ -89,21 +92,50 @@ base::Status write_output(const fs::path& output, const ir::LoweringOptions& opt
   if (options.layout == settings::Layout::Flat) {
     TOLVANE_TRY(clear_flat_output(output, keep));
   } else {
-    TOLVANE_TRY(clear_package_dir(output, options.package_name));
+    TOLVANE_TRY(clear_package_dir(output, options.package_name, keep));
   }
   return write_generated_files(output, files);
 }
 
-}  // namespace
+// Adds the time from its making to its stop (or its end) to one stage's total; without a total it does nothing.
+class StageClock {
+ public:
+  explicit StageClock(StageTimes::Duration* total)
+      : total_(total), start_(total != nullptr ? std::chrono::steady_clock::now() : Start{}) {}
+  ~StageClock() { stop(); }
+  StageClock(const StageClock&) = delete;
+  StageClock& operator=(const StageClock&) = delete;
 
-base::Result<std::vector<base::GeneratedFile>> generate_sdk(settings::ResolvedSettings settings,
-                                                            const std::vector<fs::path>& config_files) {
+  void stop() {
+    if (total_ == nullptr) return;
+    *total_ += std::chrono::steady_clock::now() - start_;
+    total_ = nullptr;
+  }
+
+ private:
+  using Start = std::chrono::steady_clock::time_point;
+  StageTimes::Duration* total_;
+  Start start_;
+};
+
+StageTimes::Duration* stage(StageTimes* times, StageTimes::Duration StageTimes::*member) {
+  return times == nullptr ? nullptr : &(times->*member);
+}
+
+base::Result<std::vector<base::GeneratedFile>> run_generation(settings::ResolvedSettings settings,
+                                                              const std::vector<fs::path>& config_files,
+                                                              StageTimes* times) {
   const fs::path& spec = settings.spec;
   const bool vorn_strict = settings.vorn_strict;
 
-  TOLVANE_TRY(run_refusal_checks(RefusalStage::VersionProbe, {.spec = spec, .vorn_strict = vorn_strict}));
-  TOLVANE_TRY(check_raw_stage(spec, vorn_strict));
+  std::optional<json::Value> raw_tree;
+  {
+    StageClock clock(stage(times, &StageTimes::refusals));
+    TOLVANE_TRY(run_refusal_checks(RefusalStage::VersionProbe, {.spec = spec, .vorn_strict = vorn_strict}));
+    TOLVANE_TRY(check_raw_stage(spec, vorn_strict, raw_tree));
+  }
 
+  StageClock load_clock(stage(times, &StageTimes::load));
   base::Result<openapi::OpenApi> loaded = openapi::load_document(spec);
   if (!loaded) return after_failed_load(settings, std::move(loaded).error());
   openapi::OpenApi document = std::move(loaded).value();
@@ -114,9 +146,13 @@ base::Result<std::vector<base::GeneratedFile>> generate_sdk(settings::ResolvedSe
 
   openapi::prune_ignored(document);
   openapi::filter_by_audience(document, settings.audiences, settings.audience_strict);
+  load_clock.stop();
 
-  TOLVANE_TRY(run_refusal_checks(RefusalStage::LoadedDocument,
-                                 {.spec = spec, .vorn_strict = vorn_strict, .document = &document}));
+  {
+    StageClock clock(stage(times, &StageTimes::refusals));
+    TOLVANE_TRY(run_refusal_checks(RefusalStage::LoadedDocument,
+                                   {.spec = spec, .vorn_strict = vorn_strict, .document = &document}));
+  }
   // Unusable names are reported even while later stages are not built; nothing has been written yet.
   TOLVANE_ASSIGN_OR_RETURN(ir::LoweringOptions options,
                            ir::build_lowering_options(spec, settings.output, settings.package_name,
@@ -133,22 +169,53 @@ base::Result<std::vector<base::GeneratedFile>> generate_sdk(settings::ResolvedSe
                                  "generated from it");
   }
 
+  StageClock lowering_clock(stage(times, &StageTimes::lowering));
   const ir::LoweredApi api = ir::lower_document(document, options);
+  lowering_clock.stop();
 
-  TOLVANE_TRY(run_refusal_checks(
-      RefusalStage::LoweredApi,
-      {.spec = spec, .vorn_strict = vorn_strict, .document = &document, .api = &api, .options = &options}));
+  {
+    StageClock clock(stage(times, &StageTimes::refusals));
+    TOLVANE_TRY(run_refusal_checks(
+        RefusalStage::LoweredApi,
+        {.spec = spec,
+         .vorn_strict = vorn_strict,
+         .tree = raw_tree ? &*raw_tree : nullptr,
+         .document = &document,
+         .api = &api,
+         .options = &options}));
+  }
   if (missing_refusal_checks(RefusalStage::LoweredApi) > 0) {
     return base::stage_not_built(spec, "the refusal checks on the lowered API are not built yet");
   }
 
   // Emission touches nothing on disk, so its failure leaves the previous output as it was.
-  TOLVANE_ASSIGN_OR_RETURN(std::vector<base::GeneratedFile> files, emit::emit_sdk(api));
+  StageClock emission_clock(stage(times, &StageTimes::emission));
+  TOLVANE_ASSIGN_OR_RETURN(std::vector<base::GeneratedFile> files,
+                           emit::render_sdk_files(api, emit::built_sdk_writers()));
+  emission_clock.stop();
+  {
+    StageClock clock(stage(times, &StageTimes::formatting));
+    TOLVANE_TRY(emit::format_sdk_files(api, files));
+  }
 
+  StageClock clock(stage(times, &StageTimes::writing));
   std::vector<fs::path> keep = config_files;
   keep.push_back(spec);
   TOLVANE_TRY(write_output(settings.output, options, files, keep));
   return files;
+}
+
+}  // namespace
+
+base::Result<std::vector<base::GeneratedFile>> generate_sdk(settings::ResolvedSettings settings,
+                                                            const std::vector<fs::path>& config_files) {
+  return run_generation(std::move(settings), config_files, nullptr);
+}
+
+base::Result<std::vector<base::GeneratedFile>> generate_sdk_timed(settings::ResolvedSettings settings,
+                                                                  const std::vector<fs::path>& config_files,
+                                                                  StageTimes& times) {
+  return run_generation(std::move(settings), config_files, &times);
 }
 
 }  // namespace tolvane::pipeline

@@ -1,6 +1,7 @@
 // One whole generation for one generator: from its resolved settings to the SDK tree written on disk.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <vector>
 
@@ -16,5 +17,21 @@ namespace tolvane::pipeline {
 // document itself).
 [[nodiscard]] base::Result<std::vector<base::GeneratedFile>> generate_sdk(
     settings::ResolvedSettings settings, const std::vector<std::filesystem::path>& config_files = {});
+
+// Wall-clock time spent in each stage of one generation, for the benchmark. `refusals` sums every refusal
+// stage; `emission` is rendering the files in memory and `formatting` the ruff runs over them.
+struct StageTimes {
+  using Duration = std::chrono::steady_clock::duration;
+  Duration load{};
+  Duration refusals{};
+  Duration lowering{};
+  Duration emission{};
+  Duration formatting{};
+  Duration writing{};
+};
+
+// generate_sdk, adding the time of each stage to `times`.
+[[nodiscard]] base::Result<std::vector<base::GeneratedFile>> generate_sdk_timed(
+    settings::ResolvedSettings settings, const std::vector<std::filesystem::path>& config_files, StageTimes& times);
 
 }  // namespace tolvane::pipeline

@@ -105,6 +105,38 @@ base::Status write_file(const fs::path& path, std::string_view contents) {
   return {};
 }
 
+// Removes every entry of the directory (all entries are listed first) but those that are or hold a kept file
+// and, with `keep_dot_entries`, those whose name starts with "." other than ".vorn". A directory goes with all
+// below it, a symbolic link as a link.
+base::Status remove_entries(const fs::path& directory, const std::vector<fs::path>& keep, bool keep_dot_entries) {
+  std::error_code code;
+  std::vector<fs::path> names;
+  fs::directory_iterator it(directory, code);
+  if (code) return write_error(directory, code);
+  for (const fs::directory_iterator end; it != end;) {
+    names.push_back(it->path().filename());
+    it.increment(code);
+    if (code) return write_error(directory, code);
+  }
+
+  for (const fs::path& name : names) {
+    const std::string& text = name.native();
+    if (keep_dot_entries && text.starts_with('.') && text != ".vorn") continue;
+    const fs::path entry = directory / name;
+    if (holds_kept_file(entry, keep)) continue;
+    std::error_code ignored;
+    const bool link = fs::is_symlink(fs::symlink_status(entry, ignored));
+    const bool is_directory = !link && fs::is_directory(fs::status(entry, ignored));
+    if (is_directory) {
+      fs::remove_all(entry, code);
+    } else {
+      fs::remove(entry, code);
+    }
+    if (code) return write_error(entry, code);
+  }
+  return {};
+}
+
 }  // namespace
 
 base::Status check_generated_paths(const std::vector<base::GeneratedFile>& files) {
@@ -130,36 +162,11 @@ base::Status clear_flat_output(const fs::path& output, const std::vector<fs::pat
   TOLVANE_TRY(pipeline::check_output_directory(output));
   std::error_code code;
   if (!fs::is_regular_file(output / ".vorn" / "metadata.json", code)) return {};
-
-  // Every entry is listed before anything is removed.
-  std::vector<fs::path> names;
-  fs::directory_iterator it(output, code);
-  if (code) return write_error(output, code);
-  for (const fs::directory_iterator end; it != end;) {
-    names.push_back(it->path().filename());
-    it.increment(code);
-    if (code) return write_error(output, code);
-  }
-
-  for (const fs::path& name : names) {
-    const std::string& text = name.native();
-    if (text.starts_with('.') && text != ".vorn") continue;
-    const fs::path entry = output / name;
-    if (holds_kept_file(entry, keep)) continue;
-    std::error_code ignored;
-    const bool link = fs::is_symlink(fs::symlink_status(entry, ignored));
-    const bool directory = !link && fs::is_directory(fs::status(entry, ignored));
-    if (directory) {
-      fs::remove_all(entry, code);
-    } else {
-      fs::remove(entry, code);
-    }
-    if (code) return write_error(entry, code);
-  }
-  return {};
+  return remove_entries(output, keep, /*keep_dot_entries=*/true);
 }
 
-base::Status clear_package_dir(const fs::path& output, std::string_view package_name) {
+base::Status clear_package_dir(const fs::path& output, std::string_view package_name,
+                               const std::vector<fs::path>& keep) {
   TOLVANE_TRY(pipeline::check_output_directory(output));
   const fs::path package = output / "src" / fs::path(package_name);
   if (package_name.empty() || package_name == "." || package_name == ".." ||
@@ -167,6 +174,9 @@ base::Status clear_package_dir(const fs::path& output, std::string_view package_
     return write_error(package, "the package name is not one plain directory name");
   }
   TOLVANE_TRY(refuse_linked_directory(output / "src", "directory src"));
+  // A document or configuration kept inside the package directory keeps the entry that holds it; the rest
+  // of the package directory is removed as usual.
+  if (!is_link(package) && holds_kept_file(package, keep)) return remove_entries(package, keep, false);
   std::error_code code;
   fs::remove_all(package, code);
   // Under an output directory or a `src` that is a regular file the package directory does not exist

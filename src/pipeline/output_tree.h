@@ -29,7 +29,10 @@ namespace tolvane::pipeline {
 
 // Packaged layout: removes `src/{package_name}` under the output directory with all below it; nothing else.
 // A missing directory is no failure. A `src` that is a symbolic link is refused like the output directory.
-[[nodiscard]] base::Status clear_package_dir(const std::filesystem::path& output, std::string_view package_name);
+// When the package directory holds one of the `keep` files, the entry of the package directory that is or
+// holds it stays and the other entries are removed.
+[[nodiscard]] base::Status clear_package_dir(const std::filesystem::path& output, std::string_view package_name,
+                                             const std::vector<std::filesystem::path>& keep = {});
 
 // Writes the files in list order, each with its missing parent directories; a later file with the same path
 // replaces an earlier one.

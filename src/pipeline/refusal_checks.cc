@@ -94,7 +94,12 @@ base::Status lowered_api_refusals(const RefusalInputs& in) {
 }
 
 base::Status operation_names(const RefusalInputs& in) {
-  TOLVANE_TRY(name_refusals::check_operation_name_refusals(*in.document, *in.api, in.spec));
+  // The raw tree of the document stage, when that stage read one, saves reading the file a second time.
+  if (in.tree != nullptr) {
+    TOLVANE_TRY(name_refusals::check_operation_name_refusals(*in.tree, *in.document, *in.api, in.spec));
+  } else {
+    TOLVANE_TRY(name_refusals::check_operation_name_refusals(*in.document, *in.api, in.spec));
+  }
   return name_refusals::check_enum_member_clash(*in.api, in.spec);
 }
 

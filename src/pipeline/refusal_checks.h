@@ -27,7 +27,7 @@ enum class RefusalStage {
 struct RefusalInputs {
   const std::filesystem::path& spec;
   bool vorn_strict = false;
-  const json::Value* tree = nullptr;             // RawDocument, FailedLoad
+  const json::Value* tree = nullptr;             // RawDocument, FailedLoad; LoweredApi when the file was read raw
   const openapi::OpenApi* document = nullptr;    // FailedLoad (the partial document), LoadedDocument, LoweredApi
   const ir::LoweredApi* api = nullptr;           // LoweredApi
   const ir::LoweringOptions* options = nullptr;  // LoweredApi

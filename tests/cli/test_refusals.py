@@ -138,6 +138,7 @@ def test_a_scheme_in_a_file_beside_the_spec_gives_a_credential(tmp_path):
     text = (HEAD + f"security: [{{api_key: []}}]\npaths:\n  /pets:\n    get: {{{OK}}}\n"
             "components: {securitySchemes: {api_key: {$ref: 'schemes.yaml#/key'}}}\n")
     assert "auth-undefined" not in generate(tmp_path, text).stderr
+    shutil.rmtree(tmp_path / "out", ignore_errors=True)
     (tmp_path / "schemes.yaml").write_text("key: {type: apiKey, in: query, name: key}\n")
     assert refused(tmp_path, text) == "service-auth-undefined: security/api_key"
 
@@ -197,6 +198,7 @@ def test_a_diamond_of_extension_references_is_walked_in_linear_time(tmp_path):
     done = generate(tmp_path, text)
     assert time.monotonic() - start < 2.0
     assert "extension-reference-cycle" not in done.stderr
+    shutil.rmtree(tmp_path / "out", ignore_errors=True)
     looped = text.replace(f"    N{levels}: {{type: object}}",
                           f"    N{levels}: {{x-c: {{$ref: '#/components/schemas/N0'}}}}")
     start = time.monotonic()

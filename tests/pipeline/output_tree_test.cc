@@ -155,6 +155,23 @@ TEST(ClearPackageDir, RemovesOnlyThePackageDirectory) {
   EXPECT_TRUE(pipeline::clear_package_dir(dir.path() / "plain", "pkg").ok());
 }
 
+TEST(ClearPackageDir, TheDocumentAndTheConfigurationInsideThePackageStay) {
+  TempDir dir;
+  const fs::path out = dir.path() / "out";
+  dir.write("out/src/pkg/api/openapi.yaml", "openapi: 3.0.0\n");
+  dir.write("out/src/pkg/tolvane.yml", "x");
+  dir.write("out/src/pkg/client.py", "x");
+  dir.write("out/src/pkg/types/pet.py", "x");
+  ASSERT_TRUE(pipeline::clear_package_dir(out, "pkg", {out / "src/pkg/api/openapi.yaml", out / "src/pkg/tolvane.yml"})
+                  .ok());
+  EXPECT_EQ(tree(out), (std::set<std::string>{"src/", "src/pkg/", "src/pkg/api/", "src/pkg/api/openapi.yaml",
+                                              "src/pkg/tolvane.yml"}));
+  // A kept file elsewhere leaves the whole package directory to be removed.
+  dir.write("out/src/pkg/client.py", "x");
+  ASSERT_TRUE(pipeline::clear_package_dir(out, "pkg", {dir.path() / "elsewhere.yaml"}).ok());
+  EXPECT_EQ(tree(out), (std::set<std::string>{"src/"}));
+}
+
 TEST(ClearPackageDir, RefusesALinkedSrcAndNamesThatAreNoPlainDirectory) {
   TempDir dir;
   const fs::path out = dir.path() / "out";

@@ -1,0 +1,65 @@
+// Benchmark: whole generations of one document into one output directory, as `tolvane --no-config generate`
+// runs them (packaged layout, default settings), timing each stage on the wall clock. Our own time (load,
+// refusals, lowering, emission) is printed apart from formatting through ruff and from writing the files.
+// Usage: bench-generate SPEC OUTPUT [RUNS]  (RUNS defaults to 3; the median of each stage is printed)
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/error.h"
+#include "pipeline/generate_sdk.h"
+#include "tools/bench_documents.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tolvane;
+
+double ms(pipeline::StageTimes::Duration duration) {
+  return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+struct Timings {
+  std::vector<double> load, refusals, lowering, emission, formatting, writing, own;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3 || argc > 4) {
+    std::fprintf(stderr, "usage: bench-generate SPEC OUTPUT [RUNS]\n");
+    return 2;
+  }
+  const int runs = argc == 4 ? std::max(1, std::atoi(argv[3])) : 3;
+  Timings timings;
+  std::size_t files = 0;
+  for (int run = 0; run < runs; ++run) {
+    settings::ResolvedSettings resolved;
+    resolved.spec = argv[1];
+    resolved.output = argv[2];
+    pipeline::StageTimes times;
+    base::Result<std::vector<base::GeneratedFile>> written = pipeline::generate_sdk_timed(resolved, {}, times);
+    if (!written) {
+      std::fprintf(stderr, "bench-generate: %s\n", base::error_message(written.error()).c_str());
+      return 1;
+    }
+    files = written->size();
+    timings.load.push_back(ms(times.load));
+    timings.refusals.push_back(ms(times.refusals));
+    timings.lowering.push_back(ms(times.lowering));
+    timings.emission.push_back(ms(times.emission));
+    timings.formatting.push_back(ms(times.formatting));
+    timings.writing.push_back(ms(times.writing));
+    timings.own.push_back(ms(times.load + times.refusals + times.lowering + times.emission));
+  }
+  std::printf("%s (%ju bytes, %zu files): own %.1f ms (load %.1f, refusals %.1f, lowering %.1f, emission %.1f); "
+              "formatting %.1f ms; writing %.1f ms (median of %d)\n",
+              fs::path(argv[1]).filename().c_str(), static_cast<std::uintmax_t>(fs::file_size(argv[1])), files,
+              tools::median_of(timings.own), tools::median_of(timings.load), tools::median_of(timings.refusals),
+              tools::median_of(timings.lowering), tools::median_of(timings.emission),
+              tools::median_of(timings.formatting), tools::median_of(timings.writing), runs);
+  return 0;
+}
