@@ -11,6 +11,7 @@
 
 #include "base/error.h"
 #include "compare/compare_reports.h"
+#include "support/sanitizers.h"
 #include "support/temp_dir.h"
 
 namespace tolvane::compare {
@@ -134,7 +135,7 @@ TEST_F(RunCompare, LargeFilesDifferingAtBothEndsAreDiffed) {
             "  line 199998\n  line 199999\n  line 200000\n- reference last\n+ tolvane last\n");
   struct rusage usage {};
   ::getrusage(RUSAGE_SELF, &usage);
-  EXPECT_LT(usage.ru_maxrss, 500L * 1024);  // kilobytes
+  EXPECT_LT(usage.ru_maxrss, tolvane::testing::peak_memory_bound_kb(500L * 1024));
 }
 
 TEST_F(RunCompare, ErrorsEndTheCommand) {

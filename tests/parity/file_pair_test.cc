@@ -9,6 +9,7 @@
 
 #include "parity/edit_script.h"
 #include "parity/unified_diff.h"
+#include "support/sanitizers.h"
 
 namespace tolvane::parity {
 namespace {
@@ -96,7 +97,7 @@ TEST(CompareFilePair, LargeFilesDifferingAtBothEndsStayBounded) {
   EXPECT_EQ(everywhere.error(), "too large to diff");
   struct rusage usage {};
   ::getrusage(RUSAGE_SELF, &usage);
-  EXPECT_LT(usage.ru_maxrss, 500L * 1024);  // kilobytes
+  EXPECT_LT(usage.ru_maxrss, tolvane::testing::peak_memory_bound_kb(500L * 1024));
 }
 
 // Beyond the table's bound the script is a shortest one: as many common lines as the table finds, every
