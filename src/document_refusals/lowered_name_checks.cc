@@ -244,6 +244,11 @@ std::optional<std::string> method_parameter_names(const ir::LoweredApi& api) {
       }
     }
     for (const std::string* name : names) {
+      if (name->empty()) {
+        return "a parameter of the operation " + std::string(endpoint.request_method) + " " + endpoint.path +
+               " has no name (an empty `{}` in the path gives one), which makes no Python parameter; give every "
+               "parameter and path placeholder a name";
+      }
       if (!hides(*name)) continue;
       return "the parameter `" + *name + "` of the operation " + std::string(endpoint.request_method) + " " +
              endpoint.path + " would hide the name `" + *name +

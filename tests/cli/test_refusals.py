@@ -117,6 +117,10 @@ UNNAMED_CASES = {
         f"{OK}}}\n",
         "the sub-client path `bad/` of the operation GET /a has a segment without an ASCII letter or digit, which "
         "names no Python package; use group names (tags, `x-tolvane-sdk-group-name`) with ASCII letters or digits"),
+    "path placeholder without a name": (
+        f"paths:\n  /a/{{}}:\n    get: {{{OK}}}\n",
+        "a parameter of the operation GET /a/{} has no name (an empty `{}` in the path gives one), which makes no "
+        "Python parameter; give every parameter and path placeholder a name"),
     "method parameter that would hide a module the method uses": (
         f"paths:\n  /a:\n    get:\n      parameters: [{{name: typing, in: query, schema: {{type: string}}}}]\n"
         f"      {OK}\n",
