@@ -16,6 +16,7 @@
 #include "emit/environment_module.h"
 #include "emit/packaging_files.h"
 #include "emit/template_environment.h"
+#include "support/expected_file.h"
 #include "support/golden.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
@@ -150,20 +151,11 @@ base::GeneratedFile write_case(const Case& c) {
 }
 
 TEST(ClientWrapper, MatchesExpectedFiles) {
-  const bool update = std::getenv("TOLVANE_UPDATE_EXPECTED") != nullptr;
   for (const Case& c : cases()) {
     const base::GeneratedFile file = write_case(c);
     EXPECT_EQ(file.path, "src/acme/core/client_wrapper.py");
     const std::string relative = std::string(kExpectedRoot) + "/" + c.name + ".py";
-    if (update) {
-      const fs::path full = fs::path(TOLVANE_SOURCE_DIR) / relative;
-      fs::create_directories(full.parent_path());
-      std::ofstream(full, std::ios::binary) << file.contents;
-      continue;
-    }
-    const std::string expected = testing::source_file(relative);
-    EXPECT_EQ(file.contents, expected) << relative << ": " << testing::first_difference(file.contents, expected)
-                                       << " (TOLVANE_UPDATE_EXPECTED=1 rewrites the expected files; review every line)";
+    testing::expect_expected_file(file.contents, relative);
   }
 }
 

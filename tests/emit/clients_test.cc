@@ -20,6 +20,7 @@
 #include "emit/root_client_module.h"
 #include "emit/root_client_parameters.h"
 #include "emit/template_environment.h"
+#include "support/expected_file.h"
 #include "support/golden.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
@@ -314,20 +315,11 @@ const python::TypeNamespaces& namespaces() {
 }
 
 TEST(Clients, MatchExpectedFiles) {
-  const bool update = std::getenv("TOLVANE_UPDATE_EXPECTED") != nullptr;
   for (const Case& c : cases()) {
     for (const base::GeneratedFile& file : write_case(c, namespaces())) {
       ASSERT_TRUE(file.path.starts_with("src/acme/")) << file.path;
       const std::string relative = std::string(kExpectedRoot) + "/" + c.name + "/" + file.path.substr(9);
-      if (update) {
-        const fs::path full = fs::path(TOLVANE_SOURCE_DIR) / relative;
-        fs::create_directories(full.parent_path());
-        std::ofstream(full, std::ios::binary) << file.contents;
-        continue;
-      }
-      const std::string expected = testing::source_file(relative);
-      EXPECT_EQ(file.contents, expected) << relative << ": " << testing::first_difference(file.contents, expected)
-                                         << " (TOLVANE_UPDATE_EXPECTED=1 rewrites the expected files; review them)";
+      testing::expect_expected_file(file.contents, relative);
     }
   }
 }

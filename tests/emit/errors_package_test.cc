@@ -13,6 +13,7 @@
 #include "emit/core_modules.h"
 #include "emit/python/import_aliases.h"
 #include "emit/template_environment.h"
+#include "support/expected_file.h"
 #include "support/golden.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
@@ -44,20 +45,11 @@ std::vector<base::GeneratedFile> write_all() {
 }
 
 TEST(ErrorsPackage, MatchesExpectedFiles) {
-  const bool update = std::getenv("TOLVANE_UPDATE_EXPECTED") != nullptr;
   std::vector<std::string> paths;
   for (const base::GeneratedFile& file : write_all()) {
     paths.push_back(file.path);
     const std::string relative = std::string(kExpectedRoot) + "/" + fs::path(file.path).filename().string();
-    if (update) {
-      const fs::path full = fs::path(TOLVANE_SOURCE_DIR) / relative;
-      fs::create_directories(full.parent_path());
-      std::ofstream(full, std::ios::binary) << file.contents;
-      continue;
-    }
-    const std::string expected = testing::source_file(relative);
-    EXPECT_EQ(file.contents, expected) << relative << ": " << testing::first_difference(file.contents, expected)
-                                       << " (TOLVANE_UPDATE_EXPECTED=1 rewrites the expected files; review every line)";
+    testing::expect_expected_file(file.contents, relative);
   }
   EXPECT_EQ(paths, (std::vector<std::string>{"src/acme/errors/bad_request_error.py",
                                              "src/acme/errors/not_found_error.py",

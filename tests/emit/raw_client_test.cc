@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "emit/template_environment.h"
+#include "support/expected_file.h"
 #include "support/golden.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
@@ -264,21 +265,12 @@ std::vector<base::GeneratedFile> all_files() {
 }
 
 TEST(RawClientModule, MatchesExpectedFiles) {
-  const bool update = std::getenv("TOLVANE_UPDATE_EXPECTED") != nullptr;
   std::vector<std::string> paths;
   for (const base::GeneratedFile& file : all_files()) {
     paths.push_back(file.path);
     const std::string relative =
         std::string(kExpectedRoot) + "/" + fs::path(file.path).lexically_relative("src").string();
-    if (update) {
-      const fs::path full = fs::path(TOLVANE_SOURCE_DIR) / relative;
-      fs::create_directories(full.parent_path());
-      std::ofstream(full, std::ios::binary) << file.contents;
-      continue;
-    }
-    const std::string expected = testing::source_file(relative);
-    EXPECT_EQ(file.contents, expected) << relative << ": " << testing::first_difference(file.contents, expected)
-                                       << " (TOLVANE_UPDATE_EXPECTED=1 rewrites the expected files; review every line)";
+    testing::expect_expected_file(file.contents, relative);
   }
   EXPECT_EQ(paths, (std::vector<std::string>{"src/acme/raw_client.py", "src/acme/store/orders/raw_client.py",
                                              "src/acme/empty/raw_client.py"}));

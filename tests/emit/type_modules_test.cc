@@ -17,6 +17,7 @@
 #include "emit/template_environment.h"
 #include "emit/type_cycles.h"
 #include "emit/type_graph.h"
+#include "support/expected_file.h"
 #include "support/golden.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
@@ -196,19 +197,10 @@ std::map<std::string, std::string> write_case(const Case& c) {
 }
 
 TEST(TypeModules, MatchExpectedFiles) {
-  const bool update = std::getenv("TOLVANE_UPDATE_EXPECTED") != nullptr;
   for (const Case& c : cases()) {
     for (const auto& [path, text] : write_case(c)) {
       const std::string relative = std::string(kExpectedRoot) + "/" + c.name + "/" + path;
-      if (update) {
-        const fs::path full = fs::path(TOLVANE_SOURCE_DIR) / relative;
-        fs::create_directories(full.parent_path());
-        std::ofstream(full, std::ios::binary) << text;
-        continue;
-      }
-      const std::string expected = testing::source_file(relative);
-      EXPECT_EQ(text, expected) << relative << ": " << testing::first_difference(text, expected)
-                                << " (TOLVANE_UPDATE_EXPECTED=1 rewrites the expected files; review every line)";
+      testing::expect_expected_file(text, relative);
     }
   }
 }

@@ -16,6 +16,7 @@
 #include "emit/template_environment.h"
 #include "ir/api/lowering.h"
 #include "openapi/load/load_document.h"
+#include "support/expected_file.h"
 #include "support/golden.h"
 
 namespace tolvane::emit::documentation {
@@ -47,13 +48,7 @@ DocumentationFiles documentation_of(const fs::path& spec) {
 }
 
 void expect_file(const std::string& contents, const std::string& relative) {
-  if (std::getenv("TOLVANE_UPDATE_EXPECTED") != nullptr) {
-    std::ofstream(fs::path(TOLVANE_SOURCE_DIR) / relative, std::ios::binary) << contents;
-    return;
-  }
-  const std::string expected = testing::source_file(relative);
-  EXPECT_EQ(contents, expected) << relative << ": " << testing::first_difference(contents, expected)
-                                << " (TOLVANE_UPDATE_EXPECTED=1 rewrites the expected files; review every line)";
+  testing::expect_expected_file(contents, relative);
 }
 
 TEST(DocumentationFiles, SmallDocument) {

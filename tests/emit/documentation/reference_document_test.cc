@@ -13,6 +13,7 @@
 #include "emit/client_tree.h"
 #include "emit/documentation/markdown_code_blocks.h"
 #include "emit/template_environment.h"
+#include "support/expected_file.h"
 #include "support/golden.h"
 
 namespace tolvane::emit::documentation {
@@ -25,15 +26,7 @@ using ir::TypeRef;
 TypeRef str() { return TypeRef::primitive(PrimitiveKind::Str); }
 
 void expect_file(const std::string& contents, const std::string& relative) {
-  if (std::getenv("TOLVANE_UPDATE_EXPECTED") != nullptr) {
-    const fs::path full = fs::path(TOLVANE_SOURCE_DIR) / relative;
-    fs::create_directories(full.parent_path());
-    std::ofstream(full, std::ios::binary) << contents;
-    return;
-  }
-  const std::string expected = testing::source_file(relative);
-  EXPECT_EQ(contents, expected) << relative << ": " << testing::first_difference(contents, expected)
-                                << " (TOLVANE_UPDATE_EXPECTED=1 rewrites the expected files; review every line)";
+  testing::expect_expected_file(contents, relative);
 }
 
 void expect_code_blocks_parse(const std::string& markdown) {
