@@ -102,3 +102,33 @@ def test_variant_properties_of_one_reference_take_the_referenced_type(tmp_path: 
         "print(type(account).__name__, account.future_requirements.past_due, account.history)\n",
     )
     assert parsed == "ExternalAccount_BankAccount ['x'] [Requirements(past_due=[])]\n"
+
+
+def test_variants_of_one_discriminant_value_become_one_class_that_parses_both(tmp_path: pathlib.Path) -> None:
+    package = _generate_sound_sdk("variants_of_one_discriminant.yaml", tmp_path)
+    union = (package / "types" / "item.py").read_text(encoding="utf-8")
+    assert union.count("class Item_Message(") == 1
+    # Fields of one member only are optional; a field of both with two types takes either.
+    assert (
+        "class Item_Message(UniversalBaseModel):\n"
+        '    type: typing.Literal["message"] = "message"\n'
+        "    role: typing.Optional[str] = None\n"
+        "    content: typing.Union[str, typing.List[str]]\n"
+        "    id: typing.Optional[str] = None\n"
+    ) in union
+    assert (
+        "Item = typing_extensions.Annotated[typing.Union[Item_Message, Item_ToolCall], "
+        'pydantic.Field(discriminator="type")]'
+    ) in union
+    parsed = _run_python(
+        tmp_path,
+        "import pydantic\n"
+        "from items import Item\n"
+        "adapter = pydantic.TypeAdapter(Item)\n"
+        "for payload in [{'type': 'message', 'role': 'user', 'content': 'hi'},\n"
+        "                {'type': 'message', 'id': 'm1', 'content': ['a', 'b']},\n"
+        "                {'type': 'tool_call', 'name': 'search'}]:\n"
+        "    item = adapter.validate_python(payload)\n"
+        "    print(type(item).__name__, item.dict(exclude_unset=True) == payload)\n",
+    )
+    assert parsed == "Item_Message True\nItem_Message True\nItem_ToolCall True\n"

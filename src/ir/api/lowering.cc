@@ -17,6 +17,7 @@
 #include "ir/api/grouped_types.h"
 #include "ir/api/lowering_work.h"
 #include "ir/api/scope_enum.h"
+#include "ir/api/shared_discriminant_variants.h"
 #include "ir/api/subclients.h"
 #include "ir/api/variant_field_types.h"
 #include "ir/api/webhook_payloads.h"
@@ -128,6 +129,7 @@ LoweredApi lower_document(const openapi::OpenApi& document, const LoweringOption
   api.environments = build_environments(document, api.client_class_name);
   move_grouped_types(document, payloads, root, work.namespaced);
   retarget_unwritten_variant_field_types(root, work.namespaced);
+  merge_variants_of_one_value(root, work.namespaced);
 
   for (Endpoint& endpoint : work.endpoints) {
     if (options.layout == settings::Layout::Flat) {
