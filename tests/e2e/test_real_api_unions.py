@@ -132,3 +132,23 @@ def test_variants_of_one_discriminant_value_become_one_class_that_parses_both(tm
         "    print(type(item).__name__, item.dict(exclude_unset=True) == payload)\n",
     )
     assert parsed == "Item_Message True\nItem_Message True\nItem_ToolCall True\n"
+
+
+def test_a_type_name_of_the_root_and_of_a_sub_client_is_exported_once_at_the_root(tmp_path: pathlib.Path) -> None:
+    package = _generate_sound_sdk("root_and_subclient_type.yaml", tmp_path)
+    root_init = _lines(package / "__init__.py")
+    assert "    from .types import CreateRequestConfig" in root_init
+    assert '    "CreateRequestConfig": ".types",' in root_init
+    assert [line for line in root_init if "CreateRequestConfig" in line] == [
+        "    from .types import CreateRequestConfig",
+        '    "CreateRequestConfig": ".types",',
+        '    "CreateRequestConfig",',
+    ]
+    # Each type is reachable under a name of its own: the root's at the root, the sub-client's in its package.
+    fields = _run_python(
+        tmp_path,
+        "import shop, shop.widgets, shop.types\n"
+        "print(sorted(shop.CreateRequestConfig.__fields__), sorted(shop.widgets.CreateRequestConfig.__fields__))\n"
+        "print(shop.CreateRequestConfig is shop.types.CreateRequestConfig)\n",
+    )
+    assert fields == "['level'] ['speed']\nTrue\n"
