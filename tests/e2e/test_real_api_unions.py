@@ -3,7 +3,6 @@ hid a class, or bound a name twice: each document now gives an SDK whose every m
 twice in one scope, that ruff accepts, and whose types parse the payloads the document describes."""
 
 import json
-import os
 import pathlib
 import subprocess
 import sys
@@ -137,8 +136,6 @@ def test_variants_of_one_discriminant_value_become_one_class_that_parses_both(tm
 def test_a_type_name_of_the_root_and_of_a_sub_client_is_exported_once_at_the_root(tmp_path: pathlib.Path) -> None:
     package = _generate_sound_sdk("root_and_subclient_type.yaml", tmp_path)
     root_init = _lines(package / "__init__.py")
-    assert "    from .types import CreateRequestConfig" in root_init
-    assert '    "CreateRequestConfig": ".types",' in root_init
     assert [line for line in root_init if "CreateRequestConfig" in line] == [
         "    from .types import CreateRequestConfig",
         '    "CreateRequestConfig": ".types",',
