@@ -86,6 +86,10 @@ def test_variant_properties_of_one_reference_take_the_referenced_type(tmp_path: 
     ]:
         assert line in union and line in model, line
     assert "from .requirements import Requirements" in union
+    # An operation's own union of the same members, written in its sub-client's types.
+    payout = _lines(package / "payouts" / "types" / "get_payout_destination_response.py")
+    assert "    future_requirements: typing.Optional[Requirements] = None" in payout
+    assert "from ...types.requirements import Requirements" in payout
     # A variant whose nested names are written keeps them.
     assert "    owner: typing.Optional[CardOwner] = None" in union
     assert sorted(path.name for path in (package / "types").glob("*.py")) == [
@@ -133,19 +137,24 @@ def test_variants_of_one_discriminant_value_become_one_class_that_parses_both(tm
     assert parsed == "Item_Message True\nItem_Message True\nItem_ToolCall True\n"
 
 
-def test_a_type_name_of_the_root_and_of_a_sub_client_is_exported_once_at_the_root(tmp_path: pathlib.Path) -> None:
+def test_a_type_name_of_several_types_packages_is_exported_once_at_the_root(tmp_path: pathlib.Path) -> None:
     package = _generate_sound_sdk("root_and_subclient_type.yaml", tmp_path)
     root_init = _lines(package / "__init__.py")
-    assert [line for line in root_init if "CreateRequestConfig" in line] == [
+    # The root's own type keeps the root name; of two sub-clients' types the first sub-client's does.
+    assert [line for line in root_init if "CreateRequest" in line] == [
         "    from .types import CreateRequestConfig",
+        "    from .gadgets import CreateRequestLimits",
         '    "CreateRequestConfig": ".types",',
+        '    "CreateRequestLimits": ".gadgets",',
         '    "CreateRequestConfig",',
+        '    "CreateRequestLimits",',
     ]
-    # Each type is reachable under a name of its own: the root's at the root, the sub-client's in its package.
+    # Each type stays reachable under a name of its own, in its own package.
     fields = _run_python(
         tmp_path,
-        "import shop, shop.widgets, shop.types\n"
+        "import shop, shop.gadgets, shop.widgets\n"
         "print(sorted(shop.CreateRequestConfig.__fields__), sorted(shop.widgets.CreateRequestConfig.__fields__))\n"
-        "print(shop.CreateRequestConfig is shop.types.CreateRequestConfig)\n",
+        "print(sorted(shop.CreateRequestLimits.__fields__), sorted(shop.gadgets.CreateRequestLimits.__fields__),\n"
+        "      sorted(shop.widgets.CreateRequestLimits.__fields__))\n",
     )
-    assert fields == "['level'] ['speed']\nTrue\n"
+    assert fields == "['level'] ['speed']\n['size'] ['size'] ['count']\n"
