@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "emit/generated_header.h"
 #include "emit/template_environment.h"
@@ -128,7 +129,16 @@ base::Result<std::string> render_root_init(const templating::Environment& enviro
   std::vector<NamespaceTypes> namespaces = inputs.namespace_types;
   std::sort(namespaces.begin(), namespaces.end(),
             [](const NamespaceTypes& a, const NamespaceTypes& b) { return a.path < b.path; });
-  for (const NamespaceTypes& ns : namespaces) add("." + ns.path, ns.names);
+  // A sub-client's type whose name the root already exports (a root type, another sub-client's type) would bind
+  // that name a second time and hide the first; it stays reachable under its own sub-client package.
+  std::set<std::string> bound(all_names.begin(), all_names.end());
+  for (const NamespaceTypes& ns : namespaces) {
+    std::vector<std::string> names;
+    for (const std::string& name : ns.names) {
+      if (bound.insert(name).second) names.push_back(name);
+    }
+    add("." + ns.path, names);
+  }
   if (inputs.packaged) add(".version", {"__version__"});
   return render_lazy_init(environment, type_checking, std::move(entries), std::move(all_names));
 }

@@ -17,7 +17,9 @@
 #include "ir/api/grouped_types.h"
 #include "ir/api/lowering_work.h"
 #include "ir/api/scope_enum.h"
+#include "ir/api/shared_discriminant_variants.h"
 #include "ir/api/subclients.h"
+#include "ir/api/variant_field_types.h"
 #include "ir/api/webhook_payloads.h"
 #include "naming/ascii.h"
 #include "naming/identifiers.h"
@@ -126,6 +128,8 @@ LoweredApi lower_document(const openapi::OpenApi& document, const LoweringOption
   api.client_class_name = client_class_name_of(options);
   api.environments = build_environments(document, api.client_class_name);
   move_grouped_types(document, payloads, root, work.namespaced);
+  retarget_unwritten_variant_field_types(root, work.namespaced);
+  merge_variants_of_one_value(root, work.namespaced);
 
   for (Endpoint& endpoint : work.endpoints) {
     if (options.layout == settings::Layout::Flat) {
