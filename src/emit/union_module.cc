@@ -9,7 +9,6 @@
 #include "emit/generated_header.h"
 #include "naming/python_literal.h"
 #include "emit/type_module_branches.h"
-#include "naming/identifiers.h"
 
 namespace tolvane::emit {
 namespace {
@@ -42,10 +41,6 @@ std::vector<ForwardVariant> forward_variants(const ir::DiscriminatedUnion& union
     result.push_back(std::move(entry));
   }
   return result;
-}
-
-std::string discriminant_name(const ir::DiscriminatedUnion& union_type) {
-  return naming::field_identifier(union_type.discriminant_property_name.value_or(union_type.discriminant));
 }
 
 }  // namespace
@@ -94,7 +89,7 @@ base::Result<std::string> write_union_module(const TypeModuleContext& context,
     base_name = "Base";
   }
 
-  const std::string discriminant_python_name = discriminant_name(union_type);
+  const std::string discriminant_python_name = ir::discriminant_python_name(union_type);
   for (const ir::DiscriminatedVariant& variant : union_type.variants) {
     ir::ModelField discriminant;
     discriminant.wire_name = union_type.discriminant;

@@ -18,6 +18,7 @@
 #include "document_refusals/version_refusal.h"
 #include "name_refusals/enum_member_clash.h"
 #include "name_refusals/operation_name_refusals.h"
+#include "name_refusals/python_name_clashes.h"
 #include "name_refusals/request_property_collision.h"
 #include "name_refusals/schema_name_refusals.h"
 #include "name_refusals/type_name_refusals.h"
@@ -107,10 +108,14 @@ base::Status type_names(const RefusalInputs& in) {
   return name_refusals::check_type_name_refusals(*in.document, *in.api, in.spec);
 }
 
+base::Status python_name_clashes(const RefusalInputs& in) {
+  return name_refusals::check_python_name_clashes(*in.api, in.spec);
+}
+
 using enum RefusalStage;
 using enum RefusalKind;
 
-constexpr std::array<RefusalCheck, 22> kChecks = {{
+constexpr std::array<RefusalCheck, 23> kChecks = {{
     {"1", VersionProbe, Document, "unsupported-openapi-version", version_probe},
     {"2.1", RawDocument, Document, "path-without-leading-slash", path_leading_slash},
     {"2.2", RawDocument, Document, "undefined-component-reference, unresolved-reference (components)",
@@ -150,6 +155,11 @@ constexpr std::array<RefusalCheck, 22> kChecks = {{
      "object-property-name-collision",
      operation_names},
     {"11", LoweredApi, Name, "type-name-collision, type-name-not-letter-led, generated-file-name-too-long", type_names},
+    // Last, so that every document the checks above refuse keeps its refusal.
+    {"12", LoweredApi, Name,
+     "sdk-method-collision, request-property-camelcase-collision, object-property-name-collision (a Python name "
+     "bound twice in one client, method or class)",
+     python_name_clashes},
 }};
 
 }  // namespace

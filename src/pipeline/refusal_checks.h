@@ -42,7 +42,7 @@ enum class RefusalKind {
 using RefusalCheckFunction = base::Status (*)(const RefusalInputs&);
 
 struct RefusalCheck {
-  std::string_view position;  // the step of the pipeline's refusal order, "1" to "11"
+  std::string_view position;  // the step of the pipeline's refusal order, "1" to "12"
   RefusalStage stage;
   RefusalKind kind;
   std::string_view refuses;  // the ids it may give, or what it checks when it has no id

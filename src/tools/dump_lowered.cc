@@ -170,7 +170,7 @@ json::Value endpoints_view(const openapi::OpenApi& document) {
       });
   std::vector<ir::NamespacedType> namespaced;
   json::Array dumped;
-  for (const ir::Endpoint& endpoint : ir::lower_endpoints(inputs, namespaced)) {
+  for (const ir::Endpoint& endpoint : ir::lower_endpoints(inputs, namespaced).endpoints) {
     dumped.push_back(ir::dump_endpoint(endpoint));
   }
   return json::Value::array(std::move(dumped));

@@ -97,6 +97,59 @@ TEST(LoweredStageRefusals, ReferencedBodyPropertiesCarriedByTheEndpoint) {
                            "request property; give the properties distinct declared names");
 }
 
+// Names that the document keeps apart but the SDK would bind twice in one client, method or class: the later
+// would silently win, or the module would not parse.
+TEST(LoweredStageRefusals, PythonNamesBoundTwiceInOneScope) {
+  const std::string ok(kOk);
+  struct Case {
+    std::string body;
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {"paths:\n  /pets/{id}:\n    get: {operationId: getPet, parameters: [{name: id, in: path, required: true, "
+       "schema: {type: string}}], " + ok + "}\n  /pet:\n    get: {operationId: get_pet, " + ok + "}\n",
+       "sdk-method-collision: GET /pets/{id} and GET /pet both give the method get_pet; give one of them another "
+       "name with x-tolvane-sdk-method-name"},
+      {"paths:\n  /a:\n    get: {operationId: list, tags: [things], " + ok +
+           "}\n  /b:\n    put: {x-tolvane-sdk-method-name: list, tags: [things], " + ok + "}\n",
+       "sdk-method-collision: GET /a and PUT /b both give the method things.list; give one of them another name "
+       "with x-tolvane-sdk-method-name"},
+      {"paths:\n  /a:\n    get:\n      parameters: [{name: StartTime, in: query}, {name: StartTime<, in: query}]\n"
+       "      " + ok + "\n",
+       "request-property-camelcase-collision: GET /a parameters \"StartTime\" and \"StartTime<\" normalize to the "
+       "same identifier start_time; give \"StartTime<\" another name with x-tolvane-parameter-name"},
+      {"paths:\n  /a:\n    get:\n      parameters: [{name: X-Trace-Id, in: header}, {name: Trace-Id, in: header}]\n"
+       "      " + ok + "\n  /b:\n    get: " + operation() + "\n",
+       "request-property-camelcase-collision: GET /a parameters \"X-Trace-Id\" and \"Trace-Id\" normalize to the "
+       "same identifier trace_id; leave \"Trace-Id\" out with x-tolvane-ignore"},
+      {"paths:\n  /a:\n    get:\n      parameters: [{name: X-Trace, in: header}, {name: Trace<, in: query}]\n"
+       "      " + ok + "\n  /b:\n    get: " + operation() + "\n",
+       "request-property-camelcase-collision: GET /a parameters \"Trace<\" and \"X-Trace\" normalize to the same "
+       "identifier trace; give \"Trace<\" another name with x-tolvane-parameter-name"},
+      {"paths:\n  /a:\n    get:\n      parameters: [{name: self, in: query}]\n      " + ok + "\n",
+       "request-property-camelcase-collision: GET /a parameter \"self\" gives the argument self that the method "
+       "takes itself; give \"self\" another name with x-tolvane-parameter-name"},
+      {"paths: {}\ncomponents: {schemas: {Votes: {type: object, properties: {'+1': {type: integer}, "
+       "'-1': {type: integer}}}}}\n",
+       "object-property-name-collision: type Votes properties \"+1\" and \"-1\" give one field f_1; give \"-1\" "
+       "another name with x-tolvane-property-name"},
+      {"paths: {}\ncomponents:\n  schemas:\n"
+       "    Pet: {oneOf: [{$ref: '#/components/schemas/Cat'}], discriminator: {propertyName: kind}}\n"
+       "    Cat: {type: object, required: [kind], properties: {kind: {type: string, enum: [cat]}, "
+       "Kind: {type: string}}}\n",
+       "object-property-name-collision: type Pet_Cat properties \"kind\" and \"Kind\" give one field kind; give "
+       "\"Kind\" another name with x-tolvane-property-name"},
+      // A clash that the document's names show already keeps its own refusal.
+      {"paths:\n  /a:\n    get:\n      parameters: [{name: StartTime, in: query}, {name: start_time, in: query}]\n"
+       "      " + ok + "\n",
+       "request-property-camelcase-collision: GET /a parameters \"StartTime\" and \"start_time\" normalize to the "
+       "same identifier; give them distinct names"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(refusal(c.body), c.refusal) << c.body;
+  EXPECT_EQ(refusal(cases[0].body, settings::EnumType::PythonEnums, true),
+            cases[0].refusal + " (vorn-strict: Vorn refuses this document)");
+}
+
 // Every check after the typed load passes on the public documents; the one the raw checks refuse is left out.
 TEST(LoweredStageRefusals, TheCorpusPassesTheChecksAfterTheLoad) {
   const std::filesystem::path corpus = std::filesystem::path(TOLVANE_SOURCE_DIR) / "../shared/corpus";

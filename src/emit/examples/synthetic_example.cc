@@ -6,7 +6,6 @@
 
 #include "emit/examples/declared_example.h"
 #include "emit/examples/example_type_tests.h"
-#include "naming/identifiers.h"
 #include "naming/words.h"
 
 namespace tolvane::emit::examples {
@@ -182,8 +181,7 @@ ExampleValue variant_rule(ExampleContext& ctx, const ir::DiscriminatedUnion& uni
   if (variant.discriminant_index && ctx.variant_enum_prefix) {
     const std::string enum_name = naming::joined_type_name(*ctx.variant_enum_prefix, union_type.discriminant);
     if (auto discriminant = discriminant_example(ctx, variant.value, enum_name)) {
-      const std::string keyword =
-          naming::field_identifier(union_type.discriminant_property_name.value_or(union_type.discriminant));
+      const std::string keyword = ir::discriminant_python_name(union_type);
       std::size_t at = args.size();
       if (!ctx.markdown) {
         const std::size_t p = std::min<std::uint64_t>(*variant.discriminant_index, variant.fields.size());

@@ -20,22 +20,30 @@ std::string media_method_name(const openapi::MediaTypeDecl& media) {
   return name ? std::string(platform::trim_white_space(*name)) : std::string();
 }
 
+// "{METHOD} {path}" of an endpoint.
+std::string operation_of(const Endpoint& endpoint) {
+  return std::string(endpoint.request_method) + " " + endpoint.path;
+}
+
 // The endpoints in order, each identity (group path, method name) once: a later endpoint with the identity
-// of an earlier one takes its place.
+// of an earlier one takes its place, and the pair is recorded.
 class EndpointList {
  public:
   void place(Endpoint endpoint) {
-    auto [at, added] = positions_.try_emplace({endpoint.group_path, endpoint.method_name}, endpoints_.size());
+    auto [at, added] = positions_.try_emplace({endpoint.group_path, endpoint.method_name}, result_.endpoints.size());
     if (added) {
-      endpoints_.push_back(std::move(endpoint));
-    } else {
-      endpoints_[at->second] = std::move(endpoint);
+      result_.endpoints.push_back(std::move(endpoint));
+      return;
     }
+    Endpoint& earlier = result_.endpoints[at->second];
+    result_.replaced.push_back(
+        ReplacedEndpoint{endpoint.group_path, endpoint.method_name, operation_of(earlier), operation_of(endpoint)});
+    earlier = std::move(endpoint);
   }
-  std::vector<Endpoint> take() { return std::move(endpoints_); }
+  LoweredEndpoints take() { return std::move(result_); }
 
  private:
-  std::vector<Endpoint> endpoints_;
+  LoweredEndpoints result_;
   std::map<std::pair<std::string, std::string>, std::size_t> positions_;
 };
 
@@ -58,7 +66,7 @@ std::vector<openapi::Operation> operation_variants_by_media_type(const openapi::
   return variants;
 }
 
-std::vector<Endpoint> lower_endpoints(const EndpointLoweringInputs& inputs, std::vector<NamespacedType>& namespaced) {
+LoweredEndpoints lower_endpoints(const EndpointLoweringInputs& inputs, std::vector<NamespacedType>& namespaced) {
   EndpointList endpoints;
   const auto lower_item = [&](const std::string& path, std::string_view method, const openapi::Operation& item) {
     const std::vector<StreamVariant> halves = split_stream_variants(item, method, path);

@@ -16,9 +16,14 @@ namespace tolvane::ir {
 // every media type names a method that is not blank.
 std::vector<openapi::Operation> operation_variants_by_media_type(const openapi::Operation& operation);
 
+struct LoweredEndpoints {
+  std::vector<Endpoint> endpoints;
+  std::vector<ReplacedEndpoint> replaced;
+};
+
 // The endpoints in lowering order. A later endpoint with the group path and method name of an earlier one
-// takes its place. The definitions the endpoints create are appended to `namespaced`.
-std::vector<Endpoint> lower_endpoints(const EndpointLoweringInputs& inputs, std::vector<NamespacedType>& namespaced);
+// takes its place, and the pair is recorded. The definitions the endpoints create are appended to `namespaced`.
+LoweredEndpoints lower_endpoints(const EndpointLoweringInputs& inputs, std::vector<NamespacedType>& namespaced);
 
 // Of the pairs with the same group path and definition name only the first stays; the order is kept.
 void dedupe_namespaced_types(std::vector<NamespacedType>& namespaced);

@@ -27,6 +27,16 @@ struct NamespacedType {
   friend bool operator==(const NamespacedType&, const NamespacedType&) = default;
 };
 
+// Two operations that give one method of one client: the later took the place of the earlier, so the SDK
+// would lack the earlier one. Each operation is "{METHOD} {path}" of its endpoint.
+struct ReplacedEndpoint {
+  std::string group_path;
+  std::string method_name;
+  std::string earlier_operation;
+  std::string later_operation;
+  friend bool operator==(const ReplacedEndpoint&, const ReplacedEndpoint&) = default;
+};
+
 struct LoweredApi {
   std::optional<std::set<std::string>> date_scalars;  // absent for a document read from JSON
   std::string package_name;
@@ -36,6 +46,7 @@ struct LoweredApi {
   std::vector<NamespacedType> namespaced_types;
   std::vector<std::string> subclient_paths;  // first-seen order
   std::vector<Endpoint> endpoints;
+  std::vector<ReplacedEndpoint> replaced_endpoints;  // in lowering order
   std::vector<ErrorClass> errors;  // one per class name, ascending byte order
   std::vector<ClientHeader> client_headers;
   std::vector<ClientVariable> client_variables;

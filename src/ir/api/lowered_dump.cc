@@ -500,6 +500,15 @@ json::Value dump_lowered_api(const LoweredApi& api) {
             })
       .texts("subclient_paths", api.subclient_paths)
       .list("endpoints", api.endpoints, dump_endpoint)
+      .list("replaced_endpoints", api.replaced_endpoints,
+            [](const ReplacedEndpoint& replaced) {
+              return Fields()
+                  .text("group_path", replaced.group_path)
+                  .text("method_name", replaced.method_name)
+                  .text("earlier_operation", replaced.earlier_operation)
+                  .text("later_operation", replaced.later_operation)
+                  .done();
+            })
       .list("errors", api.errors, dump_error_class)
       .list("client_headers", api.client_headers, dump_client_header)
       .list("client_variables", api.client_variables, dump_client_variable)

@@ -116,7 +116,9 @@ LoweredApi lower_document(const openapi::OpenApi& document, const LoweringOption
           return naming::python_literal_int64(value, int64);
         });
     inputs.merge_memo = work.types.merge_memo;
-    work.endpoints = lower_endpoints(inputs, work.namespaced);
+    LoweredEndpoints lowered = lower_endpoints(inputs, work.namespaced);
+    work.endpoints = std::move(lowered.endpoints);
+    api.replaced_endpoints = std::move(lowered.replaced);
   }
   dedupe_namespaced_types(work.namespaced);
 

@@ -35,4 +35,7 @@ struct DiscriminatedUnion {
   friend bool operator==(const DiscriminatedUnion&, const DiscriminatedUnion&) = default;
 };
 
+// The Python name of the discriminant field of every variant class: the declared name, else the wire name.
+std::string discriminant_python_name(const DiscriminatedUnion& union_type);
+
 }  // namespace tolvane::ir

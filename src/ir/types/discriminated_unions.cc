@@ -518,4 +518,8 @@ std::optional<std::string> discriminant_for_union(const Schema& schema, const Co
   return std::nullopt;
 }
 
+std::string discriminant_python_name(const DiscriminatedUnion& union_type) {
+  return naming::field_identifier(union_type.discriminant_property_name.value_or(union_type.discriminant));
+}
+
 }  // namespace tolvane::ir

@@ -241,6 +241,8 @@ paths:
   ASSERT_TRUE(api.endpoints[1].body && api.endpoints[2].body);
   EXPECT_FALSE(std::holds_alternative<RawBytesBody>(*api.endpoints[1].body));
   EXPECT_TRUE(std::holds_alternative<RawBytesBody>(*api.endpoints[2].body));
+  // The endpoint that lost its place is recorded, so that the SDK is not written without it.
+  EXPECT_EQ(api.replaced_endpoints, (std::vector<ReplacedEndpoint>{{"", "same", "POST /one", "PUT /two"}}));
 }
 
 TEST(SubclientTitles, TheFirstOperationOfEachGroupDecides) {

@@ -20,7 +20,7 @@ inline LoweringWork lowered_work(const openapi::OpenApi& document) {
       document, work.types.definitions,
       [](const json::Value& value, bool int64) { return naming::python_literal_int64(value, int64); });
   inputs.merge_memo = work.types.merge_memo;
-  work.endpoints = lower_endpoints(inputs, work.namespaced);
+  work.endpoints = lower_endpoints(inputs, work.namespaced).endpoints;
   dedupe_namespaced_types(work.namespaced);
   return work;
 }

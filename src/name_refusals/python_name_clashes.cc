@@ -1,0 +1,188 @@
+// Python names bound twice in one scope of the SDK.
+#include "name_refusals/python_name_clashes.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "base/text_display.h"
+#include "document_refusals/refusal_messages.h"
+
+namespace tolvane::name_refusals {
+
+namespace {
+
+namespace fs = std::filesystem;
+using document_refusals::NameRefusal;
+
+// The dotted path by which a method is reached from the client, as in client.users.list.
+std::string method_path(const std::string& group_path, const std::string& method_name) {
+  std::string path = group_path;
+  std::replace(path.begin(), path.end(), '/', '.');
+  return path.empty() ? method_name : path + "." + method_name;
+}
+
+base::Status check_methods(const ir::LoweredApi& api, const fs::path& spec) {
+  if (api.replaced_endpoints.empty()) return {};
+  const ir::ReplacedEndpoint& first = api.replaced_endpoints.front();
+  return document_refusals::name_refusal(
+      spec, NameRefusal::kSdkMethodCollision,
+      first.earlier_operation + " and " + first.later_operation + " both give the method " +
+          method_path(first.group_path, first.method_name) +
+          "; give one of them another name with x-tolvane-sdk-method-name");
+}
+
+// Where an argument of a method comes from, which says which extension renames it.
+enum class ArgumentSource {
+  Method,     // self, request, request_options: the method's own
+  Parameter,  // a path or query parameter: x-tolvane-parameter-name
+  Header,     // a header parameter: its name comes from the header alone
+  Property,   // a body or form property: x-tolvane-property-name
+};
+
+struct Argument {
+  std::string_view python_name;
+  std::string_view document_name;
+  ArgumentSource source;
+};
+
+// The extension that renames the argument, or none.
+std::optional<std::string_view> renaming_extension(ArgumentSource source) {
+  switch (source) {
+    case ArgumentSource::Parameter:
+      return "x-tolvane-parameter-name";
+    case ArgumentSource::Property:
+      return "x-tolvane-property-name";
+    case ArgumentSource::Method:
+    case ArgumentSource::Header:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// The arguments of the endpoint's method, as its signature lists them.
+std::vector<Argument> method_arguments(const ir::Endpoint& endpoint) {
+  std::vector<Argument> arguments{{"self", "self", ArgumentSource::Method}};
+  for (const ir::PathParameter& parameter : endpoint.path_parameters) {
+    arguments.push_back({parameter.python_name, parameter.name, ArgumentSource::Parameter});
+  }
+  for (const ir::QueryParameter& parameter : endpoint.query_parameters) {
+    arguments.push_back({parameter.python_name, parameter.name, ArgumentSource::Parameter});
+  }
+  for (const ir::HeaderParameter& header : endpoint.header_parameters) {
+    arguments.push_back({header.python_name, header.name, ArgumentSource::Header});
+  }
+  const auto add_properties = [&](const std::vector<ir::BodyProperty>& properties) {
+    for (const ir::BodyProperty& property : properties) {
+      // The stream condition is chosen by the method, never passed.
+      if (endpoint.stream_condition_property && property.wire_name == *endpoint.stream_condition_property) continue;
+      arguments.push_back({property.python_name, property.wire_name, ArgumentSource::Property});
+    }
+  };
+  if (endpoint.body) {
+    if (const auto* inline_body = std::get_if<ir::InlineBody>(&*endpoint.body)) {
+      add_properties(inline_body->properties);
+    } else if (const auto* form = std::get_if<ir::FormBody>(&*endpoint.body)) {
+      add_properties(form->properties);
+    } else {
+      arguments.push_back({"request", "request", ArgumentSource::Method});
+    }
+  }
+  for (const ir::HeaderParameter& header : endpoint.idempotency_headers) {
+    arguments.push_back({header.python_name, header.name, ArgumentSource::Header});
+  }
+  arguments.push_back({"request_options", "request_options", ArgumentSource::Method});
+  return arguments;
+}
+
+// The fix names the extension that renames one of the two, the later when it can; a header, which takes its
+// argument name from its wire name alone, can only be left out.
+std::string argument_fix(const Argument& earlier, const Argument& later) {
+  const Argument& renamed =
+      renaming_extension(later.source) || !renaming_extension(earlier.source) ? later : earlier;
+  if (const std::optional<std::string_view> extension = renaming_extension(renamed.source)) {
+    return "give " + base::quoted_form(renamed.document_name) + " another name with " + std::string(*extension);
+  }
+  return "leave " + base::quoted_form(renamed.document_name) + " out with x-tolvane-ignore";
+}
+
+base::Status argument_clash(const ir::Endpoint& endpoint, const Argument& earlier, const Argument& later,
+                            const fs::path& spec) {
+  const std::string prefix = std::string(endpoint.request_method) + " " + endpoint.path + " ";
+  const std::string name(later.python_name);
+  if (earlier.source == ArgumentSource::Method || later.source == ArgumentSource::Method) {
+    const Argument& other = earlier.source == ArgumentSource::Method ? later : earlier;
+    return document_refusals::name_refusal(spec, NameRefusal::kRequestPropertyCamelcaseCollision,
+                                           prefix + "parameter " + base::quoted_form(other.document_name) +
+                                               " gives the argument " + name + " that the method takes itself; " +
+                                               argument_fix(other, other));
+  }
+  return document_refusals::name_refusal(
+      spec, NameRefusal::kRequestPropertyCamelcaseCollision,
+      prefix + "parameters " + base::quoted_form(earlier.document_name) + " and " +
+          base::quoted_form(later.document_name) + " normalize to the same identifier " + name + "; " +
+          argument_fix(earlier, later));
+}
+
+base::Status check_arguments(const ir::Endpoint& endpoint, const fs::path& spec) {
+  const std::vector<Argument> arguments = method_arguments(endpoint);
+  std::unordered_map<std::string_view, std::size_t> first_by_name;
+  first_by_name.reserve(arguments.size());
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const auto [found, added] = first_by_name.try_emplace(arguments[i].python_name, i);
+    if (!added) return argument_clash(endpoint, arguments[found->second], arguments[i], spec);
+  }
+  return {};
+}
+
+// The fields of one class body; `extra` is a field the writer adds before them (a variant's discriminant).
+base::Status check_fields(const std::string& class_name, const std::vector<ir::ModelField>& fields,
+                          const ir::ModelField* extra, const fs::path& spec) {
+  std::unordered_map<std::string_view, std::string_view> wire_by_python;
+  wire_by_python.reserve(fields.size() + 1);
+  if (extra != nullptr) wire_by_python.emplace(extra->python_name, extra->wire_name);
+  for (const ir::ModelField& field : fields) {
+    const auto [found, added] = wire_by_python.try_emplace(field.python_name, field.wire_name);
+    if (added) continue;
+    return document_refusals::name_refusal(
+        spec, NameRefusal::kObjectPropertyNameCollision,
+        "type " + class_name + " properties " + base::quoted_form(found->second) + " and " +
+            base::quoted_form(field.wire_name) + " give one field " + field.python_name + "; give " +
+            base::quoted_form(field.wire_name) + " another name with x-tolvane-property-name");
+  }
+  return {};
+}
+
+base::Status check_definition(const ir::TypeDefinition& definition, const fs::path& spec) {
+  if (const auto* model = std::get_if<ir::Model>(&definition)) {
+    return check_fields(model->type_name, model->fields, nullptr, spec);
+  }
+  const auto* union_type = std::get_if<ir::DiscriminatedUnion>(&definition);
+  if (union_type == nullptr) return {};
+  TOLVANE_TRY(check_fields(union_type->type_name, union_type->base_fields, nullptr, spec));
+  ir::ModelField discriminant;
+  discriminant.wire_name = union_type->discriminant;
+  discriminant.python_name = ir::discriminant_python_name(*union_type);
+  for (const ir::DiscriminatedVariant& variant : union_type->variants) {
+    TOLVANE_TRY(check_fields(variant.class_name, variant.fields, &discriminant, spec));
+  }
+  return {};
+}
+
+}  // namespace
+
+base::Status check_python_name_clashes(const ir::LoweredApi& api, const fs::path& spec) {
+  TOLVANE_TRY(check_methods(api, spec));
+  for (const ir::Endpoint& endpoint : api.endpoints) TOLVANE_TRY(check_arguments(endpoint, spec));
+  for (const ir::TypeDefinition& definition : api.type_definitions) TOLVANE_TRY(check_definition(definition, spec));
+  for (const ir::NamespacedType& namespaced : api.namespaced_types) {
+    TOLVANE_TRY(check_definition(namespaced.definition, spec));
+  }
+  return {};
+}
+
+}  // namespace tolvane::name_refusals

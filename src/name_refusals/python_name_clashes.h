@@ -1,0 +1,20 @@
+// Python names bound twice in one scope of the SDK: two operations that give one method of a client, two
+// arguments of one method, two fields of one class. The name refusals before this one compare the document's
+// names; this one compares the names the SDK is written with, so that a clash they miss never reaches the
+// generated code, where the later name would silently win or the module would not parse.
+#pragma once
+
+#include <filesystem>
+
+#include "base/result.h"
+#include "ir/api/lowered_api.h"
+
+namespace tolvane::name_refusals {
+
+// The first clash: the methods (in lowering order), then the arguments of each endpoint, then the fields of
+// each type definition (root types, then namespaced types). sdk-method-collision,
+// request-property-camelcase-collision and object-property-name-collision, each naming the two document names,
+// the Python name and the extension that tells them apart. Not yet passed through finish_name_refusal.
+[[nodiscard]] base::Status check_python_name_clashes(const ir::LoweredApi& api, const std::filesystem::path& spec);
+
+}  // namespace tolvane::name_refusals

@@ -1,0 +1,204 @@
+"""Shapes of real API descriptions whose names clash once they are Python names: two properties that give one field
+(`+1` and `-1`, `published_year` and `published-year`), parameters that differ only in punctuation, two operations
+that give one method of a client. The SDK either keeps every operation, parameter and property, imports module by
+module and binds no name twice in one scope, or the document is refused with one line that names the place, the
+clash and the extension that resolves it.
+
+Each refused document comes back with its resolving extension added and must then generate a working SDK.
+"""
+
+import os
+import pathlib
+import subprocess
+import sys
+import typing
+
+import pytest
+
+from . import generated_sdk
+
+FIXTURES = pathlib.Path(__file__).parent / "real_api_collisions"
+NAMES_BOUND_TWICE = generated_sdk.ROOT.parent / "shared" / "tools" / "names_bound_twice.py"
+
+HEAD = 'openapi: 3.0.3\ninfo: {title: Things, version: "1"}\npaths:\n'
+OK = 'responses: {"200": {description: ok}}'
+# A second operation keeps headers that every operation declares from moving to the client constructor.
+OTHER = f"  /other:\n    get: {{operationId: other, {OK}}}\n"
+
+METHODS = (
+    HEAD
+    + "  /pets/{id}:\n    get:\n      operationId: getPet\n"
+    + "      parameters: [{name: id, in: path, required: true, schema: {type: string}}]\n"
+    + f"      {OK}\n"
+    + f"  /pet:\n    get: {{operationId: get_pet, {OK}}}\n"
+)
+HEADERS = (
+    HEAD
+    + "  /things:\n    get:\n      operationId: listThings\n      parameters:\n"
+    + "        - {name: X-Request-Id, in: header}\n        - {name: Request-Id, in: header}\n"
+    + f"      {OK}\n"
+    + OTHER
+)
+OWN_ARGUMENT = (
+    HEAD
+    + f"  /things:\n    get: {{operationId: listThings, parameters: [{{name: request_options, in: query}}], {OK}}}\n"
+)
+
+
+class Case(typing.NamedTuple):
+    name: str
+    document: str  # a fixture file name, or the document itself
+    refusal: str  # the message after "invalid OpenAPI document {spec}: "
+    fix: typing.Tuple[str, str]  # the edit of the document that adds the resolving extension
+    generated: typing.Dict[str, typing.List[str]]  # with the fix: lines each generated file must hold
+
+
+CASES = [
+    Case(
+        "plus_minus_properties",
+        "plus_minus_props.yaml",
+        'object-property-name-collision: type Rollup properties "+1" and "-1" give one field f_1; give "-1" another '
+        "name with x-tolvane-property-name",
+        ('"-1": {type: integer}', '"-1": {type: integer, x-tolvane-property-name: minus_one}'),
+        {
+            "src/reactions/types/rollup.py": [
+                '    f_1: typing_extensions.Annotated[int, FieldMetadata(alias="+1"), pydantic.Field(alias="+1")]',
+                '    minus_one: typing_extensions.Annotated[int, FieldMetadata(alias="-1"), pydantic.Field(alias="-1")]',
+            ]
+        },
+    ),
+    Case(
+        "properties_with_one_python_name",
+        "properties_same_python_name.yaml",
+        'object-property-name-collision: type Book properties "published_year" and "published-year" give one field '
+        'published_year; give "published-year" another name with x-tolvane-property-name',
+        (
+            "        published-year:\n",
+            "        published-year:\n          x-tolvane-property-name: published_year_alt\n",
+        ),
+        {
+            "src/bookshelf_api/types/book.py": [
+                "    published_year: typing.Optional[int] = None",
+                "    published_year_alt: typing_extensions.Annotated[",
+                '        typing.Optional[int], FieldMetadata(alias="published-year"), pydantic.Field(alias="published-year")',
+            ]
+        },
+    ),
+    Case(
+        "query_parameters_differing_in_punctuation",
+        "dup_query_names.yaml",
+        'request-property-camelcase-collision: GET /calls parameters "StartTime" and "StartTime<" normalize to the '
+        'same identifier start_time; give "StartTime<" another name with x-tolvane-parameter-name',
+        ("{name: StartTime<, in: query,", "{name: StartTime<, in: query, x-tolvane-parameter-name: start_time_before,"),
+        {
+            "src/calls/raw_client.py": [
+                '                "StartTime": start_time,',
+                '                "StartTime<": start_time_before,',
+            ]
+        },
+    ),
+    Case(
+        "one_operation_id_twice",
+        "duplicate_operation_id.yaml",
+        "sdk-method-collision: GET /authors and GET /authors/{author_id} both give the method authors.list_authors; "
+        "give one of them another name with x-tolvane-sdk-method-name",
+        (
+            "      summary: Get an author\n",
+            "      summary: Get an author\n      x-tolvane-sdk-method-name: get_author\n",
+        ),
+        {
+            "src/bookshelf_api/authors/client.py": [
+                "    def list_authors(self, *, request_options: typing.Optional[RequestOptions] = None) -> typing.List[Author]:",
+                "    def get_author(self, author_id: str, *, request_options: typing.Optional[RequestOptions] = None) -> Author:",
+            ]
+        },
+    ),
+    Case(
+        "operation_ids_giving_one_method_name",
+        METHODS,
+        "sdk-method-collision: GET /pets/{id} and GET /pet both give the method get_pet; give one of them another "
+        "name with x-tolvane-sdk-method-name",
+        ("operationId: get_pet,", "operationId: get_pet, x-tolvane-sdk-method-name: get_any_pet,"),
+        {
+            "src/things/client.py": [
+                "    def get_pet(self, id: str, *, request_options: typing.Optional[RequestOptions] = None) -> None:",
+                "    def get_any_pet(self, *, request_options: typing.Optional[RequestOptions] = None) -> None:",
+            ]
+        },
+    ),
+    Case(
+        "headers_giving_one_argument",
+        HEADERS,
+        'request-property-camelcase-collision: GET /things parameters "X-Request-Id" and "Request-Id" normalize to '
+        'the same identifier request_id; leave "Request-Id" out with x-tolvane-ignore',
+        ("{name: Request-Id, in: header}", "{name: Request-Id, in: header, x-tolvane-ignore: true}"),
+        {
+            "src/things/raw_client.py": [
+                '                "X-Request-Id": str(request_id) if request_id is not None else None,'
+            ]
+        },
+    ),
+    Case(
+        "parameter_named_like_the_methods_own_argument",
+        OWN_ARGUMENT,
+        'request-property-camelcase-collision: GET /things parameter "request_options" gives the argument '
+        'request_options that the method takes itself; give "request_options" another name with '
+        "x-tolvane-parameter-name",
+        ("in: query}", "in: query, x-tolvane-parameter-name: options}"),
+        {"src/things/raw_client.py": ['                "request_options": options,']},
+    ),
+]
+
+
+def _write(case: Case, directory: pathlib.Path, fixed: bool) -> pathlib.Path:
+    fixture = FIXTURES / case.document
+    text = fixture.read_text() if case.document.endswith(".yaml") else case.document
+    if fixed:
+        old, new = case.fix
+        assert text.count(old) == 1, old
+        text = text.replace(old, new)
+    spec = directory / "openapi.yaml"
+    spec.write_text(text)
+    return spec
+
+
+@pytest.mark.parametrize("case", CASES, ids=[case.name for case in CASES])
+def test_the_document_is_refused_with_the_place_the_clash_and_the_fix(case: Case, tmp_path: pathlib.Path) -> None:
+    spec = _write(case, tmp_path, fixed=False)
+    result = generated_sdk.generate(spec, tmp_path / "out")
+    assert (result.returncode, result.stdout) == (1, "")
+    assert result.stderr == f"tolvane: invalid OpenAPI document {spec}: {case.refusal}\n"
+    assert not (tmp_path / "out").exists()
+
+
+def _import_every_module(output: pathlib.Path) -> subprocess.CompletedProcess:
+    """Every module from src/, but version.py, which asks for the metadata of an installed distribution."""
+    package = generated_sdk.package_of(output)
+    script = (
+        "import importlib, pkgutil\n"
+        f"import {package}\n"
+        f"for module in pkgutil.walk_packages({package}.__path__, '{package}.'):\n"
+        f"    if module.name != '{package}.version':\n"
+        "        importlib.import_module(module.name)\n"
+    )
+    environment = {**os.environ, "PYTHONPATH": str(output / "src")}
+    return subprocess.run([sys.executable, "-c", script], env=environment, capture_output=True, text=True, timeout=120)
+
+
+@pytest.mark.parametrize("case", CASES, ids=[case.name for case in CASES])
+def test_with_the_fix_the_sdk_keeps_both_names_and_works(case: Case, tmp_path: pathlib.Path) -> None:
+    spec = _write(case, tmp_path, fixed=True)
+    output = tmp_path / "out"
+    generated_sdk.generate_or_fail(spec, output)
+    for relative, lines in case.generated.items():
+        written = (output / relative).read_text().splitlines()
+        for line in lines:
+            assert line in written, f"{relative}: {line}"
+    imported = _import_every_module(output)
+    assert imported.returncode == 0, imported.stderr
+    if not NAMES_BOUND_TWICE.exists():
+        pytest.skip(f"no {NAMES_BOUND_TWICE}")
+    twice = subprocess.run(
+        [sys.executable, str(NAMES_BOUND_TWICE), str(output)], capture_output=True, text=True, timeout=60
+    )
+    assert twice.stdout.splitlines()[:1] == ["0"], twice.stdout + twice.stderr
