@@ -5,27 +5,19 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 
+#include "platform/raw_directory.h"
+
 namespace tolvane::platform {
 
 namespace {
 
 std::atomic<bool> adopting{false};
-
-// The layout of one record of getdents64, which glibc does not declare.
-struct DirectoryRecord {
-  ino64_t inode;
-  off64_t next;
-  unsigned short length;
-  unsigned char type;
-  char name[1];
-};
 
 // The decimal number at the start of `text`, or -1.
 long leading_number(const char* text) {
@@ -66,19 +58,14 @@ int kill_children(pid_t self, pid_t* killed, int capacity) {
   const int proc = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (proc < 0) return 0;
   int count = 0;
-  alignas(DirectoryRecord) char buffer[4096];
-  while (count < capacity) {
-    const long got = ::syscall(SYS_getdents64, proc, buffer, sizeof buffer);
-    if (got <= 0) break;
-    for (long at = 0; at < got && count < capacity;) {
-      const auto* record = reinterpret_cast<const DirectoryRecord*>(buffer + at);
-      at += record->length;
-      const long pid = leading_number(record->name);
-      if (pid <= 0 || parent_of(record->name) != self) continue;
+  for_each_directory_entry(proc, [&](const char* name) {
+    const long pid = leading_number(name);
+    if (pid > 0 && parent_of(name) == self) {
       ::kill(static_cast<pid_t>(pid), SIGKILL);
       killed[count++] = static_cast<pid_t>(pid);
     }
-  }
+    return count < capacity;
+  });
   ::close(proc);
   return count;
 }

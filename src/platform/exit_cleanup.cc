@@ -3,7 +3,6 @@
 
 #include <fcntl.h>
 #include <limits.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <array>
@@ -11,6 +10,7 @@
 #include <cstring>
 
 #include "platform/child_signals.h"
+#include "platform/raw_directory.h"
 
 namespace tolvane::platform {
 
@@ -24,15 +24,6 @@ struct Slot {
 // Changed only with the ending signals blocked, so the handler never sees a slot half written.
 std::array<Slot, 4> slots;
 
-// The layout of one record of getdents64, which glibc does not declare.
-struct DirectoryRecord {
-  ino64_t inode;
-  off64_t next;
-  unsigned short length;
-  unsigned char type;
-  char name[1];
-};
-
 constexpr int kMaxDepth = 128;
 
 bool is_dot_entry(const char* name) {
@@ -45,21 +36,15 @@ void remove_entry(int parent, const char* name, int depth) {
   if (::unlinkat(parent, name, 0) == 0 || errno == ENOENT || depth > kMaxDepth) return;
   const int directory = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (directory < 0) return;
-  alignas(DirectoryRecord) char buffer[2048];
   for (int pass = 0; pass < 64; ++pass) {
     bool removed_any = false;
     ::lseek(directory, 0, SEEK_SET);
-    while (true) {
-      const long got = ::syscall(SYS_getdents64, directory, buffer, sizeof buffer);
-      if (got <= 0) break;
-      for (long at = 0; at < got;) {
-        const auto* record = reinterpret_cast<const DirectoryRecord*>(buffer + at);
-        at += record->length;
-        if (is_dot_entry(record->name)) continue;
-        remove_entry(directory, record->name, depth + 1);
-        removed_any = true;
-      }
-    }
+    for_each_directory_entry(directory, [&](const char* entry) {
+      if (is_dot_entry(entry)) return true;
+      remove_entry(directory, entry, depth + 1);
+      removed_any = true;
+      return true;
+    });
     if (!removed_any) break;
   }
   ::close(directory);

@@ -81,7 +81,9 @@ def test_descendants_of_the_reference_command_end_with_it(tmp_path):
 
 
 def test_sigterm_removes_temporary_directories_and_ends_descendants(tmp_path):
-    project(tmp_path, f"setsid sh -c 'echo $$ > {tmp_path}/job; exec sleep 300' </dev/null >/dev/null 2>&1 & "
+    # The reference directory holds a tree by then, which the handler removes with it.
+    project(tmp_path, 'mkdir -p "$TOLVANE_REFERENCE_OUTPUT/a/b" && touch "$TOLVANE_REFERENCE_OUTPUT/a/b/c" && '
+                      f"setsid sh -c 'echo $$ > {tmp_path}/job; exec sleep 300' </dev/null >/dev/null 2>&1 & "
                       "exec sleep 300")
     child = subprocess.Popen([str(BINARY), "compare"], cwd=tmp_path, stdout=subprocess.DEVNULL,
                              stderr=subprocess.DEVNULL, env=environment(tmp_path))
