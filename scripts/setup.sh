@@ -3,19 +3,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-debs=(build-essential cmake ninja-build ccache pkg-config libyaml-dev libicu-dev libpcre2-dev googletest libgtest-dev
-  clang-16 libclang-rt-16-dev curl git)
-missing=()
-for p in "${debs[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  sudo_cmd=""
-  [ "$(id -u)" = 0 ] || sudo_cmd="sudo"
-  echo "setup: installing Debian packages: ${missing[*]}" >&2
-  $sudo_cmd apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+"$root/scripts/install_debs.sh" build-essential cmake ninja-build ccache pkg-config libyaml-dev libicu-dev \
+  libpcre2-dev googletest libgtest-dev clang-16 libclang-rt-16-dev curl git python3-venv
 
 venv="$root/.venv"
 stamp="$venv/.requirements-installed"

@@ -201,7 +201,9 @@ constexpr std::array<CommandSpec, 6> kCommands = {
                 .args = kConfigArgs},
     CommandSpec{.name = "compare",
                 .help = "Check every configured generator's output against a reference SDK that a command you "
-                        "configure produces, and time both sides. See docs/compare.md",
+                        "configure produces, and time both sides. It runs the `reference` command of every config "
+                        "file it finds (by default anywhere in the git work tree, untracked and hidden files "
+                        "included), so run it only where you trust those files. See docs/compare.md",
                 .args = kCompareArgs},
     CommandSpec{.name = "schema",
                 .help = "Print the JSON Schema for `tolvane.yml` to stdout (the same schema editors use via the "

@@ -26,8 +26,9 @@ void print_error_line(std::string_view text) {
   // when both streams go to one file or pipe.
   std::fflush(stdout);
   write_text(stderr, "tolvane: ");
-  // Messages quote document, configuration and environment texts; none may act on the terminal.
-  write_text(stderr, platform::escape_controls(text));
+  // Messages quote document, configuration and environment texts; none may act on the terminal. A message
+  // may span lines (a configuration error's excerpt, a line feed taken from the document), which stay lines.
+  write_text(stderr, platform::escape_controls_keeping_lines(text));
   write_text(stderr, "\n");
   std::fflush(stderr);
 }

@@ -13,6 +13,7 @@
 #include "ir/api/lowering.h"
 #include "openapi/load/load_document.h"
 #include "pipeline/generate_sdk.h"
+#include "platform/exit_cleanup.h"
 #include "platform/invariant.h"
 #include "platform/os_error.h"
 #include "platform/utf8.h"
@@ -33,7 +34,8 @@ std::string seconds2(double seconds) {
   return buffer;
 }
 
-// A fresh, uniquely named directory in the system's temporary directory, removed with its content on scope exit.
+// A fresh, uniquely named directory in the system's temporary directory, removed with its content on scope exit
+// and, should a signal end the process first, by the signal's handler.
 class TemporaryDirectory {
  public:
   static base::Result<TemporaryDirectory, RunFailure> create() {
@@ -44,7 +46,11 @@ class TemporaryDirectory {
     if (::mkdtemp(pattern.data()) == nullptr) {
       return RunFailure{"could not create a temporary directory: " + platform::os_error_text(errno)};
     }
-    return TemporaryDirectory(fs::path(pattern));
+    TemporaryDirectory directory{fs::path(pattern)};
+    if (!platform::register_cleanup_directory(directory.path())) {
+      return RunFailure{"could not create a temporary directory: too many are in use"};
+    }
+    return directory;
   }
   TemporaryDirectory(TemporaryDirectory&& other) noexcept : path_(std::exchange(other.path_, fs::path())) {}
   TemporaryDirectory& operator=(TemporaryDirectory&&) = delete;
@@ -52,6 +58,7 @@ class TemporaryDirectory {
     if (path_.empty()) return;
     std::error_code ignored;
     fs::remove_all(path_, ignored);
+    platform::unregister_cleanup_directory(path_);
   }
   const fs::path& path() const { return path_; }
 
@@ -183,6 +190,9 @@ base::Result<void, RunFailure> compare_one(CompareRun& run, const std::string& l
       summary.only_in_tolvane.push_back(difference.path);
     } else {
       summary.differing.push_back(difference.path);
+      if (const auto* failure = std::get_if<CouldNotCompare>(&difference.kind)) {
+        summary.could_not_compare.push_back(difference.path + ": " + failure->message);
+      }
     }
   }
   summary.departures = compared->departures;

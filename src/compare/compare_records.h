@@ -69,6 +69,8 @@ struct ComparisonSummary {
   std::vector<std::string> differing;
   std::vector<std::string> only_in_reference;
   std::vector<std::string> only_in_tolvane;
+  // "{path}: {reason}" for each differing file that could not be read or compared (also among `differing`).
+  std::vector<std::string> could_not_compare;
   std::vector<TreeDeparture> departures;
   std::optional<std::string> diff_file;
 };

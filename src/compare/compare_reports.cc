@@ -150,6 +150,7 @@ std::string text_report(const CompareRun& run, const std::vector<std::string>& s
       append_list(text, "differing", comparison->differing);
       append_list(text, "only in reference", comparison->only_in_reference);
       append_list(text, "only in tolvane", comparison->only_in_tolvane);
+      append_list(text, "could not compare", comparison->could_not_compare);
       if (!comparison->departures.empty()) {
         text += "    intended departures applied (" + std::to_string(comparison->departures.size()) + "):\n";
         for (const TreeDeparture& departure : comparison->departures) {

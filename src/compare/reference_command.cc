@@ -23,6 +23,14 @@ std::string_view trim_end(std::string_view text) {
   return text.substr(0, static_cast<std::size_t>(trimmed.data() - text.data()) + trimmed.size());
 }
 
+// The kept tail of a stream; when its start was dropped, from the first whole line on.
+std::string kept_lines(const std::string& bytes, bool cut) {
+  if (!cut) return platform::utf8_lossy(bytes);
+  const std::size_t line_feed = bytes.find('\n');
+  if (line_feed == std::string::npos) return std::string();
+  return platform::utf8_lossy(std::string_view(bytes).substr(line_feed + 1));
+}
+
 }  // namespace
 
 EnvPairs reference_env(const ReferenceInputs& inputs) {
@@ -52,8 +60,10 @@ ReferenceRun run_reference_command(const std::string& command, const fs::path& d
   const auto start = std::chrono::steady_clock::now();
   platform::Command child{.argv = {"sh", "-c", command},
                           .working_directory = directory,
+                          .keep_output_tail = kReferenceOutputTailBytes,
                           .deadline = start + timeout,
-                          .output_grace_after_exit = kReferenceOutputGrace};
+                          .output_grace_after_exit = kReferenceOutputGrace,
+                          .end_descendants = true};
   for (const auto& [name, value] : env) child.env_changes.push_back({name, value});
   platform::RunResult result = platform::run_process(child);
   const auto elapsed = std::chrono::steady_clock::now() - start;
@@ -64,8 +74,8 @@ ReferenceRun run_reference_command(const std::string& command, const fs::path& d
     return run;
   }
   const platform::ProcessOutput& output = result.output();
-  run.stdout_text = platform::utf8_lossy(output.stdout_bytes);
-  run.stderr_text = platform::utf8_lossy(output.stderr_bytes);
+  run.stdout_text = kept_lines(output.stdout_bytes, output.stdout_cut);
+  run.stderr_text = kept_lines(output.stderr_bytes, output.stderr_cut);
   if (output.deadline_exceeded) {
     run.outcome = ReferenceTimedOut{timeout};
   } else if (std::optional<int> code = output.status.code()) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -33,7 +34,11 @@ struct ReferenceTimedOut {
 };
 using ReferenceOutcome = std::variant<ReferenceExited, ReferenceNoExitStatus, ReferenceNotStarted, ReferenceTimedOut>;
 
+// Only the end of the command's output is shown; this much of each stream is kept, however much it prints.
+inline constexpr std::size_t kReferenceOutputTailBytes = 64 * 1024;
+
 struct ReferenceRun {
+  // The last lines of each stream (whole lines only, when earlier output was dropped).
   std::string stderr_text;
   std::string stdout_text;
   ReferenceOutcome outcome;
@@ -58,7 +63,9 @@ using EnvPairs = std::vector<std::pair<std::string, std::string>>;
 EnvPairs reference_env(const ReferenceInputs& inputs);
 
 // Runs `sh -c command` in `directory` with the pairs added to the inherited environment, no input, both
-// outputs captured. Stopped at `timeout`; background jobs that outlive the shell do not hold it up.
+// outputs captured (their last kReferenceOutputTailBytes). Stopped at `timeout`; background jobs that outlive
+// the shell do not hold it up, and whatever the command leaves running, `setsid` jobs and daemons included, is
+// killed once it has ended.
 ReferenceRun run_reference_command(const std::string& command, const std::filesystem::path& directory,
                                    const EnvPairs& env, std::chrono::seconds timeout = kReferenceTimeout);
 

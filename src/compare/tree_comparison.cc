@@ -1,9 +1,7 @@
 // Comparing two generated trees file by file through the departures, and the diff file of a mismatch.
 #include "compare/tree_comparison.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "departures/departure_catalog.h"
 #include "departures/departure_facts.h"
@@ -11,7 +9,6 @@
 #include "departures/tree_reader.h"
 #include "parity/file_pair.h"
 #include "parity/unified_diff.h"
-#include "platform/os_error.h"
 #include "platform/utf8.h"
 
 namespace tolvane::compare {
@@ -20,14 +17,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The whole file as bytes, or the system's reason.
+// The whole file as bytes, or why it was not read (not a regular file, too large, the system's reason).
 base::Result<std::string, TreeFailure> read_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return TreeFailure{platform::os_error_text(errno)};
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) return TreeFailure{platform::os_error_text(errno)};
-  return std::move(buffer).str();
+  base::Result<std::string, base::IoError> bytes = departures::read_tree_file(path);
+  if (!bytes.ok()) return TreeFailure{bytes.error().display()};
+  return std::move(bytes).value();
 }
 
 // The first rule, in table order, that explains a file present in one tree only.

@@ -2,9 +2,9 @@
 #include "departures/tree_reader.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <system_error>
+
+#include "base/regular_file.h"
 
 #include "platform/process.h"
 #include "platform/trim.h"
@@ -56,16 +56,17 @@ std::optional<std::string> walk_tree(const fs::path& root, const fs::path& direc
 }
 
 bool read_utf8_file(const fs::path& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) return false;
-  text = std::move(buffer).str();
+  base::Result<std::string, base::IoError> bytes = read_tree_file(path);
+  if (!bytes.ok()) return false;
+  text = std::move(bytes).value();
   return platform::is_valid_utf8(text);
 }
 
 }  // namespace
+
+base::Result<std::string, base::IoError> read_tree_file(const fs::path& path) {
+  return base::read_regular_file(path, kMaxTreeFileBytes);
+}
 
 base::Result<std::vector<std::string>, std::string> list_tree_files(const fs::path& root) {
   std::error_code error;

@@ -1,11 +1,13 @@
 // Reading generated trees: listing files in component order, reading Python files, sorting imports with ruff.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/io_error.h"
 #include "base/result.h"
 
 namespace tolvane::departures {
@@ -14,6 +16,13 @@ struct TreeFile {
   std::string path;  // relative to the root, "/"-separated
   std::string text;
 };
+
+// A generated file is far smaller; a larger one in a tree is reported rather than read into memory.
+inline constexpr std::size_t kMaxTreeFileBytes = std::size_t{64} << 20;
+
+// The bytes of one file of a tree, or why it was not read: only a regular file of at most kMaxTreeFileBytes is
+// read, so that a FIFO, a device or a huge sparse file left in a tree cannot hang the reader or exhaust memory.
+base::Result<std::string, base::IoError> read_tree_file(const std::filesystem::path& path);
 
 // Every file under the root, relative and "/"-separated, depth first with each directory's entries in byte
 // order of their names (".tolvane-vorn-golden.json" at the root is skipped). A root that is missing or not a

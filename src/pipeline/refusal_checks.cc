@@ -179,13 +179,17 @@ std::size_t missing_refusal_checks(RefusalStage stage) {
 }
 
 base::Status run_refusal_checks(RefusalStage stage, const RefusalInputs& inputs) {
-  for (const RefusalCheck& check : kChecks) {
-    if (check.stage != stage || check.run == nullptr) continue;
-    base::Status status = check.run(inputs);
-    if (check.kind == RefusalKind::Name) {
-      status = document_refusals::finish_name_refusal(std::move(status), inputs.vorn_strict);
+  // A refusal of our own (for an SDK that would not work) applies only where no refusal with an id does: those
+  // keep their text whatever else the document holds, so the checks without an id run last.
+  for (const bool own : {false, true}) {
+    for (const RefusalCheck& check : kChecks) {
+      if (check.stage != stage || check.run == nullptr || (check.kind == RefusalKind::Plain) != own) continue;
+      base::Status status = check.run(inputs);
+      if (check.kind == RefusalKind::Name) {
+        status = document_refusals::finish_name_refusal(std::move(status), inputs.vorn_strict);
+      }
+      TOLVANE_TRY(status);
     }
-    TOLVANE_TRY(status);
   }
   return {};
 }

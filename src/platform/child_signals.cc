@@ -10,6 +10,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/adopted_descendants.h"
+#include "platform/exit_cleanup.h"
+
 namespace tolvane::platform {
 
 namespace {
@@ -27,7 +30,7 @@ sigset_t ending_signal_set() {
   return set;
 }
 
-// Only async-signal-safe calls: kill, waitpid, sigaction, raise.
+// Only async-signal-safe calls: kill, waitpid, sigaction, raise, and the system calls of the two clean-ups.
 void end_child_and_self(int signal) {
   const int saved_errno = errno;
   if (const pid_t child = running_child.load(); child > 0) {
@@ -37,6 +40,8 @@ void end_child_and_self(int signal) {
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
   }
+  end_adopted_descendants();
+  remove_cleanup_directories();
   struct sigaction default_action {};
   default_action.sa_handler = SIG_DFL;
   ::sigemptyset(&default_action.sa_mask);

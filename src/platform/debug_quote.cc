@@ -27,13 +27,15 @@ void append_escape(std::string& out, char32_t c) {
 
 }  // namespace
 
-std::string escape_controls(std::string_view text) {
+namespace {
+
+std::string escape_controls_except(std::string_view text, bool keep_line_feed_and_tab) {
   std::string out;
   out.reserve(text.size());
   std::size_t i = 0;
   while (i < text.size()) {
     const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte < 0x20 || byte == 0x7F) {
+    if ((byte < 0x20 || byte == 0x7F) && !(keep_line_feed_and_tab && (byte == '\n' || byte == '\t'))) {
       append_escape(out, byte);
       ++i;
       continue;
@@ -52,6 +54,12 @@ std::string escape_controls(std::string_view text) {
   }
   return out;
 }
+
+}  // namespace
+
+std::string escape_controls(std::string_view text) { return escape_controls_except(text, false); }
+
+std::string escape_controls_keeping_lines(std::string_view text) { return escape_controls_except(text, true); }
 
 std::string debug_quoted(std::string_view text) {
   std::string out = "\"";

@@ -18,4 +18,8 @@ std::string debug_quoted(std::string_view text);
 // quotes, backslashes and ill-formed UTF-8 included, unchanged.
 std::string escape_controls(std::string_view text);
 
+// The same for a message that may span several lines: line feed and tab stay as they are, since neither can
+// drive a terminal; every other control character is escaped as above.
+std::string escape_controls_keeping_lines(std::string_view text);
+
 }  // namespace tolvane::platform

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/adopted_descendants.h"
 #include "platform/child_signals.h"
 #include "platform/invariant.h"
 #include "platform/os_error.h"
@@ -316,6 +317,13 @@ int service_pipes(ParentPipes& pipes, std::string_view input, const Command& com
   std::size_t written = 0;
   if (pipes.stdin_write && input.empty()) pipes.stdin_write.reset();
 
+  auto keep_tail = [&](std::string& sink, bool& cut) {
+    const std::optional<std::size_t> tail = command.keep_output_tail;
+    // Cutting only once the text is twice the tail keeps the copying linear in what is read.
+    if (!tail || sink.size() <= 2 * *tail) return;
+    sink.erase(0, sink.size() - *tail);
+    cut = true;
+  };
   auto read_into = [&](Fd& fd, std::string& sink, bool limited) -> int {
     ssize_t got = ::read(fd.get(), buffer.data(), buffer.size());
     if (got < 0) return (errno == EINTR || errno == EAGAIN) ? 0 : errno;
@@ -395,9 +403,11 @@ int service_pipes(ParentPipes& pipes, std::string_view input, const Command& com
     if (stdout_slot >= 0 && fds[stdout_slot].revents != 0) {
       if (int err = read_into(pipes.stdout_read, output.stdout_bytes, true)) return err;
       if (output.stdout_limit_exceeded) return 0;
+      keep_tail(output.stdout_bytes, output.stdout_cut);
     }
     if (stderr_slot >= 0 && fds[stderr_slot].revents != 0) {
       if (int err = read_into(pipes.stderr_read, output.stderr_bytes, false)) return err;
+      keep_tail(output.stderr_bytes, output.stderr_cut);
     }
   }
   return 0;
@@ -530,6 +540,12 @@ RunResult run_process(const Command& command) {
   plan.highest_fd = highest_possible_fd();
   plan.parent = ::getpid();
 
+  // Ends what the child left running on every way out below; does nothing unless adopting began.
+  struct DescendantsEnd {
+    ~DescendantsEnd() { end_adopted_descendants(); }
+  } descendants_end;
+  if (command.end_descendants) (void)begin_adopting_descendants();
+
   pid_t pid = 0;
   {
     // Until the child is recorded, an ending signal waits, so that the handler cannot miss it.
@@ -585,6 +601,14 @@ RunResult run_process(const Command& command) {
     ::kill(pid, SIGKILL);
   }
   pipes = ParentPipes{};
+  if (const std::optional<std::size_t> tail = command.keep_output_tail) {
+    for (auto [sink, cut] : {std::pair{&output.stdout_bytes, &output.stdout_cut},
+                             std::pair{&output.stderr_bytes, &output.stderr_cut}}) {
+      if (sink->size() <= *tail) continue;
+      sink->erase(0, sink->size() - *tail);
+      *cut = true;
+    }
+  }
   int wait_error = reap(pid, wait_status);
   if (service_error != 0) return ProcessError{ProcessErrorKind::WaitFailed, service_error};
   if (wait_error != 0) return ProcessError{ProcessErrorKind::WaitFailed, wait_error};

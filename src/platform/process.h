@@ -37,12 +37,18 @@ struct Command {
   bool capture_stderr = true;
   // When standard output grows beyond this many bytes, reading stops and the child is killed.
   std::optional<std::size_t> stdout_limit = std::nullopt;
+  // When set, each captured output keeps only its last this many bytes (at most twice as many while it is
+  // read), so that a child printing without end holds memory bounded; `stdout_limit` still applies first.
+  std::optional<std::size_t> keep_output_tail = std::nullopt;
   // When the child still runs at this time, it is killed.
   std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt;
   // When set, the pipes are read for at most this long after the child itself has ended; whatever it left
   // running in its process group (a shell's background jobs still holding the pipes) is then killed, so a
   // child cannot keep the caller waiting through its descendants.
   std::optional<std::chrono::milliseconds> output_grace_after_exit = std::nullopt;
+  // When set, the child's descendants that it leaves orphaned (a `setsid` job, a daemon) are adopted by this
+  // process while the child runs, and whatever of them still runs once the child has ended is killed.
+  bool end_descendants = false;
 };
 
 // How a child ended.
@@ -81,6 +87,9 @@ struct ProcessOutput {
   // Standard output went beyond `stdout_limit`: the child was killed (so `status` is usually
   // SIGKILL) and `stdout_bytes` holds the first `stdout_limit` bytes.
   bool stdout_limit_exceeded = false;
+  // Earlier bytes of the output were dropped to keep only its tail (`keep_output_tail`).
+  bool stdout_cut = false;
+  bool stderr_cut = false;
   // The deadline passed while the child ran: it was killed (`status` is usually SIGKILL).
   bool deadline_exceeded = false;
   // The child ended but its pipes stayed open beyond `output_grace_after_exit`; its process group was killed.

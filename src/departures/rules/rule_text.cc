@@ -1,9 +1,8 @@
 // Text helpers shared by the departure rules.
 #include "departures/rules/rule_text.h"
 
-#include <fstream>
-#include <sstream>
 
+#include "departures/tree_reader.h"
 #include "platform/unicode.h"
 #include "platform/utf8.h"
 
@@ -91,12 +90,9 @@ std::string replace_all(std::string_view text, std::string_view from, std::strin
 }
 
 std::optional<std::string> read_text_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return std::move(buffer).str();
+  base::Result<std::string, base::IoError> bytes = read_tree_file(path);
+  if (!bytes.ok()) return std::nullopt;
+  return std::move(bytes).value();
 }
 
 bool is_client_constructor_line(std::string_view text) {

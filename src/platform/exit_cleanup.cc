@@ -1,0 +1,83 @@
+// Directories removed when the process is ended by a signal.
+#include "platform/exit_cleanup.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/child_signals.h"
+#include "platform/raw_directory.h"
+
+namespace tolvane::platform {
+
+namespace {
+
+struct Slot {
+  bool used = false;
+  char path[PATH_MAX] = {};
+};
+
+// Changed only with the ending signals blocked, so the handler never sees a slot half written.
+std::array<Slot, 4> slots;
+
+constexpr int kMaxDepth = 128;
+
+bool is_dot_entry(const char* name) {
+  return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+// Removes `name` under the directory `parent`; a directory's entries first. Entries removed while a directory
+// is read may move later ones, so it is read again until only the dot entries remain.
+void remove_entry(int parent, const char* name, int depth) {
+  if (::unlinkat(parent, name, 0) == 0 || errno == ENOENT || depth > kMaxDepth) return;
+  const int directory = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (directory < 0) return;
+  for (int pass = 0; pass < 64; ++pass) {
+    bool removed_any = false;
+    ::lseek(directory, 0, SEEK_SET);
+    for_each_directory_entry(directory, [&](const char* entry) {
+      if (is_dot_entry(entry)) return true;
+      remove_entry(directory, entry, depth + 1);
+      removed_any = true;
+      return true;
+    });
+    if (!removed_any) break;
+  }
+  ::close(directory);
+  ::unlinkat(parent, name, AT_REMOVEDIR);
+}
+
+}  // namespace
+
+bool register_cleanup_directory(const std::filesystem::path& directory) {
+  if (directory.native().size() >= PATH_MAX) return false;
+  ChildSignalBlock block;
+  for (Slot& slot : slots) {
+    if (slot.used) continue;
+    std::memcpy(slot.path, directory.c_str(), directory.native().size() + 1);
+    slot.used = true;
+    return true;
+  }
+  return false;
+}
+
+void unregister_cleanup_directory(const std::filesystem::path& directory) {
+  ChildSignalBlock block;
+  for (Slot& slot : slots) {
+    if (slot.used && directory.native() == slot.path) slot.used = false;
+  }
+}
+
+void remove_cleanup_directories() {
+  const int saved_errno = errno;
+  for (Slot& slot : slots) {
+    if (slot.used) remove_entry(AT_FDCWD, slot.path, 0);
+  }
+  errno = saved_errno;
+}
+
+}  // namespace tolvane::platform

@@ -1,0 +1,119 @@
+"""What `compare` bounds: files of the reference tree that are not regular or too large are reported, not read;
+the reference command's output is kept as a tail; its temporary directories and whatever it leaves running end
+with the command, also when a signal stops `compare`; and it says which commands it runs."""
+
+import os
+import pathlib
+import signal
+import subprocess
+import sys
+import time
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+BINARY = pathlib.Path(os.environ.get("TOLVANE_BINARY", ROOT / "build" / "tolvane")).resolve()
+SPEC = "openapi: 3.0.0\ninfo: {title: Pets, version: '1'}\npaths: {}\n"
+
+
+def environment(tmp_path):
+    env = dict(os.environ)
+    env["PATH"] = os.pathsep.join([str(BINARY.parent), str(ROOT / ".venv" / "bin"), env.get("PATH", "")])
+    env["TMPDIR"] = str(tmp_path / "tmp")
+    (tmp_path / "tmp").mkdir(exist_ok=True)
+    return env
+
+
+def project(tmp_path, command):
+    (tmp_path / "spec.yml").write_text(SPEC)
+    quoted = command.replace("'", "''")
+    (tmp_path / "tolvane.yml").write_text(f"spec: spec.yml\nreference: {{command: '{quoted}'}}\n")
+
+
+def compare(tmp_path, *args):
+    return subprocess.run([str(BINARY), "compare", *args], cwd=tmp_path, capture_output=True, text=True, timeout=60,
+                          env=environment(tmp_path))
+
+
+def is_running(pid):
+    try:
+        os.kill(pid, 0)
+    except ProcessLookupError:
+        return False
+    return True
+
+
+def test_special_and_oversized_reference_files_are_reported_not_read(tmp_path):
+    # A FIFO would block its reader forever and a 20 GB sparse file would fill memory; a FIFO found in one tree
+    # only is listed but not read either.
+    project(tmp_path, 'cd "$TOLVANE_REFERENCE_OUTPUT" && mkfifo README.md && truncate -s 20G pyproject.toml && '
+                      'mkdir -p src/pets && mkfifo src/pets/extra.py')
+    done = compare(tmp_path)
+    assert done.returncode == 3, done.stderr
+    assert ("    could not compare (2):\n"
+            "      README.md: could not read the reference file: not a regular file\n"
+            "      pyproject.toml: could not read the reference file: the file is larger than 64 MiB\n") in done.stderr
+    assert "    only in reference (1):\n      src/pets/extra.py\n" in done.stderr
+
+
+def test_reference_output_is_kept_as_a_bounded_tail(tmp_path):
+    # 300 MB on standard output; only its last 20 lines are shown, and memory stays far below the output's size.
+    project(tmp_path, "yes 0123456789 | head -c 300000000; seq 1 25; exit 1")
+    probe = ("import resource, subprocess, sys; "
+             "done = subprocess.run(sys.argv[1:], capture_output=True, text=True); "
+             "print(done.returncode, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss); "
+             "sys.stderr.write(done.stderr)")
+    done = subprocess.run([sys.executable, "-c", probe, str(BINARY), "compare"], cwd=tmp_path, capture_output=True,
+                          text=True, timeout=120, env=environment(tmp_path))
+    status, peak_kib = map(int, done.stdout.split())
+    assert status == 4, done.stderr
+    tail = "\n".join(" " * 12 + str(n) for n in range(6, 26)).lstrip()
+    assert f"    reason: the reference command exited with status 1:\n            {tail}\n" in done.stderr
+    assert peak_kib < 150 * 1024
+
+
+def test_descendants_of_the_reference_command_end_with_it(tmp_path):
+    # A `setsid` job leaves the command's process group; it still ends once the command has.
+    project(tmp_path, f"setsid sh -c 'echo $$ > {tmp_path}/job; exec sleep 300' </dev/null >/dev/null 2>&1 & "
+                      f"while [ ! -s {tmp_path}/job ]; do sleep 0.05; done; exit 1")
+    done = compare(tmp_path)
+    assert done.returncode == 4, done.stderr
+    assert not is_running(int((tmp_path / "job").read_text()))
+    assert list((tmp_path / "tmp").iterdir()) == []
+
+
+def test_sigterm_removes_temporary_directories_and_ends_descendants(tmp_path):
+    # The reference directory holds a tree by then, which the handler removes with it.
+    project(tmp_path, 'mkdir -p "$TOLVANE_REFERENCE_OUTPUT/a/b" && touch "$TOLVANE_REFERENCE_OUTPUT/a/b/c" && '
+                      f"setsid sh -c 'echo $$ > {tmp_path}/job; exec sleep 300' </dev/null >/dev/null 2>&1 & "
+                      "exec sleep 300")
+    child = subprocess.Popen([str(BINARY), "compare"], cwd=tmp_path, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL, env=environment(tmp_path))
+    try:
+        deadline = time.monotonic() + 30
+        while not (tmp_path / "job").exists() or not (tmp_path / "job").read_text().strip():
+            assert time.monotonic() < deadline and child.poll() is None
+            time.sleep(0.05)
+        assert len(list((tmp_path / "tmp").glob("tolvane-compare-*"))) == 2
+        child.send_signal(signal.SIGTERM)
+        assert child.wait(timeout=30) == -signal.SIGTERM
+    finally:
+        child.kill()
+        child.wait()
+    assert list((tmp_path / "tmp").iterdir()) == []
+    assert not is_running(int((tmp_path / "job").read_text()))
+
+
+def test_help_says_which_commands_it_runs(tmp_path):
+    done = subprocess.run([str(BINARY), "compare", "--help"], capture_output=True, text=True, timeout=60)
+    assert done.returncode == 0
+    assert "runs the `reference` command of every config file it finds" in " ".join(done.stdout.split())
+
+
+def test_hidden_untracked_configuration_anywhere_in_the_work_tree_runs(tmp_path):
+    subprocess.run(["git", "init", "-q", str(tmp_path)], check=True)
+    (tmp_path / ".hidden").mkdir()
+    (tmp_path / "sub").mkdir()
+    (tmp_path / ".hidden" / "spec.yml").write_text(SPEC)
+    (tmp_path / ".hidden" / "tolvane.yml").write_text(f"spec: spec.yml\nreference: {{command: 'touch {tmp_path}/ran'}}\n")
+    done = compare(tmp_path / "sub")
+    assert "found config .hidden/tolvane.yml" in done.stderr, done.stderr
+    assert (tmp_path / "ran").exists()

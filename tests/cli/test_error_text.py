@@ -1,0 +1,50 @@
+"""Error texts reach standard error as they are, over several lines where they span them, with only the control
+characters that could drive a terminal escaped; a refusal with an id keeps its text where a check of our own
+would also refuse."""
+
+import os
+import pathlib
+import subprocess
+
+import pytest
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+BINARY = pathlib.Path(os.environ.get("TOLVANE_BINARY", ROOT / "build" / "tolvane"))
+HEAD = '{"openapi": "3.0.0", "info": {"title": "t", "version": "1"}'
+GET = '{"get": {"responses": {"200": {"description": "ok"}}}}'
+
+
+def run(tmp_path, *args):
+    return subprocess.run([str(BINARY), *args], cwd=tmp_path, capture_output=True, timeout=60)
+
+
+def test_configuration_error_keeps_the_lines_of_its_excerpt(tmp_path):
+    (tmp_path / "tolvane.yml").write_text("spec: ./openapi.yaml\ngenerators:\n  python:\n    type: python\n"
+                                          "    output: ./sdk\n    pakage-name: shelf\n")
+    done = run(tmp_path, "config")
+    assert done.returncode == 1
+    assert done.stderr.decode() == (
+        f"tolvane: invalid config {tmp_path}/tolvane.yml: unknown field `pakage-name`, expected one of type, spec, "
+        "output, package-name, project-name, client-class-name, audiences, audience-strict, vorn-strict, "
+        "extra-fields, enum-type, default-max-retries, layout, reference at line 6 column 5\n"
+        " 6 |     pakage-name: shelf\n"
+        "   |     ^\n")
+
+
+@pytest.mark.parametrize("document, message", [
+    # A line feed taken from the document stays a line feed.
+    (HEAD + ', "paths": {"pe\\nts": ' + GET + "}}", "path-without-leading-slash: paths/pe\nts"),
+    # ESC, the other C0 controls but line feed and tab, DEL and C1 could drive the terminal: escaped.
+    (HEAD + ', "paths": {"pe\\u001b]0;x\\u0007\\u007f\\u009b\\tts": ' + GET + "}}",
+     "path-without-leading-slash: paths/pe\\u{1b}]0;x\\u{7}\\u{7f}\\u{9b}\tts"),
+    # The lint refusal stands where a check of our own would also refuse the constructor name.
+    (HEAD + ', "x-tolvane-global-headers": [{"header": "X-Key", "name": "-"}], "paths": {"/a": ' + GET + "}}",
+     'generator-lint-failure: global header "X-Key" constructor name "-"'),
+], ids=["line feed", "terminal controls", "global header constructor name"])
+def test_document_refusal_text(tmp_path, document, message):
+    (tmp_path / "api.json").write_text(document)
+    done = run(tmp_path, "--no-config", "generate", "--spec", "api.json", "--output", "out")
+    assert done.returncode == 1
+    assert done.stdout == b""
+    assert done.stderr.decode() == f"tolvane: invalid OpenAPI document api.json: {message}\n"
+    assert not (tmp_path / "out").exists()
