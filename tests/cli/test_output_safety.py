@@ -199,3 +199,53 @@ def test_a_name_too_long_for_the_file_system_leaves_the_previous_sdk_as_it_was(w
     assert re.fullmatch(r"tolvane: could not write out/src/tiny/x{300}/[a-z_]+\.py: File name too long \(os error 36\)\n",
                         done.stderr), done.stderr
     assert tree(work / "out") == before
+
+
+FENCED = """openapi: 3.0.3
+info: {title: Tiny, version: "1"}
+paths:
+  /items:
+    get:
+      tags: [items]
+      operationId: list_items
+      description: |
+        Lists items.
+
+        ```json
+        {"a": 1}
+      parameters:
+        - name: limit
+          in: query
+          schema: {type: integer}
+          description: |
+            How many.
+
+            ```
+            balanced
+            ```
+        - name: page
+          in: query
+          schema: {type: integer}
+          description: |
+            Which page.
+
+            ~~~~
+            ```
+            not closed
+      responses:
+        "200": {description: ok}
+"""
+
+
+def test_an_unbalanced_code_fence_in_a_description_opens_no_fence_in_the_reference(work):
+    (work / "fenced.yaml").write_text(FENCED)
+    assert generate(work, spec="fenced.yaml").returncode == 0
+    reference = (work / "out" / "reference.md").read_text()
+    assert "<dd>\n\nLists items.\n\n\\```json\n{\"a\": 1}\n</dd>\n" in reference
+    # A description whose fences pair up among themselves is kept as written.
+    assert "**limit:** `typing.Optional[int]` \n\nHow many.\n\n```\nbalanced\n```\n    \n" in reference
+    # Once the tildes open nothing, the backticks below them would: neither does.
+    assert "**page:** `typing.Optional[int]` \n\nWhich page.\n\n\\~~~~\n\\```\nnot closed\n    \n" in reference
+    # The fences left are the usage example's and the balanced pair.
+    fences = [line for line in reference.splitlines() if re.match(r" {0,3}(```|~~~)", line)]
+    assert fences == ["```python", "```", "```", "```"]
