@@ -249,3 +249,36 @@ def test_an_unbalanced_code_fence_in_a_description_opens_no_fence_in_the_referen
     # The fences left are the usage example's and the balanced pair.
     fences = [line for line in reference.splitlines() if re.match(r" {0,3}(```|~~~)", line)]
     assert fences == ["```python", "```", "```", "```"]
+
+
+def test_a_number_too_large_for_a_double_is_no_string_in_usage_snippets(work):
+    huge = "1" + "0" * 4999
+    (work / "huge.yaml").write_text(f"""openapi: 3.0.3
+info: {{title: Tiny, version: "1"}}
+paths:
+  /items:
+    post:
+      tags: [items]
+      operationId: create_item
+      requestBody:
+        required: true
+        content:
+          application/json:
+            schema:
+              type: object
+              required: [n, f]
+              properties:
+                n: {{type: integer, example: {huge}}}
+                f: {{type: number, example: 1e999}}
+      responses:
+        "200": {{description: ok}}
+""")
+    assert generate(work, spec="huge.yaml").returncode == 0
+    out = work / "out"
+    call = "client.items.create_item(\n    n=1,\n    f=float(\"inf\"),\n)\n"
+    assert call in (out / "README.md").read_text()
+    assert call in (out / "reference.md").read_text()
+    assert call.replace("\n    ", "\n            ").replace(")\n", "        )\n") in (
+        out / "src" / "tiny" / "items" / "client.py").read_text()
+    for name, data in files(out).items():
+        assert b'".inf"' not in data, name
