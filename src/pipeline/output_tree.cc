@@ -6,14 +6,17 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <system_error>
 
 #include "base/regular_file.h"
 #include "base/working_directory.h"
 #include "emit/generated_header.h"
+#include "emit/runtime_texts.h"
 #include "pipeline/staging_writer.h"
 
 namespace tolvane::pipeline {
@@ -107,23 +110,28 @@ base::Result<std::vector<fs::path>> entry_names(const fs::path& directory) {
   return names;
 }
 
-// A regular file (not a link) whose text starts with the header line of generated modules.
-bool has_generated_header(const fs::path& file) {
+// Up to `limit` bytes of a regular file (not a link), or nothing when it cannot be read.
+std::optional<std::string> read_start(const fs::path& file, std::size_t limit) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  std::string start(emit::kGeneratedHeader.size() + 1, '\0');
+  if (fd < 0) return std::nullopt;
+  std::string text(limit, '\0');
   std::size_t got = 0;
-  while (got < start.size()) {
-    const ssize_t n = ::read(fd, start.data() + got, start.size() - got);
+  while (got < text.size()) {
+    const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
   ::close(fd);
-  return got == start.size() && start == std::string(emit::kGeneratedHeader) + "\n";
+  text.resize(got);
+  return text;
 }
 
-enum class Kind { Link, Directory, EmptyFile, File, Other };
+enum class Kind { Link, Directory, File, Other };
 
 Kind kind_of(const fs::path& path) {
   std::error_code code;
@@ -131,14 +139,21 @@ Kind kind_of(const fs::path& path) {
   if (code) return Kind::Other;
   if (fs::is_symlink(status)) return Kind::Link;
   if (fs::is_directory(status)) return Kind::Directory;
-  if (!fs::is_regular_file(status)) return Kind::Other;
-  return fs::file_size(path, code) == 0 && !code ? Kind::EmptyFile : Kind::File;
+  return fs::is_regular_file(status) ? Kind::File : Kind::Other;
 }
 
-bool generated_module(const fs::path& file, bool empty_allowed) {
-  if (file.extension() != ".py") return false;
-  const Kind kind = kind_of(file);
-  return (empty_allowed && kind == Kind::EmptyFile) || (kind == Kind::File && has_generated_header(file));
+// A Python module an earlier generation wrote: one that starts with the generated header, a fixed runtime module
+// unchanged at its place (`relative` to the output directory, the package's root in the flat layout), or, inside
+// a package, one of nothing but white space.
+bool generated_module(const fs::path& file, const fs::path& relative, bool in_package) {
+  if (file.extension() != ".py" || kind_of(file) != Kind::File) return false;
+  const std::string header = std::string(emit::kGeneratedHeader) + "\n";
+  const std::optional<std::string_view> fixed = emit::runtime_text(relative.generic_string());
+  const std::size_t limit = std::max(header.size(), fixed ? fixed->size() + 1 : 0);
+  const std::optional<std::string> text = read_start(file, limit);
+  if (!text) return false;
+  if (text->starts_with(header) || (fixed && *text == *fixed)) return true;
+  return in_package && text->size() < limit && text->find_first_not_of(" \t\r\n") == std::string::npos;
 }
 
 // Python's byte-code cache beside generated modules: regular `.pyc` files only.
@@ -146,15 +161,14 @@ bool python_cache(const fs::path& directory) {
   base::Result<std::vector<fs::path>> names = entry_names(directory);
   if (!names) return false;
   for (const fs::path& name : *names) {
-    const Kind kind = kind_of(directory / name);
-    if (name.extension() != ".pyc" || (kind != Kind::File && kind != Kind::EmptyFile)) return false;
+    if (name.extension() != ".pyc" || kind_of(directory / name) != Kind::File) return false;
   }
   return true;
 }
 
-// A package directory an earlier generation wrote: an `__init__.py` and nothing but generated or empty modules,
-// Python's caches and packages of the same kind. Depth is bounded well past any generated nesting.
-bool generated_package(const fs::path& directory, int depth) {
+// A package directory an earlier generation wrote: an `__init__.py` and nothing but generated modules, Python's
+// caches and packages of the same kind. Depth is bounded well past any generated nesting.
+bool generated_package(const fs::path& directory, const fs::path& relative, int depth) {
   if (depth > 64) return false;
   base::Result<std::vector<fs::path>> names = entry_names(directory);
   if (!names) return false;
@@ -163,11 +177,12 @@ bool generated_package(const fs::path& directory, int depth) {
     const fs::path entry = directory / name;
     switch (kind_of(entry)) {
       case Kind::Directory:
-        if (name == "__pycache__" ? !python_cache(entry) : !generated_package(entry, depth + 1)) return false;
+        if (name == "__pycache__" ? !python_cache(entry) : !generated_package(entry, relative / name, depth + 1)) {
+          return false;
+        }
         break;
       case Kind::File:
-      case Kind::EmptyFile:
-        if (!generated_module(entry, /*empty_allowed=*/true)) return false;
+        if (!generated_module(entry, relative / name, /*in_package=*/true)) return false;
         has_init = has_init || name == "__init__.py";
         break;
       default:
@@ -177,12 +192,12 @@ bool generated_package(const fs::path& directory, int depth) {
   return has_init;
 }
 
-bool written_by_flat_generation(const fs::path& entry) {
-  switch (kind_of(entry)) {
+bool written_by_flat_generation(const fs::path& output, const fs::path& name) {
+  switch (kind_of(output / name)) {
     case Kind::File:
-      return generated_module(entry, /*empty_allowed=*/false);
+      return generated_module(output / name, name, /*in_package=*/false);
     case Kind::Directory:
-      return generated_package(entry, 0);
+      return generated_package(output / name, name, 0);
     default:
       return false;
   }
@@ -266,7 +281,7 @@ base::Result<std::vector<fs::path>> flat_removals(const fs::path& output, const 
   for (const fs::path& name : names) {
     if (name.native().starts_with('.')) continue;
     const fs::path entry = output / name;
-    if (holds_kept_file(entry, keep) || !written_by_flat_generation(entry)) continue;
+    if (holds_kept_file(entry, keep) || !written_by_flat_generation(output, name)) continue;
     removals.push_back(name);
   }
   return removals;

@@ -137,6 +137,30 @@ def test_a_flat_generation_over_a_packaged_sdk_keeps_it_and_the_users_files(work
     assert "pyproject.toml" in after and "src/tiny/client.py" in after
 
 
+def test_a_flat_generation_over_an_earlier_one_removes_what_that_one_wrote_and_nothing_else(work):
+    assert generate(work, "out", "--layout", "flat").returncode == 0
+    out = work / "out"
+    # Python's caches after an import, and the user's files: a module, notes, a package of their own.
+    (out / "items" / "__pycache__").mkdir()
+    (out / "items" / "__pycache__" / "client.cpython-311.pyc").write_bytes(b"\0")
+    (out / "core" / "__pycache__").mkdir()
+    (out / "core" / "__pycache__" / "http_client.cpython-311.pyc").write_bytes(b"\0")
+    (out / "helpers.py").write_text("mine = 1\n")
+    (out / "NOTES.md").write_text("mine\n")
+    (out / "mine").mkdir()
+    (out / "mine" / "__init__.py").write_text("")
+    (out / "mine" / "tool.py").write_text("mine = 1\n")
+    mine = {name: data for name, data in files(out).items() if "mine" in name or name in ("helpers.py", "NOTES.md")}
+    (work / "renamed.yaml").write_text(TINY % "things")
+
+    done = generate(work, "out", "--layout", "flat", spec="renamed.yaml")
+    assert done.returncode == 0, done.stderr
+    expected = generate(work, "expected", "--layout", "flat", spec="renamed.yaml")
+    assert expected.returncode == 0, expected.stderr
+    # The old sub-client and the caches went with the modules they were beside; the user's files stayed.
+    assert files(out) == {**files(work / "expected"), **mine}
+
+
 def test_a_flat_generation_refuses_the_home_directory_and_directories_above_the_working_directory(work):
     home = work / "home"
     project = home / "project"

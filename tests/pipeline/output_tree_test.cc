@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "emit/runtime_texts.h"
 #include "settings/setting_words.h"
 #include "support/temp_dir.h"
 
@@ -88,8 +89,12 @@ TEST(FlatRemovals, OnlyWhatAnEarlierFlatGenerationWroteGoes) {
   dir.write("out/types/__init__.py", "");
   dir.write("out/types/pet.py", kModule);
   dir.write("out/types/__pycache__/pet.cpython-311.pyc", "x");
-  dir.write("out/pets/__init__.py", kModule);
+  dir.write("out/pets/__init__.py", "\n\n");
   dir.write("out/pets/deep/__init__.py", "");
+  dir.write("out/core/__init__.py", std::string(*emit::runtime_text("core/__init__.py")));
+  dir.write("out/core/file.py", std::string(*emit::runtime_text("core/file.py")));
+  dir.write("out/edited/__init__.py", "");
+  dir.write("out/edited/core/__init__.py", std::string(*emit::runtime_text("core/__init__.py")));
   // The user's: other files, modules without the header, packages holding anything else, links.
   dir.write("out/Makefile", "all:\n");
   dir.write("out/notes.py", "x = 1\n");
@@ -101,6 +106,10 @@ TEST(FlatRemovals, OnlyWhatAnEarlierFlatGenerationWroteGoes) {
   dir.write("elsewhere/__init__.py", kModule);
   fs::create_directory_symlink(dir.path() / "elsewhere", out / "linked");
   fs::create_symlink(dir.path() / "elsewhere/__init__.py", out / "linked.py");
+  // A fixed runtime module counts only at its own place.
+  EXPECT_EQ(relative(pipeline::flat_removals(out, {})),
+            (std::vector<std::string>{"core", "old_module.py", "pets", "types"}));
+  dir.write("out/core/file.py", std::string(*emit::runtime_text("core/file.py")) + "# mine\n");
   EXPECT_EQ(relative(pipeline::flat_removals(out, {})), (std::vector<std::string>{"old_module.py", "pets", "types"}));
 }
 
