@@ -2,10 +2,12 @@
 #include "cli/generate_command.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "base/text_display.h"
 #include "cli/settings_inputs.h"
 #include "pipeline/generate_sdk.h"
+#include "pipeline/output_tree.h"
 #include "platform/debug_quote.h"
 #include "settings/resolution.h"
 
@@ -19,9 +21,19 @@ base::Status run_generate(const std::vector<std::filesystem::path>& config_paths
   TOLVANE_ASSIGN_OR_RETURN(const std::vector<std::string> names, settings::select_generators(config, generator));
   if (names.size() > 1 && settings::sets_any(overrides))
     return base::Error(base::errors::OverridesWithMultipleGenerators{names.size()});
+  // Every generator is resolved, and their outputs compared, before the first one writes.
+  std::vector<settings::ResolvedSettings> generators;
+  std::vector<std::pair<std::string, std::filesystem::path>> outputs;
   for (const std::string& name : names) {
     TOLVANE_ASSIGN_OR_RETURN(settings::ResolvedSettings resolved,
                              settings::resolve_generator(name, config, inputs.environment, overrides));
+    outputs.emplace_back(name, resolved.output);
+    generators.push_back(std::move(resolved));
+  }
+  TOLVANE_TRY(pipeline::check_distinct_outputs(outputs));
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string& name = names[i];
+    settings::ResolvedSettings& resolved = generators[i];
     const std::filesystem::path output = resolved.output;
     TOLVANE_ASSIGN_OR_RETURN(const std::vector<base::GeneratedFile> files,
                              generation(std::move(resolved), inputs.loaded.files));

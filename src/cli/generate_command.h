@@ -27,8 +27,9 @@ CommandOutcome generate_command(const std::vector<std::filesystem::path>& config
 using Generation = std::function<base::Result<std::vector<base::GeneratedFile>>(
     settings::ResolvedSettings, const std::vector<std::filesystem::path>&)>;
 
-// The command's body over a given environment and generation: settings, selection, then one generation per
-// generator, each reported with one status line on `status` before the next generator is resolved.
+// The command's body over a given environment and generation: settings, selection, every generator resolved
+// (two sharing an output directory are refused), then one generation per generator, each reported with one
+// status line on `status` before the next one runs.
 [[nodiscard]] base::Status run_generate(const std::vector<std::filesystem::path>& config_paths, bool no_config,
                                         const std::optional<std::string>& generator,
                                         const settings::CliOverrides& overrides, const settings::EnvLookup& env,

@@ -83,20 +83,6 @@ base::Error after_failed_load(const settings::ResolvedSettings& settings, base::
   return load_error;
 }
 
-// Clearing by layout, then writing. Paths that would leave the output directory, and an output directory
-// that is a symbolic link, are refused before anything is removed.
-base::Status write_output(const fs::path& output, const ir::LoweringOptions& options,
-                          const std::vector<base::GeneratedFile>& files, const std::vector<fs::path>& keep) {
-  TOLVANE_TRY(check_generated_paths(files));
-  TOLVANE_TRY(check_output_directory(output));
-  if (options.layout == settings::Layout::Flat) {
-    TOLVANE_TRY(clear_flat_output(output, keep));
-  } else {
-    TOLVANE_TRY(clear_package_dir(output, options.package_name, keep));
-  }
-  return write_generated_files(output, files);
-}
-
 // Adds the time from its making to its stop (or its end) to one stage's total; without a total it does nothing.
 class StageClock {
  public:
@@ -199,9 +185,9 @@ base::Result<std::vector<base::GeneratedFile>> run_generation(settings::Resolved
   }
 
   StageClock clock(stage(times, &StageTimes::writing));
-  std::vector<fs::path> keep = config_files;
-  keep.push_back(spec);
-  TOLVANE_TRY(write_output(settings.output, options, files, keep));
+  OutputRequest request{.layout = options.layout, .package_name = options.package_name, .keep = config_files};
+  request.keep.push_back(spec);
+  TOLVANE_TRY(write_output_tree(settings.output, files, request));
   return files;
 }
 

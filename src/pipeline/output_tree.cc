@@ -1,15 +1,23 @@
-// The last steps of a generation: clearing what a previous generation left in the output directory, then
-// writing every generated file.
+// The last steps of a generation: deciding what a previous generation left in the output directory that goes,
+// then putting the generated tree in place of it, all or nothing.
 #include "pipeline/output_tree.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <system_error>
 
 #include "base/regular_file.h"
+#include "base/working_directory.h"
+#include "emit/generated_header.h"
+#include "emit/runtime_texts.h"
+#include "pipeline/staging_writer.h"
 
 namespace tolvane::pipeline {
 
@@ -48,9 +56,11 @@ base::Status refuse_linked_directory(const fs::path& directory, std::string_view
 // The absolute form with every link resolved where the path exists, lexically normalised where it does not.
 fs::path resolved(const fs::path& path) {
   std::error_code code;
-  fs::path result = fs::weakly_canonical(path, code);
-  if (code) result = fs::absolute(path, code).lexically_normal();
-  return result;
+  const fs::path absolute = fs::absolute(path, code).lexically_normal();
+  // A relative path of which nothing exists would come back from weakly_canonical as it was.
+  fs::path result = fs::weakly_canonical(absolute, code);
+  if (code) result = absolute;
+  return without_trailing_separators(result);
 }
 
 bool is_within(const fs::path& inner, const fs::path& outer) {
@@ -86,29 +96,8 @@ bool escapes_output(std::string_view relative) {
   return false;
 }
 
-base::Status write_file(const fs::path& path, std::string_view contents) {
-  // O_NONBLOCK keeps a FIFO left at a generated path from blocking the open; a regular file is unaffected.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
-  if (fd < 0) return write_error(path, std::error_code(errno, std::generic_category()));
-  std::size_t written = 0;
-  while (written < contents.size()) {
-    const ssize_t n = ::write(fd, contents.data() + written, contents.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int code = errno;
-      ::close(fd);
-      return write_error(path, std::error_code(code, std::generic_category()));
-    }
-    written += static_cast<std::size_t>(n);
-  }
-  if (::close(fd) != 0) return write_error(path, std::error_code(errno, std::generic_category()));
-  return {};
-}
-
-// Removes every entry of the directory (all entries are listed first) but those that are or hold a kept file
-// and, with `keep_dot_entries`, those whose name starts with "." other than ".vorn". A directory goes with all
-// below it, a symbolic link as a link.
-base::Status remove_entries(const fs::path& directory, const std::vector<fs::path>& keep, bool keep_dot_entries) {
+// The names of the entries of a directory, all read before anything is removed.
+base::Result<std::vector<fs::path>> entry_names(const fs::path& directory) {
   std::error_code code;
   std::vector<fs::path> names;
   fs::directory_iterator it(directory, code);
@@ -118,23 +107,118 @@ base::Status remove_entries(const fs::path& directory, const std::vector<fs::pat
     it.increment(code);
     if (code) return write_error(directory, code);
   }
+  return names;
+}
 
-  for (const fs::path& name : names) {
-    const std::string& text = name.native();
-    if (keep_dot_entries && text.starts_with('.') && text != ".vorn") continue;
-    const fs::path entry = directory / name;
-    if (holds_kept_file(entry, keep)) continue;
-    std::error_code ignored;
-    const bool link = fs::is_symlink(fs::symlink_status(entry, ignored));
-    const bool is_directory = !link && fs::is_directory(fs::status(entry, ignored));
-    if (is_directory) {
-      fs::remove_all(entry, code);
-    } else {
-      fs::remove(entry, code);
+// Up to `limit` bytes of a regular file (not a link), or nothing when it cannot be read.
+std::optional<std::string> read_start(const fs::path& file, std::size_t limit) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string text(limit, '\0');
+  std::size_t got = 0;
+  while (got < text.size()) {
+    const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return std::nullopt;
     }
-    if (code) return write_error(entry, code);
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  text.resize(got);
+  return text;
+}
+
+enum class Kind { Link, Directory, File, Other };
+
+Kind kind_of(const fs::path& path) {
+  std::error_code code;
+  const fs::file_status status = fs::symlink_status(path, code);
+  if (code) return Kind::Other;
+  if (fs::is_symlink(status)) return Kind::Link;
+  if (fs::is_directory(status)) return Kind::Directory;
+  return fs::is_regular_file(status) ? Kind::File : Kind::Other;
+}
+
+// A Python module an earlier generation wrote: one that starts with the generated header, a fixed runtime module
+// unchanged at its place (`relative` to the output directory, the package's root in the flat layout), or, inside
+// a package, one of nothing but white space.
+bool generated_module(const fs::path& file, const fs::path& relative, bool in_package) {
+  if (file.extension() != ".py" || kind_of(file) != Kind::File) return false;
+  const std::string header = std::string(emit::kGeneratedHeader) + "\n";
+  const std::optional<std::string_view> fixed = emit::runtime_text(relative.generic_string());
+  const std::size_t limit = std::max(header.size(), fixed ? fixed->size() + 1 : 0);
+  const std::optional<std::string> text = read_start(file, limit);
+  if (!text) return false;
+  if (text->starts_with(header) || (fixed && *text == *fixed)) return true;
+  return in_package && text->size() < limit && text->find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+// Python's byte-code cache beside generated modules: regular `.pyc` files only.
+bool python_cache(const fs::path& directory) {
+  base::Result<std::vector<fs::path>> names = entry_names(directory);
+  if (!names) return false;
+  for (const fs::path& name : *names) {
+    if (name.extension() != ".pyc" || kind_of(directory / name) != Kind::File) return false;
+  }
+  return true;
+}
+
+// A package directory an earlier generation wrote: an `__init__.py` and nothing but generated modules, Python's
+// caches and packages of the same kind. Depth is bounded well past any generated nesting.
+bool generated_package(const fs::path& directory, const fs::path& relative, int depth) {
+  if (depth > 64) return false;
+  base::Result<std::vector<fs::path>> names = entry_names(directory);
+  if (!names) return false;
+  bool has_init = false;
+  for (const fs::path& name : *names) {
+    const fs::path entry = directory / name;
+    switch (kind_of(entry)) {
+      case Kind::Directory:
+        if (name == "__pycache__" ? !python_cache(entry) : !generated_package(entry, relative / name, depth + 1)) {
+          return false;
+        }
+        break;
+      case Kind::File:
+        if (!generated_module(entry, relative / name, /*in_package=*/true)) return false;
+        has_init = has_init || name == "__init__.py";
+        break;
+      default:
+        return false;
+    }
+  }
+  return has_init;
+}
+
+bool written_by_flat_generation(const fs::path& output, const fs::path& name) {
+  switch (kind_of(output / name)) {
+    case Kind::File:
+      return generated_module(output / name, name, /*in_package=*/false);
+    case Kind::Directory:
+      return generated_package(output / name, name, 0);
+    default:
+      return false;
+  }
+}
+
+// A name longer than the file system takes would fail halfway through writing; every path is checked first,
+// as it will be written and as it is staged.
+base::Status check_path_lengths(const fs::path& output, const std::vector<base::GeneratedFile>& files) {
+  constexpr std::size_t kStagingPrefix = sizeof("/.tolvane-staging-XXXXXX/new/");
+  for (const base::GeneratedFile& file : files) {
+    const fs::path target = output / fs::path(file.path);
+    bool too_long = target.native().size() + kStagingPrefix >= PATH_MAX;
+    for (const fs::path& component : fs::path(file.path)) too_long = too_long || component.native().size() > NAME_MAX;
+    if (too_long) return write_error(target, std::make_error_code(std::errc::filename_too_long));
   }
   return {};
+}
+
+fs::path home_directory() {
+  const char* home = std::getenv("HOME");
+  return home != nullptr && *home != '\0' ? resolved(home) : fs::path();
 }
 
 }  // namespace
@@ -158,49 +242,90 @@ base::Status check_output_directory(const fs::path& output) {
   return refuse_linked_directory(output, "output directory");
 }
 
-base::Status clear_flat_output(const fs::path& output, const std::vector<fs::path>& keep) {
-  TOLVANE_TRY(pipeline::check_output_directory(output));
-  std::error_code code;
-  if (!fs::is_regular_file(output / ".vorn" / "metadata.json", code)) return {};
-  return remove_entries(output, keep, /*keep_dot_entries=*/true);
+base::Status check_flat_output_location(const fs::path& output) {
+  const fs::path directory = resolved(output);
+  std::string_view what;
+  base::Result<fs::path, base::IoError> cwd = base::read_working_directory();
+  const fs::path home = home_directory();
+  if (directory == directory.root_path()) {
+    what = "the root directory";
+  } else if (!home.empty() && directory == home) {
+    what = "the home directory";
+  } else if (cwd && is_within(resolved(*cwd), directory) && resolved(*cwd) != directory) {
+    what = "a directory above the working directory";
+  } else {
+    return {};
+  }
+  std::string description = "the flat layout clears what an earlier generation left in its output, so it is not "
+                            "written into ";
+  description.append(what).append("; give the SDK a directory of its own");
+  return write_error(output, std::move(description));
 }
 
-base::Status clear_package_dir(const fs::path& output, std::string_view package_name,
-                               const std::vector<fs::path>& keep) {
-  TOLVANE_TRY(pipeline::check_output_directory(output));
+base::Status check_distinct_outputs(const std::vector<std::pair<std::string, fs::path>>& outputs) {
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (resolved(outputs[i].second) != resolved(outputs[j].second)) continue;
+      return write_error(outputs[i].second, "generators \"" + outputs[j].first + "\" and \"" + outputs[i].first +
+                                                "\" both write into this directory; give each its own output");
+    }
+  }
+  return {};
+}
+
+base::Result<std::vector<fs::path>> flat_removals(const fs::path& output, const std::vector<fs::path>& keep) {
+  std::vector<fs::path> removals;
+  std::error_code code;
+  if (!fs::is_regular_file(output / ".vorn" / "metadata.json", code)) return removals;
+  TOLVANE_ASSIGN_OR_RETURN(const std::vector<fs::path> names, entry_names(output));
+  for (const fs::path& name : names) {
+    if (name.native().starts_with('.')) continue;
+    const fs::path entry = output / name;
+    if (holds_kept_file(entry, keep) || !written_by_flat_generation(output, name)) continue;
+    removals.push_back(name);
+  }
+  return removals;
+}
+
+base::Result<std::vector<fs::path>> package_removals(const fs::path& output, std::string_view package_name,
+                                                     const std::vector<fs::path>& keep) {
   const fs::path package = output / "src" / fs::path(package_name);
   if (package_name.empty() || package_name == "." || package_name == ".." ||
       package_name.find('/') != std::string_view::npos || package_name.find('\0') != std::string_view::npos) {
     return write_error(package, "the package name is not one plain directory name");
   }
   TOLVANE_TRY(refuse_linked_directory(output / "src", "directory src"));
+  const fs::path relative = fs::path("src") / fs::path(package_name);
   // A document or configuration kept inside the package directory keeps the entry that holds it; the rest
-  // of the package directory is removed as usual.
-  if (!is_link(package) && holds_kept_file(package, keep)) return remove_entries(package, keep, false);
-  std::error_code code;
-  fs::remove_all(package, code);
-  // Under an output directory or a `src` that is a regular file the package directory does not exist
-  // either; writing then reports the directory it cannot create.
-  if (code && code != std::errc::no_such_file_or_directory && code != std::errc::not_a_directory) {
-    return write_error(package, code);
+  // of the package directory goes as usual.
+  if (is_link(package) || !holds_kept_file(package, keep)) return std::vector<fs::path>{relative};
+  TOLVANE_ASSIGN_OR_RETURN(const std::vector<fs::path> names, entry_names(package));
+  std::vector<fs::path> removals;
+  for (const fs::path& name : names) {
+    if (!holds_kept_file(package / name, keep)) removals.push_back(relative / name);
   }
-  return {};
+  return removals;
 }
 
-base::Status write_generated_files(const fs::path& output, const std::vector<base::GeneratedFile>& files) {
-  TOLVANE_TRY(pipeline::check_output_directory(output));
-  TOLVANE_TRY(pipeline::check_generated_paths(files));
-  for (const base::GeneratedFile& file : files) {
-    const fs::path target = output / fs::path(file.path);
-    const fs::path parent = target.parent_path();
-    if (!parent.empty()) {
-      std::error_code code;
-      fs::create_directories(parent, code);
-      if (code) return write_error(parent, code);
-    }
-    TOLVANE_TRY(write_file(target, file.contents));
+base::Status write_output_tree(const fs::path& output, const std::vector<base::GeneratedFile>& files,
+                               const OutputRequest& request) {
+  TOLVANE_TRY(check_output_directory(output));
+  TOLVANE_TRY(check_generated_paths(files));
+  TOLVANE_TRY(check_path_lengths(output, files));
+  const bool flat = request.layout == settings::Layout::Flat;
+  if (flat) TOLVANE_TRY(check_flat_output_location(output));
+  std::error_code code;
+  std::vector<fs::path> removals;
+  if (fs::is_directory(fs::symlink_status(output, code))) {
+    TOLVANE_ASSIGN_OR_RETURN(removals, flat ? flat_removals(output, request.keep)
+                                            : package_removals(output, request.package_name, request.keep));
+  } else if (!flat) {
+    // Checks the package name even where there is nothing to clear.
+    TOLVANE_TRY(package_removals(output, request.package_name, request.keep));
   }
-  return {};
+  StagingWriter writer(output);
+  TOLVANE_TRY(writer.stage(files));
+  return writer.commit(removals);
 }
 
 }  // namespace tolvane::pipeline

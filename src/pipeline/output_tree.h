@@ -1,13 +1,16 @@
-// The last steps of a generation: clearing what a previous generation left in the output directory, then
-// writing every generated file.
+// The last steps of a generation: deciding what a previous generation left in the output directory that goes,
+// then putting the generated tree in place of it, all or nothing.
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "base/result.h"
 #include "base/generated_file.h"
+#include "base/result.h"
+#include "settings/setting_words.h"
 
 namespace tolvane::pipeline {
 
@@ -20,23 +23,43 @@ namespace tolvane::pipeline {
 // would delete the files of the directory it points to. A missing directory passes.
 [[nodiscard]] base::Status check_output_directory(const std::filesystem::path& output);
 
-// Flat layout. Only when `.vorn/metadata.json` under the output directory is a regular file (following
-// links): removes every entry of the directory except those whose name starts with "." (`.vorn` itself is
-// removed); a directory with all below it, a symbolic link as a link. An entry that is, or holds, one of
-// the `keep` files (the document being generated from, the configuration files in use) is left in place.
-[[nodiscard]] base::Status clear_flat_output(const std::filesystem::path& output,
-                                             const std::vector<std::filesystem::path>& keep);
+// A flat generation clears what an earlier one left in its output directory, so it refuses the root
+// directory, the home directory ($HOME) and every directory above the working directory.
+[[nodiscard]] base::Status check_flat_output_location(const std::filesystem::path& output);
 
-// Packaged layout: removes `src/{package_name}` under the output directory with all below it; nothing else.
-// A missing directory is no failure. A `src` that is a symbolic link is refused like the output directory.
-// When the package directory holds one of the `keep` files, the entry of the package directory that is or
-// holds it stays and the other entries are removed.
-[[nodiscard]] base::Status clear_package_dir(const std::filesystem::path& output, std::string_view package_name,
-                                             const std::vector<std::filesystem::path>& keep = {});
+// Two generators of one run writing into one directory would clear and overwrite each other's files: refused,
+// naming both, before either writes. Each entry is a generator's name and its output directory.
+[[nodiscard]] base::Status check_distinct_outputs(
+    const std::vector<std::pair<std::string, std::filesystem::path>>& outputs);
 
-// Writes the files in list order, each with its missing parent directories; a later file with the same path
-// replaces an earlier one.
-[[nodiscard]] base::Status write_generated_files(const std::filesystem::path& output,
-                                                 const std::vector<base::GeneratedFile>& files);
+// Flat layout: the entries of the output directory that an earlier flat generation wrote, as paths relative
+// to it; only when `.vorn/metadata.json` there is a regular file (following links). An entry counts when it
+// is a Python module that starts with the generated header, or a package directory (with `__init__.py`)
+// holding nothing but such modules, unchanged fixed runtime modules (`core/`), modules of nothing but white
+// space, Python's `__pycache__` and packages of the same kind.
+// Anything else (a link, another file, a directory holding one, a dot entry) is kept, and so is an entry
+// that is or holds one of the `keep` files (the document, the configuration files in use).
+[[nodiscard]] base::Result<std::vector<std::filesystem::path>> flat_removals(
+    const std::filesystem::path& output, const std::vector<std::filesystem::path>& keep);
+
+// Packaged layout: `src/{package_name}`, or, when it holds one of the `keep` files, its entries but those
+// that are or hold a kept file. A `src` that is a symbolic link is refused like the output directory.
+[[nodiscard]] base::Result<std::vector<std::filesystem::path>> package_removals(
+    const std::filesystem::path& output, std::string_view package_name,
+    const std::vector<std::filesystem::path>& keep = {});
+
+struct OutputRequest {
+  settings::Layout layout = settings::Layout::Packaged;
+  std::string package_name;
+  std::vector<std::filesystem::path> keep;
+};
+
+// Checks every path, then writes the files into a staging directory and moves them into place, replacing
+// what the layout clears (above). A later file with the same path replaces an earlier one; a file or link
+// at a generated path is replaced, never written through, and a link on the way to one is refused. Any
+// failure leaves the output directory as it was.
+[[nodiscard]] base::Status write_output_tree(const std::filesystem::path& output,
+                                             const std::vector<base::GeneratedFile>& files,
+                                             const OutputRequest& request);
 
 }  // namespace tolvane::pipeline

@@ -66,21 +66,34 @@ TEST(GenerateCommand, OneStatusLinePerGenerator) {
 
 TEST(GenerateCommand, FirstFailureEndsTheRunAfterEarlierGenerations) {
   TempDir dir;
-  const auto three = dir.write(
-      "three.yml", "output: out\ngenerators:\n  first: {spec: a.yml}\n  second: {spec: fail.yml}\n  third: {}\n");
+  const auto three = dir.write("three.yml",
+                               "generators:\n  first: {spec: a.yml, output: out/1}\n  second: {spec: fail.yml, output: "
+                               "out/2}\n  third: {spec: a.yml, output: out/3}\n");
   FakeGeneration generation;
   const Outcome outcome = run({three}, std::nullopt, {}, generation);
   EXPECT_EQ(outcome.error, "invalid OpenAPI document fail.yml: refused");
-  EXPECT_EQ(outcome.status_lines, "first: generated 3 files into out\n");
+  EXPECT_EQ(outcome.status_lines, "first: generated 3 files into out/1\n");
   EXPECT_EQ(generation.seen.size(), 2u);
 
-  // A generator that cannot be resolved stops the run after the ones before it.
+  // Every generator is resolved before the first one runs: one that cannot be stops the run before any.
   const auto missing = dir.write("missing.yml", "output: out\ngenerators:\n  first: {spec: a.yml}\n  second: {}\n");
   FakeGeneration again;
   const Outcome unresolved = run({missing}, std::nullopt, {}, again);
   EXPECT_EQ(unresolved.error,
             "generator \"second\" has no spec: set `spec` in a config file, `TOLVANE_SPEC`, or pass `--spec`");
-  EXPECT_EQ(unresolved.status_lines, "first: generated 3 files into out\n");
+  EXPECT_EQ(unresolved.status_lines, "");
+  EXPECT_TRUE(again.seen.empty());
+}
+
+TEST(GenerateCommand, GeneratorsSharingAnOutputDirectoryAreRefusedBeforeAnyRuns) {
+  TempDir dir;
+  const auto shared =
+      dir.write("shared.yml", "spec: a.yml\ngenerators:\n  lib: {output: out}\n  flat: {output: ./out/, layout: flat}\n");
+  FakeGeneration generation;
+  const Outcome refused = run({shared}, std::nullopt, {}, generation);
+  EXPECT_EQ(refused.error, "could not write ./out/: generators \"lib\" and \"flat\" both write into this directory; "
+                           "give each its own output");
+  EXPECT_TRUE(generation.seen.empty());
 }
 
 TEST(GenerateCommand, PerGenerationOptionsNeedOneGenerator) {

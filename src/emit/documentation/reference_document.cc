@@ -14,6 +14,7 @@
 #include <variant>
 
 #include "emit/documentation/call_path.h"
+#include "emit/documentation/markdown_fences.h"
 #include "emit/documentation/usage_examples.h"
 #include "emit/python/annotation.h"
 #include "emit/template_environment.h"
@@ -268,11 +269,13 @@ std::string collapse_doc_type_text(std::string_view text) {
 
 std::string doc_description_suffix(const std::optional<std::string>& description) {
   if (!description) return " ";
-  if (platform::trim_white_space(*description).find('\n') == std::string_view::npos) return " — " + *description;
+  if (platform::trim_white_space(*description).find('\n') == std::string_view::npos) {
+    return with_fences_closed(" — " + *description);
+  }
   std::string_view text = *description;
   while (!text.empty() && (text.front() == '\r' || text.front() == '\n')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.remove_suffix(1);
-  return " \n\n" + std::string(text);
+  return with_fences_closed(" \n\n" + std::string(text));
 }
 
 void sort_body_parameters(std::vector<SignatureParameter>& parameters, std::span<const ir::BodyProperty> properties) {
@@ -325,7 +328,8 @@ base::Result<std::string> reference_entry(const templating::Environment& environ
       {"method", without_trailing_underscores(endpoint.method_name)},
       {"dots", has_parameters || rows.size() > 1 ? "..." : ""},
       {"return_type", return_type(endpoint, namespaces)},
-      {"description", endpoint.description ? templating::Value(*endpoint.description + endpoint.description_tail)
+      {"description", endpoint.description
+                          ? templating::Value(with_fences_closed(*endpoint.description + endpoint.description_tail))
                                            : templating::Value::none()},
       {"example", example},
       {"example_gap", shows_example ? "\n" : ""},

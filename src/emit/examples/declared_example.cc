@@ -68,7 +68,21 @@ std::optional<ExampleValue> string_example(const ExampleContext& ctx, std::strin
   return ExampleValue::of_text(std::string(text));
 }
 
+// A number too large for a double (a 5,000-digit integer, 1e999) or a YAML .inf / .nan is read as the text of
+// its YAML spelling; the Python for it, when a number field can take it.
+std::optional<std::string> non_finite_number(PrimitiveKind kind, std::string_view text) {
+  const bool number = kind == PrimitiveKind::Int || kind == PrimitiveKind::Int64 || kind == PrimitiveKind::Float;
+  if (!number || (text != "\".inf\"" && text != "\"-.inf\"" && text != "\".nan\"")) return std::nullopt;
+  if (kind != PrimitiveKind::Float) return "";  // no int is infinite: the example is left out
+  if (text == "\".nan\"") return "float(\"nan\")";
+  return text == "\".inf\"" ? "float(\"inf\")" : "float(\"-inf\")";
+}
+
 std::optional<ExampleValue> scalar_example(const ExampleContext& ctx, PrimitiveKind kind, std::string_view text) {
+  if (const std::optional<std::string> python = non_finite_number(kind, text)) {
+    if (python->empty()) return std::nullopt;
+    return ExampleValue::of_text(*python);
+  }
   switch (kind) {
     case PrimitiveKind::Str:
     case PrimitiveKind::Bytes:

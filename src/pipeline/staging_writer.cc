@@ -1,0 +1,191 @@
+// Writing a generated tree through a staging directory, moved into place with renames.
+#include "pipeline/staging_writer.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <set>
+#include <system_error>
+#include <utility>
+
+namespace tolvane::pipeline {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+base::Error write_error(const fs::path& path, int code) {
+  return base::errors::WriteOutput{path, base::IoError::from_errno(code)};
+}
+
+base::Error linked_error(const fs::path& path) {
+  return base::errors::WriteOutput{
+      path, base::IoError::other("it is a symbolic link, and generated files are never written through one; "
+                                 "remove the link")};
+}
+
+// What is at a path, without following a link there.
+enum class Entry { Missing, Directory, Link, Other };
+
+base::Result<Entry> entry_at(const fs::path& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) return Entry::Missing;
+    return write_error(path, errno);
+  }
+  if (S_ISLNK(info.st_mode)) return Entry::Link;
+  return S_ISDIR(info.st_mode) ? Entry::Directory : Entry::Other;
+}
+
+base::Status make_directory(const fs::path& path) {
+  if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) return write_error(path, errno);
+  return {};
+}
+
+// Creates or replaces the file; a link left at the path (in the fresh staging directory only by a race) fails.
+base::Status write_file(const fs::path& path, std::string_view contents, const fs::path& shown) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd < 0) return write_error(shown, errno);
+  std::size_t written = 0;
+  while (written < contents.size()) {
+    const ssize_t n = ::write(fd, contents.data() + written, contents.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int code = errno;
+      ::close(fd);
+      return write_error(shown, code);
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0) return write_error(shown, errno);
+  return {};
+}
+
+base::Status rename_entry(const fs::path& from, const fs::path& to, const fs::path& shown) {
+  if (::rename(from.c_str(), to.c_str()) != 0) return write_error(shown, errno);
+  return {};
+}
+
+}  // namespace
+
+StagingWriter::StagingWriter(fs::path output) : output_(std::move(output)) {}
+
+StagingWriter::~StagingWriter() {
+  std::error_code ignored;
+  if (!staging_.empty()) fs::remove_all(staging_, ignored);
+  if (committed_) return;
+  for (auto it = created_.rbegin(); it != created_.rend(); ++it) ::rmdir(it->c_str());
+}
+
+base::Status StagingWriter::stage(const std::vector<base::GeneratedFile>& files) {
+  std::vector<fs::path> missing;
+  for (fs::path path = output_; !path.empty(); path = path.parent_path()) {
+    TOLVANE_ASSIGN_OR_RETURN(const Entry entry, entry_at(path));
+    if (entry != Entry::Missing) break;
+    missing.push_back(path);
+    if (path == path.parent_path()) break;
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if (::mkdir(it->c_str(), 0777) == 0) {
+      created_.push_back(*it);
+      continue;
+    }
+    // "out/" and "out" name one directory, made a moment ago.
+    struct stat info {};
+    if (errno != EEXIST || ::stat(it->c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return write_error(*it, errno);
+  }
+
+  std::string name = (output_ / ".tolvane-staging-XXXXXX").native();
+  if (::mkdtemp(name.data()) == nullptr) return write_error(output_, errno);
+  staging_ = name;
+  TOLVANE_TRY(make_directory(staging_ / "new"));
+  TOLVANE_TRY(make_directory(staging_ / "aside"));
+
+  std::set<std::string> seen;
+  std::set<fs::path> made;
+  for (const base::GeneratedFile& file : files) {
+    if (seen.insert(file.path).second) paths_.push_back(file.path);
+    const fs::path relative(file.path);
+    fs::path directory;
+    for (auto it = relative.begin(); std::next(it) != relative.end(); ++it) {
+      directory /= *it;
+      if (!made.insert(directory).second) continue;
+      if (::mkdir((staging_ / "new" / directory).c_str(), 0777) != 0 && errno != EEXIST) {
+        return write_error(output_ / directory, errno);
+      }
+    }
+    TOLVANE_TRY(write_file(staging_ / "new" / relative, file.contents, output_ / relative));
+  }
+  return {};
+}
+
+fs::path StagingWriter::aside() { return staging_ / "aside" / std::to_string(moved_aside_++); }
+
+// Moves one generated file, or the staged directory above it when that directory's place is free, into place.
+base::Status StagingWriter::place(const std::string& relative, std::vector<Move>& done) {
+  const fs::path path(relative);
+  fs::path prefix;
+  for (auto it = path.begin(); it != path.end(); ++it) {
+    prefix /= *it;
+    if (placed_.contains(prefix)) return {};
+    const bool last = std::next(it) == path.end();
+    const fs::path target = output_ / prefix;
+    TOLVANE_ASSIGN_OR_RETURN(const Entry entry, entry_at(target));
+    if (entry == Entry::Missing) {
+      // A free place: the staged entry, file or directory with all below it, moves in.
+      const fs::path staged = staging_ / "new" / prefix;
+      TOLVANE_TRY(rename_entry(staged, target, target));
+      done.push_back({staged, target});
+      placed_.insert(prefix);
+      return {};
+    }
+    if (!last) {
+      if (entry == Entry::Link) return linked_error(target);
+      if (entry != Entry::Directory) return write_error(target, ENOTDIR);
+      continue;
+    }
+    if (entry == Entry::Directory) return write_error(target, EISDIR);
+    const fs::path old = aside();
+    TOLVANE_TRY(rename_entry(target, old, target));
+    done.push_back({target, old});
+    const fs::path staged = staging_ / "new" / prefix;
+    TOLVANE_TRY(rename_entry(staged, target, target));
+    done.push_back({staged, target});
+  }
+  return {};
+}
+
+base::Status StagingWriter::commit(const std::vector<fs::path>& removals) {
+  std::vector<Move> done;
+  base::Status status;
+  for (const fs::path& removal : removals) {
+    const fs::path target = output_ / removal;
+    base::Result<Entry> entry = entry_at(target);
+    if (!entry) {
+      status = std::move(entry).error();
+      break;
+    }
+    if (*entry == Entry::Missing) continue;
+    const fs::path old = aside();
+    status = rename_entry(target, old, target);
+    if (!status.ok()) break;
+    done.push_back({target, old});
+  }
+  if (status.ok()) {
+    for (const std::string& relative : paths_) {
+      status = place(relative, done);
+      if (!status.ok()) break;
+    }
+  }
+  if (!status.ok()) {
+    for (auto it = done.rbegin(); it != done.rend(); ++it) ::rename(it->to.c_str(), it->from.c_str());
+    return status;
+  }
+  committed_ = true;
+  return {};
+}
+
+}  // namespace tolvane::pipeline

@@ -1,0 +1,308 @@
+"""A user's files are never lost or written through, through the binary: links in the output, what a flat
+generation clears, the directories it refuses, generators sharing an output, a name too long for the file system,
+code fences in document text and numbers too large for a double in usage snippets. Every case checks the files
+around the output byte for byte afterwards."""
+
+import os
+import pathlib
+import re
+import shutil
+import subprocess
+import tempfile
+
+import pytest
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+BINARY = pathlib.Path(os.environ.get("TOLVANE_BINARY", ROOT / "build" / "tolvane"))
+ENV = {**os.environ, "PATH": f"{ROOT / '.venv' / 'bin'}{os.pathsep}{os.environ.get('PATH', '')}"}
+
+TINY = """openapi: 3.0.3
+info: {title: Tiny, version: "1"}
+paths:
+  /items:
+    get:
+      tags: [%s]
+      operationId: list_items
+      responses:
+        "200": {description: ok}
+"""
+LINKED = ": it is a symbolic link, and generated files are never written through one; remove the link\n"
+FLAT_REFUSED = (": the flat layout clears what an earlier generation left in its output, so it is not written into "
+                "%s; give the SDK a directory of its own\n")
+
+
+def run(cwd, *args, env=None, prefix=()):
+    return subprocess.run([*prefix, str(BINARY), *args], cwd=cwd, env=env or ENV, capture_output=True, text=True,
+                          timeout=300)
+
+
+def generate(cwd, output="out", *extra, spec="api.yaml", env=None, prefix=()):
+    return run(cwd, "--no-config", "generate", "--spec", str(spec), "--output", str(output), *extra, env=env,
+               prefix=prefix)
+
+
+def tree(root):
+    """Every entry below the root, links not followed: a file's bytes, a link's target, "dir" for a directory."""
+    entries = {}
+    for directory, dirs, files in os.walk(root):
+        for name in dirs + files:
+            path = pathlib.Path(directory) / name
+            relative = path.relative_to(root).as_posix()
+            if path.is_symlink():
+                entries[relative] = ("link", os.readlink(path))
+            elif path.is_dir():
+                entries[relative] = "dir"
+            else:
+                entries[relative] = path.read_bytes()
+    return entries
+
+
+def files(root):
+    return {name: data for name, data in tree(root).items() if isinstance(data, bytes)}
+
+
+@pytest.fixture
+def work(tmp_path):
+    (tmp_path / "api.yaml").write_text(TINY % "items")
+    probe = generate(tmp_path, "probe")
+    if probe.returncode != 0 and "not built yet" in probe.stderr:
+        pytest.skip(f"generation is not built yet: {probe.stderr.strip()}")
+    assert probe.returncode == 0, probe.stderr
+    return tmp_path
+
+
+def fresh(work, layout):
+    """What a generation writes into an empty directory."""
+    done = generate(work, f"fresh-{layout}", "--layout", layout)
+    assert done.returncode == 0, done.stderr
+    return files(work / f"fresh-{layout}")
+
+
+LINK_CASES = [
+    # (layout, the entry replaced by a link, whether generation replaces the link or refuses to pass through it)
+    ("packaged", "README.md", "replaced"),
+    ("packaged", "reference.md", "replaced"),
+    ("packaged", "pyproject.toml", "replaced"),
+    ("packaged", "tests", "refused"),
+    ("packaged", ".vorn", "refused"),
+    ("flat", "client.py", "replaced"),
+    ("flat", "items", "refused"),
+]
+
+
+@pytest.mark.parametrize("layout,entry,outcome", LINK_CASES)
+def test_a_link_in_the_output_is_never_written_through(work, layout, entry, outcome):
+    assert generate(work, "out", "--layout", layout).returncode == 0
+    out = work / "out"
+    victim = work / "victim"
+    victim.mkdir()
+    (victim / "authorized_keys").write_text("ssh-ed25519 AAAA mine\n")
+    (victim / "conftest.py").write_text("mine = 1\n")
+    (victim / "metadata.json").write_text("mine\n")
+    (victim / "client.py").write_text("mine = 1\n")
+    victim_before = tree(victim)
+    target = out / entry
+    shutil.rmtree(target) if target.is_dir() else target.unlink()
+    target.symlink_to(victim if outcome == "refused" else victim / "authorized_keys")
+    before = tree(out)
+
+    done = generate(work, "out", "--layout", layout)
+    assert tree(victim) == victim_before
+    if outcome == "refused":
+        assert (done.returncode, done.stdout, done.stderr) == (1, "", f"tolvane: could not write out/{entry}{LINKED}")
+        assert tree(out) == before
+    else:
+        assert done.returncode == 0, done.stderr
+        assert not target.is_symlink()
+        assert files(out) == fresh(work, layout)
+
+
+def test_a_flat_generation_over_a_packaged_sdk_keeps_it_and_the_users_files(work):
+    out = work / "out"
+    (out / "src" / "app").mkdir(parents=True)
+    (out / "Makefile").write_text("all:\n\ttrue\n")
+    (out / "src" / "app" / "main.py").write_text("print('mine')\n")
+    assert generate(work, "out").returncode == 0
+    before = files(out)
+
+    done = generate(work, "out", "--layout", "flat")
+    assert done.returncode == 0, done.stderr
+    flat = fresh(work, "flat")
+    after = files(out)
+    # Only what the flat generation writes changed; the packaged SDK, the Makefile and src/app are as they were.
+    assert {name: data for name, data in after.items() if name not in flat} == {
+        name: data for name, data in before.items() if name not in flat}
+    assert {name: after[name] for name in flat} == flat
+    assert after["Makefile"] == b"all:\n\ttrue\n" and after["src/app/main.py"] == b"print('mine')\n"
+    assert "pyproject.toml" in after and "src/tiny/client.py" in after
+
+
+def test_a_flat_generation_over_an_earlier_one_removes_what_that_one_wrote_and_nothing_else(work):
+    assert generate(work, "out", "--layout", "flat").returncode == 0
+    out = work / "out"
+    # Python's caches after an import, and the user's files: a module, notes, a package of their own.
+    (out / "items" / "__pycache__").mkdir()
+    (out / "items" / "__pycache__" / "client.cpython-311.pyc").write_bytes(b"\0")
+    (out / "core" / "__pycache__").mkdir()
+    (out / "core" / "__pycache__" / "http_client.cpython-311.pyc").write_bytes(b"\0")
+    (out / "helpers.py").write_text("mine = 1\n")
+    (out / "NOTES.md").write_text("mine\n")
+    (out / "mine").mkdir()
+    (out / "mine" / "__init__.py").write_text("")
+    (out / "mine" / "tool.py").write_text("mine = 1\n")
+    mine = {name: data for name, data in files(out).items() if "mine" in name or name in ("helpers.py", "NOTES.md")}
+    (work / "renamed.yaml").write_text(TINY % "things")
+
+    done = generate(work, "out", "--layout", "flat", spec="renamed.yaml")
+    assert done.returncode == 0, done.stderr
+    expected = generate(work, "expected", "--layout", "flat", spec="renamed.yaml")
+    assert expected.returncode == 0, expected.stderr
+    # The old sub-client and the caches went with the modules they were beside; the user's files stayed.
+    assert files(out) == {**files(work / "expected"), **mine}
+
+
+def test_a_flat_generation_refuses_the_home_directory_and_directories_above_the_working_directory(work):
+    home = work / "home"
+    project = home / "project"
+    project.mkdir(parents=True)
+    # A home directory that once received a flat SDK, with the user's documents beside it.
+    assert generate(work, "home", "--layout", "flat").returncode == 0
+    (home / "Documents").mkdir()
+    (home / "Documents" / "letter.txt").write_text("Dear ...\n")
+    (home / "notes.md").write_text("mine\n")
+    before = tree(work)
+    env = {**ENV, "HOME": str(home)}
+    spec = work / "api.yaml"
+    for output, what in [("..", "the home directory"), (str(home), "the home directory"),
+                         (str(work), "a directory above the working directory")]:
+        done = generate(project, output, "--layout", "flat", spec=spec, env=env)
+        assert (done.returncode, done.stderr) == (1, f"tolvane: could not write {output}" + FLAT_REFUSED % what)
+        assert tree(work) == before
+    # The working directory itself and a directory of its own are fine.
+    assert generate(project, "sdk", "--layout", "flat", spec=spec, env=env).returncode == 0
+
+
+def test_a_flat_generation_refuses_the_root_directory(work):
+    # As root, the run drops to an unprivileged user first, so that a fault here could not write into "/".
+    prefix = []
+    scratch = work
+    if os.geteuid() == 0:
+        if shutil.which("setpriv") is None:
+            pytest.skip("running as root without setpriv to drop to an unprivileged user")
+        prefix = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"]
+        scratch = pathlib.Path(tempfile.mkdtemp())
+        scratch.chmod(0o755)
+        shutil.copy(work / "api.yaml", scratch / "api.yaml")
+    try:
+        done = generate(scratch, "/", "--layout", "flat", prefix=prefix)
+    finally:
+        if scratch != work:
+            shutil.rmtree(scratch)
+    assert (done.returncode, done.stderr) == (1, "tolvane: could not write /" + FLAT_REFUSED % "the root directory")
+
+
+def test_two_generators_sharing_an_output_directory_are_refused_before_either_writes(work):
+    (work / "sdk").mkdir()
+    (work / "sdk" / "Makefile").write_text("all:\n")
+    (work / "tolvane.yml").write_text(
+        "spec: api.yaml\ngenerators:\n  lib: {output: sdk}\n  flat: {output: ./sdk/, layout: flat}\n")
+    before = tree(work)
+    done = run(work, "generate")
+    assert (done.returncode, done.stderr) == (
+        1, 'tolvane: could not write ./sdk/: generators "lib" and "flat" both write into this directory; give each '
+           "its own output\n")
+    assert tree(work) == before
+
+
+def test_a_name_too_long_for_the_file_system_leaves_the_previous_sdk_as_it_was(work):
+    assert generate(work).returncode == 0
+    before = tree(work / "out")
+    (work / "long.yaml").write_text(TINY % ("x" * 300))
+    done = generate(work, spec="long.yaml")
+    assert done.returncode == 1
+    assert re.fullmatch(r"tolvane: could not write out/src/tiny/x{300}/[a-z_]+\.py: File name too long \(os error 36\)\n",
+                        done.stderr), done.stderr
+    assert tree(work / "out") == before
+
+
+FENCED = """openapi: 3.0.3
+info: {title: Tiny, version: "1"}
+paths:
+  /items:
+    get:
+      tags: [items]
+      operationId: list_items
+      description: |
+        Lists items.
+
+        ```json
+        {"a": 1}
+      parameters:
+        - name: limit
+          in: query
+          schema: {type: integer}
+          description: |
+            How many.
+
+            ```
+            balanced
+            ```
+        - name: page
+          in: query
+          schema: {type: integer}
+          description: |
+            Which page.
+
+            ~~~~
+            ```
+            not closed
+      responses:
+        "200": {description: ok}
+"""
+
+
+def test_an_unbalanced_code_fence_in_a_description_opens_no_fence_in_the_reference(work):
+    (work / "fenced.yaml").write_text(FENCED)
+    assert generate(work, spec="fenced.yaml").returncode == 0
+    reference = (work / "out" / "reference.md").read_text()
+    assert "<dd>\n\nLists items.\n\n\\```json\n{\"a\": 1}\n</dd>\n" in reference
+    # A description whose fences pair up among themselves is kept as written.
+    assert "**limit:** `typing.Optional[int]` \n\nHow many.\n\n```\nbalanced\n```\n    \n" in reference
+    # Once the tildes open nothing, the backticks below them would: neither does.
+    assert "**page:** `typing.Optional[int]` \n\nWhich page.\n\n\\~~~~\n\\```\nnot closed\n    \n" in reference
+    # The fences left are the usage example's and the balanced pair.
+    fences = [line for line in reference.splitlines() if re.match(r" {0,3}(```|~~~)", line)]
+    assert fences == ["```python", "```", "```", "```"]
+
+
+def test_a_number_too_large_for_a_double_is_no_string_in_usage_snippets(work):
+    huge = "1" + "0" * 4999
+    (work / "huge.yaml").write_text(f"""openapi: 3.0.3
+info: {{title: Tiny, version: "1"}}
+paths:
+  /items:
+    post:
+      tags: [items]
+      operationId: create_item
+      requestBody:
+        required: true
+        content:
+          application/json:
+            schema:
+              type: object
+              required: [n, f]
+              properties:
+                n: {{type: integer, example: {huge}}}
+                f: {{type: number, example: 1e999}}
+      responses:
+        "200": {{description: ok}}
+""")
+    assert generate(work, spec="huge.yaml").returncode == 0
+    out = work / "out"
+    call = "client.items.create_item(\n    n=1,\n    f=float(\"inf\"),\n)\n"
+    assert call in (out / "README.md").read_text()
+    assert call in (out / "reference.md").read_text()
+    assert call.replace("\n    ", "\n            ").replace(")\n", "        )\n") in (
+        out / "src" / "tiny" / "items" / "client.py").read_text()
+    for name, data in files(out).items():
+        assert b'".inf"' not in data, name
