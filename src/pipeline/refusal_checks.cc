@@ -16,6 +16,7 @@
 #include "document_refusals/security_refusals.h"
 #include "document_refusals/version_probe.h"
 #include "document_refusals/version_refusal.h"
+#include "emit/type_module_refusals.h"
 #include "name_refusals/enum_member_clash.h"
 #include "name_refusals/operation_name_refusals.h"
 #include "name_refusals/request_property_collision.h"
@@ -107,10 +108,17 @@ base::Status type_names(const RefusalInputs& in) {
   return name_refusals::check_type_name_refusals(*in.document, *in.api, in.spec);
 }
 
+base::Status type_modules(const RefusalInputs& in) {
+  if (std::optional<std::string> finding = emit::check_type_modules(*in.document, *in.api)) {
+    return base::errors::InvalidSpec{in.spec, std::move(*finding)};
+  }
+  return {};
+}
+
 using enum RefusalStage;
 using enum RefusalKind;
 
-constexpr std::array<RefusalCheck, 22> kChecks = {{
+constexpr std::array<RefusalCheck, 23> kChecks = {{
     {"1", VersionProbe, Document, "unsupported-openapi-version", version_probe},
     {"2.1", RawDocument, Document, "path-without-leading-slash", path_leading_slash},
     {"2.2", RawDocument, Document, "undefined-component-reference, unresolved-reference (components)",
@@ -150,6 +158,10 @@ constexpr std::array<RefusalCheck, 22> kChecks = {{
      "object-property-name-collision",
      operation_names},
     {"11", LoweredApi, Name, "type-name-collision, type-name-not-letter-led, generated-file-name-too-long", type_names},
+    {"12", LoweredApi, Plain,
+     "type names with no ASCII letter or digit, two types in one module, type aliases on reference cycles, import "
+     "chains deeper than Python nests",
+     type_modules},
 }};
 
 }  // namespace
