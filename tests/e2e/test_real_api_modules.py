@@ -77,6 +77,18 @@ def _binds_no_name_twice(output: pathlib.Path) -> None:
     assert result.stdout.splitlines()[:1] == ["0"], result.stdout
 
 
+def _ruff_finds_nothing_unexpected(output: pathlib.Path) -> None:
+    """`ruff check` as the generated-SDK checks run it: import blocks laid out as the reference lays them out (I001)
+    are expected."""
+    ruff = pathlib.Path(sys.executable).parent / "ruff"
+    result = subprocess.run(
+        [str(ruff), "check", "--no-cache", "--output-format", "json", "src"],
+        cwd=output, capture_output=True, text=True, timeout=120,
+    )  # fmt: skip
+    findings = [finding for finding in json.loads(result.stdout or "[]") if finding["code"] != "I001"]
+    assert findings == [], result.stdout + result.stderr
+
+
 def _module_lines(output: pathlib.Path, module: str) -> typing.List[str]:
     return (output / "src" / "t" / "types" / module).read_text().splitlines()
 
@@ -192,3 +204,4 @@ def test_generated_sdk_imports_module_by_module(
         assert [line for line in expected if line not in module_lines] == [], "\n".join(module_lines)
     _imports_module_by_module(output)
     _binds_no_name_twice(output)
+    _ruff_finds_nothing_unexpected(output)
