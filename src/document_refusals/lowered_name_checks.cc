@@ -2,6 +2,7 @@
 #include "document_refusals/lowered_name_checks.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <set>
@@ -259,16 +260,24 @@ std::optional<std::string> method_parameter_names(const ir::LoweredApi& api) {
   return std::nullopt;
 }
 
-}  // namespace
+using Check = std::optional<std::string> (*)(const ir::LoweredApi&);
 
-std::optional<std::string> check_lowered_names(const ir::LoweredApi& api) {
-  using Check = std::optional<std::string> (*)(const ir::LoweredApi&);
-  for (const Check check : {idempotency_header_names, header_prefix, environment_names, basic_names,
-                            credential_names, constructor_parameters, subclient_package_names,
-                            method_parameter_names}) {
+std::optional<std::string> first_finding(const ir::LoweredApi& api, std::initializer_list<Check> checks) {
+  for (const Check check : checks) {
     if (std::optional<std::string> finding = check(api)) return finding;
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> check_lowered_names(const ir::LoweredApi& api) {
+  return first_finding(api, {idempotency_header_names, header_prefix, environment_names, basic_names,
+                             credential_names});
+}
+
+std::optional<std::string> check_added_lowered_names(const ir::LoweredApi& api) {
+  return first_finding(api, {constructor_parameters, subclient_package_names, method_parameter_names});
 }
 
 }  // namespace tolvane::document_refusals

@@ -1,6 +1,4 @@
-// The checks without a refusal id on the lowered API: names that would give broken Python in the client
-// (idempotency header names, a header prefix with braces, environment and operation-server names, basic and
-// credential names, and the root client constructor's parameters).
+// The checks without a refusal id on the lowered API: names that would give broken Python in the client.
 #pragma once
 
 #include <optional>
@@ -11,6 +9,12 @@
 namespace tolvane::document_refusals {
 
 // The text of the first finding, or none. The pipeline turns it into an InvalidSpec error with the spec path.
+// These are idempotency header names, a header prefix with braces, environment and operation-server names, and
+// basic and credential names.
 std::optional<std::string> check_lowered_names(const ir::LoweredApi& api);
+
+// The same for the checks of our own, which run after every other refusal check: the root client constructor's
+// parameters, sub-client package names, and method parameters that hide a name the method reads.
+std::optional<std::string> check_added_lowered_names(const ir::LoweredApi& api);
 
 }  // namespace tolvane::document_refusals

@@ -4,6 +4,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include "emit/client_tree.h"
@@ -11,6 +13,7 @@
 #include "emit/package_init_files.h"
 #include "emit/package_paths.h"
 #include "emit/template_environment.h"
+#include "platform/invariant.h"
 #include "pyfmt/format_python_files.h"
 
 namespace tolvane::emit {
@@ -194,6 +197,15 @@ base::Status emit_files(const ir::LoweredApi& api, const SdkWriters& writers, co
   return {};
 }
 
+// A path written twice would lose the first file; the name refusals turn away every document that would.
+void check_paths_distinct(const std::vector<base::GeneratedFile>& files) {
+  std::unordered_set<std::string_view> paths;
+  paths.reserve(files.size());
+  for (const base::GeneratedFile& file : files) {
+    TOLVANE_INVARIANT(paths.insert(file.path).second, "emission writes every path once");
+  }
+}
+
 }  // namespace
 
 base::Result<std::vector<base::GeneratedFile>> emit_sdk(const ir::LoweredApi& api) {
@@ -214,6 +226,7 @@ base::Result<std::vector<base::GeneratedFile>> render_sdk_files(const ir::Lowere
 
   std::vector<base::GeneratedFile> files;
   TOLVANE_TRY(emit_files(api, writers, plan, environment, files));
+  check_paths_distinct(files);
   return files;
 }
 
@@ -222,6 +235,7 @@ base::Status format_sdk_files(const ir::LoweredApi& api, std::vector<base::Gener
   TOLVANE_TRY(pyfmt::format_python_files(api.package_name, files));
   if (api.layout == settings::Layout::Flat) {
     for (base::GeneratedFile& file : files) file.path = flat_path(file.path, api.package_name);
+    check_paths_distinct(files);
   }
   return {};
 }

@@ -46,6 +46,13 @@ class TypeReferenceGraph {
   bool cyclic(NodeId node) const { return cyclic_[node]; }
   // The keys of the node's component, in no particular order.
   const std::vector<NodeId>& component_members(NodeId node) const;
+  // The components by number: a component's successors (the other components its members refer to) all have
+  // smaller numbers.
+  std::size_t component_count() const { return members_of_component_.size(); }
+  const std::vector<NodeId>& members_of_component(std::size_t number) const { return members_of_component_[number]; }
+  const std::vector<std::size_t>& successors_of_component(std::size_t number) const {
+    return successors_of_component_[number];
+  }
 
   bool is_model(NodeId node) const { return is_model_[node]; }
   bool is_alias(NodeId node) const { return is_alias_[node]; }

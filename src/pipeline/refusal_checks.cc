@@ -16,6 +16,7 @@
 #include "document_refusals/security_refusals.h"
 #include "document_refusals/version_probe.h"
 #include "document_refusals/version_refusal.h"
+#include "emit/type_module_refusals.h"
 #include "name_refusals/enum_member_clash.h"
 #include "name_refusals/operation_name_refusals.h"
 #include "name_refusals/python_name_clashes.h"
@@ -112,10 +113,24 @@ base::Status python_name_clashes(const RefusalInputs& in) {
   return name_refusals::check_python_name_clashes(*in.api, in.spec);
 }
 
+base::Status added_lowered_names(const RefusalInputs& in) {
+  if (std::optional<std::string> finding = document_refusals::check_added_lowered_names(*in.api)) {
+    return base::errors::InvalidSpec{in.spec, std::move(*finding)};
+  }
+  return {};
+}
+
+base::Status type_modules(const RefusalInputs& in) {
+  if (std::optional<std::string> finding = emit::check_type_modules(*in.document, *in.api)) {
+    return base::errors::InvalidSpec{in.spec, std::move(*finding)};
+  }
+  return {};
+}
+
 using enum RefusalStage;
 using enum RefusalKind;
 
-constexpr std::array<RefusalCheck, 23> kChecks = {{
+constexpr std::array<RefusalCheck, 25> kChecks = {{
     {"1", VersionProbe, Document, "unsupported-openapi-version", version_probe},
     {"2.1", RawDocument, Document, "path-without-leading-slash", path_leading_slash},
     {"2.2", RawDocument, Document, "undefined-component-reference, unresolved-reference (components)",
@@ -146,7 +161,7 @@ constexpr std::array<RefusalCheck, 23> kChecks = {{
     {"6.3", LoadedDocument, Document, "service-auth-undefined, endpoint-auth-undefined", security_refusals},
     {"8", LoweredApi, Plain,
      "idempotency header names, the API key prefix, environment and server names, basic auth names, credential "
-     "names, the root client constructor's parameters",
+     "names",
      lowered_names},
     {"9", LoweredApi, Document, "generator-lint-failure, example-type-mismatch", lowered_api_refusals},
     {"10", LoweredApi, Name,
@@ -155,11 +170,19 @@ constexpr std::array<RefusalCheck, 23> kChecks = {{
      "object-property-name-collision",
      operation_names},
     {"11", LoweredApi, Name, "type-name-collision, type-name-not-letter-led, generated-file-name-too-long", type_names},
-    // Last, so that every document the checks above refuse keeps its refusal.
+    // After the checks above, so that every document they refuse keeps its refusal.
     {"12", LoweredApi, Name,
      "sdk-method-collision, request-property-camelcase-collision, object-property-name-collision (a Python name "
      "bound twice in one client, method or class)",
      python_name_clashes},
+    {"13", LoweredApi, Added,
+     "the root client constructor's parameters, sub-client package names, method parameters that hide a name the "
+     "method reads",
+     added_lowered_names},
+    {"14", LoweredApi, Added,
+     "type names with no ASCII letter or digit, two types in one module, type aliases on reference cycles, import "
+     "chains deeper than Python nests",
+     type_modules},
 }};
 
 }  // namespace
@@ -179,11 +202,11 @@ std::size_t missing_refusal_checks(RefusalStage stage) {
 }
 
 base::Status run_refusal_checks(RefusalStage stage, const RefusalInputs& inputs) {
-  // A refusal of our own (for an SDK that would not work) applies only where no refusal with an id does: those
-  // keep their text whatever else the document holds, so the checks without an id run last.
+  // A refusal of our own (for an SDK that would not work) applies only where no other check refuses, so those
+  // run last.
   for (const bool own : {false, true}) {
     for (const RefusalCheck& check : kChecks) {
-      if (check.stage != stage || check.run == nullptr || (check.kind == RefusalKind::Plain) != own) continue;
+      if (check.stage != stage || check.run == nullptr || (check.kind == RefusalKind::Added) != own) continue;
       base::Status status = check.run(inputs);
       if (check.kind == RefusalKind::Name) {
         status = document_refusals::finish_name_refusal(std::move(status), inputs.vorn_strict);

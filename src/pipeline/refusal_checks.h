@@ -37,12 +37,14 @@ enum class RefusalKind {
   Document,  // its message carries the document refusal's strict suffix already
   Name,      // passed through finish_name_refusal
   Plain,     // a check without an id; vorn-strict changes nothing
+  Added,     // a check of our own for an SDK that would not work, without an id: it runs after every other check
+             // of its stage, so that a document those refuse keeps their refusal
 };
 
 using RefusalCheckFunction = base::Status (*)(const RefusalInputs&);
 
 struct RefusalCheck {
-  std::string_view position;  // the step of the pipeline's refusal order, "1" to "12"
+  std::string_view position;  // the step of the pipeline's refusal order, "1" to "14"
   RefusalStage stage;
   RefusalKind kind;
   std::string_view refuses;  // the ids it may give, or what it checks when it has no id

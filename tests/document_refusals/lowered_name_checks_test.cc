@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -147,7 +148,10 @@ TEST(LoweredNameChecks, FindingsInTheirOrder) {
   for (const Case& c : cases) {
     ir::LoweredApi api;
     c.change(api);
-    EXPECT_EQ(check_lowered_names(api).value_or(""), c.finding) << c.name;
+    // The checks of our own run after the others, as the pipeline runs them.
+    std::optional<std::string> finding = check_lowered_names(api);
+    if (!finding) finding = check_added_lowered_names(api);
+    EXPECT_EQ(finding.value_or(""), c.finding) << c.name;
   }
 }
 

@@ -373,6 +373,14 @@ TEST(EmitSdk, FirstWriterErrorEndsEmissionBeforeFormatting) {
   EXPECT_EQ(base::error_message(files.error()), "template rendering failed for pets: boom");
 }
 
+// Two types of one package in one module would lose the first file; the pipeline refuses such a document, so
+// emission meeting one is a broken assumption.
+TEST(EmitSdkDeathTest, WritesEveryPathOnce) {
+  ir::LoweredApi api = sample_api(settings::Layout::Packaged);
+  api.type_definitions.push_back(model("PetAgain", "pet"));
+  EXPECT_DEATH((void)render_sdk_files(api, stub_writers()), "emission writes every path once");
+}
+
 TEST(EmitSdk, FormatterFailuresNameTheFirstPythonModule) {
   RuffScratch scratch;
   RuffScratch::set_path(scratch.tools().string());

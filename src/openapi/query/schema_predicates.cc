@@ -65,8 +65,9 @@ std::optional<std::string_view> first_non_null_type(const Schema& schema) {
 }
 
 std::string schema_ref_type_name(std::string_view reference) {
-  const std::optional<std::vector<std::string_view>> segments =
-      segments_after_prefix(reference, kComponentSchemasPrefix);
+  // Decoded, so that `#/components/schemas/a~1b` names the type that the component `a/b` declares.
+  const std::optional<std::vector<std::string>> segments =
+      decoded_segments_after_prefix(reference, kComponentSchemasPrefix);
   if (!segments) return naming::pascal_case(last_segment(reference));
   std::string name = naming::pascal_case(segments->front());
   for (std::size_t i = 1; i < segments->size();) {

@@ -25,6 +25,13 @@ TEST(SchemaRefTypeName, SegmentsAndOtherReferences) {
   EXPECT_EQ(schema_ref_type_name("#/x/"), "");
 }
 
+// The segments are decoded, so a reference names the type its component's key gives.
+TEST(SchemaRefTypeName, DecodesEscapedSegments) {
+  EXPECT_EQ(schema_ref_type_name("#/components/schemas/a~1b"), "AB");
+  EXPECT_EQ(schema_ref_type_name("#/components/schemas/a~0b/properties/c~1d"), "ABCD");
+  EXPECT_EQ(schema_ref_type_name("#/components/schemas/a~01"), "A1");
+}
+
 TEST(IsJsonMediaType, Table) {
   for (const char* json : {"application/json; charset=utf-8", " application/json ", "application/problem+json",
                            "application/x-ndjson", "text/ndjson", "application/vnd.api.json"}) {

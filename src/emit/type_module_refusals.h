@@ -1,0 +1,22 @@
+// The type modules an SDK cannot have: a type with no Python name, two types written to one module, and imports
+// that Python cannot complete (an alias on a reference cycle, a chain of imports deeper than Python nests).
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "ir/api/lowered_api.h"
+#include "openapi/model/open_api.h"
+
+namespace tolvane::emit {
+
+// The longest chain of type modules importing one another that is accepted: Python nests an import in about
+// six frames of its default recursion limit of 1,000, and the caller and pydantic need room too.
+inline constexpr std::size_t kDeepestImportChain = 100;
+
+// The first finding as one line naming the schema, what goes wrong and the fix, or none. The document gives the
+// component keys that messages name.
+std::optional<std::string> check_type_modules(const openapi::OpenApi& document, const ir::LoweredApi& api);
+
+}  // namespace tolvane::emit

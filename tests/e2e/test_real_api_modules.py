@@ -1,0 +1,207 @@
+"""Type modules of shapes found in real API descriptions: schema keys that give one module path or none, keys with a
+`/`, type aliases on reference cycles, and reference chains deeper than Python nests imports. Each document either
+gives an SDK whose modules import one by one and that binds no name twice, or is refused with one line that names
+the schema, what goes wrong and the fix."""
+
+import json
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+import typing
+
+import pytest
+
+from . import generated_sdk
+
+NAMES_BOUND_TWICE = generated_sdk.ROOT.parent / "shared" / "tools" / "names_bound_twice.py"
+Schema = typing.Dict[str, typing.Any]
+
+
+def _ref(name: str) -> Schema:
+    return {"$ref": "#/components/schemas/" + name.replace("~", "~0").replace("/", "~1")}
+
+
+def _document(schemas: typing.Dict[str, Schema], response: str) -> Schema:
+    ok = {"description": "ok", "content": {"application/json": {"schema": _ref(response)}}}
+    return {
+        "openapi": "3.0.3",
+        "info": {"title": "t", "version": "1"},
+        "paths": {"/x": {"get": {"operationId": "getX", "responses": {"200": ok}}}},
+        "components": {"schemas": schemas},
+    }
+
+
+def _object(**properties: Schema) -> Schema:
+    return {"type": "object", "properties": properties}
+
+
+def _generate(tmp_path: pathlib.Path, document: Schema) -> subprocess.CompletedProcess:
+    (tmp_path / "api.json").write_text(json.dumps(document, ensure_ascii=False))
+    shutil.rmtree(tmp_path / "out", ignore_errors=True)
+    environment = {**os.environ, "PATH": f"{pathlib.Path(sys.executable).parent}{os.pathsep}{os.environ['PATH']}"}
+    return subprocess.run(
+        [str(generated_sdk.tolvane_binary()), "--no-config", "generate", "--spec", "api.json", "--output", "out"],
+        cwd=tmp_path, capture_output=True, text=True, env=environment, timeout=120,
+    )  # fmt: skip
+
+
+def _imports_module_by_module(output: pathlib.Path) -> None:
+    """Every module of the package imported from src/: a few type modules each first in a fresh interpreter (an
+    import cycle shows only when one of its modules is the first to load), then all of them in one."""
+    package = generated_sdk.package_of(output)
+    root = output / "src" / package
+    # version.py reads the installed distribution's metadata, which a tree imported from src/ does not have.
+    modules = sorted(
+        ".".join((package, *path.relative_to(root).with_suffix("").parts)).removesuffix(".__init__")
+        for path in root.rglob("*.py")
+        if path.name != "version.py"
+    )
+    firsts = [module for module in modules if ".types." in module][:6] + [modules]
+    for first in firsts:
+        names = first if isinstance(first, list) else [first]
+        script = f"import importlib, sys\nsys.path.insert(0, {str(output / 'src')!r})\n" + "".join(
+            f"importlib.import_module({name!r})\n" for name in names
+        )
+        result = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=120)
+        assert result.returncode == 0, f"{names[0]}: {result.stderr[-2000:]}"
+
+
+def _binds_no_name_twice(output: pathlib.Path) -> None:
+    if not NAMES_BOUND_TWICE.is_file():
+        pytest.skip(f"{NAMES_BOUND_TWICE} is not there")
+    result = subprocess.run(
+        [sys.executable, str(NAMES_BOUND_TWICE), str(output)], capture_output=True, text=True, timeout=120
+    )
+    assert result.stdout.splitlines()[:1] == ["0"], result.stdout
+
+
+def _ruff_finds_nothing_unexpected(output: pathlib.Path) -> None:
+    """`ruff check` as the generated-SDK checks run it: import blocks laid out as the reference lays them out (I001)
+    are expected."""
+    ruff = pathlib.Path(sys.executable).parent / "ruff"
+    result = subprocess.run(
+        [str(ruff), "check", "--no-cache", "--output-format", "json", "src"],
+        cwd=output, capture_output=True, text=True, timeout=120,
+    )  # fmt: skip
+    findings = [finding for finding in json.loads(result.stdout or "[]") if finding["code"] != "I001"]
+    assert findings == [], result.stdout + result.stderr
+
+
+def _module_lines(output: pathlib.Path, module: str) -> typing.List[str]:
+    return (output / "src" / "t" / "types" / module).read_text().splitlines()
+
+
+def _chain(length: int, link: typing.Callable[[str], Schema]) -> typing.Dict[str, Schema]:
+    schemas = {f"S{i}": link(f"S{i + 1}") for i in range(length)}
+    schemas[f"S{length}"] = _object(v={"type": "string"})
+    return schemas
+
+
+ALIAS_AGAIN = "is a type alias that refers back to itself"
+ALIAS_FIX = (
+    "so its module cannot be imported; make a schema on the cycle an object schema with properties, or refer to what "
+    "the alias names directly"
+)
+REFUSED = {
+    "two keys, one module": (
+        {"Holder": _object(u=_ref("Über"), b=_ref("ber")), "Über": _object(umlaut={"type": "string"}),
+         "ber": _object(plain={"type": "integer"})},
+        'component schema "Über" and component schema "ber" give the types _ber and Ber one module, types/ber.py; '
+        "give one of them an `x-tolvane-type-name`"),
+    "a Greek key": (
+        {"Holder": _object(x=_ref("Σ")), "Σ": _object(v={"type": "string"})},
+        'component schema "Σ" has no ASCII letter or digit to form a type name; give it an `x-tolvane-type-name` '
+        "of ASCII letters and digits"),
+    "a Japanese key": (
+        {"Holder": _object(x=_ref("日本")), "日本": _object(v={"type": "string"})},
+        'component schema "日本" has no ASCII letter or digit to form a type name; give it an `x-tolvane-type-name` '
+        "of ASCII letters and digits"),
+    "a key of dots": (
+        {"Holder": _object(x=_ref("..")), "..": _object(v={"type": "string"})},
+        'component schema ".." has no ASCII letter or digit to form a type name; give it an `x-tolvane-type-name` '
+        "of ASCII letters and digits"),
+    "a list of itself": (
+        {"S0": {"type": "array", "items": _ref("S0")}},
+        f'component schema "S0" {ALIAS_AGAIN} (S0 → S0), {ALIAS_FIX}'),
+    "a map of itself": (
+        {"S0": {"type": "object", "additionalProperties": _ref("S0")}},
+        f'component schema "S0" {ALIAS_AGAIN} (S0 → S0), {ALIAS_FIX}'),
+    "anyOf itself": (
+        {"S0": {"anyOf": [_ref("S0")]}},
+        f'component schema "S0" {ALIAS_AGAIN} (S0 → S0), {ALIAS_FIX}'),
+    "a reference to itself": (
+        {"S0": _ref("S0")},
+        f'component schema "S0" {ALIAS_AGAIN} (S0 → S0), {ALIAS_FIX}'),
+    "two lists of each other": (
+        {"S0": {"type": "array", "items": _ref("B")}, "B": {"type": "array", "items": _ref("S0")}},
+        f'component schema "S0" {ALIAS_AGAIN} (S0 → B → S0), {ALIAS_FIX}'),
+    "a one-variant union whose variant refers back": (
+        {"U": {"oneOf": [_ref("V")], "discriminator": {"propertyName": "kind"}},
+         "V": {"type": "object", "required": ["kind"],
+               "properties": {"kind": {"type": "string"}, "back": _ref("U")}}},
+        f'component schema "U" {ALIAS_AGAIN} (U → V → U), {ALIAS_FIX}'),
+    "a list alias on a cycle through a model": (
+        {"Children": {"type": "array", "items": _ref("Node")}, "Node": _object(children=_ref("Children"))},
+        f'component schema "Children" {ALIAS_AGAIN} (Children → Node → Children), {ALIAS_FIX}'),
+    "a 1,000-deep allOf chain": (
+        _chain(1000, lambda next_name: {"allOf": [_ref(next_name)]}),
+        'component schema "S0" starts a chain of 1001 type modules that import one another (S0 → … → S1000), '
+        "deeper than Python nests imports (100 at most); shorten the chain of references"),
+    "a 10,000-deep property chain": (
+        _chain(10000, lambda next_name: _object(next=_ref(next_name))),
+        'component schema "S0" starts a chain of 10001 type modules that import one another (S0 → … → S10000), '
+        "deeper than Python nests imports (100 at most); shorten the chain of references"),
+}  # fmt: skip
+
+
+@pytest.mark.parametrize("schemas, message", REFUSED.values(), ids=REFUSED.keys())
+def test_refused_with_the_schema_and_the_fix(tmp_path: pathlib.Path, schemas: Schema, message: str) -> None:
+    result = _generate(tmp_path, _document(schemas, next(iter(schemas))))
+    assert (result.returncode, result.stdout) == (1, "")
+    assert result.stderr == f"tolvane: invalid OpenAPI document api.json: {message}\n"
+    assert not (tmp_path / "out").exists()
+
+
+GENERATED = {
+    "a key with a slash, referred to with ~1": (
+        {"Holder": _object(x=_ref("a/b")), "a/b": _object(v={"type": "string"})},
+        {"holder.py": ["from .ab import AB", "    x: typing.Optional[AB] = None"], "ab.py": ["class AB(UniversalBaseModel):"]}),
+    "two keys of one module, one renamed": (
+        {"Holder": _object(u=_ref("Über"), b=_ref("ber")),
+         "Über": {**_object(umlaut={"type": "string"}), "x-tolvane-type-name": "Umlaut"},
+         "ber": _object(plain={"type": "integer"})},
+        {"holder.py": ["from .ber import Ber", "from .umlaut import Umlaut", "    u: typing.Optional[Umlaut] = None",
+                       "    b: typing.Optional[Ber] = None"],
+         "umlaut.py": ["class Umlaut(UniversalBaseModel):", "    umlaut: typing.Optional[str] = None"],
+         "ber.py": ["class Ber(UniversalBaseModel):", "    plain: typing.Optional[int] = None"]}),
+    "a Greek key, renamed": (
+        {"Holder": _object(x=_ref("Σ")), "Σ": {**_object(v={"type": "string"}), "x-tolvane-type-name": "Sigma"}},
+        {"holder.py": ["from .sigma import Sigma", "    x: typing.Optional[Sigma] = None"],
+         "sigma.py": ["class Sigma(UniversalBaseModel):"]}),
+    "a union alias on a cycle through a model": (
+        {"Node": _object(next=_ref("Choice")), "Choice": {"anyOf": [_ref("Node"), {"type": "string"}]}},
+        {"choice.py": ["if typing.TYPE_CHECKING:", "    from .node import Node", 'Choice = typing.Union["Node", str]'],
+         "node.py": ['    next: typing.Optional["Choice"] = None', "from .choice import Choice",
+                     "update_forward_refs(Node, Choice=Choice)"]}),
+    "a 100-deep property chain": (
+        _chain(99, lambda next_name: _object(next=_ref(next_name))),
+        {"s0.py": ["from .s1 import S1", "    next: typing.Optional[S1] = None"],
+         "s98.py": ["from .s99 import S99", "    next: typing.Optional[S99] = None"]}),
+}  # fmt: skip
+
+
+@pytest.mark.parametrize("schemas, lines", GENERATED.values(), ids=GENERATED.keys())
+def test_generated_sdk_imports_module_by_module(
+    tmp_path: pathlib.Path, schemas: Schema, lines: typing.Dict[str, typing.List[str]]
+) -> None:
+    result = _generate(tmp_path, _document(schemas, next(iter(schemas))))
+    assert result.returncode == 0, result.stderr
+    output = tmp_path / "out"
+    for module, expected in lines.items():
+        module_lines = _module_lines(output, module)
+        assert [line for line in expected if line not in module_lines] == [], "\n".join(module_lines)
+    _imports_module_by_module(output)
+    _binds_no_name_twice(output)
+    _ruff_finds_nothing_unexpected(output)
