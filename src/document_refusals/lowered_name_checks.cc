@@ -339,6 +339,14 @@ std::optional<std::string> sdk_class_names(const ir::LoweredApi& api) {
   std::set<std::string> root_types;
   for (const ir::TypeDefinition& definition : api.type_definitions) root_types.insert(ir::type_name_of(definition));
   if (std::optional<std::string> clash = type_clash(root_types, exported)) return clash;
+  // The package exports its top-level sub-client packages by their names too.
+  for (const std::string& path : api.subclient_paths) {
+    const std::string_view top = std::string_view(path).substr(0, path.find('/'));
+    if (const auto found = exported.find(top); found != exported.end()) {
+      return "the sub-client `" + std::string(top) + "` has the name of " + found->second.description +
+             ", and one would hide the other; set `client-class-name` to another name";
+    }
+  }
 
   std::map<std::string, std::set<std::string>, std::less<>> imported_types;  // per client module's group path
   for (const ir::Endpoint& endpoint : api.endpoints) {

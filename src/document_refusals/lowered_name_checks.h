@@ -1,6 +1,7 @@
 // The checks without a refusal id on the lowered API: names that would give broken Python in the client
 // (idempotency header names, a header prefix with braces, environment and operation-server names, basic and
-// credential names, and the root client constructor's parameters).
+// credential names, the root client constructor's parameters, sub-client packages, method parameters, and schema
+// types named like a class of the SDK).
 #pragma once
 
 #include <optional>
