@@ -336,6 +336,15 @@ std::optional<std::string> sdk_class_names(const ir::LoweredApi& api) {
       {"DefaultAsyncHttpxClient", {"the SDK's default httpx client"}},
   };
   if (api.environments) exported.emplace(api.environments->class_name, SdkName{"the SDK's environment class", true});
+  // A model's own module imports the base class of every model under its name.
+  const auto named_like_base = [](const ir::TypeDefinition& definition) {
+    return std::holds_alternative<ir::Model>(definition) && ir::type_name_of(definition) == "UniversalBaseModel";
+  };
+  if (std::ranges::any_of(api.type_definitions, named_like_base) ||
+      std::ranges::any_of(api.namespaced_types,
+                          [&](const ir::NamespacedType& type) { return named_like_base(type.definition); })) {
+    return type_clash({"UniversalBaseModel"}, {{"UniversalBaseModel", {"the base class of the SDK's models"}}});
+  }
   std::set<std::string> root_types;
   for (const ir::TypeDefinition& definition : api.type_definitions) root_types.insert(ir::type_name_of(definition));
   if (std::optional<std::string> clash = type_clash(root_types, exported)) return clash;

@@ -224,6 +224,11 @@ REFUSED: typing.Dict[str, typing.Tuple[str, typing.Tuple[str, ...], str]] = {
         (),
         _schema_clash("AsyncClientWrapper", "the SDK's asynchronous client wrapper", False),
     ),
+    "schema named like the models' base class": (
+        _document(tagged_schema="UniversalBaseModel"),
+        (),
+        _schema_clash("UniversalBaseModel", "the base class of the SDK's models", False),
+    ),
     "client class name typing": (
         _document(),
         ("--client-class-name", "typing"),
