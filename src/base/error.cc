@@ -70,6 +70,17 @@ Description describe(const errors::ClientClassNameNotIdentifier& e) {
           {quoted_form(e.name), e.suggestion},
           {{"name", quoted_form(e.name)}, {"suggestion", quoted_form(e.suggestion)}}};
 }
+Description describe(const errors::GeneratedNameTaken& e) {
+  std::string words = e.setting;  // "package-name" is named "package name" in the text
+  for (char& c : words) c = c == '-' ? ' ' : c;
+  return {"GeneratedNameTaken",
+          "invalid {} {}: {}; set `{}` (or pass `--{}`) to another name, like `{}`",
+          {std::move(words), quoted_form(e.name), e.reason, e.setting, e.setting, e.suggestion},
+          {{"setting", quoted_form(e.setting)},
+           {"name", quoted_form(e.name)},
+           {"reason", quoted_form(e.reason)},
+           {"suggestion", quoted_form(e.suggestion)}}};
+}
 Description describe(const errors::WriteOutput& e) {
   return {"WriteOutput", "could not write {}: {}", {display_path(e.path), e.source.display()},
           {{"path", debug_path(e.path)}, {"source", e.source.debug()}}};

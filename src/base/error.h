@@ -64,6 +64,15 @@ struct ClientClassNameNotIdentifier {
   std::string suggestion;
   bool operator==(const ClientClassNameNotIdentifier&) const = default;
 };
+// A package, project or client class name that the SDK cannot take, because a name the installed SDK or its
+// generated code uses already has it; `setting` is the key that sets the name, `reason` says whose name it is.
+struct GeneratedNameTaken {
+  std::string setting;
+  std::string name;
+  std::string reason;
+  std::string suggestion;
+  bool operator==(const GeneratedNameTaken&) const = default;
+};
 // Clearing or writing the output tree failed.
 struct WriteOutput {
   std::filesystem::path path;
@@ -144,6 +153,7 @@ class Error {
   using Variant = std::variant<errors::ReadSpec, errors::UnknownSpecFormat, errors::ParseSpec, errors::RemoteRef,
                                errors::InvalidSpec, errors::InvalidPackageName,
                                errors::PackageNameNotIdentifier, errors::ClientClassNameNotIdentifier,
+                               errors::GeneratedNameTaken,
                                errors::WriteOutput, errors::Render,
                                errors::Format, errors::ReadConfig, errors::ConfigNotFound, errors::ParseConfig,
                                errors::InvalidEnvOverride, errors::UnknownGenerator, errors::MissingSpec,

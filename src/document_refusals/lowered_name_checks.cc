@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "document_refusals/refusal_helpers.h"
+#include "ir/api/type_ref_names.h"
 #include "naming/ascii.h"
+#include "naming/words.h"
 #include "settings/setting_words.h"
 
 namespace tolvane::document_refusals {
@@ -126,6 +128,16 @@ bool may_share(ParameterSource::Kind earlier, ParameterSource::Kind later) {
   return (earlier == Credential && later == Header) || (earlier == Header && later == Header);
 }
 
+// The names that the client constructors (the root client's and the client wrappers', which take the same
+// parameters) read besides their own parameters. A parameter of one of these names hides it, and constructing a
+// client fails.
+constexpr std::string_view kNamesConstructorsRead[] = {"typing", "httpx", "os", "dt", "super", "self"};
+
+bool constructor_reads(std::string_view name) {
+  return std::find(std::begin(kNamesConstructorsRead), std::end(kNamesConstructorsRead), name) !=
+         std::end(kNamesConstructorsRead);
+}
+
 std::optional<std::string> constructor_parameters(const ir::LoweredApi& api) {
   using enum ParameterSource::Kind;
   std::vector<std::pair<std::string, ParameterSource>> parameters;
@@ -142,6 +154,13 @@ std::optional<std::string> constructor_parameters(const ir::LoweredApi& api) {
   }
   std::map<std::string, const ParameterSource*> taken;
   for (const auto& [name, source] : parameters) {
+    if (constructor_reads(name)) {
+      const std::string fix = source.kind == Credential
+                                  ? "name it otherwise with the scheme's `x-tolvane-*` (or `x-vorn-*`) naming extension"
+                                  : "give it another name";
+      return source.description + " makes the constructor parameter `" + name +
+             "`, which would hide the name `" + name + "` that the client's constructor uses; " + fix;
+    }
     if (source.kind != Credential && is_reserved_client_parameter(name)) {
       if (name.empty()) {
         return source.description + " leaves no Python parameter name for the client constructor; give it a name "
@@ -260,6 +279,123 @@ std::optional<std::string> method_parameter_names(const ir::LoweredApi& api) {
   return std::nullopt;
 }
 
+// The types that the client module of an endpoint's group imports for the endpoint's method.
+void collect_signature_types(const ir::Endpoint& endpoint, std::set<std::string>& names) {
+  std::vector<const ir::TypeRef*> types;
+  for (const ir::PathParameter& parameter : endpoint.path_parameters) types.push_back(&parameter.type_ref);
+  for (const ir::QueryParameter& parameter : endpoint.query_parameters) types.push_back(&parameter.type_ref);
+  for (const ir::HeaderParameter& parameter : endpoint.header_parameters) types.push_back(&parameter.type_ref);
+  for (const auto* type : {&endpoint.body_type, &endpoint.response_type, &endpoint.stream_item_type}) {
+    if (*type) types.push_back(&**type);
+  }
+  if (endpoint.body) {
+    if (const auto* single = std::get_if<ir::SingleBody>(&*endpoint.body)) types.push_back(&single->type_ref);
+    const std::vector<ir::BodyProperty>* properties = nullptr;
+    if (const auto* inline_body = std::get_if<ir::InlineBody>(&*endpoint.body)) properties = &inline_body->properties;
+    if (const auto* form = std::get_if<ir::FormBody>(&*endpoint.body)) properties = &form->properties;
+    if (properties != nullptr) {
+      for (const ir::BodyProperty& property : *properties) types.push_back(&property.type_ref);
+    }
+  }
+  for (const ir::TypeRef* type : types) ir::collect_type_ref_names(*type, names);
+}
+
+// What a generated class name stands for, and whether the client class name setting renames it.
+struct SdkName {
+  std::string description;
+  bool from_client_class = false;
+};
+using SdkNames = std::map<std::string, SdkName, std::less<>>;
+
+std::optional<std::string> type_clash(const std::set<std::string>& types, const SdkNames& names) {
+  for (const std::string& type : types) {
+    const auto found = names.find(type);
+    if (found == names.end()) continue;
+    return "the schema type `" + type + "` has the name of " + found->second.description +
+           ", and one would hide the other; rename the schema with `x-tolvane-type-name`" +
+           (found->second.from_client_class ? ", or the client with the `client-class-name` setting" : "");
+  }
+  return std::nullopt;
+}
+
+// The class names of a sub-client path's client module, as the client writers form them.
+std::string sub_client_words(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return naming::spell_leading_digit(naming::pascal_words(slash == std::string_view::npos ? path
+                                                                                          : path.substr(slash + 1)));
+}
+
+// A type of the SDK must not take a name that a module importing it binds otherwise: the package's __init__.py
+// exports the root types beside the client classes, the environment and the default clients, and a client module
+// imports the types of its methods beside the client wrappers, its raw client and its own classes.
+std::optional<std::string> sdk_class_names(const ir::LoweredApi& api) {
+  const std::string& client = api.client_class_name;
+  SdkNames exported = {
+      {client, {"the SDK's client class", true}},
+      {"Async" + client, {"the SDK's asynchronous client class", true}},
+      {"DefaultAioHttpClient", {"the SDK's default aiohttp client"}},
+      {"DefaultAsyncHttpxClient", {"the SDK's default httpx client"}},
+  };
+  if (api.environments) exported.emplace(api.environments->class_name, SdkName{"the SDK's environment class", true});
+  // A model's own module imports the base class of every model under its name.
+  const auto named_like_base = [](const ir::TypeDefinition& definition) {
+    return std::holds_alternative<ir::Model>(definition) && ir::type_name_of(definition) == "UniversalBaseModel";
+  };
+  if (std::ranges::any_of(api.type_definitions, named_like_base) ||
+      std::ranges::any_of(api.namespaced_types,
+                          [&](const ir::NamespacedType& type) { return named_like_base(type.definition); })) {
+    return type_clash({"UniversalBaseModel"}, {{"UniversalBaseModel", {"the base class of the SDK's models"}}});
+  }
+  std::set<std::string> root_types;
+  for (const ir::TypeDefinition& definition : api.type_definitions) root_types.insert(ir::type_name_of(definition));
+  if (std::optional<std::string> clash = type_clash(root_types, exported)) return clash;
+  // The package exports its top-level sub-client packages by their names too.
+  for (const std::string& path : api.subclient_paths) {
+    const std::string_view top = std::string_view(path).substr(0, path.find('/'));
+    if (const auto found = exported.find(top); found != exported.end()) {
+      return "the sub-client `" + std::string(top) + "` has the name of " + found->second.description +
+             ", and one would hide the other; set `client-class-name` to another name";
+    }
+  }
+
+  std::map<std::string, std::set<std::string>, std::less<>> imported_types;  // per client module's group path
+  for (const ir::Endpoint& endpoint : api.endpoints) {
+    collect_signature_types(endpoint, imported_types[endpoint.group_path]);
+  }
+  for (const auto& [path, types] : imported_types) {
+    SdkNames bound = {
+        {"SyncClientWrapper", {"the SDK's client wrapper"}},
+        {"AsyncClientWrapper", {"the SDK's asynchronous client wrapper"}},
+        {"RequestOptions", {"the SDK's request options"}},
+    };
+    if (!path.empty()) {
+      const std::string words = sub_client_words(path);
+      const std::string quoted = "`" + path + "`";
+      bound.emplace(words + "Client", SdkName{"the client class of the sub-client " + quoted});
+      bound.emplace("Async" + words + "Client", SdkName{"the asynchronous client class of the sub-client " + quoted});
+      bound.emplace("Raw" + words + "Client", SdkName{"the raw client class of the sub-client " + quoted});
+      bound.emplace("AsyncRaw" + words + "Client",
+                    SdkName{"the asynchronous raw client class of the sub-client " + quoted});
+    } else {
+      bound.insert(exported.begin(), exported.end());
+      bound.emplace("Raw" + client, SdkName{"the SDK's raw client class", true});
+      bound.emplace("AsyncRaw" + client, SdkName{"the SDK's asynchronous raw client class", true});
+      bound.emplace("LogConfig", SdkName{"the SDK's logging configuration"});
+      bound.emplace("Logger", SdkName{"the SDK's logger"});
+      bound.emplace("ApiError", SdkName{"the SDK's error class"});
+      for (const std::string& child : api.subclient_paths) {
+        if (child.find('/') != std::string::npos) continue;
+        const std::string words = sub_client_words(child);
+        bound.emplace(words + "Client", SdkName{"the client class of the sub-client `" + child + "`"});
+        bound.emplace("Async" + words + "Client",
+                      SdkName{"the asynchronous client class of the sub-client `" + child + "`"});
+      }
+    }
+    if (std::optional<std::string> clash = type_clash(types, bound)) return clash;
+  }
+  return std::nullopt;
+}
+
 using Check = std::optional<std::string> (*)(const ir::LoweredApi&);
 
 std::optional<std::string> first_finding(const ir::LoweredApi& api, std::initializer_list<Check> checks) {
@@ -277,7 +413,8 @@ std::optional<std::string> check_lowered_names(const ir::LoweredApi& api) {
 }
 
 std::optional<std::string> check_added_lowered_names(const ir::LoweredApi& api) {
-  return first_finding(api, {constructor_parameters, subclient_package_names, method_parameter_names});
+  return first_finding(api, {constructor_parameters, subclient_package_names, method_parameter_names,
+                             sdk_class_names});
 }
 
 }  // namespace tolvane::document_refusals

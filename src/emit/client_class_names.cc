@@ -17,7 +17,8 @@ std::string lower_full(std::string_view text) {
 std::string sub_client_class_name(std::string_view path, bool is_async) {
   const std::size_t slash = path.rfind('/');
   const std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  return (is_async ? "Async" : "") + naming::pascal_words(last) + "Client";
+  // A group whose name starts with a digit (its package is "_1click") spells that digit, as type names do.
+  return (is_async ? "Async" : "") + naming::spell_leading_digit(naming::pascal_words(last)) + "Client";
 }
 
 std::string raw_sub_client_class_name(std::string_view path, bool is_async) {

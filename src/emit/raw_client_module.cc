@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "emit/client_class_names.h"
 #include "emit/generated_header.h"
 #include "emit/python/import_aliases.h"
 #include "emit/raw_endpoint_method.h"
 #include "emit/template_environment.h"
-#include "naming/words.h"
 
 namespace tolvane::emit {
 namespace {
@@ -40,9 +40,7 @@ RawClientClassNames raw_client_class_names(std::string_view path, std::string_vi
   if (path.empty()) {
     return {"Raw" + std::string(client_class_name), "AsyncRaw" + std::string(client_class_name)};
   }
-  const std::size_t slash = path.rfind('/');
-  const std::string words = naming::pascal_words(slash == std::string_view::npos ? path : path.substr(slash + 1));
-  return {"Raw" + words + "Client", "AsyncRaw" + words + "Client"};
+  return {raw_sub_client_class_name(path, false), raw_sub_client_class_name(path, true)};
 }
 
 std::string render_raw_client_class(std::string_view class_name, std::string_view wrapper_name,

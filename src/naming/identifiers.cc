@@ -13,9 +13,11 @@ namespace {
 constexpr std::array<std::string_view, 10> kFurtherReservedNames = {
     "all", "int", "map", "set", "bool", "list", "long", "uuid", "float", "complex"};
 
-// Attribute names that a generated pydantic model already has.
-constexpr std::array<std::string_view, 7> kModelMemberNames = {"copy",   "json",     "self",     "kwargs",
-                                                              "schema", "validate", "construct"};
+// Names a model field must not take: attributes that a generated pydantic model already has, then the modules
+// `typing` and `pydantic`, which every model class body reads after its fields, and `model_config`, which it
+// binds itself (a field of that name would be dropped).
+constexpr std::array<std::string_view, 10> kModelMemberNames = {
+    "copy", "json", "self", "kwargs", "schema", "validate", "construct", "typing", "pydantic", "model_config"};
 
 template <std::size_t N>
 bool listed(const std::array<std::string_view, N>& names, std::string_view text) {

@@ -33,7 +33,8 @@ std::string snake_name(std::string_view text);
 std::string parameter_snake_name(std::string_view text);
 
 // Python attribute name of a model field: `snake_identifier`, and "_" after names that pydantic
-// models already use (copy, json, self, kwargs, schema, validate, construct).
+// models already use (copy, json, self, kwargs, schema, validate, construct) and names every model class body
+// reads or binds (typing, pydantic, model_config).
 std::string field_identifier(std::string_view text);
 
 // `ascii_identifier` of `snake_case`, "_" after a Python keyword (other reserved names stay).

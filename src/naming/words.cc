@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "naming/ascii.h"
 #include "naming/identifiers.h"
@@ -159,6 +160,11 @@ std::string pascal_words(std::string_view text) {
   return out;
 }
 
+std::string spell_leading_digit(std::string text) {
+  if (text.empty() || !is_digit(text.front())) return text;
+  return std::string(kDigitWords[static_cast<std::size_t>(text.front() - '0')]) + text.substr(1);
+}
+
 std::string pascal_case(std::string_view text) {
   std::string pascal;
   if (const auto number = number_text_words(text)) {
@@ -167,9 +173,7 @@ std::string pascal_case(std::string_view text) {
     pascal = pascal_words(
         spaces_for_others(text, [](char32_t c) { return c == U'_' || platform::is_alphanumeric(c); }));
   }
-  if (!pascal.empty() && is_digit(pascal.front()))
-    pascal = std::string(kDigitWords[static_cast<std::size_t>(pascal.front() - '0')]) + pascal.substr(1);
-  return ascii_identifier(pascal);
+  return ascii_identifier(spell_leading_digit(std::move(pascal)));
 }
 
 std::string pascal_case_alnum(std::string_view text) {

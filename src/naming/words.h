@@ -26,6 +26,9 @@ std::string capitalize_word(std::string_view word);
 // The capitalised words of `split_words`, concatenated ("XMLName" gives XmlName).
 std::string pascal_words(std::string_view text);
 
+// The text with a leading digit replaced by its word ("1Click" gives OneClick), so that it can name a class.
+std::string spell_leading_digit(std::string text);
+
 // The PascalCase type name of a document name; whole numbers become number words.
 std::string pascal_case(std::string_view text);
 

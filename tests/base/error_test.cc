@@ -44,6 +44,9 @@ TEST(ErrorMessage, EveryVariant) {
        "invalid client class name \"2048GameApi\": a class name must be a Python identifier (ASCII letters, "
        "digits and `_`, not starting with a digit, not a Python keyword); set `client-class-name` (or pass "
        "`--client-class-name`) to a name like `_2048GameApi`"},
+      {errors::GeneratedNameTaken{"package-name", "certifi", "`certifi` is a package the SDK depends on", "certifi_api"},
+       "invalid package name \"certifi\": `certifi` is a package the SDK depends on; set `package-name` (or pass "
+       "`--package-name`) to another name, like `certifi_api`"},
       {errors::WriteOutput{path("out/x.py"), IoError::from_errno(EACCES)},
        "could not write out/x.py: Permission denied (os error 13)"},
       {errors::Render{"src/pkg/client.py", "unknown variable"},

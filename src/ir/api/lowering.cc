@@ -1,6 +1,11 @@
 // API lowering as the generation pipeline calls it: the options of one lowering and the lowered API.
 #include "ir/api/lowering.h"
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "ir/api/body_flattening.h"
@@ -15,6 +20,7 @@
 #include "ir/api/error_body_types.h"
 #include "ir/api/error_union.h"
 #include "ir/api/grouped_types.h"
+#include "ir/api/hidden_name_escapes.h"
 #include "ir/api/lowering_work.h"
 #include "ir/api/scope_enum.h"
 #include "ir/api/shared_discriminant_variants.h"
@@ -24,6 +30,7 @@
 #include "naming/ascii.h"
 #include "naming/identifiers.h"
 #include "naming/name_words.h"
+#include "naming/python_module_names.h"
 #include "naming/python_literal.h"
 #include "naming/words.h"
 #include "platform/utf8.h"
@@ -56,6 +63,42 @@ std::string identifier_suggestion(std::string_view name, std::string_view fallba
   return has_word && is_python_identifier(suggestion) ? suggestion : std::string(fallback);
 }
 
+// Whose name a package name is, when installing the SDK would hide or replace that module; none otherwise.
+std::optional<std::string> module_owner(std::string_view name) {
+  const std::string quoted = "`" + std::string(name) + "`";
+  if (naming::is_sdk_dependency_module(name)) {
+    return quoted + " is a package the SDK depends on, which installing the SDK would replace";
+  }
+  if (naming::is_standard_library_module(name)) {
+    return quoted + " is a module of Python's standard library, which the installed SDK would hide";
+  }
+  return std::nullopt;
+}
+
+// The names that the root client module and the package's __init__.py, which hold the client class, use
+// besides it: imported modules and classes, module-level helpers and the builtins they call. A client class of
+// one of these names hides it.
+constexpr std::string_view kNamesBesideClientClass[] = {
+    "typing",         "httpx",          "os",        "dt",        "OMIT",           "ApiError",
+    "SyncClientWrapper", "AsyncClientWrapper", "LogConfig", "Logger", "RequestOptions", "annotations",
+    "import_module",  "Exception",      "ImportError", "str",     "int",            "float",
+    "bool",           "_get_base_url",  "_make_default_async_client"};
+
+// A distribution name as pip compares it: lower case, with every run of "-", "_" and "." as one "_" (so that
+// it reads as the import name of the same package).
+std::string normalized_distribution(std::string_view name) {
+  std::string out;
+  for (const char c : name) {
+    const bool separator = c == '-' || c == '_' || c == '.';
+    if (!separator) {
+      out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    } else if (out.empty() || out.back() != '_') {
+      out.push_back('_');
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string alnum_snake_name(std::string_view text) {
@@ -84,6 +127,22 @@ base::Result<LoweringOptions> build_lowering_options(const std::filesystem::path
     std::string suggestion = identifier_suggestion(naming::snake_case(package), "my_api");
     return base::errors::PackageNameNotIdentifier{std::move(package), std::move(suggestion)};
   }
+  if (std::optional<std::string> owner = module_owner(package)) {
+    std::string suggestion = package + "_api";
+    return base::errors::GeneratedNameTaken{"package-name", std::move(package), std::move(*owner),
+                                            std::move(suggestion)};
+  }
+  // The distribution of that name would be uninstalled to make room for the SDK's.
+  const std::string& distribution = project_name ? *project_name : package;
+  if (const std::string normalized = normalized_distribution(distribution);
+      naming::is_sdk_dependency_module(normalized)) {
+    const bool given = project_name.has_value();
+    return base::errors::GeneratedNameTaken{
+        given ? "project-name" : "package-name", distribution,
+        "`" + distribution + "` names the distribution of `" + normalized +
+            "`, a package the SDK depends on, which installing the SDK would replace",
+        given ? distribution + "-api" : package + "_api"};
+  }
   LoweringOptions options;
   options.spec = spec;
   options.output = output;
@@ -94,6 +153,13 @@ base::Result<LoweringOptions> build_lowering_options(const std::filesystem::path
   if (std::string class_name = client_class_name_of(options); !is_python_identifier(class_name)) {
     std::string suggestion = identifier_suggestion(class_name, "Client");
     return base::errors::ClientClassNameNotIdentifier{std::move(class_name), std::move(suggestion)};
+  }
+  if (const std::string class_name = client_class_name_of(options);
+      std::ranges::find(kNamesBesideClientClass, class_name) != std::end(kNamesBesideClientClass)) {
+    return base::errors::GeneratedNameTaken{
+        "client-class-name", class_name,
+        "the SDK's client module uses the name `" + class_name + "` itself, which the class would hide",
+        naming::pascal_words(class_name) + "Client"};
   }
   return options;
 }
@@ -158,6 +224,7 @@ LoweredApi lower_document(const openapi::OpenApi& document, const LoweringOption
   api.enum_type = options.enum_type;
   api.layout = options.layout;
   api.extra_fields = options.extra_fields;
+  escape_hiding_names(api);
   return api;
 }
 

@@ -1,0 +1,443 @@
+"""Names from real API descriptions that the generated code itself reads or binds: a tag that starts with a digit,
+model properties and method arguments named like the modules and builtins their class or method reads, client
+constructor parameters, schemas and client class names named like the SDK's own classes, and package names of
+the standard library or of the SDK's dependencies.
+
+Each document or option either gives an SDK that imports module by module from src/, binds no name twice in one
+scope and passes `ruff check`, with every operation, parameter and property kept, or is refused with one exact
+line that names the place and the fix.
+"""
+
+import json
+import os
+import pathlib
+import subprocess
+import sys
+import textwrap
+import typing
+
+import pytest
+
+from . import generated_sdk
+
+NAMES_BOUND_TWICE = pathlib.Path("/work/shared/tools/names_bound_twice.py")
+PREFIX = "tolvane: invalid OpenAPI document api.yaml: "
+
+# The tag of digit-tag.yaml from the shared reproducers: its sub-client class was `1ClickApplicationsClient`.
+DIGIT_TAG = """\
+openapi: 3.0.3
+info: {title: Digits, version: "1"}
+paths:
+  /v2/1-clicks:
+    get:
+      operationId: oneClicks_list
+      tags: [1-Click Applications]
+      responses:
+        "200": {description: ok}
+"""
+
+# Each property hides what its class body reads after it: `dt` before a date-time field, `typing_extensions`
+# before a renamed field, `typing` and `pydantic` before the model configuration, which binds `model_config`.
+MODEL_PROPERTIES = """\
+openapi: 3.0.3
+info: {title: Acme, version: "1"}
+paths:
+  /things:
+    get:
+      operationId: things_get
+      tags: [things]
+      responses:
+        "200":
+          description: ok
+          content: {application/json: {schema: {$ref: '#/components/schemas/Thing'}}}
+components:
+  schemas:
+    Thing:
+      type: object
+      properties:
+        typing: {type: string}
+        pydantic: {type: string}
+        typing_extensions: {type: string}
+        dt: {type: string}
+        created: {type: string, format: date-time}
+        Big-Name: {type: string}
+        model_config: {type: string}
+    Reading:
+      type: object
+      properties:
+        dt: {type: integer}
+        value: {type: number}
+"""
+
+# `dict` hid the builtin that every error response calls; `self` and `request_options` repeated a parameter.
+ARGUMENTS = """\
+openapi: 3.0.3
+info: {title: Acme, version: "1"}
+servers: [{url: "https://api.example"}]
+paths:
+  /things:
+    get:
+      operationId: things_list
+      tags: [things]
+      parameters:
+        - {name: dict, in: query, schema: {type: string}}
+        - {name: self, in: query, schema: {type: string}}
+        - {name: request_options, in: query, schema: {type: string}}
+      responses:
+        "200":
+          description: ok
+          content: {application/json: {schema: {$ref: '#/components/schemas/Thing'}}}
+        "404":
+          description: not found
+          content: {application/json: {schema: {$ref: '#/components/schemas/Thing'}}}
+components:
+  schemas:
+    Thing:
+      type: object
+      properties:
+        name: {type: string}
+"""
+
+# A builtin that a method body reads only for some endpoints: `str` where a header is sent, `type` where
+# server-sent events are read. `tuple`, which only comma-joined lists read, keeps its name here.
+BUILTINS = """\
+openapi: 3.0.3
+info: {title: Acme, version: "1"}
+servers: [{url: "https://api.example"}]
+paths:
+  /h:
+    get:
+      operationId: h_get
+      tags: [h]
+      parameters:
+        - {name: str, in: query, schema: {type: string}}
+        - {name: tuple, in: query, schema: {type: string}}
+        - {name: X-Trace, in: header, schema: {type: string}}
+      responses:
+        "200": {description: ok}
+  /e:
+    get:
+      operationId: e_stream
+      tags: [e]
+      parameters:
+        - {name: type, in: query, schema: {type: string}}
+      responses:
+        "200":
+          description: ok
+          content:
+            text/event-stream:
+              schema: {type: object, properties: {a: {type: string}}}
+"""
+
+
+def _document(extra: str = "", schema: str = "Pet", tagged_schema: str = "Pet", schemes: str = "{}") -> str:
+    """A root operation returning `schema` and a sub-client operation returning `tagged_schema`."""
+    schemas = "".join(
+        f"    {name}: {{type: object, properties: {{name: {{type: string}}}}}}\n"
+        for name in dict.fromkeys(["Pet", schema, tagged_schema])
+    )
+
+    def operation(path: str, operation_id: str, tags: str, returned: str) -> str:
+        return (
+            f"  {path}:\n    get:\n      operationId: {operation_id}\n{tags}      responses:\n"
+            f"        '200': {{description: ok, content: {{application/json: {{schema: {{$ref: "
+            f"'#/components/schemas/{returned}'}}}}}}}}\n"
+        )
+
+    root = operation("/pet", "getPet", "", schema)
+    tagged = operation("/things", "things_list", "      tags: [things]\n", tagged_schema)
+    return (
+        "openapi: 3.0.3\ninfo: {title: Acme, version: '1'}\nservers: [{url: 'https://api.example'}]\n"
+        f"{extra}\npaths:\n{root}{tagged}components:\n  securitySchemes: {schemes}\n  schemas:\n{schemas}"
+    )
+
+
+def _schema_clash(name: str, whose: str, client_named: bool = True) -> str:
+    fix = ", or the client with the `client-class-name` setting" if client_named else ""
+    return (
+        f"{PREFIX}the schema type `{name}` has the name of {whose}, and one would hide the other; rename the schema "
+        f"with `x-tolvane-type-name`{fix}"
+    )
+
+
+def _taken(setting: str, name: str, reason: str, suggestion: str) -> str:
+    words = setting.replace("-", " ")
+    return (
+        f'tolvane: invalid {words} "{name}": {reason}; set `{setting}` (or pass `--{setting}`) to another name, '
+        f"like `{suggestion}`"
+    )
+
+
+def _dependency(name: str) -> str:
+    return _taken("package-name", name, f"`{name}` is a package the SDK depends on, which installing the SDK would "
+                  "replace", f"{name}_api")  # fmt: skip
+
+
+def _client_class(name: str, suggestion: str) -> str:
+    return _taken("client-class-name", name, f"the SDK's client module uses the name `{name}` itself, which the "
+                  "class would hide", suggestion)  # fmt: skip
+
+
+REFUSED: typing.Dict[str, typing.Tuple[str, typing.Tuple[str, ...], str]] = {
+    "global header named httpx": (
+        _document("x-tolvane-global-headers: [{header: X-Httpx, name: httpx}]"),
+        (),
+        f"{PREFIX}the client header `X-Httpx` makes the constructor parameter `httpx`, which would hide the name "
+        "`httpx` that the client's constructor uses; give it another name",
+    ),
+    "bearer credential named super": (
+        _document(
+            "security: [{auth: []}]", schemes="{auth: {type: http, scheme: bearer, x-tolvane-bearer: {name: super}}}"
+        ),
+        (),
+        f"{PREFIX}a security scheme's credential makes the constructor parameter `super`, which would hide the name "
+        "`super` that the client's constructor uses; name it otherwise with the scheme's `x-tolvane-*` (or "
+        "`x-vorn-*`) naming extension",
+    ),
+    "schema named like the client": (
+        _document(schema="AcmeApi"),
+        (),
+        _schema_clash("AcmeApi", "the SDK's client class"),
+    ),
+    "schema named like the async client": (
+        _document(schema="AsyncAcmeApi"),
+        (),
+        _schema_clash("AsyncAcmeApi", "the SDK's asynchronous client class"),
+    ),
+    "schema named like the environment": (
+        _document(schema="AcmeApiEnvironment"),
+        (),
+        _schema_clash("AcmeApiEnvironment", "the SDK's environment class"),
+    ),
+    "schema named like the raw client": (
+        _document(schema="RawAcmeApi"),
+        (),
+        _schema_clash("RawAcmeApi", "the SDK's raw client class"),
+    ),
+    "schema named like the client wrapper": (
+        _document(schema="SyncClientWrapper"),
+        (),
+        _schema_clash("SyncClientWrapper", "the SDK's client wrapper", False),
+    ),
+    "schema named like the async client wrapper in a sub-client": (
+        _document(tagged_schema="AsyncClientWrapper"),
+        (),
+        _schema_clash("AsyncClientWrapper", "the SDK's asynchronous client wrapper", False),
+    ),
+    "schema named like the models' base class": (
+        _document(tagged_schema="UniversalBaseModel"),
+        (),
+        _schema_clash("UniversalBaseModel", "the base class of the SDK's models", False),
+    ),
+    "client class name typing": (
+        _document(),
+        ("--client-class-name", "typing"),
+        _client_class("typing", "TypingClient"),
+    ),
+    "client class name httpx": (_document(), ("--client-class-name", "httpx"), _client_class("httpx", "HttpxClient")),
+    "client class name OMIT": (_document(), ("--client-class-name", "OMIT"), _client_class("OMIT", "OmitClient")),
+    "client class name SyncClientWrapper": (
+        _document(),
+        ("--client-class-name", "SyncClientWrapper"),
+        _client_class("SyncClientWrapper", "SyncClientWrapperClient"),
+    ),
+    "client class name of a sub-client package": (
+        _document(),
+        ("--client-class-name", "things"),
+        f"{PREFIX}the sub-client `things` has the name of the SDK's client class, and one would hide the other; set "
+        "`client-class-name` to another name",
+    ),
+    "title certifi": (_document().replace("title: Acme", "title: Certifi"), (), _dependency("certifi")),
+    "package pydantic": (_document(), ("--package-name", "pydantic"), _dependency("pydantic")),
+    "package httpx": (_document(), ("--package-name", "httpx"), _dependency("httpx")),
+    "package typing_extensions": (
+        _document(),
+        ("--package-name", "typing_extensions"),
+        _dependency("typing_extensions"),
+    ),
+    "package json": (
+        _document(),
+        ("--package-name", "json"),
+        _taken(
+            "package-name",
+            "json",
+            "`json` is a module of Python's standard library, which the installed SDK would hide",
+            "json_api",
+        ),
+    ),  # fmt: skip
+    "project certifi": (
+        _document(),
+        ("--project-name", "certifi"),
+        _taken(
+            "project-name",
+            "certifi",
+            "`certifi` names the distribution of `certifi`, a package the SDK depends "
+            "on, which installing the SDK would replace",
+            "certifi-api",
+        ),
+    ),  # fmt: skip
+}
+
+
+@pytest.mark.parametrize("case", sorted(REFUSED))
+def test_refused_with_the_place_and_the_fix(case: str, tmp_path: pathlib.Path) -> None:
+    document, options, line = REFUSED[case]
+    (tmp_path / "api.yaml").write_text(document)
+    environment = {**os.environ, "PATH": f"{pathlib.Path(sys.executable).parent}{os.pathsep}{os.environ['PATH']}"}
+    result = subprocess.run(
+        [str(generated_sdk.tolvane_binary()), "--no-config", "generate", "--spec", "api.yaml", "--output", "out",
+         *options],
+        cwd=tmp_path, capture_output=True, text=True, env=environment, timeout=120,
+    )  # fmt: skip
+    assert (result.returncode, result.stderr, result.stdout) == (1, line + "\n", "")
+    assert not (tmp_path / "out").exists()
+
+
+# Imports every module of the package from src/, then runs the case's own code with the package imported.
+PROBE = """\
+import importlib, pathlib, sys
+from importlib import metadata
+
+_version = metadata.version
+def _uninstalled_version(name):
+    try:
+        return _version(name)
+    except metadata.PackageNotFoundError:
+        return "0.0.0"
+metadata.version = _uninstalled_version
+
+src = pathlib.Path(sys.argv[1])
+sys.path.insert(0, str(src))
+for path in sorted(src.rglob("*.py")):
+    parts = path.relative_to(src).with_suffix("").parts
+    importlib.import_module(".".join(parts[:-1] if parts[-1] == "__init__" else parts))
+"""
+
+
+def _generated(tmp_path: pathlib.Path, document: str, *options: str) -> pathlib.Path:
+    (tmp_path / "api.yaml").write_text(document)
+    generated_sdk.generate_or_fail(tmp_path / "api.yaml", tmp_path / "out", *options)
+    return tmp_path / "out"
+
+
+def _check_sound(output: pathlib.Path, scenario: str = "") -> str:
+    """The SDK imports module by module, binds no name twice, passes ruff; returns what the scenario printed."""
+    probe = subprocess.run(
+        [sys.executable, "-c", PROBE + textwrap.dedent(scenario), str(output / "src")],
+        capture_output=True, text=True, timeout=120,
+    )  # fmt: skip
+    assert probe.returncode == 0, probe.stderr
+    twice = subprocess.run(
+        [sys.executable, str(NAMES_BOUND_TWICE), str(output)], capture_output=True, text=True, timeout=60
+    )
+    assert twice.stdout.splitlines()[0] == "0", twice.stdout
+    ruff = subprocess.run(
+        [str(pathlib.Path(sys.executable).parent / "ruff"), "check", "--no-cache", "--output-format", "json", "src"],
+        cwd=output, capture_output=True, text=True, timeout=120,
+    )  # fmt: skip
+    unexpected = [
+        f"{finding['filename']}:{finding['location']['row']}: {finding['code']} {finding['message']}"
+        for finding in json.loads(ruff.stdout or "[]")
+        if finding["code"] != "I001"
+    ]
+    assert unexpected == [], "\n".join(unexpected) + ruff.stderr
+    return probe.stdout
+
+
+def test_a_tag_starting_with_a_digit_spells_the_digit_in_its_class_names(tmp_path: pathlib.Path) -> None:
+    output = _generated(tmp_path, DIGIT_TAG)
+    printed = _check_sound(
+        output,
+        """
+        from digits._1click_applications.client import OneClickApplicationsClient, AsyncOneClickApplicationsClient
+        from digits._1click_applications.raw_client import RawOneClickApplicationsClient
+        from digits import DigitsApi
+        print(type(DigitsApi(base_url="https://x")._1click_applications).__name__)
+    """,
+    )
+    assert printed == "OneClickApplicationsClient\n"
+
+
+def test_model_properties_named_like_what_their_class_reads_keep_their_values(tmp_path: pathlib.Path) -> None:
+    output = _generated(tmp_path, MODEL_PROPERTIES)
+    printed = _check_sound(
+        output,
+        """
+        import json
+        from acme.types import Reading, Thing
+        wire = {"typing": "t", "pydantic": "p", "typing_extensions": "e", "dt": "d",
+                "created": "2024-01-02T03:04:05Z", "Big-Name": "b", "model_config": "m"}
+        thing = Thing.parse_obj(wire)
+        print(thing.typing_, thing.pydantic_, thing.typing_extensions_, thing.dt_, thing.big_name, thing.model_config_)
+        print(json.dumps(sorted(thing.dict(by_alias=True))))
+        print(Reading.parse_obj({"dt": 7, "value": 1.5}).dt)
+    """,
+    )
+    assert printed.splitlines() == [
+        "t p e d b m",
+        json.dumps(sorted(["typing", "pydantic", "typing_extensions", "dt", "created", "Big-Name", "model_config"])),
+        "7",
+    ]
+    # A `dt` that no later field reads keeps its name, as before.
+    reading = (output / "src" / "acme" / "types" / "reading.py").read_text()
+    assert "    dt: typing.Optional[int] = None\n" in reading
+
+
+# Answers every request from memory: a 404 with a JSON body for dict=missing, else 200; prints what was sent.
+MOCK_TRANSPORT = """
+    import httpx
+
+    def answer(request):
+        print(request.url.query.decode())
+        if request.url.params.get("dict") == "missing":
+            return httpx.Response(404, json={"name": "nothing here"})
+        return httpx.Response(200, json={"name": "found"})
+
+    from acme import AcmeApi
+    from acme.errors import NotFoundError
+    client = AcmeApi(base_url="https://api.example", httpx_client=httpx.Client(transport=httpx.MockTransport(answer)))
+"""
+
+
+def test_arguments_named_like_what_the_method_reads_reach_the_request(tmp_path: pathlib.Path) -> None:
+    output = _generated(tmp_path, ARGUMENTS)
+    printed = _check_sound(
+        output,
+        MOCK_TRANSPORT
+        + """
+    print(client.things.list(dict_="a", self_="b", request_options_="c").name)
+    try:
+        client.things.list(dict_="missing")
+    except NotFoundError as error:
+        print(error.status_code, error.body.name)
+    """,
+    )
+    assert printed.splitlines() == [
+        "dict=a&self=b&request_options=c",
+        "found",
+        "dict=missing",
+        "404 nothing here",
+    ]
+
+
+def test_builtins_that_only_some_method_bodies_read_are_escaped_there(tmp_path: pathlib.Path) -> None:
+    output = _generated(tmp_path, BUILTINS)
+    printed = _check_sound(
+        output,
+        """
+    import httpx
+
+    def answer(request):
+        print(request.url.query.decode(), request.headers.get("X-Trace"))
+        if request.url.path == "/e":
+            return httpx.Response(200, text='data: {"a": "x"}\\n\\ndata: [1]\\n\\n',
+                                  headers={"content-type": "text/event-stream"})
+        return httpx.Response(200)
+
+    from acme import AcmeApi
+    client = AcmeApi(base_url="https://api.example", httpx_client=httpx.Client(transport=httpx.MockTransport(answer)))
+    client.h.get(str_="a", tuple="b", trace="t")
+    print([event.a for event in client.e.stream(type_="c")])
+    """,
+    )
+    assert printed.splitlines() == ["str=a&tuple=b t", "type=c None", "['x']"]
