@@ -6,6 +6,7 @@
 
 #include "json/json_pointer.h"
 #include "openapi/query/component_pointer.h"
+#include "openapi/query/operation_ref_warnings.h"
 #include "openapi/query/reference_text.h"
 #include "openapi/query/schema_places.h"
 
@@ -119,6 +120,7 @@ base::Status resolve_path_item(RefResolver& resolver, const std::string& path_ke
         return remote_ref_error(resolver.documents.spec_path(), reference,
                                 "the referenced document has no Path Item at that pointer");
       }
+      openapi::add_operation_ref_warnings(path_key, *node, resolver.warnings);
       base::Result<openapi::PathItem> read = path_item_from_node(resolver.documents.spec_path(), *node, reference);
       if (!read) return std::move(read).error();
       item = std::move(read).value();

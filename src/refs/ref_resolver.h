@@ -52,14 +52,15 @@ struct RefResolver {
 
   ResolutionLimits limits;
   std::size_t depth = 0;
-  // What the resolution read as empty for want of a file.
+  // What the resolution read as empty: path items for want of a file, operations written as a `$ref` in a
+  // path item of another file.
   base::Warnings warnings;
   std::size_t copied_schemas = 0;
 };
 
 // Resolves every external `$ref` of the document in place and returns the names of the component schemas
 // whose own `$ref` pointed into another document (as they were settled). Fails with a RemoteRef error.
-// What it reads as empty for want of a file is added to `warnings` when given.
+// What it reads as empty (RefResolver::warnings) is added to `warnings` when given.
 [[nodiscard]] base::Result<std::set<std::string>> resolve_external_refs(openapi::OpenApi& document,
                                                                         const std::filesystem::path& spec_path,
                                                                         ResolutionLimits limits = {},

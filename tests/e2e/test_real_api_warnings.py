@@ -33,6 +33,13 @@ CASES = [
         {"client.py": ["things_list", "per_page"]},
     ),
     Case(
+        "opref/split.yaml",  # the same operation, in a path item of its own file
+        ["paths//things/get: the operation is a $ref `../things_list.yml`, which OpenAPI allows on path items only, "
+         "so it is read as an empty operation; bundle the document first (inline the referenced operations)"],
+        36,
+        {"client.py": ["    def get_things(self, *, request_options: typing.Optional[RequestOptions] = None) -> None:"]},
+    ),
+    Case(
         "allof/local.yaml",
         ["paths//things/post: endpoint left out: its JSON request body schema is not supported",
          "sub-client things: left out with all 2 endpoints, because paths//things/post is not supported"],
