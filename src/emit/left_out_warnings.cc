@@ -3,7 +3,9 @@
 #include "emit/left_out_warnings.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "emit/emission_plan.h"
@@ -20,8 +22,12 @@ std::string count_of(std::size_t count, const std::string& noun) {
 
 base::Warnings left_out_warnings(const ir::LoweredApi& api) {
   base::Warnings warnings;
+  // The variants of one operation (by media type, streaming or not) are endpoints of their own: one warning
+  // each place and reason.
+  std::set<std::pair<std::string, std::string>> said;
   for (const ir::Endpoint& endpoint : api.endpoints) {
-    if (!endpoint.supported) warnings.push_back({endpoint.place, "endpoint left out: " + endpoint.unsupported_reason});
+    if (endpoint.supported || !said.emplace(endpoint.place, endpoint.unsupported_reason).second) continue;
+    warnings.push_back({endpoint.place, "endpoint left out: " + endpoint.unsupported_reason});
   }
   const EmissionPlan plan = plan_emission(api);
   std::vector<std::string> warned;

@@ -56,6 +56,18 @@ CASES = [
         {"client.py": ["things"]},
     ),
     Case(
+        "unsupported-endpoints.yaml",  # a parameter `in: body`, and a sub-client left out for two endpoints
+        ["paths//a/get: endpoint left out: its parameter `token` is not in the path, query, header or cookie",
+         "paths//a/post: endpoint left out: its JSON request body schema is not supported",
+         "paths//c/get: endpoint left out: its parameter `token` is not in the path, query, header or cookie",
+         "sub-client things: left out with all 3 endpoints, because 2 of them are not supported, the first "
+         "paths//a/get"],
+        39,
+        {"client.py": ["    def post_c(self, *, request_options: typing.Optional[RequestOptions] = None) -> None:"],
+         "things/client.py": None},
+        {"client.py": ["get_c", "things"]},
+    ),
+    Case(
         "missing-path-item-file/openapi.yaml",
         ["paths//orders/{order_id}: its $ref `./paths/orderz.yaml` names a file that does not exist, so the path item "
          "is read as empty and its operations are left out"],
