@@ -6,6 +6,7 @@
 
 #include "base/text_display.h"
 #include "cli/settings_inputs.h"
+#include "cli/warning_report.h"
 #include "pipeline/generate_sdk.h"
 #include "pipeline/output_tree.h"
 #include "platform/debug_quote.h"
@@ -35,11 +36,12 @@ base::Status run_generate(const std::vector<std::filesystem::path>& config_paths
     const std::string& name = names[i];
     settings::ResolvedSettings& resolved = generators[i];
     const std::filesystem::path output = resolved.output;
-    TOLVANE_ASSIGN_OR_RETURN(const std::vector<base::GeneratedFile> files,
+    TOLVANE_ASSIGN_OR_RETURN(const pipeline::GeneratedSdk generated,
                              generation(std::move(resolved), inputs.loaded.files));
+    print_warnings(generated.warnings, status);
     std::string line;
     if (names.size() > 1) line += name + ": ";
-    line += "generated " + std::to_string(files.size()) + " files into " + base::display_path(output) + "\n";
+    line += "generated " + std::to_string(generated.files.size()) + " files into " + base::display_path(output) + "\n";
     // The generator's name and output come from the configuration or the environment.
     line = platform::escape_controls(line.substr(0, line.size() - 1)) + "\n";
     std::fwrite(line.data(), 1, line.size(), status);

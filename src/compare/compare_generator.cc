@@ -26,6 +26,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The comparison is of the files alone: what the generation warns about shows in the differences it causes,
+// and the reference side is not warned about either.
+base::Result<std::vector<base::GeneratedFile>> written_files(settings::ResolvedSettings settings) {
+  TOLVANE_ASSIGN_OR_RETURN(pipeline::GeneratedSdk generated, pipeline::generate_sdk(std::move(settings)));
+  return std::move(generated.files);
+}
+
 std::string display(const fs::path& path) { return platform::utf8_lossy(path.native()); }
 
 std::string seconds2(double seconds) {
@@ -158,9 +165,9 @@ base::Result<void, RunFailure> compare_one(CompareRun& run, const std::string& l
     document = std::move(loaded).value();
   }
   const settings::Layout layout = settings.layout;
-  base::Result<std::vector<base::GeneratedFile>> generated =
-      run.options.generation ? run.options.generation(std::move(settings))
-                             : pipeline::generate_sdk(std::move(settings));
+  base::Result<std::vector<base::GeneratedFile>> generated = run.options.generation
+                                                                ? run.options.generation(std::move(settings))
+                                                                : written_files(std::move(settings));
   const double tolvane_seconds = seconds_since(start);
   if (!generated.ok()) {
     print_compare_line(progress, generator_label + ": tolvane generation failed in " + seconds2(tolvane_seconds) + "s");

@@ -1,4 +1,5 @@
-// The raw document: the spec file parsed by the YAML reader into a JSON value tree (JSON text is read as YAML).
+// The raw document: the spec file parsed by the YAML reader into a JSON value tree (JSON text is read as YAML,
+// and by the JSON reader when the YAML reader refuses it).
 #pragma once
 
 #include <filesystem>
@@ -16,6 +17,8 @@ namespace tolvane::document_refusals {
 [[nodiscard]] base::Result<json::Value, openapi::ReadError> parse_document_value(std::string_view text);
 
 // Reads the whole file (ReadSpec when it cannot be read) and parses it (ParseSpec with the reader's message).
+// A .json file that the YAML reader refuses is parsed by the JSON reader; the YAML reader's message stands
+// when that fails too.
 [[nodiscard]] base::Result<json::Value> read_document_value(const std::filesystem::path& spec);
 
 }  // namespace tolvane::document_refusals

@@ -2,17 +2,22 @@
 #include "pipeline/generate_sdk.h"
 
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 
 #include "base/not_built.h"
 #include "document_refusals/document_value.h"
 #include "emit/emit_sdk.h"
+#include "emit/left_out_warnings.h"
 #include "ir/api/lowering.h"
 #include "openapi/load/ignored_items.h"
 #include "openapi/load/load_document.h"
 #include "openapi/load/normalisation_steps.h"
 #include "openapi/load/spec_extension.h"
+#include "openapi/query/operation_place.h"
+#include "openapi/query/operation_ref_warnings.h"
+#include "openapi/query/path_item_operations.h"
 #include "openapi/read/operation_value_readers.h"
 #include "pipeline/output_tree.h"
 #include "pipeline/refusal_checks.h"
@@ -108,9 +113,41 @@ StageTimes::Duration* stage(StageTimes* times, StageTimes::Duration StageTimes::
   return times == nullptr ? nullptr : &(times->*member);
 }
 
-base::Result<std::vector<base::GeneratedFile>> run_generation(settings::ResolvedSettings settings,
-                                                              const std::vector<fs::path>& config_files,
-                                                              StageTimes* times) {
+// The places "paths/{path key}/{method}" of the document's operations.
+std::set<std::string> operation_places(const openapi::OpenApi& document) {
+  std::set<std::string> places;
+  for (const auto& [path_key, item] : document.paths) {
+    for (const auto& [method, operation] : openapi::path_item_operations(item)) {
+      places.insert(openapi::operation_place(path_key, method));
+    }
+  }
+  return places;
+}
+
+// Warnings about operations that the document's own marks or the audiences then removed say nothing the SDK
+// lacks because of them.
+void forget_removed_operations(base::Warnings& warnings, const std::set<std::string>& before,
+                               const openapi::OpenApi& document) {
+  std::set<std::string> removed = before;
+  for (const std::string& place : operation_places(document)) removed.erase(place);
+  if (removed.empty()) return;
+  // A place below an operation's is its place, then "/" and more.
+  std::erase_if(warnings, [&](const base::Warning& warning) {
+    const std::string& place = warning.place;
+    if (removed.contains(place)) return true;
+    for (std::size_t slash = place.find('/'); slash != std::string::npos; slash = place.find('/', slash + 1)) {
+      if (removed.contains(place.substr(0, slash))) return true;
+    }
+    return false;
+  });
+}
+
+void append(base::Warnings& warnings, base::Warnings more) {
+  warnings.insert(warnings.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+}
+
+base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
+                                          const std::vector<fs::path>& config_files, StageTimes* times) {
   const fs::path& spec = settings.spec;
   const bool vorn_strict = settings.vorn_strict;
 
@@ -121,8 +158,10 @@ base::Result<std::vector<base::GeneratedFile>> run_generation(settings::Resolved
     TOLVANE_TRY(check_raw_stage(spec, vorn_strict, raw_tree));
   }
 
+  base::Warnings warnings;
+  if (raw_tree) warnings = openapi::operation_ref_warnings(*raw_tree);
   StageClock load_clock(stage(times, &StageTimes::load));
-  base::Result<openapi::OpenApi> loaded = openapi::load_document(spec);
+  base::Result<openapi::OpenApi> loaded = openapi::load_document(spec, &warnings);
   if (!loaded) return after_failed_load(settings, std::move(loaded).error());
   openapi::OpenApi document = std::move(loaded).value();
   // While steps are missing the loader returns the document as read; nothing may be generated from that.
@@ -130,8 +169,10 @@ base::Result<std::vector<base::GeneratedFile>> run_generation(settings::Resolved
     return base::stage_not_built(spec, "the normalisation passes are not built yet");
   }
 
+  const std::set<std::string> loaded_operations = operation_places(document);
   openapi::prune_ignored(document);
   openapi::filter_by_audience(document, settings.audiences, settings.audience_strict);
+  forget_removed_operations(warnings, loaded_operations, document);
   load_clock.stop();
 
   {
@@ -158,6 +199,7 @@ base::Result<std::vector<base::GeneratedFile>> run_generation(settings::Resolved
   StageClock lowering_clock(stage(times, &StageTimes::lowering));
   const ir::LoweredApi api = ir::lower_document(document, options);
   lowering_clock.stop();
+  append(warnings, emit::left_out_warnings(api));
 
   {
     StageClock clock(stage(times, &StageTimes::refusals));
@@ -188,19 +230,18 @@ base::Result<std::vector<base::GeneratedFile>> run_generation(settings::Resolved
   OutputRequest request{.layout = options.layout, .package_name = options.package_name, .keep = config_files};
   request.keep.push_back(spec);
   TOLVANE_TRY(write_output_tree(settings.output, files, request));
-  return files;
+  return GeneratedSdk{std::move(files), std::move(warnings)};
 }
 
 }  // namespace
 
-base::Result<std::vector<base::GeneratedFile>> generate_sdk(settings::ResolvedSettings settings,
-                                                            const std::vector<fs::path>& config_files) {
+base::Result<GeneratedSdk> generate_sdk(settings::ResolvedSettings settings,
+                                        const std::vector<fs::path>& config_files) {
   return run_generation(std::move(settings), config_files, nullptr);
 }
 
-base::Result<std::vector<base::GeneratedFile>> generate_sdk_timed(settings::ResolvedSettings settings,
-                                                                  const std::vector<fs::path>& config_files,
-                                                                  StageTimes& times) {
+base::Result<GeneratedSdk> generate_sdk_timed(settings::ResolvedSettings settings,
+                                              const std::vector<fs::path>& config_files, StageTimes& times) {
   return run_generation(std::move(settings), config_files, &times);
 }
 

@@ -7,15 +7,23 @@
 
 #include "base/result.h"
 #include "base/generated_file.h"
+#include "base/warning.h"
 #include "settings/resolution.h"
 
 namespace tolvane::pipeline {
+
+// What one generation wrote, and what it read otherwise than written or left out on the way (in the order
+// the stages found it: load, lowering, emission).
+struct GeneratedSdk {
+  std::vector<base::GeneratedFile> files;
+  base::Warnings warnings;
+};
 
 // Runs every stage of one generation and returns the files written under the settings' output directory.
 // The first failing stage ends it; nothing on disk changes before emission has succeeded. `config_files`
 // are the configuration files in use, which clearing a flat output directory never removes (nor the
 // document itself).
-[[nodiscard]] base::Result<std::vector<base::GeneratedFile>> generate_sdk(
+[[nodiscard]] base::Result<GeneratedSdk> generate_sdk(
     settings::ResolvedSettings settings, const std::vector<std::filesystem::path>& config_files = {});
 
 // Wall-clock time spent in each stage of one generation, for the benchmark. `refusals` sums every refusal
@@ -31,7 +39,7 @@ struct StageTimes {
 };
 
 // generate_sdk, adding the time of each stage to `times`.
-[[nodiscard]] base::Result<std::vector<base::GeneratedFile>> generate_sdk_timed(
+[[nodiscard]] base::Result<GeneratedSdk> generate_sdk_timed(
     settings::ResolvedSettings settings, const std::vector<std::filesystem::path>& config_files, StageTimes& times);
 
 }  // namespace tolvane::pipeline

@@ -2,8 +2,11 @@
 // referenced schemas as components or copying them in place.
 #include "refs/ref_resolver.h"
 
+#include <filesystem>
+
 #include "json/json_pointer.h"
 #include "openapi/query/component_pointer.h"
+#include "openapi/query/operation_ref_warnings.h"
 #include "openapi/query/reference_text.h"
 #include "openapi/query/schema_places.h"
 
@@ -71,7 +74,33 @@ base::Status walk_children(RefResolver& resolver, Schema& schema, const Document
       schema, [&](Schema& child, const SchemaEdge&) { return inline_schema_refs(resolver, child, base); });
 }
 
-base::Status resolve_path_item(RefResolver& resolver, openapi::PathItem& item, const DocumentKey& root) {
+// A reference written in a referenced document leads from that document's directory, but the schemas of a
+// parameter read out of one are resolved later against the document that refers to the parameter. A file
+// reference that leads to no file from there, but to one from the parameter's own document, is rewritten to
+// lead to that file; every reference that resolved before is left as it is, and so is one to the component
+// schemas of a missing file, which stands for nothing.
+void rebase_missing_file_refs(openapi::Parameter& parameter, const DocumentKey& own, const DocumentKey& base) {
+  if (!own.is_file() || !base.is_file()) return;
+  openapi::for_each_parameter_schema(parameter, [&](Schema& place) {
+    openapi::walk_schema_tree(place, [&](Schema& schema, const SchemaEdge&) {
+      if (!schema.reference || is_http_url(*schema.reference)) return;
+      const std::optional<ExternalRef> external = classify_ref(*schema.reference);
+      if (!external || external->pointer.starts_with(kSchemasPointer)) return;
+      const DocumentKey from_base = target_document_key(*schema.reference, base);
+      const DocumentKey from_own = target_document_key(*schema.reference, own);
+      if (!file_is_missing(from_base.path) || file_is_missing(from_own.path)) return;
+      std::filesystem::path base_directory = base.path.parent_path();
+      if (base_directory.empty()) base_directory = ".";
+      std::filesystem::path rebased =
+          from_own.path.lexically_normal().lexically_relative(base_directory.lexically_normal());
+      if (rebased.empty()) rebased = std::filesystem::absolute(from_own.path);
+      *schema.reference = rebased.generic_string() + schema.reference->substr(external->document.size());
+    });
+  });
+}
+
+base::Status resolve_path_item(RefResolver& resolver, const std::string& path_key, openapi::PathItem& item,
+                               const DocumentKey& root) {
   DocumentKey base = root;
   if (item.reference) {
     if (std::optional<ExternalRef> external = classify_ref(*item.reference)) {
@@ -79,6 +108,9 @@ base::Status resolve_path_item(RefResolver& resolver, openapi::PathItem& item, c
       DocumentKey key = target_document_key(reference, root);
       if (key.is_file() && file_is_missing(key.path)) {
         item = openapi::PathItem{};
+        resolver.warnings.push_back({"paths/" + path_key, "its $ref `" + reference +
+                                                              "` names a file that does not exist, so the path item "
+                                                              "is read as empty and its operations are left out"});
         return {};
       }
       base::Result<const json::Value*> document = resolver.documents.load(key, reference);
@@ -88,6 +120,7 @@ base::Status resolve_path_item(RefResolver& resolver, openapi::PathItem& item, c
         return remote_ref_error(resolver.documents.spec_path(), reference,
                                 "the referenced document has no Path Item at that pointer");
       }
+      openapi::add_operation_ref_warnings(path_key, *node, resolver.warnings);
       base::Result<openapi::PathItem> read = path_item_from_node(resolver.documents.spec_path(), *node, reference);
       if (!read) return std::move(read).error();
       item = std::move(read).value();
@@ -274,6 +307,7 @@ base::Status resolve_external_parameter(RefResolver& resolver, openapi::Paramete
   base::Result<openapi::Parameter> read = parameter_from_node(resolver.documents.spec_path(), *node, reference);
   if (!read) return std::move(read).error();
   parameter = std::move(read).value();
+  rebase_missing_file_refs(parameter, key, base);
   return {};
 }
 
@@ -294,7 +328,7 @@ void rename_component_refs(Schema& schema, const std::vector<std::pair<std::stri
 
 base::Result<std::set<std::string>> resolve_external_refs(openapi::OpenApi& document,
                                                          const std::filesystem::path& spec_path,
-                                                         ResolutionLimits limits) {
+                                                         ResolutionLimits limits, base::Warnings* warnings) {
   RefResolver resolver(spec_path, std::make_unique<CurlFetcher>(limits.fetch_budget), limits);
   auto& schemas = document.components.schemas;
   for (const auto& [name, schema] : schemas) resolver.root_component_names.insert(name);
@@ -340,7 +374,7 @@ base::Result<std::set<std::string>> resolve_external_refs(openapi::OpenApi& docu
   for (auto& [name, parameter] : document.components.parameters) {
     TOLVANE_TRY(resolve_external_parameter(resolver, parameter, root));
   }
-  for (auto& [path, item] : document.paths) TOLVANE_TRY(resolve_path_item(resolver, item, root));
+  for (auto& [path, item] : document.paths) TOLVANE_TRY(resolve_path_item(resolver, path, item, root));
 
   // First merge: what the path items inlined may replace a component of the same name in its place.
   json::OrderedMap<std::string, Schema> taken = std::move(resolver.pending);
@@ -358,6 +392,10 @@ base::Result<std::set<std::string>> resolve_external_refs(openapi::OpenApi& docu
     for (auto& [name, schema] : taken) {
       if (!schemas.contains(name)) schemas.insert_or_assign(name, std::move(schema));
     }
+  }
+  if (warnings != nullptr) {
+    warnings->insert(warnings->end(), std::make_move_iterator(resolver.warnings.begin()),
+                     std::make_move_iterator(resolver.warnings.end()));
   }
   return inlined_names;
 }

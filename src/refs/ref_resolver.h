@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/result.h"
+#include "base/warning.h"
 #include "json/ordered_map.h"
 #include "openapi/model/open_api.h"
 #include "refs/document_key.h"
@@ -51,14 +52,19 @@ struct RefResolver {
 
   ResolutionLimits limits;
   std::size_t depth = 0;
+  // What the resolution read as empty: path items for want of a file, operations written as a `$ref` in a
+  // path item of another file.
+  base::Warnings warnings;
   std::size_t copied_schemas = 0;
 };
 
 // Resolves every external `$ref` of the document in place and returns the names of the component schemas
 // whose own `$ref` pointed into another document (as they were settled). Fails with a RemoteRef error.
+// What it reads as empty (RefResolver::warnings) is added to `warnings` when given.
 [[nodiscard]] base::Result<std::set<std::string>> resolve_external_refs(openapi::OpenApi& document,
                                                                         const std::filesystem::path& spec_path,
-                                                                        ResolutionLimits limits = {});
+                                                                        ResolutionLimits limits = {},
+                                                                        base::Warnings* warnings = nullptr);
 
 // The schema walk: resolves the external references of the schema and of the schemas below it; `base` is
 // the document in which the schema was written.

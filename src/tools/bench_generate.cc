@@ -41,12 +41,12 @@ int main(int argc, char** argv) {
     resolved.spec = argv[1];
     resolved.output = argv[2];
     pipeline::StageTimes times;
-    base::Result<std::vector<base::GeneratedFile>> written = pipeline::generate_sdk_timed(resolved, {}, times);
+    base::Result<pipeline::GeneratedSdk> written = pipeline::generate_sdk_timed(resolved, {}, times);
     if (!written) {
       std::fprintf(stderr, "bench-generate: %s\n", base::error_message(written.error()).c_str());
       return 1;
     }
-    files = written->size();
+    files = written->files.size();
     timings.load.push_back(ms(times.load));
     timings.refusals.push_back(ms(times.refusals));
     timings.lowering.push_back(ms(times.lowering));

@@ -17,16 +17,18 @@ using tolvane::testing::BinaryRun;
 using tolvane::testing::run_tolvane_in;
 using tolvane::testing::TempDir;
 
-// Records each generation's settings and fails the one whose spec is "fail.yml".
+// Records each generation's settings, fails the one whose spec is "fail.yml" and gives `warnings` to each
+// other one.
 struct FakeGeneration {
   std::vector<settings::ResolvedSettings> seen;
+  base::Warnings warnings;
 
   Generation callable() {
     return [this](settings::ResolvedSettings resolved,
-                  const std::vector<std::filesystem::path>&) -> base::Result<std::vector<base::GeneratedFile>> {
+                  const std::vector<std::filesystem::path>&) -> base::Result<pipeline::GeneratedSdk> {
       seen.push_back(resolved);
       if (resolved.spec == "fail.yml") return base::Error(base::errors::InvalidSpec{resolved.spec, "refused"});
-      return std::vector<base::GeneratedFile>{{"a.py", ""}, {"b.py", ""}, {"c.py", ""}};
+      return pipeline::GeneratedSdk{{{"a.py", ""}, {"b.py", ""}, {"c.py", ""}}, warnings};
     };
   }
 };
@@ -62,6 +64,30 @@ TEST(GenerateCommand, OneStatusLinePerGenerator) {
 
   const Outcome one = run({two}, "a", {}, generation);
   EXPECT_EQ(one.status_lines, "generated 3 files into ./a\n");
+}
+
+TEST(GenerateCommand, WarningsPrecedeTheirStatusLineEscapedAndCapped) {
+  TempDir dir;
+  const auto two = dir.write("two.yml", "generators:\n  b: {spec: b.yml, output: out/b}\n  a: {spec: a.yml, output: ./a}\n");
+  FakeGeneration generation;
+  generation.warnings = {{"paths//p\x1b[2J/get", "left\nout"}};
+  EXPECT_EQ(run({two}, std::nullopt, {}, generation).status_lines,
+            "tolvane: warning: paths//p\\u{1b}[2J/get: left\\nout\nb: generated 3 files into out/b\n"
+            "tolvane: warning: paths//p\\u{1b}[2J/get: left\\nout\na: generated 3 files into ./a\n");
+
+  generation.warnings.clear();
+  std::string expected;
+  for (int i = 1; i <= 23; ++i) {
+    generation.warnings.push_back({"paths//p" + std::to_string(i), "lost"});
+    if (i <= 20) expected += "tolvane: warning: paths//p" + std::to_string(i) + ": lost\n";
+  }
+  expected += "tolvane: warning: and 3 more\ngenerated 3 files into ./a\n";
+  EXPECT_EQ(run({two}, "a", {}, generation).status_lines, expected);
+
+  generation.warnings.resize(20);
+  const std::string twenty = run({two}, "a", {}, generation).status_lines;
+  EXPECT_EQ(twenty.find("more"), std::string::npos);
+  EXPECT_TRUE(twenty.ends_with("paths//p20: lost\ngenerated 3 files into ./a\n"));
 }
 
 TEST(GenerateCommand, FirstFailureEndsTheRunAfterEarlierGenerations) {

@@ -121,6 +121,18 @@ def test_identical_trees_match(tmp_path):
     assert "Result: every checked generator matched the reference (1 of 1, exit 0)\n" in done.stderr
 
 
+def test_a_generation_with_warnings_matches_and_compare_reports_files_only(tmp_path):
+    if not generation_works(tmp_path):
+        pytest.skip("tolvane cannot generate an SDK from the fixture yet")
+    project(tmp_path, GENERATE)
+    # A schema reference that resolves to nothing: generation warns and writes the SDK.
+    (tmp_path / "spec.yml").write_text(SPEC.replace("{type: string}", "{$ref: '#/components/schemas/Nope'}"))
+    done = compare(tmp_path)
+    assert done.returncode == 0, done.stderr
+    assert "compare: tolvane.yml python: matched\n" in done.stderr
+    assert "tolvane: warning:" not in done.stderr
+
+
 def test_changed_readme_line_mismatches_and_writes_a_diff_file(tmp_path):
     if not generation_works(tmp_path):
         pytest.skip("tolvane cannot generate an SDK from the fixture yet")

@@ -141,7 +141,7 @@ TEST(GenerateSdk, TheLoadErrorStandsWhenNoNameRefusalReplacesIt) {
   settings::ResolvedSettings settings;
   settings.spec = spec;
   settings.output = dir.path() / "out";
-  base::Result<std::vector<base::GeneratedFile>> files = generate_sdk(settings);
+  base::Result<GeneratedSdk> files = generate_sdk(settings);
   ASSERT_FALSE(files.ok());
   EXPECT_EQ(files.error(), base::Error(base::errors::UnknownSpecFormat{spec}));
 }

@@ -111,6 +111,7 @@ struct Endpoint {
   std::string method_name;
   std::string path;                 // base path without trailing "/", then the path key
   std::string_view request_method;  // one of the fixed upper-case method names
+  std::string place;                // "paths/{path key}/{method}", where warnings about it point
 
   // Parameters.
   std::vector<PathParameter> path_parameters;
@@ -187,6 +188,7 @@ struct Endpoint {
   bool binary_success_response = false;
   bool binary_any_response = false;
   bool supported = false;
+  std::string unsupported_reason;  // why an endpoint that is not supported is left out
   std::optional<bool> body_union_untitled;
   std::uint8_t body_extends = 0;  // 0, 1 or 2
 

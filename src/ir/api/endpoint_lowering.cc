@@ -21,6 +21,7 @@
 #include "naming/identifiers.h"
 #include "naming/ordering.h"
 #include "openapi/query/operation_groups.h"
+#include "openapi/query/operation_place.h"
 #include "openapi/query/schema_predicates.h"
 #include "platform/trim.h"
 
@@ -348,8 +349,11 @@ Endpoint lower_endpoint(const EndpointLoweringInputs& inputs, std::string_view p
   endpoint.constant_headers = lower_constant_headers(scope, inputs.client_header_names);
   endpoint.header_parameters = lower_header_parameters(scope, inputs.client_header_names, endpoint.constant_headers);
   bool other_location = false;
+  std::string unsupported_reason;
   for (const openapi::Parameter& parameter : operation.parameters) {
-    other_location = other_location || (parameter.location && *parameter.location == openapi::ParameterLocation::Other);
+    if (other_location || !parameter.location || *parameter.location != openapi::ParameterLocation::Other) continue;
+    other_location = true;
+    unsupported_reason = "its parameter `" + parameter.name + "` is not in the path, query, header or cookie";
   }
 
   endpoint.errors = lower_errors(operation);
@@ -401,8 +405,13 @@ Endpoint lower_endpoint(const EndpointLoweringInputs& inputs, std::string_view p
   endpoint.supported = !other_location;
   if (endpoint.supported && method != "GET" && method != "HEAD" && operation.request_body && !endpoint.body) {
     const Content& content = operation.request_body->content;
-    if (has_json_like_key(content) && !only_empty_json_entries(content)) endpoint.supported = false;
+    if (has_json_like_key(content) && !only_empty_json_entries(content)) {
+      endpoint.supported = false;
+      unsupported_reason = "its JSON request body schema is not supported";
+    }
   }
+  if (!endpoint.supported) endpoint.unsupported_reason = std::move(unsupported_reason);
+  endpoint.place = openapi::operation_place(path_key, method);
   endpoint.example_facts = endpoint_example_facts(document, operation, endpoint);
   return endpoint;
 }

@@ -65,9 +65,9 @@ base::Result<OpenApi> read_document_file(const std::filesystem::path& spec) {
   return document;
 }
 
-base::Result<OpenApi> load_document(const std::filesystem::path& spec) {
+base::Result<OpenApi> load_document(const std::filesystem::path& spec, base::Warnings* warnings) {
   TOLVANE_ASSIGN_OR_RETURN(OpenApi document, read_document_file(spec));
-  TOLVANE_TRY(run_normalisation(document, spec));
+  TOLVANE_TRY(run_normalisation(document, spec, warnings));
   return document;
 }
 

@@ -6,14 +6,17 @@
 #include <string_view>
 
 #include "base/result.h"
+#include "base/warning.h"
 #include "openapi/json_text/json_text_error.h"
 #include "openapi/model/open_api.h"
 
 namespace tolvane::openapi {
 
 // The whole load: read_document_file, then run_normalisation. Errors: ReadSpec, UnknownSpecFormat,
-// ParseSpec, InvalidSpec, and those of the steps.
-[[nodiscard]] base::Result<OpenApi> load_document(const std::filesystem::path& spec);
+// ParseSpec, InvalidSpec, and those of the steps. What the steps read as empty or drop is added to
+// `warnings` when given.
+[[nodiscard]] base::Result<OpenApi> load_document(const std::filesystem::path& spec,
+                                                  base::Warnings* warnings = nullptr);
 
 // The load up to the normalisation steps: the file read (before its extension is looked at, so an unreadable
 // file is ReadSpec whatever its name), the reader chosen by extension, `date_scalars` for a YAML read, and the

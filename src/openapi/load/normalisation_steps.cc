@@ -61,7 +61,8 @@ base::Status operation_ids(NormalisationState& state) { return check_operation_i
 
 // Pass 3 hands the names of the component schemas it inlined on to pass 24.
 base::Status external_refs(NormalisationState& state) {
-  base::Result<std::set<std::string>> names = refs::resolve_external_refs(state.document, state.spec);
+  base::Result<std::set<std::string>> names =
+      refs::resolve_external_refs(state.document, state.spec, {}, &state.warnings);
   if (!names) return std::move(names).error();
   state.inlined_schema_names = std::move(names).value();
   return {};
@@ -78,6 +79,16 @@ base::Status path_pointer_refs(NormalisationState& state) {
 
 base::Status schema_property_refs(NormalisationState& state) {
   return inline_schema_property_refs(state.document, state.spec);
+}
+
+base::Status dangling_schema_refs(NormalisationState& state) {
+  drop_dangling_schema_refs(state.document, &state.warnings);
+  return {};
+}
+
+base::Status dangling_subschema_refs(NormalisationState& state) {
+  drop_dangling_subschema_refs(state.document, &state.warnings);
+  return {};
 }
 
 base::Status parameter_schema_refs(NormalisationState& state) {
@@ -99,8 +110,8 @@ constexpr std::array<NormalisationStep, 29> kSteps = {{
     {"11", "hoist_named_inline_schemas", StepKind::Pass, document_pass<hoist_named_inline_schemas>},
     {"12", "inline_schema_property_refs", StepKind::Pass, schema_property_refs},
     {"13", "drop_scalar_compositions", StepKind::Pass, document_pass<drop_scalar_compositions>},
-    {"14", "drop_dangling_schema_refs", StepKind::Pass, document_pass<drop_dangling_schema_refs>},
-    {"15", "drop_dangling_subschema_refs", StepKind::Pass, document_pass<drop_dangling_subschema_refs>},
+    {"14", "drop_dangling_schema_refs", StepKind::Pass, dangling_schema_refs},
+    {"15", "drop_dangling_subschema_refs", StepKind::Pass, dangling_subschema_refs},
     {"16", "rename_body_collisions", StepKind::Pass, document_pass<rename_body_collisions>},
     {"17", "rename_union_schemas", StepKind::Pass, document_pass<rename_union_schemas>},
     {"18", "split_type_lists", StepKind::Pass, document_pass<split_type_lists>},
@@ -126,11 +137,15 @@ std::size_t missing_normalisation_steps() {
   return missing;
 }
 
-base::Status run_normalisation(OpenApi& document, const std::filesystem::path& spec) {
-  NormalisationState state{document, spec, {}};
+base::Status run_normalisation(OpenApi& document, const std::filesystem::path& spec, base::Warnings* warnings) {
+  NormalisationState state{document, spec, {}, {}};
   for (const NormalisationStep& step : kSteps) {
     if (step.run == nullptr) continue;
     TOLVANE_TRY(step.run(state));
+  }
+  if (warnings != nullptr) {
+    warnings->insert(warnings->end(), std::make_move_iterator(state.warnings.begin()),
+                     std::make_move_iterator(state.warnings.end()));
   }
   return {};
 }

@@ -9,16 +9,18 @@
 #include <string_view>
 
 #include "base/result.h"
+#include "base/warning.h"
 #include "openapi/model/open_api.h"
 
 namespace tolvane::openapi {
 
 // What the steps work on. Only pass 3 hands a value on: the names of the component schemas it inlined from
-// other documents, which pass 24 reads.
+// other documents, which pass 24 reads. Steps that read something as empty or drop it say so in `warnings`.
 struct NormalisationState {
   OpenApi& document;
   const std::filesystem::path& spec;
   std::set<std::string> inlined_schema_names;
+  base::Warnings warnings;
 };
 
 enum class StepKind {
@@ -43,7 +45,9 @@ std::span<const NormalisationStep> normalisation_steps();
 // Steps whose function is not added yet.
 std::size_t missing_normalisation_steps();
 
-// Runs every added step in order; the first error ends the run and is returned.
-[[nodiscard]] base::Status run_normalisation(OpenApi& document, const std::filesystem::path& spec);
+// Runs every added step in order; the first error ends the run and is returned. The steps' warnings are
+// added to `warnings` when given.
+[[nodiscard]] base::Status run_normalisation(OpenApi& document, const std::filesystem::path& spec,
+                                             base::Warnings* warnings = nullptr);
 
 }  // namespace tolvane::openapi

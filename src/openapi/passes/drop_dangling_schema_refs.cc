@@ -7,31 +7,44 @@
 #include "json/json_pointer.h"
 #include "openapi/query/component_pointer.h"
 #include "openapi/query/reference_text.h"
-#include "openapi/query/schema_places.h"
+#include "openapi/query/schema_place_names.h"
 
 namespace tolvane::openapi {
 
 namespace {
 
-void drop(Schema& schema, const std::set<std::string, std::less<>>& names) {
+// `place` names the schema while warnings are collected; it is left as it was found.
+void drop(Schema& schema, const std::set<std::string, std::less<>>& names, std::string& place,
+          base::Warnings* warnings) {
   if (const std::optional<std::string_view> name =
           schema.reference ? component_schema_ref_name(*schema.reference) : std::nullopt) {
     // A reference holds the name as a pointer token ("a/b" as "a~1b"); the name as written still counts, so a
     // reference that matched before keeps matching.
     if (!names.contains(*name) && !names.contains(json::decode_pointer_token(*name))) {
+      if (warnings != nullptr) warnings->push_back(dangling_reference_warning(place, *schema.reference));
       schema.reference.reset();
       schema.unresolved_reference = true;
     }
   }
-  for_each_subschema(schema, [&](Schema& child, const SchemaEdge&) { drop(child, names); });
+  for_each_subschema(schema, [&](Schema& child, const SchemaEdge& edge) {
+    const std::size_t size = place.size();
+    if (warnings != nullptr) append_edge_name(place, edge);
+    drop(child, names, place, warnings);
+    place.resize(size);
+  });
 }
 
 }  // namespace
 
-void drop_dangling_schema_refs(OpenApi& document) {
+base::Warning dangling_reference_warning(const std::string& place, const std::string& reference) {
+  return {place, "its $ref `" + reference + "` resolves to nothing, so the schema is read without a type (typing.Any)"};
+}
+
+void drop_dangling_schema_refs(OpenApi& document, base::Warnings* warnings) {
   std::set<std::string, std::less<>> names;
   for (std::string& name : component_schema_names(document.components.schemas)) names.insert(std::move(name));
-  for_each_schema_place(document, [&](Schema& schema) { drop(schema, names); });
+  for_each_named_schema_place(document,
+                              [&](Schema& schema, std::string& place) { drop(schema, names, place, warnings); });
 }
 
 }  // namespace tolvane::openapi

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "openapi/model/composition.h"
+#include "openapi/passes/drop_dangling_schema_refs.h"
 #include "openapi/query/component_pointer.h"
+#include "openapi/query/schema_place_names.h"
 #include "openapi/query/schema_places.h"
 
 namespace tolvane::openapi {
@@ -43,26 +45,37 @@ bool is_dangling(const SchemaEntries& schemas, const std::string& reference) {
 
 struct Rewriter {
   const std::set<std::string>& dangling;
+  base::Warnings* warnings;
 
-  void rewrite(Schema& schema, bool is_items) const {
+  // `place` names the schema while warnings are collected; it is left as it was found.
+  void rewrite(Schema& schema, bool is_items, std::string& place) const {
     if (!schema.reference && !schema.ty && schema.properties.values.empty() && !schema.one_of && !schema.any_of &&
         schema.all_of && schema.all_of->size() == 1 && (*schema.all_of)[0].reference &&
         dangling.contains(*(*schema.all_of)[0].reference)) {
+      if (warnings != nullptr) {
+        warnings->push_back(dangling_reference_warning(place + "/allOf/0", *(*schema.all_of)[0].reference));
+      }
       schema.all_of.reset();
       schema.unresolved_reference = true;
     }
     if (schema.reference && !is_items && dangling.contains(*schema.reference)) {
+      if (warnings != nullptr) warnings->push_back(dangling_reference_warning(place, *schema.reference));
       schema.reference.reset();
       schema.unresolved_reference = true;
     }
     const Schema* items = schema.items.get();
-    for_each_subschema(schema, [&](Schema& child, const SchemaEdge&) { rewrite(child, &child == items); });
+    for_each_subschema(schema, [&](Schema& child, const SchemaEdge& edge) {
+      const std::size_t size = place.size();
+      if (warnings != nullptr) append_edge_name(place, edge);
+      rewrite(child, &child == items, place);
+      place.resize(size);
+    });
   }
 };
 
 }  // namespace
 
-void drop_dangling_subschema_refs(OpenApi& document) {
+void drop_dangling_subschema_refs(OpenApi& document, base::Warnings* warnings) {
   std::set<std::string> references;
   for_each_schema_place(document, [&](Schema& schema) { collect(schema, references); });
   std::set<std::string> dangling;
@@ -70,8 +83,9 @@ void drop_dangling_subschema_refs(OpenApi& document) {
     if (is_dangling(document.components.schemas, reference)) dangling.insert(reference);
   }
   if (dangling.empty()) return;
-  const Rewriter rewriter{dangling};
-  for_each_schema_place(document, [&](Schema& schema) { rewriter.rewrite(schema, false); });
+  const Rewriter rewriter{dangling, warnings};
+  for_each_named_schema_place(document,
+                              [&](Schema& schema, std::string& place) { rewriter.rewrite(schema, false, place); });
 }
 
 }  // namespace tolvane::openapi

@@ -2,10 +2,12 @@
 // is marked.
 #pragma once
 
+#include "base/warning.h"
 #include "openapi/model/open_api.h"
 
 namespace tolvane::openapi {
 
-void drop_dangling_subschema_refs(OpenApi& document);
+// Each reference removed is added to `warnings` when given, at the place of its schema.
+void drop_dangling_subschema_refs(OpenApi& document, base::Warnings* warnings = nullptr);
 
 }  // namespace tolvane::openapi

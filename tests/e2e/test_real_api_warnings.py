@@ -1,0 +1,181 @@
+"""Shapes of real API descriptions: what a generation loses is kept as the tree gives it but said on standard error,
+one `tolvane: warning: <place>: <what>` line each before the status line, with exit status 0; and valid documents
+that were refused (a JSON surrogate pair, a `$ref` relative to the referenced file) generate.
+"""
+
+import pathlib
+import typing
+
+import pytest
+
+from . import generated_sdk
+
+FIXTURES = pathlib.Path(__file__).parent / "real_api_warnings"
+
+
+class Case(typing.NamedTuple):
+    spec: str
+    warnings: typing.List[str]
+    files: int
+    # Lines that show what was kept and what was lost, by file under src/<package>/; None: the file is not written.
+    lines: typing.Dict[str, typing.Optional[typing.List[str]]]
+    absent: typing.Dict[str, typing.List[str]] = {}
+
+
+CASES = [
+    Case(
+        "opref/root.yaml",
+        ["paths//things/get: the operation is a $ref `things_list.yml`, which OpenAPI allows on path items only, so "
+         "it is read as an empty operation; bundle the document first (inline the referenced operations)"],
+        36,
+        {"client.py": ["    def get_things(self, *, request_options: typing.Optional[RequestOptions] = None) -> None:"],
+         "things/client.py": None},
+        {"client.py": ["things_list", "per_page"]},
+    ),
+    Case(
+        "opref/split.yaml",  # the same operation, in a path item of its own file
+        ["paths//things/get: the operation is a $ref `../things_list.yml`, which OpenAPI allows on path items only, "
+         "so it is read as an empty operation; bundle the document first (inline the referenced operations)"],
+        36,
+        {"client.py": ["    def get_things(self, *, request_options: typing.Optional[RequestOptions] = None) -> None:"]},
+    ),
+    Case(
+        "allof/local.yaml",
+        ["paths//things/post: endpoint left out: its JSON request body schema is not supported",
+         "sub-client things: left out with all 2 endpoints, because paths//things/post is not supported"],
+        38,
+        {"things/client.py": None, "things/raw_client.py": None},
+        {"client.py": ["things", "create_thing", "get_thing"]},
+    ),
+    Case(
+        "allof/external.yaml",
+        ["paths//things/post: endpoint left out: its JSON request body schema is not supported",
+         "sub-client things: left out with all 2 endpoints, because paths//things/post is not supported"],
+        38,
+        {"things/client.py": None},
+        {"client.py": ["things"]},
+    ),
+    Case(
+        "unsupported-endpoints.yaml",  # a parameter `in: body`, and a sub-client left out for two endpoints
+        ["paths//a/get: endpoint left out: its parameter `token` is not in the path, query, header or cookie",
+         "paths//a/post: endpoint left out: its JSON request body schema is not supported",
+         "paths//c/get: endpoint left out: its parameter `token` is not in the path, query, header or cookie",
+         "sub-client things: left out with all 3 endpoints, because 2 of them are not supported, the first "
+         "paths//a/get"],
+        39,
+        {"client.py": ["    def post_c(self, *, request_options: typing.Optional[RequestOptions] = None) -> None:"],
+         "things/client.py": None},
+        {"client.py": ["get_c", "things"]},
+    ),
+    Case(
+        "missing-path-item-file/openapi.yaml",
+        ["paths//orders/{order_id}: its $ref `./paths/orderz.yaml` names a file that does not exist, so the path item "
+         "is read as empty and its operations are left out"],
+        50,
+        {"orders/client.py": ["    def list_orders(", "    def create_order("],
+         "customers/client.py": [
+             "    def get_customer(self, customer_id: str, *, request_options: typing.Optional[RequestOptions] = None)"
+             " -> Customer:"]},
+        {"orders/client.py": ["get_order"]},
+    ),
+    Case(
+        "dangling-body-schema-ref.yaml",
+        ["paths//books/{book_id}/patch/requestBody/content/application/json/schema: its $ref "
+         "`#/components/schemas/BookUpdat` resolves to nothing, so the schema is read without a type (typing.Any)"],
+        52,
+        {"books/client.py": [
+            "        self, book_id: str, *, request: typing.Any, request_options: typing.Optional[RequestOptions] = "
+            "None"]},
+    ),
+]  # fmt: skip
+
+
+def _package(output: pathlib.Path) -> pathlib.Path:
+    return output / "src" / generated_sdk.package_of(output)
+
+
+@pytest.mark.parametrize("case", CASES, ids=lambda case: case.spec)
+def test_a_silent_loss_is_said_and_the_tree_kept(case: Case, tmp_path: pathlib.Path) -> None:
+    output = tmp_path / "out"
+    result = generated_sdk.generate(FIXTURES / case.spec, output)
+    assert result.returncode == 0, result.stderr
+    assert result.stdout == ""
+    assert result.stderr == "".join(f"tolvane: warning: {line}\n" for line in case.warnings) + (
+        f"generated {case.files} files into {output}\n"
+    )
+    package = _package(output)
+    for name, lines in case.lines.items():
+        if lines is None:
+            assert not (package / name).exists(), name
+            continue
+        text = (package / name).read_text().splitlines()
+        for line in lines:
+            assert line in text, f"{name}: {line}"
+    for name, words in case.absent.items():
+        text = (package / name).read_text()
+        for word in words:
+            assert word not in text, f"{name}: {word}"
+
+
+def test_more_than_twenty_warnings_end_with_a_count(tmp_path: pathlib.Path) -> None:
+    paths = "".join(f"  /p{i}:\n    get:\n      $ref: 'op{i}.yml'\n" for i in range(1, 24))
+    spec = tmp_path / "many.yaml"
+    spec.write_text(f"openapi: 3.0.3\ninfo: {{title: Many, version: '1'}}\npaths:\n{paths}")
+    output = tmp_path / "out"
+    result = generated_sdk.generate(spec, output)
+    assert result.returncode == 0, result.stderr
+    lines = result.stderr.splitlines()
+    assert len(lines) == 22
+    for i, line in enumerate(lines[:20], start=1):
+        assert line == (
+            f"tolvane: warning: paths//p{i}/get: the operation is a $ref `op{i}.yml`, which OpenAPI allows on path "
+            "items only, so it is read as an empty operation; bundle the document first (inline the referenced "
+            "operations)"
+        )
+    assert lines[20:] == ["tolvane: warning: and 3 more", f"generated 36 files into {output}"]
+
+
+@pytest.mark.parametrize("ignored", [False, True])
+def test_no_warning_is_given_about_an_ignored_operation(ignored: bool, tmp_path: pathlib.Path) -> None:
+    mark = "      x-tolvane-ignore: true\n" if ignored else ""
+    spec = tmp_path / "ignored.yaml"
+    spec.write_text(
+        "openapi: 3.0.3\ninfo: {title: Ignored, version: '1'}\npaths:\n"
+        f"  /a:\n    get:\n{mark}      responses:\n        '200':\n          description: ok\n"
+        "          content:\n            application/json:\n              schema: {$ref: '#/components/schemas/Nope'}\n"
+        "  /b:\n    get:\n      responses:\n        '200': {description: ok}\n"
+    )
+    result = generated_sdk.generate(spec, tmp_path / "out")
+    assert result.returncode == 0, result.stderr
+    warnings = result.stderr.splitlines()[:-1]
+    assert warnings == ([] if ignored else [
+        "tolvane: warning: paths//a/get/responses/200/content/application/json/schema: its $ref "
+        "`#/components/schemas/Nope` resolves to nothing, so the schema is read without a type (typing.Any)"
+    ])  # fmt: skip
+
+
+def _tree(root: pathlib.Path) -> typing.Dict[str, bytes]:
+    return {str(path.relative_to(root)): path.read_bytes() for path in sorted(root.rglob("*")) if path.is_file()}
+
+
+def test_a_json_surrogate_pair_generates_what_its_yaml_twin_does(tmp_path: pathlib.Path) -> None:
+    trees = []
+    for name in ("surrogate.json", "surrogate.yaml"):
+        output = tmp_path / name.replace(".", "_")
+        result = generated_sdk.generate(FIXTURES / "surrogate-twin" / name, output)
+        assert result.returncode == 0, result.stderr
+        assert result.stderr == f"generated 36 files into {output}\n"
+        trees.append(_tree(output))
+    assert trees[0] == trees[1]
+    assert "thumbs \N{THUMBS UP SIGN}" in trees[0]["src/emoji/client.py"].decode()
+
+
+def test_a_ref_relative_to_the_referenced_file_resolves(tmp_path: pathlib.Path) -> None:
+    # common/parameters.yaml refers to its sibling common/Kind.yaml as `Kind.yaml`.
+    output = tmp_path / "out"
+    result = generated_sdk.generate(FIXTURES / "relative-ref" / "openapi.yaml", output)
+    assert result.returncode == 0, result.stderr
+    assert result.stderr == f"generated 40 files into {output}\n"
+    package = _package(output)
+    assert "from ..types.kind import Kind" in (package / "pets" / "client.py").read_text().splitlines()
+    assert "class Kind(enum.StrEnum):" in (package / "types" / "kind.py").read_text().splitlines()
