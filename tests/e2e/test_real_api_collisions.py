@@ -39,10 +39,6 @@ HEADERS = (
     + f"      {OK}\n"
     + OTHER
 )
-OWN_ARGUMENT = (
-    HEAD
-    + f"  /things:\n    get: {{operationId: listThings, parameters: [{{name: request_options, in: query}}], {OK}}}\n"
-)
 
 
 class Case(typing.NamedTuple):
@@ -137,15 +133,6 @@ CASES = [
                 '                "X-Request-Id": str(request_id) if request_id is not None else None,'
             ]
         },
-    ),
-    Case(
-        "parameter_named_like_the_methods_own_argument",
-        OWN_ARGUMENT,
-        'request-property-camelcase-collision: GET /things parameter "request_options" gives the argument '
-        'request_options that the method takes itself; give "request_options" another name with '
-        "x-tolvane-parameter-name",
-        ("in: query}", "in: query, x-tolvane-parameter-name: options}"),
-        {"src/things/raw_client.py": ['                "request_options": options,']},
     ),
 ]
 

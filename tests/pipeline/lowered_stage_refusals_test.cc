@@ -126,9 +126,8 @@ TEST(LoweredStageRefusals, PythonNamesBoundTwiceInOneScope) {
        "      " + ok + "\n  /b:\n    get: " + operation() + "\n",
        "request-property-camelcase-collision: GET /a parameters \"Trace<\" and \"X-Trace\" normalize to the same "
        "identifier trace; give \"Trace<\" another name with x-tolvane-parameter-name"},
-      {"paths:\n  /a:\n    get:\n      parameters: [{name: self, in: query}]\n      " + ok + "\n",
-       "request-property-camelcase-collision: GET /a parameter \"self\" gives the argument self that the method "
-       "takes itself; give \"self\" another name with x-tolvane-parameter-name"},
+      // A parameter named like an argument the method takes itself is escaped to `self_` and is no clash.
+      {"paths:\n  /a:\n    get:\n      parameters: [{name: self, in: query}]\n      " + ok + "\n", ""},
       {"paths: {}\ncomponents: {schemas: {Votes: {type: object, properties: {'+1': {type: integer}, "
        "'-1': {type: integer}}}}}\n",
        "object-property-name-collision: type Votes properties \"+1\" and \"-1\" give one field f_1; give \"-1\" "
