@@ -11,6 +11,9 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/child_signals.h"
+#include "platform/exit_cleanup.h"
+
 namespace tolvane::pipeline {
 
 namespace fs = std::filesystem;
@@ -75,7 +78,11 @@ StagingWriter::StagingWriter(fs::path output) : output_(std::move(output)) {}
 
 StagingWriter::~StagingWriter() {
   std::error_code ignored;
-  if (!staging_.empty()) fs::remove_all(staging_, ignored);
+  if (!staging_.empty()) {
+    if (registered_) platform::unregister_cleanup_directory(staging_);
+    // After a move that could not be undone, the staging directory holds the only copy of earlier files.
+    if (!keep_staging_) fs::remove_all(staging_, ignored);
+  }
   if (committed_) return;
   for (auto it = created_.rbegin(); it != created_.rend(); ++it) ::rmdir(it->c_str());
 }
@@ -101,6 +108,9 @@ base::Status StagingWriter::stage(const std::vector<base::GeneratedFile>& files)
   std::string name = (output_ / ".tolvane-staging-XXXXXX").native();
   if (::mkdtemp(name.data()) == nullptr) return write_error(output_, errno);
   staging_ = name;
+  // A signal that ends the process while files are staged takes the staging directory with it. Without a
+  // free slot it stays behind, a dot entry that nothing reads.
+  registered_ = platform::register_cleanup_directory(staging_);
   TOLVANE_TRY(make_directory(staging_ / "new"));
   TOLVANE_TRY(make_directory(staging_ / "aside"));
 
@@ -159,6 +169,9 @@ base::Status StagingWriter::place(const std::string& relative, std::vector<Move>
 }
 
 base::Status StagingWriter::commit(const std::vector<fs::path>& removals) {
+  // A signal that ends the process waits until every move is made or undone, so that it never leaves the
+  // output directory half replaced.
+  const platform::ChildSignalBlock block;
   std::vector<Move> done;
   base::Status status;
   for (const fs::path& removal : removals) {
@@ -181,8 +194,20 @@ base::Status StagingWriter::commit(const std::vector<fs::path>& removals) {
     }
   }
   if (!status.ok()) {
-    for (auto it = done.rbegin(); it != done.rend(); ++it) ::rename(it->to.c_str(), it->from.c_str());
-    return status;
+    bool undone = true;
+    for (auto it = done.rbegin(); it != done.rend(); ++it) {
+      undone = ::rename(it->to.c_str(), it->from.c_str()) == 0 && undone;
+    }
+    if (undone) return status;
+    // What was moved aside is kept where it is rather than removed with the staging directory.
+    keep_staging_ = true;
+    if (registered_) platform::unregister_cleanup_directory(staging_);
+    registered_ = false;
+    const auto* failed = status.error().get_if<base::errors::WriteOutput>();
+    if (failed == nullptr) return status;
+    return base::errors::WriteOutput{
+        failed->path, base::IoError::other(failed->source.display() + "; moving the earlier files back failed too, "
+                                           "so they are kept in " + (staging_ / "aside").string())};
   }
   committed_ = true;
   return {};
