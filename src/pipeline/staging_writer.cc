@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -70,6 +71,14 @@ base::Status write_file(const fs::path& path, std::string_view contents, const f
 base::Status rename_entry(const fs::path& from, const fs::path& to, const fs::path& shown) {
   if (::rename(from.c_str(), to.c_str()) != 0) return write_error(shown, errno);
   return {};
+}
+
+// Moves a staged entry to a place found free a moment ago. Whatever appeared there since is not replaced (it
+// would be lost, not even moved aside): the move fails. A file system without the flag takes a plain rename.
+base::Status rename_into_free_place(const fs::path& from, const fs::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+  if (errno != EINVAL && errno != ENOSYS) return write_error(to, errno);
+  return rename_entry(from, to, to);
 }
 
 }  // namespace
@@ -147,7 +156,7 @@ base::Status StagingWriter::place(const std::string& relative, std::vector<Move>
     if (entry == Entry::Missing) {
       // A free place: the staged entry, file or directory with all below it, moves in.
       const fs::path staged = staging_ / "new" / prefix;
-      TOLVANE_TRY(rename_entry(staged, target, target));
+      TOLVANE_TRY(rename_into_free_place(staged, target));
       done.push_back({staged, target});
       placed_.insert(prefix);
       return {};
@@ -162,7 +171,7 @@ base::Status StagingWriter::place(const std::string& relative, std::vector<Move>
     TOLVANE_TRY(rename_entry(target, old, target));
     done.push_back({target, old});
     const fs::path staged = staging_ / "new" / prefix;
-    TOLVANE_TRY(rename_entry(staged, target, target));
+    TOLVANE_TRY(rename_into_free_place(staged, target));
     done.push_back({staged, target});
   }
   return {};
