@@ -88,9 +88,10 @@ StagingWriter::StagingWriter(fs::path output) : output_(std::move(output)) {}
 StagingWriter::~StagingWriter() {
   std::error_code ignored;
   if (!staging_.empty()) {
-    if (registered_) platform::unregister_cleanup_directory(staging_);
     // After a move that could not be undone, the staging directory holds the only copy of earlier files.
     if (!keep_staging_) fs::remove_all(staging_, ignored);
+    // Only now: a signal during the removal still finishes it.
+    if (registered_) platform::unregister_cleanup_directory(staging_);
   }
   if (committed_) return;
   for (auto it = created_.rbegin(); it != created_.rend(); ++it) ::rmdir(it->c_str());
