@@ -7,9 +7,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <set>
 #include <system_error>
 #include <utility>
+
+#include "platform/child_signals.h"
+#include "platform/exit_cleanup.h"
 
 namespace tolvane::pipeline {
 
@@ -69,13 +73,26 @@ base::Status rename_entry(const fs::path& from, const fs::path& to, const fs::pa
   return {};
 }
 
+// Moves a staged entry to a place found free a moment ago. Whatever appeared there since is not replaced (it
+// would be lost, not even moved aside): the move fails. A file system without the flag takes a plain rename.
+base::Status rename_into_free_place(const fs::path& from, const fs::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+  if (errno != EINVAL && errno != ENOSYS) return write_error(to, errno);
+  return rename_entry(from, to, to);
+}
+
 }  // namespace
 
 StagingWriter::StagingWriter(fs::path output) : output_(std::move(output)) {}
 
 StagingWriter::~StagingWriter() {
   std::error_code ignored;
-  if (!staging_.empty()) fs::remove_all(staging_, ignored);
+  if (!staging_.empty()) {
+    // After a move that could not be undone, the staging directory holds the only copy of earlier files.
+    if (!keep_staging_) fs::remove_all(staging_, ignored);
+    // Only now: a signal during the removal still finishes it.
+    if (registered_) platform::unregister_cleanup_directory(staging_);
+  }
   if (committed_) return;
   for (auto it = created_.rbegin(); it != created_.rend(); ++it) ::rmdir(it->c_str());
 }
@@ -101,6 +118,9 @@ base::Status StagingWriter::stage(const std::vector<base::GeneratedFile>& files)
   std::string name = (output_ / ".tolvane-staging-XXXXXX").native();
   if (::mkdtemp(name.data()) == nullptr) return write_error(output_, errno);
   staging_ = name;
+  // A signal that ends the process while files are staged takes the staging directory with it. Without a
+  // free slot it stays behind, a dot entry that nothing reads.
+  registered_ = platform::register_cleanup_directory(staging_);
   TOLVANE_TRY(make_directory(staging_ / "new"));
   TOLVANE_TRY(make_directory(staging_ / "aside"));
 
@@ -137,7 +157,7 @@ base::Status StagingWriter::place(const std::string& relative, std::vector<Move>
     if (entry == Entry::Missing) {
       // A free place: the staged entry, file or directory with all below it, moves in.
       const fs::path staged = staging_ / "new" / prefix;
-      TOLVANE_TRY(rename_entry(staged, target, target));
+      TOLVANE_TRY(rename_into_free_place(staged, target));
       done.push_back({staged, target});
       placed_.insert(prefix);
       return {};
@@ -152,13 +172,16 @@ base::Status StagingWriter::place(const std::string& relative, std::vector<Move>
     TOLVANE_TRY(rename_entry(target, old, target));
     done.push_back({target, old});
     const fs::path staged = staging_ / "new" / prefix;
-    TOLVANE_TRY(rename_entry(staged, target, target));
+    TOLVANE_TRY(rename_into_free_place(staged, target));
     done.push_back({staged, target});
   }
   return {};
 }
 
 base::Status StagingWriter::commit(const std::vector<fs::path>& removals) {
+  // A signal that ends the process waits until every move is made or undone, so that it never leaves the
+  // output directory half replaced.
+  const platform::ChildSignalBlock block;
   std::vector<Move> done;
   base::Status status;
   for (const fs::path& removal : removals) {
@@ -181,8 +204,20 @@ base::Status StagingWriter::commit(const std::vector<fs::path>& removals) {
     }
   }
   if (!status.ok()) {
-    for (auto it = done.rbegin(); it != done.rend(); ++it) ::rename(it->to.c_str(), it->from.c_str());
-    return status;
+    bool undone = true;
+    for (auto it = done.rbegin(); it != done.rend(); ++it) {
+      undone = ::rename(it->to.c_str(), it->from.c_str()) == 0 && undone;
+    }
+    if (undone) return status;
+    // What was moved aside is kept where it is rather than removed with the staging directory.
+    keep_staging_ = true;
+    if (registered_) platform::unregister_cleanup_directory(staging_);
+    registered_ = false;
+    const auto* failed = status.error().get_if<base::errors::WriteOutput>();
+    if (failed == nullptr) return status;
+    return base::errors::WriteOutput{
+        failed->path, base::IoError::other(failed->source.display() + "; moving the earlier files back failed too, "
+                                           "so they are kept in " + (staging_ / "aside").string())};
   }
   committed_ = true;
   return {};

@@ -16,8 +16,8 @@ namespace tolvane::pipeline {
 class StagingWriter {
  public:
   explicit StagingWriter(std::filesystem::path output);
-  // Removes the staging directory with everything moved aside into it; when nothing was committed, also the
-  // output directories that `stage` created.
+  // Removes the staging directory with everything moved aside into it (unless a failed commit could not move
+  // it all back); when nothing was committed, also the output directories that `stage` created.
   ~StagingWriter();
   StagingWriter(const StagingWriter&) = delete;
   StagingWriter& operator=(const StagingWriter&) = delete;
@@ -31,7 +31,8 @@ class StagingWriter {
   // Moves each of `removals` (paths relative to the output directory; missing ones are skipped) aside into the
   // staging directory, then every staged file into place: a staged directory whose place is free moves whole,
   // a file or link at a file's place is moved aside first (a link is replaced, never followed). Every directory
-  // on a file's way must be a directory and not a link. On failure every move is undone, latest first.
+  // on a file's way must be a directory and not a link. The ending signals wait meanwhile. On failure every move
+  // is undone, latest first; should one of those fail too, the error says where the earlier files are kept.
   [[nodiscard]] base::Status commit(const std::vector<std::filesystem::path>& removals);
 
  private:
@@ -50,6 +51,8 @@ class StagingWriter {
   std::set<std::filesystem::path> placed_;      // staged entries moved into place whole
   std::size_t moved_aside_ = 0;
   bool committed_ = false;
+  bool registered_ = false;    // the staging directory is removed by a signal that ends the process
+  bool keep_staging_ = false;  // a move could not be undone: the staging directory holds earlier files
 };
 
 }  // namespace tolvane::pipeline
