@@ -18,7 +18,9 @@ import sys
 import typing
 
 # What the generated modules import from outside the SDK, imported once here for every request.
-for dependency in ("asyncio", "email.utils", "urllib.request", "httpx", "httpx_aiohttp", "pydantic", "typing_extensions"):
+DEPENDENCIES = ("asyncio", "email.utils", "urllib.request", "httpx", "httpx_aiohttp", "pydantic", "typing_extensions")
+
+for dependency in DEPENDENCIES:
     try:
         importlib.import_module(dependency)
     except ImportError:

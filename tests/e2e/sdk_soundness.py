@@ -296,6 +296,7 @@ def document_method_count(spec: pathlib.Path) -> int:
     """The SDK methods that the document's operations give, read from the document as tolvane loads it (references
     resolved), so that YAML and JSON documents read alike."""
     dumper = generated_sdk.tolvane_binary().parent / "dump-document"
+    assert dumper.exists(), f"{dumper} (built beside tolvane) is needed to count the document's operations"
     dump = subprocess.run([str(dumper), str(spec)], capture_output=True, text=True, timeout=120)
     assert dump.returncode == 0, f"dump-document {spec.name}: {dump.stderr}"
     paths = json.loads(dump.stdout).get("paths") or {}

@@ -112,6 +112,34 @@ def _operations(name: str, index: int, group: typing.List[str]) -> Document:
     }
 
 
+def _operations_of_several_methods() -> Document:
+    """Operations that give no method, or two: one marked ignored, one whose body's media types each name a method,
+    one that streams on a condition."""
+    ok = {"200": {"description": "ok"}}
+    upload = {
+        "application/json": {"schema": {"type": "object"}, "x-tolvane-sdk-method-name": "upload"},
+        "multipart/form-data": {"schema": {"type": "object"}, "x-tolvane-sdk-method-name": "upload_file"},
+    }
+    completion = {"type": "object", "properties": {"text": {"type": "string"}}}
+    streaming = {"stream-condition": "$request.stream", "response": completion, "response-stream": completion}
+    stream_body = {"type": "object", "properties": {"stream": {"type": "boolean"}, "prompt": {"type": "string"}}}
+    return {
+        "/health": {
+            "get": {"operationId": "health", "responses": ok},
+            "delete": {"operationId": "forget", "x-tolvane-ignore": True, "responses": ok},
+        },
+        "/uploads": {"post": {"operationId": "upload", "requestBody": {"content": upload}, "responses": ok}},
+        "/completions": {
+            "post": {
+                "operationId": "complete",
+                "x-tolvane-streaming": streaming,
+                "requestBody": json_body(stream_body),
+                "responses": {"200": {"description": "ok", **json_body(completion)}},
+            }
+        },
+    }
+
+
 def build(resources: int = 60, groups: int = 8) -> Document:
     """`resources` resources of five operations each, spread over `groups` sub-clients, every other one with a
     sub-client of its own."""
@@ -123,7 +151,7 @@ def build(resources: int = 60, groups: int = 8) -> Document:
         group = [top] if index % 2 == 0 else [top, f"part{index % 3}"]
         schemas.update(_resource_schemas(name, index))
         paths.update(_operations(name, index, group))
-    paths["/health"] = {"get": {"operationId": "health", "responses": {"200": {"description": "ok"}}}}
+    paths.update(_operations_of_several_methods())
     return {
         "openapi": "3.1.0",
         "info": {"title": "Scale", "version": "1"},
