@@ -24,6 +24,17 @@ def options(case: pathlib.Path) -> typing.List[str]:
     return shlex.split(path.read_text()) if path.exists() else []
 
 
+def layout(case: pathlib.Path) -> str:
+    """The layout that the case's options choose: `--layout X` or `--layout=X`, else packaged."""
+    arguments = options(case)
+    for index, argument in enumerate(arguments):
+        if argument == "--layout" and index + 1 < len(arguments):
+            return arguments[index + 1]
+        if argument.startswith("--layout="):
+            return argument.partition("=")[2]
+    return "packaged"
+
+
 def is_fixed_runtime_file(relative: pathlib.PurePosixPath) -> bool:
     parts = relative.parts
     if parts[0] in ("tests",) or relative.as_posix() == "CONTRIBUTING.md":

@@ -1,6 +1,7 @@
 """Every SDK that tolvane generates from the e2e fixtures, the bundled example and the public corpus installs with
-pip, imports module by module, passes its own tests and `ruff check` under the project's own settings, and
-type-checks with mypy.
+pip, imports module by module, passes its own tests and `ruff check` under the project's own settings,
+type-checks with mypy, and is sound as sdk_soundness.py checks it: no name bound twice in one scope, none that
+hides a name its code reads, one method for every operation.
 
 Two ruff findings are expected, since generated modules match the reference SDK byte for byte: import blocks
 laid out as the reference lays them out (I001), and the `json` module that form-body methods import whether or
@@ -14,7 +15,7 @@ import subprocess
 import sys
 import typing
 
-from . import generated_sdk
+from . import generated_sdk, sdk_soundness
 
 
 def _expected_ruff_finding(finding: typing.Dict[str, typing.Any]) -> bool:
@@ -35,6 +36,11 @@ def test_every_installed_module_imports(generated: pathlib.Path, installed: path
         capture_output=True, text=True, timeout=120,
     )  # fmt: skip
     assert result.returncode == 0, result.stderr
+
+
+def test_the_sdk_is_sound(spec: pathlib.Path, generated: pathlib.Path) -> None:
+    found = sdk_soundness.findings(generated, spec)
+    assert found == [], "\n".join(found)
 
 
 def test_the_projects_own_tests_pass(generated: pathlib.Path, installed: pathlib.Path) -> None:

@@ -1,0 +1,134 @@
+"""Documents with the shapes of real public API descriptions: tolvane either refuses each one, with one line that
+names the refusal, or writes an SDK that imports module by module, binds no name twice in one scope, hides no name
+that its code reads and has one method for every operation (tests/e2e/sdk_soundness.py).
+
+A case that today's tolvane fails is marked as an expected failure, with the item of the issue that tracks it; the
+mark is strict, so a mend shows up as a failure here until its mark is removed.
+"""
+
+import json
+import pathlib
+import shutil
+import typing
+
+import pytest
+
+from . import generated_sdk, sdk_soundness
+from .real_api import documents, scale_document
+
+# The cases that today's tolvane fails. Remove a case from here once its item is mended.
+FAILING_TODAY = {
+    # item 1
+    "union-variant-missing-type",
+    # item 2
+    "same-discriminant",
+    # item 3
+    "type-in-root-and-sub-client-types",
+    # item 4
+    "plus-minus-props",
+    "properties-same-python-name",
+    # item 5
+    "dup-query-names",
+    "query-names-one-argument",
+    # item 6
+    "digit-tag",
+    # item 7
+    "duplicate-operation-id",
+    # item 8
+    "operation-id-twice",
+    "operation-ids-one-method-name",
+    # item 9
+    "model-property-typing",
+    "model-property-pydantic",
+    "model-property-typing_extensions",
+    "model-property-dt",
+    "model-property-model_config",
+    "query-parameter-dict",
+    "query-parameter-self",
+    "query-parameter-request_options",
+    "global-header-httpx",
+    "global-header-super",
+    "credential-httpx",
+    "credential-super",
+    "schema-NamesApi",
+    "schema-RawNamesApi",
+    "schema-AsyncNamesApi",
+    "schema-NamesApiEnvironment",
+    "schema-SyncClientWrapper",
+    "schema-AsyncClientWrapper",
+    "client-class-name-typing",
+    "client-class-name-httpx",
+    "client-class-name-OMIT",
+    "client-class-name-SyncClientWrapper",
+    # item 10
+    "schemas-one-module-path",
+    # item 11
+    "schema-key-with-slash",
+    # item 12
+    "alias-array-of-itself",
+    "alias-map-of-itself",
+    "alias-any-of-itself",
+    "alias-of-itself",
+    "alias-cycle-of-two",
+    "one-variant-union-referring-back",
+    "all-of-chain-1000",
+    "property-chain-10000",
+    # item 13
+    "schema-sigma",
+    "schema-nihon",
+    "schema-dots",
+    # item 14
+    "package-certifi",
+    "package-pydantic",
+    "package-httpx",
+    "package-typing_extensions",
+    "package-json",
+}
+
+
+def _params() -> typing.List[typing.Any]:
+    params = []
+    for item, cases in documents.ITEMS.items():
+        for case in cases:
+            marks = [pytest.mark.xfail(strict=True, reason=f"item {item}")] if case.name in FAILING_TODAY else []
+            params.append(pytest.param(case, id=case.name, marks=marks))
+    return params
+
+
+def _spec(document: typing.Union[documents.Document, pathlib.Path], directory: pathlib.Path) -> pathlib.Path:
+    if isinstance(document, pathlib.Path):
+        return document
+    spec = directory / "openapi.json"
+    spec.write_text(json.dumps(document))
+    return spec
+
+
+def _refused_or_sound(spec: pathlib.Path, output: pathlib.Path, *options: str) -> typing.List[str]:
+    result = generated_sdk.generate(spec, output, *options)
+    if result.returncode != 0:
+        return sdk_soundness.refusal_findings(result, output)
+    try:
+        return sdk_soundness.findings(output, spec)
+    finally:
+        # Some of these SDKs have thousands of modules: no need to keep them once checked.
+        shutil.rmtree(output)
+
+
+def _shown(found: typing.List[str]) -> str:
+    return "\n".join(found[:40] + ([f"... and {len(found) - 40} more"] if len(found) > 40 else []))
+
+
+@pytest.mark.parametrize("case", _params())
+def test_a_document_is_refused_or_gives_a_sound_sdk(case: documents.Case, tmp_path: pathlib.Path) -> None:
+    found = _refused_or_sound(_spec(case.document, tmp_path), tmp_path / "out", *case.options)
+    assert found == [], _shown(found)
+
+
+def test_a_large_document_of_every_shape_gives_a_sound_sdk(tmp_path: pathlib.Path) -> None:
+    document = scale_document.build()
+    operations = sum(1 for item in document["paths"].values() for key in item if key != "parameters")
+    assert operations > 300
+    spec = _spec(document, tmp_path)
+    generated_sdk.generate_or_fail(spec, tmp_path / "out")
+    found = sdk_soundness.findings(tmp_path / "out", spec)
+    assert found == [], _shown(found)
