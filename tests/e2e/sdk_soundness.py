@@ -244,6 +244,22 @@ def _imported_as_at_the_top(scope: Scope, name: str, top: Bindings) -> bool:
     return bool(origins) and all(origin[0] in ("import", "from") and origin in top.get(name, []) for origin in origins)
 
 
+def _hidden_in_class_body(scope: ast.ClassDef) -> typing.Set[str]:
+    """A class body runs statement by statement and evaluates its fields' annotations as it goes, so a name it
+    binds hides only what later statements read: a field `dt` after `created_at: dt.datetime` hides nothing, a
+    field `typing` before the configuration that reads `typing.ClassVar` does. A field's own annotation counts
+    too: pydantic may resolve it again in the class's namespace."""
+    hidden: typing.Set[str] = set()
+    bound: typing.Set[str] = set()
+    for statement in scope.body:
+        alone = ast.ClassDef(name=scope.name, bases=[], keywords=[], body=[statement], decorator_list=[])
+        here = set(statement_bindings([statement]))
+        seen = bound | here if isinstance(statement, ast.AnnAssign) else bound
+        hidden |= seen & _read_as_a_module_or_builtin(alone)
+        bound |= here
+    return hidden
+
+
 def hidden_names(module: Module) -> typing.List[str]:
     """A name bound in a class or function scope that the same scope reads as one of the module's own names or a
     builtin: a field `typing` over `typing.Optional[...]`, a parameter `dict` over `dict(...)`."""
@@ -252,12 +268,16 @@ def hidden_names(module: Module) -> typing.List[str]:
     module_names = set(top) | BUILTIN_NAMES
     found = []
     for node in ast.walk(module.tree):
-        if isinstance(node, (ast.FunctionDef, ast.AsyncFunctionDef, ast.ClassDef)):
+        if isinstance(node, ast.ClassDef):
+            hidden = _hidden_in_class_body(node) & module_names
+        elif isinstance(node, (ast.FunctionDef, ast.AsyncFunctionDef)):
             hidden = _names_bound_in(node) & _read_as_a_module_or_builtin(node) & module_names
-            kind = "class" if isinstance(node, ast.ClassDef) else "function"
-            for name in sorted(hidden):
-                if not _imported_as_at_the_top(node, name, top):
-                    found.append(f"{module.relative}: {name} bound in {kind} {node.name} hides the {name} it reads")
+        else:
+            continue
+        kind = "class" if isinstance(node, ast.ClassDef) else "function"
+        for name in sorted(hidden):
+            if not _imported_as_at_the_top(node, name, top):
+                found.append(f"{module.relative}: {name} bound in {kind} {node.name} hides the {name} it reads")
     return found
 
 

@@ -2,8 +2,7 @@
 names the refusal, or writes an SDK that imports module by module, binds no name twice in one scope, hides no name
 that its code reads and has one method for every operation (tests/e2e/sdk_soundness.py).
 
-A case that today's tolvane fails is marked as an expected failure, with the item of the issue that tracks it; the
-mark is strict, so a mend shows up as a failure here until its mark is removed.
+A case that tolvane fails would be marked here as a strict expected failure, with the item that tracks it.
 """
 
 import json
@@ -16,74 +15,8 @@ import pytest
 from . import generated_sdk, sdk_soundness
 from .real_api import documents, scale_document
 
-# The cases that today's tolvane fails. Remove a case from here once its item is mended.
-FAILING_TODAY = {
-    # item 1
-    "union-variant-missing-type",
-    # item 2
-    "same-discriminant",
-    # item 3
-    "type-in-root-and-sub-client-types",
-    # item 4
-    "plus-minus-props",
-    "properties-same-python-name",
-    # item 5
-    "dup-query-names",
-    "query-names-one-argument",
-    # item 6
-    "digit-tag",
-    # item 7
-    "duplicate-operation-id",
-    # item 8
-    "operation-id-twice",
-    "operation-ids-one-method-name",
-    # item 9
-    "model-property-typing",
-    "model-property-pydantic",
-    "model-property-typing_extensions",
-    "model-property-dt",
-    "model-property-model_config",
-    "query-parameter-dict",
-    "query-parameter-self",
-    "query-parameter-request_options",
-    "global-header-httpx",
-    "global-header-super",
-    "credential-httpx",
-    "credential-super",
-    "schema-NamesApi",
-    "schema-RawNamesApi",
-    "schema-AsyncNamesApi",
-    "schema-NamesApiEnvironment",
-    "schema-SyncClientWrapper",
-    "schema-AsyncClientWrapper",
-    "client-class-name-typing",
-    "client-class-name-httpx",
-    "client-class-name-OMIT",
-    "client-class-name-SyncClientWrapper",
-    # item 10
-    "schemas-one-module-path",
-    # item 11
-    "schema-key-with-slash",
-    # item 12
-    "alias-array-of-itself",
-    "alias-map-of-itself",
-    "alias-any-of-itself",
-    "alias-of-itself",
-    "alias-cycle-of-two",
-    "one-variant-union-referring-back",
-    "all-of-chain-1000",
-    "property-chain-10000",
-    # item 13
-    "schema-sigma",
-    "schema-nihon",
-    "schema-dots",
-    # item 14
-    "package-certifi",
-    "package-pydantic",
-    "package-httpx",
-    "package-typing_extensions",
-    "package-json",
-}
+# The cases that tolvane fails today, by name; none is left.
+FAILING_TODAY: typing.Set[str] = set()
 
 
 def _params() -> typing.List[typing.Any]:
