@@ -53,8 +53,11 @@ void ImportSet::set_alias(std::string module, std::string name, std::string alia
 
 std::string ImportSet::type_module_path(std::string_view type_name) const {
   const std::string module = naming::snake_name(type_name);
-  auto found = namespaces_.find(type_name);
-  const std::string ns = found == namespaces_.end() ? std::string() : found->second;
+  std::string_view ns;
+  if (namespaces_ != nullptr) {
+    auto found = namespaces_->find(type_name);
+    if (found != namespaces_->end()) ns = found->second;
+  }
   const ModuleLocation::Kind kind = location_.kind();
   if (ns.empty()) {
     if (kind == ModuleLocation::Kind::RootTypes) return "." + module;
