@@ -124,4 +124,13 @@ void collect_body_property_names(const json::Value& tree, const json::Value& sch
   }
 }
 
+bool may_name_inline_types(const json::Value& schema) {
+  if (!schema.is_object()) return false;
+  const json::Object& members = schema.as_object();
+  for (const std::string_view key : {"properties", "oneOf", "anyOf", "allOf"}) {
+    if (members.contains(key)) return true;
+  }
+  return false;
+}
+
 }  // namespace tolvane::document_refusals

@@ -28,6 +28,11 @@ const json::Value& follow_json_ref(const json::Value& tree, const json::Value& v
 // not ignored.
 bool is_marked_ignored(const json::Value& value);
 
+// Whether the walks that give inline properties synthesized type names find anything below this schema: it
+// is an object with "properties", "oneOf", "anyOf" or "allOf". Those walks build a property's name only when
+// the property names a type itself or has such members, since most properties are scalars.
+bool may_name_inline_types(const json::Value& schema);
+
 // The declared name of a property or parameter object: its property-name extension (x-tolvane- first, else
 // x-vorn-) when that is a text that is not blank once trimmed, trimmed; else its parameter-name extension
 // (same order) when it is a text, unchanged; else none.
