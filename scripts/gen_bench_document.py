@@ -11,7 +11,7 @@ objects, several levels deep, each its own module: a many-file layout).
 
 --scale KIND N writes instead a document for the scaling benchmark, of one shape whose size is N:
   operations  N operations, each with an inline response object
-  schemas     N component objects referring to each other, one operation per ten
+  schemas     N component objects, each referring to earlier ones, one operation per ten
   chain       a chain of N `$ref` aliases
   nesting     N operations, each with a 20-deep inline response object
 
@@ -253,12 +253,15 @@ def build_scaled(kind, n):
             paths[f"/r{i}"] = {"get": {"operationId": f"getR{i}", "tags": [f"t{i % 50}"],
                                        "responses": ok_response(schema)}}
     elif kind == "schemas":
+        # References lead to earlier schemas only: a reference cycle through all of them would make every
+        # module import every other, output that grows as the square of n.
         for i in range(n):
-            schemas[f"Thing{i}"] = {"type": "object", "properties": {
-                "id": {"type": "string"},
-                "next": {"$ref": f"#/components/schemas/Thing{(i + 1) % n}"},
-                "kind": {"type": "string", "enum": ["a", "b"]},
-                "items": {"type": "array", "items": {"$ref": f"#/components/schemas/Thing{(i * 7 + 3) % n}"}}}}
+            properties = {"id": {"type": "string"}, "kind": {"type": "string", "enum": ["a", "b"]}}
+            if i > 0:
+                properties["previous"] = {"$ref": f"#/components/schemas/Thing{i - 1}"}
+                earlier = {"$ref": f"#/components/schemas/Thing{(i * 7 + 3) % i}"}
+                properties["items"] = {"type": "array", "items": earlier}
+            schemas[f"Thing{i}"] = {"type": "object", "properties": properties}
         for i in range(0, n, 10):
             paths[f"/s{i}"] = {"get": {"operationId": f"getS{i}",
                                        "responses": ok_response({"$ref": f"#/components/schemas/Thing{i}"})}}
