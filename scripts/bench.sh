@@ -1,11 +1,35 @@
 #!/usr/bin/env bash
 # Builds the release binaries and runs every reading benchmark, then times loading (reading and normalising)
-# each public document of the corpus. Usage: bench.sh [CORPUS_DIR]  (default ../shared/corpus beside the tree)
+# each public document of the corpus, then whole generations of documents shaped like large real APIs against
+# openapi-python-client, then how the cost of a generation grows with the size of a document.
+# Usage: bench.sh [--generate-only | --scaling-only] [CORPUS_DIR]  (default ../shared/corpus beside the tree)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+sections=all
+case "${1:-}" in
+  --generate-only) sections=generate; shift ;;
+  --scaling-only) sections=scaling; shift ;;
+esac
 corpus=${1:-$root/../shared/corpus}
 "$root/scripts/build.sh" release >/dev/null
 build="$root/build"
+if ! command -v ruff >/dev/null && [ -x "$root/.venv/bin/ruff" ]; then PATH="$root/.venv/bin:$PATH"; fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# measure COMMAND...: runs the command (its output discarded) and prints "MS KB": its wall-clock time in
+# milliseconds and the peak resident memory of its processes in kilobytes; "failed" when it fails.
+measure() {
+  python3 - "$@" <<'PY'
+import resource, subprocess, sys, time
+start = time.monotonic()
+done = subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+elapsed = int((time.monotonic() - start) * 1000)
+print("failed" if done.returncode else f"{elapsed} {resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss}")
+PY
+}
+
+if [ "$sections" = all ]; then
 
 echo "== read-benchmark (generated YAML: compose, then read into the model)"
 "$build/read-benchmark"
@@ -53,66 +77,110 @@ echo "== SDK runtime imports (python -X importtime)"
 "$root/.venv/bin/python" "$root/scripts/runtime_importtime.py"
 
 echo "== bench-format (2,500 generated modules: batched formatting against one ruff run over the tree)"
-if ! command -v ruff >/dev/null && [ -x "$root/.venv/bin/ruff" ]; then PATH="$root/.venv/bin:$PATH"; fi
 "$build/bench-format" --files 2500
 
-# ---- End-to-end generation: our own time apart from formatting, against openapi-python-client, and the import
-# time of the generated SDK. Needs ruff on PATH (set above); the comparison generator is installed, pinned, into
-# a virtual environment of its own under build/, never into the project's .venv.
-echo "== end-to-end generate (the largest corpus document and a generated document of 1,500 schemas and 200 operations)"
-e2e=$(mktemp -d)
-trap 'rm -rf "$e2e"' EXIT
-python3 "$root/scripts/gen_bench_document.py" "$e2e/bench_api.json"
-largest=$(ls -S "$corpus"/*.yaml "$corpus"/*.yml "$corpus"/*.json 2>/dev/null | head -1 || true)
-opc_version=0.29.1
-opc_venv="$build/bench-openapi-python-client-$opc_version"
-if [ ! -x "$opc_venv/bin/openapi-python-client" ]; then
-  rm -rf "$opc_venv"
-  python3 -m venv "$opc_venv"
-  "$opc_venv/bin/python" -m pip install -q --disable-pip-version-check "openapi-python-client==$opc_version"
 fi
 
-# wall_ms COMMAND...: runs the command (its output discarded) and prints its wall-clock time in milliseconds,
-# or "failed".
-wall_ms() {
-  local start=$(date +%s%N)
-  if "$@" >/dev/null 2>&1; then echo $((($(date +%s%N) - start) / 1000000)); else echo failed; fi
+# ---- End-to-end generation of documents shaped like large real APIs: every stage of our own, the whole
+# command, one ruff format run over its tree, openapi-python-client on the same document, and peak memory. The
+# comparison generator is installed, pinned, into a virtual environment of its own under build/, never into
+# the project's .venv.
+opc_version=0.29.1
+opc_venv="$build/bench-openapi-python-client-$opc_version"
+install_peer() {
+  if [ ! -x "$opc_venv/bin/openapi-python-client" ]; then
+    rm -rf "$opc_venv"
+    python3 -m venv "$opc_venv"
+    "$opc_venv/bin/python" -m pip install -q --disable-pip-version-check "openapi-python-client==$opc_version"
+  fi
+}
+
+# generate_against_peer SPEC: prints the stages (bench-generate, median of 3), then the best of three whole
+# commands with the peak memory of the largest, one ruff run over the tree, the peer's time and the ratio.
+generate_against_peer() {
+  local spec=$1 name out ours= peak=0 t kb ruff_once theirs
+  name=$(basename "$spec")
+  out="$work/ours-${name%.*}"
+  "$build/bench-generate" "$spec" "$out" 3 || { echo "$name: bench-generate fails"; return; }
+  for _ in 1 2 3; do
+    read -r t kb <<<"$(measure "$build/tolvane" --no-config generate --spec "$spec" --output "$out")"
+    if [ "$t" = failed ]; then ours=failed; break; fi
+    if [ -z "$ours" ] || [ "$t" -lt "$ours" ]; then ours=$t; fi
+    if [ "$kb" -gt "$peak" ]; then peak=$kb; fi
+  done
+  read -r ruff_once _ <<<"$(measure ruff format --line-length 120 --no-cache --quiet "$out/src")"
+  read -r theirs _ <<<"$(measure "$opc_venv/bin/openapi-python-client" generate --path "$spec" \
+    --output-path "$work/theirs-${name%.*}" --overwrite)"
+  rm -rf "$work/theirs-${name%.*}"
+  python3 - "$name" "$spec" "$out" "$ours" "$peak" "$ruff_once" "$theirs" "$opc_version" <<'PY'
+import os, sys
+name, spec, out, ours, peak, ruff_once, theirs, version = sys.argv[1:]
+size = sum(os.path.getsize(os.path.join(d, f)) for d, _, fs in os.walk(out) for f in fs)
+print(f"  tolvane generate {ours} ms (best of 3); peak memory {int(peak) / 1024:.0f} MB "
+      f"(document {os.path.getsize(spec) / 2**20:.1f} MB + output {size / 2**20:.1f} MB); "
+      f"one ruff format run over its tree {ruff_once} ms")
+line = f"  openapi-python-client {version} {theirs} ms"
+if ours != "failed" and theirs != "failed" and int(ours) > 0:
+    line += f"; openapi-python-client / tolvane: {int(theirs) / int(ours):.1f}x"
+print(line)
+PY
+  local files
+  files=$(find "$out" -type f | wc -l)
+  if [ "$files" -gt "$biggest_files" ]; then biggest_files=$files biggest_sdk=$out; fi
 }
 
 biggest_sdk= biggest_files=0
-for spec in ${largest:+"$largest"} "$e2e/bench_api.json"; do
-  name=$(basename "$spec")
-  out="$e2e/ours-${name%.*}"
-  "$build/bench-generate" "$spec" "$out" 3 || echo "$name: bench-generate fails"
-  # The whole command, formatting included, best of three; then one ruff format run over the same tree.
-  ours=
-  for _ in 1 2 3; do
-    t=$(wall_ms "$build/tolvane" --no-config generate --spec "$spec" --output "$out")
-    if [ "$t" = failed ]; then ours=failed; break; fi
-    if [ -z "$ours" ] || [ "$t" -lt "$ours" ]; then ours=$t; fi
+if [ "$sections" != scaling ]; then
+  install_peer
+  gen="$root/scripts/gen_bench_document.py"
+  echo "== end-to-end generate, against openapi-python-client $opc_version"
+  python3 "$gen" "$work/bench_api.json"
+  python3 "$gen" "$work/nullable_unions_31.json" --nullable-31 --discriminated --schemas 1400 --operations 290
+  python3 "$gen" "$work/form_bodies.json" --form-bodies --schemas 150 --operations 200
+  python3 "$gen" "$work/many_files.json" --inline-types --schemas 820 --operations 470
+  largest=$(ls -S "$corpus"/*.yaml "$corpus"/*.yml "$corpus"/*.json 2>/dev/null | head -1 || true)
+  for spec in ${largest:+"$largest"} "$work/bench_api.json" "$work/nullable_unions_31.json" \
+      "$work/form_bodies.json" "$work/many_files.json"; do
+    echo "$(basename "$spec"):"
+    generate_against_peer "$spec"
   done
-  ruff_once=$(wall_ms ruff format --line-length 120 --no-cache --quiet "$out/src")
-  theirs=$(wall_ms "$opc_venv/bin/openapi-python-client" generate --path "$spec" --output-path "$e2e/theirs-${name%.*}" \
-    --overwrite)
-  echo "$name: tolvane generate ${ours} ms; one ruff format run over its tree ${ruff_once} ms;" \
-    "openapi-python-client $opc_version ${theirs} ms"
-  if [ "$ours" != failed ] && [ "$theirs" != failed ] && [ "$ours" -gt 0 ]; then
-    python3 -c "import sys; print(f'  openapi-python-client / tolvane: {int(sys.argv[2]) / int(sys.argv[1]):.1f}x')" \
-      "$ours" "$theirs"
-  fi
-  files=$(find "$out" -type f | wc -l)
-  if [ "$files" -gt "$biggest_files" ]; then biggest_files=$files biggest_sdk=$out; fi
-done
 
-echo "== import time of the largest generated SDK (python -X importtime, root package)"
-for package_dir in "$biggest_sdk"/src/*/; do
-  package=$(basename "$package_dir")
-  PYTHONPATH="$biggest_sdk/src" "$root/.venv/bin/python" -X importtime -c "import $package" 2>"$e2e/importtime.txt"
-  python3 - "$e2e/importtime.txt" "$package" <<'PY'
+  echo "== import time of the largest generated SDK (python -X importtime, root package)"
+  for package_dir in "$biggest_sdk"/src/*/; do
+    package=$(basename "$package_dir")
+    PYTHONPATH="$biggest_sdk/src" "$root/.venv/bin/python" -X importtime -c "import $package" 2>"$work/importtime.txt"
+    python3 - "$work/importtime.txt" "$package" <<'PY'
 import sys
 for line in open(sys.argv[1]):
     parts = line.split("|")
     if len(parts) == 3 and parts[2].strip() == sys.argv[2] and parts[1].strip().isdigit():
         print(f"import {sys.argv[2]}: {int(parts[1]) / 1e6:.3f} s cumulative")
 PY
-done
+  done
+fi
+
+# ---- Scaling: a generated document of one shape at n and at 2n; the ratio of the whole command's times says
+# how cost grows with that size (twice the work should cost at most 2.3 times as much).
+if [ "$sections" != generate ]; then
+  echo "== scaling (whole tolvane generate at n and 2n: time, peak memory, ratio of times)"
+  for row in "operations 25000" "schemas 5000" "chain 10000" "nesting 10000"; do
+    read -r kind n <<<"$row"
+    results=()
+    for size in "$n" $((2 * n)); do
+      spec="$work/scale-$kind-$size.json"
+      python3 "$root/scripts/gen_bench_document.py" "$spec" --scale "$kind" "$size"
+      results+=("$(measure "$build/tolvane" --no-config generate --spec "$spec" --output "$work/scale-out")")
+      rm -rf "$work/scale-out" "$spec"
+    done
+    python3 - "$kind" "$n" "${results[@]}" <<'PY'
+import sys
+kind, n, small, large = sys.argv[1], int(sys.argv[2]), sys.argv[3].split(), sys.argv[4].split()
+if small[0] == "failed" or large[0] == "failed":
+    print(f"{kind}: generation fails")
+else:
+    ratio = int(large[0]) / max(1, int(small[0]))
+    print(f"{kind}: n={n:,} {int(small[0]):,} ms {int(small[1]) // 1024} MB; 2n={2 * n:,} {int(large[0]):,} ms "
+          f"{int(large[1]) // 1024} MB; ratio {ratio:.2f}")
+PY
+  done
+fi

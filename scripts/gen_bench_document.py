@@ -1,10 +1,23 @@
 #!/usr/bin/env python3
-"""Writes a large OpenAPI 3.0 JSON document for the end-to-end benchmark: about 1,500 component schemas and
+"""Writes a large OpenAPI JSON document for the end-to-end benchmark: about 1,500 component schemas and
 200 operations (about 3 MB), shaped like a big vendor API: resources with many typed, described properties,
 references between them, enums, lists and maps, grouped under tags, with path and query parameters, request
 bodies and responses by reference. The same arguments always give the same bytes.
 
-Usage: gen_bench_document.py OUTPUT [--schemas N] [--operations N]
+Options add the shapes of large real documents: --nullable-31 (OpenAPI 3.1, nullable values as `oneOf` with
+a `{type: "null"}` member and as type lists), --discriminated (discriminated `oneOf` unions nested in their
+members), --form-bodies (form and multipart request bodies), --inline-types (inline request and response
+objects, several levels deep, each its own module: a many-file layout).
+
+--scale KIND N writes instead a document for the scaling benchmark, of one shape whose size is N:
+  operations  N operations, each with an inline response object
+  schemas     N component objects, each referring to earlier ones, one operation per ten
+  chain       a chain of N `$ref` aliases
+  nesting     N operations, each with a 20-deep inline response object
+
+Usage: gen_bench_document.py OUTPUT [--schemas N] [--operations N] [--nullable-31] [--discriminated]
+                             [--form-bodies] [--inline-types]
+       gen_bench_document.py OUTPUT --scale KIND N
 """
 
 import argparse
@@ -58,7 +71,16 @@ def schema_names(count):
     return names
 
 
-def build_schema(rng, index, names, enum_names):
+def nullable(value, openapi_31):
+    """The value, or null: a `{type: "null"}` union member for a reference, a type list for a scalar."""
+    if not openapi_31:
+        return value
+    if "$ref" in value or "type" not in value or value["type"] in ("object", "array"):
+        return {"oneOf": [value, {"type": "null"}]}
+    return dict(value, type=[value["type"], "null"])
+
+
+def build_schema(rng, index, names, enum_names, shapes):
     properties = {}
     required = []
     for p in range(rng.randint(7, 12)):
@@ -76,10 +98,15 @@ def build_schema(rng, index, names, enum_names):
             value = {"type": "array", "items": item}
         else:
             value = {"type": "object", "additionalProperties": dict(rng.choice(SCALARS))}
+        if shapes.discriminated and index >= len(names) // 20 and rng.random() < 0.08:
+            value = {"$ref": "#/components/schemas/" + rng.choice(shapes.union_names)}
         if "$ref" not in value:
             value["description"] = sentence(rng, rng.randint(6, 16))
+        is_required = rng.random() < 0.3
+        if shapes.nullable_31 and not is_required and rng.random() < 0.5:
+            value = nullable(value, shapes.nullable_31)
         properties[prop] = value
-        if rng.random() < 0.3:
+        if is_required:
             required.append(prop)
     schema = {"type": "object", "description": sentence(rng, rng.randint(8, 20)), "properties": properties}
     if required:
@@ -87,7 +114,60 @@ def build_schema(rng, index, names, enum_names):
     return schema
 
 
-def build(schema_count, operation_count):
+def discriminated_unions(rng, count, model_names, shapes):
+    """Unions of three variants each, told apart by a `kind` property; a variant may hold the next union. Their
+    owners are among the first models, which hold no union, so the unions make no reference cycle (whose every
+    module imports every other member)."""
+    owners = model_names[:max(1, len(model_names) // 20)]
+    schemas = {}
+    names = [f"Shape{i}Union" for i in range(count)]
+    for i, name in enumerate(names):
+        mapping = {}
+        for j in range(3):
+            variant = f"Shape{i}Variant{j}"
+            value = f"shape_{i}_{j}"
+            mapping[value] = "#/components/schemas/" + variant
+            properties = {
+                "kind": {"type": "string", "enum": [value]},
+                "label": {"type": "string", "description": sentence(rng, 6)},
+                "owner": nullable({"$ref": "#/components/schemas/" + rng.choice(owners)}, shapes.nullable_31),
+            }
+            if j == 0 and i + 1 < count:
+                properties["inner"] = nullable({"$ref": "#/components/schemas/" + names[i + 1]}, shapes.nullable_31)
+            schemas[variant] = {"type": "object", "properties": properties, "required": ["kind"]}
+        schemas[name] = {"oneOf": [{"$ref": ref} for ref in mapping.values()],
+                         "discriminator": {"propertyName": "kind", "mapping": mapping}}
+    return names, schemas
+
+
+def inline_object(rng, depth, shapes):
+    """An inline object of a few scalars, with one inline object property per level below it."""
+    properties = {}
+    for p in range(4):
+        value = dict(rng.choice(SCALARS))
+        properties[f"{rng.choice(WORDS)}_{p}"] = nullable(value, shapes.nullable_31) if p % 2 else value
+    if depth > 1:
+        properties[f"{rng.choice(WORDS)}_detail"] = inline_object(rng, depth - 1, shapes)
+        properties[f"{rng.choice(WORDS)}_entries"] = {"type": "array", "items": inline_object(rng, depth - 1, shapes)}
+    return {"type": "object", "properties": properties}
+
+
+def request_body(rng, model, shapes, resource):
+    ref = {"$ref": "#/components/schemas/" + model}
+    if shapes.form_bodies and resource % 3 == 1:
+        return {"required": True, "content": {"application/x-www-form-urlencoded": {"schema": ref}}}
+    if shapes.form_bodies and resource % 3 == 2:
+        form = {"type": "object", "required": ["file"], "properties": {
+            "file": {"type": "string", "format": "binary"},
+            "purpose": {"type": "string", "enum": ["import", "export", "archive"]},
+            "note": {"type": "string", "description": sentence(rng, 5)}}}
+        return {"required": True, "content": {"multipart/form-data": {"schema": form}}}
+    if shapes.inline_types and resource % 2 == 0:
+        return {"required": True, "content": {"application/json": {"schema": inline_object(rng, 3, shapes)}}}
+    return {"required": True, "content": {"application/json": {"schema": ref}}}
+
+
+def build(schema_count, operation_count, shapes):
     rng = random.Random(20261212)
     enum_count = schema_count // 10
     model_count = schema_count - enum_count
@@ -99,8 +179,13 @@ def build(schema_count, operation_count):
     for i, name in enumerate(enum_names):
         values = sorted({f"{rng.choice(WORDS)}_{rng.choice(WORDS)}" for _ in range(rng.randint(3, 8))})
         schemas[name] = {"type": "string", "enum": values, "description": sentence(rng, 8)}
+    shapes.union_names = []
+    union_schemas = {}
+    if shapes.discriminated:
+        shapes.union_names, union_schemas = discriminated_unions(rng, max(1, schema_count // 40), model_names, shapes)
     for i, name in enumerate(model_names):
-        schemas[name] = build_schema(rng, i, model_names, enum_names)
+        schemas[name] = build_schema(rng, i, model_names, enum_names, shapes)
+    schemas.update(union_schemas)
 
     paths = {}
     tags = [WORDS[i] for i in range(0, len(WORDS), 2)][:40]
@@ -120,10 +205,12 @@ def build(schema_count, operation_count):
         ]
         id_param = [{"name": "id", "in": "path", "required": True, "schema": {"type": "string"},
                      "description": "The identifier."}]
-        body = {"required": True, "content": {"application/json": {
-            "schema": {"$ref": "#/components/schemas/" + model}}}}
+        body = request_body(rng, model, shapes, resource)
         one = {"200": {"description": "OK", "content": {"application/json": {
             "schema": {"$ref": "#/components/schemas/" + model}}}}}
+        if shapes.inline_types and resource % 2 == 1:
+            one = {"200": {"description": "OK", "content": {"application/json": {
+                "schema": inline_object(rng, 3, shapes)}}}}
         many = {"200": {"description": "OK", "content": {"application/json": {
             "schema": {"type": "array", "items": {"$ref": "#/components/schemas/" + model}}}}}}
         paths[collection] = {
@@ -144,7 +231,7 @@ def build(schema_count, operation_count):
         resource += 1
 
     return {
-        "openapi": "3.0.3",
+        "openapi": "3.1.0" if shapes.nullable_31 else "3.0.3",
         "info": {"title": "Bench API", "version": "1.0.0", "description": "A large generated API."},
         "servers": [{"url": "https://api.bench.example/v1"}],
         "paths": paths,
@@ -152,13 +239,66 @@ def build(schema_count, operation_count):
     }
 
 
+def ok_response(schema):
+    return {"200": {"description": "OK", "content": {"application/json": {"schema": schema}}}}
+
+
+def build_scaled(kind, n):
+    """A document of one shape whose size is n, for measuring how cost grows with it."""
+    paths = {}
+    schemas = {}
+    if kind == "operations":
+        for i in range(n):
+            schema = {"type": "object", "properties": {"id": {"type": "string"}, "count": {"type": "integer"}}}
+            paths[f"/r{i}"] = {"get": {"operationId": f"getR{i}", "tags": [f"t{i % 50}"],
+                                       "responses": ok_response(schema)}}
+    elif kind == "schemas":
+        # References lead to earlier schemas only: a reference cycle through all of them would make every
+        # module import every other, output that grows as the square of n.
+        for i in range(n):
+            properties = {"id": {"type": "string"}, "kind": {"type": "string", "enum": ["a", "b"]}}
+            if i > 0:
+                properties["previous"] = {"$ref": f"#/components/schemas/Thing{i - 1}"}
+                earlier = {"$ref": f"#/components/schemas/Thing{(i * 7 + 3) % i}"}
+                properties["items"] = {"type": "array", "items": earlier}
+            schemas[f"Thing{i}"] = {"type": "object", "properties": properties}
+        for i in range(0, n, 10):
+            paths[f"/s{i}"] = {"get": {"operationId": f"getS{i}",
+                                       "responses": ok_response({"$ref": f"#/components/schemas/Thing{i}"})}}
+    elif kind == "chain":
+        schemas["S0"] = {"type": "object", "properties": {"a": {"type": "string"}}}
+        for i in range(1, n):
+            schemas[f"S{i}"] = {"$ref": f"#/components/schemas/S{i - 1}"}
+        paths["/x"] = {"get": {"operationId": "getX",
+                               "responses": ok_response({"$ref": f"#/components/schemas/S{n - 1}"})}}
+    elif kind == "nesting":
+        for i in range(n):
+            schema = {"type": "string"}
+            for depth in range(20):
+                schema = {"type": "object", "properties": {f"p{depth}": schema, "v": {"type": "integer"}}}
+            paths[f"/n{i}"] = {"get": {"operationId": f"getN{i}", "responses": ok_response(schema)}}
+    return {"openapi": "3.0.3", "info": {"title": "Scale", "version": "1"}, "paths": paths,
+            "components": {"schemas": schemas}}
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("output")
     parser.add_argument("--schemas", type=int, default=1500)
     parser.add_argument("--operations", type=int, default=200)
+    parser.add_argument("--nullable-31", action="store_true")
+    parser.add_argument("--discriminated", action="store_true")
+    parser.add_argument("--form-bodies", action="store_true")
+    parser.add_argument("--inline-types", action="store_true")
+    parser.add_argument("--scale", nargs=2, metavar=("KIND", "N"))
     args = parser.parse_args()
-    document = build(args.schemas, args.operations)
+    if args.scale:
+        kind, n = args.scale
+        if kind not in ("operations", "schemas", "chain", "nesting"):
+            parser.error(f"unknown scale kind {kind}")
+        document = build_scaled(kind, int(n))
+    else:
+        document = build(args.schemas, args.operations, args)
     with open(args.output, "w", encoding="utf-8") as out:
         json.dump(document, out, indent=2)
         out.write("\n")

@@ -124,4 +124,21 @@ void collect_body_property_names(const json::Value& tree, const json::Value& sch
   }
 }
 
+bool may_name_inline_types(const json::Value& schema) {
+  if (!schema.is_object()) return false;
+  const json::Object& members = schema.as_object();
+  if (members.contains(std::string_view("properties"))) return true;
+  // A union or allOf names something only through a member that does: a nullable reference, the commonest
+  // union, names nothing.
+  for (const std::string_view key : {"oneOf", "anyOf", "allOf"}) {
+    const json::Value* list = members.get(key);
+    if (list == nullptr) continue;
+    if (!list->is_array()) return true;
+    for (const json::Value& item : list->as_array()) {
+      if (may_name_inline_types(item)) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace tolvane::document_refusals

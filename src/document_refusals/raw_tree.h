@@ -28,6 +28,11 @@ const json::Value& follow_json_ref(const json::Value& tree, const json::Value& v
 // not ignored.
 bool is_marked_ignored(const json::Value& value);
 
+// Whether the walks that give inline properties synthesized type names may find anything below this schema: it
+// is an object with "properties", or with a "oneOf", "anyOf" or "allOf" member that may. Those walks build a
+// property's name only when the property names a type itself or this holds, since most properties are scalars.
+bool may_name_inline_types(const json::Value& schema);
+
 // The declared name of a property or parameter object: its property-name extension (x-tolvane- first, else
 // x-vorn-) when that is a text that is not blank once trimmed, trimmed; else its parameter-name extension
 // (same order) when it is a text, unchanged; else none.

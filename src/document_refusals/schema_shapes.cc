@@ -154,14 +154,14 @@ void add_inline_type_names(SchemaShapes& shapes, const json::Value& schema, cons
   if (const json::Object* properties = object_member(schema, "properties")) {
     for (const auto& [name, property] : *properties) {
       if (is_marked_ignored(property) || has_member(property, "$ref")) continue;
-      std::string synthesized = naming::pascal_words(parent + naming::pascal_case(name));
       const json::Array* values = array_member(property, "enum");
       const std::size_t least_values = mode == TypeNameMode::Object ? 2 : 1;
-      if (has_live_union(property, "oneOf") || has_live_union(property, "anyOf") ||
-          (values != nullptr && values->size() >= least_values) ||
-          (mode == TypeNameMode::Model && has_member(property, "const"))) {
-        map.insert_or_assign(synthesized, predicate(shapes, mode, property));
-      }
+      const bool named = has_live_union(property, "oneOf") || has_live_union(property, "anyOf") ||
+                         (values != nullptr && values->size() >= least_values) ||
+                         (mode == TypeNameMode::Model && has_member(property, "const"));
+      if (!named && !may_name_inline_types(property)) continue;
+      std::string synthesized = naming::pascal_words(parent + naming::pascal_case(name));
+      if (named) map.insert_or_assign(synthesized, predicate(shapes, mode, property));
       add_inline_type_names(shapes, property, synthesized, map, mode);
     }
   }

@@ -227,12 +227,14 @@ base::Status check_named_type_defaults(const json::Value& node, const std::strin
   if (const json::Object* properties = object_member(node, "properties")) {
     for (const auto& [name, property] : *properties) {
       if (is_marked_ignored(property) || has_member(property, "$ref")) continue;
-      const std::string synthesized = naming::pascal_words(parent_name + naming::pascal_case(name));
-      const std::string property_location = location + "/properties/" + name;
       const json::Array* values = array_member(property, "enum");
       const json::Value* value = member(property, "default");
-      if (((values != nullptr && !values->empty()) || has_member(property, "const")) && value != nullptr &&
-          !value->is_null()) {
+      const bool named_default = ((values != nullptr && !values->empty()) || has_member(property, "const")) &&
+                                 value != nullptr && !value->is_null();
+      if (!named_default && !may_name_inline_types(property)) continue;
+      const std::string synthesized = naming::pascal_words(parent_name + naming::pascal_case(name));
+      const std::string property_location = location + "/properties/" + name;
+      if (named_default) {
         auto it = context.model_types.find(synthesized);
         if (it != context.model_types.end() && it->second) {
           return refuse(context, DocumentRefusal::kNamedTypeDefault, property_location + "/default");

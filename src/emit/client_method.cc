@@ -70,7 +70,7 @@ std::string regular_result_type(const ir::Endpoint& endpoint, const examples::En
   const ir::TypeRef& item = endpoint.pagination->item_type;
   std::string item_text;
   if (item.is<ir::PrimitiveType>()) {
-    python::ImportSet scratch(imports.location(), {});
+    python::ImportSet scratch(imports.location());
     item_text = python::python_annotation(item, scratch, false);
   } else if (const auto* named = item.get_if<ir::NamedType>()) {
     item_text = named->name;

@@ -66,7 +66,10 @@ void docstring_optional_text_lines(DocstringLines& lines, const std::optional<st
 }
 
 std::string join_docstring(const DocstringLines& lines) {
+  std::size_t size = lines.size();
+  for (const std::string& line : lines) size += line.size();
   std::string out;
+  out.reserve(size);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) out += '\n';
     out += lines[i];

@@ -49,7 +49,8 @@ std::string render_raw_client_class(std::string_view class_name, std::string_vie
   std::string text = "class " + std::string(class_name) + ":\n    def __init__(self, *, client_wrapper: " +
                      std::string(wrapper_name) + "):\n        self._client_wrapper = client_wrapper";
   for (const ir::Endpoint* endpoint : endpoints) {
-    text += "\n\n" + render_raw_endpoint_method(*endpoint, is_async, imports);
+    text += "\n\n";
+    text += render_raw_endpoint_method(*endpoint, is_async, imports);
   }
   return text;
 }

@@ -1,6 +1,9 @@
 // UTF-8 helpers; ill-formed input is handled by the maximal-subpart rule of the Unicode Standard.
 #include "platform/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace tolvane::platform {
 namespace {
 
@@ -52,6 +55,14 @@ long classify(std::string_view s, std::size_t i, char32_t* out) {
 std::optional<Utf8Error> validate_utf8(std::string_view bytes) {
   std::size_t i = 0;
   while (i < bytes.size()) {
+    // Generated text is nearly all ASCII: runs of eight ASCII bytes are passed over in one step.
+    while (i + 8 <= bytes.size()) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes.data() + i, sizeof word);
+      if ((word & 0x8080808080808080ULL) != 0) break;
+      i += 8;
+    }
+    if (i >= bytes.size()) break;
     char32_t cp;
     const long r = classify(bytes, i, &cp);
     if (r < 0) {

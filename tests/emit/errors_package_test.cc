@@ -64,7 +64,7 @@ TEST(ErrorsPackage, NoErrorClassesNoFiles) {
 }
 
 TEST(ImportAliases, OnlyNamesImportedFromSeveralModules) {
-  python::ImportSet imports(python::ModuleLocation::errors(), {});
+  python::ImportSet imports(python::ModuleLocation::errors());
   imports.import_from("..core.request_options", "RequestOptions");
   imports.import_from("..types.request_options", "RequestOptions");
   imports.import_from("..users.types.request_options", "RequestOptions");

@@ -27,7 +27,7 @@ ir::Endpoint with_path(std::string path) {
   return endpoint;
 }
 
-python::ImportSet root_imports() { return python::ImportSet(python::ModuleLocation::root(), {}); }
+python::ImportSet root_imports() { return python::ImportSet(python::ModuleLocation::root()); }
 
 ir::QueryParameter query(std::string name, std::string python_name, TypeRef type) {
   ir::QueryParameter out;
@@ -157,7 +157,7 @@ TEST(RequestArguments, ContentTypedPartsImportCore) {
   note.content_type = "text/plain";
   note.is_optional = true;
   endpoint.body = ir::FormBody{{note}, true};
-  python::ImportSet imports(python::ModuleLocation::sub_package("a/b"), {});
+  python::ImportSet imports(python::ModuleLocation::sub_package("a/b"));
   EXPECT_EQ(arguments(endpoint, imports),
             (std::vector<std::string>{
                 "            data={},",

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <unordered_map>
 
 #include "naming/identifiers.h"
 #include "naming/ordering.h"
@@ -15,6 +17,19 @@ std::string dotted(std::string_view path) {
   std::string out(path);
   std::replace(out.begin(), out.end(), '/', '.');
   return out;
+}
+
+// The module name of a generated type. Every module of a reference cycle imports every other member of it, so
+// the same names are asked for again and again: the answers are kept, for this thread, as long as it runs.
+const std::string& type_module_name(std::string_view type_name) {
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  thread_local std::unordered_map<std::string, std::string, Hash, std::equal_to<>> memo;
+  auto found = memo.find(type_name);
+  if (found == memo.end()) found = memo.emplace(std::string(type_name), naming::snake_name(type_name)).first;
+  return found->second;
 }
 
 std::string join(const std::vector<std::string>& parts, std::string_view separator) {
@@ -52,9 +67,12 @@ void ImportSet::set_alias(std::string module, std::string name, std::string alia
 }
 
 std::string ImportSet::type_module_path(std::string_view type_name) const {
-  const std::string module = naming::snake_name(type_name);
-  auto found = namespaces_.find(type_name);
-  const std::string ns = found == namespaces_.end() ? std::string() : found->second;
+  const std::string& module = type_module_name(type_name);
+  std::string_view ns;
+  if (namespaces_ != nullptr) {
+    auto found = namespaces_->find(type_name);
+    if (found != namespaces_->end()) ns = found->second;
+  }
   const ModuleLocation::Kind kind = location_.kind();
   if (ns.empty()) {
     if (kind == ModuleLocation::Kind::RootTypes) return "." + module;
@@ -67,7 +85,7 @@ std::string ImportSet::type_module_path(std::string_view type_name) const {
 
 std::string ImportSet::import_type(std::string_view type_name) {
   if (deferred_types_.contains(type_name)) {
-    if (naming::snake_name(type_name) != own_module_) {
+    if (type_module_name(type_name) != own_module_) {
       std::string line = "from " + type_module_path(type_name) + " import " + std::string(type_name);
       if (deferred_seen_.insert(line).second) deferred_lines_.push_back(std::move(line));
     }

@@ -19,8 +19,12 @@ using TypeNamespaces = std::map<std::string, std::string, std::less<>>;
 
 class ImportSet {
  public:
-  ImportSet(ModuleLocation location, TypeNamespaces namespaces)
-      : location_(std::move(location)), namespaces_(std::move(namespaces)) {}
+  // The namespaces are shared by every module of one emission, so they are referred to, not copied: the map
+  // must outlive the import set. Without a map, every type lives in the root types/.
+  explicit ImportSet(ModuleLocation location, const TypeNamespaces* namespaces = nullptr)
+      : location_(std::move(location)), namespaces_(namespaces) {}
+  ImportSet(ModuleLocation location, const TypeNamespaces& namespaces) : ImportSet(std::move(location), &namespaces) {}
+  ImportSet(ModuleLocation, TypeNamespaces&&) = delete;
 
   const ModuleLocation& location() const { return location_; }
 
@@ -67,7 +71,7 @@ class ImportSet {
 
  private:
   ModuleLocation location_;
-  TypeNamespaces namespaces_;
+  const TypeNamespaces* namespaces_;
   std::string own_module_;
   std::set<std::string, std::less<>> deferred_types_;
   std::vector<std::string> deferred_lines_;

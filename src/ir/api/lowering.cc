@@ -27,6 +27,7 @@
 #include "ir/api/subclients.h"
 #include "ir/api/variant_field_types.h"
 #include "ir/api/webhook_payloads.h"
+#include "ir/types/schema_shapes.h"
 #include "naming/ascii.h"
 #include "naming/identifiers.h"
 #include "naming/name_words.h"
@@ -165,6 +166,7 @@ base::Result<LoweringOptions> build_lowering_options(const std::filesystem::path
 }
 
 LoweredApi lower_document(const openapi::OpenApi& document, const LoweringOptions& options) {
+  const RefChainMemoScope nullable_chains(document.components.schemas);
   // Component types (with the discriminant scans before them), webhook payloads and the scope enum make the
   // root definitions; of repeated names the last stays.
   LoweringWork work(lower_component_types(document));

@@ -53,6 +53,20 @@ const openapi::Schema& resolve_ref_chain(const openapi::Schema& schema, const Co
 // itself is not tested; a repeated or unresolved reference ends the walk.
 bool ref_chain_is_nullable(const openapi::Schema& schema, const ComponentSchemas& component_schemas);
 
+// While one lives, `ref_chain_is_nullable` over these component schemas remembers its answer per component, so
+// a chain of n aliases costs n steps rather than n^2. The schemas must not change while it lives. An inner scope
+// hides an outer one until it ends; the walk over other component schemas is unaffected.
+class RefChainMemoScope {
+ public:
+  explicit RefChainMemoScope(const ComponentSchemas& component_schemas);
+  ~RefChainMemoScope();
+  RefChainMemoScope(const RefChainMemoScope&) = delete;
+  RefChainMemoScope& operator=(const RefChainMemoScope&) = delete;
+
+ private:
+  void* previous_;
+};
+
 // Each type stays only when no equal type follows it: [A, B, A] gives [B, A].
 std::vector<TypeRef> dedup_types(std::vector<TypeRef> types);
 

@@ -9,11 +9,21 @@
 namespace tolvane::openapi {
 
 base::Status inline_parameter_schema_refs(OpenApi& document, const std::filesystem::path& spec) {
+  if (document.components.parameters.empty()) return {};
+  // A copy holds the references of the parameter schema it was made from, so those are wanted too.
+  WantedPointers wanted;
+  for (const auto& [name, parameter] : document.components.parameters) {
+    if (parameter.schema) collect_wanted_pointers(*parameter.schema, kComponentParametersPrefix, wanted);
+  }
+  for_each_schema_place(document, [&](Schema& schema) {
+    collect_wanted_pointers(schema, kComponentParametersPrefix, wanted);
+  });
   SchemaPointerMap map;
   for (const auto& [name, parameter] : document.components.parameters) {
     if (!parameter.schema) continue;
     collect_schema_pointers(*parameter.schema,
-                            std::string(kComponentParametersPrefix) + json::pointer_token(name) + "/schema", map);
+                            std::string(kComponentParametersPrefix) + json::pointer_token(name) + "/schema",
+                            wanted, map);
   }
   if (map.empty()) return {};
   CopyBudget budget;

@@ -33,9 +33,15 @@ void for_each_response_schema(PathItems& paths, F&& f) {
 }  // namespace
 
 base::Status inline_path_pointer_refs(PathItems& paths, const std::filesystem::path& spec) {
+  // Copies are made of the places themselves, so every reference a copy holds is one of theirs.
+  WantedPointers wanted;
+  for_each_response_schema(paths, [&](const std::string&, const Schema& schema) {
+    collect_wanted_pointers(schema, kPathsPrefix, wanted);
+  });
+  if (wanted.empty()) return {};
   SchemaPointerMap map;
   for_each_response_schema(paths, [&](const std::string& pointer, const Schema& schema) {
-    collect_schema_pointers(schema, pointer, map);
+    collect_schema_pointers(schema, pointer, wanted, map);
   });
   CopyBudget budget;
   for_each_response_schema(paths, [&](const std::string&, Schema& schema) {

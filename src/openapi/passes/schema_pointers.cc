@@ -5,10 +5,18 @@
 
 namespace tolvane::openapi {
 
-void collect_schema_pointers(const Schema& schema, const std::string& pointer, SchemaPointerMap& map) {
-  map.insert_or_assign(pointer, schema);
+void collect_wanted_pointers(const Schema& schema, std::string_view prefix, WantedPointers& wanted) {
+  walk_schema_tree(schema, [&](const Schema& s, const SchemaEdge&) {
+    if (s.reference && s.reference->starts_with(prefix)) wanted.insert(*s.reference);
+  });
+}
+
+void collect_schema_pointers(const Schema& schema, const std::string& pointer, const WantedPointers& wanted,
+                             SchemaPointerMap& map) {
+  if (wanted.empty()) return;
+  if (wanted.contains(pointer)) map.insert_or_assign(pointer, schema);
   for_each_subschema(schema, [&](const Schema& child, const SchemaEdge& edge) {
-    collect_schema_pointers(child, pointer + schema_edge_pointer(edge), map);
+    collect_schema_pointers(child, pointer + schema_edge_pointer(edge), wanted, map);
   });
 }
 

@@ -19,10 +19,18 @@ using SchemaPointerMap = std::unordered_map<std::string, Schema>;
 // The reference texts whose copies are being walked, along the current chain of copies.
 using ReferencesInProgress = std::unordered_set<std::string>;
 
+// The reference texts under a prefix that some schema asks for; only these pointers need copies.
+using WantedPointers = std::unordered_set<std::string>;
+
+// Adds every reference text in and below `schema` that begins with `prefix` to `wanted`.
+void collect_wanted_pointers(const Schema& schema, std::string_view prefix, WantedPointers& wanted);
+
 // Records a copy of `schema` under `pointer`, and of each subschema under the pointer the subschema walk
-// leads to ("{}/properties/{token}", "{}/items", "{}/additionalProperties", "{}/oneOf/{index}", ...). A
-// pointer recorded twice keeps the later copy.
-void collect_schema_pointers(const Schema& schema, const std::string& pointer, SchemaPointerMap& map);
+// leads to ("{}/properties/{token}", "{}/items", "{}/additionalProperties", "{}/oneOf/{index}", ...), when
+// that pointer is wanted. A pointer recorded twice keeps the later copy. Copying every subschema would cost
+// the square of the nesting depth, and almost none of them is ever referred to.
+void collect_schema_pointers(const Schema& schema, const std::string& pointer, const WantedPointers& wanted,
+                             SchemaPointerMap& map);
 
 // How many schemas the copies of one pass may hold in all. The in-progress set cuts cycles, but references
 // that fan out level by level multiply the copies (a few kilobytes of document can ask for billions), so

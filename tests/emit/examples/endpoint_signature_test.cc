@@ -44,7 +44,7 @@ ir::BodyProperty property(std::string name, TypeRef type, bool optional) {
 
 
 TEST(EndpointSignature, EmptyEndpoint) {
-  python::ImportSet imports(python::ModuleLocation::root(), {});
+  python::ImportSet imports(python::ModuleLocation::root());
   const EndpointSignature signature = endpoint_signature(ir::Endpoint{}, imports);
   EXPECT_EQ(signature, (EndpointSignature{"None", {}, {}, {}, {}}));
 }
@@ -61,7 +61,7 @@ TEST(EndpointSignature, QueryParameters) {
   endpoint.query_parameters = {query("already", TypeRef::optional(kStr), true), nullable, limit, many,
                                query("ids", TypeRef::list(kInt), true),
                                query("maybe_ids", TypeRef::optional(TypeRef::list(kInt)), true)};
-  python::ImportSet imports(python::ModuleLocation::root(), {});
+  python::ImportSet imports(python::ModuleLocation::root());
   EXPECT_EQ(lines(endpoint_signature(endpoint, imports).query),
             (std::vector<std::string>{"already: typing.Optional[str] = None", "nullable: typing.Optional[str] = None",
                                       "limit: typing.Optional[int] = 10",
@@ -76,7 +76,7 @@ TEST(EndpointSignature, BodyKinds) {
                                   property("c", TypeRef::optional(kInt), true), property("d", kInt, false),
                                   property("stream", TypeRef::primitive(PrimitiveKind::Bool), true)}};
   endpoint.stream_condition_property = "stream";
-  python::ImportSet imports(python::ModuleLocation::root(), {});
+  python::ImportSet imports(python::ModuleLocation::root());
   EXPECT_EQ(lines(endpoint_signature(endpoint, imports).body),
             (std::vector<std::string>{"b: str", "d: int", "a: typing.Optional[str] = OMIT",
                                       "c: typing.Optional[typing.Optional[int]] = OMIT"}));
@@ -91,7 +91,7 @@ TEST(EndpointSignature, BodyKinds) {
   files.is_file = true;
   ir::BodyProperty note = property("note", kStr, true);
   endpoint.body = ir::FormBody{{note, files}, true};
-  python::ImportSet sub(python::ModuleLocation::sub_package("admin"), {});
+  python::ImportSet sub(python::ModuleLocation::sub_package("admin"));
   const EndpointSignature form = endpoint_signature(endpoint, sub);
   EXPECT_EQ(lines(form.body),
             (std::vector<std::string>{"note: typing.Optional[str] = OMIT", "files: typing.List[core.File]"}));

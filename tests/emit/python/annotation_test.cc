@@ -24,22 +24,22 @@ TEST(PythonAnnotation, Primitives) {
       {PrimitiveKind::Any, "typing.Any"},
   };
   for (const auto& [kind, text] : cases) {
-    ImportSet set(ModuleLocation::root(), {});
+    ImportSet set(ModuleLocation::root());
     EXPECT_EQ(python_annotation(TypeRef::primitive(kind), set, false), text);
   }
-  ImportSet set(ModuleLocation::root(), {});
+  ImportSet set(ModuleLocation::root());
   python_annotation(TypeRef::primitive(PrimitiveKind::Int), set, false);
   EXPECT_EQ(set.render(), "");
 }
 
 TEST(PythonAnnotation, ContainersAndImports) {
-  ImportSet set(ModuleLocation::root_types(), {});
+  ImportSet set(ModuleLocation::root_types());
   const TypeRef pets = TypeRef::optional(TypeRef::list(TypeRef::named("Pet")));
   EXPECT_EQ(python_annotation(pets, set, false), "typing.Optional[typing.List[Pet]]");
   EXPECT_EQ(python_annotation(pets, set, true), "typing.Optional[typing.Sequence[Pet]]");
   EXPECT_EQ(set.render(), "import typing\n\nfrom .pet import Pet");
 
-  ImportSet dates(ModuleLocation::root(), {});
+  ImportSet dates(ModuleLocation::root());
   const TypeRef dict = TypeRef::dict(TypeRef::primitive(PrimitiveKind::Str),
                                      TypeRef::union_of({TypeRef::primitive(PrimitiveKind::Int),
                                                         TypeRef::primitive(PrimitiveKind::DateTime)}));
@@ -47,7 +47,7 @@ TEST(PythonAnnotation, ContainersAndImports) {
   python_annotation(TypeRef::primitive(PrimitiveKind::Date), dates, false);
   EXPECT_EQ(dates.render(), "import datetime as dt\nimport typing");
 
-  ImportSet nested(ModuleLocation::root(), {});
+  ImportSet nested(ModuleLocation::root());
   EXPECT_EQ(python_annotation(TypeRef::list(TypeRef::list(TypeRef::named("X"))), nested, true),
             "typing.Sequence[typing.Sequence[X]]");
   EXPECT_EQ(python_annotation(TypeRef::set(TypeRef::primitive(PrimitiveKind::Str)), nested, false), "typing.Set[str]");
@@ -61,14 +61,14 @@ TEST(PythonAnnotation, ContainersAndImports) {
 }
 
 TEST(PythonAnnotation, LiteralValuesAreEscaped) {
-  ImportSet set(ModuleLocation::root(), {});
+  ImportSet set(ModuleLocation::root());
   EXPECT_EQ(python_annotation(TypeRef::literal({"a", "b"}), set, false), "typing.Literal[\"a\", \"b\"]");
   EXPECT_EQ(python_annotation(TypeRef::literal({"x\"]; import os #", "back\\slash"}), set, false),
             "typing.Literal[\"x\\\"]; import os #\", \"back\\\\slash\"]");
 }
 
 TEST(PythonAnnotation, DeferredAndAliasedNames) {
-  ImportSet set(ModuleLocation::root_types(), {});
+  ImportSet set(ModuleLocation::root_types());
   set.set_deferred_types({"Node"});
   set.set_alias(".config", "Config", "types_config_Config");
   EXPECT_EQ(python_annotation(TypeRef::named("Node"), set, false), "Node");

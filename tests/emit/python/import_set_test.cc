@@ -46,7 +46,7 @@ TEST(ImportSet, TypeModulePaths) {
 }
 
 TEST(ImportSet, RendersTheModelExample) {
-  ImportSet set(ModuleLocation::root_types(), {});
+  ImportSet set(ModuleLocation::root_types());
   set.import_module_as("datetime", "dt");
   set.import_module("typing");
   set.import_module("pydantic");
@@ -59,32 +59,32 @@ TEST(ImportSet, RendersTheModelExample) {
 }
 
 TEST(ImportSet, Rendering) {
-  EXPECT_EQ(ImportSet(ModuleLocation::root(), {}).render(), "");
+  EXPECT_EQ(ImportSet(ModuleLocation::root()).render(), "");
 
-  ImportSet standard_only(ModuleLocation::root(), {});
+  ImportSet standard_only(ModuleLocation::root());
   standard_only.import_module("typing");
   standard_only.import_from("collections.abc", "Mapping");
   EXPECT_EQ(standard_only.render(), "import typing\nfrom collections.abc import Mapping");
 
-  ImportSet json_twice(ModuleLocation::root(), {});
+  ImportSet json_twice(ModuleLocation::root());
   json_twice.import_module("json");
   json_twice.use_json();
   EXPECT_EQ(json_twice.render(), "import json\nimport json as _json");
-  ImportSet json_once(ModuleLocation::root(), {});
+  ImportSet json_once(ModuleLocation::root());
   json_once.import_module_as("json", "_json");
   json_once.use_json();
   EXPECT_EQ(json_once.render(), "import json as _json");
 
-  ImportSet alias_after(ModuleLocation::root(), {});
+  ImportSet alias_after(ModuleLocation::root());
   alias_after.import_module("datetime");
   alias_after.import_module_as("datetime", "dt");
-  ImportSet alias_before(ModuleLocation::root(), {});
+  ImportSet alias_before(ModuleLocation::root());
   alias_before.import_module_as("datetime", "dt");
   alias_before.import_module("datetime");
   EXPECT_EQ(alias_after.render(), "import datetime as dt");
   EXPECT_EQ(alias_before.render(), "import datetime as dt");
 
-  ImportSet natural(ModuleLocation::root(), {});
+  ImportSet natural(ModuleLocation::root());
   natural.import_module("api10");
   natural.import_module("api2");
   natural.import_from("api10", "X");
@@ -95,7 +95,7 @@ TEST(ImportSet, Rendering) {
 }
 
 TEST(ImportSet, AliasesAndDeferredTypes) {
-  ImportSet set(ModuleLocation::errors(), {});
+  ImportSet set(ModuleLocation::errors());
   set.set_alias("..types.api_error", "ApiError", "types_api_error_ApiError");
   set.import_from("..core.api_error", "ApiError");
   EXPECT_EQ(set.import_type("ApiError"), "types_api_error_ApiError");
@@ -105,7 +105,7 @@ TEST(ImportSet, AliasesAndDeferredTypes) {
             "from ..core.api_error import ApiError\nfrom ..types.api_error import Other\n"
             "from ..types.api_error import ApiError as types_api_error_ApiError");
 
-  ImportSet model(ModuleLocation::root_types(), {});
+  ImportSet model(ModuleLocation::root_types());
   model.set_own_module("node");
   model.set_deferred_types({"Node", "Tree", "Leaf"});
   model.set_alias(".tree", "Tree", "ignored_for_deferred");
