@@ -100,7 +100,8 @@ struct CompareRun {
   bool colour = false;
 };
 
-// Writes "compare: {text}\n" on the progress stream; a failed write is ignored.
+// Writes "compare: {text}\n" on the progress stream, control characters of the text escaped (it carries
+// commands, paths and file names from configurations and the reference tree); a failed write is ignored.
 void print_compare_line(std::FILE* progress, std::string_view text);
 
 }  // namespace tolvane::compare

@@ -7,6 +7,7 @@
 
 #include "json/json_writer.h"
 #include "json/value.h"
+#include "platform/debug_quote.h"
 #include "platform/os_error.h"
 #include "platform/trim.h"
 #include "platform/utf8.h"
@@ -99,10 +100,14 @@ std::string_view trim_end(std::string_view text) {
   return text.substr(0, static_cast<std::size_t>(trimmed.data() - text.data()) + trimmed.size());
 }
 
+// File names, commands and the reference command's output come from the reference tree, a configuration or
+// another program: none of them may drive the terminal that reads the report.
+std::string shown(std::string_view text) { return platform::escape_controls(text); }
+
 void append_list(std::string& text, std::string_view title, const std::vector<std::string>& items) {
   if (items.empty()) return;
   text += "    " + std::string(title) + " (" + std::to_string(items.size()) + "):\n";
-  for (const std::string& item : items) text += "      " + item + "\n";
+  for (const std::string& item : items) text += "      " + shown(item) + "\n";
 }
 
 std::string timing_line(const GeneratorTiming& timing) {
@@ -122,23 +127,23 @@ std::string text_report(const CompareRun& run, const std::vector<std::string>& s
   std::string text = "\ntolvane compare report\n";
   if (run.results.empty()) {
     std::string joined;
-    for (const std::string& path : searched_paths) joined += (joined.empty() ? "" : ", ") + path;
+    for (const std::string& path : searched_paths) joined += (joined.empty() ? "" : ", ") + shown(path);
     text += "\nNo tolvane config was found under the searched paths: " + joined + "\n";
   }
   const std::string* previous_config = nullptr;
   for (const GeneratorComparison& result : run.results) {
-    if (!previous_config || *previous_config != result.config_file) text += "\n" + result.config_file + "\n";
+    if (!previous_config || *previous_config != result.config_file) text += "\n" + shown(result.config_file) + "\n";
     previous_config = &result.config_file;
-    text += "  " + result.generator.value_or("(config)") + ": " +
+    text += "  " + shown(result.generator.value_or("(config)")) + ": " +
             colourize(colour, status_colour(result.status), status_word(result.status));
     if (result.comparison) {
       text += " (layout " + std::string(settings::word(result.comparison->layout)) + ", " +
               std::to_string(result.comparison->files_compared) + " file(s) compared)";
     }
     text += "\n";
-    if (result.reference) text += "    reference command: " + result.reference->command + "\n";
+    if (result.reference) text += "    reference command: " + shown(result.reference->command) + "\n";
     if (result.reason) {
-      std::string reason(trim_end(*result.reason));
+      const std::string reason = platform::escape_controls_keeping_lines(trim_end(*result.reason));
       std::string indented;
       for (char c : reason) {
         indented += c;
@@ -154,10 +159,10 @@ std::string text_report(const CompareRun& run, const std::vector<std::string>& s
       if (!comparison->departures.empty()) {
         text += "    intended departures applied (" + std::to_string(comparison->departures.size()) + "):\n";
         for (const TreeDeparture& departure : comparison->departures) {
-          text += "      " + departure.file + ":" + std::to_string(departure.line) + " " + departure.id + "\n";
+          text += "      " + shown(departure.file) + ":" + std::to_string(departure.line) + " " + departure.id + "\n";
         }
       }
-      if (comparison->diff_file) text += "    diff: " + *comparison->diff_file + "\n";
+      if (comparison->diff_file) text += "    diff: " + shown(*comparison->diff_file) + "\n";
     }
     if (result.timing) text += "    timing: " + timing_line(*result.timing) + "\n";
   }
@@ -273,17 +278,23 @@ std::string_view status_word(ComparisonStatus status) {
   return "could_not_check";
 }
 
-void print_compare_line(std::FILE* progress, std::string_view text) {
+namespace {
+
+void write_progress_line(std::FILE* progress, std::string_view text) {
   const std::string line = "compare: " + std::string(text) + "\n";
   (void)std::fwrite(line.data(), 1, line.size(), progress);
   (void)std::fflush(progress);
 }
 
+}  // namespace
+
+void print_compare_line(std::FILE* progress, std::string_view text) { write_progress_line(progress, shown(text)); }
+
 void record_result(CompareRun& run, std::FILE* progress, GeneratorComparison result) {
-  std::string line = result.generator ? result.config_file + " " + *result.generator : result.config_file;
+  std::string line = shown(result.generator ? result.config_file + " " + *result.generator : result.config_file);
   line += ": " + colourize(run.colour, status_colour(result.status), status_word(result.status));
-  if (result.reason) line += " (" + first_line_for_status(*result.reason) + ")";
-  print_compare_line(progress, line);
+  if (result.reason) line += " (" + shown(first_line_for_status(*result.reason)) + ")";
+  write_progress_line(progress, line);
   run.results.push_back(std::move(result));
 }
 

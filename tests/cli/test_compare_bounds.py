@@ -117,3 +117,22 @@ def test_hidden_untracked_configuration_anywhere_in_the_work_tree_runs(tmp_path)
     done = compare(tmp_path / "sub")
     assert "found config .hidden/tolvane.yml" in done.stderr, done.stderr
     assert (tmp_path / "ran").exists()
+
+
+def test_names_and_output_from_the_reference_reach_the_terminal_escaped(tmp_path):
+    # A file name, the command and its output may hold terminal controls; the report shows them escaped, keeping
+    # the reason's own line feeds.
+    project(tmp_path, r'cd "$TOLVANE_REFERENCE_OUTPUT" && touch "$(printf "x\033]0;t\007.py")" && '
+                      r'printf "one\033[2J\ntwo\n" && exit 1')
+    done = compare(tmp_path)
+    assert done.returncode == 4, done.stderr
+    assert "\x1b" not in done.stderr and "\x07" not in done.stderr
+    assert ("    reason: the reference command exited with status 1:\n"
+            "            one\\u{1b}[2J\n            two\n") in done.stderr
+    assert 'reference command starting: cd "$TOLVANE_REFERENCE_OUTPUT" && touch' in done.stderr
+
+    project(tmp_path, r'cd "$TOLVANE_REFERENCE_OUTPUT" && touch "$(printf "x\033]0;t\007.py")"')
+    done = compare(tmp_path)
+    assert done.returncode == 3, done.stderr
+    assert "\x1b" not in done.stderr and "\x07" not in done.stderr
+    assert "    only in reference (1):\n      x\\u{1b}]0;t\\u{7}.py\n" in done.stderr
