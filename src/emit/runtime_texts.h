@@ -1,5 +1,5 @@
-// The Python runtime of the SDK and the other fixed project texts, compiled into the program from
-// src/emit/runtime/ (listed in its manifest.txt).
+// The texts compiled into the program from src/emit/runtime/ (listed in its manifest.txt): the Python runtime of
+// the SDK with the other fixed project texts, and the templates that writers fill in.
 #pragma once
 
 #include <optional>
@@ -10,7 +10,8 @@ namespace tolvane::emit {
 
 struct RuntimeText {
   // "/"-separated, relative to the SDK's package ("core/api_error.py") for the core modules and to the SDK's
-  // root for the project texts ("CONTRIBUTING.md", "tests/conftest.py", "tests/test_aiohttp_autodetect.py").
+  // root for the project texts ("CONTRIBUTING.md", "tests/conftest.py", "tests/test_aiohttp_autodetect.py");
+  // a template's file name ("object.py") for the templates.
   std::string_view path;
   std::string_view text;
 };
@@ -22,5 +23,12 @@ struct RuntimeText {
 
 // The text stored under `path`, or nothing.
 [[nodiscard]] std::optional<std::string_view> runtime_text(std::string_view path);
+
+// The templates, kept apart from the runtime texts so that none is ever taken for a file of the SDK: the template
+// environment's eleven, then the README's ("sdk_readme.md", with placeholders such as @@PKG@@).
+[[nodiscard]] std::span<const RuntimeText> template_texts();
+
+// The template stored under `name`; every name asked for is compiled in.
+[[nodiscard]] std::string_view template_text(std::string_view name);
 
 }  // namespace tolvane::emit

@@ -1,4 +1,5 @@
-// The compiled-in runtime texts: equal to their sources, in manifest order, with the line feeds they must have.
+// The compiled-in texts: equal to their sources, in manifest order, the runtime texts with the line feeds they must
+// have.
 #include "emit/runtime_texts.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +22,12 @@ std::string read_file(const std::string& path) {
   return text.str();
 }
 
-std::vector<std::string> manifest_paths() {
+// The manifest's paths of one table: the templates (under templates/) or the runtime texts (the others).
+std::vector<std::string> manifest_paths(bool templates) {
   std::vector<std::string> paths;
   std::istringstream lines(read_file(kRuntimeDir + "manifest.txt"));
   for (std::string line; std::getline(lines, line);) {
-    if (!line.empty() && line[0] != '#') paths.push_back(line);
+    if (!line.empty() && line[0] != '#' && line.starts_with("templates/") == templates) paths.push_back(line);
   }
   return paths;
 }
@@ -37,13 +39,27 @@ std::size_t leading_line_feeds(std::string_view text) {
 }
 
 TEST(RuntimeTexts, EqualTheirSourcesInManifestOrder) {
-  const std::vector<std::string> paths = manifest_paths();
+  const std::vector<std::string> paths = manifest_paths(false);
   ASSERT_EQ(runtime_texts().size(), paths.size());
   for (std::size_t i = 0; i < paths.size(); ++i) {
     std::string expected_path = paths[i].starts_with("texts/") ? paths[i].substr(6) : paths[i];
     EXPECT_EQ(runtime_texts()[i].path, expected_path);
     EXPECT_EQ(runtime_texts()[i].text, read_file(kRuntimeDir + paths[i])) << paths[i];
   }
+}
+
+TEST(TemplateTexts, EqualTheirSourcesInManifestOrderAndStayApartFromTheRuntimeTexts) {
+  const std::vector<std::string> paths = manifest_paths(true);
+  ASSERT_EQ(template_texts().size(), paths.size());
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    EXPECT_EQ(template_texts()[i].path, paths[i].substr(10));
+    EXPECT_EQ(template_texts()[i].text, read_file(kRuntimeDir + paths[i])) << paths[i];
+    EXPECT_EQ(template_text(template_texts()[i].path), template_texts()[i].text) << paths[i];
+    // An SDK file of the same name is never taken for a fixed runtime module.
+    EXPECT_FALSE(runtime_text(template_texts()[i].path).has_value()) << paths[i];
+    EXPECT_FALSE(runtime_text(paths[i]).has_value()) << paths[i];
+  }
+  EXPECT_EQ(template_texts().back().path, "sdk_readme.md");
 }
 
 TEST(RuntimeTexts, CoreModulesComeFirstInWritingOrder) {

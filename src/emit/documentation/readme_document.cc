@@ -14,8 +14,8 @@
 
 #include "emit/client_tree.h"
 #include "emit/documentation/call_path.h"
-#include "emit/documentation/readme_template.h"
 #include "emit/documentation/usage_examples.h"
+#include "emit/runtime_texts.h"
 #include "naming/words.h"
 
 namespace tolvane::emit::documentation {
@@ -295,7 +295,7 @@ std::optional<base::GeneratedFile> write_readme(const ir::LoweredApi& api) {
       [](const ir::Endpoint& endpoint) { return endpoint.supported && endpoint.pagination.has_value(); });
 
   Pieces text;
-  text << std::string(readme_template());
+  text << std::string(template_text("sdk_readme.md"));
   replace(text, "@@STREAMING_TOC@@", streaming != nullptr ? Pieces{{"- [Streaming](#streaming)\n"}} : Pieces{});
   replace(text, "@@STREAMING@@", streaming != nullptr ? streaming_block(api, *streaming, construction) : Pieces{});
   replace(text, "@@PAGINATION_TOC@@\n",

@@ -1,4 +1,4 @@
-// The texts of the eleven templates that emission renders, embedded in the program.
+// The eleven templates that emission renders, compiled in from src/emit/runtime/templates/.
 #pragma once
 
 #include <string>

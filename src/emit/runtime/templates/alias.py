@@ -1,0 +1,8 @@
+{{ header }}
+
+{% if imports %}
+{{ imports }}
+
+{% endif %}
+{{ assignment }}
+{{ docstring }}

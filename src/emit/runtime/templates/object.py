@@ -1,0 +1,7 @@
+{{ header }}
+
+{{ imports }}
+
+
+class {{ class_name }}({{ bases }}):
+{% include "class_body.py" %}

@@ -1,0 +1,6 @@
+{{ header }}
+
+{{ imports }}
+
+
+{{ body }}

@@ -1,0 +1,110 @@
+class {{ class_name }}:
+    """
+    Use this class to access the different functions within the SDK. You can instantiate any number of clients with different configuration that will propagate to these functions.
+
+    Parameters
+    ----------
+{{ base_url_doc }}{{ env_doc }}{{ server_variable_doc }}{{ client_param_doc }}{{ doc_param }}    headers : typing.Optional[typing.Dict[str, str]]
+        Additional headers to send with every request.
+
+{{ async_token_doc }}    timeout : typing.Optional[float]
+        The timeout to be used, in seconds, for requests. By default the timeout is 60 seconds, unless a custom httpx client is used, in which case this default is not enforced.
+
+    max_retries : typing.Optional[int]
+        The default maximum number of retries for failed requests. Defaults to {{ default_max_retries }}. Per-request `max_retries` in `request_options` takes precedence over this value.
+
+    stream_reconnection_enabled : typing.Optional[bool]
+        Whether to automatically reconnect on stream disconnection for resumable streaming endpoints. Defaults to True. Per-request `stream_reconnection_enabled` in `request_options` takes precedence over this value.
+
+    max_stream_reconnection_attempts : typing.Optional[int]
+        The maximum number of reconnection attempts for resumable streaming endpoints. Defaults to no limit. Per-request `max_stream_reconnection_attempts` in `request_options` takes precedence over this value.
+
+    follow_redirects : typing.Optional[bool]
+        Whether the default httpx client follows redirects or not, this is irrelevant if a custom httpx client is passed in.
+
+    httpx_client : typing.Optional[{{ httpx_type }}]
+        The httpx client to use for making requests, a preconfigured client is used by default, however this is useful should you want to pass in any custom httpx configuration.
+
+    logging : typing.Optional[typing.Union[LogConfig, Logger]]
+        Configure logging for the SDK. Accepts a LogConfig dict with 'level' (debug/info/warn/error), 'logger' (custom logger implementation), and 'silent' (boolean, defaults to True) fields. You can also pass a pre-configured Logger instance.
+
+{{ tr_doc }}    Examples
+    --------
+{{ client_example_imports }}    from {{ pkg }} import {{ class_name }}
+
+{% if client_param_example == "" and example_line == "" and example_base_url == "" %}
+    client = {{ class_name }}()
+{% else %}
+    client = {{ class_name }}(
+{{ client_param_example }}{{ example_line }}{{ example_base_url }}    )
+{% endif %}
+    """
+
+    def __init__(
+        self,
+        *,
+{{ base_url_ctor }}{{ client_param_ctor }}{{ ctor_param }}        headers: typing.Optional[typing.Dict[str, str]] = None,
+{{ async_token_ctor }}        timeout: typing.Optional[float] = None,
+        max_retries: typing.Optional[int] = None,
+        stream_reconnection_enabled: typing.Optional[bool] = None,
+        max_stream_reconnection_attempts: typing.Optional[int] = None,
+        follow_redirects: typing.Optional[bool] = True,
+        httpx_client: typing.Optional[{{ httpx_type }}] = None,
+        logging: typing.Optional[typing.Union[LogConfig, Logger]] = None,
+{{ tr_ctor }}    ):
+        _defaulted_timeout = timeout if timeout is not None else 60 if httpx_client is None else None
+        _defaulted_max_retries = max_retries if max_retries is not None else {{ default_max_retries }}
+{{ auth_check }}{{ server_variable_init }}        self._client_wrapper = {{ wrapper }}(
+            {{ wrapper_location }},
+{{ client_param_wrapper }}{{ wrapper_arg }}
+            headers=headers,
+{{ async_token_wrapper }}            httpx_client=httpx_client
+            if httpx_client is not None
+{% if is_async %}            else _make_default_async_client(timeout=_defaulted_timeout, follow_redirects=follow_redirects),
+{% else %}
+            else {{ httpx_type }}(timeout=_defaulted_timeout, follow_redirects=follow_redirects)
+            if follow_redirects is not None
+            else {{ httpx_type }}(timeout=_defaulted_timeout),
+{% endif %}
+            timeout=_defaulted_timeout,
+            max_retries=_defaulted_max_retries,
+            stream_reconnection_enabled=stream_reconnection_enabled,
+            max_stream_reconnection_attempts=max_stream_reconnection_attempts,
+            logging=logging,
+{{ tr_wrapper }}        )
+{% if root_methods %}
+        self._raw_client = {{ raw_client_cls }}(client_wrapper=self._client_wrapper)
+{% endif %}
+{% for m in modules %}
+        self._{{ m.attr }}: typing.Optional[{{ m.cls }}] = None
+{% endfor %}
+{% if root_methods %}
+
+    @property
+    def with_raw_response(self) -> {{ raw_client_cls }}:
+        """
+        Retrieves a raw implementation of this client that returns raw responses.
+
+        Returns
+        -------
+        {{ raw_client_cls }}
+        """
+        return self._raw_client
+{% for method in root_methods %}
+
+{{ method }}
+{% endfor %}
+{% endif %}
+{% for m in modules %}
+
+    @property
+    def {{ m.attr }}(self):
+        if self._{{ m.attr }} is None:
+{% if m.wrap %}            from .{{ m.attr }}.client import (
+                {{ m.import }},
+            )
+{% else %}            from .{{ m.attr }}.client import {{ m.import }}
+{% endif %}
+            self._{{ m.attr }} = {{ m.cls }}(client_wrapper=self._client_wrapper)
+        return self._{{ m.attr }}
+{% endfor %}
