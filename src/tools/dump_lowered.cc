@@ -32,7 +32,6 @@
 #include "naming/python_literal.h"
 #include "openapi/load/ignored_items.h"
 #include "openapi/load/load_document.h"
-#include "openapi/load/normalisation_steps.h"
 
 namespace {
 
@@ -204,10 +203,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   openapi::OpenApi document = std::move(loaded).value();
-  if (openapi::missing_normalisation_steps() > 0) {
-    write(stderr, "dump-lowered: " + std::to_string(openapi::missing_normalisation_steps()) +
-                      " normalisation steps are not built yet; the document is lowered without them\n");
-  }
   openapi::prune_ignored(document);
   openapi::filter_by_audience(document, arguments.audiences, arguments.audience_strict);
 
