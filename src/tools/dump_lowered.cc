@@ -32,6 +32,7 @@
 #include "naming/python_literal.h"
 #include "openapi/load/ignored_items.h"
 #include "openapi/load/load_document.h"
+#include "settings/default_max_retries.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ struct Arguments {
   settings::ExtraFields extra_fields = settings::ExtraFields::Allow;
   settings::EnumType enum_type = settings::EnumType::PythonEnums;
   settings::Layout layout = settings::Layout::Packaged;
-  std::uint32_t default_max_retries = 2;
+  std::uint32_t default_max_retries = settings::kDefaultMaxRetries;
 };
 
 template <class Enum, std::size_t N>
