@@ -34,18 +34,9 @@ const std::vector<Schema>* composition_of(const Schema& schema) {
 
 bool has_properties(const Schema& schema) { return !schema.properties.values.empty(); }
 
-bool type_absent_or_only_null(const Schema& schema) {
-  if (!schema.ty) return true;
-  if (std::holds_alternative<std::string>(*schema.ty)) return false;
-  for (const std::string& word : std::get<std::vector<std::string>>(*schema.ty)) {
-    if (word != "null") return false;
-  }
-  return true;
-}
-
 // No type, allOf, values, properties, additionalProperties or items.
 bool is_empty_member(const Schema& member) {
-  return type_absent_or_only_null(member) && !member.all_of && !member.enum_values && !member.const_value &&
+  return openapi::type_absent_or_only_null(member) && !member.all_of && !member.enum_values && !member.const_value &&
          !has_properties(member) && !member.additional_properties && !member.items;
 }
 
@@ -57,7 +48,7 @@ bool additional_properties_schema_or_true(const Schema& schema) {
 
 bool is_member_map(const Schema& member) {
   const auto type = openapi::first_non_null_type(member);
-  const bool object_like = type_absent_or_only_null(member) || type == "object";
+  const bool object_like = openapi::type_absent_or_only_null(member) || type == "object";
   return object_like && !has_properties(member) && additional_properties_schema_or_true(member);
 }
 
