@@ -7,10 +7,10 @@
 #include <system_error>
 #include <utility>
 
-#include "document_refusals/json_pointer_lookup.h"
 #include "document_refusals/raw_operations.h"
 #include "document_refusals/raw_tree.h"
 #include "document_refusals/refusal_messages.h"
+#include "json/json_pointer.h"
 
 namespace tolvane::document_refusals {
 
@@ -58,7 +58,7 @@ struct ReferenceCheck {
   }
 
   bool resolves(std::string_view reference) const {
-    return lookup_json_pointer(tree, reference.substr(1)) != nullptr;
+    return json::follow_json_pointer(tree, reference.substr(1), json::PointerForm::Strict) != nullptr;
   }
 
   base::Status test_reference(std::string_view reference, std::string_view location) const {

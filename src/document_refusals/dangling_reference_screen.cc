@@ -1,10 +1,9 @@
 // The screen before the required-reference walks.
 #include "document_refusals/dangling_reference_screen.h"
 
-#include "document_refusals/json_pointer_lookup.h"
-#include "document_refusals/local_reference.h"
 #include "document_refusals/raw_tree.h"
 #include "document_refusals/raw_values.h"
+#include "json/json_pointer.h"
 
 namespace tolvane::document_refusals {
 
@@ -61,7 +60,7 @@ bool lists_as_required(const json::Value& node, std::string_view name) {
 DanglingReferenceScreen::DanglingReferenceScreen(const json::Value& document)
     : document_(document), closure_([this](const std::string& reference) {
         ReferenceExpansion expansion;
-        if (const json::Value* target = lookup_local_reference(document_, reference)) {
+        if (const json::Value* target = json::follow_local_reference(document_, reference)) {
           collect(*target, false, true, expansion);
         }
         return expansion;
@@ -72,7 +71,7 @@ void DanglingReferenceScreen::collect(const json::Value& node, bool required, bo
   if (is_marked_ignored(node) || !node.is_object()) return;
   if (const std::string* reference = text_member(node, "$ref")) {
     if (!reference->starts_with('#')) return;
-    const json::Value* target = lookup_local_reference(document_, *reference);
+    const json::Value* target = json::follow_local_reference(document_, *reference);
     if (is_refused_schema_reference(target, *reference) && (required || reference_target)) out.answers_yes = true;
     if (target != nullptr && !is_definitions_reference(*reference)) out.edges.push_back({*reference, 0});
     return;

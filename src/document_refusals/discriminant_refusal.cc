@@ -8,12 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "document_refusals/json_pointer_lookup.h"
-#include "document_refusals/local_reference.h"
 #include "document_refusals/raw_schema_walkers.h"
 #include "document_refusals/raw_tree.h"
 #include "document_refusals/raw_values.h"
 #include "document_refusals/refusal_messages.h"
+#include "json/json_pointer.h"
 
 namespace tolvane::document_refusals {
 
@@ -26,7 +25,7 @@ struct Candidate {
 
 const json::Value& followed_once(const json::Value& document, const json::Value& value) {
   if (const std::string* reference = text_member(value, "$ref")) {
-    if (const json::Value* target = lookup_local_reference(document, *reference)) return *target;
+    if (const json::Value* target = json::follow_local_reference(document, *reference)) return *target;
   }
   return value;
 }
@@ -70,7 +69,7 @@ bool has_unresolvable_mapping(const json::Value& document, const json::Value& sc
   if (property == nullptr) return false;
   for (const auto& [key, value] : *object_member(*member(schema, "discriminator"), "mapping")) {
     if (!value.is_text() || !value.as_text().starts_with('#') ||
-        lookup_local_reference(document, value.as_text()) != nullptr) {
+        json::follow_local_reference(document, value.as_text()) != nullptr) {
       return false;
     }
   }
@@ -85,7 +84,7 @@ std::optional<std::string> find_example_missing_discriminant(const json::Value& 
   if (const std::string* reference = text_member(schema, "$ref")) {
     if (!reference->starts_with('#') || visited.contains(*reference)) return std::nullopt;
     visited.insert(*reference);
-    const json::Value* target = lookup_local_reference(document, *reference);
+    const json::Value* target = json::follow_local_reference(document, *reference);
     if (target == nullptr) return std::nullopt;
     std::optional<std::string> found = find_example_missing_discriminant(example, *target, document, subject, visited);
     visited.erase(*reference);
@@ -122,7 +121,7 @@ std::optional<std::string> find_unresolvable_discriminator(const json::Value& st
     const std::string* reference = text_member(*schema, "$ref");
     if (reference == nullptr) break;
     if (!reference->starts_with('#') || !visited.emplace(*reference, depth).second) return std::nullopt;
-    const json::Value* target = lookup_local_reference(document, *reference);
+    const json::Value* target = json::follow_local_reference(document, *reference);
     if (target == nullptr) return std::nullopt;
     schema = target;
     where = without_leading_roots(*reference);

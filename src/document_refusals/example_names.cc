@@ -9,12 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "document_refusals/json_pointer_lookup.h"
-#include "document_refusals/local_reference.h"
 #include "document_refusals/raw_schema_walkers.h"
 #include "document_refusals/raw_tree.h"
 #include "document_refusals/raw_values.h"
 #include "document_refusals/refusal_messages.h"
+#include "json/json_pointer.h"
 #include "json/json_writer.h"
 #include "openapi/model/schema_debug.h"
 
@@ -29,7 +28,7 @@ const json::Value* follow(const json::Value& document, const json::Value& value)
     const std::string* reference = text_member(*current, "$ref");
     if (reference == nullptr) return current;
     if (steps == 31) return nullptr;
-    current = lookup_local_reference(document, *reference);
+    current = json::follow_local_reference(document, *reference);
     if (current == nullptr) return nullptr;
   }
 }

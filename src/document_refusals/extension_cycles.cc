@@ -1,10 +1,10 @@
 // The extension cycle check of the raw document.
 #include "document_refusals/extension_cycles.h"
 
-#include "document_refusals/json_pointer_lookup.h"
 #include "document_refusals/raw_operations.h"
 #include "document_refusals/raw_tree.h"
 #include "document_refusals/refusal_messages.h"
+#include "json/json_pointer.h"
 
 namespace tolvane::document_refusals {
 
@@ -37,7 +37,7 @@ bool extension_value_reaches_cycle(const json::Value& value, const json::Value& 
     if (reference->empty() || !reference->starts_with('#') || state.done.contains(*reference)) return false;
     if (state.in_progress.contains(*reference)) return true;
     state.in_progress.insert(*reference);
-    const json::Value* target = lookup_json_pointer(tree, std::string_view(*reference).substr(1));
+    const json::Value* target = json::follow_local_reference(tree, *reference);
     const bool cycle = target != nullptr && find_extension_reference_cycle(*target, tree, "", state, false);
     state.in_progress.erase(*reference);
     if (cycle) return true;

@@ -5,11 +5,10 @@
 #include <unordered_set>
 #include <utility>
 
-#include "document_refusals/json_pointer_lookup.h"
-#include "document_refusals/local_reference.h"
 #include "document_refusals/raw_tree.h"
 #include "document_refusals/raw_values.h"
 #include "ir/api/method_names.h"
+#include "json/json_pointer.h"
 #include "json/ordered_map.h"
 #include "naming/ascii.h"
 #include "naming/words.h"
@@ -39,7 +38,7 @@ std::string type_name_part(std::string_view name) {
 
 const json::Value& resolved_parameter(const json::Value& document, const json::Value& parameter) {
   if (const std::string* reference = text_member(parameter, "$ref")) {
-    if (const json::Value* target = lookup_local_reference(document, *reference)) return *target;
+    if (const json::Value* target = json::follow_local_reference(document, *reference)) return *target;
   }
   return parameter;
 }

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "document_refusals/json_pointer_lookup.h"
 #include "document_refusals/raw_operations.h"
 #include "document_refusals/raw_tree.h"
 #include "document_refusals/refusal_messages.h"
+#include "json/json_pointer.h"
 
 namespace tolvane::document_refusals {
 
@@ -29,7 +29,7 @@ bool is_allowed_path_key(std::string_view key) {
 const json::Value& parameter_target(const json::Value& tree, const json::Value& parameter) {
   const std::string* reference = text_member(parameter, "$ref");
   if (reference == nullptr || !reference->starts_with('#')) return parameter;
-  const json::Value* target = lookup_json_pointer(tree, std::string_view(*reference).substr(1));
+  const json::Value* target = json::follow_local_reference(tree, *reference);
   return target != nullptr ? *target : parameter;
 }
 

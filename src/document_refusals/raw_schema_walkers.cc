@@ -3,10 +3,9 @@
 
 #include <algorithm>
 
-#include "document_refusals/json_pointer_lookup.h"
-#include "document_refusals/local_reference.h"
 #include "document_refusals/raw_tree.h"
 #include "document_refusals/raw_values.h"
+#include "json/json_pointer.h"
 #include "json/json_writer.h"
 
 namespace tolvane::document_refusals {
@@ -16,7 +15,7 @@ const json::Value* resolve_local_ref(const json::Value& document, const json::Va
   for (int examined = 1;; ++examined) {
     const std::string* reference = text_member(*current, "$ref");
     if (reference == nullptr) return current;
-    const json::Value* target = lookup_local_reference(document, *reference);
+    const json::Value* target = json::follow_local_reference(document, *reference);
     if (target == nullptr || examined == 20) return nullptr;
     current = target;
   }
@@ -24,7 +23,7 @@ const json::Value* resolve_local_ref(const json::Value& document, const json::Va
 
 const json::Value& resolve_once(const json::Value& document, const json::Value& value) {
   if (const std::string* reference = text_member(value, "$ref")) {
-    if (const json::Value* target = lookup_local_reference(document, *reference)) return *target;
+    if (const json::Value* target = json::follow_local_reference(document, *reference)) return *target;
   }
   return value;
 }

@@ -44,29 +44,6 @@ bool read_flag(const json::Value& value, std::string_view key, std::optional<boo
 
 }  // namespace
 
-const json::Value* lookup_local_ref(const json::Value& tree, std::string_view reference) {
-  if (!reference.starts_with("#/")) return nullptr;
-  std::string_view pointer = reference.substr(2);
-  const json::Value* current = &tree;
-  while (true) {
-    const std::size_t slash = pointer.find('/');
-    const std::string token = json::decode_pointer_token(pointer.substr(0, slash));
-    if (current->is_object()) {
-      current = member(*current, token);
-    } else if (current->is_array()) {
-      const std::optional<std::size_t> index = json::pointer_array_index(token);
-      const json::Array& items = current->as_array();
-      current = index && *index < items.size() ? &items[*index] : nullptr;
-    } else {
-      current = nullptr;
-    }
-    if (current == nullptr) return nullptr;
-    if (slash == std::string_view::npos) break;
-    pointer = pointer.substr(slash + 1);
-  }
-  return current->is_null() ? nullptr : current;
-}
-
 const json::Value& follow_json_ref(const json::Value& tree, const json::Value& value) {
   const json::Value* current = &value;
   std::set<std::string> followed;
@@ -74,8 +51,8 @@ const json::Value& follow_json_ref(const json::Value& tree, const json::Value& v
     const std::string* reference = text_member(*current, "$ref");
     if (reference == nullptr || reference->size() < 2 || !reference->starts_with("#/")) break;
     if (!followed.insert(*reference).second) break;
-    const json::Value* target = lookup_local_ref(tree, *reference);
-    if (target == nullptr) break;
+    const json::Value* target = json::follow_local_reference(tree, *reference);
+    if (target == nullptr || target->is_null()) break;
     current = target;
   }
   return *current;

@@ -13,11 +13,6 @@
 
 namespace tolvane::document_refusals {
 
-// The value that a reference "#/..." names in the tree, read as a JSON Pointer (tokens decoded "~1" to "/",
-// then "~0" to "~"; an array token is a decimal index with an optional leading "+"), or none when nothing
-// or a null is there.
-const json::Value* lookup_local_ref(const json::Value& tree, std::string_view reference);
-
 // The end of the value's chain of local references: while the value is an object whose "$ref" is a text of
 // at least two characters beginning with "#/", not met before in this chain, that resolves, the value
 // becomes its target.

@@ -9,50 +9,14 @@ namespace tolvane::document_refusals {
 
 namespace {
 
-constexpr std::array<std::string_view, 29> kDocumentRefusalIds = {
-    "unsupported-openapi-version",
-    "head-request-body",
-    "service-auth-undefined",
-    "endpoint-auth-undefined",
-    "unresolved-reference",
-    "path-without-leading-slash",
-    "path-parameter-unreferenced",
-    "undefined-component-reference",
-    "default-not-valid-for-type",
-    "list-default-not-array",
-    "object-extends-non-object",
-    "generator-missing-type",
-    "named-type-default",
-    "extension-reference-cycle",
-    "unresolved-schema-reference",
-    "heap-exhausted",
-    "default-not-enum-value",
-    "generator-lint-failure",
-    "type-not-defined",
-    "missing-discriminant-property",
-    "duplicate-example-name",
-    "example-missing-required-query-parameter",
-    "example-type-mismatch",
-    "example-not-enum-value",
-    "example-unexpected-property",
-    "example-missing-required-property",
-    "paginated-nullable-response",
-    "header-default-differs-across-operations",
-    "version-header-redeclared-as-parameter",
+constexpr std::array kDocumentRefusalIds{
+#define TOLVANE_DOCUMENT_REFUSAL(name, id) std::string_view(id),
+#include "document_refusals/refusal_ids.def"
 };
 
-constexpr std::array<std::string_view, 11> kNameRefusalIds = {
-    "discriminant-value-unsuitable",
-    "duplicate-path-parameter",
-    "enum-name-unsuitable",
-    "enum-value-unnameable",
-    "generated-file-name-too-long",
-    "object-property-name-collision",
-    "request-property-camelcase-collision",
-    "request-property-name-collision",
-    "sdk-method-collision",
-    "type-name-collision",
-    "type-name-not-letter-led",
+constexpr std::array kNameRefusalIds{
+#define TOLVANE_NAME_REFUSAL(name, id) std::string_view(id),
+#include "document_refusals/refusal_ids.def"
 };
 
 // The two kinds of refusal word vorn-strict mode differently: a document refusal is one Vorn makes itself,

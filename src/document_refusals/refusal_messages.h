@@ -12,50 +12,14 @@ namespace tolvane::document_refusals {
 
 // The documents Vorn refuses, in their fixed order.
 enum class DocumentRefusal : std::uint8_t {
-  kUnsupportedOpenapiVersion,
-  kHeadRequestBody,
-  kServiceAuthUndefined,
-  kEndpointAuthUndefined,
-  kUnresolvedReference,
-  kPathWithoutLeadingSlash,
-  kPathParameterUnreferenced,
-  kUndefinedComponentReference,
-  kDefaultNotValidForType,
-  kListDefaultNotArray,
-  kObjectExtendsNonObject,
-  kGeneratorMissingType,
-  kNamedTypeDefault,
-  kExtensionReferenceCycle,
-  kUnresolvedSchemaReference,
-  kHeapExhausted,
-  kDefaultNotEnumValue,
-  kGeneratorLintFailure,
-  kTypeNotDefined,
-  kMissingDiscriminantProperty,
-  kDuplicateExampleName,
-  kExampleMissingRequiredQueryParameter,
-  kExampleTypeMismatch,
-  kExampleNotEnumValue,
-  kExampleUnexpectedProperty,
-  kExampleMissingRequiredProperty,
-  kPaginatedNullableResponse,
-  kHeaderDefaultDiffersAcrossOperations,
-  kVersionHeaderRedeclaredAsParameter,
+#define TOLVANE_DOCUMENT_REFUSAL(name, id) name,
+#include "document_refusals/refusal_ids.def"
 };
 
 // The names that cannot be formed or would clash, in alphabetical order of their ids.
 enum class NameRefusal : std::uint8_t {
-  kDiscriminantValueUnsuitable,
-  kDuplicatePathParameter,
-  kEnumNameUnsuitable,
-  kEnumValueUnnameable,
-  kGeneratedFileNameTooLong,
-  kObjectPropertyNameCollision,
-  kRequestPropertyCamelcaseCollision,
-  kRequestPropertyNameCollision,
-  kSdkMethodCollision,
-  kTypeNameCollision,
-  kTypeNameNotLetterLed,
+#define TOLVANE_NAME_REFUSAL(name, id) name,
+#include "document_refusals/refusal_ids.def"
 };
 
 // The id as messages show it, e.g. "path-without-leading-slash".

@@ -5,11 +5,10 @@
 #include <vector>
 
 #include "document_refusals/dangling_reference_screen.h"
-#include "document_refusals/json_pointer_lookup.h"
-#include "document_refusals/local_reference.h"
 #include "document_refusals/raw_tree.h"
 #include "document_refusals/raw_values.h"
 #include "document_refusals/refusal_messages.h"
+#include "json/json_pointer.h"
 
 namespace tolvane::document_refusals {
 
@@ -51,7 +50,7 @@ base::Status check_schema_references(const json::Value& node, SchemaCheckContext
     if (is_marked_ignored(current) || !current.is_object()) continue;
     if (const std::string* reference = text_member(current, "$ref")) {
       if (!reference->starts_with('#')) continue;
-      const json::Value* target = lookup_local_reference(context.document, *reference);
+      const json::Value* target = json::follow_local_reference(context.document, *reference);
       if (task.required && is_refused_schema_reference(target, *reference)) {
         return document_refusal(context.spec_path, context.strict, DocumentRefusal::kUnresolvedSchemaReference,
                                 location_text(task.location) + " reference " + *reference);

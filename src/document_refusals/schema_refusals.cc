@@ -6,14 +6,13 @@
 #include <unordered_set>
 
 #include "document_refusals/global_header_names.h"
-#include "document_refusals/json_pointer_lookup.h"
-#include "document_refusals/local_reference.h"
 #include "document_refusals/raw_tree.h"
 #include "document_refusals/raw_values.h"
 #include "document_refusals/refusal_messages.h"
 #include "document_refusals/schema_check_context.h"
 #include "document_refusals/schema_reference_check.h"
 #include "document_refusals/schema_tree_check.h"
+#include "json/json_pointer.h"
 #include "naming/words.h"
 
 namespace tolvane::document_refusals {
@@ -69,7 +68,7 @@ base::Status check_operation_schemas(const json::Value& node, SchemaCheckContext
   if (!node.is_object()) return {};
   if (const std::string* reference = text_member(node, "$ref")) {
     if (reference->starts_with('#') && visited.insert(*reference).second) {
-      if (const json::Value* target = lookup_local_reference(context.document, *reference)) {
+      if (const json::Value* target = json::follow_local_reference(context.document, *reference)) {
         TOLVANE_TRY(check_operation_schemas(*target, context, *reference, visited));
       }
     }

@@ -1,11 +1,10 @@
 // Shape predicates of raw schemas and the type-name maps built from them.
 #include "document_refusals/schema_shapes.h"
 
-#include "document_refusals/json_pointer_lookup.h"
-#include "document_refusals/local_reference.h"
 #include "document_refusals/raw_tree.h"
 #include "document_refusals/raw_values.h"
 #include "document_refusals/schema_type_name.h"
+#include "json/json_pointer.h"
 #include "naming/words.h"
 
 namespace tolvane::document_refusals {
@@ -58,7 +57,7 @@ bool SchemaShapes::object_like_inline(const json::Value& schema, std::vector<Ref
 
 ReferenceExpansion SchemaShapes::expand_object_like(const std::string& reference) {
   ReferenceExpansion expansion;
-  const json::Value* target = lookup_local_reference(document_, reference);
+  const json::Value* target = json::follow_local_reference(document_, reference);
   if (target != nullptr) expansion.answers_yes = object_like_inline(*target, expansion.edges);
   return expansion;
 }
@@ -84,7 +83,7 @@ bool SchemaShapes::all_refs_object_like(std::span<const json::Value> schemas) {
   if (schemas.size() < 2) return false;
   for (const json::Value& schema : schemas) {
     const std::string* reference = text_member(schema, "$ref");
-    if (reference == nullptr || lookup_local_reference(document_, *reference) == nullptr) return false;
+    if (reference == nullptr || json::follow_local_reference(document_, *reference) == nullptr) return false;
     if (!object_like(schema)) return false;
   }
   return true;
@@ -94,7 +93,7 @@ void SchemaShapes::collect_growth_edges(const json::Value& schema, bool inside_a
                                         std::vector<ReferenceExpansion::Edge>& edges) {
   if (is_marked_ignored(schema) || !schema.is_object()) return;
   if (const std::string* reference = text_member(schema, "$ref")) {
-    const json::Value* target = lookup_local_reference(document_, *reference);
+    const json::Value* target = json::follow_local_reference(document_, *reference);
     if (target == nullptr) return;
     std::uint32_t weight = 0;
     if (reference->size() >= kComponentSchemas.size() && reference->starts_with(kComponentSchemas) &&
@@ -122,7 +121,7 @@ void SchemaShapes::collect_growth_edges(const json::Value& schema, bool inside_a
 
 ReferenceExpansion SchemaShapes::expand_growth(const std::string& reference) {
   ReferenceExpansion expansion;
-  if (const json::Value* target = lookup_local_reference(document_, reference)) {
+  if (const json::Value* target = json::follow_local_reference(document_, reference)) {
     collect_growth_edges(*target, false, expansion.edges);
   }
   return expansion;

@@ -5,8 +5,6 @@
 
 #include "base/text_display.h"
 #include "document_refusals/enum_default_probe.h"
-#include "document_refusals/json_pointer_lookup.h"
-#include "document_refusals/local_reference.h"
 #include "document_refusals/raw_tree.h"
 #include "document_refusals/raw_values.h"
 #include "document_refusals/refusal_messages.h"
@@ -74,7 +72,7 @@ base::Status check_all_of_bases(const json::Value& node, SchemaCheckContext& con
     if (!tested) return {};
   }
   for (const std::string* reference : bases) {
-    const json::Value* target = lookup_local_reference(context.document, *reference);
+    const json::Value* target = json::follow_local_reference(context.document, *reference);
     if (target == nullptr || is_marked_ignored(*target)) continue;
     if (base_is_object_like(context, *reference, *target)) continue;
     // A typed object base that only unions objects still passes for a node that adds properties.
@@ -213,7 +211,7 @@ base::Status check_schema_tree(const json::Value& node, SchemaCheckContext& cont
     if (reference != nullptr && reference->starts_with('#') && visited.insert(*reference).second &&
         !context.clean_tree_references.contains(*reference)) {
       tasks.push_back({Step::ReferenceDone, &current, *reference, SchemaCheckMode::Nested});
-      if (const json::Value* target = lookup_local_reference(context.document, *reference)) {
+      if (const json::Value* target = json::follow_local_reference(context.document, *reference)) {
         tasks.push_back({Step::Visit, target, without_leading_root(*reference), SchemaCheckMode::Nested});
       }
     }

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "document_refusals/document_value.h"
-#include "document_refusals/json_pointer_lookup.h"
 #include "document_refusals/refusal_helpers.h"
 #include "document_refusals/refusal_messages.h"
+#include "json/json_pointer.h"
 #include "naming/words.h"
 #include "openapi/query/operation_groups.h"
 #include "openapi/query/path_item_operations.h"
@@ -94,7 +94,7 @@ bool follow_scheme_reference(const fs::path& spec, const openapi::SecurityScheme
     if (error) return false;
     base::Result<json::Value> tree = read_document_value(target);
     if (!tree) return false;
-    const json::Value* node = lookup_json_pointer(*tree, pointer);
+    const json::Value* node = json::follow_json_pointer(*tree, pointer, json::PointerForm::Strict);
     if (node == nullptr) return false;
     openapi::SecurityScheme next;
     if (openapi::read_security_scheme_from_value(*node, next).failed()) return false;

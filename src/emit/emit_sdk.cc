@@ -27,63 +27,6 @@ std::string sub_package_file(const ir::LoweredApi& api, const std::string& path,
   return package_file(api, path.empty() ? name : path + "/" + name);
 }
 
-// A seam of the driver's order that this API needs: the file that would come first from it, and what it is.
-struct NeededWriter {
-  bool needed;
-  bool built;
-  std::string first_file;
-  const char* what;
-};
-
-// Refuses, before anything is rendered, an API that needs a writer that is not built yet: an SDK without one
-// of its files must never look complete.
-base::Status check_writers_built(const ir::LoweredApi& api, const EmissionPlan& plan, const SdkWriters& writers) {
-  const bool has_types = !api.type_definitions.empty() || !api.namespaced_types.empty();
-  std::string first_type_module;
-  if (!api.type_definitions.empty()) {
-    first_type_module = package_file(api, "types/" + ir::module_name_of(api.type_definitions.front()) + ".py");
-  } else if (!plan.types_by_namespace.empty()) {
-    const auto& [path, types] = *plan.types_by_namespace.begin();
-    first_type_module = sub_package_file(api, path, "types/" + ir::module_name_of(types.front()->definition) + ".py");
-  }
-  std::string first_raw_client = package_file(api, "raw_client.py");
-  std::string first_client;
-  if (!plan.written_subclient_paths.empty()) {
-    first_client = sub_package_file(api, plan.written_subclient_paths.front(), "client.py");
-    if (plan.root_endpoints.empty()) {
-      first_raw_client = sub_package_file(api, plan.written_subclient_paths.front(), "raw_client.py");
-    }
-  } else if (!plan.namespace_only_paths.empty()) {
-    first_client = sub_package_file(api, plan.namespace_only_paths.front(), "client.py");
-    if (plan.root_endpoints.empty()) {
-      first_raw_client = sub_package_file(api, plan.namespace_only_paths.front(), "raw_client.py");
-    }
-  }
-  const bool has_sub_clients = !plan.written_subclient_paths.empty() || !plan.namespace_only_paths.empty();
-  const NeededWriter seams[] = {
-      {has_types, bool(writers.type_modules), first_type_module, "the type module writer"},
-      {true, bool(writers.core_modules), package_file(api, "core/__init__.py"), "the core module writer"},
-      {true, bool(writers.client_wrapper), package_file(api, "core/client_wrapper.py"), "the client wrapper writer"},
-      {api.environments.has_value(), bool(writers.environment_module), package_file(api, "environment.py"),
-       "the environment module writer"},
-      {!plan.root_endpoints.empty() || has_sub_clients, bool(writers.raw_client), first_raw_client,
-       "the raw client writer"},
-      {has_sub_clients, bool(writers.client), first_client, "the sub-client writer"},
-      {true, bool(writers.root_client), package_file(api, "client.py"), "the root client writer"},
-      {!api.errors.empty(), bool(writers.errors), package_file(api, "errors/__init__.py"), "the errors package writer"},
-      {true, bool(writers.readme), "README.md", "the README writer"},
-      {true, bool(writers.reference), "reference.md", "the reference writer"},
-      {true, bool(writers.packaging), "the packaging files", "the packaging files writer"},
-  };
-  for (const NeededWriter& seam : seams) {
-    if (seam.needed && !seam.built) {
-      return base::errors::Render{seam.first_file,
-                                  std::string(seam.what) + " is not built yet, so no SDK is generated"};
-    }
-  }
-  return {};
-}
-
 ClientContext client_context(const ir::LoweredApi& api, const EmissionPlan& plan, const std::string& path) {
   return ClientContext{
       .api = &api,
@@ -209,7 +152,7 @@ void check_paths_distinct(const std::vector<base::GeneratedFile>& files) {
 }  // namespace
 
 base::Result<std::vector<base::GeneratedFile>> emit_sdk(const ir::LoweredApi& api) {
-  return emit_sdk_with(api, built_sdk_writers());
+  return emit_sdk_with(api, sdk_writers());
 }
 
 base::Result<std::vector<base::GeneratedFile>> emit_sdk_with(const ir::LoweredApi& api, const SdkWriters& writers) {
@@ -221,7 +164,6 @@ base::Result<std::vector<base::GeneratedFile>> emit_sdk_with(const ir::LoweredAp
 base::Result<std::vector<base::GeneratedFile>> render_sdk_files(const ir::LoweredApi& api,
                                                                 const SdkWriters& writers) {
   const EmissionPlan plan = plan_emission(api);
-  TOLVANE_TRY(check_writers_built(api, plan, writers));
   const templating::Environment environment = build_template_environment();
 
   std::vector<base::GeneratedFile> files;

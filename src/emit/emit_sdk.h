@@ -10,11 +10,11 @@
 
 namespace tolvane::emit {
 
-// Touches nothing on disk but for running ruff. Errors: Render (also when the API needs a file whose writer is
-// not built yet; then nothing is rendered), Format.
+// Touches nothing on disk but for running ruff. Errors: Render, Format.
 [[nodiscard]] base::Result<std::vector<base::GeneratedFile>> emit_sdk(const ir::LoweredApi& api);
 
-// The same with the given writers in the seams of the driver's order.
+// The same with the given writers in the seams of the driver's order. A writer the API does not need may be
+// empty; one it needs may not.
 [[nodiscard]] base::Result<std::vector<base::GeneratedFile>> emit_sdk_with(const ir::LoweredApi& api,
                                                                            const SdkWriters& writers);
 

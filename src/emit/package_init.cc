@@ -5,20 +5,12 @@
 #include <map>
 #include <set>
 
+#include "base/join.h"
 #include "emit/generated_header.h"
 #include "emit/template_environment.h"
 
 namespace tolvane::emit {
 namespace {
-
-std::string join(const std::vector<std::string>& parts, std::string_view separator) {
-  std::string out;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) out += separator;
-    out += parts[i];
-  }
-  return out;
-}
 
 void add_entries(std::vector<LazyEntry>& entries, std::vector<std::string>& all_names,
                  const std::vector<std::string>& names, const std::string& module) {
@@ -33,7 +25,7 @@ void add_entries(std::vector<LazyEntry>& entries, std::vector<std::string>& all_
 std::string type_checking_line(std::string_view module, std::vector<std::string> names) {
   if (names.empty()) return "";
   std::sort(names.begin(), names.end());
-  return "    from " + std::string(module) + " import " + join(names, ", ") + "\n";
+  return "    from " + std::string(module) + " import " + base::join(names, ", ") + "\n";
 }
 
 base::Result<std::string> render_lazy_init(const templating::Environment& environment, std::string_view type_checking,
@@ -49,8 +41,8 @@ base::Result<std::string> render_lazy_init(const templating::Environment& enviro
   return render_template(environment, "lazy_init.py", "__init__.py",
                          {{"header", std::string(kGeneratedHeader)},
                           {"type_checking", std::string(type_checking)},
-                          {"dynamic", "_dynamic_imports: typing.Dict[str, str] = {" + join(pairs, ", ") + "}"},
-                          {"all", "__all__ = [" + join(quoted, ", ") + "]"}});
+                          {"dynamic", "_dynamic_imports: typing.Dict[str, str] = {" + base::join(pairs, ", ") + "}"},
+                          {"all", "__all__ = [" + base::join(quoted, ", ") + "]"}});
 }
 
 base::Result<std::string> render_root_types_init(const templating::Environment& environment,
@@ -70,7 +62,7 @@ base::Result<std::string> render_root_types_init(const templating::Environment& 
     const std::string& module = module_of.at(names[i]);
     std::vector<std::string> group;
     for (; i < names.size() && module_of.at(names[i]) == module; ++i) group.push_back(names[i]);
-    type_checking += "    from ." + module + " import " + join(group, ", ") + "\n";
+    type_checking += "    from ." + module + " import " + base::join(group, ", ") + "\n";
   }
   for (const std::string& name : names) entries.push_back({name, "." + module_of.at(name)});
   return render_lazy_init(environment, type_checking, std::move(entries), names);

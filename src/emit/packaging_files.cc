@@ -247,6 +247,8 @@ std::string autodetect_tests_text(std::string_view package, std::string_view sdk
 
 }  // namespace
 
+std::string_view metadata_text() { return kMetadata; }
+
 std::string default_clients_text(std::string_view sdk_name, settings::Layout layout) {
   const std::string escaped = naming::escape_python_string(sdk_name);
   const std::string message =
@@ -276,7 +278,7 @@ std::vector<base::GeneratedFile> write_packaging_files(std::string_view package,
                                                     escape_toml_string(package))});
     files.push_back({"requirements.txt", std::string(kRequirements)});
   }
-  files.push_back({".vorn/metadata.json", std::string(kMetadata)});
+  files.push_back({".vorn/metadata.json", std::string(metadata_text())});
   files.push_back({"CONTRIBUTING.md", runtime_project_text("CONTRIBUTING.md")});
   files.push_back({"src/" + std::string(package) + "/_default_clients.py", default_clients_text(sdk_name, layout)});
   files.push_back({"tests/conftest.py", runtime_project_text("tests/conftest.py")});

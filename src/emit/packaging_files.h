@@ -15,6 +15,9 @@ namespace tolvane::emit {
 std::vector<base::GeneratedFile> write_packaging_files(std::string_view package, std::string_view project,
                                                        settings::Layout layout);
 
+// The text of .vorn/metadata.json: the same for every SDK, whatever it was configured with.
+std::string_view metadata_text();
+
 // _default_clients.py with `sdk_name` in its install hint, its raise statement laid out as the formatter would.
 std::string default_clients_text(std::string_view sdk_name, settings::Layout layout);
 

@@ -14,6 +14,7 @@
 #include "ir/api/client_header.h"
 #include "ir/api/client_variable.h"
 #include "ir/api/environments.h"
+#include "settings/default_max_retries.h"
 
 namespace tolvane::emit {
 
@@ -27,7 +28,7 @@ struct RootClientClassInputs {
   std::span<const ir::ClientHeader> headers;
   std::span<const ir::ClientVariable> variables;
   const std::optional<ir::Environments>& environments;
-  std::uint32_t default_max_retries = 2;
+  std::uint32_t default_max_retries = settings::kDefaultMaxRetries;
 };
 
 // A child class name that equals the root client's class, or its asynchronous twin, is imported under an alias.

@@ -52,7 +52,7 @@ std::vector<base::GeneratedFile> core_modules(const ir::LoweredApi& api, bool us
 
 }  // namespace
 
-SdkWriters built_sdk_writers() {
+SdkWriters sdk_writers() {
   SdkWriters writers;
   writers.type_modules = type_modules;
   writers.core_modules = core_modules;

@@ -1,6 +1,5 @@
 // The writers that emission calls for files whose text is made elsewhere: each is one seam of the driver's
-// order. A writer that is not built yet is left empty; emission refuses an API that needs it rather than write
-// an SDK without its file.
+// order.
 #pragma once
 
 #include <functional>
@@ -65,7 +64,7 @@ struct SdkWriters {
   std::function<std::vector<base::GeneratedFile>(const ir::LoweredApi&)> packaging;
 };
 
-// The writers built so far.
-SdkWriters built_sdk_writers();
+// Every writer of a generated SDK.
+SdkWriters sdk_writers();
 
 }  // namespace tolvane::emit

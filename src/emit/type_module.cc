@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/join.h"
 #include "emit/field_declaration.h"
 #include "emit/generated_header.h"
 #include "emit/template_environment.h"
@@ -32,15 +33,6 @@ void register_config_alias(python::ImportSet& imports, const python::TypeNamespa
   }
   std::replace(dotted.begin(), dotted.end(), '.', '_');
   imports.set_alias(imports.type_module_path("Config"), "Config", dotted + "_Config");
-}
-
-std::string join(const std::vector<std::string>& parts, std::string_view separator) {
-  std::string out;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) out += separator;
-    out += parts[i];
-  }
-  return out;
 }
 
 // The deferred import lines (given in byte order), stably ordered by where each line's imported name (its last
@@ -126,7 +118,7 @@ base::Result<std::string> write_model_module(const TypeModuleContext& context, c
     imports.import_from_core("pydantic_utilities", "UniversalBaseModel");
   } else {
     for (const std::string& base : model.bases) (void)imports.import_type(base);
-    bases = join(model.bases, ", ");
+    bases = base::join(model.bases, ", ");
   }
 
   std::vector<FieldItem> fields;

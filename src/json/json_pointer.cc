@@ -37,30 +37,39 @@ std::optional<std::size_t> pointer_array_index(std::string_view token) {
   return index;
 }
 
-const Value* follow_json_pointer(const Value& value, std::string_view pointer) {
-  const Value* node = &value;
-  bool started = false;
-  while (true) {
-    const std::size_t slash = pointer.find('/');
-    const std::string_view segment = pointer.substr(0, slash);
-    const bool last = slash == std::string_view::npos;
-    if (!segment.empty()) started = true;
-    if (started) {
-      const std::string token = decode_pointer_token(segment);
-      if (node->is_object()) {
-        node = node->as_object().get(token);
-        if (node == nullptr) return nullptr;
-      } else if (node->is_array()) {
-        const std::optional<std::size_t> index = pointer_array_index(token);
-        if (!index || *index >= node->as_array().size()) return nullptr;
-        node = &node->as_array()[*index];
-      } else {
-        return nullptr;
-      }
-    }
-    if (last) return node;
-    pointer.remove_prefix(slash + 1);
+const Value* follow_json_pointer(const Value& value, std::string_view pointer, PointerForm form) {
+  // `segments` is what follows the leading "/" (strict) or the leading run of "/" (lenient).
+  std::string_view segments;
+  if (form == PointerForm::Lenient) {
+    const std::size_t first = pointer.find_first_not_of('/');
+    if (first == std::string_view::npos) return &value;
+    segments = pointer.substr(first);
+  } else {
+    if (pointer.empty()) return &value;
+    if (!pointer.starts_with('/')) return nullptr;
+    segments = pointer.substr(1);
   }
+  const Value* node = &value;
+  while (true) {
+    const std::size_t slash = segments.find('/');
+    const std::string token = decode_pointer_token(segments.substr(0, slash));
+    if (node->is_object()) {
+      node = node->as_object().get(token);
+    } else if (node->is_array()) {
+      const std::optional<std::size_t> index = pointer_array_index(token);
+      const Array& items = node->as_array();
+      node = index && *index < items.size() ? &items[*index] : nullptr;
+    } else {
+      node = nullptr;
+    }
+    if (node == nullptr || slash == std::string_view::npos) return node;
+    segments.remove_prefix(slash + 1);
+  }
+}
+
+const Value* follow_local_reference(const Value& document, std::string_view reference) {
+  if (!reference.starts_with('#')) return nullptr;
+  return follow_json_pointer(document, reference.substr(1), PointerForm::Strict);
 }
 
 }  // namespace tolvane::json

@@ -19,9 +19,23 @@ std::string pointer_token(std::string_view name);
 // An array step: an optional "+" and decimal digits; none for any other text and for a number beyond size_t.
 std::optional<std::size_t> pointer_array_index(std::string_view token);
 
-// The node the pointer names inside the value, or null. Empty segments before the first non-empty one are
-// skipped (so "", "/" and "//" name the whole document); each segment is decoded "~1" to "/", then "~0" to
-// "~"; an array step takes an optional "+" and decimal digits below the array's length. No percent-decoding.
-const Value* follow_json_pointer(const Value& value, std::string_view pointer);
+// How the start of a pointer is read. After the first step both forms read alike: each segment, empty ones
+// too, is decoded ("~1" to "/", then "~0" to "~") and steps into an object by its exact key or into an array by
+// an index (an optional "+" and decimal digits) below its length. No percent-decoding.
+enum class PointerForm {
+  // "" names the whole value; any other pointer must begin with "/" (as local references within a document
+  // are read).
+  Strict,
+  // Empty segments before the first non-empty one are skipped, so "", "/" and "//" name the whole value and
+  // "a/b" reads as "/a/b" (as the fragment of a reference to another document is read).
+  Lenient,
+};
+
+// The node the pointer names inside the value, or null.
+const Value* follow_json_pointer(const Value& value, std::string_view pointer, PointerForm form);
+
+// The target of a local reference text "#...": the strict pointer after the "#"; null when the text does not
+// begin with "#" or names nothing. A null value that is there is returned.
+const Value* follow_local_reference(const Value& document, std::string_view reference);
 
 }  // namespace tolvane::json

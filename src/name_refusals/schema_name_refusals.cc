@@ -9,10 +9,10 @@
 #include <utility>
 
 #include "base/text_display.h"
-#include "document_refusals/json_pointer_lookup.h"
 #include "document_refusals/raw_operations.h"
 #include "document_refusals/raw_tree.h"
 #include "document_refusals/refusal_messages.h"
+#include "json/json_pointer.h"
 #include "naming/ascii.h"
 #include "openapi/model/extension_pair.h"
 #include "openapi/query/operation_groups.h"
@@ -210,7 +210,7 @@ bool walk_property_reference(const json::Value& tree, const json::Value& schema,
     // reference it reaches that is in progress now would have closed a cycle through it then.
     if (walk.done.contains(r)) return false;
     walk.in_progress.insert(r);
-    const json::Value* target = document_refusals::lookup_json_pointer(tree, std::string_view(r).substr(1));
+    const json::Value* target = json::follow_local_reference(tree, r);
     const bool recursive = target != nullptr && walk_property_reference(tree, *target, walk);
     walk.in_progress.erase(r);
     if (!recursive && !walk.exhausted) walk.done.insert(r);

@@ -19,6 +19,7 @@
 #include "openapi/model/extension_pair.h"
 #include "openapi/query/operation_groups.h"
 #include "openapi/query/path_item_operations.h"
+#include "openapi/query/schema_predicates.h"
 
 namespace tolvane::name_refusals {
 
@@ -58,7 +59,7 @@ base::Status check_module_names(const ir::LoweredApi& api, const fs::path& spec)
 }
 
 bool declares_own_type(const Schema& schema) {
-  return !schema.ty || ir::first_type_is(schema, "object") || ir::untyped_or_null_list(schema) ||
+  return !schema.ty || ir::first_type_is(schema, "object") || openapi::type_absent_or_only_null(schema) ||
          schema.enum_values.has_value();
 }
 

@@ -6,14 +6,12 @@
 #include <string>
 #include <utility>
 
-#include "base/not_built.h"
 #include "document_refusals/document_value.h"
 #include "emit/emit_sdk.h"
 #include "emit/left_out_warnings.h"
 #include "ir/api/lowering.h"
 #include "openapi/load/ignored_items.h"
 #include "openapi/load/load_document.h"
-#include "openapi/load/normalisation_steps.h"
 #include "openapi/load/spec_extension.h"
 #include "openapi/query/operation_place.h"
 #include "openapi/query/operation_ref_warnings.h"
@@ -30,12 +28,9 @@ namespace {
 
 // The refusals on the raw value tree run only for a .yml, .yaml or .json path whose file reads as UTF-8 and
 // parses with the YAML reader; otherwise the stage is skipped without a message and the typed load reports
-// what is wrong. While none of them is built the file is not read for them. The tree read is kept in `tree`
-// for the name refusals on the lowered API, which need the same raw document.
+// what is wrong. The tree read is kept in `tree` for the name refusals on the lowered API, which need the same
+// raw document.
 base::Status check_raw_stage(const fs::path& spec, bool vorn_strict, std::optional<json::Value>& tree) {
-  if (missing_refusal_checks(RefusalStage::RawDocument) == count_refusal_checks(RefusalStage::RawDocument)) {
-    return {};
-  }
   if (!openapi::spec_format(spec)) return {};
   base::Result<json::Value> read = document_refusals::read_document_value(spec);
   if (!read) return {};
@@ -164,10 +159,6 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   base::Result<openapi::OpenApi> loaded = openapi::load_document(spec, &warnings);
   if (!loaded) return after_failed_load(settings, std::move(loaded).error());
   openapi::OpenApi document = std::move(loaded).value();
-  // While steps are missing the loader returns the document as read; nothing may be generated from that.
-  if (openapi::missing_normalisation_steps() > 0) {
-    return base::stage_not_built(spec, "the normalisation passes are not built yet");
-  }
 
   const std::set<std::string> loaded_operations = operation_places(document);
   openapi::prune_ignored(document);
@@ -180,7 +171,7 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
     TOLVANE_TRY(run_refusal_checks(RefusalStage::LoadedDocument,
                                    {.spec = spec, .vorn_strict = vorn_strict, .document = &document}));
   }
-  // Unusable names are reported even while later stages are not built; nothing has been written yet.
+  // Unusable names are reported here; nothing has been written yet.
   TOLVANE_ASSIGN_OR_RETURN(ir::LoweringOptions options,
                            ir::build_lowering_options(spec, settings.output, settings.package_name,
                                                       settings.project_name, settings.client_class_name,
@@ -188,13 +179,6 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   options.default_max_retries = settings.default_max_retries;
   options.enum_type = settings.enum_type;
   options.layout = settings.layout;
-
-  // Nothing may be generated from a document that has not passed every check before lowering.
-  if (missing_refusal_checks(RefusalStage::RawDocument) + missing_refusal_checks(RefusalStage::LoadedDocument) > 0) {
-    return base::stage_not_built(spec,
-                                 "the refusal checks are not built yet; the document loads, but no SDK is "
-                                 "generated from it");
-  }
 
   StageClock lowering_clock(stage(times, &StageTimes::lowering));
   const ir::LoweredApi api = ir::lower_document(document, options);
@@ -212,14 +196,11 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
          .api = &api,
          .options = &options}));
   }
-  if (missing_refusal_checks(RefusalStage::LoweredApi) > 0) {
-    return base::stage_not_built(spec, "the refusal checks on the lowered API are not built yet");
-  }
 
   // Emission touches nothing on disk, so its failure leaves the previous output as it was.
   StageClock emission_clock(stage(times, &StageTimes::emission));
   TOLVANE_ASSIGN_OR_RETURN(std::vector<base::GeneratedFile> files,
-                           emit::render_sdk_files(api, emit::built_sdk_writers()));
+                           emit::render_sdk_files(api, emit::sdk_writers()));
   emission_clock.stop();
   {
     StageClock clock(stage(times, &StageTimes::formatting));

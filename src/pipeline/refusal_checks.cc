@@ -189,24 +189,12 @@ constexpr std::array<RefusalCheck, 25> kChecks = {{
 
 std::span<const RefusalCheck> refusal_checks() { return kChecks; }
 
-std::size_t count_refusal_checks(RefusalStage stage) {
-  std::size_t count = 0;
-  for (const RefusalCheck& check : kChecks) count += check.stage == stage ? 1 : 0;
-  return count;
-}
-
-std::size_t missing_refusal_checks(RefusalStage stage) {
-  std::size_t missing = 0;
-  for (const RefusalCheck& check : kChecks) missing += check.stage == stage && check.run == nullptr ? 1 : 0;
-  return missing;
-}
-
 base::Status run_refusal_checks(RefusalStage stage, const RefusalInputs& inputs) {
   // A refusal of our own (for an SDK that would not work) applies only where no other check refuses, so those
   // run last.
   for (const bool own : {false, true}) {
     for (const RefusalCheck& check : kChecks) {
-      if (check.stage != stage || check.run == nullptr || (check.kind == RefusalKind::Added) != own) continue;
+      if (check.stage != stage || (check.kind == RefusalKind::Added) != own) continue;
       base::Status status = check.run(inputs);
       if (check.kind == RefusalKind::Name) {
         status = document_refusals::finish_name_refusal(std::move(status), inputs.vorn_strict);

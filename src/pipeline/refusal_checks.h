@@ -1,8 +1,7 @@
 // Every refusal check of a generation, in one table: the step of the pipeline at which it runs, the refusals
-// it may give, and its function. The checks are filled in as they are written.
+// it may give, and its function.
 #pragma once
 
-#include <cstddef>
 #include <filesystem>
 #include <span>
 #include <string_view>
@@ -48,18 +47,13 @@ struct RefusalCheck {
   RefusalStage stage;
   RefusalKind kind;
   std::string_view refuses;  // the ids it may give, or what it checks when it has no id
-  // Null while the check is not built; its stage then skips it.
   RefusalCheckFunction run;
 };
 
 // Every check, in the order in which a generation runs them.
 std::span<const RefusalCheck> refusal_checks();
 
-// The checks of the stage, and those whose function is not added yet.
-std::size_t count_refusal_checks(RefusalStage stage);
-std::size_t missing_refusal_checks(RefusalStage stage);
-
-// Runs the added checks of the stage in order; the first refusal ends the run and is returned.
+// Runs the checks of the stage in order; the first refusal ends the run and is returned.
 [[nodiscard]] base::Status run_refusal_checks(RefusalStage stage, const RefusalInputs& inputs);
 
 }  // namespace tolvane::pipeline

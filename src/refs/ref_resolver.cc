@@ -115,7 +115,7 @@ base::Status resolve_path_item(RefResolver& resolver, const std::string& path_ke
       }
       base::Result<const json::Value*> document = resolver.documents.load(key, reference);
       if (!document) return std::move(document).error();
-      const json::Value* node = json::follow_json_pointer(**document, external->pointer);
+      const json::Value* node = json::follow_json_pointer(**document, external->pointer, json::PointerForm::Lenient);
       if (node == nullptr) {
         return remote_ref_error(resolver.documents.spec_path(), reference,
                                 "the referenced document has no Path Item at that pointer");
@@ -152,7 +152,7 @@ base::Status inline_schema_refs(RefResolver& resolver, Schema& schema, const Doc
       base::Result<const json::Value*> document = resolver.documents.load(base, reference);
       if (!document) return std::move(document).error();
       const std::string pointer = std::string(kSchemasPointer) + name;
-      if (json::follow_json_pointer(**document, pointer) != nullptr) {
+      if (json::follow_json_pointer(**document, pointer, json::PointerForm::Lenient) != nullptr) {
         base::Result<std::optional<std::string>> inlined =
             inline_external_schema(resolver, base, name, pointer, std::nullopt, reference);
         if (!inlined) return std::move(inlined).error();
@@ -218,7 +218,7 @@ base::Result<std::optional<std::string>> inline_external_schema(RefResolver& res
   if (depth.too_deep()) return too_deep_error(resolver, reference);
   base::Result<const json::Value*> document = resolver.documents.load(key, reference);
   if (!document) return std::move(document).error();
-  const json::Value* node = json::follow_json_pointer(**document, pointer);
+  const json::Value* node = json::follow_json_pointer(**document, pointer, json::PointerForm::Lenient);
   if (node == nullptr) return std::optional<std::string>();
   if (resolver.pending.contains(name)) return std::optional<std::string>(name);
   const std::pair<std::string, std::string> in_progress{document_key_text(key), name};
@@ -276,7 +276,8 @@ base::Result<Schema> resolve_external_schema(RefResolver& resolver, const std::s
   base::Result<const json::Value*> document = resolver.documents.load(key, reference);
   if (!document) return std::move(document).error();
   const std::optional<ExternalRef> external = classify_ref(reference);
-  const json::Value* node = json::follow_json_pointer(**document, external ? std::string_view(external->pointer) : "");
+  const json::Value* node = json::follow_json_pointer(
+      **document, external ? std::string_view(external->pointer) : "", json::PointerForm::Lenient);
   if (node == nullptr) {
     return remote_ref_error(resolver.documents.spec_path(), reference,
                             "the referenced document has no node at that pointer");
@@ -299,7 +300,7 @@ base::Status resolve_external_parameter(RefResolver& resolver, openapi::Paramete
   const DocumentKey key = target_document_key(reference, base);
   base::Result<const json::Value*> document = resolver.documents.load(key, reference);
   if (!document) return std::move(document).error();
-  const json::Value* node = json::follow_json_pointer(**document, external->pointer);
+  const json::Value* node = json::follow_json_pointer(**document, external->pointer, json::PointerForm::Lenient);
   if (node == nullptr) {
     return remote_ref_error(resolver.documents.spec_path(), reference,
                             "the referenced document has no parameter at that pointer");

@@ -10,6 +10,7 @@
 
 #include "base/result.h"
 #include "settings/cli_overrides.h"
+#include "settings/default_max_retries.h"
 #include "settings/generator_settings.h"
 
 namespace tolvane::settings {
@@ -46,7 +47,7 @@ struct ResolvedSettings {
   bool vorn_strict = false;
   ExtraFields extra_fields = ExtraFields::Allow;
   EnumType enum_type = EnumType::PythonEnums;
-  std::uint32_t default_max_retries = 2;
+  std::uint32_t default_max_retries = kDefaultMaxRetries;
   Layout layout = Layout::Packaged;
 
   bool operator==(const ResolvedSettings&) const = default;

@@ -76,7 +76,7 @@ int time_checks(const char* name, const std::string& text) {
   const pipeline::RefusalInputs inputs{.spec = spec, .vorn_strict = false, .tree = &*tree};
   double total = 0;
   for (const pipeline::RefusalCheck& check : pipeline::refusal_checks()) {
-    if (check.stage != pipeline::RefusalStage::RawDocument || check.run == nullptr) continue;
+    if (check.stage != pipeline::RefusalStage::RawDocument) continue;
     const double before = tools::thread_cpu_ms();
     const bool refused = !check.run(inputs).ok();
     const double taken = tools::thread_cpu_ms() - before;

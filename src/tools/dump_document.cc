@@ -10,7 +10,6 @@
 #include "base/error.h"
 #include "base/io_error.h"
 #include "openapi/load/load_document.h"
-#include "openapi/load/normalisation_steps.h"
 #include "openapi/model/canonical_dump.h"
 #include "platform/debug_quote.h"
 
@@ -75,10 +74,6 @@ int main(int argc, char** argv) {
   if (!document) {
     write(stderr, tolvane::platform::escape_controls(tolvane::base::error_message(document.error())) + "\n");
     return 1;
-  }
-  if (!raw && openapi::missing_normalisation_steps() > 0) {
-    write(stderr, "dump-document: " + std::to_string(openapi::missing_normalisation_steps()) +
-                      " normalisation steps are not built yet; the document is shown without them\n");
   }
   tolvane::json::Value dump = openapi::canonical_dump_value(*document);
   if (compacted) compact(dump);

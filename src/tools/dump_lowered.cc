@@ -32,7 +32,7 @@
 #include "naming/python_literal.h"
 #include "openapi/load/ignored_items.h"
 #include "openapi/load/load_document.h"
-#include "openapi/load/normalisation_steps.h"
+#include "settings/default_max_retries.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ struct Arguments {
   settings::ExtraFields extra_fields = settings::ExtraFields::Allow;
   settings::EnumType enum_type = settings::EnumType::PythonEnums;
   settings::Layout layout = settings::Layout::Packaged;
-  std::uint32_t default_max_retries = 2;
+  std::uint32_t default_max_retries = settings::kDefaultMaxRetries;
 };
 
 template <class Enum, std::size_t N>
@@ -204,10 +204,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   openapi::OpenApi document = std::move(loaded).value();
-  if (openapi::missing_normalisation_steps() > 0) {
-    write(stderr, "dump-lowered: " + std::to_string(openapi::missing_normalisation_steps()) +
-                      " normalisation steps are not built yet; the document is lowered without them\n");
-  }
   openapi::prune_ignored(document);
   openapi::filter_by_audience(document, arguments.audiences, arguments.audience_strict);
 

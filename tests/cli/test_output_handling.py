@@ -34,18 +34,8 @@ def package_of(out):
     return package
 
 
-@pytest.fixture(scope="module")
-def generation_built(tmp_path_factory):
-    """Whether the bundled example generates at all; while a stage is not built these tests have nothing to run."""
-    scratch = tmp_path_factory.mktemp("probe")
-    done = generate(scratch, str(EXAMPLE), "out")
-    if done.returncode != 0 and "not built yet" in done.stderr:
-        pytest.skip(f"generation is not built yet: {done.stderr.strip()}")
-    return True
-
-
 @pytest.fixture
-def work(tmp_path, generation_built):
+def work(tmp_path):
     shutil.copy(EXAMPLE, tmp_path / "api.yaml")
     return tmp_path
 

@@ -65,8 +65,6 @@ def files(root):
 def work(tmp_path):
     (tmp_path / "api.yaml").write_text(TINY % "items")
     probe = generate(tmp_path, "probe")
-    if probe.returncode != 0 and "not built yet" in probe.stderr:
-        pytest.skip(f"generation is not built yet: {probe.stderr.strip()}")
     assert probe.returncode == 0, probe.stderr
     return tmp_path
 

@@ -187,8 +187,7 @@ def test_corpus_documents_are_refused_only_where_the_rules_say(tmp_path, name):
     if name in REFUSED_CORPUS:
         assert done.stderr == f"tolvane: invalid OpenAPI document {CORPUS / name}: {REFUSED_CORPUS[name]}\n"
         return
-    # Until every check of a generation is built, the pipeline may stop with "not built yet"; no refusal.
-    assert "invalid OpenAPI document" not in done.stderr or "not built yet" in done.stderr, done.stderr
+    assert "invalid OpenAPI document" not in done.stderr, done.stderr
 
 
 def test_a_diamond_of_extension_references_is_walked_in_linear_time(tmp_path):

@@ -15,12 +15,10 @@ HEAD = "{openapi: 3.0.0, info: {title: t, version: '1'}, "
 
 
 def code_refusal_ids():
-    # The one table of ids in the code: both arrays of the message builders.
-    source = (ROOT / "src" / "document_refusals" / "refusal_messages.cc").read_text()
-    ids = []
-    for table in ("kDocumentRefusalIds", "kNameRefusalIds"):
-        body = re.search(table + r" = \{(.*?)\};", source, re.S).group(1)
-        ids += re.findall(r'"([a-z0-9-]+)"', body)
+    # The one table of ids in the code: every row of both kinds of refusal.
+    source = (ROOT / "src" / "document_refusals" / "refusal_ids.def").read_text()
+    ids = re.findall(r'^TOLVANE_(?:DOCUMENT|NAME)_REFUSAL\(\w+, "([a-z0-9-]+)"\)$', source, re.M)
+    assert ids, "refusal_ids.def lists no ids"
     return ids
 
 

@@ -10,12 +10,11 @@
 #include "document_refusals/enum_default_probe.h"
 #include "document_refusals/example_names.h"
 #include "document_refusals/example_shape.h"
-#include "document_refusals/json_pointer_lookup.h"
-#include "document_refusals/local_reference.h"
 #include "document_refusals/raw_schema_walkers.h"
 #include "document_refusals/reference_closure.h"
 #include "document_refusals/schema_shapes.h"
 #include "document_refusals/untyped_schema.h"
+#include "json/json_pointer.h"
 #include "json/json_writer.h"
 
 namespace tolvane::document_refusals {
@@ -27,8 +26,13 @@ json::Value parse(std::string_view text) {
   return std::move(value).value();
 }
 
+// Local references within a document are read with the strict form.
+const json::Value* pointed(const json::Value& document, std::string_view pointer) {
+  return json::follow_json_pointer(document, pointer, json::PointerForm::Strict);
+}
+
 const json::Value& schema_of(const json::Value& document, const std::string& name) {
-  return *lookup_json_pointer(document, "/components/schemas/" + name);
+  return *pointed(document, "/components/schemas/" + name);
 }
 
 TEST(ReferenceClosure, DiamondsAreExpandedOncePerReference) {
@@ -147,15 +151,15 @@ components:
 
 TEST(LookupJsonPointer, Segments) {
   const json::Value document = parse(R"({"a": {"": 1, "x/y": [10, 20], "n": null}})");
-  EXPECT_EQ(lookup_json_pointer(document, ""), &document);
-  EXPECT_EQ(*lookup_json_pointer(document, "/a/"), json::Value::unsigned_integer(1));
-  EXPECT_EQ(*lookup_json_pointer(document, "/a/x~1y/+01"), json::Value::unsigned_integer(20));
-  EXPECT_TRUE(lookup_json_pointer(document, "/a/n")->is_null());
-  EXPECT_EQ(lookup_json_pointer(document, "a"), nullptr);
-  EXPECT_EQ(lookup_json_pointer(document, "/a/x~1y/2"), nullptr);
-  EXPECT_EQ(lookup_json_pointer(document, "/a/x~1y/-1"), nullptr);
-  EXPECT_EQ(lookup_local_reference(document, "#"), &document);
-  EXPECT_EQ(lookup_local_reference(document, "other.yaml#/a"), nullptr);
+  EXPECT_EQ(pointed(document, ""), &document);
+  EXPECT_EQ(*pointed(document, "/a/"), json::Value::unsigned_integer(1));
+  EXPECT_EQ(*pointed(document, "/a/x~1y/+01"), json::Value::unsigned_integer(20));
+  EXPECT_TRUE(pointed(document, "/a/n")->is_null());
+  EXPECT_EQ(pointed(document, "a"), nullptr);
+  EXPECT_EQ(pointed(document, "/a/x~1y/2"), nullptr);
+  EXPECT_EQ(pointed(document, "/a/x~1y/-1"), nullptr);
+  EXPECT_EQ(json::follow_local_reference(document, "#"), &document);
+  EXPECT_EQ(json::follow_local_reference(document, "other.yaml#/a"), nullptr);
 }
 
 TEST(ResolveLocalRef, ChainsOfAtMostNineteenReferences) {
@@ -165,10 +169,10 @@ TEST(ResolveLocalRef, ChainsOfAtMostNineteenReferences) {
   }
   text += "\"s20\": {\"type\": \"string\"}, \"loop\": {\"$ref\": \"#/loop\"}, \"n\": {\"$ref\": 5}}";
   const json::Value document = parse(text);
-  EXPECT_NE(resolve_local_ref(document, *lookup_json_pointer(document, "/s1")), nullptr);
-  EXPECT_EQ(resolve_local_ref(document, *lookup_json_pointer(document, "/s0")), nullptr);
-  EXPECT_EQ(resolve_local_ref(document, *lookup_json_pointer(document, "/loop")), nullptr);
-  const json::Value& numeric = *lookup_json_pointer(document, "/n");
+  EXPECT_NE(resolve_local_ref(document, *pointed(document, "/s1")), nullptr);
+  EXPECT_EQ(resolve_local_ref(document, *pointed(document, "/s0")), nullptr);
+  EXPECT_EQ(resolve_local_ref(document, *pointed(document, "/loop")), nullptr);
+  const json::Value& numeric = *pointed(document, "/n");
   EXPECT_EQ(resolve_local_ref(document, numeric), &numeric);
 }
 
@@ -240,7 +244,7 @@ TEST(EnumDefaultProbe, ProbeDocumentDropsOnlyTopLevelTolvaneMembersAndTypesAsStr
             R"({"openapi":"3.0.3","components":{"schemas":{"EnumDefaultProbe":{"x-vorn-enum-names":{"a":"A"},)"
             R"("type":"string","enum":["1"],"items":{"x-tolvane-x":1}}}}})");
   const json::Value untyped = enum_default_probe_document(parse(R"({"enum": ["a"]})"));
-  EXPECT_EQ(json::write_compact(*lookup_json_pointer(untyped, "/components/schemas/EnumDefaultProbe")),
+  EXPECT_EQ(json::write_compact(*pointed(untyped, "/components/schemas/EnumDefaultProbe")),
             R"({"enum":["a"],"type":"string"})");
 }
 

@@ -1,11 +1,11 @@
-// JSON pointer lookup in the raw document, and the extension cycle walk with its budget.
+// JSON pointer lookup (the strict form) in the raw document, and the extension cycle walk with its budget.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "document_refusals/document_value.h"
 #include "document_refusals/extension_cycles.h"
-#include "document_refusals/json_pointer_lookup.h"
+#include "json/json_pointer.h"
 
 namespace tolvane::document_refusals {
 namespace {
@@ -27,7 +27,7 @@ TEST(LookupJsonPointer, Segments) {
       {"/list/-", nullptr}, {"/list/+", nullptr}, {"/list/", nullptr}, {"list", nullptr}, {"/missing", nullptr},
   };
   for (const Case& c : cases) {
-    const json::Value* value = lookup_json_pointer(tree, c.pointer);
+    const json::Value* value = json::follow_json_pointer(tree, c.pointer, json::PointerForm::Strict);
     if (c.found == nullptr) {
       EXPECT_EQ(value, nullptr) << c.pointer;
     } else {
@@ -35,7 +35,7 @@ TEST(LookupJsonPointer, Segments) {
       EXPECT_EQ(std::to_string(value->as_unsigned()), c.found) << c.pointer;
     }
   }
-  EXPECT_EQ(lookup_json_pointer(tree, ""), &tree);
+  EXPECT_EQ(json::follow_json_pointer(tree, "", json::PointerForm::Strict), &tree);
 }
 
 TEST(ExtensionCycles, PropertySchemasAndBudget) {

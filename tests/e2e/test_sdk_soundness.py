@@ -138,7 +138,6 @@ REFUSALS = {
     ),
     "a refused option": (1, 'tolvane: invalid package name "json": ...\n', 0),
     "generated code that does not format": (1, "tolvane: formatting src/a/client.py with ruff failed: ...\n", 1),
-    "a stage that is not built yet": (1, "tolvane: invalid OpenAPI document a.yaml: x is not built yet\n", 1),
     "a crash": (134, "thread 'tolvane' hit a broken invariant at a.cc:1: x\n", 2),
 }
 

@@ -24,7 +24,7 @@ TEST(ClientsCorpus, ModulesCompileAndImport) {
   const fs::path python = testing::venv_bin() / "python";
   if (!testing::venv_has_ruff()) GTEST_SKIP() << "no .venv/bin/ruff; run scripts/setup.sh";
   testing::RuffScratch scratch;
-  SdkWriters writers = built_sdk_writers();
+  SdkWriters writers = sdk_writers();
   if (!writers.readme) writers.readme = [](const ir::LoweredApi&) { return std::optional<base::GeneratedFile>(); };
   if (!writers.reference) {
     writers.reference = [](const templating::Environment&, const ir::LoweredApi&, const std::vector<std::string>&,

@@ -328,26 +328,19 @@ TEST(EmitSdk, SmallApisAndTheVornPackageInTheFlatLayout) {
   EXPECT_EQ(paths[paths.size() - 3], "types/__init__.py");
 }
 
-TEST(EmitSdk, NeedsEveryWriterItUsesAndRendersNothingWithoutOne) {
+TEST(EmitSdk, EveryWriterIsFilled) {
+  const SdkWriters writers = sdk_writers();
+  EXPECT_TRUE(writers.type_modules && writers.core_modules && writers.client_wrapper && writers.environment_module &&
+              writers.raw_client && writers.client && writers.root_client && writers.errors && writers.readme &&
+              writers.reference && writers.packaging);
+}
+
+TEST(EmitSdk, CallsOnlyTheWritersTheApiNeeds) {
   RuffScratch scratch;
   RuffScratch::set_path(scratch.tools().string());  // were anything formatted, ruff would be missing
   ir::LoweredApi api = sample_api(settings::Layout::Packaged);
   SdkWriters writers = stub_writers();
-  writers.raw_client = nullptr;
-  auto refused = emit_sdk_with(api, writers);
-  ASSERT_FALSE(refused.ok());
-  EXPECT_EQ(base::error_message(refused.error()),
-            "template rendering failed for src/acme/raw_client.py: the raw client writer is not built yet, so no SDK "
-            "is generated");
-  writers = stub_writers();
-  writers.root_client = nullptr;
-  refused = emit_sdk_with(api, writers);
-  ASSERT_FALSE(refused.ok());
-  EXPECT_EQ(base::error_message(refused.error()),
-            "template rendering failed for src/acme/client.py: the root client writer is not built yet, so no SDK "
-            "is generated");
   // Writers an API does not need may be missing.
-  writers = stub_writers();
   writers.errors = nullptr;
   writers.environment_module = nullptr;
   writers.client = nullptr;
@@ -406,7 +399,7 @@ TEST(EmitSdk, FormatterFailuresNameTheFirstPythonModule) {
 
 // The built writers, with stubs in the seams still empty.
 SdkWriters built_and_stub_writers() {
-  SdkWriters writers = built_sdk_writers();
+  SdkWriters writers = sdk_writers();
   const SdkWriters stubs = stub_writers();
   if (!writers.type_modules) writers.type_modules = stubs.type_modules;
   if (!writers.core_modules) writers.core_modules = stubs.core_modules;

@@ -119,12 +119,16 @@ a: {"b/c": {"~d": [x, {$ref: '#/a/b~1c/~0d/+1'}]}}
 loop: {$ref: '#/loop'}
 n: null
 )");
-  const json::Value* found = document_refusals::lookup_local_ref(tree, "#/a/b~1c/~0d/0");
-  ASSERT_NE(found, nullptr);
-  EXPECT_EQ(*found, json::Value::text("x"));
-  EXPECT_EQ(document_refusals::lookup_local_ref(tree, "#/a/b~1c/~0d/2"), nullptr);
-  EXPECT_EQ(document_refusals::lookup_local_ref(tree, "#/n"), nullptr);
-  EXPECT_EQ(document_refusals::lookup_local_ref(tree, "#/a/missing"), nullptr);
+  const json::Value references = tree_of(
+      "{found: {$ref: '#/a/b~1c/~0d/0'}, past_end: {$ref: '#/a/b~1c/~0d/2'}, to_null: {$ref: '#/n'},"
+      " missing: {$ref: '#/a/missing'}}");
+  EXPECT_EQ(document_refusals::follow_json_ref(tree, *references.as_object().get(std::string("found"))),
+            json::Value::text("x"));
+  // A reference that names nothing, or a null, ends the chain where it stands.
+  for (const char* name : {"past_end", "to_null", "missing"}) {
+    const json::Value* reference = references.as_object().get(std::string(name));
+    EXPECT_EQ(&document_refusals::follow_json_ref(tree, *reference), reference) << name;
+  }
   const json::Value* loop = tree.as_object().get(std::string("loop"));
   EXPECT_EQ(&document_refusals::follow_json_ref(tree, *loop), loop);
 

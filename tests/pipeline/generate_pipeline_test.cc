@@ -110,7 +110,7 @@ TEST(GeneratePipeline, UnusableNamesAreRefusedBeforeAnythingIsWritten) {
   }
 }
 
-TEST(GeneratePipeline, LoadErrorsAreReportedWhileLaterStagesAreNotBuilt) {
+TEST(GeneratePipeline, AnUnresolvableRemoteReferenceIsALoadError) {
   TempDir dir;
   const fs::path spec = dir.write("api.yaml",
                                   "openapi: 3.0.3\ninfo: {title: Pets, version: '1'}\npaths: {}\n"

@@ -21,6 +21,7 @@ TEST(RefusalChecks, RunInPipelineOrderWithDistinctPositions) {
     stage = check.stage;
     EXPECT_TRUE(positions.insert(check.position).second) << check.position;
     EXPECT_FALSE(check.refuses.empty()) << check.position;
+    EXPECT_NE(check.run, nullptr) << check.position;
   }
 }
 

@@ -101,7 +101,7 @@ TEST(FollowJsonPointer, TokensIndicesAndRefusedSteps) {
       {"/a%2Fb", nullptr},
   };
   for (const Case& c : cases) {
-    const json::Value* found = follow_json_pointer(document, c.pointer);
+    const json::Value* found = follow_json_pointer(document, c.pointer, json::PointerForm::Lenient);
     if (c.expected == nullptr) {
       EXPECT_EQ(found, nullptr) << c.pointer;
     } else if (std::string_view(c.expected) == "<whole>") {

@@ -4,26 +4,12 @@
 #include "departures/rules/rule_text.h"
 #include "departures/tree_reader.h"
 #include "document_refusals/document_value.h"
+#include "emit/packaging_files.h"
 #include "naming/identifiers.h"
 
 namespace tolvane::departures {
 
 namespace {
-
-// The `.vorn/metadata.json` record that tolvane writes, whatever it was configured with.
-constexpr std::string_view kMetadataRecord =
-    "{\n"
-    "  \"cliVersion\": \"5.67.1\",\n"
-    "  \"generatorName\": \"zaradav/vorn-python-sdk\",\n"
-    "  \"generatorVersion\": \"5.20.0\",\n"
-    "  \"generatorConfig\": {\n"
-    "    \"pydantic_config\": {\n"
-    "      \"enum_type\": \"python_enums\"\n"
-    "    }\n"
-    "  },\n"
-    "  \"invokedBy\": \"ci\",\n"
-    "  \"ciProvider\": \"github\"\n"
-    "}";
 
 bool is_wrapper_path(std::string_view path) {
   return path == "core/client_wrapper.py" || path.ends_with("/core/client_wrapper.py");
@@ -252,7 +238,7 @@ LocateResult locate_metadata_generator_config(const FileView& view) {
   if (view.path != ".vorn/metadata.json") return std::monostate{};
   const std::string reference_text = join_lines(view.reference_lines);
   const std::string tolvane_text = join_lines(view.tolvane_lines);
-  if (tolvane_text != kMetadataRecord) return std::monostate{};
+  if (tolvane_text != emit::metadata_text()) return std::monostate{};
   if (!trim_text(reference_text).starts_with('{')) return std::monostate{};
   auto theirs = document_refusals::parse_document_value(reference_text);
   auto ours = document_refusals::parse_document_value(tolvane_text);

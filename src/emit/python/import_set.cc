@@ -6,6 +6,7 @@
 #include <functional>
 #include <unordered_map>
 
+#include "base/join.h"
 #include "naming/identifiers.h"
 #include "naming/ordering.h"
 #include "naming/stable_sort.h"
@@ -30,15 +31,6 @@ const std::string& type_module_name(std::string_view type_name) {
   auto found = memo.find(type_name);
   if (found == memo.end()) found = memo.emplace(std::string(type_name), naming::snake_name(type_name)).first;
   return found->second;
-}
-
-std::string join(const std::vector<std::string>& parts, std::string_view separator) {
-  std::string out;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) out += separator;
-    out += parts[i];
-  }
-  return out;
 }
 
 }  // namespace
@@ -126,14 +118,14 @@ std::string ImportSet::render() const {
       }
     }
     auto& group = is_stdlib_module(*module) ? standard : others;
-    if (!unaliased.empty()) group.push_back("from " + *module + " import " + join(unaliased, ", "));
+    if (!unaliased.empty()) group.push_back("from " + *module + " import " + base::join(unaliased, ", "));
     for (std::string& line : aliased) group.push_back(std::move(line));
   }
 
   std::vector<std::string> groups;
-  if (!standard.empty()) groups.push_back(join(standard, "\n"));
-  if (!others.empty()) groups.push_back(join(others, "\n"));
-  return join(groups, "\n\n");
+  if (!standard.empty()) groups.push_back(base::join(standard, "\n"));
+  if (!others.empty()) groups.push_back(base::join(others, "\n"));
+  return base::join(groups, "\n\n");
 }
 
 bool is_stdlib_module(std::string_view module) {

@@ -57,21 +57,6 @@ const Schema* component_reference(const openapi::OpenApi& document, const Schema
   return document.components.schemas.get(std::string(openapi::last_segment(*schema->reference)));
 }
 
-bool type_absent_or_only_null(const Schema& schema) {
-  if (!schema.ty) return true;
-  if (std::holds_alternative<std::string>(*schema.ty)) return false;
-  for (const std::string& word : std::get<std::vector<std::string>>(*schema.ty)) {
-    if (word != "null") return false;
-  }
-  return true;
-}
-
-bool constrains_nothing(const Schema& schema) {
-  return !schema.reference && type_absent_or_only_null(schema) && !schema.one_of && !schema.any_of &&
-         !schema.all_of && !schema.enum_values && !schema.const_value && schema.properties.values.empty() &&
-         !schema.additional_properties && !schema.items;
-}
-
 bool is_binary_string(const Schema& schema) {
   return openapi::first_non_null_type(schema) == "string" && schema.format && *schema.format == "binary";
 }

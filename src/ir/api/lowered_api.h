@@ -16,6 +16,7 @@
 #include "ir/api/environments.h"
 #include "ir/api/error_class.h"
 #include "ir/types/type_definition.h"
+#include "settings/default_max_retries.h"
 #include "settings/setting_words.h"
 
 namespace tolvane::ir {
@@ -53,7 +54,7 @@ struct LoweredApi {
   std::optional<Environments> environments;
   ClientAuth auth = NoAuth{};
   std::map<std::string, std::string> subclient_titles;  // by group path, ascending byte order
-  std::uint32_t default_max_retries = 2;
+  std::uint32_t default_max_retries = settings::kDefaultMaxRetries;
   settings::EnumType enum_type = settings::EnumType::PythonEnums;
   settings::Layout layout = settings::Layout::Packaged;
   settings::ExtraFields extra_fields = settings::ExtraFields::Allow;

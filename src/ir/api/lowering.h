@@ -10,6 +10,7 @@
 #include "base/result.h"
 #include "ir/api/lowered_api.h"
 #include "openapi/model/open_api.h"
+#include "settings/default_max_retries.h"
 #include "settings/setting_words.h"
 
 namespace tolvane::ir {
@@ -21,7 +22,7 @@ struct LoweringOptions {
   std::string package_name;  // after its defaulting; one plain path component
   std::string project_name;  // the distribution name; the package name when not given
   std::optional<std::string> client_class_name;  // as configured; the lowering applies the default
-  std::uint32_t default_max_retries = 2;
+  std::uint32_t default_max_retries = settings::kDefaultMaxRetries;
   settings::EnumType enum_type = settings::EnumType::PythonEnums;
   settings::Layout layout = settings::Layout::Packaged;
   settings::ExtraFields extra_fields = settings::ExtraFields::Allow;

@@ -7,6 +7,7 @@
 #include "ir/api/parameter_types.h"
 #include "ir/types/body_properties.h"
 #include "ir/types/docstrings.h"
+#include "ir/types/schema_shapes.h"
 #include "ir/types/schema_type.h"
 #include "ir/types/type_helpers.h"
 #include "naming/identifiers.h"
@@ -125,13 +126,6 @@ bool is_primitive_typed_schema(const Schema& schema) {
   return word == "integer" || word == "boolean" || word == "string" || word == "number";
 }
 
-// No reference, no type word and nothing that would make a type: sent as text.
-bool says_nothing(const Schema& schema) {
-  return !schema.reference && !openapi::first_non_null_type(schema) && !schema.one_of && !schema.any_of &&
-         !schema.all_of && !schema.enum_values && !schema.const_value && schema.properties.values.empty() &&
-         !schema.additional_properties && !schema.items;
-}
-
 bool skipped_header(const EndpointScope& scope, const Parameter& parameter,
                     const std::set<std::string>& client_header_names) {
   return client_header_names.contains(parameter.name) || is_excluded_common_header(parameter.name) ||
@@ -231,7 +225,7 @@ std::vector<QueryParameter> lower_query_parameters(EndpointScope& scope) {
       query.array_or_scalar = effective != nullptr;
       if (effective == nullptr) effective = parameter.schema.get();
     }
-    if (effective == nullptr || says_nothing(*effective)) {
+    if (effective == nullptr || constrains_nothing(*effective)) {
       query.type_ref = TypeRef::primitive(PrimitiveKind::Str);
     } else {
       query.type_ref = lower_parameter_type(scope.context, scope.request_name, parameter.name, *effective);

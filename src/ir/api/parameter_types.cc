@@ -34,21 +34,6 @@ const std::vector<Schema>* composition_of(const Schema& schema) {
 
 bool has_properties(const Schema& schema) { return !schema.properties.values.empty(); }
 
-bool type_absent_or_only_null(const Schema& schema) {
-  if (!schema.ty) return true;
-  if (std::holds_alternative<std::string>(*schema.ty)) return false;
-  for (const std::string& word : std::get<std::vector<std::string>>(*schema.ty)) {
-    if (word != "null") return false;
-  }
-  return true;
-}
-
-// No type, allOf, values, properties, additionalProperties or items.
-bool is_empty_member(const Schema& member) {
-  return type_absent_or_only_null(member) && !member.all_of && !member.enum_values && !member.const_value &&
-         !has_properties(member) && !member.additional_properties && !member.items;
-}
-
 bool additional_properties_schema_or_true(const Schema& schema) {
   if (!schema.additional_properties) return false;
   if (const bool* flag = std::get_if<bool>(&*schema.additional_properties)) return *flag;
@@ -57,7 +42,7 @@ bool additional_properties_schema_or_true(const Schema& schema) {
 
 bool is_member_map(const Schema& member) {
   const auto type = openapi::first_non_null_type(member);
-  const bool object_like = type_absent_or_only_null(member) || type == "object";
+  const bool object_like = openapi::type_absent_or_only_null(member) || type == "object";
   return object_like && !has_properties(member) && additional_properties_schema_or_true(member);
 }
 
@@ -78,7 +63,7 @@ TypeRef lower_single_member(OperationLoweringContext& context, std::string_view 
     TypeRef inner = lower_parameter_type(context, prefix, name, member);
     return openapi::schema_is_nullable(member) ? make_optional(std::move(inner)) : inner;
   }
-  if (is_empty_member(member)) return TypeRef::primitive(PrimitiveKind::Any);
+  if (constrains_nothing(member)) return TypeRef::primitive(PrimitiveKind::Any);
   if (is_member_map(member)) return lower_map_value(member);
   return lower_nullable_ref(context.component_schemas, member);
 }

@@ -249,7 +249,7 @@ std::optional<EndpointBody> inline_json_body(EndpointScope& scope, const openapi
     body.described = has_title_or_description(schema);
     return body;
   }
-  if (is_unconstrained_schema(schema)) {
+  if (constrains_nothing_without_properties_key(schema)) {
     SingleBody body;
     body.type_ref = TypeRef::primitive(PrimitiveKind::Any);
     body.required = schema.nullable.value_or(false) ? false : media == "*/*" ? true : not_declared_false(request_body);
@@ -322,7 +322,7 @@ std::optional<EndpointBody> referenced_json_body(EndpointScope& scope, const ope
       return body;
     }
     if (is_null_only_schema(c)) return single(false, false, false);
-    if (is_unconstrained_schema(c)) return single(required, false, false);
+    if (constrains_nothing_without_properties_key(c)) return single(required, false, false);
     return std::nullopt;
   }
   auto properties = flatten_body_model(openapi::schema_ref_type_name(*schema.reference), scope.finished_definitions);

@@ -32,21 +32,6 @@ const Schema& resolved(const ComponentSchemas* component_schemas, const Schema& 
   return component != nullptr ? *component : schema;
 }
 
-bool type_absent_or_only_null(const Schema& schema) {
-  if (!schema.ty) return true;
-  if (std::holds_alternative<std::string>(*schema.ty)) return false;
-  for (const std::string& word : std::get<std::vector<std::string>>(*schema.ty)) {
-    if (word != "null") return false;
-  }
-  return true;
-}
-
-bool is_empty(const Schema& schema) {
-  return !schema.reference && type_absent_or_only_null(schema) && !schema.one_of && !schema.any_of &&
-         !schema.all_of && !schema.enum_values && !schema.const_value && schema.properties.values.empty() &&
-         !schema.additional_properties && !schema.items;
-}
-
 std::vector<std::string> required_names(const Schema& schema) {
   return schema.required.is_listed() ? schema.required.names() : std::vector<std::string>{};
 }
@@ -86,7 +71,7 @@ bool is_json_part(OperationLoweringContext& context, const Schema& property) {
                            context.earlier_definitions != nullptr ? *context.earlier_definitions : kNoDefinitions);
   }
   if (sole_primitive_variant(*q) != nullptr) return false;
-  if (is_empty(*q)) return true;
+  if (constrains_nothing(*q)) return true;
   const auto word = openapi::first_non_null_type(*q);
   if (word == "object" || word == "array") return true;
   return q->one_of || q->any_of || q->all_of;
@@ -178,7 +163,7 @@ std::vector<BodyProperty> form_body_properties(OperationLoweringContext& context
     record.is_required = listed(required, key);
     record.is_file = is_file_property(property, multipart);
     record.is_json_part = multipart && !record.is_file && is_json_part(context, property);
-    if (is_empty(property) && !property.malformed) {
+    if (constrains_nothing(property) && !property.malformed) {
       record.type_ref = TypeRef::primitive(PrimitiveKind::Any);
     } else if (record.is_file) {
       const bool octet_stream =

@@ -6,6 +6,7 @@
 #include "ir/api/request_body_helpers.h"
 #include "ir/api/responses.h"
 #include "ir/api/success_responses.h"
+#include "ir/types/schema_shapes.h"
 #include "ir/types/type_helpers.h"
 #include "openapi/query/schema_predicates.h"
 
@@ -25,21 +26,6 @@ const Schema& resolved(const openapi::OpenApi& document, const Schema& schema) {
 }
 
 bool has_example(const Schema& schema) { return schema.example || !schema.examples.empty(); }
-
-bool type_absent_or_only_null(const Schema& schema) {
-  if (!schema.ty) return true;
-  if (std::holds_alternative<std::string>(*schema.ty)) return false;
-  for (const std::string& word : std::get<std::vector<std::string>>(*schema.ty)) {
-    if (word != "null") return false;
-  }
-  return true;
-}
-
-bool is_empty(const Schema& schema) {
-  return !schema.reference && type_absent_or_only_null(schema) && !schema.one_of && !schema.any_of &&
-         !schema.all_of && !schema.enum_values && !schema.const_value && schema.properties.values.empty() &&
-         !schema.additional_properties && !schema.items;
-}
 
 const std::vector<std::string>& required_of(const Schema& schema) {
   static const std::vector<std::string> kNone;
@@ -95,7 +81,7 @@ bool empty_union_members(const openapi::RequestBody& body, const Schema& schema)
   const std::vector<Schema>* members = schema.one_of ? &*schema.one_of : schema.any_of ? &*schema.any_of : nullptr;
   if (members == nullptr) return false;
   for (const Schema& member : *members) {
-    if (!is_empty(member)) return false;
+    if (!constrains_nothing(member)) return false;
   }
   return true;
 }
@@ -174,8 +160,8 @@ bool has_empty_required_property(const openapi::OpenApi& document, const Schema&
   for (const auto& [key, property] : r.properties.values) {
     if (!contains(required_of(r), key) || has_example(property)) continue;
     const Schema& t = property.reference ? resolved(document, property) : property;
-    if (!t.reference && type_absent_or_only_null(t)) {
-      if (is_empty(t) && !has_example(t)) return true;
+    if (!t.reference && openapi::type_absent_or_only_null(t)) {
+      if (constrains_nothing(t) && !has_example(t)) return true;
     }
     if (!t.properties.values.empty() && has_empty_required_property(document, property, depth + 1)) return true;
   }

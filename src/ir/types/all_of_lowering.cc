@@ -39,9 +39,7 @@ std::optional<RefWithDescription> all_of_ref_with_description(const Schema& sche
       referenced = &member;
       continue;
     }
-    if (!untyped_or_null_list(member) || member.one_of || member.any_of || member.all_of || member.enum_values ||
-        member.const_value || has_properties(member) || member.additional_properties || member.items)
-      return std::nullopt;
+    if (!constrains_nothing(member)) return std::nullopt;
     if (described == nullptr && member.description) described = &member;
   }
   if (referenced == nullptr) return std::nullopt;

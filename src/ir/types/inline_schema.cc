@@ -84,7 +84,7 @@ TypeRef union_path(OperationLoweringContext& context, const std::string& derived
       return push_enum(context, name, m, *values, docstring_text(m.description));
     }
     if (m.reference) return TypeRef::named(openapi::schema_ref_type_name(*m.reference));
-    if (is_unconstrained_schema(m)) return TypeRef::primitive(PrimitiveKind::Any);
+    if (constrains_nothing_without_properties_key(m)) return TypeRef::primitive(PrimitiveKind::Any);
     if (is_map_schema(m)) return lower_map_value(m);
     if (openapi::schema_is_object_model(m)) {
       lower_inline_object(context, name, m, schema.description ? docstring : docstring_text(m.description));

@@ -190,10 +190,7 @@ bool admits_string_values(const json::Value& value) {
 std::optional<std::string> field_description_source(const Schema& property, bool optional) {
   if (property.reference && is_anonymous_component_path(*property.reference)) return std::nullopt;
   if (property.unresolved_reference) return std::nullopt;
-  if (!property.reference && untyped_or_null_list(property) && !property.one_of && !property.any_of &&
-      !property.all_of && !property.enum_values && !property.const_value && !has_properties(property) &&
-      !property.additional_properties && !property.items && !optional)
-    return std::nullopt;
+  if (constrains_nothing(property) && !optional) return std::nullopt;
   if (property.description) return property.description;
   if (const std::optional<RefWithDescription> found = all_of_ref_with_description(property)) {
     if (found->description) return found->description;

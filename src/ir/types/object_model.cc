@@ -328,12 +328,6 @@ bool schema_refers_to_type(const Schema& schema, std::string_view type_name,
   return false;
 }
 
-bool is_blank_schema(const Schema& schema) {
-  return !schema.reference && untyped_or_null_list(schema) && !schema.one_of && !schema.any_of && !schema.all_of &&
-         !schema.enum_values && !schema.const_value && !has_properties(schema) && !schema.properties.declared &&
-         !schema.additional_properties && !schema.items && !schema.description && !schema.title &&
-         !required_non_empty(schema) && !schema.nullable;
-}
 
 void build_model(LoweringState& state, std::string_view type_name, std::string module_name, const Schema& schema,
                  std::optional<std::string> docstring) {

@@ -41,9 +41,6 @@ bool base_fields_conflict(LoweringState& state, std::string_view base_type_name,
 bool schema_refers_to_type(const openapi::Schema& schema, std::string_view type_name,
                            const ComponentSchemas& component_schemas);
 
-// No reference, type, composition, values, properties, items, description, title, required names or
-// nullable mark.
-bool is_blank_schema(const openapi::Schema& schema);
 
 // merge_all_of of the named component at the depth, memoised; none for a missing component.
 const openapi::Schema* merged_component(const ComponentSchemas& component_schemas, MergeMemo* memo,

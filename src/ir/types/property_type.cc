@@ -340,7 +340,7 @@ TypeRef composition_property(LoweringState& state, std::string_view parent, std:
   if (const Schema* v = sole_non_null_variant(schema)) {
     if (v->reference) return TypeRef::named(openapi::schema_ref_type_name(*v->reference));
     if (is_object_model(*v)) return push_model(state, joined, *v, docstring_text(v->description));
-    if (is_unconstrained_schema(*v)) return any();
+    if (constrains_nothing_without_properties_key(*v)) return any();
     if (is_map_schema(*v)) {
       const Schema* value = additional_schema(*v);
       if (value != nullptr && !value->reference && has_composition(*value)) {

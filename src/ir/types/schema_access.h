@@ -52,17 +52,6 @@ inline bool single_type_is(const openapi::Schema& schema, std::string_view word)
   return single != nullptr && *single == word;
 }
 
-// No type, or a type list of only "null" entries.
-inline bool untyped_or_null_list(const openapi::Schema& schema) {
-  if (!schema.ty) return true;
-  const auto* list = std::get_if<openapi::kTypeFieldMultiple>(&*schema.ty);
-  if (list == nullptr) return false;
-  for (const std::string& entry : *list) {
-    if (entry != "null") return false;
-  }
-  return true;
-}
-
 inline std::span<const openapi::Schema> members_of(const openapi::Box<std::vector<openapi::Schema>>& list) {
   if (!list) return {};
   return std::span<const openapi::Schema>(*list);

@@ -16,7 +16,6 @@ using openapi::Schema;
 namespace {
 
 bool has_properties(const Schema& schema) { return !schema.properties.values.empty(); }
-bool properties_present(const Schema& schema) { return schema.properties.declared || has_properties(schema); }
 
 bool is_single_null(const Schema& schema) {
   if (!schema.ty) return false;
@@ -59,17 +58,19 @@ bool is_bare_object_schema(const Schema& schema) {
          first_non_null_type(schema) == "object";
 }
 
-bool is_unconstrained_schema(const Schema& schema) {
-  if (schema.reference) return false;
-  if (schema.ty) {
-    const auto* list = std::get_if<openapi::kTypeFieldMultiple>(&*schema.ty);
-    if (list == nullptr) return false;
-    for (const std::string& entry : *list) {
-      if (entry != "null") return false;
-    }
-  }
-  return !schema.one_of && !schema.any_of && !schema.all_of && !schema.enum_values && !schema.const_value &&
-         !properties_present(schema) && !schema.additional_properties && !schema.items;
+bool constrains_nothing(const Schema& schema) {
+  return !schema.reference && openapi::type_absent_or_only_null(schema) && !schema.one_of && !schema.any_of &&
+         !schema.all_of && !schema.enum_values && !schema.const_value && !has_properties(schema) &&
+         !schema.additional_properties && !schema.items;
+}
+
+bool constrains_nothing_without_properties_key(const Schema& schema) {
+  return constrains_nothing(schema) && !schema.properties.declared;
+}
+
+bool is_blank_schema(const Schema& schema) {
+  return constrains_nothing_without_properties_key(schema) && !schema.description && !schema.title &&
+         schema.required.names().empty() && !schema.nullable;
 }
 
 bool is_integer_enum(const Schema& schema) {

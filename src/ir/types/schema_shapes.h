@@ -22,8 +22,16 @@ bool is_map_schema(const openapi::Schema& schema);
 bool is_object_schema(const openapi::Schema& schema);
 // Typed object with no reference, properties, allOf or additionalProperties.
 bool is_bare_object_schema(const openapi::Schema& schema);
-// No constraint at all (a single type word, even "null", is one).
-bool is_unconstrained_schema(const openapi::Schema& schema);
+// What a schema that says nothing may still hold, from least to most. Each allows a description, examples
+// and the like; a single type word, even "null", is a constraint.
+// No reference, type (but a list of only "null"), composition, values, listed properties,
+// additionalProperties or items: any value fits. An empty `properties: {}` may be there.
+bool constrains_nothing(const openapi::Schema& schema);
+// constrains_nothing, and no `properties` key at all.
+bool constrains_nothing_without_properties_key(const openapi::Schema& schema);
+// constrains_nothing_without_properties_key, and no description, title, required names or nullable mark
+// either.
+bool is_blank_schema(const openapi::Schema& schema);
 bool is_integer_enum(const openapi::Schema& schema);
 // A map, or without properties a oneOf or anyOf.
 bool free_form_object_kind(const openapi::Schema& schema);

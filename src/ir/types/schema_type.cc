@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "ir/types/schema_shapes.h"
 #include "openapi/query/schema_predicates.h"
 
 namespace tolvane::ir {
@@ -134,10 +135,7 @@ std::optional<std::pair<std::vector<TypeRef>, bool>> union_members_with_null(con
 TypeRef lower_array_item_type(const openapi::Schema* items, TypeRef default_type) {
   if (items == nullptr) return default_type;
   if (is_null_typed(*items)) return TypeRef::optional(any());
-  const bool says_nothing = !items->reference && !openapi::first_non_null_type(*items) && !items->one_of &&
-                            !items->any_of && !items->all_of && !items->enum_values && !items->const_value &&
-                            !has_properties(*items) && !items->additional_properties && !items->items;
-  if (says_nothing) return items->nullable.value_or(false) ? TypeRef::optional(any()) : any();
+  if (constrains_nothing(*items)) return items->nullable.value_or(false) ? TypeRef::optional(any()) : any();
   TypeRef type = lower_schema_type(*items);
   return openapi::schema_is_nullable(*items) ? make_optional(std::move(type)) : type;
 }

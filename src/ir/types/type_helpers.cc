@@ -34,16 +34,6 @@ bool additional_true(const Schema& schema) {
 
 bool untyped_or_object(const Schema& schema) { return !schema.ty || first_non_null_type(schema) == "object"; }
 
-bool type_absent_or_only_null(const Schema& schema) {
-  if (!schema.ty) return true;
-  const auto* list = std::get_if<openapi::kTypeFieldMultiple>(&*schema.ty);
-  if (list == nullptr) return false;
-  for (const std::string& entry : *list) {
-    if (entry != "null") return false;
-  }
-  return true;
-}
-
 // An index of a pointer step: decimal digits with an optional leading "+".
 std::optional<std::size_t> pointer_index(std::string_view text) {
   if (text.starts_with('+')) text.remove_prefix(1);
@@ -201,21 +191,13 @@ const Schema* component_by_last_segment(const ComponentSchemas& component_schema
   return component_schema_by_ref(component_schemas, reference);
 }
 
-bool is_empty_schema(const Schema& schema) {
-  const bool required_with_entries = !schema.required.names().empty();
-  return !schema.reference && type_absent_or_only_null(schema) && !schema.one_of && !schema.any_of &&
-         !schema.all_of && !schema.enum_values && !schema.const_value && !has_properties(schema) &&
-         !schema.additional_properties && !schema.items && !schema.description && !schema.title &&
-         !schema.properties.declared && !required_with_entries && !schema.nullable;
-}
-
 std::optional<std::string> all_of_description(const std::optional<std::string>& given, const Schema& schema,
                                               const ComponentSchemas& component_schemas) {
   if (given) return given;
   if (has_properties(schema) || schema.additional_properties || !schema.all_of) return std::nullopt;
   std::vector<const Schema*> members;
   for (const Schema& member : *schema.all_of) {
-    if (!is_empty_schema(member)) members.push_back(&member);
+    if (!is_blank_schema(member)) members.push_back(&member);
   }
   const Schema* model_like = nullptr;
   for (const Schema* member : members) {

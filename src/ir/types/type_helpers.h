@@ -58,10 +58,6 @@ bool ref_has_composition_step(std::string_view reference);
 const openapi::Schema* component_by_last_segment(const ComponentSchemas& component_schemas,
                                                  std::string_view reference);
 
-// Says nothing that would make a type: no reference, type, composition, values, properties, items,
-// description or title.
-bool is_empty_schema(const openapi::Schema& schema);
-
 // The given docstring, else for a bare allOf the description its members give.
 std::optional<std::string> all_of_description(const std::optional<std::string>& given, const openapi::Schema& schema,
                                               const ComponentSchemas& component_schemas);

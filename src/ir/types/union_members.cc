@@ -142,7 +142,7 @@ TypeRef lower_union_member(LoweringState& state, std::string_view parent, std::s
     return model_member(state, variant_name_of(parent, position, member, members), member);
   }
   // 9. The rest.
-  if (nullable_true(member) && is_unconstrained_schema(member)) return TypeRef::optional(any());
+  if (nullable_true(member) && constrains_nothing_without_properties_key(member)) return TypeRef::optional(any());
   if (member.multi_type_union) {
     const std::string name = variant_name_of(parent, position, member, members);
     push_alias(state, name, naming::snake_name(name), TypeRef::union_of(lower_type_list_members(member)),

@@ -131,16 +131,9 @@ constexpr std::array<NormalisationStep, 29> kSteps = {{
 
 std::span<const NormalisationStep> normalisation_steps() { return kSteps; }
 
-std::size_t missing_normalisation_steps() {
-  std::size_t missing = 0;
-  for (const NormalisationStep& step : kSteps) missing += step.run == nullptr ? 1 : 0;
-  return missing;
-}
-
 base::Status run_normalisation(OpenApi& document, const std::filesystem::path& spec, base::Warnings* warnings) {
   NormalisationState state{document, spec, {}, {}};
   for (const NormalisationStep& step : kSteps) {
-    if (step.run == nullptr) continue;
     TOLVANE_TRY(step.run(state));
   }
   if (warnings != nullptr) {

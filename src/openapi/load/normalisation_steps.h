@@ -35,17 +35,13 @@ struct NormalisationStep {
   std::string_view position;  // "1" to "26", "V1", "V2", or "apiKey"
   std::string_view name;
   StepKind kind;
-  // Null while the step is not built; the loader then skips it.
   StepFunction run;
 };
 
 // Every step, in the order in which the loader runs them.
 std::span<const NormalisationStep> normalisation_steps();
 
-// Steps whose function is not added yet.
-std::size_t missing_normalisation_steps();
-
-// Runs every added step in order; the first error ends the run and is returned. The steps' warnings are
+// Runs every step in order; the first error ends the run and is returned. The steps' warnings are
 // added to `warnings` when given.
 [[nodiscard]] base::Status run_normalisation(OpenApi& document, const std::filesystem::path& spec,
                                              base::Warnings* warnings = nullptr);

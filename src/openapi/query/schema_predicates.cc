@@ -64,6 +64,16 @@ std::optional<std::string_view> first_non_null_type(const Schema& schema) {
   return std::nullopt;
 }
 
+bool type_absent_or_only_null(const Schema& schema) {
+  if (!schema.ty) return true;
+  const auto* list = std::get_if<kTypeFieldMultiple>(&*schema.ty);
+  if (list == nullptr) return false;
+  for (const std::string& entry : *list) {
+    if (entry != "null") return false;
+  }
+  return true;
+}
+
 std::string schema_ref_type_name(std::string_view reference) {
   // Decoded, so that `#/components/schemas/a~1b` names the type that the component `a/b` declares.
   const std::optional<std::vector<std::string>> segments =

@@ -16,6 +16,10 @@ namespace tolvane::openapi {
 // "null"; none without a type, for an empty list and for a list of only "null" entries.
 std::optional<std::string_view> first_non_null_type(const Schema& schema);
 
+// No type, or a type list of only "null" entries (an empty list included); a single type word, even "null",
+// is a type.
+bool type_absent_or_only_null(const Schema& schema);
+
 // The type name a reference stands for. Under "#/components/schemas/": pascal_case of the component name,
 // then per following segment "Item" for "items", pascal_case of the property name for "properties" and the
 // name after it, nothing for "allOf"/"oneOf"/"anyOf" and their index, nothing for any other segment. Any

@@ -21,10 +21,17 @@ TEST(SchemaShapes, EachPredicateOnItsEdges) {
   EXPECT_FALSE(is_object_schema(schema("{}")));
   EXPECT_TRUE(is_bare_object_schema(schema("{type: object}")));
   EXPECT_FALSE(is_bare_object_schema(schema("{type: object, additionalProperties: false}")));
-  EXPECT_TRUE(is_unconstrained_schema(schema("{description: anything}")));
-  EXPECT_TRUE(is_unconstrained_schema(schema("{type: ['null']}")));
-  EXPECT_FALSE(is_unconstrained_schema(schema("{type: 'null'}")));
-  EXPECT_FALSE(is_unconstrained_schema(schema("{enum: []}")));
+  EXPECT_TRUE(constrains_nothing_without_properties_key(schema("{description: anything}")));
+  EXPECT_TRUE(constrains_nothing_without_properties_key(schema("{type: ['null']}")));
+  EXPECT_FALSE(constrains_nothing_without_properties_key(schema("{type: 'null'}")));
+  EXPECT_FALSE(constrains_nothing_without_properties_key(schema("{enum: []}")));
+  // The three levels of saying nothing: an empty `properties`, then a description, tell them apart.
+  EXPECT_TRUE(constrains_nothing(schema("{properties: {}, description: d}")));
+  EXPECT_FALSE(constrains_nothing(schema("{$ref: '#/x'}")));
+  EXPECT_FALSE(constrains_nothing_without_properties_key(schema("{properties: {}}")));
+  EXPECT_TRUE(is_blank_schema(schema("{type: ['null']}")));
+  EXPECT_FALSE(is_blank_schema(schema("{description: d}")));
+  EXPECT_FALSE(is_blank_schema(schema("{required: [a]}")));
   EXPECT_TRUE(is_integer_enum(schema("{type: [integer, 'null'], enum: []}")));
   EXPECT_TRUE(free_form_object_kind(schema("{oneOf: [{type: string}]}")));
   EXPECT_FALSE(free_form_object_kind(schema("{properties: {a: {}}, oneOf: [{type: string}]}")));

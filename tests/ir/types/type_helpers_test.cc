@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ir/support/documents.h"
+#include "ir/types/schema_shapes.h"
 
 namespace tolvane::ir {
 namespace {
@@ -105,9 +106,9 @@ TEST(TypeHelpers, SmallDecisions) {
   const openapi::Schema members = schema("{oneOf: [{type: 'null'}, {type: string}, {type: ['null']}]}");
   EXPECT_EQ(non_null_members(*members.one_of).size(), 2u);
   EXPECT_TRUE(any_null_schema(false, *members.one_of));
-  EXPECT_TRUE(is_empty_schema(schema("{type: ['null']}")));
-  EXPECT_FALSE(is_empty_schema(schema("{type: 'null'}")));
-  EXPECT_FALSE(is_empty_schema(schema("{properties: {}}")));
+  EXPECT_TRUE(is_blank_schema(schema("{type: ['null']}")));
+  EXPECT_FALSE(is_blank_schema(schema("{type: 'null'}")));
+  EXPECT_FALSE(is_blank_schema(schema("{properties: {}}")));
 }
 
 }  // namespace

@@ -194,7 +194,10 @@ TEST(LoadDocument, ApiKeySchemesNeedANameAfterTheFirstPasses) {
 
 TEST(NormalisationSteps, FixedOrderOfPassesChecksAndValidations) {
   std::vector<std::string> positions;
-  for (const NormalisationStep& step : normalisation_steps()) positions.emplace_back(step.position);
+  for (const NormalisationStep& step : normalisation_steps()) {
+    positions.emplace_back(step.position);
+    EXPECT_NE(step.run, nullptr) << step.position;
+  }
   const std::vector<std::string> expected_positions = {
       "1",  "2",  "apiKey", "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10", "11", "12", "13", "14",
       "15", "16", "17",     "18", "19", "20", "21", "22", "V1", "V2", "23", "24", "25", "26"};

@@ -54,6 +54,14 @@ TEST(StringEnumValues, Table) {
   EXPECT_EQ(string_enum_values(yaml_schema("{type: string}")), std::nullopt);
 }
 
+TEST(NullPredicates, TypeAbsentOrOnlyNull) {
+  EXPECT_TRUE(type_absent_or_only_null(yaml_schema("{description: d}")));
+  EXPECT_TRUE(type_absent_or_only_null(yaml_schema("{type: []}")));
+  EXPECT_TRUE(type_absent_or_only_null(yaml_schema("{type: ['null', 'null']}")));
+  EXPECT_FALSE(type_absent_or_only_null(yaml_schema("{type: 'null'}")));
+  EXPECT_FALSE(type_absent_or_only_null(yaml_schema("{type: ['null', string]}")));
+}
+
 TEST(NullPredicates, DeclaresNullAndNullable) {
   struct Case {
     const char* schema;
