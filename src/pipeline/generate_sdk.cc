@@ -21,6 +21,7 @@
 #include "openapi/read/operation_value_readers.h"
 #include "pipeline/output_tree.h"
 #include "pipeline/refusal_checks.h"
+#include "pyfmt/format_python_files.h"
 
 namespace tolvane::pipeline {
 
@@ -220,16 +221,26 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   StageClock emission_clock(stage(times, &StageTimes::emission));
   TOLVANE_ASSIGN_OR_RETURN(std::vector<base::GeneratedFile> files,
                            emit::render_sdk_files(api, emit::built_sdk_writers()));
+  const pyfmt::PythonModules modules = emit::ready_sdk_files_for_writing(api, files);
   emission_clock.stop();
-  {
-    StageClock clock(stage(times, &StageTimes::formatting));
-    TOLVANE_TRY(emit::format_sdk_files(api, files));
-  }
 
-  StageClock clock(stage(times, &StageTimes::writing));
+  // The modules are formatted where they are staged, so the tree is written once; a failure leaves the output
+  // directory as it was.
+  StageTimes::Duration formatting{};
   OutputRequest request{.layout = options.layout, .package_name = options.package_name, .keep = config_files};
   request.keep.push_back(spec);
+  request.finish_staged = [&](const fs::path& staged) {
+    StageClock clock(times != nullptr ? &formatting : nullptr);
+    return modules.format_written(files, staged);
+  };
+  const auto writing_start = std::chrono::steady_clock::now();
   TOLVANE_TRY(write_output_tree(settings.output, files, request));
+  if (times != nullptr) {
+    times->formatting += formatting;
+    times->writing += std::chrono::steady_clock::now() - writing_start - formatting;
+  }
+  // The texts in memory are those before formatting; what was written is on disk.
+  for (base::GeneratedFile& file : files) std::string().swap(file.contents);
   return GeneratedSdk{std::move(files), std::move(warnings)};
 }
 
