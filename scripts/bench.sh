@@ -138,9 +138,11 @@ if [ "$sections" != scaling ]; then
   python3 "$gen" "$work/nullable_unions_31.json" --nullable-31 --discriminated --schemas 1400 --operations 290
   python3 "$gen" "$work/form_bodies.json" --form-bodies --schemas 150 --operations 200
   python3 "$gen" "$work/many_files.json" --inline-types --schemas 820 --operations 470
+  # The same document in block YAML, as large descriptions often come.
+  python3 "$gen" "$work/many_files.yaml" --inline-types --schemas 820 --operations 470
   largest=$(ls -S "$corpus"/*.yaml "$corpus"/*.yml "$corpus"/*.json 2>/dev/null | head -1 || true)
   for spec in ${largest:+"$largest"} "$work/bench_api.json" "$work/nullable_unions_31.json" \
-      "$work/form_bodies.json" "$work/many_files.json"; do
+      "$work/form_bodies.json" "$work/many_files.json" "$work/many_files.yaml"; do
     echo "$(basename "$spec"):"
     generate_against_peer "$spec"
   done

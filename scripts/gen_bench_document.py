@@ -15,6 +15,8 @@ objects, several levels deep, each its own module: a many-file layout).
   chain       a chain of N `$ref` aliases
   nesting     N operations, each with a 20-deep inline response object
 
+An OUTPUT ending in .yaml or .yml is written as block YAML (the same document).
+
 Usage: gen_bench_document.py OUTPUT [--schemas N] [--operations N] [--nullable-31] [--discriminated]
                              [--form-bodies] [--inline-types]
        gen_bench_document.py OUTPUT --scale KIND N
@@ -281,6 +283,33 @@ def build_scaled(kind, n):
             "components": {"schemas": schemas}}
 
 
+def yaml_lines(value, indent, lines):
+    """Appends the block YAML lines of a non-empty object or array; keys and strings are written as JSON
+    strings, which YAML reads as double-quoted scalars."""
+    pad = "  " * indent
+    entries = value.items() if isinstance(value, dict) else ((None, item) for item in value)
+    for key, item in entries:
+        lead = pad + (json.dumps(key) + ":" if key is not None else "-")
+        if isinstance(item, (dict, list)) and item:
+            if key is None:
+                # An array item's first line goes beside its dash.
+                nested = []
+                yaml_lines(item, indent + 1, nested)
+                lines.append(lead + " " + nested[0].lstrip())
+                lines.extend(nested[1:])
+            else:
+                lines.append(lead)
+                yaml_lines(item, indent + 1, lines)
+        else:
+            lines.append(lead + " " + json.dumps(item))
+
+
+def block_yaml(document):
+    lines = []
+    yaml_lines(document, 0, lines)
+    return "\n".join(lines) + "\n"
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("output")
@@ -300,8 +329,11 @@ def main():
     else:
         document = build(args.schemas, args.operations, args)
     with open(args.output, "w", encoding="utf-8") as out:
-        json.dump(document, out, indent=2)
-        out.write("\n")
+        if args.output.endswith((".yaml", ".yml")):
+            out.write(block_yaml(document))
+        else:
+            json.dump(document, out, indent=2)
+            out.write("\n")
 
 
 if __name__ == "__main__":

@@ -4,7 +4,6 @@
 
 #include <optional>
 
-#include "base/regular_file.h"
 #include "openapi/json_text/raw_value.h"
 #include "openapi/load/spec_extension.h"
 #include "openapi/read/yaml_source.h"
@@ -22,10 +21,8 @@ std::optional<json::Value> parse_json_text(std::string_view text) {
   return std::move(value).value();
 }
 
-}  // namespace
-
-base::Result<json::Value, openapi::ReadError> parse_document_value(std::string_view text) {
-  yaml::Result<yaml::Document> document = yaml::compose(text);
+// The composed document as a value tree, or the reader's error.
+base::Result<json::Value, openapi::ReadError> composed_value(const yaml::Result<yaml::Document>& document) {
   if (!document) return openapi::from_yaml_error(document.error());
   json::Value value;
   openapi::YamlSource source;
@@ -34,10 +31,22 @@ base::Result<json::Value, openapi::ReadError> parse_document_value(std::string_v
   return value;
 }
 
+}  // namespace
+
+base::Result<json::Value, openapi::ReadError> parse_document_value(std::string_view text) {
+  return composed_value(yaml::compose(text));
+}
+
 base::Result<json::Value> read_document_value(const std::filesystem::path& spec) {
-  base::Result<std::string, base::IoError> text = base::read_regular_file(spec);
-  if (!text) return base::errors::ReadSpec{spec, std::move(text).error()};
-  base::Result<json::Value, openapi::ReadError> value = parse_document_value(*text);
+  SpecText text(spec);
+  return read_document_value(text);
+}
+
+base::Result<json::Value> read_document_value(SpecText& spec_text) {
+  const std::filesystem::path& spec = spec_text.spec();
+  const base::Result<std::string, base::IoError>& text = spec_text.bytes();
+  if (!text) return base::errors::ReadSpec{spec, text.error()};
+  base::Result<json::Value, openapi::ReadError> value = composed_value(*spec_text.composed());
   if (!value && openapi::spec_format(spec) == openapi::SpecFormat::Json) {
     // JSON that the YAML reader refuses is still read: YAML has no surrogate-pair escapes ("\ud83d\udc4d"),
     // with which JSON writes the characters beyond the Basic Multilingual Plane.

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/result.h"
+#include "document_refusals/spec_text.h"
 #include "json/value.h"
 #include "openapi/read/read_error.h"
 
@@ -20,5 +21,7 @@ namespace tolvane::document_refusals {
 // A .json file that the YAML reader refuses is parsed by the JSON reader; the YAML reader's message stands
 // when that fails too.
 [[nodiscard]] base::Result<json::Value> read_document_value(const std::filesystem::path& spec);
+// The same over a text that the version probe reads too.
+[[nodiscard]] base::Result<json::Value> read_document_value(SpecText& text);
 
 }  // namespace tolvane::document_refusals

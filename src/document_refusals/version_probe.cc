@@ -2,7 +2,6 @@
 // before anything else of the document is read.
 #include "document_refusals/version_probe.h"
 
-#include "base/regular_file.h"
 #include "document_refusals/version_refusal.h"
 #include "openapi/json_text/json_text_reader.h"
 #include "openapi/read/field_kinds.h"
@@ -40,8 +39,7 @@ namespace {
 
 constexpr std::string_view kVersionRecord = "struct Version";
 
-std::optional<std::string> read_yaml_version(std::string_view bytes) {
-  yaml::Result<yaml::Document> document = yaml::compose(bytes);
+std::optional<std::string> read_yaml_version(const yaml::Result<yaml::Document>& document) {
   if (!document) return std::nullopt;
   Version version;
   if (openapi::read_record_from_yaml(document->root(), version).failed()) return std::nullopt;
@@ -97,18 +95,25 @@ std::optional<std::string> read_json_version(std::string_view bytes) {
 }  // namespace
 
 std::optional<std::string> read_version_field(std::string_view bytes, openapi::SpecFormat format) {
-  return format == openapi::SpecFormat::Json ? read_json_version(bytes) : read_yaml_version(bytes);
+  return format == openapi::SpecFormat::Json ? read_json_version(bytes) : read_yaml_version(yaml::compose(bytes));
 }
 
 base::Status probe_openapi_version(const std::filesystem::path& spec, bool vorn_strict) {
+  SpecText text(spec);
+  return probe_openapi_version(text, vorn_strict);
+}
+
+base::Status probe_openapi_version(SpecText& text, bool vorn_strict) {
   // The extension is looked at before the file is read: another extension is the typed load's to report.
-  const std::optional<openapi::SpecFormat> format = openapi::spec_format(spec);
+  const std::optional<openapi::SpecFormat> format = openapi::spec_format(text.spec());
   if (!format) return {};
-  base::Result<std::string, base::IoError> bytes = base::read_regular_file(spec);
+  const base::Result<std::string, base::IoError>& bytes = text.bytes();
   if (!bytes) return {};
-  const std::optional<std::string> version = read_version_field(*bytes, *format);
+  // A YAML document is composed once for this and for the raw value tree.
+  const std::optional<std::string> version =
+      *format == openapi::SpecFormat::Json ? read_json_version(*bytes) : read_yaml_version(*text.composed());
   if (!version) return {};
-  return check_openapi_version(*version, spec, vorn_strict);
+  return check_openapi_version(*version, text.spec(), vorn_strict);
 }
 
 }  // namespace tolvane::document_refusals

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/result.h"
+#include "document_refusals/spec_text.h"
 #include "openapi/load/spec_extension.h"
 
 namespace tolvane::document_refusals {
@@ -19,5 +20,7 @@ std::optional<std::string> read_version_field(std::string_view bytes, openapi::S
 // Success, or the unsupported-openapi-version refusal. A path without a .json/.yaml/.yml extension, a file
 // that cannot be read and a text without a readable `openapi` value all pass: the typed load reports them.
 [[nodiscard]] base::Status probe_openapi_version(const std::filesystem::path& spec, bool vorn_strict);
+// The same over a text that the raw value tree reads too.
+[[nodiscard]] base::Status probe_openapi_version(SpecText& text, bool vorn_strict);
 
 }  // namespace tolvane::document_refusals

@@ -172,14 +172,27 @@ base::Result<std::vector<base::GeneratedFile>> render_sdk_files(const ir::Lowere
   return files;
 }
 
+namespace {
+
+// The formatter sees the packaged paths in both layouts; the flat layout's paths are made after it has chosen.
+void use_layout_paths(const ir::LoweredApi& api, std::vector<base::GeneratedFile>& files) {
+  if (api.layout != settings::Layout::Flat) return;
+  for (base::GeneratedFile& file : files) file.path = flat_path(file.path, api.package_name);
+  check_paths_distinct(files);
+}
+
+}  // namespace
+
 base::Status format_sdk_files(const ir::LoweredApi& api, std::vector<base::GeneratedFile>& files) {
-  // The formatter sees the packaged paths in both layouts; the flat layout's paths are made afterwards.
-  TOLVANE_TRY(pyfmt::format_python_files(api.package_name, files));
-  if (api.layout == settings::Layout::Flat) {
-    for (base::GeneratedFile& file : files) file.path = flat_path(file.path, api.package_name);
-    check_paths_distinct(files);
-  }
+  TOLVANE_TRY(pyfmt::PythonModules::choose(api.package_name, files).format_in_memory(files));
+  use_layout_paths(api, files);
   return {};
+}
+
+pyfmt::PythonModules ready_sdk_files_for_writing(const ir::LoweredApi& api, std::vector<base::GeneratedFile>& files) {
+  pyfmt::PythonModules modules = pyfmt::PythonModules::choose(api.package_name, files);
+  use_layout_paths(api, files);
+  return modules;
 }
 
 }  // namespace tolvane::emit

@@ -7,6 +7,7 @@
 #include "base/result.h"
 #include "emit/sdk_writers.h"
 #include "ir/api/lowered_api.h"
+#include "pyfmt/format_python_files.h"
 
 namespace tolvane::emit {
 
@@ -23,5 +24,11 @@ namespace tolvane::emit {
 [[nodiscard]] base::Result<std::vector<base::GeneratedFile>> render_sdk_files(const ir::LoweredApi& api,
                                                                               const SdkWriters& writers);
 [[nodiscard]] base::Status format_sdk_files(const ir::LoweredApi& api, std::vector<base::GeneratedFile>& files);
+
+// For formatting where the files are written instead: chooses the modules to format on the packaged paths, then
+// gives the files their paths in the API's layout. The modules are formatted once written, with the list as
+// it is then.
+[[nodiscard]] pyfmt::PythonModules ready_sdk_files_for_writing(const ir::LoweredApi& api,
+                                                               std::vector<base::GeneratedFile>& files);
 
 }  // namespace tolvane::emit

@@ -48,13 +48,21 @@ std::string type_key(std::string_view name) {
   return key;
 }
 
-json::Value cleaned_form(const json::Value& schema) {
-  if (!schema.is_object()) return schema;
-  json::Object copy;
-  for (const auto& [key, value] : schema.as_object()) {
-    if (key != "x-tolvane-type-name" && key != "x-vorn-type-name") copy.insert_or_assign(key, value);
+bool is_type_name_key(std::string_view key) { return key == "x-tolvane-type-name" || key == "x-vorn-type-name"; }
+
+// Whether two schemas are equal but for the type names they declare at their top. Compared in place: a copy
+// without those names would copy every component schema whole.
+bool same_but_type_names(const json::Value& a, const json::Value& b) {
+  if (!a.is_object() || !b.is_object()) return a == b;
+  std::size_t members = 0;
+  for (const auto& [key, value] : a.as_object()) {
+    if (is_type_name_key(key)) continue;
+    ++members;
+    const json::Value* other = b.as_object().get(key);
+    if (other == nullptr || !(*other == value)) return false;
   }
-  return json::Value::object(std::move(copy));
+  for (const auto& [key, value] : b.as_object()) members -= is_type_name_key(key) ? 0 : 1;
+  return members == 0;
 }
 
 // A name of digits only whose value, when it fits 64 bits, is 10000 or more.
@@ -83,7 +91,7 @@ bool refers_to_missing_file(const json::Value& schema, const fs::path& spec) {
 
 struct DeclaredType {
   std::string location;
-  json::Value cleaned;
+  const json::Value* schema;
 };
 using DeclaredTypes = std::map<std::string, DeclaredType>;
 
@@ -106,16 +114,15 @@ base::Status check_inline_type_declarations(const json::Value& schema, const std
     if (!child->is_object() || raw_member(*child, "$ref") != nullptr) continue;
     if (const std::optional<std::string> declared = declared_type_name(*child)) {
       const std::string key = type_key(*declared);
-      json::Value cleaned = cleaned_form(*child);
       if (const auto found = table.find(key); found != table.end()) {
-        if (!(found->second.cleaned == cleaned)) {
+        if (!same_but_type_names(*found->second.schema, *child)) {
           return document_refusals::name_refusal(
               spec, NameRefusal::kTypeNameCollision,
               location + " declares type " + key + " inline with a different schema than " + found->second.location +
                   "; give them distinct declared type names");
         }
       } else {
-        table.emplace(key, DeclaredType{"the inline declaration in " + location, std::move(cleaned)});
+        table.emplace(key, DeclaredType{"the inline declaration in " + location, child});
       }
     }
     TOLVANE_TRY(check_inline_type_declarations(*child, location, table, spec));
@@ -159,7 +166,7 @@ base::Status check_inline_object_references(const json::Value& tree, const json:
 struct ComponentDeclaration {
   std::string name;
   bool declared = false;
-  json::Value cleaned;
+  const json::Value* schema;
 };
 
 // The raw operation object under `{root}` → key → method in lower case.
@@ -264,10 +271,9 @@ base::Status check_schema_name_refusals(const json::Value& tree, const openapi::
     if (is_schema_marked_ignored(schema)) continue;
     const std::optional<std::string> declared = declared_type_name(schema);
     const std::string key = type_key(declared.value_or(name));
-    json::Value cleaned = cleaned_form(schema);
     if (const auto found = declarations.find(key); found == declarations.end()) {
-      declarations.emplace(key, ComponentDeclaration{name, declared.has_value(), std::move(cleaned)});
-    } else if ((declared || found->second.declared) && !(found->second.cleaned == cleaned)) {
+      declarations.emplace(key, ComponentDeclaration{name, declared.has_value(), &schema});
+    } else if ((declared || found->second.declared) && !same_but_type_names(*found->second.schema, schema)) {
       return document_refusals::name_refusal(spec, NameRefusal::kTypeNameCollision,
                                              "component schemas " + base::quoted_form(found->second.name) + " and " +
                                                  base::quoted_form(name) + " both declare type " + key +
@@ -295,7 +301,7 @@ base::Status check_schema_name_refusals(const json::Value& tree, const openapi::
   // Phase 2 and 3: inline declarations against the components and each other.
   DeclaredTypes table;
   for (const auto& [key, declaration] : declarations) {
-    table.emplace(key, DeclaredType{"component schema " + base::quoted_form(declaration.name), declaration.cleaned});
+    table.emplace(key, DeclaredType{"component schema " + base::quoted_form(declaration.name), declaration.schema});
   }
   for (const auto& [name, schema] : *schemas) {
     TOLVANE_TRY(check_inline_type_declarations(schema, "#/components/schemas/" + name, table, spec));

@@ -19,6 +19,7 @@
 #include "openapi/read/operation_value_readers.h"
 #include "pipeline/output_tree.h"
 #include "pipeline/refusal_checks.h"
+#include "pyfmt/format_python_files.h"
 
 namespace tolvane::pipeline {
 
@@ -30,9 +31,10 @@ namespace {
 // parses with the YAML reader; otherwise the stage is skipped without a message and the typed load reports
 // what is wrong. The tree read is kept in `tree` for the name refusals on the lowered API, which need the same
 // raw document.
-base::Status check_raw_stage(const fs::path& spec, bool vorn_strict, std::optional<json::Value>& tree) {
+base::Status check_raw_stage(document_refusals::SpecText& text, bool vorn_strict, std::optional<json::Value>& tree) {
+  const fs::path& spec = text.spec();
   if (!openapi::spec_format(spec)) return {};
-  base::Result<json::Value> read = document_refusals::read_document_value(spec);
+  base::Result<json::Value> read = document_refusals::read_document_value(text);
   if (!read) return {};
   tree = std::move(read).value();
   return run_refusal_checks(RefusalStage::RawDocument, {.spec = spec, .vorn_strict = vorn_strict, .tree = &*tree});
@@ -149,8 +151,12 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   std::optional<json::Value> raw_tree;
   {
     StageClock clock(stage(times, &StageTimes::refusals));
-    TOLVANE_TRY(run_refusal_checks(RefusalStage::VersionProbe, {.spec = spec, .vorn_strict = vorn_strict}));
-    TOLVANE_TRY(check_raw_stage(spec, vorn_strict, raw_tree));
+    // The file is read, and a YAML document composed, once for the version probe and the raw value tree; both
+    // are let go before the typed load.
+    document_refusals::SpecText text(spec);
+    TOLVANE_TRY(
+        run_refusal_checks(RefusalStage::VersionProbe, {.spec = spec, .vorn_strict = vorn_strict, .text = &text}));
+    TOLVANE_TRY(check_raw_stage(text, vorn_strict, raw_tree));
   }
 
   base::Warnings warnings;
@@ -202,15 +208,27 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   TOLVANE_ASSIGN_OR_RETURN(std::vector<base::GeneratedFile> files,
                            emit::render_sdk_files(api, emit::sdk_writers()));
   emission_clock.stop();
-  {
-    StageClock clock(stage(times, &StageTimes::formatting));
-    TOLVANE_TRY(emit::format_sdk_files(api, files));
-  }
 
-  StageClock clock(stage(times, &StageTimes::writing));
+  // The modules are formatted where they are staged, so the tree is written once; a failure leaves the output
+  // directory as it was.
+  StageClock choosing_clock(stage(times, &StageTimes::formatting));
+  const pyfmt::PythonModules modules = emit::ready_sdk_files_for_writing(api, files);
+  choosing_clock.stop();
   OutputRequest request{.layout = options.layout, .package_name = options.package_name, .keep = config_files};
   request.keep.push_back(spec);
+  StageTimes::Duration formatting_staged{};
+  request.finish_staged = [&](const fs::path& staged) {
+    StageClock clock(times != nullptr ? &formatting_staged : nullptr);
+    return modules.format_written(files, staged);
+  };
+  const auto writing_start = std::chrono::steady_clock::now();
   TOLVANE_TRY(write_output_tree(settings.output, files, request));
+  if (times != nullptr) {
+    times->formatting += formatting_staged;
+    times->writing += std::chrono::steady_clock::now() - writing_start - formatting_staged;
+  }
+  // The texts in memory are those before formatting; what was written is on disk.
+  for (base::GeneratedFile& file : files) std::string().swap(file.contents);
   return GeneratedSdk{std::move(files), std::move(warnings)};
 }
 

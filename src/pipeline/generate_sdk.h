@@ -15,7 +15,7 @@ namespace tolvane::pipeline {
 // What one generation wrote, and what it read otherwise than written or left out on the way (in the order
 // the stages found it: load, lowering, emission).
 struct GeneratedSdk {
-  std::vector<base::GeneratedFile> files;
+  std::vector<base::GeneratedFile> files;  // each file written, by its path; its text is on disk only
   base::Warnings warnings;
 };
 
@@ -27,7 +27,8 @@ struct GeneratedSdk {
     settings::ResolvedSettings settings, const std::vector<std::filesystem::path>& config_files = {});
 
 // Wall-clock time spent in each stage of one generation, for the benchmark. `refusals` sums every refusal
-// stage; `emission` is rendering the files in memory and `formatting` the ruff runs over them.
+// stage; `emission` is rendering the files in memory, `formatting` the ruff runs over them where they are
+// staged, and `writing` the rest of putting the tree in place.
 struct StageTimes {
   using Duration = std::chrono::steady_clock::duration;
   Duration load{};

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/result.h"
+#include "document_refusals/spec_text.h"
 #include "ir/api/lowering.h"
 #include "json/value.h"
 #include "openapi/model/open_api.h"
@@ -30,6 +31,9 @@ struct RefusalInputs {
   const openapi::OpenApi* document = nullptr;    // FailedLoad (the partial document), LoadedDocument, LoweredApi
   const ir::LoweredApi* api = nullptr;           // LoweredApi
   const ir::LoweringOptions* options = nullptr;  // LoweredApi
+  // VersionProbe: the document's text, read once for the probe and the raw value tree; the probe reads the
+  // file itself when it is null.
+  document_refusals::SpecText* text = nullptr;
 };
 
 enum class RefusalKind {

@@ -14,6 +14,7 @@
 
 #include "platform/child_signals.h"
 #include "platform/exit_cleanup.h"
+#include "platform/remove_tree.h"
 
 namespace tolvane::pipeline {
 
@@ -86,10 +87,9 @@ base::Status rename_into_free_place(const fs::path& from, const fs::path& to) {
 StagingWriter::StagingWriter(fs::path output) : output_(std::move(output)) {}
 
 StagingWriter::~StagingWriter() {
-  std::error_code ignored;
   if (!staging_.empty()) {
     // After a move that could not be undone, the staging directory holds the only copy of earlier files.
-    if (!keep_staging_) fs::remove_all(staging_, ignored);
+    if (!keep_staging_) platform::remove_tree(staging_);
     // Only now: a signal during the removal still finishes it.
     if (registered_) platform::unregister_cleanup_directory(staging_);
   }

@@ -7,15 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
-
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <optional>
-#include <set>
+#include <string>
 #include <system_error>
 
 #include "platform/unicode.h"
@@ -28,7 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Enough files per ruff run to start few processes, few enough for any limit on the length of a command line.
+// Enough files per ruff run to start few processes (ruff spreads one run over every core); the length of the
+// command line bounds a run too.
 constexpr std::size_t kBatchSize = 4096;
 
 std::vector<std::string_view> components(std::string_view path) {
@@ -122,11 +119,26 @@ std::optional<std::string> read_file(const fs::path& path) {
   }
 }
 
-bool write_file(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  return static_cast<bool>(out);
+// Creates or replaces the file.
+bool write_file(const fs::path& path, std::string_view text) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  std::size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    written += static_cast<std::size_t>(n);
+  }
+  const bool closed = ::close(fd) == 0;
+  return closed && written == text.size();
+}
+
+// The bytes of command line that a batch's paths may take: a share of the system's limit, which also holds
+// the environment and the other arguments.
+std::size_t batch_bytes() {
+  const long limit = ::sysconf(_SC_ARG_MAX);
+  return limit > 0 ? static_cast<std::size_t>(limit) / 4 : std::size_t{32} * 1024;
 }
 
 // A private scratch directory for batch copies, removed with its contents: in memory (/dev/shm) where there is
@@ -161,75 +173,128 @@ class ScratchDirectory {
   std::optional<fs::path> path_;
 };
 
-// Formats the batchable files in runs of ruff over copies, and returns the formatted text of each file that
-// was formatted that way; the others are left to one-by-one runs.
-std::map<std::size_t, std::string> format_in_batches(const std::vector<base::GeneratedFile>& files,
-                                                     const std::map<std::vector<std::string>,
-                                                                    std::vector<std::size_t>>& groups) {
-  std::map<std::size_t, std::string> formatted;
-  if (groups.empty()) return formatted;
-  ScratchDirectory scratch;
-  if (!scratch.path()) return formatted;
-  for (const auto& [arguments, indices] : groups) {
-    for (std::size_t start = 0; start < indices.size(); start += kBatchSize) {
-      const std::size_t end = std::min(indices.size(), start + kBatchSize);
-      std::vector<fs::path> copies;
-      bool written = true;
-      for (std::size_t i = start; i < end && written; ++i) {
-        // Only the extension of the name matters to ruff once the settings are fixed.
-        copies.push_back(*scratch.path() / (std::to_string(indices[i]) + ".py"));
-        written = write_file(copies.back(), files[indices[i]].contents);
+base::Error format_error(const std::string& path, RuffFailure failure) {
+  return base::errors::Format{path, std::move(failure.message)};
+}
+
+base::Error write_error(const fs::path& path) {
+  return base::errors::WriteOutput{path, base::IoError::from_errno(errno)};
+}
+
+}  // namespace
+
+PythonModules PythonModules::choose(std::string_view package, std::vector<base::GeneratedFile>& files) {
+  PythonModules chosen;
+  const std::string root_client = "src/" + std::string(package) + "/client.py";
+  const std::string root_raw_client = "src/" + std::string(package) + "/raw_client.py";
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (!is_formatted(package, files[i])) continue;
+    const std::string& path = files[i].path;
+    chosen.modules_.push_back({i, path, same_path(path, root_client) || same_path(path, root_raw_client)});
+  }
+  if (chosen.modules_.empty()) return chosen;
+
+  // Group the modules by the settings arguments of their batch form; the rest run one by one.
+  std::error_code error;
+  const fs::path working_directory = fs::current_path(error);
+  if (!error) {
+    BatchSettings settings(ruff_user_config_directory());
+    for (std::size_t position = 0; position < chosen.modules_.size(); ++position) {
+      const fs::path directory = (working_directory / chosen.modules_[position].path).lexically_normal().parent_path();
+      if (auto arguments = settings.arguments_for(directory)) chosen.batches_[*arguments].push_back(position);
+    }
+  }
+  for (const Module& module : chosen.modules_) replace_tabs(files[module.index].contents);
+  return chosen;
+}
+
+std::vector<bool> PythonModules::run_batches(const std::vector<fs::path>& written) const {
+  std::vector<bool> formatted(modules_.size(), false);
+  const std::size_t budget = batch_bytes();
+  for (const auto& [arguments, positions] : batches_) {
+    std::size_t start = 0;
+    while (start < positions.size()) {
+      // A batch ends at the count or the command-line bytes it may take; a module not written ends it too and
+      // is left to a run of its own.
+      std::vector<fs::path> paths;
+      std::size_t bytes = 0;
+      std::size_t end = start;
+      while (end < positions.size() && paths.size() < kBatchSize && !written[positions[end]].empty()) {
+        const fs::path& path = written[positions[end]];
+        const std::size_t cost = path.native().size() + 1 + sizeof(char*);
+        if (!paths.empty() && bytes + cost > budget) break;
+        bytes += cost;
+        paths.push_back(path);
+        ++end;
       }
-      if (!written || !format_batch(arguments, copies)) continue;
-      for (std::size_t i = start; i < end; ++i) {
-        auto text = read_file(copies[i - start]);
-        if (text && platform::is_valid_utf8(*text)) formatted.emplace(indices[i], std::move(*text));
+      if (!paths.empty() && format_batch(arguments, paths)) {
+        for (std::size_t i = start; i < end; ++i) formatted[positions[i]] = true;
       }
+      start = std::max(end, start + 1);
     }
   }
   return formatted;
 }
 
-}  // namespace
-
-base::Status format_python_files(std::string_view package, std::vector<base::GeneratedFile>& files) {
-  std::vector<std::size_t> selected;
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    if (is_formatted(package, files[i])) selected.push_back(i);
-  }
-  if (selected.empty()) return {};
-
-  // Group the modules by the settings arguments of their batch form; the rest run one by one.
-  std::error_code error;
-  const fs::path working_directory = fs::current_path(error);
-  std::map<std::vector<std::string>, std::vector<std::size_t>> groups;
-  if (!error) {
-    BatchSettings settings(ruff_user_config_directory());
-    for (const std::size_t i : selected) {
-      const fs::path directory = (working_directory / files[i].path).lexically_normal().parent_path();
-      if (auto arguments = settings.arguments_for(directory)) groups[*arguments].push_back(i);
-    }
-  }
-  for (const std::size_t i : selected) replace_tabs(files[i].contents);
-  std::map<std::size_t, std::string> formatted = format_in_batches(files, groups);
-
-  const std::string root_client = "src/" + std::string(package) + "/client.py";
-  const std::string root_raw_client = "src/" + std::string(package) + "/raw_client.py";
-  for (const std::size_t i : selected) {
-    base::GeneratedFile& file = files[i];
-    auto batch = formatted.find(i);
-    if (batch != formatted.end()) {
-      file.contents = std::move(batch->second);
+base::Status PythonModules::format_written(const std::vector<base::GeneratedFile>& files, const fs::path& root) const {
+  std::vector<fs::path> written;
+  written.reserve(modules_.size());
+  for (const Module& module : modules_) written.push_back(root / files[module.index].path);
+  const std::vector<bool> formatted = run_batches(written);
+  for (std::size_t position = 0; position < modules_.size(); ++position) {
+    const Module& module = modules_[position];
+    std::string text;
+    if (formatted[position]) {
+      if (!module.fill_docstrings) continue;
+      std::optional<std::string> read = read_file(written[position]);
+      if (!read) return write_error(written[position]);
+      text = fill_docstring_blank_lines(*read);
+      if (text == *read) continue;
     } else {
-      auto text = format_one(file.path, file.contents);
-      if (!text.ok()) return base::errors::Format{file.path, std::move(text).error().message};
-      file.contents = std::move(text).value();
+      auto alone = format_one(module.path, files[module.index].contents);
+      if (!alone.ok()) return format_error(module.path, std::move(alone).error());
+      text = std::move(alone).value();
+      if (module.fill_docstrings) text = fill_docstring_blank_lines(text);
     }
-    if (same_path(file.path, root_client) || same_path(file.path, root_raw_client)) {
-      file.contents = fill_docstring_blank_lines(file.contents);
-    }
+    if (!write_file(written[position], text)) return write_error(written[position]);
   }
   return {};
+}
+
+base::Status PythonModules::format_in_memory(std::vector<base::GeneratedFile>& files) const {
+  std::vector<fs::path> written(modules_.size());
+  std::vector<bool> formatted(modules_.size(), false);
+  std::optional<ScratchDirectory> scratch;
+  if (!batches_.empty()) scratch.emplace();
+  if (scratch && scratch->path()) {
+    for (const auto& [arguments, positions] : batches_) {
+      for (const std::size_t position : positions) {
+        // Only the extension of the name matters to ruff once the settings are fixed.
+        const fs::path copy = *scratch->path() / (std::to_string(modules_[position].index) + ".py");
+        if (write_file(copy, files[modules_[position].index].contents)) written[position] = copy;
+      }
+    }
+    formatted = run_batches(written);
+  }
+  for (std::size_t position = 0; position < modules_.size(); ++position) {
+    const Module& module = modules_[position];
+    base::GeneratedFile& file = files[module.index];
+    std::optional<std::string> text;
+    if (formatted[position]) text = read_file(written[position]);
+    if (text && platform::is_valid_utf8(*text)) {
+      file.contents = std::move(*text);
+    } else {
+      auto alone = format_one(module.path, file.contents);
+      if (!alone.ok()) return format_error(module.path, std::move(alone).error());
+      file.contents = std::move(alone).value();
+    }
+    if (module.fill_docstrings) file.contents = fill_docstring_blank_lines(file.contents);
+  }
+  return {};
+}
+
+base::Status format_python_files(std::string_view package, std::vector<base::GeneratedFile>& files) {
+  return PythonModules::choose(package, files).format_in_memory(files);
 }
 
 }  // namespace tolvane::pyfmt

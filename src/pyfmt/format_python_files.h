@@ -1,6 +1,9 @@
 // Formatting of the generated Python modules through the external formatter `ruff`.
 #pragma once
 
+#include <cstddef>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +12,42 @@
 #include "base/generated_file.h"
 
 namespace tolvane::pyfmt {
+
+// The Python modules of a list of generated files that are formatted (see format_python_files), chosen by their
+// paths as packaged, with the settings of ruff's batch runs for each. It lets the modules be formatted where
+// they are written, so that the tree is written once.
+class PythonModules {
+ public:
+  // Chooses the modules of the list and readies their text for ruff (tabs become four spaces). The paths
+  // must be those of the packaged layout; they may change afterwards (the flat layout's), the choice stays.
+  static PythonModules choose(std::string_view package, std::vector<base::GeneratedFile>& files);
+
+  // Formats each chosen module in place, where it was written with its text from `files` (the same list):
+  // at `root` / its path in `files` then. Modules run in batches where the settings allow; the others, and
+  // those of a batch that failed, run alone through ruff's standard input and are written again. Error:
+  // Format for the first failing module in list order, naming its packaged path; the files are then only
+  // partly formatted and must be dropped.
+  [[nodiscard]] base::Status format_written(const std::vector<base::GeneratedFile>& files,
+                                            const std::filesystem::path& root) const;
+
+  // The same for an in-memory list: the formatted text replaces each chosen module's.
+  [[nodiscard]] base::Status format_in_memory(std::vector<base::GeneratedFile>& files) const;
+
+ private:
+  struct Module {
+    std::size_t index;   // in the list of files
+    std::string path;    // as packaged: what ruff is told the module is, and what an error names
+    bool fill_docstrings;  // a root client module: see fill_docstring_blank_lines
+  };
+  using SettingsArguments = std::vector<std::string>;
+
+  // Runs the batches over the modules written at `written[i]` (by position in modules_), and returns for
+  // each module whether a batch formatted it.
+  std::vector<bool> run_batches(const std::vector<std::filesystem::path>& written) const;
+
+  std::vector<Module> modules_;                                // in list order
+  std::map<SettingsArguments, std::vector<std::size_t>> batches_;  // positions in modules_, by settings
+};
 
 // Replaces the text of every Python module of the list that is formatted (not the fixed core modules, the
 // fixed packaging texts or blank modules) by `ruff format --line-length 120`'s output, as running ruff on each

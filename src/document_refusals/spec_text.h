@@ -1,0 +1,33 @@
+// A document file's text, read once, and its YAML composition, made at most once: the version probe and the
+// raw value tree both read them, and a large YAML document costs its composition once instead of twice.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "base/io_error.h"
+#include "base/result.h"
+#include "yaml/compose.h"
+
+namespace tolvane::document_refusals {
+
+class SpecText {
+ public:
+  explicit SpecText(std::filesystem::path spec) : spec_(std::move(spec)) {}
+  SpecText(const SpecText&) = delete;
+  SpecText& operator=(const SpecText&) = delete;
+
+  const std::filesystem::path& spec() const { return spec_; }
+  // The file's bytes, or why they cannot be read (read on first use).
+  const base::Result<std::string, base::IoError>& bytes();
+  // The bytes composed by the YAML reader (on first use); null when the file cannot be read.
+  const yaml::Result<yaml::Document>* composed();
+
+ private:
+  std::filesystem::path spec_;
+  std::optional<base::Result<std::string, base::IoError>> bytes_;
+  std::optional<yaml::Result<yaml::Document>> composed_;
+};
+
+}  // namespace tolvane::document_refusals
