@@ -77,15 +77,20 @@ std::optional<std::string> module_clash(const openapi::OpenApi& document, const 
   return std::nullopt;
 }
 
-// The shortest way from the node back to itself inside its component that passes through no model, the node
-// first and last; empty when every way back passes through one.
+// A model, or a discriminated union with its variant classes: a type whose module resolves forward references.
+bool has_classes(const TypeReferenceGraph& graph, NodeId node) {
+  return graph.is_model(node) || (graph.is_union_type(node) && !graph.is_alias(node));
+}
+
+// The shortest way from the node back to itself inside its component that passes through no type with classes,
+// the node first and last; empty when every way back passes through one.
 std::vector<NodeId> cycle_without_models(const TypeReferenceGraph& graph, NodeId start) {
   std::unordered_map<NodeId, NodeId> parent;
   std::vector<NodeId> queue{start};
   for (std::size_t at = 0; at < queue.size(); ++at) {
     const NodeId node = queue[at];
     for (const NodeId next : graph.references(node)) {
-      if (!graph.same_component(next, start) || graph.is_model(next)) continue;
+      if (!graph.same_component(next, start) || has_classes(graph, next)) continue;
       if (next == start) {
         std::vector<NodeId> path{start};
         for (NodeId back = node; back != start; back = parent.at(back)) path.push_back(back);
@@ -107,8 +112,9 @@ std::string joined_names(const TypeReferenceGraph& graph, const std::vector<Node
 
 // An alias (other than a union, whose module imports its members late) on a reference cycle is assigned only
 // after its module has imported everything it names, and one of those imports comes back for the alias while
-// it is still unbound. A model on the cycle breaks it: the model's module imports the alias for type checkers
-// only and resolves it to its value. A cycle of aliases alone has no such module, so importing it always fails.
+// it is still unbound. A model or a discriminated union on the cycle breaks it: its module imports the alias for
+// type checkers only and resolves it to its value. A cycle of aliases alone has no such module, so importing it
+// always fails.
 std::optional<std::string> recursive_alias(const openapi::OpenApi& document,
                                            const std::vector<const ir::TypeDefinition*>& definitions,
                                            const TypeReferenceGraph& graph) {

@@ -236,6 +236,19 @@ THROUGH_A_MODEL = {
          "Ws": {"type": "array", "items": _ref("U")}},
         "W", {"kind": "W", "items": [{"kind": "V", "back": {"kind": "W", "items": []}}]},
         "type(value.items[0]).__name__, type(value.items[0].back).__name__", ("V", "W")),
+    "a discriminated union of inline variants, one holding a list of the union": (
+        {"Shape": {"oneOf": [_variant(kind={"type": "string", "enum": ["a"]}, kids=_ref("Kids")),
+                             _variant(kind={"type": "string", "enum": ["b"]})],
+                   "discriminator": {"propertyName": "kind"}},
+         "Kids": {"type": "array", "items": _ref("Shape")}},
+        "Shape", {"kind": "a", "kids": [{"kind": "b"}, {"kind": "a", "kids": [{"kind": "b"}]}]},
+        "type(value).__name__, [type(kid).__name__ for kid in value.kids], type(value.kids[1].kids[0]).__name__",
+        ("Shape_A", ["Shape_B", "Shape_A"], "Shape_B")),
+    "a union alias holding a list alias of the model": (
+        {"Node": _node(next=_ref("Choice")), "Choice": {"anyOf": [_ref("Children"), {"type": "string"}]},
+         "Children": {"type": "array", "items": _ref("Node")}},
+        "Node", {"name": "a", "next": [{"name": "b", "next": "s"}]},
+        "type(value.next[0]).__name__, value.next[0].next", ("Node", "s")),
 }  # fmt: skip
 
 PYDANTIC_1_PYTHON = generated_sdk.ROOT / ".venv-pydantic1" / "bin" / "python"
