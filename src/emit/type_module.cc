@@ -201,7 +201,8 @@ base::Result<std::string> write_model_module(const TypeModuleContext& context, c
   auto body = render_class_body(context.environment, model.docstring, fields, extra_mode_of(context.extra_fields));
   if (!body.ok()) return std::move(body).error();
   std::string text = std::string(kGeneratedHeader) + "\n\nfrom __future__ import annotations\n\n" + imports.render() +
-                     type_checking_block(imports) + "\n\n\nclass " + model.type_name + "(" + bases + "):\n" + std::string(trim_end(body.value()));
+                     type_checking_block(imports) + "\n\n\nclass " + model.type_name + "(" + bases + "):\n" +
+                     std::string(trim_end(body.value()));
   if (!update_block) return text + "\n";
 
   text += "\n\n\n";

@@ -84,7 +84,7 @@ bool has_classes(const TypeReferenceGraph& graph, NodeId node) {
 
 // The shortest way from the node back to itself inside its component that passes through no type with classes,
 // the node first and last; empty when every way back passes through one.
-std::vector<NodeId> cycle_without_models(const TypeReferenceGraph& graph, NodeId start) {
+std::vector<NodeId> cycle_without_classes(const TypeReferenceGraph& graph, NodeId start) {
   std::unordered_map<NodeId, NodeId> parent;
   std::vector<NodeId> queue{start};
   for (std::size_t at = 0; at < queue.size(); ++at) {
@@ -123,7 +123,7 @@ std::optional<std::string> recursive_alias(const openapi::OpenApi& document,
     if (alias == nullptr || is_union_alias(*alias)) continue;
     const NodeId node = *graph.find(alias->type_name);
     if (!graph.cyclic(node)) continue;
-    const std::vector<NodeId> cycle = cycle_without_models(graph, node);
+    const std::vector<NodeId> cycle = cycle_without_classes(graph, node);
     if (cycle.empty()) continue;
     return type_place(document, alias->type_name) + " is a type alias that refers back to itself (" +
            joined_names(graph, cycle) +

@@ -209,7 +209,8 @@ def _required(schema: Schema, *names: str) -> Schema:
 # type to parse, a nested payload, and what the parsed value gives.
 THROUGH_A_MODEL = {
     "a list alias": (
-        {"Node": _node(children=_ref("Children")), "Children": {"type": "array", "items": _ref("Node")}},
+        {"Node": _node(children=_ref("Children")), "Children": {"type": "array", "items": _ref("Node")},
+         "Holder": _object(children=_ref("Children"))},
         "Node", {"name": "a", "children": [{"name": "b", "children": [{"name": "c"}]}]},
         "type(value.children[0]).__name__, value.children[0].children[0].name", ("Node", "c")),
     "a map alias": (
