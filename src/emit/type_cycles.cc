@@ -2,6 +2,7 @@
 #include "emit/type_cycles.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <variant>
@@ -16,7 +17,12 @@ class CycleAnalysis {
  public:
   explicit CycleAnalysis(std::span<const ir::TypeDefinition* const> definitions) : graph_(definitions) {
     for (const ir::TypeDefinition* definition : definitions) {
-      if (std::holds_alternative<ir::Alias>(*definition)) alias_names_.insert(ir::type_name_of(*definition));
+      const auto* alias = std::get_if<ir::Alias>(definition);
+      if (alias == nullptr) continue;
+      alias_names_.insert(alias->type_name);
+      if (!is_union_alias(*alias) && graph_.cyclic(*graph_.find(alias->type_name))) {
+        cyclic_aliases_.try_emplace(alias->type_name, alias);
+      }
     }
     // Every list of names is put in natural order many times over; ranking the names once makes each of those
     // sorts compare integers.
@@ -47,6 +53,9 @@ class CycleAnalysis {
       if (graph_.cyclic(node) || graph_.reaches_cyclic(node)) info.cycle_reaching_references.insert(graph_.name(node));
     }
     info.fields_touch_cycle = touches_cycle(ids_of(fields_or_references(definition)));
+    for (const std::string& name : info.cycle_names) {
+      if (cyclic_aliases_.contains(name)) info.alias_values.emplace(name, alias_value(name));
+    }
     // Aliases last, each group in natural order.
     std::vector<std::string> aliases;
     for (const std::string& name : info.cycle_names) {
@@ -124,6 +133,40 @@ class CycleAnalysis {
     return order;
   }
 
+  // The alias's target with every cyclic alias in it replaced by its own value. Aliases whose cycles run through
+  // aliases only are refused before emission; `expanding` keeps such a cycle from recursing all the same.
+  const ir::TypeRef& alias_value(const std::string& name) {
+    if (const auto found = alias_values_.find(name); found != alias_values_.end()) return found->second;
+    expanding_.insert(name);
+    ir::TypeRef value = cyclic_aliases_.at(name)->target;
+    replace_cyclic_aliases(value);
+    expanding_.erase(name);
+    return alias_values_.emplace(name, std::move(value)).first->second;
+  }
+
+  void replace_cyclic_aliases(ir::TypeRef& type) {
+    if (const auto* named = type.get_if<ir::NamedType>()) {
+      if (cyclic_aliases_.contains(named->name) && !expanding_.contains(named->name)) {
+        type = alias_value(named->name);
+      }
+      return;
+    }
+    std::visit(
+        [&](auto& variant) {
+          using T = std::decay_t<decltype(variant)>;
+          if constexpr (std::is_same_v<T, ir::OptionalType> || std::is_same_v<T, ir::ListType> ||
+                        std::is_same_v<T, ir::SetType>) {
+            replace_cyclic_aliases(*variant.inner);
+          } else if constexpr (std::is_same_v<T, ir::DictType>) {
+            replace_cyclic_aliases(*variant.key);
+            replace_cyclic_aliases(*variant.value);
+          } else if constexpr (std::is_same_v<T, ir::UnionType>) {
+            for (ir::TypeRef& member : variant.members) replace_cyclic_aliases(member);
+          }
+        },
+        type.value());
+  }
+
   std::vector<std::string> fields_or_references(const ir::TypeDefinition& definition) const {
     if (const auto* model = std::get_if<ir::Model>(&definition)) {
       std::vector<std::string> names;
@@ -172,6 +215,9 @@ class CycleAnalysis {
 
   TypeReferenceGraph graph_;
   TypeNameSet alias_names_;
+  std::unordered_map<std::string, const ir::Alias*> cyclic_aliases_;
+  std::unordered_map<std::string, ir::TypeRef> alias_values_;
+  std::unordered_set<std::string> expanding_;
   std::vector<std::size_t> natural_rank_;
   std::unordered_map<const std::vector<NodeId>*, std::vector<NodeId>> sorted_lists_;
 };

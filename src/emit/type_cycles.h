@@ -1,5 +1,6 @@
 // What the writer of a model or union module needs to know about the reference cycles its type touches: the
-// names to import late and to resolve in update_forward_refs, their order, and the per-variant names of a union.
+// names to import late and to resolve in update_forward_refs, their order, the per-variant names of a union, and
+// the values of the aliases among them that cannot be imported late.
 #pragma once
 
 #include <map>
@@ -21,6 +22,10 @@ struct CycleInfo {
   std::map<std::string, std::vector<std::string>> variant_cycle_names;
   TypeNameSet cycle_reaching_references;  // references that lie on a cycle or lead to one
   bool fields_touch_cycle = false;
+  // The aliases (other than unions) among the cycle names. Each alias module imports what it names at its top, so
+  // importing one late from a module of its own cycle would find it unbound: the module imports it for type
+  // checkers only and resolves it to its target, with such aliases inside replaced by their targets in turn.
+  std::map<std::string, ir::TypeRef> alias_values;
   bool operator==(const CycleInfo&) const = default;
 };
 

@@ -68,6 +68,34 @@ std::vector<std::string> natural_sorted(const TypeNameSet& names) {
 
 }  // namespace
 
+TypeNameSet checking_only_types(const CycleInfo* info) {
+  TypeNameSet names;
+  if (info != nullptr) {
+    for (const auto& [name, value] : info->alias_values) names.insert(name);
+  }
+  return names;
+}
+
+bool resolved_by_value(const CycleInfo* info, const std::string& name) {
+  return info != nullptr && info->alias_values.contains(name);
+}
+
+std::string type_checking_block(const python::ImportSet& imports) {
+  if (imports.checking_only_seen().empty()) return "";
+  std::string block = "\n\nif typing.TYPE_CHECKING:";
+  for (const std::string& line : imports.checking_only_seen()) block += "\n    " + line;
+  return block;
+}
+
+std::string forward_reference_value(const std::string& name, const CycleInfo* info, python::ImportSet& imports) {
+  if (info != nullptr) {
+    if (const auto found = info->alias_values.find(name); found != info->alias_values.end()) {
+      return python::render_type_expr(field_type_expr(found->second, imports));
+    }
+  }
+  return name;
+}
+
 std::string_view trim_end(std::string_view text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\n' || text.back() == '\t' ||
                            text.back() == '\r' || text.back() == '\f' || text.back() == '\v')) {
@@ -106,7 +134,10 @@ base::Result<std::string> write_model_module(const TypeModuleContext& context, c
     deferred.insert(context.cycle_info->cycle_names.begin(), context.cycle_info->cycle_names.end());
   }
   for (const std::string& base : model.bases) deferred.erase(base);
+  // An alias's value may name this very model, which must not import itself.
+  if (!checking_only_types(context.cycle_info).empty()) deferred.insert(model.type_name);
   imports.set_deferred_types(std::move(deferred));
+  imports.set_checking_only_types(checking_only_types(context.cycle_info));
   imports.set_own_module(model.module_name);
   register_config_alias(imports, context.namespaces);
 
@@ -127,13 +158,22 @@ base::Result<std::string> write_model_module(const TypeModuleContext& context, c
     fields.emplace_back(field_line(declaration), std::move(declaration.docstring));
   }
   if (context.cycle_info != nullptr) {
-    for (const std::string& name : context.cycle_info->cycle_names_sorted) (void)imports.import_type(name);
+    for (const std::string& name : context.cycle_info->cycle_names_sorted) {
+      if (!resolved_by_value(context.cycle_info, name)) (void)imports.import_type(name);
+    }
   }
 
   const bool forward_form = !context.cyclic_references.empty() || context.cycle_info != nullptr;
   const bool update_block = !context.cyclic_references.empty() ||
                             (context.cycle_info != nullptr && context.cycle_info->fields_touch_cycle);
   if (update_block) imports.import_from_core("pydantic_utilities", "update_forward_refs");
+  // Written before the import block, as an alias's value may need imports of its own.
+  std::string arguments = model.type_name;
+  if (update_block && context.cycle_info != nullptr) {
+    for (const std::string& name : natural_sorted(context.cycle_info->cycle_names)) {
+      arguments += ", " + name + "=" + forward_reference_value(name, context.cycle_info, imports);
+    }
+  }
 
   if (!forward_form) {
     const ObjectConfig config = object_config_values(extra_mode_of(context.extra_fields));
@@ -153,7 +193,8 @@ base::Result<std::string> write_model_module(const TypeModuleContext& context, c
   auto body = render_class_body(context.environment, model.docstring, fields, extra_mode_of(context.extra_fields));
   if (!body.ok()) return std::move(body).error();
   std::string text = std::string(kGeneratedHeader) + "\n\nfrom __future__ import annotations\n\n" + imports.render() +
-                     "\n\n\nclass " + model.type_name + "(" + bases + "):\n" + std::string(trim_end(body.value()));
+                     type_checking_block(imports) + "\n\n\nclass " + model.type_name + "(" + bases + "):\n" +
+                     std::string(trim_end(body.value()));
   if (!update_block) return text + "\n";
 
   text += "\n\n\n";
@@ -162,12 +203,6 @@ base::Result<std::string> write_model_module(const TypeModuleContext& context, c
     const std::vector<std::string>& order = context.cycle_info != nullptr ? context.cycle_info->import_order : kNoOrder;
     for (const std::string& line : lines_in_import_order(imports.deferred_seen(), order)) text += line + "\n";
     text += "\n";
-  }
-  std::string arguments = model.type_name;
-  if (context.cycle_info != nullptr) {
-    for (const std::string& name : natural_sorted(context.cycle_info->cycle_names)) {
-      arguments += ", " + name + "=" + name;
-    }
   }
   return text + "update_forward_refs(" + arguments + ")\n";
 }

@@ -31,6 +31,17 @@ struct TypeModuleContext {
 [[nodiscard]] base::Result<std::string> write_union_module(const TypeModuleContext& context,
                                                            const ir::DiscriminatedUnion& union_type);
 
+// The aliases of the cycle that a model or union module imports for type checkers only (none without one).
+TypeNameSet checking_only_types(const CycleInfo* info);
+// Whether a cycle name is an alias given to update_forward_refs by value: it needs no import of its own beyond the
+// one for type checkers that a field mentioning it records.
+bool resolved_by_value(const CycleInfo* info, const std::string& name);
+// `if typing.TYPE_CHECKING:` with the module's checking-only import lines, after a blank line; empty without any.
+std::string type_checking_block(const python::ImportSet& imports);
+// The value update_forward_refs gets for a cycle name: the name, or the value of an alias that is imported for
+// type checkers only, written with the module's imports.
+std::string forward_reference_value(const std::string& name, const CycleInfo* info, python::ImportSet& imports);
+
 // The text with its trailing white space removed.
 std::string_view trim_end(std::string_view text);
 

@@ -77,14 +77,20 @@ std::optional<std::string> module_clash(const openapi::OpenApi& document, const 
   return std::nullopt;
 }
 
-// The shortest way from the node back to itself inside its component, the node first and last.
-std::vector<NodeId> cycle_through(const TypeReferenceGraph& graph, NodeId start) {
+// A model, or a discriminated union with its variant classes: a type whose module resolves forward references.
+bool has_classes(const TypeReferenceGraph& graph, NodeId node) {
+  return graph.is_model(node) || (graph.is_union_type(node) && !graph.is_alias(node));
+}
+
+// The shortest way from the node back to itself inside its component that passes through no type with classes,
+// the node first and last; empty when every way back passes through one.
+std::vector<NodeId> cycle_without_classes(const TypeReferenceGraph& graph, NodeId start) {
   std::unordered_map<NodeId, NodeId> parent;
   std::vector<NodeId> queue{start};
   for (std::size_t at = 0; at < queue.size(); ++at) {
     const NodeId node = queue[at];
     for (const NodeId next : graph.references(node)) {
-      if (!graph.same_component(next, start)) continue;
+      if (!graph.same_component(next, start) || has_classes(graph, next)) continue;
       if (next == start) {
         std::vector<NodeId> path{start};
         for (NodeId back = node; back != start; back = parent.at(back)) path.push_back(back);
@@ -95,7 +101,7 @@ std::vector<NodeId> cycle_through(const TypeReferenceGraph& graph, NodeId start)
       if (parent.try_emplace(next, node).second) queue.push_back(next);
     }
   }
-  return {start, start};
+  return {};
 }
 
 std::string joined_names(const TypeReferenceGraph& graph, const std::vector<NodeId>& path) {
@@ -106,7 +112,9 @@ std::string joined_names(const TypeReferenceGraph& graph, const std::vector<Node
 
 // An alias (other than a union, whose module imports its members late) on a reference cycle is assigned only
 // after its module has imported everything it names, and one of those imports comes back for the alias while
-// it is still unbound: importing its module first always fails.
+// it is still unbound. A model or a discriminated union on the cycle breaks it: its module imports the alias for
+// type checkers only and resolves it to its value. A cycle of aliases alone has no such module, so importing it
+// always fails.
 std::optional<std::string> recursive_alias(const openapi::OpenApi& document,
                                            const std::vector<const ir::TypeDefinition*>& definitions,
                                            const TypeReferenceGraph& graph) {
@@ -115,8 +123,10 @@ std::optional<std::string> recursive_alias(const openapi::OpenApi& document,
     if (alias == nullptr || is_union_alias(*alias)) continue;
     const NodeId node = *graph.find(alias->type_name);
     if (!graph.cyclic(node)) continue;
+    const std::vector<NodeId> cycle = cycle_without_classes(graph, node);
+    if (cycle.empty()) continue;
     return type_place(document, alias->type_name) + " is a type alias that refers back to itself (" +
-           joined_names(graph, cycle_through(graph, node)) +
+           joined_names(graph, cycle) +
            "), so its module cannot be imported; make a schema on the cycle an object schema with properties, or "
            "refer to what the alias names directly";
   }

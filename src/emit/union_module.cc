@@ -52,7 +52,10 @@ base::Result<std::string> write_union_module(const TypeModuleContext& context,
   if (context.cycle_info != nullptr) {
     deferred.insert(context.cycle_info->cycle_names.begin(), context.cycle_info->cycle_names.end());
   }
+  // An alias's value may name this very union, which must not import itself.
+  if (!checking_only_types(context.cycle_info).empty()) deferred.insert(union_type.type_name);
   imports.set_deferred_types(std::move(deferred));
+  imports.set_checking_only_types(checking_only_types(context.cycle_info));
   imports.set_own_module(union_type.module_name);
 
   imports.import_module("typing");
@@ -67,11 +70,15 @@ base::Result<std::string> write_union_module(const TypeModuleContext& context,
     std::unordered_set<std::string> imported;
     for (const ForwardVariant& forward : forwards) {
       for (const std::string& name : forward.cycle_names) {
-        if (imported.insert(name).second) (void)imports.import_type(name);
+        if (!resolved_by_value(context.cycle_info, name) && imported.insert(name).second) {
+          (void)imports.import_type(name);
+        }
       }
     }
   } else if (context.cycle_info != nullptr) {
-    for (const std::string& name : context.cycle_info->cycle_names_sorted) (void)imports.import_type(name);
+    for (const std::string& name : context.cycle_info->cycle_names_sorted) {
+      if (!resolved_by_value(context.cycle_info, name)) (void)imports.import_type(name);
+    }
   }
 
   const ExtraMode extra = extra_mode_of(context.extra_fields);
@@ -136,7 +143,9 @@ base::Result<std::string> write_union_module(const TypeModuleContext& context,
     imports.import_from_core("pydantic_utilities", "update_forward_refs");
     for (const ForwardVariant& forward : forwards) {
       updates += "\nupdate_forward_refs(" + forward.class_name;
-      for (const std::string& name : forward.cycle_names) updates += ", " + name + "=" + name;
+      for (const std::string& name : forward.cycle_names) {
+        updates += ", " + name + "=" + forward_reference_value(name, context.cycle_info, imports);
+      }
       updates += ")";
     }
   }
@@ -157,7 +166,7 @@ base::Result<std::string> write_union_module(const TypeModuleContext& context,
     joined += classes[i];
   }
   return std::string(kGeneratedHeader) + "\n\nfrom __future__ import annotations\n\n" + imports.render() +
-         "\n\n\n" + joined + "\n\n\n" + assignment + deferred_block + updates + "\n";
+         type_checking_block(imports) + "\n\n\n" + joined + "\n\n\n" + assignment + deferred_block + updates + "\n";
 }
 
 }  // namespace tolvane::emit

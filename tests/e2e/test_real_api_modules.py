@@ -13,7 +13,7 @@ import typing
 
 import pytest
 
-from . import generated_sdk
+from . import generated_sdk, sdk_soundness
 
 NAMES_BOUND_TWICE = generated_sdk.ROOT.parent / "shared" / "tools" / "names_bound_twice.py"
 Schema = typing.Dict[str, typing.Any]
@@ -137,14 +137,10 @@ REFUSED = {
     "two lists of each other": (
         {"S0": {"type": "array", "items": _ref("B")}, "B": {"type": "array", "items": _ref("S0")}},
         f'component schema "S0" {ALIAS_AGAIN} (S0 → B → S0), {ALIAS_FIX}'),
-    "a one-variant union whose variant refers back": (
-        {"U": {"oneOf": [_ref("V")], "discriminator": {"propertyName": "kind"}},
-         "V": {"type": "object", "required": ["kind"],
-               "properties": {"kind": {"type": "string"}, "back": _ref("U")}}},
-        f'component schema "U" {ALIAS_AGAIN} (U → V → U), {ALIAS_FIX}'),
-    "a list alias on a cycle through a model": (
-        {"Children": {"type": "array", "items": _ref("Node")}, "Node": _object(children=_ref("Children"))},
-        f'component schema "Children" {ALIAS_AGAIN} (Children → Node → Children), {ALIAS_FIX}'),
+    "a map of itself that also holds a model referring back": (
+        {"S0": {"type": "object", "additionalProperties": {"anyOf": [_ref("S0"), _ref("Node")]}},
+         "Node": _object(s0=_ref("S0"))},
+        f'component schema "S0" {ALIAS_AGAIN} (S0 → S0Value → S0), {ALIAS_FIX}'),
     "a 1,000-deep allOf chain": (
         _chain(1000, lambda next_name: {"allOf": [_ref(next_name)]}),
         'component schema "S0" starts a chain of 1001 type modules that import one another (S0 → … → S1000), '
@@ -190,6 +186,102 @@ GENERATED = {
         {"s0.py": ["from .s1 import S1", "    next: typing.Optional[S1] = None"],
          "s98.py": ["from .s99 import S99", "    next: typing.Optional[S99] = None"]}),
 }  # fmt: skip
+
+
+def _node(**properties: Schema) -> Schema:
+    return _object(name={"type": "string"}, **properties)
+
+
+def _discriminated(*variants: str) -> Schema:
+    return {"oneOf": [_ref(variant) for variant in variants], "discriminator": {"propertyName": "kind"}}
+
+
+def _variant(**properties: Schema) -> Schema:
+    return {"type": "object", "required": ["kind"], "properties": {"kind": {"type": "string"}, **properties}}
+
+
+def _required(schema: Schema, *names: str) -> Schema:
+    return {**schema, "required": [*schema["required"], *names]}
+
+
+# A type alias on a reference cycle that runs through a model: the model's module imports the alias for type
+# checkers only and resolves it to the alias's value. Each case: the schemas (the first is the response), the
+# type to parse, a nested payload, and what the parsed value gives.
+THROUGH_A_MODEL = {
+    "a list alias": (
+        {"Node": _node(children=_ref("Children")), "Children": {"type": "array", "items": _ref("Node")},
+         "Holder": _object(children=_ref("Children"))},
+        "Node", {"name": "a", "children": [{"name": "b", "children": [{"name": "c"}]}]},
+        "type(value.children[0]).__name__, value.children[0].children[0].name", ("Node", "c")),
+    "a map alias": (
+        {"Node": _node(children=_ref("Children")),
+         "Children": {"type": "object", "additionalProperties": _ref("Node")}},
+        "Node", {"name": "a", "children": {"x": {"name": "b", "children": {"y": {"name": "c"}}}}},
+        "type(value.children['x']).__name__, value.children['x'].children['y'].name", ("Node", "c")),
+    "an alias of the model or null": (
+        {"Node": _node(next=_ref("Next")), "Next": {"anyOf": [_ref("Node")], "nullable": True}},
+        "Node", {"name": "a", "next": {"name": "b", "next": None}},
+        "type(value.next).__name__, value.next.name, value.next.next", ("Node", "b", None)),
+    "a longer cycle, Node → Children → Wrapper → Node": (
+        {"Node": _node(children=_ref("Children")), "Children": {"type": "array", "items": _ref("Wrapper")},
+         "Wrapper": {"type": "object", "additionalProperties": _ref("Node")}},
+        "Node", {"name": "a", "children": [{"k": {"name": "b", "children": [{"j": {"name": "c"}}]}}]},
+        "type(value.children[0]['k']).__name__, value.children[0]['k'].children[0]['j'].name", ("Node", "c")),
+    "a one-variant union whose variant refers back": (
+        {"U": _discriminated("V"), "V": _variant(back=_ref("U"))},
+        "V", {"kind": "V", "back": {"kind": "V", "back": {"kind": "V"}}},
+        "type(value.back.back).__name__, value.back.back.kind", ("V", "V")),
+    "a discriminated union whose variant refers back through a list alias": (
+        {"U": _discriminated("V", "W"), "V": _required(_variant(back=_ref("U")), "back"),
+         "W": _variant(items=_ref("Ws")),
+         "Ws": {"type": "array", "items": _ref("U")}},
+        "W", {"kind": "W", "items": [{"kind": "V", "back": {"kind": "W", "items": []}}]},
+        "type(value.items[0]).__name__, type(value.items[0].back).__name__", ("V", "W")),
+    "a discriminated union of inline variants, one holding a list of the union": (
+        {"Shape": {"oneOf": [_variant(kind={"type": "string", "enum": ["a"]}, kids=_ref("Kids")),
+                             _variant(kind={"type": "string", "enum": ["b"]})],
+                   "discriminator": {"propertyName": "kind"}},
+         "Kids": {"type": "array", "items": _ref("Shape")}},
+        "Shape", {"kind": "a", "kids": [{"kind": "b"}, {"kind": "a", "kids": [{"kind": "b"}]}]},
+        "type(value).__name__, [type(kid).__name__ for kid in value.kids], type(value.kids[1].kids[0]).__name__",
+        ("Shape_A", ["Shape_B", "Shape_A"], "Shape_B")),
+    "a union alias holding a list alias of the model": (
+        {"Node": _node(next=_ref("Choice")), "Choice": {"anyOf": [_ref("Children"), {"type": "string"}]},
+         "Children": {"type": "array", "items": _ref("Node")}},
+        "Node", {"name": "a", "next": [{"name": "b", "next": "s"}]},
+        "type(value.next[0]).__name__, value.next[0].next", ("Node", "s")),
+}  # fmt: skip
+
+PYDANTIC_1_PYTHON = generated_sdk.ROOT / ".venv-pydantic1" / "bin" / "python"
+
+
+@pytest.mark.parametrize("schemas, parsed, payload, expression, expected", THROUGH_A_MODEL.values(),
+                         ids=THROUGH_A_MODEL.keys())  # fmt: skip
+def test_alias_on_a_cycle_through_a_model(
+    tmp_path: pathlib.Path, schemas: Schema, parsed: str, payload: Schema, expression: str, expected: tuple
+) -> None:
+    document = _document(schemas, next(iter(schemas)))
+    result = _generate(tmp_path, document)
+    assert result.returncode == 0, result.stderr
+    output = tmp_path / "out"
+    assert sdk_soundness.findings(output, tmp_path / "api.json") == []
+    _imports_module_by_module(output)
+    _ruff_finds_nothing_unexpected(output)
+    # Each module of the cycle first, then the payload parsed with the SDK's own helper.
+    for first in sorted(schemas):
+        script = (
+            f"import importlib, json, sys\nsys.path.insert(0, {str(output / 'src')!r})\n"
+            f"importlib.import_module('t.types.' + {first.lower()!r})\n"
+            "from t.core.pydantic_utilities import parse_obj_as\n"
+            f"from t.types import {parsed}\n"
+            f"value = parse_obj_as({parsed}, json.loads({json.dumps(payload)!r}))\n"
+            f"print(json.dumps([{expression}]))\n"
+        )
+        pythons = [pathlib.Path(sys.executable)] + ([PYDANTIC_1_PYTHON] if PYDANTIC_1_PYTHON.exists() else [])
+        for python in pythons:
+            run = subprocess.run([str(python), "-c", script], capture_output=True, text=True, timeout=120)
+            assert run.returncode == 0, f"{python}, {first} first: {run.stderr[-2000:]}"
+            assert tuple(json.loads(run.stdout)) == expected, f"{python}, {first} first"
 
 
 @pytest.mark.parametrize("schemas, lines", GENERATED.values(), ids=GENERATED.keys())

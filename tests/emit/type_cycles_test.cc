@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,24 @@ TEST(TypeCycles, AliasesSortLastAndUnionVariantsDropTheirOwnType) {
   EXPECT_EQ(info.cycle_names, (TypeNameSet{"Circle", "Shape", "Square"}));
   EXPECT_TRUE(info.import_order.empty());
   EXPECT_EQ(unions.cyclic().at("Shape"), (TypeNameSet{"Circle", "Shape", "Square"}));
+}
+
+// Aliases on a cycle through a model are resolved by value, nested aliases replaced in turn; unions stay names.
+TEST(TypeCycles, AliasesOnACycleThroughAModelCarryTheirValues) {
+  const Graph graph({
+      model("Node", {field("children", named("Children")), field("next", named("Choice"))}),
+      alias("Children", TypeRef::list(named("Wrapper"))),
+      alias("Wrapper", TypeRef::dict(TypeRef::primitive(ir::PrimitiveKind::Str), TypeRef::optional(named("Node")))),
+      alias("Choice", TypeRef::union_of({named("Node"), TypeRef::primitive(ir::PrimitiveKind::Str)})),
+      alias("Plain", named("Node")),
+      model("Holder", {field("plain", named("Plain"))}),
+  });
+  const CycleInfos infos = graph.infos();
+  const TypeRef wrapper = TypeRef::dict(TypeRef::primitive(ir::PrimitiveKind::Str), TypeRef::optional(named("Node")));
+  EXPECT_EQ(infos.at("Node").alias_values,
+            (std::map<std::string, TypeRef>{{"Children", TypeRef::list(wrapper)}, {"Wrapper", wrapper}}));
+  // Plain is no cycle member: Holder imports it as any other alias.
+  EXPECT_TRUE(infos.at("Holder").alias_values.empty());
 }
 
 TEST(TypeCycles, SameNamedDefinitionsShareOneNode) {

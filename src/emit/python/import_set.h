@@ -51,6 +51,8 @@ class ImportSet {
   // The types whose imports must be deferred because of import cycles.
   void set_deferred_types(std::set<std::string, std::less<>> names) { deferred_types_ = std::move(names); }
   bool is_deferred(std::string_view type_name) const { return deferred_types_.contains(type_name); }
+  // Deferred types whose import lines are for type checkers only: their modules cannot be imported late.
+  void set_checking_only_types(std::set<std::string, std::less<>> names) { checking_only_types_ = std::move(names); }
   // A local name for (module, name), used by the import line and every later reference.
   void set_alias(std::string module, std::string name, std::string alias);
   void set_aliases(std::map<std::pair<std::string, std::string>, std::string> aliases) {
@@ -62,6 +64,8 @@ class ImportSet {
   // The deferred import lines in the order first recorded, and in byte order.
   const std::vector<std::string>& deferred_lines() const { return deferred_lines_; }
   const std::set<std::string>& deferred_seen() const { return deferred_seen_; }
+  // The import lines of the checking-only types, in byte order.
+  const std::set<std::string>& checking_only_seen() const { return checking_only_seen_; }
   const std::map<std::string, std::set<std::string>, std::less<>>& from_imports() const { return from_imports_; }
 
   // The import block without the deferred lines: standard-library imports, a blank line, the others; plain
@@ -76,6 +80,8 @@ class ImportSet {
   std::set<std::string, std::less<>> deferred_types_;
   std::vector<std::string> deferred_lines_;
   std::set<std::string> deferred_seen_;
+  std::set<std::string, std::less<>> checking_only_types_;
+  std::set<std::string> checking_only_seen_;
   std::map<std::string, std::optional<std::string>, std::less<>> imports_;
   std::map<std::string, std::set<std::string>, std::less<>> from_imports_;
   std::map<std::pair<std::string, std::string>, std::string> aliases_;
