@@ -1,4 +1,4 @@
-// Responses and request bodies written as a `$ref` that loading does not follow.
+// Parameters, responses and request bodies written as a `$ref` that loading does not follow.
 #include "openapi/query/unfollowed_ref_warnings.h"
 
 #include <optional>
@@ -40,6 +40,7 @@ std::string to_a_reference(const std::string& subject, const std::string& inner,
          "`, which is not followed, so " + std::string(kind.lost) + "; " + bundle_advice(kind);
 }
 
+// The component that a local `$ref` under `prefix` names, when there is one.
 template <class Components>
 const auto* component_of(const Components& components, const std::string& reference, std::string_view prefix) {
   const std::optional<std::string_view> name = rest_after_prefix(reference, prefix);
