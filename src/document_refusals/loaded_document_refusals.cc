@@ -4,6 +4,7 @@
 #include <string>
 
 #include "document_refusals/refusal_messages.h"
+#include "openapi/query/component_pointer.h"
 #include "openapi/query/path_item_operations.h"
 
 namespace tolvane::document_refusals {
@@ -26,7 +27,7 @@ std::optional<std::string> nullable_response_component(const openapi::OpenApi& d
   const std::string& reference = *json->schema->reference;
   if (!reference.starts_with(kPrefix)) return std::nullopt;
   std::string name = reference.substr(kPrefix.size());
-  const openapi::Schema* component = document.components.schemas.get(name);
+  const openapi::Schema* component = openapi::find_component_schema(document.components.schemas, name);
   if (component == nullptr || component->nullable != true) return std::nullopt;
   return name;
 }

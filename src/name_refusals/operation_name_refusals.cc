@@ -21,6 +21,7 @@
 #include "naming/ascii.h"
 #include "naming/words.h"
 #include "openapi/model/extension_pair.h"
+#include "openapi/query/component_pointer.h"
 #include "openapi/query/operation_groups.h"
 #include "openapi/query/path_item_operations.h"
 
@@ -83,7 +84,8 @@ std::string request_name(const openapi::Parameter& parameter) {
 
 const Schema* component_of(const Schema& schema, const ir::ComponentSchemas& components) {
   if (!schema.reference || !schema.reference->starts_with(kComponentPrefix)) return nullptr;
-  return components.get(schema.reference->substr(kComponentPrefix.size()));
+  const std::string_view name = std::string_view(*schema.reference).substr(kComponentPrefix.size());
+  return openapi::find_component_schema(components, name);
 }
 
 bool is_read_only_property(const Schema& property, const ir::ComponentSchemas& components) {

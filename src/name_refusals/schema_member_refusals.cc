@@ -15,6 +15,7 @@
 #include "naming/ascii.h"
 #include "naming/enum_names.h"
 #include "openapi/model/extension_pair.h"
+#include "openapi/query/component_pointer.h"
 #include "platform/unicode.h"
 #include "platform/utf8.h"
 
@@ -35,7 +36,8 @@ bool is_plain_identifier(std::string_view text) {
 
 const Schema* component_of(const Schema& schema, const ir::ComponentSchemas& components) {
   if (!schema.reference || !schema.reference->starts_with(kComponentPrefix)) return nullptr;
-  return components.get(schema.reference->substr(kComponentPrefix.size()));
+  const std::string_view name = std::string_view(*schema.reference).substr(kComponentPrefix.size());
+  return openapi::find_component_schema(components, name);
 }
 
 bool refers_to_read_only(const Schema& schema, const ir::ComponentSchemas& components) {

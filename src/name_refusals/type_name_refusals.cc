@@ -17,6 +17,7 @@
 #include "name_refusals/inlined_body_reference.h"
 #include "naming/words.h"
 #include "openapi/model/extension_pair.h"
+#include "openapi/query/component_pointer.h"
 #include "openapi/query/operation_groups.h"
 #include "openapi/query/path_item_operations.h"
 #include "openapi/query/schema_predicates.h"
@@ -99,7 +100,7 @@ struct OperationSteps {
       if (!entry.schema || !entry.schema->reference) continue;
       if (!entry.schema->reference->starts_with(kComponentPrefix)) continue;
       const std::string component = entry.schema->reference->substr(kComponentPrefix.size());
-      const Schema* target = document.components.schemas.get(component);
+      const Schema* target = openapi::find_component_schema(document.components.schemas, component);
       if (target == nullptr) continue;
       for (const auto& [key, property] : target->properties.values) {
         if (!property.enum_values || property.enum_values->size() < 2) continue;

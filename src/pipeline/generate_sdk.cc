@@ -16,6 +16,7 @@
 #include "openapi/query/operation_place.h"
 #include "openapi/query/operation_ref_warnings.h"
 #include "openapi/query/path_item_operations.h"
+#include "openapi/query/unfollowed_ref_warnings.h"
 #include "openapi/read/operation_value_readers.h"
 #include "pipeline/output_tree.h"
 #include "pipeline/refusal_checks.h"
@@ -170,6 +171,7 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   openapi::prune_ignored(document);
   openapi::filter_by_audience(document, settings.audiences, settings.audience_strict);
   forget_removed_operations(warnings, loaded_operations, document);
+  append(warnings, openapi::unfollowed_ref_warnings(document));
   load_clock.stop();
 
   {

@@ -3,11 +3,14 @@
 #include "refs/ref_resolver.h"
 
 #include <filesystem>
+#include <string>
+#include <variant>
 
 #include "json/json_pointer.h"
 #include "openapi/query/component_pointer.h"
 #include "openapi/query/operation_ref_warnings.h"
 #include "openapi/query/reference_text.h"
+#include "openapi/query/schema_place_names.h"
 #include "openapi/query/schema_places.h"
 
 namespace tolvane::refs {
@@ -69,9 +72,50 @@ base::Result<Schema> copy_schema(RefResolver& resolver, const json::Value& node,
   return schema;
 }
 
+// Lengthens the resolver's place while it lives, or sets it to a place of its own.
+class PlaceGuard {
+ public:
+  PlaceGuard(RefResolver& resolver, const SchemaEdge& edge) : place_(resolver.place), saved_(place_.size()) {
+    openapi::append_edge_name(place_, edge);
+  }
+  PlaceGuard(RefResolver& resolver, const std::string& place) : place_(resolver.place), saved_(place_) {
+    place_ = place;
+  }
+  ~PlaceGuard() {
+    if (const std::size_t* size = std::get_if<std::size_t>(&saved_)) {
+      place_.resize(*size);
+    } else {
+      place_ = std::move(std::get<std::string>(saved_));
+    }
+  }
+  PlaceGuard(const PlaceGuard&) = delete;
+  PlaceGuard& operator=(const PlaceGuard&) = delete;
+
+ private:
+  std::string& place_;
+  std::variant<std::size_t, std::string> saved_;
+};
+
+std::string component_place(std::string_view name) { return "components/schemas/" + std::string(name); }
+
 base::Status walk_children(RefResolver& resolver, Schema& schema, const DocumentKey& base) {
-  return openapi::for_each_subschema(
-      schema, [&](Schema& child, const SchemaEdge&) { return inline_schema_refs(resolver, child, base); });
+  return openapi::for_each_subschema(schema, [&](Schema& child, const SchemaEdge& edge) {
+    const PlaceGuard place(resolver, edge);
+    return inline_schema_refs(resolver, child, base);
+  });
+}
+
+// Runs the schema walk on each place that for_each(f) names, with the resolver's place set to it, until the
+// first failure.
+template <class ForEachNamed>
+base::Status walk_named_places(RefResolver& resolver, const DocumentKey& base, ForEachNamed for_each) {
+  base::Status status;
+  for_each([&](Schema& schema, const std::string& place) {
+    if (!status.ok()) return;
+    const PlaceGuard guard(resolver, place);
+    status = inline_schema_refs(resolver, schema, base);
+  });
+  return status;
 }
 
 // A reference written in a referenced document leads from that document's directory, but the schemas of a
@@ -135,8 +179,9 @@ base::Status resolve_path_item(RefResolver& resolver, const std::string& path_ke
       TOLVANE_TRY(resolve_external_parameter(resolver, parameter, base));
     }
   }
-  return openapi::for_each_path_item_schema(
-      item, [&](Schema& schema) { return inline_schema_refs(resolver, schema, base); });
+  return walk_named_places(resolver, base, [&](auto&& f) {
+    openapi::for_each_named_path_item_schema(item, path_key, f);
+  });
 }
 
 }  // namespace
@@ -170,6 +215,9 @@ base::Status inline_schema_refs(RefResolver& resolver, Schema& schema, const Doc
   // A component of a file that does not exist stands for nothing.
   if (pointer.starts_with(kSchemasPointer) && key.is_file() && file_is_missing(key.path)) {
     schema = Schema{};
+    resolver.warnings.push_back({resolver.place, "its $ref `" + reference +
+                                                     "` names a file that does not exist, so the schema is read "
+                                                     "without a type (typing.Any)"});
     return {};
   }
 
@@ -234,7 +282,10 @@ base::Result<std::optional<std::string>> inline_external_schema(RefResolver& res
         inline_external_schema(resolver, key, needed, at, document_name, reference);
     if (!inlined) return std::move(inlined).error();
   }
-  TOLVANE_TRY(inline_schema_refs(resolver, schema, key));
+  {
+    const PlaceGuard place(resolver, component_place(name));
+    TOLVANE_TRY(inline_schema_refs(resolver, schema, key));
+  }
   resolver.pending.insert_or_assign(name, std::move(schema));
   resolver.inlines_in_progress.erase(in_progress);
   return std::optional<std::string>(name);
@@ -345,7 +396,10 @@ base::Result<std::set<std::string>> resolve_external_refs(openapi::OpenApi& docu
     if (!reference) continue;
     const std::optional<ExternalRef> external = classify_ref(*reference);
     if (!external) continue;
-    base::Result<Schema> resolved = resolve_external_schema(resolver, *reference, root);
+    base::Result<Schema> resolved = [&] {
+      const PlaceGuard place(resolver, component_place(name));
+      return resolve_external_schema(resolver, *reference, root);
+    }();
     if (!resolved) return std::move(resolved).error();
     const std::string last(openapi::last_segment(external->pointer));
     bool taken = last.empty() || last == name || schemas.contains(last);
@@ -382,14 +436,16 @@ base::Result<std::set<std::string>> resolve_external_refs(openapi::OpenApi& docu
   resolver.pending.clear();
   for (auto& [name, schema] : taken) schemas.insert_or_assign(name, std::move(schema));
 
-  TOLVANE_TRY(openapi::for_each_schema_place(
-      document, [&](Schema& schema) { return inline_schema_refs(resolver, schema, root); }));
+  TOLVANE_TRY(walk_named_places(resolver, root, [&](auto&& f) { openapi::for_each_named_schema_place(document, f); }));
 
   // Later rounds: an existing component keeps its schema.
   while (!resolver.pending.empty()) {
     taken = std::move(resolver.pending);
     resolver.pending.clear();
-    for (auto& [name, schema] : taken) TOLVANE_TRY(inline_schema_refs(resolver, schema, root));
+    for (auto& [name, schema] : taken) {
+      const PlaceGuard place(resolver, component_place(name));
+      TOLVANE_TRY(inline_schema_refs(resolver, schema, root));
+    }
     for (auto& [name, schema] : taken) {
       if (!schemas.contains(name)) schemas.insert_or_assign(name, std::move(schema));
     }

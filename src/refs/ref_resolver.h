@@ -52,9 +52,11 @@ struct RefResolver {
 
   ResolutionLimits limits;
   std::size_t depth = 0;
-  // What the resolution read as empty: path items for want of a file, operations written as a `$ref` in a
-  // path item of another file.
+  // What the resolution read as empty: path items and schemas for want of a file, operations written as a
+  // `$ref` in a path item of another file.
   base::Warnings warnings;
+  // Where the schema being walked ends up, named as warnings name places ("components/schemas/Pet/items").
+  std::string place;
   std::size_t copied_schemas = 0;
 };
 

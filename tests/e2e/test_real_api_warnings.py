@@ -1,6 +1,7 @@
 """Shapes of real API descriptions: what a generation loses is kept as the tree gives it but said on standard error,
-one `tolvane: warning: <place>: <what>` line each before the status line, with exit status 0; and valid documents
-that were refused (a JSON surrogate pair, a `$ref` relative to the referenced file) generate.
+one `tolvane: warning: <place>: <what>` line each before the status line, with exit status 0; valid documents
+that were refused (a JSON surrogate pair, a `$ref` relative to the referenced file) generate; and schema keys with
+`/` or `~`, named by pointer tokens, resolve wherever they are used.
 """
 
 import pathlib
@@ -70,7 +71,10 @@ CASES = [
     Case(
         "missing-path-item-file/openapi.yaml",
         ["paths//orders/{order_id}: its $ref `./paths/orderz.yaml` names a file that does not exist, so the path item "
-         "is read as empty and its operations are left out"],
+         "is read as empty and its operations are left out",
+         "paths//orders/post/responses/400: its $ref `../common/responses.yaml#/BadRequest` leads into another file, "
+         "where responses are not followed, so the response is read without content; bundle the document first "
+         "(inline the referenced responses)"],
         50,
         {"orders/client.py": ["    def list_orders(", "    def create_order("],
          "customers/client.py": [
@@ -86,6 +90,50 @@ CASES = [
         {"books/client.py": [
             "        self, book_id: str, *, request: typing.Any, request_options: typing.Optional[RequestOptions] = "
             "None"]},
+    ),
+    Case(
+        "missing-schema-file/openapi.yaml",  # schemas/tags.yaml refers to its sibling colours.yaml, which is missing
+        ["paths//pets/post/requestBody/content/application/json/schema: its $ref "
+         "`schemas/gone.yaml#/components/schemas/PetInput` names a file that does not exist, so the schema is read "
+         "without a type (typing.Any)",
+         "components/schemas/Pet/properties/owner: its $ref `schemas/gone.yaml#/components/schemas/Owner` names a "
+         "file that does not exist, so the schema is read without a type (typing.Any)",
+         "components/schemas/Tag/properties/colour: its $ref `colours.yaml#/components/schemas/Colour` names a file "
+         "that does not exist, so the schema is read without a type (typing.Any)"],
+        39,
+        {"client.py": [
+            "    def create_pet(self, *, request: typing.Any, request_options: typing.Optional[RequestOptions] = None)"
+            " -> Pet:"],
+         "types/pet.py": ["    owner: typing.Optional[typing.Any] = None", "    tag: typing.Optional[Tag] = None"],
+         "types/tag.py": ["    colour: typing.Optional[typing.Any] = None"]},
+    ),
+    Case(
+        "unfollowed-refs/openapi.yaml",  # the parameter `$ref` into common.yaml is followed: `limit` is kept
+        ["paths//pets/get: a parameter $ref names a parameter that is itself a $ref "
+         "`#/components/parameters/PageSize`, which is not followed, so the parameter is left out; bundle the "
+         "document first (inline the referenced parameters)",
+         "paths//pets/get/responses/200: its $ref `common.yaml#/components/responses/PetList` leads into another "
+         "file, where responses are not followed, so the response is read without content; bundle the document "
+         "first (inline the referenced responses)",
+         "paths//pets/get/responses/404: its $ref `#/components/responses/NotFound` names a response that is itself "
+         "a $ref `common.yaml#/components/responses/NotFound`, which is not followed, so the response is read "
+         "without content; bundle the document first (inline the referenced responses)",
+         "paths//pets/post/requestBody: its $ref `common.yaml#/components/requestBodies/PetBody` leads into another "
+         "file, where request bodies are not followed, so the request body is read without content; bundle the "
+         "document first (inline the referenced request bodies)",
+         "paths//pets/{pet_id}/put/requestBody: its $ref names a request body that is itself a $ref "
+         "`common.yaml#/components/requestBodies/PetBody`, which is not followed, so the request body is read "
+         "without content; bundle the document first (inline the referenced request bodies)"],
+        40,
+        {"client.py": [
+            "        self, *, limit: typing.Optional[int] = None, request_options: typing.Optional[RequestOptions] = "
+            "None",
+            "    def create_pet(self, *, request_options: typing.Optional[RequestOptions] = None) -> Pet:",
+            "    def replace_pet(self, pet_id: str, *, request_options: typing.Optional[RequestOptions] = None) -> "
+            "None:"],
+         "errors/not_found_error.py": [
+             "    def __init__(self, body: typing.Any, headers: typing.Optional[typing.Dict[str, str]] = None):"]},
+        {"client.py": ["page_size", "PetList", "typing.List[Pet]"]},
     ),
 ]  # fmt: skip
 
@@ -168,6 +216,32 @@ def test_a_json_surrogate_pair_generates_what_its_yaml_twin_does(tmp_path: pathl
         trees.append(_tree(output))
     assert trees[0] == trees[1]
     assert "thumbs \N{THUMBS UP SIGN}" in trees[0]["src/emoji/client.py"].decode()
+
+
+def test_keys_with_slash_and_tilde_generate_what_plain_keys_do(tmp_path: pathlib.Path) -> None:
+    # tokens.yaml names its schemas `a/b`, `size~class`, `sh/ape` ... by pointer tokens (`a~1b`, `size~0class`) as a
+    # body, response, error body, parameter schema, property, array item, allOf base and discriminated variant;
+    # plain.yaml is the same document with keys that give the same type names.
+    trees = []
+    for name in ("tokens.yaml", "plain.yaml"):
+        output = tmp_path / name.replace(".", "_")
+        result = generated_sdk.generate(FIXTURES / "pointer-tokens" / name, output)
+        assert result.returncode == 0, result.stderr
+        assert result.stderr == f"generated 46 files into {output}\n"
+        trees.append(_tree(output))
+    assert trees[0] == trees[1]
+    key_lines = {
+        "src/tokens/client.py": [
+            "    def create_thing(", "        name: str,", "        kind: typing.Optional[SizeClass] = None,",
+            "    def get_thing(self, *, request_options: typing.Optional[RequestOptions] = None) -> AB:"],
+        "src/tokens/types/holder.py": ["    slash: typing.Optional[AB] = None",
+                                       "    tilde: typing.Optional[SizeClass] = None",
+                                       "    slashes: typing.Optional[typing.List[AB]] = None",
+                                       "    shape: typing.Optional[ShApe] = None"],
+    }  # fmt: skip
+    for name, lines in key_lines.items():
+        text = trees[0][name].decode().splitlines()
+        assert [line for line in lines if line not in text] == [], name
 
 
 def test_a_ref_relative_to_the_referenced_file_resolves(tmp_path: pathlib.Path) -> None:

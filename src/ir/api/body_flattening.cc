@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "openapi/query/component_pointer.h"
 #include "ir/api/body_namespacing.h"
 #include "ir/api/responses.h"
 #include "ir/api/stream_variants.h"
@@ -141,7 +142,8 @@ BodyUses body_uses(const openapi::OpenApi& document, const LoweringWork& work) {
       const openapi::MediaTypeDecl* media = counted_body_media(operation->request_body->content);
       if (media == nullptr || !media->schema || !media->schema->reference) continue;
       const std::string& reference = *media->schema->reference;
-      const openapi::Schema* component = document.components.schemas.get(last_segment(reference));
+      const openapi::Schema* component =
+          openapi::find_component_schema(document.components.schemas, last_segment(reference));
       if (component == nullptr || never_flattened(*component)) continue;
       if (!component->properties.declared && !component->all_of) continue;
       std::string name = openapi::schema_ref_type_name(reference);
@@ -207,7 +209,8 @@ void mark_flattened_endpoints(const openapi::OpenApi& document, const OrderedNam
     if (schema == nullptr || !schema->reference) continue;
     endpoint.body_flattened = flattened.contains(openapi::schema_ref_type_name(*schema->reference));
     if (!endpoint.body_flattened) continue;
-    const openapi::Schema* component = document.components.schemas.get(last_segment(*schema->reference));
+    const openapi::Schema* component =
+        openapi::find_component_schema(document.components.schemas, last_segment(*schema->reference));
     auto* inline_body = endpoint.body ? std::get_if<InlineBody>(&*endpoint.body) : nullptr;
     if (component == nullptr || inline_body == nullptr) continue;
     std::erase_if(inline_body->properties, [&](const BodyProperty& property) {
@@ -225,7 +228,8 @@ bool prop_not_read_only(const openapi::OpenApi& document, const openapi::Schema&
   if (property == nullptr) return true;
   if (read_only_true(*property)) return false;
   if (!property->reference) return true;
-  const openapi::Schema* target = document.components.schemas.get(last_segment(*property->reference));
+  const openapi::Schema* target =
+      openapi::find_component_schema(document.components.schemas, last_segment(*property->reference));
   return target == nullptr || !read_only_true(*target);
 }
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "openapi/query/component_pointer.h"
 #include "ir/api/event_variants.h"
 #include "ir/types/all_of_lowering.h"
 #include "ir/types/inline_schema.h"
@@ -54,7 +55,7 @@ const std::vector<Schema>* composition_of(const Schema& schema) {
 
 const Schema* component_reference(const openapi::OpenApi& document, const Schema* schema) {
   if (schema == nullptr || !schema->reference) return nullptr;
-  return document.components.schemas.get(std::string(openapi::last_segment(*schema->reference)));
+  return openapi::find_component_schema(document.components.schemas, openapi::last_segment(*schema->reference));
 }
 
 bool is_binary_string(const Schema& schema) {

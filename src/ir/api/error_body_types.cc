@@ -198,11 +198,11 @@ std::optional<std::string> allof_base_type_name(const openapi::OpenApi& document
   const std::vector<openapi::Schema>& members = *schema.all_of;
   const ComponentSchemas& components = document.components.schemas;
   if (!members.front().reference) return std::nullopt;
-  const openapi::Schema* base = components.get(last_segment(*members.front().reference));
+  const openapi::Schema* base = schema_by_ref_name(&components, *members.front().reference);
   if (base == nullptr || openapi::first_non_null_type(*base) != "object") return std::nullopt;
   for (std::size_t i = 1; i < members.size(); ++i) {
     if (!members[i].reference) return std::nullopt;
-    const openapi::Schema* extension = components.get(last_segment(*members[i].reference));
+    const openapi::Schema* extension = schema_by_ref_name(&components, *members[i].reference);
     if (extension == nullptr || extension->ty || !has_properties(*extension)) return std::nullopt;
   }
   return openapi::schema_ref_type_name(*members.front().reference);

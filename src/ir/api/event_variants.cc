@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "openapi/query/component_pointer.h"
 #include "openapi/query/schema_predicates.h"
 
 namespace tolvane::ir {
@@ -15,7 +16,7 @@ const openapi::Schema* member_component(const openapi::Schema& member, const ope
   const std::size_t slash = reference.rfind('/');
   const std::string_view name = slash == std::string::npos ? std::string_view(reference)
                                                            : std::string_view(reference).substr(slash + 1);
-  return document.components.schemas.get(name);
+  return openapi::find_component_schema(document.components.schemas, name);
 }
 
 // The row of one member, when it yields one.

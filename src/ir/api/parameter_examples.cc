@@ -6,6 +6,7 @@
 #include <limits>
 #include <set>
 
+#include "openapi/query/component_pointer.h"
 #include "openapi/query/schema_predicates.h"
 #include "naming/ascii.h"
 
@@ -78,7 +79,7 @@ const json::Value* parameter_example_value(const openapi::OpenApi& document, con
     const std::size_t slash = reference.rfind('/');
     const std::string_view name =
         slash == std::string::npos ? std::string_view(reference) : std::string_view(reference).substr(slash + 1);
-    if (const openapi::Schema* component = document.components.schemas.get(name)) {
+    if (const openapi::Schema* component = openapi::find_component_schema(document.components.schemas, name)) {
       return own_or_first_example(*component);
     }
   }

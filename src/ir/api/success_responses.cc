@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "openapi/query/component_pointer.h"
 #include "openapi/query/schema_predicates.h"
 #include "ir/types/schema_type.h"
 #include "naming/ascii.h"
@@ -26,7 +27,8 @@ const openapi::Schema& resolved_by_last_segment(const openapi::OpenApi& document
   const std::string& reference = *schema.reference;
   const std::size_t slash = reference.rfind('/');
   if (slash == std::string::npos) return schema;
-  const openapi::Schema* component = document.components.schemas.get(std::string_view(reference).substr(slash + 1));
+  const openapi::Schema* component =
+      openapi::find_component_schema(document.components.schemas, std::string_view(reference).substr(slash + 1));
   return component != nullptr ? *component : schema;
 }
 

@@ -102,7 +102,7 @@ bool dangling_member(const Schema& member, const ComponentSchemas* components) {
   if (!member.reference || !member.reference->starts_with(kComponentSchemas)) return false;
   const std::string_view name = std::string_view(*member.reference).substr(kComponentSchemas.size());
   return name.find('/') == std::string_view::npos &&
-         (components == nullptr || components->get(name) == nullptr);
+         (components == nullptr || openapi::find_component_schema(*components, name) == nullptr);
 }
 
 ModelField value_field(TypeRef type) {

@@ -43,7 +43,7 @@ const Schema* scalar_all_of_target(const Schema& schema, const ComponentSchemas&
       return nullptr;
   }
   if (referenced == nullptr) return nullptr;
-  const Schema* component = components.get(last_segment(*referenced->reference));
+  const Schema* component = schema_by_ref_name(&components, *referenced->reference);
   if (component == nullptr || !component->ty || component->enum_values || component->reference) return nullptr;
   const std::optional<std::string_view> first = openapi::first_non_null_type(*component);
   if (!first || (*first != "integer" && *first != "boolean" && *first != "string" && *first != "number")) {

@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "openapi/query/component_pointer.h"
 #include "ir/types/discriminated_unions.h"
 #include "ir/types/model_fields.h"
 #include "ir/types/schema_access.h"
@@ -185,7 +186,7 @@ struct BaseEntry {
 
 const Schema* merged_component(const ComponentSchemas& component_schemas, MergeMemo* memo,
                                const std::string& component_name, unsigned depth) {
-  const Schema* component = component_schemas.get(component_name);
+  const Schema* component = openapi::find_component_schema(component_schemas, component_name);
   if (component == nullptr) return nullptr;
   if (memo == nullptr || !component->all_of || depth > kMaxMergeDepth) return component;
   const std::pair<std::string, unsigned> key{component_name, depth};
@@ -201,13 +202,14 @@ Schema merge_all_of(const Schema& schema, const ComponentSchemas& component_sche
   openapi::SchemaMap properties;
   std::vector<std::string> required;
   for (const Schema& member : *schema.all_of) {
-    if (member.reference && component_schemas.get(last_segment(*member.reference)) != nullptr) {
+    const Schema* component =
+        member.reference ? openapi::find_component_schema(component_schemas, last_segment(*member.reference)) : nullptr;
+    if (component != nullptr) {
       const std::string name(last_segment(*member.reference));
       if (memo != nullptr) {
         absorb(*merged_component(component_schemas, memo, name, depth + 1), properties, required);
       } else {
-        absorb(merge_all_of(*component_schemas.get(name), component_schemas, depth + 1, nullptr), properties,
-               required);
+        absorb(merge_all_of(*component, component_schemas, depth + 1, nullptr), properties, required);
       }
     } else if (member.all_of && depth + 1 <= kMaxMergeDepth) {
       absorb(merge_all_of(member, component_schemas, depth + 1, memo), properties, required);

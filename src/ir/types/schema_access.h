@@ -10,6 +10,7 @@
 
 #include "ir/types/lowering_state.h"
 #include "openapi/model/schema.h"
+#include "openapi/query/component_pointer.h"
 #include "openapi/query/schema_predicates.h"
 
 namespace tolvane::ir {
@@ -95,7 +96,7 @@ inline std::string_view last_segment(std::string_view reference) {
 inline const openapi::Schema* schema_by_ref_name(const ComponentSchemas* component_schemas,
                                                  std::string_view reference) {
   if (component_schemas == nullptr) return nullptr;
-  return component_schemas->get(last_segment(reference));
+  return openapi::find_component_schema(*component_schemas, last_segment(reference));
 }
 
 // The discriminated extension pair: unset counts as on, only an explicit false switches it off.

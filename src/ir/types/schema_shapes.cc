@@ -7,6 +7,7 @@
 #include <string>
 #include <variant>
 
+#include "openapi/query/component_pointer.h"
 #include "openapi/query/schema_predicates.h"
 
 namespace tolvane::ir {
@@ -145,7 +146,7 @@ std::optional<std::pair<PrimitiveKind, bool>> scalar_parameter_kind(const Schema
 }
 
 const Schema* component_schema_by_ref(const ComponentSchemas& component_schemas, std::string_view reference) {
-  return component_schemas.get(after_last_slash(reference));
+  return openapi::find_component_schema(component_schemas, after_last_slash(reference));
 }
 
 const Schema& resolve_ref_chain(const Schema& schema, const ComponentSchemas* component_schemas,

@@ -3,6 +3,7 @@
 
 #include <variant>
 
+#include "openapi/query/component_pointer.h"
 #include "openapi/query/schema_predicates.h"
 #include "ir/types/schema_type.h"
 #include "ir/types/docstrings.h"
@@ -156,7 +157,7 @@ TypeRef lower_open_map_without_null(const Schema& schema) {
 const Schema* resolve_component_pointer(const ComponentSchemas& component_schemas, std::string_view reference) {
   if (!reference.starts_with(kComponentSchemas)) return nullptr;
   const std::vector<std::string_view> segments = split_slashes(reference.substr(kComponentSchemas.size()));
-  const Schema* current = component_schemas.get(segments.front());
+  const Schema* current = openapi::find_component_schema(component_schemas, segments.front());
   for (std::size_t i = 1; current != nullptr && i < segments.size(); ++i) {
     const std::string_view segment = segments[i];
     if (segment == "items") {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "json/json_pointer.h"
 #include "openapi/query/path_item_operations.h"
 #include "openapi/query/reference_text.h"
 #include "openapi/query/schema_places.h"
@@ -34,6 +35,8 @@ bool keeps_operation(const Operation& operation, const std::vector<std::string>&
 void add_component_ref(const std::string& reference, std::set<std::string>& names) {
   if (const std::optional<std::string_view> name = rest_after_prefix(reference, kComponentSchemasPrefix)) {
     names.emplace(*name);
+    // A key with "/" or "~" is written as a pointer token ("a~1b" for "a/b").
+    if (name->find('~') != std::string_view::npos) names.insert(json::decode_pointer_token(*name));
   }
 }
 

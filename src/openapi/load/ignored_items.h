@@ -24,7 +24,8 @@ void drop_ignored_properties(Schema& schema);
 void filter_by_audience(OpenApi& document, const std::vector<std::string>& audiences, bool audience_strict);
 
 // Adds to `names` the component-schema names the schema and its subschemas refer to: the whole text after
-// "#/components/schemas/" of each `$ref` and of each discriminator mapping value.
+// "#/components/schemas/" of each `$ref` and of each discriminator mapping value, and, when it holds a "~",
+// that text decoded as a pointer token (the key "a/b" is referred to as "a~1b").
 void collect_schema_component_refs(const Schema& schema, std::set<std::string>& names);
 
 }  // namespace tolvane::openapi

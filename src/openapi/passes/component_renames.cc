@@ -1,6 +1,7 @@
 // Renaming of component schemas: new keys in place, and every reference to a renamed component rewritten.
 #include "openapi/passes/component_renames.h"
 
+#include "json/json_pointer.h"
 #include "openapi/query/reference_text.h"
 #include "openapi/query/schema_places.h"
 
@@ -10,6 +11,10 @@ void rewrite_schema_ref(const SchemaRenames& renames, std::string& text) {
   const std::optional<PrefixedReference> split = split_after_prefix(text, kComponentSchemasPrefix);
   if (!split) return;
   const std::string* renamed = renames.get(split->name);
+  // A key with "/" or "~" is written as a pointer token ("a~1b" for "a/b").
+  if (renamed == nullptr && split->name.find('~') != std::string_view::npos) {
+    renamed = renames.get(json::decode_pointer_token(split->name));
+  }
   if (renamed == nullptr) return;
   std::string rewritten = component_schema_ref(*renamed);
   rewritten.append(split->rest);

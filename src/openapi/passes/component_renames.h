@@ -22,8 +22,9 @@ void rewrite_schema_refs(Schema& schema, const SchemaRenames& renames);
 // rewrite_schema_refs over the schemas of one path item, in the order of its schema places.
 void rewrite_path_item_refs(PathItem& item, const SchemaRenames& renames);
 
-// "#/components/schemas/{name}{rest}" becomes "#/components/schemas/{new}{rest}" when the undecoded name
-// is a key of the map. Each text is looked up once: renames are never chained.
+// "#/components/schemas/{name}{rest}" becomes "#/components/schemas/{new}{rest}" when the name as written,
+// or else the name decoded as a pointer token, is a key of the map. Each text is looked up once: renames are
+// never chained.
 void rewrite_schema_ref(const SchemaRenames& renames, std::string& text);
 
 }  // namespace tolvane::openapi

@@ -2,6 +2,7 @@
 // step by step through the schema they name.
 #include "openapi/query/component_pointer.h"
 
+#include "json/json_pointer.h"
 #include "openapi/model/composition.h"
 #include "openapi/query/reference_text.h"
 
@@ -67,6 +68,12 @@ const Schema* resolve_component_subschema(const SchemaEntries& schemas, std::str
   const Schema* component = schemas.get((*segments)[0]);
   if (component == nullptr) return nullptr;
   return walk_component_path(*component, *segments, 1, false);
+}
+
+const Schema* find_component_schema(const SchemaEntries& schemas, std::string_view name) {
+  if (const Schema* found = schemas.get(name)) return found;
+  if (name.find('~') == std::string_view::npos) return nullptr;
+  return schemas.get(json::decode_pointer_token(name));
 }
 
 std::vector<std::string> component_schema_names(const SchemaEntries& schemas) {

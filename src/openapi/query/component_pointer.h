@@ -28,6 +28,10 @@ const Schema* walk_component_path(const Schema& schema, const std::vector<std::s
 // properties and composition member steps only); null otherwise.
 const Schema* resolve_component_subschema(const SchemaEntries& schemas, std::string_view reference);
 
+// The component schema that `name`, taken from a reference text, names: the entry with that key as written,
+// or else the one whose key is the name decoded as a pointer token ("a~1b" names "a/b", "a~0b" names "a~b").
+const Schema* find_component_schema(const SchemaEntries& schemas, std::string_view name);
+
 // The keys of the entries, in map order.
 std::vector<std::string> component_schema_names(const SchemaEntries& schemas);
 

@@ -18,6 +18,10 @@ namespace tolvane::openapi {
 template <class F>
 void for_each_named_schema_place(OpenApi& document, F&& f);
 
+// The same for the places of one path item of `paths`, whose key is `path_key`.
+template <class F>
+void for_each_named_path_item_schema(PathItem& item, const std::string& path_key, F&& f);
+
 // Appends to `place` the name of the step along `edge` ("/properties/{name}", "/items", "/oneOf/{index}", ...).
 void append_edge_name(std::string& place, const SchemaEdge& edge);
 
@@ -78,7 +82,27 @@ void operation(Operation& operation, std::string& place, F& f) {
   }
 }
 
+template <class F>
+void path_item(PathItem& item, const std::string& path_key, std::string& place, F& f) {
+  {
+    const PlaceGuard guard(place, "paths/" + path_key);
+    parameters(item.parameters, place, f);
+  }
+  for (const OperationSlot& slot : kOperationSlots) {
+    auto& held = item.*slot.operation;
+    if (!held) continue;
+    const PlaceGuard guard(place, operation_place(path_key, slot.method));
+    operation(*held, place, f);
+  }
+}
+
 }  // namespace place_names_detail
+
+template <class F>
+void for_each_named_path_item_schema(PathItem& item, const std::string& path_key, F&& f) {
+  std::string place;
+  place_names_detail::path_item(item, path_key, place, f);
+}
 
 template <class F>
 void for_each_named_schema_place(OpenApi& document, F&& f) {
@@ -101,18 +125,7 @@ void for_each_named_schema_place(OpenApi& document, F&& f) {
     const detail::PlaceGuard guard(place, "components/requestBodies/" + name);
     detail::content(body.content, place, f);
   }
-  for (auto& [path, item] : document.paths) {
-    {
-      const detail::PlaceGuard guard(place, "paths/" + path);
-      detail::parameters(item.parameters, place, f);
-    }
-    for (const OperationSlot& slot : kOperationSlots) {
-      auto& held = item.*slot.operation;
-      if (!held) continue;
-      const detail::PlaceGuard guard(place, operation_place(path, slot.method));
-      detail::operation(*held, place, f);
-    }
-  }
+  for (auto& [path, item] : document.paths) detail::path_item(item, path, place, f);
 }
 
 }  // namespace tolvane::openapi

@@ -190,7 +190,7 @@ TEST(FilterByAudience, StrictKeepsOnlyMatchingOperations) {
   EXPECT_TRUE(none.components.schemas.empty());
 }
 
-TEST(CollectSchemaComponentRefs, WholeRestUndecoded) {
+TEST(CollectSchemaComponentRefs, WholeRestAsWrittenAndDecoded) {
   std::set<std::string> names;
   collect_schema_component_refs(testing::yaml_schema(R"(
 $ref: '#/components/schemas/Pet/properties/id'
@@ -199,8 +199,9 @@ anyOf: [{$ref: '#/components/schemas/'}]
 oneOf: [{$ref: 'other.yaml#/components/schemas/X'}]
 )"),
                                 names);
-  // The bare prefix is long enough: its empty rest is a name.
-  EXPECT_EQ(names, (std::set<std::string>{"", "Pet/properties/id", "a~1b"}));
+  // The bare prefix is long enough: its empty rest is a name. A rest with a pointer token also keeps the key
+  // it decodes to.
+  EXPECT_EQ(names, (std::set<std::string>{"", "Pet/properties/id", "a/b", "a~1b"}));
 }
 
 }  // namespace

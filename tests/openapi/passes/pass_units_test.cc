@@ -34,11 +34,13 @@ std::vector<std::string> schema_keys(const OpenApi& document) {
   return keys;
 }
 
-TEST(RewriteSchemaRef, NameIsTheUndecodedFirstSegment) {
+TEST(RewriteSchemaRef, NameIsTheFirstSegmentAsWrittenElseDecoded) {
   SchemaRenames renames;
   renames.insert_or_assign("Foo", "Bar");
   renames.insert_or_assign("a/b", "AB");
   renames.insert_or_assign("Bar", "Baz");
+  renames.insert_or_assign("c~1d", "Written");
+  renames.insert_or_assign("c/d", "Decoded");
   struct Case {
     std::string before;
     std::string after;
@@ -48,7 +50,9 @@ TEST(RewriteSchemaRef, NameIsTheUndecodedFirstSegment) {
       {"#/components/schemas/Foo/properties/id", "#/components/schemas/Bar/properties/id"},
       {"#/components/schemas/Bar", "#/components/schemas/Baz"},
       {"#/components/schemas/FooBar", "#/components/schemas/FooBar"},
-      {"#/components/schemas/a~1b", "#/components/schemas/a~1b"},
+      {"#/components/schemas/a~1b", "#/components/schemas/AB"},  // the pointer token of the key a/b
+      {"#/components/schemas/a~1b/items", "#/components/schemas/AB/items"},
+      {"#/components/schemas/c~1d", "#/components/schemas/Written"},  // a key written so wins
       {"#/components/schemas/", "#/components/schemas/"},
       {"other.yaml#/components/schemas/Foo", "other.yaml#/components/schemas/Foo"},
       {"Foo", "Foo"},
