@@ -118,16 +118,14 @@ base::Result<void, RunFailure> compare_one(CompareRun& run, const std::string& l
       result.reason = "tolvane could not read the generator's settings: " + base::error_message(document.error());
       return {};
     }
-    base::Result<ir::LoweringOptions> options =
-        ir::build_lowering_options(settings.spec, tolvane_output, settings.package_name, settings.project_name,
-                                   settings.client_class_name, settings.extra_fields, document->info.title);
+    base::Result<ir::LoweringOptions> options = ir::build_lowering_options(settings, document->info.title);
     if (!options.ok()) {
       result.reason = "tolvane could not read the generator's settings: " + base::error_message(options.error());
       return {};
     }
     package_name = options->package_name;
     project_name = options->project_name;
-    client_class_name = ir::client_class_name_of(*options);
+    client_class_name = options->client_class_name;
   }
 
   std::optional<std::string> command = configured_reference_command(run, config, generator);

@@ -35,10 +35,8 @@ base::Result<bool> probe_enum_default(const json::Value& schema, std::string_vie
                                       const std::filesystem::path& spec) {
   openapi::OpenApi document;
   if (openapi::read_document_from_value(enum_default_probe_document(schema), document).failed()) return true;
-  TOLVANE_ASSIGN_OR_RETURN(ir::LoweringOptions options,
-                           ir::build_lowering_options(spec, std::filesystem::path(), std::string("enum_probe"),
-                                                      std::nullopt, std::nullopt, settings::ExtraFields::Allow,
-                                                      "Enum probe"));
+  TOLVANE_ASSIGN_OR_RETURN(const ir::LoweringOptions options,
+                           ir::build_lowering_options({.spec = spec, .package_name = "enum_probe"}, "Enum probe"));
   const ir::LoweredApi api = ir::lower_document(document, options);
   for (const ir::TypeDefinition& definition : api.type_definitions) {
     const auto* enumeration = std::get_if<ir::Enum>(&definition);

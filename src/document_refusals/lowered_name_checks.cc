@@ -203,7 +203,7 @@ std::optional<std::string> subclient_package_names(const ir::LoweredApi& api) {
   for (const ir::NamespacedType& type : api.namespaced_types) paths.push_back(&type.group_path);
   std::set<std::string_view> namespaced_parents;
   for (const ir::NamespacedType& type : api.namespaced_types) namespaced_parents.insert(type.group_path);
-  const bool packaged = api.layout == settings::Layout::Packaged;
+  const bool packaged = api.options.layout == settings::Layout::Packaged;
   for (const std::string* path : paths) {
     // Each segment with the path up to it: "a/b" gives ("a", "a") and ("b", "a/b").
     for (std::size_t start = 0;;) {
@@ -329,7 +329,7 @@ std::string sub_client_words(std::string_view path) {
 // exports the root types beside the client classes, the environment and the default clients, and a client module
 // imports the types of its methods beside the client wrappers, its raw client and its own classes.
 std::optional<std::string> sdk_class_names(const ir::LoweredApi& api) {
-  const std::string& client = api.client_class_name;
+  const std::string& client = api.options.client_class_name;
   SdkNames exported = {
       {client, {"the SDK's client class", true}},
       {"Async" + client, {"the SDK's asynchronous client class", true}},

@@ -14,7 +14,7 @@ namespace tolvane::emit {
 // Usage examples import from the package as in the packaged layout; in the flat layout only for a package named
 // exactly "vorn".
 inline bool examples_as_packaged(const ir::LoweredApi& api) {
-  return api.layout == settings::Layout::Packaged || api.package_name == "vorn";
+  return api.options.layout == settings::Layout::Packaged || api.options.package_name == "vorn";
 }
 
 // A sub-client or namespace package's client.py. References point into the lowered API and the per-run values,

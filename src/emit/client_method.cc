@@ -90,8 +90,8 @@ std::optional<std::vector<std::string>> docstring_example_lines(const ClientCont
                                  examples::SnippetOptions{
                                      .is_async = is_async,
                                      .group_path = endpoint.group_path,
-                                     .package = context.api->package_name,
-                                     .client_class = context.api->client_class_name,
+                                     .package = context.api->options.package_name,
+                                     .client_class = context.api->options.client_class_name,
                                  });
 }
 

@@ -98,7 +98,7 @@ base::Result<base::GeneratedFile> write_client(const templating::Environment& en
     const std::size_t at = text.find("\n\n\nOMIT = ");
     if (at != std::string::npos) text.erase(at, 1);
   }
-  const std::string package = context.api->package_name;
+  const std::string package = context.api->options.package_name;
   return base::GeneratedFile{"src/" + package + "/" + context.path + "/client.py", std::move(text)};
 }
 

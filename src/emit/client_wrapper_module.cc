@@ -383,14 +383,14 @@ base::GeneratedFile write_client_wrapper(const ClientWrapperInputs& inputs) {
 
 base::GeneratedFile write_client_wrapper(const ir::LoweredApi& api) {
   std::optional<std::string_view> project;
-  if (api.layout == settings::Layout::Packaged) project = api.project_name;
+  if (api.options.layout == settings::Layout::Packaged) project = api.options.project_name;
   return write_client_wrapper(ClientWrapperInputs{
-      .package = api.package_name,
+      .package = api.options.package_name,
       .project = project,
       .auth = api.auth,
       .headers = api.client_headers,
       .variables = api.client_variables,
-      .max_retries = api.default_max_retries,
+      .max_retries = api.options.default_max_retries,
       .environments = api.environments,
   });
 }

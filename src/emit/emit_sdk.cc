@@ -20,7 +20,7 @@ namespace tolvane::emit {
 namespace {
 
 std::string package_file(const ir::LoweredApi& api, const std::string& rest) {
-  return "src/" + api.package_name + "/" + rest;
+  return "src/" + api.options.package_name + "/" + rest;
 }
 
 std::string sub_package_file(const ir::LoweredApi& api, const std::string& path, const std::string& name) {
@@ -41,7 +41,7 @@ ClientContext client_context(const ir::LoweredApi& api, const EmissionPlan& plan
 // Appends the files of every writer in the order they are written.
 base::Status emit_files(const ir::LoweredApi& api, const SdkWriters& writers, const EmissionPlan& plan,
                         const templating::Environment& environment, std::vector<base::GeneratedFile>& files) {
-  const bool packaged = api.layout == settings::Layout::Packaged;
+  const bool packaged = api.options.layout == settings::Layout::Packaged;
 
   TypeModuleWriter type_module;
   if (!api.type_definitions.empty() || !api.namespaced_types.empty()) {
@@ -50,9 +50,9 @@ base::Status emit_files(const ir::LoweredApi& api, const SdkWriters& writers, co
 
   if (packaged) {
     TOLVANE_ASSIGN_OR_RETURN(base::GeneratedFile version,
-                             version_module(environment, api.package_name, api.project_name));
+                             version_module(environment, api.options.package_name, api.options.project_name));
     files.push_back(std::move(version));
-    files.push_back(typing_marker(api.package_name));
+    files.push_back(typing_marker(api.options.package_name));
   }
 
   for (const ir::TypeDefinition& definition : api.type_definitions) {
@@ -176,21 +176,21 @@ namespace {
 
 // The formatter sees the packaged paths in both layouts; the flat layout's paths are made after it has chosen.
 void use_layout_paths(const ir::LoweredApi& api, std::vector<base::GeneratedFile>& files) {
-  if (api.layout != settings::Layout::Flat) return;
-  for (base::GeneratedFile& file : files) file.path = flat_path(file.path, api.package_name);
+  if (api.options.layout != settings::Layout::Flat) return;
+  for (base::GeneratedFile& file : files) file.path = flat_path(file.path, api.options.package_name);
   check_paths_distinct(files);
 }
 
 }  // namespace
 
 base::Status format_sdk_files(const ir::LoweredApi& api, std::vector<base::GeneratedFile>& files) {
-  TOLVANE_TRY(pyfmt::PythonModules::choose(api.package_name, files).format_in_memory(files));
+  TOLVANE_TRY(pyfmt::PythonModules::choose(api.options.package_name, files).format_in_memory(files));
   use_layout_paths(api, files);
   return {};
 }
 
 pyfmt::PythonModules ready_sdk_files_for_writing(const ir::LoweredApi& api, std::vector<base::GeneratedFile>& files) {
-  pyfmt::PythonModules modules = pyfmt::PythonModules::choose(api.package_name, files);
+  pyfmt::PythonModules modules = pyfmt::PythonModules::choose(api.options.package_name, files);
   use_layout_paths(api, files);
   return modules;
 }

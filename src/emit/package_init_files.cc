@@ -7,7 +7,7 @@ namespace tolvane::emit {
 namespace {
 
 std::string package_path(const ir::LoweredApi& api, const std::string& rest) {
-  return "src/" + api.package_name + "/" + rest;
+  return "src/" + api.options.package_name + "/" + rest;
 }
 
 std::vector<std::string> names_of(const std::vector<const ir::NamespacedType*>& types) {
@@ -72,12 +72,12 @@ RootInitInputs root_init_inputs(const ir::LoweredApi& api, const EmissionPlan& p
   for (const std::string& path : plan.type_only_namespaces) {
     if (path.find('/') == std::string::npos) inputs.top_level_names.push_back(path);
   }
-  inputs.client_class_name = api.client_class_name;
+  inputs.client_class_name = api.options.client_class_name;
   if (api.environments) inputs.environment_class_name = api.environments->class_name;
   for (const auto& [path, types] : plan.types_by_namespace) {
     if (!path.empty() && path.find('/') == std::string::npos) inputs.namespace_types.push_back({path, names_of(types)});
   }
-  inputs.packaged = api.layout == settings::Layout::Packaged;
+  inputs.packaged = api.options.layout == settings::Layout::Packaged;
   return inputs;
 }
 

@@ -83,8 +83,8 @@ void record_imports(const RootClientContext& context, python::ImportSet& imports
   imports.import_from_core("logging", "Logger");
   if (!context.root_endpoints.empty()) {
     imports.import_from_core("request_options", "RequestOptions");
-    imports.import_from(".raw_client", "Raw" + api.client_class_name);
-    imports.import_from(".raw_client", "AsyncRaw" + api.client_class_name);
+    imports.import_from(".raw_client", "Raw" + api.options.client_class_name);
+    imports.import_from(".raw_client", "AsyncRaw" + api.options.client_class_name);
   }
   if (api.environments) imports.import_from(".environment", api.environments->class_name);
 }
@@ -94,7 +94,7 @@ std::string type_checking_block(const RootClientContext& context) {
   if (context.root_children.empty()) return "";
   std::vector<std::string> paths = context.root_children;
   std::ranges::stable_sort(paths);
-  const std::string& client = context.api->client_class_name;
+  const std::string& client = context.api->options.client_class_name;
   std::string block = "if typing.TYPE_CHECKING:\n";
   for (const std::string& path : paths) {
     const auto [first, second] = sub_client_class_names_in_import_order(path);
@@ -148,8 +148,8 @@ base::Result<base::GeneratedFile> write_root_client(const templating::Environmen
 
   auto render_class = [&](bool is_async) {
     return render_root_client_class(environment, RootClientClassInputs{
-                                                     .client_class_name = api.client_class_name,
-                                                     .package = api.package_name,
+                                                     .client_class_name = api.options.client_class_name,
+                                                     .package = api.options.package_name,
                                                      .is_async = is_async,
                                                      .children = context.root_children,
                                                      .methods = is_async ? async_methods : sync_methods,
@@ -157,7 +157,7 @@ base::Result<base::GeneratedFile> write_root_client(const templating::Environmen
                                                      .headers = api.client_headers,
                                                      .variables = api.client_variables,
                                                      .environments = api.environments,
-                                                     .default_max_retries = api.default_max_retries,
+                                                     .default_max_retries = api.options.default_max_retries,
                                                  });
   };
   TOLVANE_ASSIGN_OR_RETURN(const std::string sync_class, render_class(false));
@@ -177,7 +177,7 @@ base::Result<base::GeneratedFile> write_root_client(const templating::Environmen
 
   const TemplateContext values{{"header", std::string(kGeneratedHeader)}, {"body", std::move(body)}};
   TOLVANE_ASSIGN_OR_RETURN(std::string text, render_template(environment, "file.py", "client.py", values));
-  return base::GeneratedFile{"src/" + api.package_name + "/client.py", std::move(text)};
+  return base::GeneratedFile{"src/" + api.options.package_name + "/client.py", std::move(text)};
 }
 
 }  // namespace tolvane::emit

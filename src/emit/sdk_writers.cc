@@ -38,15 +38,17 @@ TypeModuleWriter type_modules(const templating::Environment& environment, const 
     const std::string& name = ir::type_name_of(definition);
     const auto references = shared->cyclic_references.find(name);
     const auto info = shared->cycle_infos.find(name);
-    return write_type_module(environment, definition, location, namespaces, api.enum_type, api.extra_fields,
+    return write_type_module(environment, definition, location, namespaces, api.options.enum_type,
+                             api.options.extra_fields,
                              references == shared->cyclic_references.end() ? kNone : references->second,
                              info == shared->cycle_infos.end() ? nullptr : &info->second);
   };
 }
 
 std::vector<base::GeneratedFile> core_modules(const ir::LoweredApi& api, bool uses_pagination) {
-  std::vector<base::GeneratedFile> files = core_module_files(api.package_name, api.enum_type, uses_pagination);
-  if (uses_pagination) files.push_back(pagination_module_file(api.package_name));
+  std::vector<base::GeneratedFile> files =
+      core_module_files(api.options.package_name, api.options.enum_type, uses_pagination);
+  if (uses_pagination) files.push_back(pagination_module_file(api.options.package_name));
   return files;
 }
 
@@ -58,23 +60,24 @@ SdkWriters sdk_writers() {
   writers.core_modules = core_modules;
   writers.client_wrapper = [](const ir::LoweredApi& api) { return write_client_wrapper(api); };
   writers.environment_module = [](const templating::Environment& environment, const ir::LoweredApi& api) {
-    return write_environment_module(environment, api.package_name, *api.environments);
+    return write_environment_module(environment, api.options.package_name, *api.environments);
   };
   writers.raw_client = [](const templating::Environment& environment, const ir::LoweredApi& api,
                           const std::string& path, std::span<const ir::Endpoint* const> endpoints,
                           const python::TypeNamespaces& namespaces) {
-    return write_raw_client(environment, api.package_name, api.client_class_name, path, endpoints, namespaces);
+    return write_raw_client(environment, api.options.package_name, api.options.client_class_name, path, endpoints,
+                            namespaces);
   };
   writers.client = write_client;
   writers.root_client = write_root_client;
   writers.errors = [](const templating::Environment& environment, const ir::LoweredApi& api,
                       const python::TypeNamespaces& namespaces) {
-    return write_errors(environment, api.package_name, api.errors, namespaces);
+    return write_errors(environment, api.options.package_name, api.errors, namespaces);
   };
   writers.readme = documentation::write_readme;
   writers.reference = documentation::write_reference;
   writers.packaging = [](const ir::LoweredApi& api) {
-    return write_packaging_files(api.package_name, api.project_name, api.layout);
+    return write_packaging_files(api.options.package_name, api.options.project_name, api.options.layout);
   };
   return writers;
 }

@@ -29,7 +29,7 @@ base::Status check_enum(const ir::Enum& enumeration, const std::filesystem::path
 }  // namespace
 
 base::Status check_enum_member_clash(const ir::LoweredApi& api, const std::filesystem::path& spec) {
-  if (api.enum_type != settings::EnumType::PythonEnums) return {};
+  if (api.options.enum_type != settings::EnumType::PythonEnums) return {};
   for (const ir::TypeDefinition& definition : api.type_definitions) {
     if (const auto* enumeration = std::get_if<ir::Enum>(&definition)) TOLVANE_TRY(check_enum(*enumeration, spec));
   }

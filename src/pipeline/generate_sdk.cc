@@ -180,13 +180,8 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
                                    {.spec = spec, .vorn_strict = vorn_strict, .document = &document}));
   }
   // Unusable names are reported here; nothing has been written yet.
-  TOLVANE_ASSIGN_OR_RETURN(ir::LoweringOptions options,
-                           ir::build_lowering_options(spec, settings.output, settings.package_name,
-                                                      settings.project_name, settings.client_class_name,
-                                                      settings.extra_fields, document.info.title));
-  options.default_max_retries = settings.default_max_retries;
-  options.enum_type = settings.enum_type;
-  options.layout = settings.layout;
+  TOLVANE_ASSIGN_OR_RETURN(const ir::LoweringOptions options,
+                           ir::build_lowering_options(settings, document.info.title));
 
   StageClock lowering_clock(stage(times, &StageTimes::lowering));
   const ir::LoweredApi api = ir::lower_document(document, options);

@@ -35,14 +35,15 @@ struct LayeredSettings {
 LayeredSettings layer_settings(const GeneratorSettings& cli, const GeneratorSettings& env,
                                const GeneratorSettings* generator, const GeneratorSettings& shared);
 
-// The input of one generation: every setting after precedence and defaults.
+// The input of one generation: every setting after precedence and defaults. Every field has an initializer, so
+// that a caller names only the fields it sets.
 struct ResolvedSettings {
-  Path spec;
-  Path output;
-  std::optional<Text> package_name;
-  std::optional<Text> project_name;
-  std::optional<Text> client_class_name;
-  TextList audiences;
+  Path spec = {};
+  Path output = {};
+  std::optional<Text> package_name = {};
+  std::optional<Text> project_name = {};
+  std::optional<Text> client_class_name = {};
+  TextList audiences = {};
   bool audience_strict = false;
   bool vorn_strict = false;
   ExtraFields extra_fields = ExtraFields::Allow;

@@ -38,8 +38,7 @@ bool bench(const fs::path& spec, const std::string& label) {
       return false;
     }
     const openapi::OpenApi document = std::move(loaded).value();
-    base::Result<ir::LoweringOptions> options = ir::build_lowering_options(
-        spec, "", std::string("bench"), std::nullopt, std::nullopt, settings::ExtraFields::Allow, "");
+    base::Result<ir::LoweringOptions> options = ir::build_lowering_options({.package_name = "bench"}, "");
     const double lower_start = tools::thread_cpu_ms();
     const ir::LoweredApi api = ir::lower_document(document, *options);
     lower_times.push_back(tools::thread_cpu_ms() - lower_start);

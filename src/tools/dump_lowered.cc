@@ -14,7 +14,6 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +31,7 @@
 #include "naming/python_literal.h"
 #include "openapi/load/ignored_items.h"
 #include "openapi/load/load_document.h"
-#include "settings/default_max_retries.h"
+#include "settings/resolution.h"
 
 namespace {
 
@@ -57,17 +56,8 @@ enum class View { Operations, Client, Types, Endpoints, Api };
 struct Arguments {
   View view = View::Api;
   bool view_given = false;
-  std::optional<std::string> spec;
-  std::optional<std::string> output;
-  std::optional<std::string> package_name;
-  std::optional<std::string> project_name;
-  std::optional<std::string> client_class_name;
-  std::vector<std::string> audiences;
-  bool audience_strict = false;
-  settings::ExtraFields extra_fields = settings::ExtraFields::Allow;
-  settings::EnumType enum_type = settings::EnumType::PythonEnums;
-  settings::Layout layout = settings::Layout::Packaged;
-  std::uint32_t default_max_retries = settings::kDefaultMaxRetries;
+  bool spec_given = false;
+  settings::ResolvedSettings settings;
 };
 
 template <class Enum, std::size_t N>
@@ -100,42 +90,43 @@ bool parse_arguments(int argc, char** argv, Arguments& arguments) {
     }
     if (is_view) continue;
     if (arg == "--audience-strict") {
-      arguments.audience_strict = true;
+      arguments.settings.audience_strict = true;
       continue;
     }
     if (arg == "--vorn-strict") continue;  // only refusals read it, and they are not part of this view
     if (!arg.starts_with("--")) {
-      if (arguments.spec) return false;
-      arguments.spec = std::string(arg);
+      if (arguments.spec_given) return false;
+      arguments.settings.spec = arg;
+      arguments.spec_given = true;
       continue;
     }
     if (i + 1 >= argc) return false;
     const std::string_view value = argv[++i];
     if (arg == "--package-name") {
-      arguments.package_name = std::string(value);
+      arguments.settings.package_name = std::string(value);
     } else if (arg == "--project-name") {
-      arguments.project_name = std::string(value);
+      arguments.settings.project_name = std::string(value);
     } else if (arg == "--client-class-name") {
-      arguments.client_class_name = std::string(value);
+      arguments.settings.client_class_name = std::string(value);
     } else if (arg == "--output") {
-      arguments.output = std::string(value);
+      arguments.settings.output = std::string(value);
     } else if (arg == "--audience") {
-      arguments.audiences.emplace_back(value);
+      arguments.settings.audiences.emplace_back(value);
     } else if (arg == "--extra-fields") {
-      if (!read_word(value, settings::kExtraFieldsWords, arguments.extra_fields)) return false;
+      if (!read_word(value, settings::kExtraFieldsWords, arguments.settings.extra_fields)) return false;
     } else if (arg == "--enum-type") {
-      if (!read_word(value, settings::kEnumTypeWords, arguments.enum_type)) return false;
+      if (!read_word(value, settings::kEnumTypeWords, arguments.settings.enum_type)) return false;
     } else if (arg == "--layout") {
-      if (!read_word(value, settings::kLayoutWords, arguments.layout)) return false;
+      if (!read_word(value, settings::kLayoutWords, arguments.settings.layout)) return false;
     } else if (arg == "--default-max-retries") {
       const auto [end, error] =
-          std::from_chars(value.data(), value.data() + value.size(), arguments.default_max_retries);
+          std::from_chars(value.data(), value.data() + value.size(), arguments.settings.default_max_retries);
       if (error != std::errc() || end != value.data() + value.size()) return false;
     } else {
       return false;
     }
   }
-  return arguments.spec.has_value();
+  return arguments.spec_given;
 }
 
 // Every operation of `paths` in document order, with its path and method.
@@ -196,28 +187,23 @@ json::Value client_view(const ir::LoweredApi& api) {
 int main(int argc, char** argv) {
   Arguments arguments;
   if (!parse_arguments(argc, argv, arguments)) return usage();
-  const std::string& spec = *arguments.spec;
+  const settings::ResolvedSettings& resolved = arguments.settings;
 
-  tolvane::base::Result<openapi::OpenApi> loaded = openapi::load_document(spec);
+  tolvane::base::Result<openapi::OpenApi> loaded = openapi::load_document(resolved.spec);
   if (!loaded) {
     write(stderr, tolvane::base::error_message(loaded.error()) + "\n");
     return 1;
   }
   openapi::OpenApi document = std::move(loaded).value();
   openapi::prune_ignored(document);
-  openapi::filter_by_audience(document, arguments.audiences, arguments.audience_strict);
+  openapi::filter_by_audience(document, resolved.audiences, resolved.audience_strict);
 
-  tolvane::base::Result<ir::LoweringOptions> built = ir::build_lowering_options(
-      spec, arguments.output.value_or(""), arguments.package_name, arguments.project_name,
-      arguments.client_class_name, arguments.extra_fields, document.info.title);
+  tolvane::base::Result<ir::LoweringOptions> built = ir::build_lowering_options(resolved, document.info.title);
   if (!built) {
     write(stderr, tolvane::base::error_message(built.error()) + "\n");
     return 1;
   }
-  ir::LoweringOptions options = std::move(built).value();
-  options.default_max_retries = arguments.default_max_retries;
-  options.enum_type = arguments.enum_type;
-  options.layout = arguments.layout;
+  const ir::LoweringOptions options = std::move(built).value();
 
   json::Value view;
   switch (arguments.view) {

@@ -179,10 +179,10 @@ TEST(ClientWrapper, MatchesTheRuntimeFixtureOnceFormatted) {
 
 TEST(ClientWrapper, TakesTheProjectOnlyInThePackagedLayout) {
   ir::LoweredApi api;
-  api.package_name = "acme";
-  api.project_name = "acme-sdk";
+  api.options.package_name = "acme";
+  api.options.project_name = "acme-sdk";
   EXPECT_NE(write_client_wrapper(api).contents.find("\"X-Tolvane-SDK-Name\": \"acme-sdk\""), std::string::npos);
-  api.layout = settings::Layout::Flat;
+  api.options.layout = settings::Layout::Flat;
   EXPECT_EQ(write_client_wrapper(api).contents.find("X-Tolvane-SDK-Name"), std::string::npos);
 }
 

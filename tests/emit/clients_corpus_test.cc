@@ -44,9 +44,8 @@ TEST(ClientsCorpus, ModulesCompileAndImport) {
     const std::string package = "corpus" + std::to_string(++documents);
     base::Result<openapi::OpenApi> document = openapi::load_document(spec);
     ASSERT_TRUE(document.ok()) << base::error_message(document.error());
-    base::Result<ir::LoweringOptions> options = ir::build_lowering_options(
-        spec, "out", package, std::nullopt, std::string("AcmeApi"), settings::ExtraFields::Allow,
-        document->info.title);
+    const base::Result<ir::LoweringOptions> options = ir::build_lowering_options(
+        {.spec = spec, .package_name = package, .client_class_name = "AcmeApi"}, document->info.title);
     ASSERT_TRUE(options.ok());
     const ir::LoweredApi api = ir::lower_document(*document, *options);
     base::Result<std::vector<base::GeneratedFile>> files = emit_sdk_with(api, writers);

@@ -190,9 +190,9 @@ struct Case {
 
 ir::LoweredApi base_api(std::string client_class_name) {
   ir::LoweredApi api;
-  api.package_name = "acme";
-  api.project_name = "acme";
-  api.client_class_name = std::move(client_class_name);
+  api.options.package_name = "acme";
+  api.options.project_name = "acme";
+  api.options.client_class_name = std::move(client_class_name);
   return api;
 }
 
@@ -228,7 +228,7 @@ std::vector<Case> cases() {
   // No credentials, headers, variables, environments, root endpoints or children: base_url is required and the
   // example passes it.
   Case bare{.name = "bare", .api = base_api("Bare")};
-  bare.api.default_max_retries = 5;
+  bare.api.options.default_max_retries = 5;
   all.push_back(std::move(bare));
 
   // Child client classes that clash with the root client's names, a child whose import needs parentheses in the

@@ -52,9 +52,9 @@ ir::Endpoint endpoint(std::string group_path, bool supported) {
 // namespace-only path); one root endpoint and one error class.
 ir::LoweredApi sample_api(settings::Layout layout) {
   ir::LoweredApi api;
-  api.package_name = "acme";
-  api.project_name = "acme-sdk";
-  api.client_class_name = "Acme";
+  api.options.package_name = "acme";
+  api.options.project_name = "acme-sdk";
+  api.options.client_class_name = "Acme";
   api.type_definitions = {model("Pet", "pet"), animal_union()};
   api.namespaced_types = {{model("Toy", "toy"), "pets"}, {model("Note", "note"), ""}, {model("Tag", "tag"), "misc"}};
   api.subclient_paths = {"pets", "pets/toys", "store/orders"};
@@ -62,7 +62,7 @@ ir::LoweredApi sample_api(settings::Layout layout) {
                    endpoint("store/orders", true), endpoint("", false)};
   api.errors.emplace_back();
   api.errors.back().class_name = "NotFoundError";
-  api.layout = layout;
+  api.options.layout = layout;
   return api;
 }
 
@@ -90,36 +90,37 @@ SdkWriters stub_writers() {
   };
   writers.core_modules = [](const ir::LoweredApi& api, bool uses_pagination) {
     return std::vector<base::GeneratedFile>{
-        {"src/" + api.package_name + "/core/__init__.py", uses_pagination ? "# paginates\n" : "\n"}};
+        {"src/" + api.options.package_name + "/core/__init__.py", uses_pagination ? "# paginates\n" : "\n"}};
   };
   writers.client_wrapper = [](const ir::LoweredApi& api) {
-    return comment_file("src/" + api.package_name + "/core/client_wrapper.py", "wrapper");
+    return comment_file("src/" + api.options.package_name + "/core/client_wrapper.py", "wrapper");
   };
   writers.environment_module = [](const templating::Environment&, const ir::LoweredApi& api) {
-    return base::Result<base::GeneratedFile>(comment_file("src/" + api.package_name + "/environment.py", "env"));
+    return base::Result<base::GeneratedFile>(
+        comment_file("src/" + api.options.package_name + "/environment.py", "env"));
   };
   writers.raw_client = [](const templating::Environment&, const ir::LoweredApi& api, const std::string& path,
                           std::span<const ir::Endpoint* const> endpoints, const python::TypeNamespaces&) {
     const std::string dir = path.empty() ? "" : path + "/";
-    return base::Result<base::GeneratedFile>(comment_file("src/" + api.package_name + "/" + dir + "raw_client.py",
-                                                          std::to_string(endpoints.size()) + " endpoints"));
+    const std::string file = "src/" + api.options.package_name + "/" + dir + "raw_client.py";
+    return base::Result<base::GeneratedFile>(comment_file(file, std::to_string(endpoints.size()) + " endpoints"));
   };
   writers.client = [](const templating::Environment&, const ClientContext& context,
                       std::span<const ir::Endpoint* const> endpoints) {
     return base::Result<base::GeneratedFile>(
-        comment_file("src/" + context.api->package_name + "/" + context.path + "/client.py",
+        comment_file("src/" + context.api->options.package_name + "/" + context.path + "/client.py",
                      std::to_string(endpoints.size()) + " endpoints; children: " + joined(context.children) +
                          "; examples as packaged: " + (context.examples_as_packaged ? "yes" : "no")));
   };
   writers.root_client = [](const templating::Environment&, const RootClientContext& context) {
     return base::Result<base::GeneratedFile>(
-        comment_file("src/" + context.api->package_name + "/client.py",
+        comment_file("src/" + context.api->options.package_name + "/client.py",
                      "children: " + joined(context.root_children) + "; " +
                          std::to_string(context.root_endpoints.size()) + " endpoints"));
   };
   writers.errors = [](const templating::Environment&, const ir::LoweredApi& api, const python::TypeNamespaces&) {
     return base::Result<std::vector<base::GeneratedFile>>(std::vector<base::GeneratedFile>{
-        comment_file("src/" + api.package_name + "/errors/not_found_error.py", "error")});
+        comment_file("src/" + api.options.package_name + "/errors/not_found_error.py", "error")});
   };
   writers.readme = [](const ir::LoweredApi&) { return std::optional<base::GeneratedFile>(); };
   writers.reference = [](const templating::Environment&, const ir::LoweredApi&,
@@ -128,7 +129,7 @@ SdkWriters stub_writers() {
   };
   writers.packaging = [](const ir::LoweredApi& api) {
     std::vector<base::GeneratedFile> files;
-    if (api.layout == settings::Layout::Packaged) files.push_back({"pyproject.toml", "[project]\n"});
+    if (api.options.layout == settings::Layout::Packaged) files.push_back({"pyproject.toml", "[project]\n"});
     return files;
   };
   return writers;
@@ -294,14 +295,14 @@ TEST(EmitSdk, SmallApisAndTheVornPackageInTheFlatLayout) {
   if (!testing::venv_has_ruff()) GTEST_SKIP() << "no .venv/bin/ruff; run scripts/setup.sh";
   RuffScratch scratch;
   ir::LoweredApi api;
-  api.package_name = "vorn";
-  api.project_name = "vorn";
-  api.client_class_name = "Vorn";
+  api.options.package_name = "vorn";
+  api.options.project_name = "vorn";
+  api.options.client_class_name = "Vorn";
   api.subclient_paths = {"a/b"};
   api.endpoints = {endpoint("a/b", true)};
   api.environments.emplace();
   api.environments->class_name = "VornEnvironment";
-  api.layout = settings::Layout::Flat;
+  api.options.layout = settings::Layout::Flat;
   auto files = emit_sdk_with(api, stub_writers());
   ASSERT_TRUE(files.ok()) << base::error_message(files.error());
   std::vector<std::string> paths;
@@ -454,8 +455,8 @@ TEST(EmitSdk, HostileProjectNameCompilesAndRunsNothing) {
   if (!testing::venv_has_ruff()) GTEST_SKIP() << "no .venv/bin/ruff; run scripts/setup.sh";
   RuffScratch scratch;
   ir::LoweredApi api = sample_api(settings::Layout::Packaged);
-  api.project_name = "x\")\nopen(\"PWNED\", \"w\")\nprint(\"\"\"\\\x01";
-  api.project_name += std::string(1, '\0');
+  api.options.project_name = "x\")\nopen(\"PWNED\", \"w\")\nprint(\"\"\"\\\x01";
+  api.options.project_name += std::string(1, '\0');
   auto files = emit_sdk_with(api, stub_writers());
   ASSERT_TRUE(files.ok()) << base::error_message(files.error());
   const std::filesystem::path out = scratch.work() / "out";
@@ -484,9 +485,9 @@ TEST(EmitSdk, HostileDocumentTextInTypeModules) {
   RuffScratch scratch;
   const std::string payload = std::string("end \"\"\"\nopen(\"PWNED\", \"w\")\n\"\"\" \\") + '\0' + " tail";
   ir::LoweredApi api;
-  api.package_name = "acme";
-  api.project_name = "acme";
-  api.client_class_name = "Acme";
+  api.options.package_name = "acme";
+  api.options.project_name = "acme";
+  api.options.client_class_name = "Acme";
   ir::Model pet;
   pet.type_name = "Pet";
   pet.module_name = "pet";
@@ -515,7 +516,7 @@ TEST(EmitSdk, HostileDocumentTextInTypeModules) {
                   .target = ir::TypeRef::literal({payload, "\"\"\"", "z\\"})};
   api.type_definitions = {pet, color, alias};
   for (settings::EnumType enum_type : {settings::EnumType::PythonEnums, settings::EnumType::Literals}) {
-    api.enum_type = enum_type;
+    api.options.enum_type = enum_type;
     auto files = emit_sdk_with(api, built_and_stub_writers());
     ASSERT_TRUE(files.ok()) << base::error_message(files.error());
     const std::filesystem::path out = scratch.work() / ("out-" + std::string(settings::word(enum_type)));

@@ -37,16 +37,16 @@ TEST(RawClientCorpus, EveryModuleCompiles) {
     if (spec.extension() != ".yaml" && spec.extension() != ".json") continue;
     base::Result<openapi::OpenApi> document = openapi::load_document(spec);
     ASSERT_TRUE(document.ok()) << spec;
-    base::Result<ir::LoweringOptions> options = ir::build_lowering_options(
-        spec, "out", std::string("acme"), std::nullopt, std::nullopt, settings::ExtraFields::Allow, "");
+    const base::Result<ir::LoweringOptions> options =
+        ir::build_lowering_options({.spec = spec, .package_name = "acme"}, "");
     ASSERT_TRUE(options.ok()) << spec;
     const ir::LoweredApi api = ir::lower_document(document.value(), options.value());
     const EmissionPlan plan = plan_emission(api);
     std::vector<std::pair<std::string, std::vector<const ir::Endpoint*>>> clients{{"", plan.root_endpoints}};
     for (const std::string& path : plan.written_subclient_paths) clients.emplace_back(path, endpoints_of(api, path));
     for (const auto& [path, endpoints] : clients) {
-      auto file = write_raw_client(environment, api.package_name, api.client_class_name, path, endpoints,
-                                   plan.type_namespaces);
+      auto file = write_raw_client(environment, api.options.package_name, api.options.client_class_name, path,
+                                   endpoints, plan.type_namespaces);
       ASSERT_TRUE(file.ok()) << spec;
       argv.push_back(dir.write(spec.stem() / file.value().path, file.value().contents).string());
       ++modules;

@@ -6,48 +6,63 @@
 namespace tolvane::ir {
 namespace {
 
-TEST(BuildLoweringOptions, PackageAndProjectNames) {
+using Name = std::optional<std::string>;
+
+base::Result<LoweringOptions> options_of(Name package, Name project, Name client_class, std::string_view title) {
+  return build_lowering_options({.package_name = std::move(package),
+                                 .project_name = std::move(project),
+                                 .client_class_name = std::move(client_class)},
+                                title);
+}
+
+TEST(BuildLoweringOptions, NamesAndStyleSettings) {
   struct Case {
-    std::optional<std::string> package;
-    std::optional<std::string> project;
+    Name package;
+    Name project;
     const char* title;
     const char* expected_package;
     const char* expected_project;
-    std::optional<std::string> client_class = std::nullopt;
+    const char* expected_client_class;
+    Name client_class = std::nullopt;
   };
   const Case cases[] = {
-      {std::nullopt, std::nullopt, "Pet Store API", "pet_store_api", "pet_store_api"},
-      {std::nullopt, std::nullopt, "", "client", "client"},
-      {std::nullopt, std::nullopt, "'!", "client", "client"},
+      {std::nullopt, std::nullopt, "Pet Store API", "pet_store_api", "pet_store_api", "PetStoreApiApi"},
+      {std::nullopt, std::nullopt, "", "client", "client", "ClientApi"},
+      {std::nullopt, std::nullopt, "'!", "client", "client", "ClientApi"},
       // The default class name of this package would start with a digit.
-      {std::nullopt, std::nullopt, "2048 Game", "_2048game", "_2048game", "GameApi"},
-      {std::nullopt, "sdk", "Pet Store", "pet_store", "sdk"},
-      {"MyApi", std::nullopt, "ignored", "MyApi", "MyApi"},
+      {std::nullopt, std::nullopt, "2048 Game", "_2048game", "_2048game", "GameApi", "GameApi"},
+      {std::nullopt, "sdk", "Pet Store", "pet_store", "sdk", "PetStoreApi"},
+      {"MyApi", std::nullopt, "ignored", "MyApi", "MyApi", "MyApiApi"},
   };
   for (const Case& c : cases) {
-    const base::Result<LoweringOptions> options =
-        build_lowering_options("spec.yaml", "out", c.package, c.project, c.client_class, settings::ExtraFields::Forbid,
-                               c.title);
+    const base::Result<LoweringOptions> options = build_lowering_options(
+        {.package_name = c.package,
+         .project_name = c.project,
+         .client_class_name = c.client_class,
+         .extra_fields = settings::ExtraFields::Forbid,
+         .enum_type = settings::EnumType::Literals,
+         .default_max_retries = 5,
+         .layout = settings::Layout::Flat},
+        c.title);
     ASSERT_TRUE(options) << c.title;
-    EXPECT_EQ(options->package_name, c.expected_package) << c.title;
-    EXPECT_EQ(options->project_name, c.expected_project) << c.title;
-    EXPECT_EQ(options->extra_fields, settings::ExtraFields::Forbid);
-    EXPECT_EQ(options->default_max_retries, 2u);
-    EXPECT_EQ(options->layout, settings::Layout::Packaged);
-    EXPECT_EQ(options->enum_type, settings::EnumType::PythonEnums);
-    EXPECT_EQ(options->client_class_name, c.client_class);
+    const LoweringOptions expected{.package_name = c.expected_package,
+                                   .project_name = c.expected_project,
+                                   .client_class_name = c.expected_client_class,
+                                   .default_max_retries = 5,
+                                   .enum_type = settings::EnumType::Literals,
+                                   .layout = settings::Layout::Flat,
+                                   .extra_fields = settings::ExtraFields::Forbid};
+    EXPECT_EQ(*options, expected) << c.title;
   }
 }
 
 TEST(BuildLoweringOptions, APackageNameMustBeOnePlainPathComponent) {
   for (const char* name : {"my/api", "a\\b", ".", "..", ""}) {
-    const base::Result<LoweringOptions> options = build_lowering_options(
-        "spec.yaml", "out", std::string(name), std::nullopt, std::nullopt, settings::ExtraFields::Allow, "Title");
+    const base::Result<LoweringOptions> options = options_of(std::string(name), std::nullopt, std::nullopt, "Title");
     ASSERT_FALSE(options) << name;
     EXPECT_EQ(options.error(), base::Error(base::errors::InvalidPackageName{name}));
   }
-  EXPECT_TRUE(build_lowering_options("spec.yaml", "out", std::string("my_api"), std::nullopt, std::string("Client"),
-                                     settings::ExtraFields::Allow, ""));
+  EXPECT_TRUE(options_of(std::string("my_api"), std::nullopt, std::string("Client"), ""));
 }
 
 TEST(BuildLoweringOptions, APackageNameMustBeAPythonIdentifier) {
@@ -57,14 +72,12 @@ TEST(BuildLoweringOptions, APackageNameMustBeAPythonIdentifier) {
   };
   for (const Case& c : {Case{"my-api", "my_api"}, Case{"2fa", "_2fa"}, Case{"my api", "my_api"},
                         Case{"class", "class_"}, Case{"caf\u00e9", "caf_"}}) {
-    const base::Result<LoweringOptions> options = build_lowering_options(
-        "spec.yaml", "out", std::string(c.name), std::nullopt, std::nullopt, settings::ExtraFields::Allow, "");
+    const base::Result<LoweringOptions> options = options_of(std::string(c.name), std::nullopt, std::nullopt, "");
     ASSERT_FALSE(options) << c.name;
     EXPECT_EQ(options.error(), base::Error(base::errors::PackageNameNotIdentifier{c.name, c.suggestion}));
   }
   // A title that is a keyword gives a package Python could not import either.
-  const base::Result<LoweringOptions> from_title = build_lowering_options(
-      "spec.yaml", "out", std::nullopt, std::nullopt, std::nullopt, settings::ExtraFields::Allow, "Import");
+  const base::Result<LoweringOptions> from_title = options_of(std::nullopt, std::nullopt, std::nullopt, "Import");
   ASSERT_FALSE(from_title);
   EXPECT_EQ(from_title.error(), base::Error(base::errors::PackageNameNotIdentifier{"import", "import_"}));
 }
@@ -86,16 +99,14 @@ TEST(BuildLoweringOptions, TheClientClassNameMustBeAPythonIdentifier) {
       {"pets", "", "", "", "Client"},
   };
   for (const Case& c : cases) {
-    const base::Result<LoweringOptions> options = build_lowering_options(
-        "spec.yaml", "out", c.package, std::nullopt, c.client_class, settings::ExtraFields::Allow, c.title);
+    const base::Result<LoweringOptions> options = options_of(c.package, std::nullopt, c.client_class, c.title);
     ASSERT_FALSE(options) << c.rejected;
     EXPECT_EQ(options.error(), base::Error(base::errors::ClientClassNameNotIdentifier{c.rejected, c.suggestion}))
         << base::error_message(options.error());
   }
-  const base::Result<LoweringOptions> good = build_lowering_options(
-      "spec.yaml", "out", std::string("pet_store"), std::nullopt, std::nullopt, settings::ExtraFields::Allow, "");
+  const base::Result<LoweringOptions> good = options_of(std::string("pet_store"), std::nullopt, std::nullopt, "");
   ASSERT_TRUE(good);
-  EXPECT_EQ(client_class_name_of(*good), "PetStoreApi");
+  EXPECT_EQ(good->client_class_name, "PetStoreApi");
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST(EnumMemberClash, ValuesGivingOneMemberNameAreRefusedOnlyForEnumClasses) {
   EXPECT_EQ(base::error_message(status.error()),
             "invalid OpenAPI document api.yaml: enum-name-unsuitable: enum Kind values \"a-b\" and \"a_b\" both give "
             "the member name A_B; declare a usable name with x-tolvane-enum");
-  api.enum_type = settings::EnumType::Literals;
+  api.options.enum_type = settings::EnumType::Literals;
   EXPECT_TRUE(check_enum_member_clash(api, "api.yaml").ok());
 }
 

@@ -26,14 +26,13 @@ std::string refusal(const std::string& body, settings::EnumType enum_type = sett
   const std::filesystem::path spec = dir.write("api.yaml", std::string(kHead) + body);
   base::Result<openapi::OpenApi> document = openapi::load_document(spec);
   if (!document) return "load: " + base::error_message(document.error());
-  ir::LoweringOptions options;
-  options.spec = spec;
-  options.package_name = "pets";
-  options.enum_type = enum_type;
-  const ir::LoweredApi api = ir::lower_document(*document, options);
+  const base::Result<ir::LoweringOptions> options =
+      ir::build_lowering_options({.spec = spec, .package_name = "pets", .enum_type = enum_type}, "");
+  if (!options) return "options: " + base::error_message(options.error());
+  const ir::LoweredApi api = ir::lower_document(*document, *options);
   const base::Status status = run_refusal_checks(
       RefusalStage::LoweredApi,
-      {.spec = spec, .vorn_strict = vorn_strict, .document = &*document, .api = &api, .options = &options});
+      {.spec = spec, .vorn_strict = vorn_strict, .document = &*document, .api = &api, .options = &*options});
   if (status.ok()) return "";
   const std::string message = base::error_message(status.error());
   return message.substr(message.find(": ", message.find(spec.string())) + 2);
@@ -161,11 +160,11 @@ TEST(LoweredStageRefusals, TheCorpusPassesTheChecksAfterTheLoad) {
     base::Result<openapi::OpenApi> document = openapi::load_document(spec);
     ASSERT_TRUE(document.ok()) << spec;
     openapi::prune_ignored(*document);
-    ir::LoweringOptions options;
-    options.spec = spec;
-    options.package_name = "client";
-    const ir::LoweredApi api = ir::lower_document(*document, options);
-    const RefusalInputs inputs{.spec = spec, .document = &*document, .api = &api, .options = &options};
+    const base::Result<ir::LoweringOptions> options =
+        ir::build_lowering_options({.spec = spec, .package_name = "client"}, "");
+    ASSERT_TRUE(options.ok()) << spec;
+    const ir::LoweredApi api = ir::lower_document(*document, *options);
+    const RefusalInputs inputs{.spec = spec, .document = &*document, .api = &api, .options = &*options};
     const base::Status loaded = run_refusal_checks(RefusalStage::LoadedDocument, inputs);
     EXPECT_TRUE(loaded.ok()) << base::error_message(loaded.error());
     const base::Status lowered = run_refusal_checks(RefusalStage::LoweredApi, inputs);

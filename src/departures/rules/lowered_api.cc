@@ -65,9 +65,9 @@ void collect_narrowed_enum_example(const std::map<std::string, const ir::Enum*>&
 std::vector<NarrowedEnumExample> compute_narrowed_enum_examples(const DepartureFacts& facts) {
   std::vector<NarrowedEnumExample> examples;
   if (!facts.document) return examples;
-  const std::string title = facts.document->info.title;
-  auto options = ir::build_lowering_options({}, {}, std::string("parity"), std::string("parity"),
-                                            std::string("ParityClient"), settings::ExtraFields::Allow, title);
+  auto options = ir::build_lowering_options(
+      {.package_name = "parity", .project_name = "parity", .client_class_name = "ParityClient"},
+      facts.document->info.title);
   if (!options.ok()) return examples;
   const ir::LoweredApi api = ir::lower_document(*facts.document, *options);
   std::map<std::string, const ir::Enum*> enums;

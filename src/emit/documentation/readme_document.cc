@@ -162,8 +162,8 @@ Pieces client_construction(const ir::LoweredApi& api) {
   }
   if (!api.environments) arguments << "    base_url=\"" + std::string(kPlaceholderBaseUrl) + "\",\n";
   Pieces construction;
-  if (arguments.empty()) return construction << api.client_class_name + "()";
-  return construction << api.client_class_name + "(\n" << arguments << ")";
+  if (arguments.empty()) return construction << api.options.client_class_name + "()";
+  return construction << api.options.client_class_name + "(\n" << arguments << ")";
 }
 
 Pieces environments_block(const ir::LoweredApi& api) {
@@ -188,7 +188,7 @@ Pieces environments_block(const ir::LoweredApi& api) {
 }
 
 Pieces streaming_block(const ir::LoweredApi& api, const ir::Endpoint& endpoint, const Pieces& construction) {
-  std::string imports = "from " + api.package_name + " import " + api.client_class_name;
+  std::string imports = "from " + api.options.package_name + " import " + api.options.client_class_name;
   std::string call = example_call_path(endpoint) + "()";
   if (std::optional<std::vector<std::string>> snippet = readme_snippet(api, endpoint, false)) {
     const auto starts = [](std::string_view prefix) {
@@ -224,7 +224,8 @@ Pieces pagination_block(const ir::LoweredApi& api, const ir::Endpoint& endpoint,
                   "the underlying object.\n"
                   "\n"
                   "```python\n"
-               << verbatim("from " + api.package_name + " import " + api.client_class_name) << "\n\nclient = "
+               << verbatim("from " + api.options.package_name + " import " + api.options.client_class_name)
+               << "\n\nclient = "
                << construction << "\n\n"
                << verbatim(call_path + "()") << "\n```\n\n"
                << "```python\n"
@@ -279,7 +280,7 @@ std::optional<base::GeneratedFile> write_readme(const ir::LoweredApi& api) {
   const std::optional<std::vector<std::string>> async_usage = readme_snippet(api, *example, true);
   if (!async_usage) return std::nullopt;
 
-  const std::string org = naming::pascal_words(api.package_name);
+  const std::string org = naming::pascal_words(api.options.package_name);
   const bool arguments = has_arguments(*example);
   const std::string call_path = example_call_path(*example);
   const std::string call = call_path + (arguments ? "(...)" : "()");
@@ -304,16 +305,16 @@ std::optional<base::GeneratedFile> write_readme(const ir::LoweredApi& api) {
   replace(text, "@@ENVIRONMENTS_TOC@@\n",
           api.environments ? Pieces{{"- [Environments](#environments)\n"}} : Pieces{});
   replace(text, "@@ENVIRONMENTS@@\n\n", environments_block(api));
-  replace(text, "@@SHIELD_ORG@@", Pieces{{api.layout == settings::Layout::Packaged ? "Vorn" : org}});
+  replace(text, "@@SHIELD_ORG@@", Pieces{{api.options.layout == settings::Layout::Packaged ? "Vorn" : org}});
   replace(text, "@@ORG@@", verbatim(org));
-  replace(text, "@@PROJECT@@", verbatim(api.project_name));
-  replace(text, "@@PKG@@", verbatim(api.package_name));
+  replace(text, "@@PROJECT@@", verbatim(api.options.project_name));
+  replace(text, "@@PKG@@", verbatim(api.options.package_name));
   replace(text, "@@RAW_BLOCK@@", Pieces{{raw_block(*example, call)}});
-  replace(text, "@@CLIENT@@", verbatim(api.client_class_name));
-  replace(text, "@@ASYNC@@", verbatim("Async" + api.client_class_name));
+  replace(text, "@@CLIENT@@", verbatim(api.options.client_class_name));
+  replace(text, "@@ASYNC@@", verbatim("Async" + api.options.client_class_name));
   replace(text, "@@ENV_DEFAULT@@",
           verbatim(api.environments ? api.environments->class_name + "." + api.environments->default_environment.name
-                                    : api.client_class_name + "Environment.DEFAULT"));
+                                    : api.options.client_class_name + "Environment.DEFAULT"));
   replace(text, "@@ERR_CALL@@", verbatim("    " + call));
   replace(text, "@@RETRY_CALL@@",
           verbatim(call_path + "(" + (arguments ? "..., " : "") + "request_options={"));

@@ -14,8 +14,8 @@ namespace {
 examples::SnippetOptions markdown_options(const ir::LoweredApi& api, const ir::Endpoint& endpoint) {
   examples::SnippetOptions options;
   options.group_path = endpoint.group_path;
-  options.package = api.package_name;
-  options.client_class = api.client_class_name;
+  options.package = api.options.package_name;
+  options.client_class = api.options.client_class_name;
   options.markdown = true;
   return options;
 }

@@ -56,7 +56,7 @@ bool ExampleValue::is_dict() const {
 
 ExampleContext::ExampleContext(const ir::LoweredApi& lowered)
     : api(&lowered),
-      literal_enums(lowered.enum_type == settings::EnumType::Literals),
+      literal_enums(lowered.options.enum_type == settings::EnumType::Literals),
       has_environments(lowered.environments.has_value()) {}
 
 const ir::TypeDefinition* find_definition(const ExampleContext& ctx, std::string_view name) {

@@ -1,7 +1,6 @@
 // The whole SDK in lowered form: everything emission needs, owning all its parts.
 #pragma once
 
-#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -15,9 +14,8 @@
 #include "ir/api/endpoint.h"
 #include "ir/api/environments.h"
 #include "ir/api/error_class.h"
+#include "ir/api/lowering_options.h"
 #include "ir/types/type_definition.h"
-#include "settings/default_max_retries.h"
-#include "settings/setting_words.h"
 
 namespace tolvane::ir {
 
@@ -39,10 +37,8 @@ struct ReplacedEndpoint {
 };
 
 struct LoweredApi {
+  LoweringOptions options;  // the generation's names and style settings, as lowering was given them
   std::optional<std::set<std::string>> date_scalars;  // absent for a document read from JSON
-  std::string package_name;
-  std::string project_name;
-  std::string client_class_name;
   std::vector<TypeDefinition> type_definitions;  // the root types package
   std::vector<NamespacedType> namespaced_types;
   std::vector<std::string> subclient_paths;  // first-seen order
@@ -54,10 +50,6 @@ struct LoweredApi {
   std::optional<Environments> environments;
   ClientAuth auth = NoAuth{};
   std::map<std::string, std::string> subclient_titles;  // by group path, ascending byte order
-  std::uint32_t default_max_retries = settings::kDefaultMaxRetries;
-  settings::EnumType enum_type = settings::EnumType::PythonEnums;
-  settings::Layout layout = settings::Layout::Packaged;
-  settings::ExtraFields extra_fields = settings::ExtraFields::Allow;
   friend bool operator==(const LoweredApi&, const LoweredApi&) = default;
 };
 

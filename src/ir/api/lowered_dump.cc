@@ -487,9 +487,9 @@ json::Value dump_lowered_api(const LoweredApi& api) {
   for (const auto& [path, title] : api.subclient_titles) titles.insert_or_assign(path, Value::text(title));
   return Fields()
       .add("date_scalars", std::move(date_scalars))
-      .text("package_name", api.package_name)
-      .text("project_name", api.project_name)
-      .text("client_class_name", api.client_class_name)
+      .text("package_name", api.options.package_name)
+      .text("project_name", api.options.project_name)
+      .text("client_class_name", api.options.client_class_name)
       .list("type_definitions", api.type_definitions, dump_type_definition)
       .list("namespaced_types", api.namespaced_types,
             [](const NamespacedType& pair) {
@@ -515,10 +515,10 @@ json::Value dump_lowered_api(const LoweredApi& api) {
       .add("environments", dump_environments(api.environments))
       .add("auth", dump_client_auth(api.auth))
       .add("subclient_titles", Value::object(std::move(titles)))
-      .number("default_max_retries", api.default_max_retries)
-      .text("enum_type", settings::word(api.enum_type))
-      .text("layout", settings::word(api.layout))
-      .text("extra_fields", settings::word(api.extra_fields))
+      .number("default_max_retries", api.options.default_max_retries)
+      .text("enum_type", settings::word(api.options.enum_type))
+      .text("layout", settings::word(api.options.layout))
+      .text("extra_fields", settings::word(api.options.extra_fields))
       .done();
 }
 

@@ -111,16 +111,10 @@ std::string alnum_snake_name(std::string_view text) {
   return naming::ascii_identifier(naming::drop_underscores_beside_digits(naming::snake_case(spaced)));
 }
 
-std::string client_class_name_of(const LoweringOptions& options) {
-  return options.client_class_name.value_or(naming::pascal_words(options.package_name) + "Api");
-}
-
-base::Result<LoweringOptions> build_lowering_options(const std::filesystem::path& spec,
-                                                    const std::filesystem::path& output,
-                                                    const std::optional<std::string>& package_name,
-                                                    const std::optional<std::string>& project_name,
-                                                    const std::optional<std::string>& client_class_name,
-                                                    settings::ExtraFields extra_fields, const std::string& title) {
+base::Result<LoweringOptions> build_lowering_options(const settings::ResolvedSettings& settings,
+                                                    std::string_view title) {
+  const std::optional<std::string>& package_name = settings.package_name;
+  const std::optional<std::string>& project_name = settings.project_name;
   std::string package = package_name ? *package_name : alnum_snake_name(title);
   if (!package_name && package.empty()) package = "client";
   if (!is_plain_path_component(package)) return base::errors::InvalidPackageName{std::move(package)};
@@ -144,19 +138,20 @@ base::Result<LoweringOptions> build_lowering_options(const std::filesystem::path
             "`, a package the SDK depends on, which installing the SDK would replace",
         given ? distribution + "-api" : package + "_api"};
   }
-  LoweringOptions options;
-  options.spec = spec;
-  options.output = output;
-  options.project_name = project_name ? *project_name : package;
-  options.package_name = std::move(package);
-  options.client_class_name = client_class_name;
-  options.extra_fields = extra_fields;
-  if (std::string class_name = client_class_name_of(options); !is_python_identifier(class_name)) {
-    std::string suggestion = identifier_suggestion(class_name, "Client");
-    return base::errors::ClientClassNameNotIdentifier{std::move(class_name), std::move(suggestion)};
+  LoweringOptions options{
+      .package_name = package,
+      .project_name = project_name.value_or(package),
+      .client_class_name = settings.client_class_name.value_or(naming::pascal_words(package) + "Api"),
+      .default_max_retries = settings.default_max_retries,
+      .enum_type = settings.enum_type,
+      .layout = settings.layout,
+      .extra_fields = settings.extra_fields,
+  };
+  const std::string& class_name = options.client_class_name;
+  if (!is_python_identifier(class_name)) {
+    return base::errors::ClientClassNameNotIdentifier{class_name, identifier_suggestion(class_name, "Client")};
   }
-  if (const std::string class_name = client_class_name_of(options);
-      std::ranges::find(kNamesBesideClientClass, class_name) != std::end(kNamesBesideClientClass)) {
+  if (std::ranges::find(kNamesBesideClientClass, class_name) != std::end(kNamesBesideClientClass)) {
     return base::errors::GeneratedNameTaken{
         "client-class-name", class_name,
         "the SDK's client module uses the name `" + class_name + "` itself, which the class would hide",
@@ -195,8 +190,8 @@ LoweredApi lower_document(const openapi::OpenApi& document, const LoweringOption
   flatten_request_bodies(document, work);
   lower_error_bodies(document, work.types);
 
-  api.client_class_name = client_class_name_of(options);
-  api.environments = build_environments(document, api.client_class_name);
+  api.options = options;
+  api.environments = build_environments(document, options.client_class_name);
   move_grouped_types(document, payloads, root, work.namespaced);
   retarget_unwritten_variant_field_types(root, work.namespaced);
   merge_variants_of_one_value(root, work.namespaced);
@@ -217,15 +212,9 @@ LoweredApi lower_document(const openapi::OpenApi& document, const LoweringOption
   api.client_variables = collect_client_variables(document);
 
   if (document.date_scalars) api.date_scalars = *document.date_scalars;
-  api.package_name = options.package_name;
-  api.project_name = options.project_name;
   api.type_definitions = std::move(root);
   api.namespaced_types = std::move(work.namespaced);
   api.endpoints = std::move(work.endpoints);
-  api.default_max_retries = options.default_max_retries;
-  api.enum_type = options.enum_type;
-  api.layout = options.layout;
-  api.extra_fields = options.extra_fields;
   escape_hiding_names(api);
   return api;
 }

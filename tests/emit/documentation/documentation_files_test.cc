@@ -33,8 +33,8 @@ DocumentationFiles documentation_of(const fs::path& spec) {
   base::Result<openapi::OpenApi> document = openapi::load_document(spec);
   EXPECT_TRUE(document.ok()) << (document.ok() ? std::string() : base::error_message(document.error()));
   if (!document.ok()) return {};
-  base::Result<ir::LoweringOptions> options = ir::build_lowering_options(
-      spec, "out", std::nullopt, std::nullopt, std::nullopt, settings::ExtraFields::Allow, document.value().info.title);
+  const base::Result<ir::LoweringOptions> options =
+      ir::build_lowering_options({.spec = spec}, document.value().info.title);
   EXPECT_TRUE(options.ok());
   if (!options.ok()) return {};
   const ir::LoweredApi api = ir::lower_document(document.value(), options.value());

@@ -43,9 +43,9 @@ ir::Endpoint endpoint(std::string group, std::string method, std::string_view ht
 
 ir::LoweredApi api_with(std::vector<ir::Endpoint> endpoints, std::vector<std::string> paths = {}) {
   ir::LoweredApi api;
-  api.package_name = "acme_pets";
-  api.project_name = "acme-pets";
-  api.client_class_name = "AcmePets";
+  api.options.package_name = "acme_pets";
+  api.options.project_name = "acme-pets";
+  api.options.client_class_name = "AcmePets";
   api.endpoints = std::move(endpoints);
   api.subclient_paths = std::move(paths);
   return api;
@@ -93,7 +93,7 @@ TEST(ReadmeDocument, SectionsOfAnApiWithoutServers) {
 TEST(ReadmeDocument, EnvironmentsAndNoOptionalSections) {
   ir::Endpoint get = endpoint("", "get_status");
   ir::LoweredApi api = api_with({get});
-  api.layout = settings::Layout::Flat;
+  api.options.layout = settings::Layout::Flat;
   api.environments = ir::Environments{"AcmePetsEnvironment", {"PRODUCTION", "https://api.acme.test"}, {}, "", {}, {}};
   api.client_variables.push_back({"region", "region", "@@USAGE@@ \"eu\""});
   const std::string text = readme_of(api);

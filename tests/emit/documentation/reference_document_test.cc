@@ -53,9 +53,9 @@ ir::Endpoint endpoint(std::string group, std::string method, std::string_view ht
 
 ir::LoweredApi api_with(std::vector<ir::Endpoint> endpoints, std::vector<std::string> paths = {}) {
   ir::LoweredApi api;
-  api.package_name = "acme";
-  api.project_name = "acme";
-  api.client_class_name = "Acme";
+  api.options.package_name = "acme";
+  api.options.project_name = "acme";
+  api.options.client_class_name = "Acme";
   api.endpoints = std::move(endpoints);
   api.subclient_paths = std::move(paths);
   return api;

@@ -106,7 +106,7 @@ TEST(DeclaredExample, Cases) {
 
 TEST(DeclaredExample, LiteralEnumsAndImports) {
   ir::LoweredApi api = example_api();
-  api.enum_type = settings::EnumType::Literals;
+  api.options.enum_type = settings::EnumType::Literals;
   ExampleContext ctx(api);
   EXPECT_EQ(render_example_inline(*example_from_literal(ctx, named("Color"), "\"RED\"")), "\"RED\"");
   EXPECT_EQ(render_example_inline(*example_from_literal(ctx, named("Owner"), "{\"pet\": {\"name\": \"Rex\"}}")),

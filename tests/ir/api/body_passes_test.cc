@@ -104,9 +104,7 @@ TEST(BodyPasses, TheWholeLowering) {
       "        name: {type: string}\n        size: {type: string, enum: [small, large]}\n"
       "    UpdatePet: {type: object, properties: {name: {type: string}}}\n"
       "    CreateToy: {type: object, properties: {kind: {type: string, enum: [ball, rope]}}}\n");
-  base::Result<LoweringOptions> options = build_lowering_options("spec.yaml", "out", std::string("pets"),
-                                                                 std::nullopt, std::nullopt,
-                                                                 settings::ExtraFields::Allow, "");
+  const base::Result<LoweringOptions> options = build_lowering_options({.package_name = "pets"}, "");
   ASSERT_TRUE(options);
   const LoweredApi api = lower_document(document, *options);
 

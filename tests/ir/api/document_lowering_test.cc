@@ -17,12 +17,9 @@ namespace {
 LoweredApi lowered(std::string_view yaml, settings::Layout layout = settings::Layout::Packaged,
                    settings::EnumType enum_type = settings::EnumType::PythonEnums) {
   const openapi::OpenApi document = testing::document(yaml);
-  base::Result<LoweringOptions> options = build_lowering_options("spec.yaml", "out", std::string("pets"),
-                                                                 std::nullopt, std::nullopt,
-                                                                 settings::ExtraFields::Allow, "");
+  const base::Result<LoweringOptions> options =
+      build_lowering_options({.package_name = "pets", .enum_type = enum_type, .layout = layout}, "");
   EXPECT_TRUE(options);
-  options->layout = layout;
-  options->enum_type = enum_type;
   return lower_document(document, *options);
 }
 
@@ -199,7 +196,7 @@ TEST(LowerDocument, NoPathsGiveNoEndpointsErrorsOrSubclients) {
   EXPECT_TRUE(api.errors.empty());
   EXPECT_TRUE(api.subclient_paths.empty());
   EXPECT_TRUE(api.subclient_titles.empty());
-  EXPECT_EQ(api.client_class_name, "PetsApi");
+  EXPECT_EQ(api.options.client_class_name, "PetsApi");
 }
 
 TEST(LowerDocument, MediaTypeVariantsAndTheLaterOfTwoEndpointsWithOneIdentity) {

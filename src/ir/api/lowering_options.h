@@ -1,0 +1,23 @@
+// The choices of one generation that lowering and emission read: the SDK's names and its style settings.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "settings/default_max_retries.h"
+#include "settings/setting_words.h"
+
+namespace tolvane::ir {
+
+struct LoweringOptions {
+  std::string package_name;       // after its defaulting; one plain path component
+  std::string project_name;       // the distribution name; the package name when not given
+  std::string client_class_name;  // as configured, else made from the package name
+  std::uint32_t default_max_retries = settings::kDefaultMaxRetries;
+  settings::EnumType enum_type = settings::EnumType::PythonEnums;
+  settings::Layout layout = settings::Layout::Packaged;
+  settings::ExtraFields extra_fields = settings::ExtraFields::Allow;
+  friend bool operator==(const LoweringOptions&, const LoweringOptions&) = default;
+};
+
+}  // namespace tolvane::ir
