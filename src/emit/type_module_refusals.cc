@@ -77,6 +77,27 @@ std::optional<std::string> module_clash(const openapi::OpenApi& document, const 
   return std::nullopt;
 }
 
+// Two component schemas whose keys give one type name and that lower to different definitions: one module
+// holds only the later, so the earlier schema would be lost without a word. Keys of equal schemas share it.
+std::optional<std::string> replaced_component(const openapi::OpenApi& document, const ir::LoweredApi& api,
+                                              const std::vector<Placed>& placed) {
+  for (const std::string& type : api.replaced_type_names) {
+    std::vector<std::string_view> keys;
+    for (const auto& [name, schema] : document.components.schemas) {
+      if (naming::pascal_case(name) == type) keys.push_back(name);
+    }
+    const auto written = std::find_if(placed.begin(), placed.end(), [&](const Placed& entry) {
+      return ir::type_name_of(*entry.definition) == type;
+    });
+    if (keys.size() < 2 || written == placed.end()) continue;
+    return "component schema " + base::quoted_form(keys.front()) + " and component schema " +
+           base::quoted_form(keys.back()) + " give two different types named " + type + " one module, " +
+           module_path(written->space, ir::module_name_of(*written->definition)) +
+           "; give one of them an `x-tolvane-type-name`";
+  }
+  return std::nullopt;
+}
+
 // A model, or a discriminated union with its variant classes: a type whose module resolves forward references.
 bool has_classes(const TypeReferenceGraph& graph, NodeId node) {
   return graph.is_model(node) || (graph.is_union_type(node) && !graph.is_alias(node));
@@ -166,6 +187,7 @@ std::optional<std::string> check_type_modules(const openapi::OpenApi& document, 
   const std::vector<Placed> placed = all_definitions(api);
   if (std::optional<std::string> finding = unnamed_type(document, placed)) return finding;
   if (std::optional<std::string> finding = module_clash(document, placed)) return finding;
+  if (std::optional<std::string> finding = replaced_component(document, api, placed)) return finding;
   const std::vector<const ir::TypeDefinition*> definitions = type_definitions_in_order(api);
   const TypeReferenceGraph graph(definitions);
   if (std::optional<std::string> finding = recursive_alias(document, definitions, graph)) return finding;

@@ -110,6 +110,20 @@ REFUSED = {
          "ber": _object(plain={"type": "integer"})},
         'component schema "Über" and component schema "ber" give the types _ber and Ber one module, types/ber.py; '
         "give one of them an `x-tolvane-type-name`"),
+    "two keys, one type name, two shapes": (
+        {"Holder": _object(s=_ref("a/b"), t=_ref("a~b")), "a/b": _object(v={"type": "integer"}),
+         "a~b": _object(w={"type": "string"})},
+        'component schema "a/b" and component schema "a~b" give two different types named AB one module, '
+        "types/ab.py; give one of them an `x-tolvane-type-name`"),
+    "a dash and an underscore key, one type name, two shapes": (
+        {"Holder": _object(s=_ref("a-b"), t=_ref("a_b")), "a-b": _object(v={"type": "integer"}),
+         "a_b": _object(w={"type": "integer"})},
+        'component schema "a-b" and component schema "a_b" give two different types named AB one module, '
+        "types/ab.py; give one of them an `x-tolvane-type-name`"),
+    "two keys, one type name, the first with a string property the second lacks": (
+        {"Holder": _object(s=_ref("a/b"), t=_ref("a~b")), "a/b": _object(v={"type": "string"}),
+         "a~b": _object(w={"type": "integer"})},
+        "example-unexpected-property: GET /x components/schemas/a/b collides with a~b"),
     "a Greek key": (
         {"Holder": _object(x=_ref("Σ")), "Σ": _object(v={"type": "string"})},
         'component schema "Σ" has no ASCII letter or digit to form a type name; give it an `x-tolvane-type-name` '
@@ -164,6 +178,17 @@ GENERATED = {
     "a key with a slash, referred to with ~1": (
         {"Holder": _object(x=_ref("a/b")), "a/b": _object(v={"type": "string"})},
         {"holder.py": ["from .ab import AB", "    x: typing.Optional[AB] = None"], "ab.py": ["class AB(UniversalBaseModel):"]}),
+    "two keys of one type name and one shape": (
+        {"Holder": _object(s=_ref("a/b"), t=_ref("a~b"), u=_ref("a-b")), "a/b": _object(v={"type": "string"}),
+         "a~b": _object(v={"type": "string"}), "a-b": _object(v={"type": "string"})},
+        {"holder.py": ["from .ab import AB", "    s: typing.Optional[AB] = None", "    u: typing.Optional[AB] = None"],
+         "ab.py": ["class AB(UniversalBaseModel):", "    v: typing.Optional[str] = None"]}),
+    "two keys of one type name, one renamed": (
+        {"Holder": _object(s=_ref("a/b"), t=_ref("a~b")), "a/b": _object(v={"type": "integer"}),
+         "a~b": {**_object(w={"type": "string"}), "x-tolvane-type-name": "Tilde"}},
+        {"holder.py": ["from .ab import AB", "from .tilde import Tilde", "    t: typing.Optional[Tilde] = None"],
+         "tilde.py": ["class Tilde(UniversalBaseModel):", "    w: typing.Optional[str] = None"],
+         "ab.py": ["class AB(UniversalBaseModel):", "    v: typing.Optional[int] = None"]}),
     "two keys of one module, one renamed": (
         {"Holder": _object(u=_ref("Über"), b=_ref("ber")),
          "Über": {**_object(umlaut={"type": "string"}), "x-tolvane-type-name": "Umlaut"},

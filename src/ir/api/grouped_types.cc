@@ -1,6 +1,7 @@
 // Root definitions that move to the types package of a sub-client.
 #include "ir/api/grouped_types.h"
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -25,13 +26,26 @@ void move_definition(std::string_view name, const std::string& group_path, std::
 
 }  // namespace
 
-void dedupe_definitions_last_wins(std::vector<TypeDefinition>& definitions) {
-  std::set<std::string> seen;
+std::vector<std::string> dedupe_definitions_last_wins(std::vector<TypeDefinition>& definitions) {
+  std::map<std::string, const TypeDefinition*> last;
+  std::set<std::string> differing;
   std::vector<TypeDefinition> kept;
+  kept.reserve(definitions.size());  // `last` points into it
   for (auto it = definitions.rbegin(); it != definitions.rend(); ++it) {
-    if (seen.insert(type_name_of(*it)).second) kept.push_back(std::move(*it));
+    const auto [found, added] = last.try_emplace(type_name_of(*it), &*it);
+    if (added) {
+      kept.push_back(std::move(*it));
+      found->second = &kept.back();
+    } else if (*found->second != *it) {
+      differing.insert(found->first);
+    }
   }
   definitions.assign(std::make_move_iterator(kept.rbegin()), std::make_move_iterator(kept.rend()));
+  std::vector<std::string> replaced;
+  for (const TypeDefinition& definition : definitions) {
+    if (differing.contains(type_name_of(definition))) replaced.push_back(type_name_of(definition));
+  }
+  return replaced;
 }
 
 std::optional<std::string> schema_group_path(const openapi::Schema& schema) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,8 +13,9 @@
 
 namespace tolvane::ir {
 
-// Of several definitions with one name only the last stays; the others keep their order.
-void dedupe_definitions_last_wins(std::vector<TypeDefinition>& definitions);
+// Of several definitions with one name only the last stays; the others keep their order. Gives the names, in
+// the order kept, of which an earlier definition differed from the last and so is lost.
+std::vector<std::string> dedupe_definitions_last_wins(std::vector<TypeDefinition>& definitions);
 
 // The group path of a component schema: from its group extension, else its first non-blank x-tags string.
 std::optional<std::string> schema_group_path(const openapi::Schema& schema);

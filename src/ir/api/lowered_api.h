@@ -44,6 +44,9 @@ struct LoweredApi {
   std::vector<std::string> subclient_paths;  // first-seen order
   std::vector<Endpoint> endpoints;
   std::vector<ReplacedEndpoint> replaced_endpoints;  // in lowering order
+  // Root type names of which a later, different definition took the place of an earlier one, in the order of
+  // type_definitions as lowered.
+  std::vector<std::string> replaced_type_names;
   std::vector<ErrorClass> errors;  // one per class name, ascending byte order
   std::vector<ClientHeader> client_headers;
   std::vector<ClientVariable> client_variables;

@@ -168,9 +168,10 @@ LoweredApi lower_document(const openapi::OpenApi& document, const LoweringOption
   std::vector<TypeDefinition>& root = work.types.definitions;
   const std::vector<PayloadNamespace> payloads = lower_webhook_payloads(document, work.types);
   if (std::optional<Enum> scopes = scope_enum(document)) root.emplace_back(std::move(*scopes));
-  dedupe_definitions_last_wins(root);
+  std::vector<std::string> replaced_type_names = dedupe_definitions_last_wins(root);
 
   LoweredApi api;
+  api.replaced_type_names = std::move(replaced_type_names);
   api.client_headers = collect_client_headers(document).headers;
 
   {
