@@ -14,9 +14,9 @@
 #include "emit/packaging_files.h"
 #include "emit/raw_client_module.h"
 #include "emit/root_client_module.h"
-#include "emit/type_cycles.h"
-#include "emit/type_graph.h"
 #include "emit/type_module.h"
+#include "emit/types/type_cycles.h"
+#include "emit/types/type_graph.h"
 
 namespace tolvane::emit {
 namespace {

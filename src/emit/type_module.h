@@ -8,8 +8,8 @@
 #include "emit/python/import_set.h"
 #include "emit/python/module_location.h"
 #include "emit/templating/template_renderer.h"
-#include "emit/type_cycles.h"
-#include "emit/type_graph.h"
+#include "emit/types/type_cycles.h"
+#include "emit/types/type_graph.h"
 #include "ir/types/type_definition.h"
 #include "settings/setting_words.h"
 

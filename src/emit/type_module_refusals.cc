@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/text_display.h"
-#include "emit/type_graph.h"
-#include "emit/type_reference_graph.h"
+#include "emit/types/type_graph.h"
+#include "emit/types/type_reference_graph.h"
 #include "naming/ascii.h"
 #include "naming/words.h"
 

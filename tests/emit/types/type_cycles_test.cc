@@ -1,5 +1,5 @@
 // The reference graph's cycle sets and the per-type cycle records, on hand-built type definitions.
-#include "emit/type_cycles.h"
+#include "emit/types/type_cycles.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "emit/type_graph.h"
+#include "emit/types/type_graph.h"
 
 namespace tolvane::emit {
 namespace {

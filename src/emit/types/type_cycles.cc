@@ -1,5 +1,5 @@
 // Per model and union, what its module must import late and resolve because its references touch a cycle.
-#include "emit/type_cycles.h"
+#include "emit/types/type_cycles.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -7,7 +7,7 @@
 #include <unordered_set>
 #include <variant>
 
-#include "emit/type_reference_graph.h"
+#include "emit/types/type_reference_graph.h"
 #include "naming/ordering.h"
 
 namespace tolvane::emit {

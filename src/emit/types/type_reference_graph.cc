@@ -1,12 +1,12 @@
 // The reference graphs over the type definitions, Tarjan's components, and reachability memoised per component.
-#include "emit/type_reference_graph.h"
+#include "emit/types/type_reference_graph.h"
 
 #include <algorithm>
 #include <unordered_set>
 #include <utility>
 #include <variant>
 
-#include "emit/type_graph.h"
+#include "emit/types/type_graph.h"
 
 namespace tolvane::emit {
 namespace {

@@ -1,11 +1,11 @@
 // The names a type definition refers to, and which of them lie on a reference cycle through it.
-#include "emit/type_graph.h"
+#include "emit/types/type_graph.h"
 
 #include <algorithm>
 #include <type_traits>
 #include <variant>
 
-#include "emit/type_reference_graph.h"
+#include "emit/types/type_reference_graph.h"
 #include "ir/types/type_ref.h"
 
 namespace tolvane::emit {

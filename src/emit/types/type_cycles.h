@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "emit/type_graph.h"
+#include "emit/types/type_graph.h"
 #include "ir/types/type_definition.h"
 
 namespace tolvane::emit {
