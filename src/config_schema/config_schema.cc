@@ -1,16 +1,16 @@
 // The JSON Schema (draft 2020-12) of the configuration file, built from the table of configuration keys.
-#include "schema/config_schema.h"
+#include "config_schema/config_schema.h"
 
 #include <array>
 #include <string_view>
 #include <type_traits>
 
+#include "config_schema/schema_address.h"
 #include "json/json_writer.h"
-#include "schema/schema_address.h"
 #include "settings/generator_settings.h"
 #include "settings/value_types.h"
 
-namespace tolvane::schema {
+namespace tolvane::config_schema {
 
 namespace {
 
@@ -342,4 +342,4 @@ json::Value configuration_schema() {
 
 std::string configuration_schema_text() { return json::write_pretty(configuration_schema()); }
 
-}  // namespace tolvane::schema
+}  // namespace tolvane::config_schema

@@ -5,7 +5,7 @@
 
 #include "json/value.h"
 
-namespace tolvane::schema {
+namespace tolvane::config_schema {
 
 // The whole document; its objects keep the printed order of their keys.
 json::Value configuration_schema();
@@ -13,4 +13,4 @@ json::Value configuration_schema();
 // The document as the `schema` command prints it, without the final line break.
 std::string configuration_schema_text();
 
-}  // namespace tolvane::schema
+}  // namespace tolvane::config_schema

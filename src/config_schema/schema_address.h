@@ -3,10 +3,10 @@
 
 #include <string_view>
 
-namespace tolvane::schema {
+namespace tolvane::config_schema {
 
 inline constexpr std::string_view kConfigSchemaUrl = "https://tolvane.dev/schema/tolvane.schema.json";
 inline constexpr std::string_view kConfigDocsUrl = "https://tolvane.dev/docs/configuration";
 inline constexpr std::string_view kJsonSchemaDraft = "https://json-schema.org/draft/2020-12/schema";
 
-}  // namespace tolvane::schema
+}  // namespace tolvane::config_schema

@@ -1,11 +1,11 @@
 // Comment stripping and trailing-blank removal of Python text, line for line.
-#include "normalize/python_text.h"
+#include "comparison_text/python_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace tolvane::normalize {
+namespace tolvane::comparison_text {
 namespace {
 
 struct Case {
@@ -42,4 +42,4 @@ TEST(NormalizePythonText, Table) {
 }
 
 }  // namespace
-}  // namespace tolvane::normalize
+}  // namespace tolvane::comparison_text

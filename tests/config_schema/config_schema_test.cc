@@ -1,15 +1,15 @@
 // The printed JSON Schema of the configuration file: byte for byte, and unchanged by any configuration.
-#include "schema/config_schema.h"
+#include "config_schema/config_schema.h"
 
 #include <gtest/gtest.h>
 
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
 
-namespace tolvane::schema {
+namespace tolvane::config_schema {
 namespace {
 
-std::string golden() { return testing::source_file("tests/schema/golden/config_schema.json"); }
+std::string golden() { return testing::source_file("tests/config_schema/golden/config_schema.json"); }
 
 bool holds_key(const json::Value& value, std::string_view key) {
   if (value.is_object()) {
@@ -69,4 +69,4 @@ TEST(ConfigSchema, FailedWriteToStandardOutputFails) {
 }
 
 }  // namespace
-}  // namespace tolvane::schema
+}  // namespace tolvane::config_schema

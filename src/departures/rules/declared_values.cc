@@ -1,5 +1,5 @@
-// A walk over every schema a document reaches.
-#include "ir/api/schema_value_visitor.h"
+// The values a document's schemas declare: the walk over every schema the document reaches, and the collectors.
+#include "departures/rules/declared_values.h"
 
 #include <limits>
 #include <variant>
@@ -7,7 +7,7 @@
 #include "openapi/query/path_item_operations.h"
 #include "openapi/query/schema_predicates.h"
 
-namespace tolvane::ir {
+namespace tolvane::departures {
 
 namespace {
 
@@ -79,4 +79,4 @@ void collect_const_strings(std::set<std::string>& consts, const openapi::Schema&
   if (schema.const_value && schema.const_value->is_text()) consts.insert(schema.const_value->as_text());
 }
 
-}  // namespace tolvane::ir
+}  // namespace tolvane::departures

@@ -1,11 +1,11 @@
 // The walk over the schemas of a document and the two collectors of declared values.
-#include "ir/api/schema_value_visitor.h"
+#include "departures/rules/declared_values.h"
 
 #include <gtest/gtest.h>
 
 #include "ir/support/documents.h"
 
-namespace tolvane::ir {
+namespace tolvane::departures {
 namespace {
 
 const char* const kDocument = R"(
@@ -36,7 +36,7 @@ webhooks:
 )";
 
 TEST(VisitDocumentSchemas, ComponentsParametersBodiesResponsesThenOperations) {
-  const openapi::OpenApi document = testing::document(kDocument);
+  const openapi::OpenApi document = ir::testing::document(kDocument);
   std::vector<std::string> seen;
   visit_document_schemas(&document,
                          [&](const openapi::Schema& schema) { seen.push_back(schema.description.value_or("?")); });
@@ -49,7 +49,7 @@ TEST(VisitDocumentSchemas, ComponentsParametersBodiesResponsesThenOperations) {
 }
 
 TEST(VisitDocumentSchemas, Collectors) {
-  const openapi::OpenApi document = testing::document(R"(
+  const openapi::OpenApi document = ir::testing::document(R"(
 openapi: 3.0.0
 components:
   schemas:
@@ -71,4 +71,4 @@ components:
 }
 
 }  // namespace
-}  // namespace tolvane::ir
+}  // namespace tolvane::departures

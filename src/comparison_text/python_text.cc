@@ -1,9 +1,9 @@
 // Comment and trailing-blank normalisation of Python source, so two modules compare by what they do.
-#include "normalize/python_text.h"
+#include "comparison_text/python_text.h"
 
 #include <cstddef>
 
-namespace tolvane::normalize {
+namespace tolvane::comparison_text {
 
 namespace {
 
@@ -99,4 +99,4 @@ std::string normalize_python_text(std::string_view text) {
   return out;
 }
 
-}  // namespace tolvane::normalize
+}  // namespace tolvane::comparison_text

@@ -1,5 +1,6 @@
-// A walk over every schema a document reaches through its components and operations, in a fixed order, for
-// the facts comparisons collect about declared values.
+// The values a document's schemas declare that the example-value rules look up (string consts, int64 examples):
+// a walk over every schema the document reaches through its components and operations, in a fixed order, and the
+// collectors the walk feeds.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,7 @@
 
 #include "openapi/model/open_api.h"
 
-namespace tolvane::ir {
+namespace tolvane::departures {
 
 using SchemaVisitor = std::function<void(const openapi::Schema&)>;
 
@@ -27,4 +28,4 @@ void collect_int64_examples(std::set<std::int64_t>& examples, const openapi::Sch
 // The string consts.
 void collect_const_strings(std::set<std::string>& consts, const openapi::Schema& schema);
 
-}  // namespace tolvane::ir
+}  // namespace tolvane::departures
