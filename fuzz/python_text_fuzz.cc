@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "normalize/python_text.h"
+#include "comparison_text/python_text.h"
 
 namespace {
 
@@ -18,9 +18,9 @@ void check(bool condition) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const std::string normalised = tolvane::normalize::normalize_python_text(text);
+  const std::string normalised = tolvane::comparison_text::normalize_python_text(text);
   check(normalised.size() <= text.size());
   check(std::count(normalised.begin(), normalised.end(), '\n') == std::count(text.begin(), text.end(), '\n'));
-  check(tolvane::normalize::normalize_python_text(normalised) == normalised);
+  check(tolvane::comparison_text::normalize_python_text(normalised) == normalised);
   return 0;
 }

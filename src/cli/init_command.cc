@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "base/text_display.h"
-#include "schema/schema_address.h"
+#include "config_schema/schema_address.h"
 
 namespace tolvane::cli {
 
@@ -127,10 +127,10 @@ base::Status write_replacing(const std::filesystem::path& target, std::string_vi
 }  // namespace
 
 std::string starter_config_text() {
-  std::string text = "# yaml-language-server: $schema=" + std::string(schema::kConfigSchemaUrl) + "\n";
+  std::string text = "# yaml-language-server: $schema=" + std::string(config_schema::kConfigSchemaUrl) + "\n";
   std::string starter(kStarterText);
   const std::string_view placeholder = "{docs}";
-  starter.replace(starter.find(placeholder), placeholder.size(), schema::kConfigDocsUrl);
+  starter.replace(starter.find(placeholder), placeholder.size(), config_schema::kConfigDocsUrl);
   return text + starter;
 }
 

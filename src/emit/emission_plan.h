@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "emit/client_tree.h"
+#include "emit/clients/client_tree.h"
 #include "emit/python/import_set.h"
 #include "ir/api/lowered_api.h"
 

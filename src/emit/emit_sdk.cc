@@ -8,10 +8,10 @@
 #include <unordered_set>
 #include <utility>
 
-#include "emit/client_tree.h"
+#include "emit/clients/client_tree.h"
 #include "emit/emission_plan.h"
-#include "emit/package_init_files.h"
-#include "emit/package_paths.h"
+#include "emit/package/package_init_files.h"
+#include "emit/package/package_paths.h"
 #include "emit/template_environment.h"
 #include "platform/invariant.h"
 #include "pyfmt/format_python_files.h"

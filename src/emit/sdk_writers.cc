@@ -4,19 +4,19 @@
 #include <memory>
 #include <utility>
 
-#include "emit/client_module.h"
-#include "emit/client_wrapper_module.h"
-#include "emit/core_modules.h"
+#include "emit/clients/client_module.h"
+#include "emit/clients/client_wrapper_module.h"
+#include "emit/clients/environment_module.h"
+#include "emit/clients/raw_client_module.h"
+#include "emit/clients/root_client_module.h"
 #include "emit/documentation/readme_document.h"
 #include "emit/documentation/reference_document.h"
-#include "emit/errors_package.h"
-#include "emit/environment_module.h"
-#include "emit/packaging_files.h"
-#include "emit/raw_client_module.h"
-#include "emit/root_client_module.h"
-#include "emit/type_cycles.h"
-#include "emit/type_graph.h"
-#include "emit/type_module.h"
+#include "emit/package/core_modules.h"
+#include "emit/package/errors_package.h"
+#include "emit/package/packaging_files.h"
+#include "emit/types/type_cycles.h"
+#include "emit/types/type_graph.h"
+#include "emit/types/type_module.h"
 
 namespace tolvane::emit {
 namespace {

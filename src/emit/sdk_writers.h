@@ -11,7 +11,7 @@
 
 #include "base/generated_file.h"
 #include "base/result.h"
-#include "emit/client_contexts.h"
+#include "emit/clients/client_contexts.h"
 #include "emit/python/import_set.h"
 #include "emit/python/module_location.h"
 #include "emit/templating/template_renderer.h"

@@ -5,9 +5,9 @@
 #include <tuple>
 #include <utility>
 
+#include "comparison_text/python_text.h"
 #include "departures/departure_catalog.h"
 #include "departures/departure_rules.h"
-#include "normalize/python_text.h"
 #include "parity/edit_script.h"
 #include "platform/invariant.h"
 #include "platform/trim.h"
@@ -99,8 +99,8 @@ base::Result<ParityOutcome, std::string> compare_file_pair(const departures::Dep
   std::string reference(reference_text);
   std::string tolvane(tolvane_text);
   if (path.size() >= 3 && path.ends_with(".py")) {
-    reference = normalize::normalize_python_text(reference);
-    tolvane = normalize::normalize_python_text(tolvane);
+    reference = comparison_text::normalize_python_text(reference);
+    tolvane = comparison_text::normalize_python_text(tolvane);
   }
   if (skip_leading_blank_lines(path, reference) == skip_leading_blank_lines(path, tolvane)) return ParityOutcome{};
 

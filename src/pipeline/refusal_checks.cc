@@ -16,7 +16,7 @@
 #include "document_refusals/security_refusals.h"
 #include "document_refusals/version_probe.h"
 #include "document_refusals/version_refusal.h"
-#include "emit/type_module_refusals.h"
+#include "emit/types/type_module_refusals.h"
 #include "name_refusals/enum_member_clash.h"
 #include "name_refusals/operation_name_refusals.h"
 #include "name_refusals/python_name_clashes.h"

@@ -4,7 +4,7 @@
 #include "departures/rules/rule_text.h"
 #include "departures/tree_reader.h"
 #include "document_refusals/document_value.h"
-#include "emit/packaging_files.h"
+#include "emit/package/packaging_files.h"
 #include "naming/identifiers.h"
 
 namespace tolvane::departures {

@@ -5,10 +5,10 @@
 #include <map>
 
 #include "departures/line_helpers.h"
+#include "departures/rules/declared_values.h"
 #include "departures/rules/rule_hooks.h"
 #include "departures/rules/rule_text.h"
 #include "ir/api/lowering.h"
-#include "ir/api/schema_value_visitor.h"
 #include "json/json_writer.h"
 #include "naming/python_literal.h"
 #include "platform/utf8.h"
@@ -21,8 +21,8 @@ const std::set<std::string>& document_string_consts(const DepartureFacts& facts)
   return facts.document_string_consts.get([&] {
     std::set<std::string> consts;
     if (facts.document) {
-      ir::visit_document_schemas(&*facts.document,
-                                 [&](const openapi::Schema& schema) { ir::collect_const_strings(consts, schema); });
+      visit_document_schemas(&*facts.document,
+                             [&](const openapi::Schema& schema) { collect_const_strings(consts, schema); });
     }
     return consts;
   });
@@ -32,8 +32,8 @@ const std::set<std::int64_t>& document_int64_examples(const DepartureFacts& fact
   return facts.document_int64_examples.get([&] {
     std::set<std::int64_t> examples;
     if (facts.document) {
-      ir::visit_document_schemas(&*facts.document,
-                                 [&](const openapi::Schema& schema) { ir::collect_int64_examples(examples, schema); });
+      visit_document_schemas(&*facts.document,
+                             [&](const openapi::Schema& schema) { collect_int64_examples(examples, schema); });
     }
     return examples;
   });

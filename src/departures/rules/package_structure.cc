@@ -1,10 +1,10 @@
 // The rule of a namespace package that the reference writes at the package root and tolvane one level down.
 #include <system_error>
 
+#include "comparison_text/python_text.h"
 #include "departures/rules/rule_hooks.h"
 #include "departures/rules/rule_text.h"
 #include "departures/tree_reader.h"
-#include "normalize/python_text.h"
 
 namespace tolvane::departures {
 
@@ -13,7 +13,7 @@ namespace {
 std::optional<std::string> read_normalized_python(const std::filesystem::path& root, const std::string& path) {
   std::optional<std::string> text = read_text_file(root / path);
   if (!text) return std::nullopt;
-  return normalize::normalize_python_text(*text);
+  return comparison_text::normalize_python_text(*text);
 }
 
 // The lines with every docstring "Examples" section left out, up to the docstring's closing quotes.

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "emit/client_tree.h"
+#include "emit/clients/client_tree.h"
 #include "emit/documentation/call_path.h"
 #include "emit/documentation/usage_examples.h"
 #include "emit/runtime_texts.h"

@@ -25,8 +25,6 @@
 namespace tolvane::emit::documentation {
 namespace {
 
-using examples::SignatureParameter;
-
 std::string replace_all(std::string text, std::string_view from, std::string_view to) {
   std::size_t at = 0;
   while ((at = text.find(from, at)) != std::string::npos) {
@@ -125,7 +123,7 @@ struct ReferenceParam {
 
 // The body parameters as the document lists them: a request alias as one parameter, no idempotency headers, and
 // flattened properties in body order with the stream condition last.
-std::vector<SignatureParameter> listed_body(const ir::Endpoint& endpoint, const examples::EndpointSignature& signature,
+std::vector<SignatureParameter> listed_body(const ir::Endpoint& endpoint, const EndpointSignature& signature,
                                             python::ImportSet& imports) {
   std::vector<SignatureParameter> body = signature.body;
   // A referenced object whose properties the method takes one by one is listed by those properties, as the
@@ -290,7 +288,7 @@ void sort_body_parameters(std::vector<SignatureParameter>& parameters, std::span
 base::Result<std::string> reference_entry(const templating::Environment& environment, const ir::LoweredApi& api,
                                           const ir::Endpoint& endpoint, const python::TypeNamespaces& namespaces) {
   python::ImportSet imports = throwaway_imports(endpoint, namespaces);
-  const examples::EndpointSignature signature = examples::endpoint_signature(endpoint, imports);
+  const EndpointSignature signature = endpoint_signature(endpoint, imports);
   const bool has_parameters = !signature.positional.empty() || !signature.query.empty() ||
                               !signature.headers.empty() || !signature.body.empty() ||
                               !endpoint.constant_headers.empty();
@@ -305,7 +303,7 @@ base::Result<std::string> reference_entry(const templating::Environment& environ
   }
 
   std::vector<ReferenceParam> rows;
-  for (const examples::PositionalParameter& parameter : signature.positional) {
+  for (const PositionalParameter& parameter : signature.positional) {
     rows.push_back({without_trailing_underscores(parameter.name),
                     collapse_doc_type_text(sequences_as_lists(parameter.annotation)),
                     doc_description_suffix(parameter.description)});

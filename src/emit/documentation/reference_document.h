@@ -10,7 +10,7 @@
 
 #include "base/generated_file.h"
 #include "base/result.h"
-#include "emit/examples/endpoint_signature.h"
+#include "emit/clients/endpoint_signature.h"
 #include "emit/python/import_set.h"
 #include "emit/templating/template_renderer.h"
 #include "ir/api/lowered_api.h"
@@ -26,7 +26,7 @@ std::string doc_description_suffix(const std::optional<std::string>& description
 
 // Sorts body parameters stably by the body order of the property of the same Python name; parameters without a
 // property go last.
-void sort_body_parameters(std::vector<examples::SignatureParameter>& parameters,
+void sort_body_parameters(std::vector<SignatureParameter>& parameters,
                           std::span<const ir::BodyProperty> properties);
 
 // The block of one endpoint, without trailing line feeds. Error: Render.

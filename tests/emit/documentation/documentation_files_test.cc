@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "emit/client_tree.h"
+#include "emit/clients/client_tree.h"
 #include "emit/documentation/markdown_code_blocks.h"
 #include "emit/documentation/readme_document.h"
 #include "emit/documentation/reference_document.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "emit/client_tree.h"
+#include "emit/clients/client_tree.h"
 #include "emit/documentation/markdown_code_blocks.h"
 #include "emit/template_environment.h"
 #include "support/expected_file.h"
@@ -201,7 +201,7 @@ TEST(ReferenceDocument, DocDescriptionSuffix) {
 }
 
 TEST(ReferenceDocument, SortBodyParametersKeepsUnmatchedLast) {
-  std::vector<examples::SignatureParameter> parameters = {{"extra", "str", {}, {}}, {"b", "str", {}, {}},
+  std::vector<SignatureParameter> parameters = {{"extra", "str", {}, {}}, {"b", "str", {}, {}},
                                                           {"other", "str", {}, {}}, {"a", "str", {}, {}}};
   ir::BodyProperty a;
   a.python_name = "a";

@@ -1,0 +1,105 @@
+// A sub-client's client module: both classes from the client class template, with type-checking imports of the
+// child clients when there are children.
+#include "emit/clients/client_module.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "emit/clients/client_class_names.h"
+#include "emit/clients/client_method.h"
+#include "emit/generated_header.h"
+#include "emit/template_environment.h"
+
+namespace tolvane::emit {
+namespace {
+
+constexpr std::string_view kOmit = "OMIT = typing.cast(typing.Any, ...)\n\n\n";
+
+std::string last_segment(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+base::Result<std::string> render_client_class(const templating::Environment& environment,
+                                              const ClientContext& context,
+                                              std::span<const ir::Endpoint* const> endpoints, bool is_async,
+                                              python::ImportSet& imports) {
+  const std::string class_name = sub_client_class_name(context.path, is_async);
+  templating::ValueList methods;
+  for (const ir::Endpoint* endpoint : endpoints) {
+    methods.emplace_back(render_client_method(context, *endpoint, is_async, imports));
+  }
+  templating::ValueList children;
+  for (const std::string& child : context.children) {
+    children.push_back(templating::Value::map({
+        {"attr", last_segment(child)},
+        {"cls", sub_client_class_name(child, is_async)},
+    }));
+  }
+  const TemplateContext values{
+      {"class_name", class_name},
+      {"wrapper", is_async ? "AsyncClientWrapper" : "SyncClientWrapper"},
+      {"raw_client_cls", raw_sub_client_class_name(context.path, is_async)},
+      {"methods", templating::Value::list(std::move(methods))},
+      {"children", templating::Value::list(std::move(children))},
+  };
+  TOLVANE_ASSIGN_OR_RETURN(std::string text, render_template(environment, "client_class.py", class_name, values));
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
+// The child clients for type checkers only, so that importing this module imports no child.
+std::string type_checking_block(const std::vector<std::string>& children) {
+  if (children.empty()) return "";
+  std::vector<std::string> paths = children;
+  std::ranges::stable_sort(paths);
+  std::string block = "\n\nif typing.TYPE_CHECKING:";
+  for (const std::string& path : paths) {
+    const auto [first, second] = sub_client_class_names_in_import_order(path);
+    block += "\n    from ." + last_segment(path) + ".client import " + first + ", " + second;
+  }
+  return block;
+}
+
+}  // namespace
+
+base::Result<base::GeneratedFile> write_client(const templating::Environment& environment,
+                                               const ClientContext& context,
+                                               std::span<const ir::Endpoint* const> endpoints) {
+  python::ImportSet imports(python::ModuleLocation::sub_package(context.path), *context.type_namespaces);
+  imports.import_module("typing");
+  imports.import_from_core("client_wrapper", "AsyncClientWrapper");
+  imports.import_from_core("client_wrapper", "SyncClientWrapper");
+  if (!endpoints.empty()) imports.import_from_core("request_options", "RequestOptions");
+  imports.import_from(".raw_client", raw_sub_client_class_name(context.path, false));
+  imports.import_from(".raw_client", raw_sub_client_class_name(context.path, true));
+
+  TOLVANE_ASSIGN_OR_RETURN(const std::string sync_class,
+                           render_client_class(environment, context, endpoints, false, imports));
+  TOLVANE_ASSIGN_OR_RETURN(const std::string async_class,
+                           render_client_class(environment, context, endpoints, true, imports));
+  const bool has_body =
+      std::ranges::any_of(endpoints, [](const ir::Endpoint* endpoint) { return endpoint->body.has_value(); });
+  const std::string omit = has_body ? std::string(kOmit) : "";
+  const std::string body = omit + sync_class + "\n\n\n" + async_class;
+
+  const std::string children = type_checking_block(context.children);
+  const std::string future = children.empty() ? "" : "from __future__ import annotations\n\n";
+  const TemplateContext values{
+      {"header", std::string(kGeneratedHeader)},
+      {"imports", future + imports.render() + children},
+      {"body", body},
+  };
+  TOLVANE_ASSIGN_OR_RETURN(std::string text, render_template(environment, "raw_client.py", context.path, values));
+  // After the type-checking block the sentinel follows one empty line, not two.
+  if (!children.empty() && !omit.empty()) {
+    const std::size_t at = text.find("\n\n\nOMIT = ");
+    if (at != std::string::npos) text.erase(at, 1);
+  }
+  const std::string package = context.api->options.package_name;
+  return base::GeneratedFile{"src/" + package + "/" + context.path + "/client.py", std::move(text)};
+}
+
+}  // namespace tolvane::emit

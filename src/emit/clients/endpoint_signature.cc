@@ -1,0 +1,155 @@
+// The parameter lists and return annotation of an endpoint's Python method, shared by the client writers and the
+// reference document, and the dotted path by which the method is called.
+#include "emit/clients/endpoint_signature.h"
+
+#include <algorithm>
+
+#include "emit/python/annotation.h"
+#include "emit/python/module_location.h"
+
+namespace tolvane::emit {
+namespace {
+
+constexpr std::string_view kOptionalPrefix = "typing.Optional[";
+
+bool is_optional_annotation(const std::string& annotation) { return annotation.starts_with(kOptionalPrefix); }
+
+std::string optional_of(const std::string& annotation) { return "typing.Optional[" + annotation + "]"; }
+
+// The item type of a list (or of an Optional list), when the type is one.
+const ir::TypeRef* list_item(const ir::TypeRef& type, bool through_optional_wrapper) {
+  const ir::TypeRef* current = &type;
+  if (through_optional_wrapper) {
+    const auto* optional = current->get_if<ir::OptionalType>();
+    if (optional == nullptr) return nullptr;
+    current = &*optional->inner;
+  }
+  const auto* list = current->get_if<ir::ListType>();
+  return list == nullptr ? nullptr : &*list->inner;
+}
+
+SignatureParameter query_parameter(const ir::QueryParameter& parameter, python::ImportSet& imports) {
+  const bool required = parameter.required && !parameter.nullable;
+  const ir::TypeRef* direct_item = list_item(parameter.type_ref, false);
+  const ir::TypeRef* optional_item = list_item(parameter.type_ref, true);
+  if (parameter.array_or_scalar && (direct_item != nullptr || optional_item != nullptr)) {
+    const ir::TypeRef* item = direct_item != nullptr ? direct_item : optional_item;
+    if (const auto* optional = item->get_if<ir::OptionalType>()) item = &*optional->inner;
+    const std::string annotation = python::python_annotation(*item, imports, false);
+    return {parameter.python_name,
+            "typing.Optional[typing.Union[" + annotation + ", typing.Sequence[" + annotation + "]]]", "None",
+            parameter.description};
+  }
+  if (direct_item != nullptr || optional_item != nullptr) {
+    const ir::TypeRef* item = direct_item != nullptr ? direct_item : optional_item;
+    const std::string annotation = "typing.Sequence[" + python::python_annotation(*item, imports, false) + "]";
+    return signature_parameter(parameter.python_name, annotation, direct_item != nullptr && required,
+                               parameter.description);
+  }
+  SignatureParameter out = signature_parameter(
+      parameter.python_name, python::python_annotation(parameter.type_ref, imports, false), required,
+      parameter.description);
+  if (parameter.default_value) out.default_value = parameter.default_value;
+  return out;
+}
+
+SignatureParameter header_parameter(const ir::HeaderParameter& header, python::ImportSet& imports) {
+  return signature_parameter(header.python_name, python::python_annotation(header.type_ref, imports, true),
+                             header.required, header.description);
+}
+
+// A body or form property: Optional and OMIT when it may be left out, always wrapped.
+SignatureParameter property_parameter(const ir::BodyProperty& property, std::string annotation,
+                                      std::optional<std::string> description) {
+  if (!property.is_optional) return {property.python_name, std::move(annotation), std::nullopt, std::move(description)};
+  return {property.python_name, optional_of(annotation), "OMIT", std::move(description)};
+}
+
+void append_properties(const ir::Endpoint& endpoint, const ir::InlineBody& body, python::ImportSet& imports,
+                       std::vector<SignatureParameter>& out) {
+  std::vector<SignatureParameter> parameters;
+  for (const ir::BodyProperty& property : body.properties) {
+    if (endpoint.stream_condition_property && property.wire_name == *endpoint.stream_condition_property) continue;
+    parameters.push_back(property_parameter(property, python::python_annotation(property.type_ref, imports, true),
+                                            property.description));
+  }
+  std::stable_partition(parameters.begin(), parameters.end(),
+                        [](const SignatureParameter& parameter) { return !parameter.default_value; });
+  out.insert(out.end(), parameters.begin(), parameters.end());
+}
+
+void append_form(const ir::FormBody& body, python::ImportSet& imports, std::vector<SignatureParameter>& out) {
+  for (const ir::BodyProperty& property : body.properties) {
+    if (property.is_file) {
+      imports.import_from(python::relative_prefix(imports.location()), "core");
+      std::string annotation = "core.File";
+      if (property.type_ref.is<ir::ListType>() || property.type_ref.is<ir::SetType>()) {
+        imports.import_module("typing");
+        annotation = std::string(body.multipart ? "typing.List" : "typing.Sequence") + "[core.File]";
+      }
+      out.push_back(property_parameter(property, std::move(annotation), "See core.File for more documentation"));
+      continue;
+    }
+    out.push_back(property_parameter(property, python::python_annotation(property.type_ref, imports, !body.multipart),
+                                     property.description));
+  }
+}
+
+}  // namespace
+
+SignatureParameter signature_parameter(std::string name, std::string annotation, bool required,
+                                       std::optional<std::string> description) {
+  std::optional<std::string> default_value;
+  if (!required) {
+    if (!is_optional_annotation(annotation)) annotation = optional_of(annotation);
+    default_value = "None";
+  } else if (is_optional_annotation(annotation)) {
+    default_value = "None";
+  }
+  return {std::move(name), std::move(annotation), std::move(default_value), std::move(description)};
+}
+
+EndpointSignature endpoint_signature(const ir::Endpoint& endpoint, python::ImportSet& imports) {
+  EndpointSignature signature;
+  signature.return_annotation = endpoint.returns_file || !endpoint.response_type
+                                    ? "None"
+                                    : python::python_annotation(*endpoint.response_type, imports, false);
+  for (const ir::PathParameter& parameter : endpoint.path_parameters) {
+    signature.positional.push_back({parameter.python_name, python::python_annotation(parameter.type_ref, imports, true),
+                                    parameter.description});
+  }
+  for (const ir::QueryParameter& parameter : endpoint.query_parameters) {
+    signature.query.push_back(query_parameter(parameter, imports));
+  }
+  for (const ir::HeaderParameter& header : endpoint.header_parameters) {
+    signature.headers.push_back(header_parameter(header, imports));
+  }
+  if (endpoint.body) {
+    if (const auto* single = std::get_if<ir::SingleBody>(&*endpoint.body)) {
+      signature.body.push_back(signature_parameter(
+          "request", python::python_annotation(single->type_ref, imports, true), single->required, std::nullopt));
+    } else if (const auto* properties = std::get_if<ir::InlineBody>(&*endpoint.body)) {
+      append_properties(endpoint, *properties, imports, signature.body);
+    } else if (std::holds_alternative<ir::RawBytesBody>(*endpoint.body)) {
+      signature.body.push_back({"request", "typing.Union[bytes, typing.Iterator[bytes], typing.AsyncIterator[bytes]]",
+                                std::nullopt, std::nullopt});
+    } else {
+      append_form(std::get<ir::FormBody>(*endpoint.body), imports, signature.body);
+    }
+  }
+  for (const ir::HeaderParameter& header : endpoint.idempotency_headers) {
+    signature.body.push_back(header_parameter(header, imports));
+  }
+  return signature;
+}
+
+std::string client_call_path(const ir::Endpoint& endpoint) {
+  std::string method = endpoint.method_name;
+  while (!method.empty() && method.back() == '_') method.pop_back();
+  if (endpoint.group_path.empty()) return "client." + method;
+  std::string group = endpoint.group_path;
+  std::replace(group.begin(), group.end(), '/', '.');
+  return "client." + group + "." + method;
+}
+
+}  // namespace tolvane::emit

@@ -1,0 +1,51 @@
+// The parameter lists and return annotation of an endpoint's Python method, shared by the client writers and the
+// reference document, and the dotted path by which the method is called.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "emit/python/import_set.h"
+#include "ir/api/endpoint.h"
+
+namespace tolvane::emit {
+
+// A path parameter: positional, never with a default.
+struct PositionalParameter {
+  std::string name;
+  std::string annotation;
+  std::optional<std::string> description;
+  friend bool operator==(const PositionalParameter&, const PositionalParameter&) = default;
+};
+
+// A keyword parameter; without a default it is required.
+struct SignatureParameter {
+  std::string name;
+  std::string annotation;
+  std::optional<std::string> default_value;  // the Python expression after "="
+  std::optional<std::string> description;
+  friend bool operator==(const SignatureParameter&, const SignatureParameter&) = default;
+};
+
+struct EndpointSignature {
+  std::string return_annotation;
+  std::vector<PositionalParameter> positional;
+  std::vector<SignatureParameter> query;
+  std::vector<SignatureParameter> headers;
+  std::vector<SignatureParameter> body;  // the body's parameters, then the idempotency headers
+  friend bool operator==(const EndpointSignature&, const EndpointSignature&) = default;
+};
+
+// A required parameter keeps its annotation (an Optional one defaults to None); an optional one is made Optional
+// and defaults to None.
+SignatureParameter signature_parameter(std::string name, std::string annotation, bool required,
+                                       std::optional<std::string> description);
+
+// Every annotation is recorded in `imports`, with typing and core for form bodies.
+EndpointSignature endpoint_signature(const ir::Endpoint& endpoint, python::ImportSet& imports);
+
+// "client.{group.path}.{method}" with the method's trailing underscores dropped.
+std::string client_call_path(const ir::Endpoint& endpoint);
+
+}  // namespace tolvane::emit

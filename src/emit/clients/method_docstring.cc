@@ -1,0 +1,80 @@
+// The pieces of an endpoint method's docstring.
+#include "emit/clients/method_docstring.h"
+
+#include "emit/python/docstring.h"
+
+namespace tolvane::emit {
+namespace {
+
+// Each line-feed piece of the text (a final line feed gives a last, empty piece), made safe inside the
+// docstring, tabs as 4 spaces, behind `indent`.
+void append_pieces(DocstringLines& lines, std::string_view text, std::string_view indent) {
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = text.find('\n', start);
+    const std::string_view piece = text.substr(start, end == std::string_view::npos ? end : end - start);
+    std::string line(indent);
+    for (const char c : python::docstring_line(piece, true)) {
+      if (c == '\t') {
+        line += "    ";
+      } else {
+        line += c;
+      }
+    }
+    lines.push_back(std::move(line));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+}
+
+constexpr std::string_view kEntryIndent = "            ";
+
+void append_entry_line(DocstringLines& lines, std::string_view name, std::string_view annotation) {
+  lines.push_back("        " + std::string(name) + " : " + std::string(annotation));
+}
+
+}  // namespace
+
+void docstring_positional_entry(DocstringLines& lines, std::string_view name, std::string_view annotation,
+                                const std::optional<std::string>& description) {
+  append_entry_line(lines, name, annotation);
+  docstring_optional_text_lines(lines, description);
+  lines.emplace_back();
+}
+
+void docstring_keyword_entry(DocstringLines& lines, const SignatureParameter& parameter) {
+  append_entry_line(lines, parameter.name, parameter.annotation);
+  if (parameter.description) docstring_text_lines(lines, *parameter.description);
+  lines.emplace_back();
+}
+
+void docstring_summary_lines(DocstringLines& lines, const std::optional<std::string>& text) {
+  if (!text) return;
+  append_pieces(lines, *text, "        ");
+  lines.emplace_back();
+}
+
+void docstring_text_lines(DocstringLines& lines, std::string_view text) { append_pieces(lines, text, kEntryIndent); }
+
+void docstring_optional_text_lines(DocstringLines& lines, const std::optional<std::string>& text) {
+  if (!text) return;
+  if (text->empty()) {
+    lines.emplace_back();
+    return;
+  }
+  docstring_text_lines(lines, *text);
+}
+
+std::string join_docstring(const DocstringLines& lines) {
+  std::size_t size = lines.size();
+  for (const std::string& line : lines) size += line.size();
+  std::string out;
+  out.reserve(size);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) out += '\n';
+    out += lines[i];
+  }
+  return out;
+}
+
+}  // namespace tolvane::emit

@@ -1,0 +1,96 @@
+// raw_client.py. The classes are rendered twice: a first pass finds the names imported from two modules, and
+// the second renders with those names aliased, so that each reference reaches its own import.
+#include "emit/clients/raw_client_module.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "emit/clients/client_class_names.h"
+#include "emit/clients/raw_endpoint_method.h"
+#include "emit/generated_header.h"
+#include "emit/python/import_aliases.h"
+#include "emit/template_environment.h"
+
+namespace tolvane::emit {
+namespace {
+
+constexpr std::string_view kOmit = "OMIT = typing.cast(typing.Any, ...)\n\n\n";
+
+python::ModuleLocation location_of(const std::string& path) {
+  return path.empty() ? python::ModuleLocation::root() : python::ModuleLocation::sub_package(path);
+}
+
+void record_module_imports(std::span<const ir::Endpoint* const> endpoints, python::ImportSet& imports) {
+  imports.import_from_core("client_wrapper", "AsyncClientWrapper");
+  imports.import_from_core("client_wrapper", "SyncClientWrapper");
+  if (endpoints.empty()) return;
+  imports.import_module("typing");
+  imports.import_from("json.decoder", "JSONDecodeError");
+  imports.import_from_core("api_error", "ApiError");
+  if (std::any_of(endpoints.begin(), endpoints.end(), [](const ir::Endpoint* e) { return !e->pagination; })) {
+    imports.import_from_core("http_response", "AsyncHttpResponse");
+    imports.import_from_core("http_response", "HttpResponse");
+  }
+  imports.import_from_core("request_options", "RequestOptions");
+}
+
+}  // namespace
+
+RawClientClassNames raw_client_class_names(std::string_view path, std::string_view client_class_name) {
+  if (path.empty()) {
+    return {"Raw" + std::string(client_class_name), "AsyncRaw" + std::string(client_class_name)};
+  }
+  return {raw_sub_client_class_name(path, false), raw_sub_client_class_name(path, true)};
+}
+
+std::string render_raw_client_class(std::string_view class_name, std::string_view wrapper_name,
+                                    std::span<const ir::Endpoint* const> endpoints, bool is_async,
+                                    python::ImportSet& imports) {
+  std::string text = "class " + std::string(class_name) + ":\n    def __init__(self, *, client_wrapper: " +
+                     std::string(wrapper_name) + "):\n        self._client_wrapper = client_wrapper";
+  for (const ir::Endpoint* endpoint : endpoints) {
+    text += "\n\n";
+    text += render_raw_endpoint_method(*endpoint, is_async, imports);
+  }
+  return text;
+}
+
+base::Result<base::GeneratedFile> write_raw_client(const templating::Environment& environment,
+                                                   std::string_view package, std::string_view client_class_name,
+                                                   const std::string& path,
+                                                   std::span<const ir::Endpoint* const> endpoints,
+                                                   const python::TypeNamespaces& type_namespaces) {
+  const RawClientClassNames names = raw_client_class_names(path, client_class_name);
+
+  python::ImportSet scratch(location_of(path), type_namespaces);
+  record_module_imports(endpoints, scratch);
+  render_raw_client_class(names.sync_name, "SyncClientWrapper", endpoints, false, scratch);
+  render_raw_client_class(names.async_name, "AsyncClientWrapper", endpoints, true, scratch);
+
+  python::ImportSet imports(location_of(path), type_namespaces);
+  imports.set_aliases(python::assign_import_aliases(scratch));
+  record_module_imports(endpoints, imports);
+  const std::string sync_class = render_raw_client_class(
+      names.sync_name, imports.imported_name(python::relative_prefix(imports.location()) + "core.client_wrapper",
+                                             "SyncClientWrapper"),
+      endpoints, false, imports);
+  const std::string async_class = render_raw_client_class(
+      names.async_name, imports.imported_name(python::relative_prefix(imports.location()) + "core.client_wrapper",
+                                              "AsyncClientWrapper"),
+      endpoints, true, imports);
+  const bool has_body =
+      std::any_of(endpoints.begin(), endpoints.end(), [](const ir::Endpoint* e) { return e->body.has_value(); });
+
+  const TemplateContext values{
+      {"header", std::string(kGeneratedHeader)},
+      {"imports", imports.render()},
+      {"body", std::string(has_body ? kOmit : "") + sync_class + "\n\n\n" + async_class},
+  };
+  auto text = render_template(environment, "raw_client.py", path, values);
+  if (!text.ok()) return std::move(text).error();
+  const std::string directory = path.empty() ? "" : path + "/";
+  return base::GeneratedFile{"src/" + std::string(package) + "/" + directory + "raw_client.py",
+                             std::move(text).value()};
+}
+
+}  // namespace tolvane::emit

@@ -1,0 +1,364 @@
+// The request call's path and argument lines. Every wire name, path text and header value from the document
+// is written through the Python string helpers, so no document text can end a string or an f-string early.
+#include "emit/clients/request_building.h"
+
+#include <algorithm>
+#include <optional>
+#include <span>
+#include <utility>
+
+#include "emit/clients/request_content_type.h"
+#include "emit/python/annotation.h"
+#include "emit/python/string_text.h"
+#include "naming/ordering.h"
+#include "openapi/query/schema_predicates.h"
+
+namespace tolvane::emit {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const std::string k12(12, ' ');
+const std::string k16(16, ' ');
+const std::string k20(20, ' ');
+const std::string k24(24, ' ');
+
+std::string quoted(std::string_view text) { return python::string_literal(text); }
+
+std::string convert_call(std::string_view value, std::string_view annotation) {
+  return "convert_and_respect_annotation_metadata(object_=" + std::string(value) +
+         ", annotation=" + std::string(annotation) + ", direction=\"write\")";
+}
+
+void import_convert(python::ImportSet& imports) {
+  imports.import_from_core("serialization", "convert_and_respect_annotation_metadata");
+}
+
+const ir::TypeRef& without_optionals(const ir::TypeRef& type) {
+  const ir::TypeRef* current = &type;
+  while (const auto* optional = current->get_if<ir::OptionalType>()) current = &*optional->inner;
+  return *current;
+}
+
+// The annotation a body property is converted with: Optional when the argument may be None.
+std::string property_annotation(const ir::BodyProperty& property, python::ImportSet& imports) {
+  const std::string annotation = python::python_annotation(property.type_ref, imports, true);
+  if (!property.is_optional || property.type_ref.is<ir::OptionalType>()) return annotation;
+  return "typing.Optional[" + annotation + "]";
+}
+
+// --- path ---
+
+// The expression that replaces one "{name}" placeholder: a client variable first, then a path parameter.
+std::optional<std::string> placeholder_value(const ir::Endpoint& endpoint, std::string_view name,
+                                             python::ImportSet& imports) {
+  for (const ir::ClientVariable& variable : endpoint.client_variables) {
+    if (variable.name == name) return "encode_path_param(self._client_wrapper._" + variable.parameter + ")";
+  }
+  for (const ir::PathParameter& parameter : endpoint.path_parameters) {
+    if (parameter.name != name) continue;
+    if (!parameter.complex_value) return "encode_path_param(" + parameter.python_name + ")";
+    import_convert(imports);
+    return "encode_path_param(convert_and_respect_annotation_metadata(object_=" + parameter.python_name +
+           ", annotation=" + python::python_annotation(parameter.type_ref, imports, true) + ", direction='write'))";
+  }
+  return std::nullopt;
+}
+
+// A path as literal text and expressions in turn, starting and ending with text (possibly empty).
+struct PathPieces {
+  std::vector<std::string_view> texts;
+  std::vector<std::string> expressions;
+};
+
+// The path as an f-string; or, when an expression holds a double quote or a backslash (a literal type's value
+// in an annotation), which an f-string expression cannot hold before Python 3.12, as a sum of strings.
+std::string path_expression(const PathPieces& pieces) {
+  const bool plain = std::none_of(pieces.expressions.begin(), pieces.expressions.end(), [](const std::string& e) {
+    return e.find_first_of("\"\\") != std::string::npos;
+  });
+  if (plain) {
+    std::string text = "f\"" + python::fstring_text(pieces.texts.front());
+    for (std::size_t i = 0; i < pieces.expressions.size(); ++i) {
+      text += "{" + pieces.expressions[i] + "}" + python::fstring_text(pieces.texts[i + 1]);
+    }
+    return text + "\"";
+  }
+  std::vector<std::string> terms;
+  if (!pieces.texts.front().empty()) terms.push_back(quoted(pieces.texts.front()));
+  for (std::size_t i = 0; i < pieces.expressions.size(); ++i) {
+    terms.push_back(pieces.expressions[i]);
+    if (!pieces.texts[i + 1].empty()) terms.push_back(quoted(pieces.texts[i + 1]));
+  }
+  std::string text;
+  for (const std::string& term : terms) text += (text.empty() ? "" : " + ") + term;
+  return text;
+}
+
+// --- query parameters ---
+
+std::string query_entry(const ir::QueryParameter& parameter, python::ImportSet& imports) {
+  const std::string wire = quoted(parameter.name);
+  const std::string& name = parameter.python_name;
+  if (parameter.comma_separated) {
+    return k16 + wire + ": \",\".join(map(str, " + name + ")) if isinstance(" + name + ", (list, tuple, set)) else " +
+           name + ",";
+  }
+  if (parameter.complex_value) {
+    import_convert(imports);
+    const ir::TypeRef* type = &parameter.type_ref;
+    if (const auto* list = type->get_if<ir::ListType>()) {
+      type = &*list->inner;
+    } else if (const auto* set = type->get_if<ir::SetType>()) {
+      type = &*set->inner;
+    }
+    return k16 + wire + ": " + convert_call(name, python::python_annotation(*type, imports, true)) + ",";
+  }
+  const ir::TypeRef& bare = without_optionals(parameter.type_ref);
+  const bool always_set = parameter.required && !parameter.nullable;
+  const auto guarded = [&](const std::string& call) {
+    return always_set ? call : call + " if " + name + " is not None else None";
+  };
+  std::string value = name;
+  if (bare.is_primitive(ir::PrimitiveKind::Date) || parameter.date_kind == ir::PrimitiveKind::Date) {
+    value = guarded("str(" + name + ")");
+  } else if (bare.is_primitive(ir::PrimitiveKind::DateTime) || parameter.date_kind == ir::PrimitiveKind::DateTime) {
+    imports.import_from_core("datetime_utils", "serialize_datetime");
+    value = guarded("serialize_datetime(" + name + ")");
+  }
+  return k16 + wire + ": " + value + ",";
+}
+
+void append_query(const ir::Endpoint& endpoint, python::ImportSet& imports, Lines& lines) {
+  if (endpoint.query_parameters.empty()) return;
+  lines.push_back(k12 + "params={");
+  for (const ir::QueryParameter& parameter : endpoint.query_parameters) {
+    lines.push_back(query_entry(parameter, imports));
+  }
+  lines.push_back(k12 + "},");
+}
+
+// --- body ---
+
+void append_single(const ir::SingleBody& body, python::ImportSet& imports, Lines& lines) {
+  if (!body.complex) {
+    lines.push_back(k12 + "json=request,");
+    return;
+  }
+  import_convert(imports);
+  std::string annotation = python::python_annotation(body.type_ref, imports, true);
+  if (!body.required) annotation = "typing.Optional[" + annotation + "]";
+  const bool form = body.content_type == "application/x-www-form-urlencoded";
+  lines.push_back(k12 + (form ? "data=" : "json=") + convert_call("request", annotation) + ",");
+}
+
+void append_inline(const ir::Endpoint& endpoint, const ir::InlineBody& body, python::ImportSet& imports,
+                   Lines& lines) {
+  lines.push_back(k12 + "json={");
+  for (const ir::BodyProperty& property : body.properties) {
+    if (endpoint.stream_condition_property && property.wire_name == *endpoint.stream_condition_property) continue;
+    // The method's argument is the property's Python name, prefixed or not, so that is what is sent.
+    const std::string& value = property.python_name;
+    const std::string wire = quoted(property.wire_name);
+    if (property.is_complex) {
+      import_convert(imports);
+      lines.push_back(k16 + wire + ": " + convert_call(value, property_annotation(property, imports)) + ",");
+    } else {
+      lines.push_back(k16 + wire + ": " + value + ",");
+    }
+  }
+  if (endpoint.stream_condition_property) {
+    lines.push_back(k16 + quoted(*endpoint.stream_condition_property) + ": " +
+                    (endpoint.is_stream_variant ? "True" : "False") + ",");
+  }
+  lines.push_back(k12 + "},");
+}
+
+bool names_json(const ir::Endpoint& endpoint) {
+  const auto is_json = [](const auto& item) { return item.python_name == "json"; };
+  const auto any_json = [&](const auto& items) { return std::any_of(items.begin(), items.end(), is_json); };
+  if (endpoint.body) {
+    const auto* form = std::get_if<ir::FormBody>(&*endpoint.body);
+    if (form != nullptr && any_json(form->properties)) return true;
+    const auto* inline_body = std::get_if<ir::InlineBody>(&*endpoint.body);
+    if (inline_body != nullptr && any_json(inline_body->properties)) return true;
+  }
+  return any_json(endpoint.path_parameters) || any_json(endpoint.query_parameters) ||
+         any_json(endpoint.header_parameters) || any_json(endpoint.idempotency_headers);
+}
+
+bool is_list_type(const ir::TypeRef& type) {
+  if (type.is<ir::ListType>()) return true;
+  const auto* optional = type.get_if<ir::OptionalType>();
+  return optional != nullptr && optional->inner->is<ir::ListType>();
+}
+
+struct FormEntries {
+  Lines data;
+  Lines files;
+};
+
+void append_form_property(const ir::BodyProperty& property, const std::string& json_module,
+                          python::ImportSet& imports, FormEntries& entries) {
+  const std::string wire = quoted(property.wire_name);
+  const std::string& name = property.python_name;
+  if (property.content_type) {
+    const std::string content_type = quoted(*property.content_type);
+    if (property.is_json_part) {
+      imports.import_from_core("jsonable_encoder", "jsonable_encoder");
+      const std::string inner = is_list_type(property.type_ref) && !openapi::is_json_media_type(*property.content_type)
+                                    ? "jsonable_encoder(" + name + ")"
+                                    : json_module + ".dumps(jsonable_encoder(" + name + "))";
+      const std::string value = "(None, " + inner + ", " + content_type + ")";
+      if (property.is_optional) {
+        entries.files.insert(entries.files.end(), {k16 + "**(", k20 + "{" + wire + ": " + value + "}",
+                                                   k20 + "if " + name + " is not OMIT", k20 + "else {}", k16 + "),"});
+      } else {
+        entries.files.push_back(k16 + wire + ": " + value + ",");
+      }
+      return;
+    }
+    // `core` is imported here too: the file parameters' annotations are not the only users of the module.
+    imports.import_from(python::relative_prefix(imports.location()), "core");
+    const std::string value = "core.with_content_type(file=" + name + ", default_content_type=" + content_type + ")";
+    if (property.is_optional) {
+      // An omitted part holds OMIT (its default), which must not be wrapped into a file tuple and sent.
+      entries.files.insert(entries.files.end(),
+                           {k16 + "**(", k20 + "{", k24 + wire + ": " + value, k20 + "}",
+                            k20 + "if " + name + " is not None and " + name + " is not OMIT", k20 + "else {}",
+                            k16 + "),"});
+    } else {
+      entries.files.push_back(k16 + wire + ": " + value + ",");
+    }
+    return;
+  }
+  std::string value = name;
+  if (property.is_json_part) {
+    imports.import_from_core("jsonable_encoder", "jsonable_encoder");
+    value = json_module + ".dumps(jsonable_encoder(" + name + "))";
+    if (property.is_optional) value += " if " + name + " is not OMIT else OMIT";
+  } else if (property.is_complex && !property.is_file) {
+    import_convert(imports);
+    entries.data.push_back(k16 + wire + ": " + convert_call(name, property_annotation(property, imports)) + ",");
+    return;
+  }
+  Lines& target = property.is_file ? entries.files : entries.data;
+  if (property.is_file && property.is_optional) {
+    target.push_back(k16 + "**({" + wire + ": " + value + "} if " + value + " is not None else {}),");
+  } else {
+    target.push_back(k16 + wire + ": " + value + ",");
+  }
+}
+
+void append_form(const ir::Endpoint& endpoint, const ir::FormBody& body, python::ImportSet& imports,
+                 Lines& lines) {
+  const std::string json_module = json_module_name(endpoint, imports);
+  FormEntries entries;
+  for (const ir::BodyProperty& property : body.properties) {
+    append_form_property(property, json_module, imports, entries);
+  }
+  if (!entries.data.empty()) {
+    lines.push_back(k12 + "data={");
+    lines.insert(lines.end(), entries.data.begin(), entries.data.end());
+    lines.push_back(k12 + "},");
+  } else if (!entries.files.empty()) {
+    lines.push_back(k12 + "data={},");
+  }
+  if (!entries.files.empty()) {
+    lines.push_back(k12 + "files={");
+    lines.insert(lines.end(), entries.files.begin(), entries.files.end());
+    lines.push_back(k12 + "},");
+  } else if (body.multipart) {
+    lines.push_back(k12 + "files={},");
+  }
+}
+
+void append_body(const ir::Endpoint& endpoint, python::ImportSet& imports, Lines& lines) {
+  if (!endpoint.body) return;
+  if (const auto* single = std::get_if<ir::SingleBody>(&*endpoint.body)) {
+    append_single(*single, imports, lines);
+  } else if (const auto* properties = std::get_if<ir::InlineBody>(&*endpoint.body)) {
+    append_inline(endpoint, *properties, imports, lines);
+  } else if (std::holds_alternative<ir::RawBytesBody>(*endpoint.body)) {
+    lines.push_back(k12 + "content=request,");
+  } else {
+    append_form(endpoint, std::get<ir::FormBody>(*endpoint.body), imports, lines);
+  }
+}
+
+// --- headers ---
+
+void append_headers(const ir::Endpoint& endpoint, Lines& lines) {
+  const std::optional<std::string> content_type = request_content_type(endpoint);
+  if (!content_type && endpoint.header_parameters.empty() && endpoint.constant_headers.empty() &&
+      endpoint.idempotency_headers.empty()) {
+    return;
+  }
+  lines.push_back(k12 + "headers={");
+  if (content_type) lines.push_back(k16 + "\"content-type\": " + quoted(*content_type) + ",");
+  std::vector<std::pair<std::string, std::string>> entries;
+  for (const ir::ConstantHeader& header : endpoint.constant_headers) {
+    entries.emplace_back(header.name, k16 + quoted(header.name) + ": " + quoted(header.value) + ",");
+  }
+  for (const ir::HeaderParameter& header : endpoint.header_parameters) {
+    const std::string value = header.is_enum ? header.python_name + ".value" : "str(" + header.python_name + ")";
+    entries.emplace_back(header.name, k16 + quoted(header.name) + ": " + value + " if " + header.python_name +
+                                          " is not None else None,");
+  }
+  naming::sort_by_name_index(entries, endpoint.declared_header_names);
+  for (auto& [name, line] : entries) lines.push_back(std::move(line));
+  for (const ir::HeaderParameter& header : endpoint.idempotency_headers) {
+    lines.push_back(k16 + quoted(header.name) + ": str(" + header.python_name + ") if " + header.python_name +
+                    " is not None else None,");
+  }
+  lines.push_back(k12 + "},");
+}
+
+}  // namespace
+
+std::string json_module_name(const ir::Endpoint& endpoint, python::ImportSet& imports) {
+  if (names_json(endpoint)) {
+    imports.use_json();
+    return "_json";
+  }
+  imports.import_module("json");
+  return "json";
+}
+
+std::string render_request_path(const ir::Endpoint& endpoint, python::ImportSet& imports) {
+  if (endpoint.path.empty()) return "\"\"";
+  const std::string_view rest = std::string_view(endpoint.path).substr(endpoint.path.front() == '/' ? 1 : 0);
+  if (rest.find('{') == std::string_view::npos) return quoted(rest);
+  PathPieces pieces;
+  std::size_t literal_start = 0;
+  std::size_t at = 0;
+  while ((at = rest.find('{', at)) != std::string_view::npos) {
+    const std::size_t close = rest.find('}', at + 1);
+    if (close == std::string_view::npos) break;
+    std::optional<std::string> value = placeholder_value(endpoint, rest.substr(at + 1, close - at - 1), imports);
+    if (!value) {
+      ++at;
+      continue;
+    }
+    pieces.texts.push_back(rest.substr(literal_start, at - literal_start));
+    pieces.expressions.push_back(std::move(*value));
+    literal_start = at = close + 1;
+  }
+  pieces.texts.push_back(rest.substr(literal_start));
+  return path_expression(pieces);
+}
+
+void render_request_arguments(const ir::Endpoint& endpoint, python::ImportSet& imports, Lines& lines) {
+  append_query(endpoint, imports, lines);
+  append_body(endpoint, imports, lines);
+  append_headers(endpoint, lines);
+  lines.push_back(k12 + (endpoint.retries_disabled ? "request_options=_request_options_with_retries_disabled,"
+                                                   : "request_options=request_options,"));
+  if (endpoint.body) lines.push_back(k12 + "omit=OMIT,");
+  if (const auto* form = endpoint.body ? std::get_if<ir::FormBody>(&*endpoint.body) : nullptr;
+      form != nullptr && form->multipart) {
+    lines.push_back(k12 + "force_multipart=True,");
+  }
+}
+
+}  // namespace tolvane::emit

@@ -1,0 +1,164 @@
+// The content type of a request body. The decision mirrors the reference generator's, which keys off the
+// facts about the body schema that lowering records; each labelled step below is one node of that decision.
+#include "emit/clients/request_content_type.h"
+
+#include <algorithm>
+#include <span>
+
+namespace tolvane::emit {
+namespace {
+
+using Properties = std::span<const ir::BodyProperty>;
+
+// 0: the body schema is a reference; 1: an untitled union without discriminator; 2: anything else.
+int body_schema_shape(const ir::Endpoint& endpoint) {
+  if (!endpoint.body_union_untitled) return 2;
+  return *endpoint.body_union_untitled ? 1 : 0;
+}
+
+bool any_optional(Properties properties) {
+  return std::any_of(properties.begin(), properties.end(), [](const ir::BodyProperty& p) { return p.is_optional; });
+}
+
+bool any_listed_required(Properties properties) {
+  return std::any_of(properties.begin(), properties.end(), [](const ir::BodyProperty& p) { return p.is_required; });
+}
+
+std::size_t count_listed_required(Properties properties) {
+  return static_cast<std::size_t>(
+      std::count_if(properties.begin(), properties.end(), [](const ir::BodyProperty& p) { return p.is_required; }));
+}
+
+class Decision {
+ public:
+  Decision(const ir::Endpoint& endpoint, bool is_object, Properties properties)
+      : e_(endpoint), is_object_(is_object), properties_(properties), shape_(body_schema_shape(endpoint)) {}
+
+  std::optional<std::string> decide() const {
+    if (e_.json_body_union) return std::nullopt;
+    if (e_.body_example && is_object_ && shape_ != 0 && !e_.body_shares_response_ref) return json();
+    if (!e_.header_parameters.empty() || !e_.query_parameters.empty() || !e_.path_parameters.empty()) return json();
+    if (!is_object_) {
+      if (!single().described) return std::nullopt;
+      if (e_.body_ref_shared && !e_.body_required && e_.body_undescribed) return x();
+      return y();
+    }
+    if (!e_.body_ref_shared || e_.body_required) return y();
+    if (!properties_.empty() && !any_optional(properties_)) return y();
+    if (e_.body_undescribed) return x();
+    if (any_listed_required(properties_)) return std::nullopt;
+    return y();
+  }
+
+ private:
+  const ir::SingleBody& single() const { return std::get<ir::SingleBody>(*e_.body); }
+
+  std::string json() const { return e_.content_type.value_or("application/json"); }
+
+  // One property listed as required, in a described component whose properties are mostly read-only.
+  bool lone_required_read_only() const {
+    return is_object_ && e_.body_ref_described && e_.body_ref_mostly_read_only &&
+           count_listed_required(properties_) == 1;
+  }
+
+  std::optional<std::string> x() const {
+    if (!e_.body_ref_described || shape_ == 1 || e_.body_name_without_2xx) return std::nullopt;
+    return z();
+  }
+
+  std::optional<std::string> y() const {
+    if (shape_ == 1 || e_.body_name_without_2xx) return std::nullopt;
+    return z();
+  }
+
+  std::optional<std::string> z() const {
+    if (shape_ == 0 && e_.body_extra_flag) return std::nullopt;
+    const bool conditional = e_.stream_condition_property.has_value();
+    if (!is_object_) {
+      if (conditional) return m();
+      if (e_.body_ref_described && e_.body_ref_has_example && !e_.body_ref_example_has_request_body) {
+        return std::nullopt;
+      }
+      return json();
+    }
+    const bool d = lone_required_read_only();
+    if (shape_ == 0 && !conditional && !d) {
+      if (e_.body_media_types_several || !e_.body_ref_titled) return std::nullopt;
+    }
+    if (!d && !e_.body_ref_titled && e_.shared_ref_without_key_auth) return std::nullopt;
+    if (conditional) return m();
+    if (shape_ == 0) return n();
+    return o();
+  }
+
+  std::optional<std::string> m() const {
+    if (e_.body_ref_described && e_.body_ref_has_example && !e_.body_ref_example_has_request_body) return s();
+    if (!is_object_ || !e_.body_ref_example_has_request_body) return json();
+    return r();
+  }
+
+  std::optional<std::string> n() const {
+    if (e_.body_ref_undocumented && e_.body_ref_closed && !e_.body_shares_response_ref) return std::nullopt;
+    if (e_.body_ref_mostly_read_only && e_.body_ref_closed && e_.body_undescribed && !e_.body_ref_described &&
+        !properties_.empty() && count_listed_required(properties_) == 1) {
+      return std::nullopt;
+    }
+    return o();
+  }
+
+  std::optional<std::string> o() const {
+    if (e_.body_ref_described && e_.body_ref_has_example && !e_.body_ref_example_has_request_body) return q();
+    if (!e_.body_ref_example_has_request_body) return json();
+    return r();
+  }
+
+  std::optional<std::string> r() const {
+    if (properties_.size() < 2) return json();
+    if (!std::all_of(properties_.begin(), properties_.end(), [](const ir::BodyProperty& p) { return p.is_optional; })) {
+      return json();
+    }
+    if (!e_.body_ref_example_covers_properties) return json();
+    if (std::any_of(properties_.begin(), properties_.end(), [](const ir::BodyProperty& p) { return p.is_complex; })) {
+      return s();
+    }
+    return json();
+  }
+
+  std::optional<std::string> s() const {
+    if (!is_object_) return std::nullopt;
+    return q();
+  }
+
+  std::optional<std::string> q() const {
+    if (properties_.empty()) return std::nullopt;
+    if (!any_optional(properties_)) return json();
+    return std::nullopt;
+  }
+
+  const ir::Endpoint& e_;
+  bool is_object_;
+  Properties properties_;
+  int shape_;
+};
+
+}  // namespace
+
+std::optional<std::string> request_content_type(const ir::Endpoint& endpoint) {
+  if (!endpoint.body) return std::nullopt;
+  if (endpoint.verbatim_content_type) return endpoint.verbatim_content_type;
+  if (const auto* form = std::get_if<ir::FormBody>(&*endpoint.body)) {
+    if (form->multipart) return std::nullopt;
+    return "application/x-www-form-urlencoded";
+  }
+  if (const auto* bytes = std::get_if<ir::RawBytesBody>(&*endpoint.body)) return bytes->content_type;
+  if (const auto* single = std::get_if<ir::SingleBody>(&*endpoint.body)) {
+    if (single->content_type) {
+      if (*single->content_type == "*/*") return std::nullopt;
+      return single->content_type;
+    }
+    return Decision(endpoint, false, {}).decide();
+  }
+  return Decision(endpoint, true, std::get<ir::InlineBody>(*endpoint.body).properties).decide();
+}
+
+}  // namespace tolvane::emit

@@ -1,0 +1,105 @@
+// The root client class from its template, with the parameter texts of the API.
+#include "emit/clients/root_client_class.h"
+
+#include <utility>
+#include <variant>
+
+#include "emit/clients/client_class_names.h"
+#include "emit/clients/root_client_parameters.h"
+#include "emit/template_environment.h"
+
+namespace tolvane::emit {
+namespace {
+
+constexpr std::string_view kAsyncTokenDoc =
+    "    async_token : typing.Optional[typing.Callable[[], typing.Awaitable[str]]]\n"
+    "        An async callable that returns a bearer token. Use this when token acquisition involves async I/O "
+    "(e.g., refreshing tokens via an async HTTP client). When provided, this is used instead of the synchronous "
+    "token for async requests.\n"
+    "\n";
+constexpr std::string_view kAsyncTokenCtor =
+    "        async_token: typing.Optional[typing.Callable[[], typing.Awaitable[str]]] = None,\n";
+constexpr std::string_view kAsyncTokenWrapper = "            async_token=async_token,\n";
+
+// An import line "            from .{attr}.client import {import}" this long or longer is written in parentheses.
+constexpr std::size_t kWrappedImportLength = 107;
+constexpr std::size_t kImportLinePrefix = std::string_view("            from .").size() +
+                                          std::string_view(".client import ").size();
+
+templating::Value module_entry(const std::string& path, const RootClientClassInputs& inputs) {
+  const std::string name = sub_client_class_name(path, inputs.is_async);
+  const std::string import = child_client_import(path, name, inputs.client_class_name);
+  const std::string cls = clashes_with_root(name, inputs.client_class_name) ? path + "_client_" + name : name;
+  const bool wrap = kImportLinePrefix + path.size() + import.size() >= kWrappedImportLength;
+  return templating::Value::map({
+      {"attr", path},
+      {"cls", cls},
+      {"import", import},
+      {"wrap", templating::Value::boolean(wrap)},
+  });
+}
+
+}  // namespace
+
+bool clashes_with_root(std::string_view class_name, std::string_view client_class_name) {
+  return class_name == client_class_name || class_name == "Async" + std::string(client_class_name);
+}
+
+std::string child_client_import(std::string_view path, std::string_view class_name,
+                                std::string_view client_class_name) {
+  const std::string name(class_name);
+  if (!clashes_with_root(class_name, client_class_name)) return name;
+  return name + " as " + std::string(path) + "_client_" + name;
+}
+
+base::Result<std::string> render_root_client_class(const templating::Environment& environment,
+                                                   const RootClientClassInputs& inputs) {
+  const RootParameterFragments fragments =
+      root_parameter_fragments(inputs.auth, inputs.headers, inputs.variables, inputs.environments);
+  const std::string client(inputs.client_class_name);
+  const bool async_token = inputs.is_async && std::holds_alternative<ir::BearerAuth>(inputs.auth);
+
+  templating::ValueList methods(inputs.methods.begin(), inputs.methods.end());
+  templating::ValueList modules;
+  for (const std::string& path : inputs.children) modules.push_back(module_entry(path, inputs));
+
+  const TemplateContext values{
+      {"class_name", inputs.is_async ? "Async" + client : client},
+      {"pkg", std::string(inputs.package)},
+      {"httpx_type", inputs.is_async ? "httpx.AsyncClient" : "httpx.Client"},
+      {"wrapper", inputs.is_async ? "AsyncClientWrapper" : "SyncClientWrapper"},
+      {"raw_client_cls", inputs.methods.empty() ? "" : (inputs.is_async ? "AsyncRaw" : "Raw") + client},
+      {"root_methods", templating::Value::list(std::move(methods))},
+      {"modules", templating::Value::list(std::move(modules))},
+      {"is_async", templating::Value::boolean(inputs.is_async)},
+      {"default_max_retries", templating::Value::integer(inputs.default_max_retries)},
+      {"async_token_doc", async_token ? std::string(kAsyncTokenDoc) : ""},
+      {"async_token_ctor", async_token ? std::string(kAsyncTokenCtor) : ""},
+      {"async_token_wrapper", async_token ? std::string(kAsyncTokenWrapper) : ""},
+      {"ctor_param", fragments.ctor_param},
+      {"wrapper_arg", fragments.wrapper_arg},
+      {"doc_param", fragments.doc_param},
+      {"example_line", fragments.example_line},
+      {"auth_check", fragments.auth_check},
+      {"client_param_doc", fragments.client_param_doc},
+      {"client_param_ctor", fragments.client_param_ctor},
+      {"client_param_example", fragments.client_param_example},
+      {"client_example_imports", fragments.client_example_imports},
+      {"client_param_wrapper", fragments.client_param_wrapper},
+      {"tr_doc", fragments.tr_doc},
+      {"tr_ctor", fragments.tr_ctor},
+      {"tr_wrapper", fragments.tr_wrapper},
+      {"base_url_doc", fragments.base_url_doc},
+      {"env_doc", fragments.env_doc},
+      {"server_variable_doc", fragments.server_variable_doc},
+      {"base_url_ctor", fragments.base_url_ctor},
+      {"server_variable_init", fragments.server_variable_init},
+      {"wrapper_location", fragments.wrapper_location},
+      {"example_base_url", fragments.example_base_url},
+  };
+  TOLVANE_ASSIGN_OR_RETURN(std::string text, render_template(environment, "root_client.py", "client.py", values));
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
+}  // namespace tolvane::emit

@@ -1,0 +1,183 @@
+// The root client module: imports, type-checking block, the two classes and the module-level helpers.
+#include "emit/clients/root_client_module.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "emit/clients/client_class_names.h"
+#include "emit/clients/client_method.h"
+#include "emit/clients/root_client_class.h"
+#include "emit/generated_header.h"
+#include "emit/template_environment.h"
+
+namespace tolvane::emit {
+namespace {
+
+constexpr std::string_view kMakeDefaultAsyncClient =
+    "\n\n\n"
+    "def _make_default_async_client(\n"
+    "    timeout: typing.Optional[float],\n"
+    "    follow_redirects: typing.Optional[bool],\n"
+    ") -> httpx.AsyncClient:\n"
+    "    try:\n"
+    "        import httpx_aiohttp\n"
+    "    except ImportError:\n"
+    "        pass\n"
+    "    else:\n"
+    "        if follow_redirects is not None:\n"
+    "            return httpx_aiohttp.HttpxAiohttpClient(timeout=timeout, follow_redirects=follow_redirects)\n"
+    "        return httpx_aiohttp.HttpxAiohttpClient(timeout=timeout)\n"
+    "\n"
+    "    if follow_redirects is not None:\n"
+    "        return httpx.AsyncClient(timeout=timeout, follow_redirects=follow_redirects)\n"
+    "    return httpx.AsyncClient(timeout=timeout)";
+
+std::string get_base_url(const std::string& environment_class) {
+  return "\n\n\n"
+         "def _get_base_url(*, base_url: typing.Optional[str] = None, environment: " +
+         environment_class +
+         ") -> str:\n"
+         "    if base_url is not None:\n"
+         "        return base_url\n"
+         "    elif environment is not None:\n"
+         "        return environment.value\n"
+         "    else:\n"
+         "        raise Exception(\"Please pass in either base_url or environment to construct the client\")";
+}
+
+bool some_header_takes_a_date(const ir::LoweredApi& api) {
+  return std::ranges::any_of(api.client_headers, [](const ir::ClientHeader& header) {
+    return (header.presence == ir::HeaderPresence::Required || header.presence == ir::HeaderPresence::Optional) &&
+           header.scalar == ir::HeaderScalar::DateStr;
+  });
+}
+
+// Some credential may come from an environment variable, and the constructor raises when it is missing.
+bool reads_the_environment(const ir::LoweredApi& api) {
+  bool credential_env = false;
+  if (const auto* key = std::get_if<ir::HeaderKeyAuth>(&api.auth)) credential_env = key->credential.env.has_value();
+  if (const auto* bearer = std::get_if<ir::BearerAuth>(&api.auth)) credential_env = bearer->token.env.has_value();
+  if (const auto* basic = std::get_if<ir::BasicAuth>(&api.auth)) {
+    credential_env = basic->username.env.has_value() || basic->password.env.has_value();
+  }
+  return credential_env || std::ranges::any_of(api.client_headers, [](const ir::ClientHeader& header) {
+           return header.credential && header.credential->env;
+         });
+}
+
+void record_imports(const RootClientContext& context, python::ImportSet& imports) {
+  const ir::LoweredApi& api = *context.api;
+  if (some_header_takes_a_date(api)) imports.import_module_as("datetime", "dt");
+  imports.import_module("typing");
+  imports.import_module("httpx");
+  if (reads_the_environment(api)) {
+    imports.import_module("os");
+    imports.import_from_core("api_error", "ApiError");
+  }
+  imports.import_from_core("client_wrapper", "AsyncClientWrapper");
+  imports.import_from_core("client_wrapper", "SyncClientWrapper");
+  imports.import_from_core("logging", "LogConfig");
+  imports.import_from_core("logging", "Logger");
+  if (!context.root_endpoints.empty()) {
+    imports.import_from_core("request_options", "RequestOptions");
+    imports.import_from(".raw_client", "Raw" + api.options.client_class_name);
+    imports.import_from(".raw_client", "AsyncRaw" + api.options.client_class_name);
+  }
+  if (api.environments) imports.import_from(".environment", api.environments->class_name);
+}
+
+// The top-level sub-clients in byte order; a class name that clashes with the root client's is aliased.
+std::string type_checking_block(const RootClientContext& context) {
+  if (context.root_children.empty()) return "";
+  std::vector<std::string> paths = context.root_children;
+  std::ranges::stable_sort(paths);
+  const std::string& client = context.api->options.client_class_name;
+  std::string block = "if typing.TYPE_CHECKING:\n";
+  for (const std::string& path : paths) {
+    const auto [first, second] = sub_client_class_names_in_import_order(path);
+    if (!clashes_with_root(first, client) && !clashes_with_root(second, client)) {
+      block += "    from ." + path + ".client import " + first + ", " + second + "\n";
+      continue;
+    }
+    for (const std::string* name : {&first, &second}) {
+      block += "    from ." + path + ".client import " + child_client_import(path, *name, client) + "\n";
+    }
+  }
+  return block;
+}
+
+// The context of the root's methods, for their usage examples.
+ClientContext root_method_context(const RootClientContext& context) {
+  return ClientContext{
+      .api = context.api,
+      .path = "",
+      .children = context.root_children,
+      .type_namespaces = context.type_namespaces,
+      .has_environments = context.api->environments.has_value(),
+      .examples_as_packaged = examples_as_packaged(*context.api),
+  };
+}
+
+std::vector<std::string> render_root_methods(const ClientContext& context,
+                                             const std::vector<const ir::Endpoint*>& endpoints, bool is_async,
+                                             python::ImportSet& imports) {
+  std::vector<std::string> methods;
+  for (const ir::Endpoint* endpoint : endpoints) {
+    methods.push_back(render_client_method(context, *endpoint, is_async, imports));
+  }
+  return methods;
+}
+
+}  // namespace
+
+base::Result<base::GeneratedFile> write_root_client(const templating::Environment& environment,
+                                                    const RootClientContext& context) {
+  const ir::LoweredApi& api = *context.api;
+  python::ImportSet imports(python::ModuleLocation::root(), *context.type_namespaces);
+  record_imports(context, imports);
+  const std::string type_checking = type_checking_block(context);
+
+  const ClientContext method_context = root_method_context(context);
+  const std::vector<std::string> sync_methods =
+      render_root_methods(method_context, context.root_endpoints, false, imports);
+  const std::vector<std::string> async_methods =
+      render_root_methods(method_context, context.root_endpoints, true, imports);
+
+  auto render_class = [&](bool is_async) {
+    return render_root_client_class(environment, RootClientClassInputs{
+                                                     .client_class_name = api.options.client_class_name,
+                                                     .package = api.options.package_name,
+                                                     .is_async = is_async,
+                                                     .children = context.root_children,
+                                                     .methods = is_async ? async_methods : sync_methods,
+                                                     .auth = api.auth,
+                                                     .headers = api.client_headers,
+                                                     .variables = api.client_variables,
+                                                     .environments = api.environments,
+                                                     .default_max_retries = api.options.default_max_retries,
+                                                 });
+  };
+  TOLVANE_ASSIGN_OR_RETURN(const std::string sync_class, render_class(false));
+  TOLVANE_ASSIGN_OR_RETURN(const std::string async_class, render_class(true));
+
+  std::string body;
+  if (!context.root_children.empty()) body += "from __future__ import annotations\n\n";
+  body += imports.render() + "\n\n";
+  body += type_checking;
+  const bool has_body = std::ranges::any_of(context.root_endpoints,
+                                            [](const ir::Endpoint* endpoint) { return endpoint->body.has_value(); });
+  if (has_body) body += "\nOMIT = typing.cast(typing.Any, ...)\n";
+  body += "\n\n" + sync_class;
+  body += kMakeDefaultAsyncClient;
+  body += "\n\n\n" + async_class;
+  if (api.environments && api.environments->url_fields.empty()) body += get_base_url(api.environments->class_name);
+
+  const TemplateContext values{{"header", std::string(kGeneratedHeader)}, {"body", std::move(body)}};
+  TOLVANE_ASSIGN_OR_RETURN(std::string text, render_template(environment, "file.py", "client.py", values));
+  return base::GeneratedFile{"src/" + api.options.package_name + "/client.py", std::move(text)};
+}
+
+}  // namespace tolvane::emit

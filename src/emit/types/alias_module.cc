@@ -1,0 +1,54 @@
+// The module of a type alias: one assignment, with its docstring, and late imports when the alias is a union on
+// a reference cycle.
+#include "emit/generated_header.h"
+#include "emit/python/docstring.h"
+#include "emit/template_environment.h"
+#include "emit/types/field_declaration.h"
+#include "emit/types/type_module_branches.h"
+
+namespace tolvane::emit {
+namespace {
+
+// Escapes Python rejects in any string when malformed; an alias's docstring keeps its backslashes as written
+// unless it holds one of them, since a module that does not compile is worse than a doubled backslash.
+bool holds_fragile_escape(std::string_view text) {
+  for (std::size_t at = text.find('\\'); at != std::string_view::npos && at + 1 < text.size();
+       at = text.find('\\', at + 2)) {
+    const char next = text[at + 1];
+    if (next == 'N' || next == 'x' || next == 'u' || next == 'U') return true;
+  }
+  return false;
+}
+
+std::string docstring_text(const ir::Alias& alias) {
+  if (!alias.docstring || alias.target.is<ir::UnionType>()) return "";
+  if (alias.docstring->empty()) return "\"\"\"\n\"\"\"\n";
+  return python::render_docstring(*alias.docstring, 0, holds_fragile_escape(*alias.docstring)) + "\n";
+}
+
+}  // namespace
+
+base::Result<std::string> write_alias_module(const TypeModuleContext& context, const ir::Alias& alias) {
+  python::ImportSet imports(context.location, context.namespaces);
+  imports.set_deferred_types(context.cyclic_references);
+  imports.set_own_module(alias.module_name);
+  const std::string assignment =
+      alias.type_name + " = " + python::render_type_expr(field_type_expr(alias.target, imports));
+  const std::string docstring = docstring_text(alias);
+  if (context.cyclic_references.empty()) {
+    const TemplateContext values{{"header", std::string(kGeneratedHeader)},
+                                 {"imports", imports.render()},
+                                 {"assignment", assignment},
+                                 {"docstring", docstring}};
+    return render_template(context.environment, "alias.py", alias.type_name, values);
+  }
+  std::string text =
+      std::string(kGeneratedHeader) + "\n\nfrom __future__ import annotations\n\n" + imports.render() + "\n";
+  if (!imports.deferred_seen().empty()) {
+    text += "\nif typing.TYPE_CHECKING:\n";
+    for (const std::string& line : imports.deferred_seen()) text += "    " + line + "\n";
+  }
+  return text + assignment + "\n" + docstring;
+}
+
+}  // namespace tolvane::emit

@@ -1,0 +1,239 @@
+// Per model and union, what its module must import late and resolve because its references touch a cycle.
+#include "emit/types/type_cycles.h"
+
+#include <algorithm>
+#include <type_traits>
+#include <unordered_map>
+#include <unordered_set>
+#include <variant>
+
+#include "emit/types/type_reference_graph.h"
+#include "naming/ordering.h"
+
+namespace tolvane::emit {
+namespace {
+
+class CycleAnalysis {
+ public:
+  explicit CycleAnalysis(std::span<const ir::TypeDefinition* const> definitions) : graph_(definitions) {
+    for (const ir::TypeDefinition* definition : definitions) {
+      const auto* alias = std::get_if<ir::Alias>(definition);
+      if (alias == nullptr) continue;
+      alias_names_.insert(alias->type_name);
+      if (!is_union_alias(*alias) && graph_.cyclic(*graph_.find(alias->type_name))) {
+        cyclic_aliases_.try_emplace(alias->type_name, alias);
+      }
+    }
+    // Every list of names is put in natural order many times over; ranking the names once makes each of those
+    // sorts compare integers.
+    std::vector<NodeId> by_name(graph_.size());
+    for (NodeId node = 0; node < by_name.size(); ++node) by_name[node] = node;
+    std::sort(by_name.begin(), by_name.end(), [&](NodeId a, NodeId b) {
+      return naming::compare_natural(graph_.name(a), graph_.name(b)) < 0;
+    });
+    natural_rank_.resize(by_name.size());
+    for (std::size_t rank = 0; rank < by_name.size(); ++rank) natural_rank_[by_name[rank]] = rank;
+  }
+
+  std::optional<CycleInfo> analyze(const ir::TypeDefinition& definition) {
+    const std::string& type_name = ir::type_name_of(definition);
+    const NodeId self = *graph_.find(type_name);
+    const std::vector<NodeId>& references = graph_.references(self);
+    if (!touches_cycle(references)) return std::nullopt;
+
+    CycleInfo info;
+    if (const auto* union_type = std::get_if<ir::DiscriminatedUnion>(&definition)) {
+      union_cycle_names(*union_type, info);
+    } else {
+      for (const NodeId node : closure(graph_.field_references(self))) info.cycle_names.insert(graph_.name(node));
+      info.cycle_names.erase(type_name);
+    }
+    if (const auto* model = std::get_if<ir::Model>(&definition)) info.import_order = import_order(*model, self);
+    for (const NodeId node : references) {
+      if (graph_.cyclic(node) || graph_.reaches_cyclic(node)) info.cycle_reaching_references.insert(graph_.name(node));
+    }
+    info.fields_touch_cycle = touches_cycle(ids_of(fields_or_references(definition)));
+    for (const std::string& name : info.cycle_names) {
+      if (cyclic_aliases_.contains(name)) info.alias_values.emplace(name, alias_value(name));
+    }
+    // Aliases last, each group in natural order.
+    std::vector<std::string> aliases;
+    for (const std::string& name : info.cycle_names) {
+      (alias_names_.contains(name) ? aliases : info.cycle_names_sorted).push_back(name);
+    }
+    sort_natural(info.cycle_names_sorted);
+    sort_natural(aliases);
+    info.cycle_names_sorted.insert(info.cycle_names_sorted.end(), aliases.begin(), aliases.end());
+    return info;
+  }
+
+ private:
+  // A name on a cycle, or one that leads to a model on a cycle.
+  bool touches_cycle(const std::vector<NodeId>& names) const {
+    for (const NodeId node : names) {
+      if (graph_.cyclic(node)) return true;
+    }
+    for (const NodeId node : names) {
+      if (graph_.reaches_cyclic_model(node)) return true;
+    }
+    return false;
+  }
+
+  // The union of the member closures of the cyclic start names.
+  std::vector<NodeId> closure(const std::vector<NodeId>& starts) {
+    std::unordered_set<NodeId> seen;
+    std::vector<NodeId> result;
+    for (const NodeId start : starts) {
+      for (const NodeId node : graph_.member_closure(start)) {
+        if (seen.insert(node).second) result.push_back(node);
+      }
+    }
+    return result;
+  }
+
+  void union_cycle_names(const ir::DiscriminatedUnion& union_type, CycleInfo& info) {
+    for (std::size_t i = 0; i < union_type.variants.size(); ++i) {
+      const ir::DiscriminatedVariant& variant = union_type.variants[i];
+      std::vector<std::string> names;
+      for (const ir::ModelField& field : variant.fields) collect_type_names(field.type_ref, names);
+      std::optional<std::string> own_name = variant.referenced_type;
+      if (!own_name && i < union_type.variant_models.size() && !variant.value_wrapper) {
+        own_name = union_type.variant_models[i];
+      }
+      TypeNameSet variant_names;
+      for (const NodeId node : closure(ids_of(names))) variant_names.insert(graph_.name(node));
+      if (own_name) variant_names.erase(*own_name);
+      info.variant_cycle_names[variant.class_name] = natural_sorted(variant_names);
+      info.cycle_names.insert(variant_names.begin(), variant_names.end());
+    }
+    for (const std::string& member : union_type.variant_models) {
+      if (graph_.cyclic(*graph_.find(member))) info.cycle_names.insert(member);
+    }
+  }
+
+  std::vector<std::string> import_order(const ir::Model& model, NodeId self) {
+    std::vector<std::string> order;
+    std::unordered_set<std::string> listed;
+    const auto append = [&](const std::string& name) {
+      if (listed.insert(name).second) order.push_back(name);
+    };
+    for (const std::string& base : model.bases) append(base);
+    std::vector<std::string> mentioned;
+    for (const ir::ModelField& field : model.fields) collect_type_names(field.type_ref, mentioned);
+    for (const std::string& reference : mentioned) {
+      const NodeId node = *graph_.find(reference);
+      if (graph_.cyclic(node)) {
+        for (const std::string& partner : natural_names(graph_.component_members(node), self)) append(partner);
+      }
+      for (const std::string& reached : natural_names(graph_.reached_cyclic_non_unions(node), self)) {
+        append(reached);
+      }
+    }
+    for (const std::string& name : mentioned) append(name);
+    return order;
+  }
+
+  // The alias's target with every cyclic alias in it replaced by its own value. Aliases whose cycles run through
+  // aliases only are refused before emission; `expanding` keeps such a cycle from recursing all the same.
+  const ir::TypeRef& alias_value(const std::string& name) {
+    if (const auto found = alias_values_.find(name); found != alias_values_.end()) return found->second;
+    expanding_.insert(name);
+    ir::TypeRef value = cyclic_aliases_.at(name)->target;
+    replace_cyclic_aliases(value);
+    expanding_.erase(name);
+    return alias_values_.emplace(name, std::move(value)).first->second;
+  }
+
+  void replace_cyclic_aliases(ir::TypeRef& type) {
+    if (const auto* named = type.get_if<ir::NamedType>()) {
+      if (cyclic_aliases_.contains(named->name) && !expanding_.contains(named->name)) {
+        type = alias_value(named->name);
+      }
+      return;
+    }
+    std::visit(
+        [&](auto& variant) {
+          using T = std::decay_t<decltype(variant)>;
+          if constexpr (std::is_same_v<T, ir::OptionalType> || std::is_same_v<T, ir::ListType> ||
+                        std::is_same_v<T, ir::SetType>) {
+            replace_cyclic_aliases(*variant.inner);
+          } else if constexpr (std::is_same_v<T, ir::DictType>) {
+            replace_cyclic_aliases(*variant.key);
+            replace_cyclic_aliases(*variant.value);
+          } else if constexpr (std::is_same_v<T, ir::UnionType>) {
+            for (ir::TypeRef& member : variant.members) replace_cyclic_aliases(member);
+          }
+        },
+        type.value());
+  }
+
+  std::vector<std::string> fields_or_references(const ir::TypeDefinition& definition) const {
+    if (const auto* model = std::get_if<ir::Model>(&definition)) {
+      std::vector<std::string> names;
+      for (const ir::ModelField& field : model->fields) collect_type_names(field.type_ref, names);
+      return names;
+    }
+    return definition_references(definition);
+  }
+
+  std::vector<NodeId> ids_of(const std::vector<std::string>& names) const {
+    std::vector<NodeId> ids;
+    ids.reserve(names.size());
+    for (const std::string& name : names) ids.push_back(*graph_.find(name));
+    return ids;
+  }
+
+  // The names of a component's member list or reached list in natural order, without `except`. Each list is
+  // sorted once; the graph keeps the lists in place, so their addresses identify them.
+  std::vector<std::string> natural_names(const std::vector<NodeId>& nodes, NodeId except) {
+    auto [cached, inserted] = sorted_lists_.try_emplace(&nodes);
+    if (inserted) {
+      std::vector<NodeId>& sorted = cached->second;
+      sorted = nodes;
+      std::sort(sorted.begin(), sorted.end(), [&](NodeId a, NodeId b) { return natural_rank_[a] < natural_rank_[b]; });
+    }
+    std::vector<std::string> names;
+    names.reserve(cached->second.size());
+    for (const NodeId node : cached->second) {
+      if (node != except) names.push_back(graph_.name(node));
+    }
+    return names;
+  }
+
+  // Names of graph nodes only.
+  void sort_natural(std::vector<std::string>& names) const {
+    std::vector<NodeId> nodes = ids_of(names);
+    std::sort(nodes.begin(), nodes.end(), [&](NodeId a, NodeId b) { return natural_rank_[a] < natural_rank_[b]; });
+    for (std::size_t i = 0; i < nodes.size(); ++i) names[i] = graph_.name(nodes[i]);
+  }
+
+  std::vector<std::string> natural_sorted(const TypeNameSet& set) const {
+    std::vector<std::string> names(set.begin(), set.end());
+    sort_natural(names);
+    return names;
+  }
+
+  TypeReferenceGraph graph_;
+  TypeNameSet alias_names_;
+  std::unordered_map<std::string, const ir::Alias*> cyclic_aliases_;
+  std::unordered_map<std::string, ir::TypeRef> alias_values_;
+  std::unordered_set<std::string> expanding_;
+  std::vector<std::size_t> natural_rank_;
+  std::unordered_map<const std::vector<NodeId>*, std::vector<NodeId>> sorted_lists_;
+};
+
+}  // namespace
+
+CycleInfos analyze_type_cycles(std::span<const ir::TypeDefinition* const> definitions) {
+  CycleAnalysis analysis(definitions);
+  CycleInfos result;
+  for (const ir::TypeDefinition* definition : definitions) {
+    if (std::holds_alternative<ir::Alias>(*definition)) continue;
+    if (std::optional<CycleInfo> info = analysis.analyze(*definition)) {
+      result[ir::type_name_of(*definition)] = std::move(*info);
+    }
+  }
+  return result;
+}
+
+}  // namespace tolvane::emit

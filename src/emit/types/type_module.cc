@@ -1,0 +1,210 @@
+// One module per generated type: the choice of writer, and the writer of model modules.
+#include "emit/types/type_module.h"
+
+#include <algorithm>
+#include <set>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "base/join.h"
+#include "emit/generated_header.h"
+#include "emit/template_environment.h"
+#include "emit/types/field_declaration.h"
+#include "emit/types/type_module_branches.h"
+#include "naming/identifiers.h"
+#include "naming/ordering.h"
+#include "naming/stable_sort.h"
+
+namespace tolvane::emit {
+namespace {
+
+// A type named Config would clash with pydantic's inner class Config, so the model modules import it under a
+// name made of its module path.
+void register_config_alias(python::ImportSet& imports, const python::TypeNamespaces& namespaces) {
+  const std::string module = naming::snake_name("Config");
+  std::string dotted = "types." + module;
+  if (const auto found = namespaces.find("Config"); found != namespaces.end()) {
+    std::string path = found->second;
+    std::replace(path.begin(), path.end(), '/', '.');
+    dotted = path + ".types." + module;
+  }
+  std::replace(dotted.begin(), dotted.end(), '.', '_');
+  imports.set_alias(imports.type_module_path("Config"), "Config", dotted + "_Config");
+}
+
+// The deferred import lines (given in byte order), stably ordered by where each line's imported name (its last
+// word) stands in the import order; names not listed go last. Every module of a large reference cycle defers a
+// line per other member, so the positions are looked up once per line rather than searched per comparison.
+std::vector<std::string> lines_in_import_order(const std::set<std::string>& lines,
+                                               const std::vector<std::string>& order) {
+  std::unordered_map<std::string_view, std::size_t> position;
+  position.reserve(order.size());
+  for (std::size_t i = 0; i < order.size(); ++i) position.emplace(order[i], i);
+  std::vector<std::pair<std::size_t, const std::string*>> keyed;
+  keyed.reserve(lines.size());
+  for (const std::string& line : lines) {
+    const std::size_t space = line.rfind(' ');
+    const std::string_view name = space == std::string::npos ? std::string_view(line)
+                                                             : std::string_view(line).substr(space + 1);
+    const auto found = position.find(name);
+    keyed.emplace_back(found == position.end() ? order.size() : found->second, &line);
+  }
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> out;
+  out.reserve(keyed.size());
+  for (const auto& [key, line] : keyed) out.push_back(*line);
+  return out;
+}
+
+std::vector<std::string> natural_sorted(const TypeNameSet& names) {
+  std::vector<std::string> sorted(names.begin(), names.end());
+  std::sort(sorted.begin(), sorted.end(),
+            [](const std::string& a, const std::string& b) { return naming::compare_natural(a, b) < 0; });
+  return sorted;
+}
+
+}  // namespace
+
+TypeNameSet checking_only_types(const CycleInfo* info) {
+  TypeNameSet names;
+  if (info != nullptr) {
+    for (const auto& [name, value] : info->alias_values) names.insert(name);
+  }
+  return names;
+}
+
+bool resolved_by_value(const CycleInfo* info, const std::string& name) {
+  return info != nullptr && info->alias_values.contains(name);
+}
+
+std::string type_checking_block(const python::ImportSet& imports) {
+  if (imports.checking_only_seen().empty()) return "";
+  std::string block = "\n\nif typing.TYPE_CHECKING:";
+  for (const std::string& line : imports.checking_only_seen()) block += "\n    " + line;
+  return block;
+}
+
+std::string forward_reference_value(const std::string& name, const CycleInfo* info, python::ImportSet& imports) {
+  if (info != nullptr) {
+    if (const auto found = info->alias_values.find(name); found != info->alias_values.end()) {
+      return python::render_type_expr(field_type_expr(found->second, imports));
+    }
+  }
+  return name;
+}
+
+std::string_view trim_end(std::string_view text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\n' || text.back() == '\t' ||
+                           text.back() == '\r' || text.back() == '\f' || text.back() == '\v')) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+base::Result<std::string> write_type_module(const templating::Environment& environment,
+                                            const ir::TypeDefinition& definition,
+                                            const python::ModuleLocation& location,
+                                            const python::TypeNamespaces& namespaces, settings::EnumType enum_type,
+                                            settings::ExtraFields extra_fields, const TypeNameSet& cyclic_references,
+                                            const CycleInfo* cycle_info) {
+  const TypeModuleContext context{environment, location, namespaces, extra_fields, cyclic_references, cycle_info};
+  return std::visit(
+      [&](const auto& variant) -> base::Result<std::string> {
+        using V = std::decay_t<decltype(variant)>;
+        if constexpr (std::is_same_v<V, ir::Model>) {
+          return write_model_module(context, variant);
+        } else if constexpr (std::is_same_v<V, ir::Enum>) {
+          return write_enum_module(context, variant, enum_type);
+        } else if constexpr (std::is_same_v<V, ir::Alias>) {
+          return write_alias_module(context, variant);
+        } else {
+          return write_union_module(context, variant);
+        }
+      },
+      definition);
+}
+
+base::Result<std::string> write_model_module(const TypeModuleContext& context, const ir::Model& model) {
+  python::ImportSet imports(context.location, context.namespaces);
+  TypeNameSet deferred = context.cyclic_references;
+  if (context.cycle_info != nullptr) {
+    deferred.insert(context.cycle_info->cycle_names.begin(), context.cycle_info->cycle_names.end());
+  }
+  for (const std::string& base : model.bases) deferred.erase(base);
+  // An alias's value may name this very model, which must not import itself.
+  if (!checking_only_types(context.cycle_info).empty()) deferred.insert(model.type_name);
+  imports.set_deferred_types(std::move(deferred));
+  imports.set_checking_only_types(checking_only_types(context.cycle_info));
+  imports.set_own_module(model.module_name);
+  register_config_alias(imports, context.namespaces);
+
+  imports.import_module("typing");
+  imports.import_module("pydantic");
+  imports.import_from_core("pydantic_utilities", "IS_PYDANTIC_V2");
+  std::string bases = "UniversalBaseModel";
+  if (model.bases.empty()) {
+    imports.import_from_core("pydantic_utilities", "UniversalBaseModel");
+  } else {
+    for (const std::string& base : model.bases) (void)imports.import_type(base);
+    bases = base::join(model.bases, ", ");
+  }
+
+  std::vector<FieldItem> fields;
+  for (const ir::ModelField& field : model.fields) {
+    FieldDeclaration declaration = declare_field(field, imports);
+    fields.emplace_back(field_line(declaration), std::move(declaration.docstring));
+  }
+  if (context.cycle_info != nullptr) {
+    for (const std::string& name : context.cycle_info->cycle_names_sorted) {
+      if (!resolved_by_value(context.cycle_info, name)) (void)imports.import_type(name);
+    }
+  }
+
+  const bool forward_form = !context.cyclic_references.empty() || context.cycle_info != nullptr;
+  const bool update_block = !context.cyclic_references.empty() ||
+                            (context.cycle_info != nullptr && context.cycle_info->fields_touch_cycle);
+  if (update_block) imports.import_from_core("pydantic_utilities", "update_forward_refs");
+  // Written before the import block, as an alias's value may need imports of its own.
+  std::string arguments = model.type_name;
+  if (update_block && context.cycle_info != nullptr) {
+    for (const std::string& name : natural_sorted(context.cycle_info->cycle_names)) {
+      arguments += ", " + name + "=" + forward_reference_value(name, context.cycle_info, imports);
+    }
+  }
+
+  if (!forward_form) {
+    const ObjectConfig config = object_config_values(extra_mode_of(context.extra_fields));
+    const TemplateContext values{
+        {"header", std::string(kGeneratedHeader)},
+        {"imports", imports.render()},
+        {"class_name", model.type_name},
+        {"bases", bases},
+        {"docstring", templating::Value::optional_text(model.docstring)},
+        {"fields", field_items_value(fields)},
+        {"config_dict_args", config.config_dict_args},
+        {"extra_kind", templating::Value::optional_text(config.extra_kind)},
+    };
+    return render_template(context.environment, "object.py", model.type_name, values);
+  }
+
+  auto body = render_class_body(context.environment, model.docstring, fields, extra_mode_of(context.extra_fields));
+  if (!body.ok()) return std::move(body).error();
+  std::string text = std::string(kGeneratedHeader) + "\n\nfrom __future__ import annotations\n\n" + imports.render() +
+                     type_checking_block(imports) + "\n\n\nclass " + model.type_name + "(" + bases + "):\n" +
+                     std::string(trim_end(body.value()));
+  if (!update_block) return text + "\n";
+
+  text += "\n\n\n";
+  if (!imports.deferred_seen().empty()) {
+    static const std::vector<std::string> kNoOrder;
+    const std::vector<std::string>& order = context.cycle_info != nullptr ? context.cycle_info->import_order : kNoOrder;
+    for (const std::string& line : lines_in_import_order(imports.deferred_seen(), order)) text += line + "\n";
+    text += "\n";
+  }
+  return text + "update_forward_refs(" + arguments + ")\n";
+}
+
+}  // namespace tolvane::emit

@@ -1,0 +1,29 @@
+// The module of one generated type under a types/ package: a pydantic model, a string enum or literal alias, a
+// type alias, or a discriminated union with its variant classes.
+#pragma once
+
+#include <string>
+
+#include "base/result.h"
+#include "emit/python/import_set.h"
+#include "emit/python/module_location.h"
+#include "emit/templating/template_renderer.h"
+#include "emit/types/type_cycles.h"
+#include "emit/types/type_graph.h"
+#include "ir/types/type_definition.h"
+#include "settings/setting_words.h"
+
+namespace tolvane::emit {
+
+// The module text before formatting. `cyclic_references` is the type's entry of compute_cyclic_references (empty
+// when it has none) and `cycle_info` its entry of analyze_type_cycles (null when it has none). Error: Render.
+[[nodiscard]] base::Result<std::string> write_type_module(const templating::Environment& environment,
+                                                          const ir::TypeDefinition& definition,
+                                                          const python::ModuleLocation& location,
+                                                          const python::TypeNamespaces& namespaces,
+                                                          settings::EnumType enum_type,
+                                                          settings::ExtraFields extra_fields,
+                                                          const TypeNameSet& cyclic_references,
+                                                          const CycleInfo* cycle_info);
+
+}  // namespace tolvane::emit

@@ -1,0 +1,48 @@
+// The writers behind write_type_module, one per kind of type definition, and what they share.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+#include "emit/python/import_set.h"
+#include "emit/python/module_location.h"
+#include "emit/templating/template_renderer.h"
+#include "emit/types/type_cycles.h"
+#include "emit/types/type_graph.h"
+#include "ir/types/type_definition.h"
+#include "settings/setting_words.h"
+
+namespace tolvane::emit {
+
+struct TypeModuleContext {
+  const templating::Environment& environment;
+  const python::ModuleLocation& location;
+  const python::TypeNamespaces& namespaces;
+  settings::ExtraFields extra_fields;
+  const TypeNameSet& cyclic_references;
+  const CycleInfo* cycle_info;
+};
+
+[[nodiscard]] base::Result<std::string> write_model_module(const TypeModuleContext& context, const ir::Model& model);
+[[nodiscard]] base::Result<std::string> write_enum_module(const TypeModuleContext& context, const ir::Enum& enumeration,
+                                                          settings::EnumType enum_type);
+[[nodiscard]] base::Result<std::string> write_alias_module(const TypeModuleContext& context, const ir::Alias& alias);
+[[nodiscard]] base::Result<std::string> write_union_module(const TypeModuleContext& context,
+                                                           const ir::DiscriminatedUnion& union_type);
+
+// The aliases of the cycle that a model or union module imports for type checkers only (none without one).
+TypeNameSet checking_only_types(const CycleInfo* info);
+// Whether a cycle name is an alias given to update_forward_refs by value: it needs no import of its own beyond the
+// one for type checkers that a field mentioning it records.
+bool resolved_by_value(const CycleInfo* info, const std::string& name);
+// `if typing.TYPE_CHECKING:` with the module's checking-only import lines, after a blank line; empty without any.
+std::string type_checking_block(const python::ImportSet& imports);
+// The value update_forward_refs gets for a cycle name: the name, or the value of an alias that is imported for
+// type checkers only, written with the module's imports.
+std::string forward_reference_value(const std::string& name, const CycleInfo* info, python::ImportSet& imports);
+
+// The text with its trailing white space removed.
+std::string_view trim_end(std::string_view text);
+
+}  // namespace tolvane::emit

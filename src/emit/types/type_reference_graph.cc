@@ -1,0 +1,252 @@
+// The reference graphs over the type definitions, Tarjan's components, and reachability memoised per component.
+#include "emit/types/type_reference_graph.h"
+
+#include <algorithm>
+#include <unordered_set>
+#include <utility>
+#include <variant>
+
+#include "emit/types/type_graph.h"
+
+namespace tolvane::emit {
+namespace {
+
+const std::vector<NodeId> kNoNodes;
+
+std::vector<std::string> names_in(const ir::TypeRef& type) {
+  std::vector<std::string> names;
+  collect_type_names(type, names);
+  return names;
+}
+
+std::vector<std::string> variant_field_names(const ir::DiscriminatedUnion& union_type) {
+  std::vector<std::string> names;
+  for (const ir::DiscriminatedVariant& variant : union_type.variants) {
+    for (const ir::ModelField& field : variant.fields) collect_type_names(field.type_ref, names);
+  }
+  return names;
+}
+
+std::vector<std::string> field_contribution(const ir::TypeDefinition& definition) {
+  if (const auto* alias = std::get_if<ir::Alias>(&definition)) return names_in(alias->target);
+  if (const auto* union_type = std::get_if<ir::DiscriminatedUnion>(&definition)) {
+    return variant_field_names(*union_type);
+  }
+  return definition_references(definition);
+}
+
+std::vector<std::string> member_contribution(const ir::TypeDefinition& definition) {
+  if (const auto* union_type = std::get_if<ir::DiscriminatedUnion>(&definition)) return union_type->variant_models;
+  return definition_references(definition);
+}
+
+}  // namespace
+
+TypeReferenceGraph::TypeReferenceGraph(std::span<const ir::TypeDefinition* const> definitions) {
+  for (const ir::TypeDefinition* definition : definitions) {
+    const NodeId node = intern(ir::type_name_of(*definition));
+    is_key_[node] = true;
+    if (std::holds_alternative<ir::Model>(*definition)) is_model_[node] = true;
+    if (const auto* alias = std::get_if<ir::Alias>(definition)) {
+      is_alias_[node] = true;
+      if (is_union_alias(*alias)) is_union_type_[node] = true;
+    }
+    if (std::holds_alternative<ir::DiscriminatedUnion>(*definition)) is_union_type_[node] = true;
+    if (std::holds_alternative<ir::Enum>(*definition)) continue;
+    // Interning may grow the tables, so each target list is looked up after the names are interned.
+    const auto append = [&](std::vector<std::vector<NodeId>>& graph, const std::vector<std::string>& names) {
+      std::vector<NodeId> ids;
+      ids.reserve(names.size());
+      for (const std::string& name : names) ids.push_back(intern(name));
+      graph[node].insert(graph[node].end(), ids.begin(), ids.end());
+    };
+    append(references_, definition_references(*definition));
+    append(field_references_, field_contribution(*definition));
+    append(member_references_, member_contribution(*definition));
+  }
+  find_components();
+}
+
+std::optional<NodeId> TypeReferenceGraph::find(std::string_view name) const {
+  const auto found = ids_.find(std::string(name));
+  if (found == ids_.end()) return std::nullopt;
+  return found->second;
+}
+
+NodeId TypeReferenceGraph::intern(const std::string& name) {
+  const auto [found, inserted] = ids_.emplace(name, names_.size());
+  if (inserted) {
+    names_.push_back(name);
+    for (auto* flags : {&is_key_, &is_model_, &is_alias_, &is_union_type_}) flags->push_back(false);
+    for (auto* graph : {&references_, &field_references_, &member_references_}) graph->emplace_back();
+  }
+  return found->second;
+}
+
+// Tarjan's algorithm without recursion. Components complete in reverse topological order, so every component a
+// component reaches has a smaller number; the memoised facts below rely on that.
+void TypeReferenceGraph::find_components() {
+  const std::size_t count = names_.size();
+  constexpr std::size_t kUnvisited = std::numeric_limits<std::size_t>::max();
+  std::vector<std::size_t> index(count, kUnvisited);
+  std::vector<std::size_t> low_link(count, 0);
+  std::vector<bool> on_stack(count, false);
+  std::vector<NodeId> component_stack;
+  component_.assign(count, kNoComponent);
+  cyclic_.assign(count, false);
+
+  std::vector<NodeId> roots;
+  for (NodeId node = 0; node < count; ++node) {
+    if (is_key_[node]) roots.push_back(node);
+  }
+  std::sort(roots.begin(), roots.end(), [&](NodeId a, NodeId b) { return names_[a] < names_[b]; });
+
+  struct Frame {
+    NodeId node;
+    std::size_t remaining;  // neighbours not yet taken, taken from the end of the list
+  };
+  std::size_t next_index = 0;
+  for (const NodeId root : roots) {
+    if (index[root] != kUnvisited) continue;
+    std::vector<Frame> frames;
+    const auto visit = [&](NodeId node) {
+      index[node] = low_link[node] = next_index++;
+      component_stack.push_back(node);
+      on_stack[node] = true;
+      frames.push_back({node, references_[node].size()});
+    };
+    visit(root);
+    while (!frames.empty()) {
+      Frame& frame = frames.back();
+      const NodeId node = frame.node;
+      if (frame.remaining > 0) {
+        const NodeId next = references_[node][--frame.remaining];
+        if (!is_key_[next]) continue;
+        if (index[next] == kUnvisited) {
+          visit(next);
+        } else if (on_stack[next]) {
+          low_link[node] = std::min(low_link[node], index[next]);
+        }
+        continue;
+      }
+      frames.pop_back();
+      if (!frames.empty()) {
+        const NodeId parent = frames.back().node;
+        low_link[parent] = std::min(low_link[parent], low_link[node]);
+      }
+      if (low_link[node] != index[node]) continue;
+      const std::size_t number = members_of_component_.size();
+      members_of_component_.emplace_back();
+      NodeId member = 0;
+      do {
+        member = component_stack.back();
+        component_stack.pop_back();
+        on_stack[member] = false;
+        component_[member] = number;
+        members_of_component_[number].push_back(member);
+      } while (member != node);
+    }
+  }
+
+  const std::size_t components = members_of_component_.size();
+  successors_of_component_.assign(components, {});
+  component_reaches_cyclic_.assign(components, false);
+  component_reaches_cyclic_model_.assign(components, false);
+  reached_of_component_.assign(components, std::nullopt);
+  for (std::size_t number = 0; number < components; ++number) {
+    const std::vector<NodeId>& members = members_of_component_[number];
+    bool has_cycle = members.size() > 1;
+    std::vector<std::size_t>& successors = successors_of_component_[number];
+    for (const NodeId member : members) {
+      for (const NodeId next : references_[member]) {
+        if (next == member) has_cycle = true;
+        if (!is_key_[next] || component_[next] == number) continue;
+        successors.push_back(component_[next]);
+      }
+    }
+    std::sort(successors.begin(), successors.end());
+    successors.erase(std::unique(successors.begin(), successors.end()), successors.end());
+    bool reaches = has_cycle;
+    bool reaches_model = false;
+    for (const NodeId member : members) {
+      cyclic_[member] = has_cycle;
+      if (has_cycle && is_model_[member]) reaches_model = true;
+    }
+    for (const std::size_t successor : successors) {
+      reaches = reaches || component_reaches_cyclic_[successor];
+      reaches_model = reaches_model || component_reaches_cyclic_model_[successor];
+    }
+    component_reaches_cyclic_[number] = reaches;
+    component_reaches_cyclic_model_[number] = reaches_model;
+  }
+}
+
+const std::vector<NodeId>& TypeReferenceGraph::component_members(NodeId node) const {
+  if (component_[node] == kNoComponent) return kNoNodes;
+  return members_of_component_[component_[node]];
+}
+
+bool TypeReferenceGraph::reaches_cyclic(NodeId node) const {
+  return component_[node] != kNoComponent && component_reaches_cyclic_[component_[node]];
+}
+
+bool TypeReferenceGraph::reaches_cyclic_model(NodeId node) const {
+  return component_[node] != kNoComponent && component_reaches_cyclic_model_[component_[node]];
+}
+
+const std::vector<NodeId>& TypeReferenceGraph::reached_cyclic_non_unions(NodeId node) {
+  if (!reaches_cyclic(node)) return kNoNodes;
+  // Post-order over the component graph with an explicit stack: a component's set is the union of its own
+  // qualifying members and its successors' sets.
+  std::vector<std::size_t> stack{component_[node]};
+  while (!stack.empty()) {
+    const std::size_t number = stack.back();
+    if (reached_of_component_[number]) {
+      stack.pop_back();
+      continue;
+    }
+    bool ready = true;
+    for (const std::size_t successor : successors_of_component_[number]) {
+      if (component_reaches_cyclic_[successor] && !reached_of_component_[successor]) {
+        stack.push_back(successor);
+        ready = false;
+      }
+    }
+    if (!ready) continue;
+    stack.pop_back();
+    std::vector<NodeId> reached;
+    for (const NodeId member : members_of_component_[number]) {
+      if (cyclic_[member] && !is_union_type_[member]) reached.push_back(member);
+    }
+    for (const std::size_t successor : successors_of_component_[number]) {
+      if (!component_reaches_cyclic_[successor]) continue;
+      const std::vector<NodeId>& more = *reached_of_component_[successor];
+      reached.insert(reached.end(), more.begin(), more.end());
+    }
+    std::sort(reached.begin(), reached.end());
+    reached.erase(std::unique(reached.begin(), reached.end()), reached.end());
+    reached_of_component_[number] = std::move(reached);
+  }
+  return *reached_of_component_[component_[node]];
+}
+
+const std::vector<NodeId>& TypeReferenceGraph::member_closure(NodeId start) {
+  if (!cyclic_[start]) return kNoNodes;
+  const auto cached = member_closures_.find(start);
+  if (cached != member_closures_.end()) return cached->second;
+  std::vector<NodeId> closure;
+  std::unordered_set<NodeId> visited;
+  std::vector<NodeId> stack{start};
+  while (!stack.empty()) {
+    const NodeId node = stack.back();
+    stack.pop_back();
+    if (!visited.insert(node).second) continue;
+    closure.push_back(node);
+    for (const NodeId next : member_references_[node]) {
+      if (same_component(next, node)) stack.push_back(next);
+    }
+  }
+  return member_closures_.emplace(start, std::move(closure)).first->second;
+}
+
+}  // namespace tolvane::emit
