@@ -47,7 +47,7 @@ enum class RefusalKind {
 using RefusalCheckFunction = base::Status (*)(const RefusalInputs&);
 
 struct RefusalCheck {
-  std::string_view position;  // the step of the pipeline's refusal order, "1" to "14"
+  std::string_view name;  // the name of its function
   RefusalStage stage;
   RefusalKind kind;
   std::string_view refuses;  // the ids it may give, or what it checks when it has no id

@@ -81,7 +81,7 @@ int time_checks(const char* name, const std::string& text) {
     const bool refused = !check.run(inputs).ok();
     const double taken = tools::thread_cpu_ms() - before;
     total += taken;
-    std::printf("  step %s: %.1f ms%s\n", std::string(check.position).c_str(), taken, refused ? " (refused)" : "");
+    std::printf("  %s: %.1f ms%s\n", std::string(check.name).c_str(), taken, refused ? " (refused)" : "");
   }
   std::printf("  raw-document checks: %.1f ms\n", total);
   return 0;

@@ -13,15 +13,15 @@
 namespace tolvane::pipeline {
 namespace {
 
-TEST(RefusalChecks, RunInPipelineOrderWithDistinctPositions) {
-  std::set<std::string_view> positions;
+TEST(RefusalChecks, RunInPipelineOrderWithDistinctNames) {
+  std::set<std::string_view> names;
   RefusalStage stage = RefusalStage::VersionProbe;
   for (const RefusalCheck& check : refusal_checks()) {
-    EXPECT_GE(check.stage, stage) << check.position;
+    EXPECT_GE(check.stage, stage) << check.name;
     stage = check.stage;
-    EXPECT_TRUE(positions.insert(check.position).second) << check.position;
-    EXPECT_FALSE(check.refuses.empty()) << check.position;
-    EXPECT_NE(check.run, nullptr) << check.position;
+    EXPECT_TRUE(names.insert(check.name).second) << check.name;
+    EXPECT_FALSE(check.refuses.empty()) << check.name;
+    EXPECT_NE(check.run, nullptr) << check.name;
   }
 }
 

@@ -12,9 +12,12 @@
 #include "emit/examples/usage_snippet.h"
 #include "emit/python/annotation.h"
 #include "emit/python/docstring.h"
+#include "emit/python/indentation.h"
 
 namespace tolvane::emit {
 namespace {
+
+using python::indent;
 
 enum class Form { TypedStream, ByteStream, Regular };
 
@@ -122,19 +125,19 @@ DocstringLines docstring(const ClientContext& context, const ir::Endpoint& endpo
     case Form::TypedStream:
       lines.emplace_back(kYieldsHeading);
       lines.emplace_back(kYieldsRule);
-      lines.push_back("        " + std::string(names.iterator) + "[" + item_annotation + "]");
+      lines.push_back(indent(8) + std::string(names.iterator) + "[" + item_annotation + "]");
       docstring_optional_text_lines(lines, endpoint.response_description);
       break;
     case Form::ByteStream:
       lines.emplace_back(kReturnsHeading);
       lines.emplace_back(kReturnsRule);
-      lines.push_back("        " + std::string(names.iterator) + "[bytes]");
+      lines.push_back(indent(8) + std::string(names.iterator) + "[bytes]");
       docstring_optional_text_lines(lines, endpoint.response_description);
       break;
     case Form::Regular:
       lines.emplace_back(kReturnsHeading);
       lines.emplace_back(kReturnsRule);
-      lines.push_back("        " + regular_result_type(endpoint, signature, names, imports));
+      lines.push_back(indent(8) + regular_result_type(endpoint, signature, names, imports));
       if (endpoint.response_type) docstring_optional_text_lines(lines, endpoint.response_description);
       break;
   }
@@ -145,7 +148,7 @@ DocstringLines docstring(const ClientContext& context, const ir::Endpoint& endpo
       lines.emplace_back(kExamplesHeading);
       lines.emplace_back(kExamplesRule);
       for (const std::string& line : *example) {
-        lines.push_back(line.empty() ? "" : "        " + python::docstring_line(line, false));
+        lines.push_back(line.empty() ? "" : indent(8) + python::docstring_line(line, false));
       }
     }
   }
@@ -154,7 +157,7 @@ DocstringLines docstring(const ClientContext& context, const ir::Endpoint& endpo
   // Root methods of 3.1 documents have no empty docstring line.
   if (form != Form::ByteStream && endpoint.group_path.empty() && endpoint.openapi_31) {
     for (std::string& line : lines) {
-      if (line.empty()) line = "        ";
+      if (line.empty()) line = indent(8);
     }
   }
   return lines;
@@ -180,15 +183,16 @@ std::string body(const ir::Endpoint& endpoint, const EndpointSignature& signatur
   if (form != Form::Regular) {
     const std::string call = raw_call(endpoint, signature, "");
     if (is_async) {
-      return "        async with " + call +
-             " as r:\n            async for _chunk in r.data:\n                yield _chunk";
+      return indent(8) + "async with " + call + " as r:\n" +
+             indent(12) + "async for _chunk in r.data:\n" +
+             indent(16) + "yield _chunk";
     }
-    return "        with " + call + " as r:\n            yield from r.data";
+    return indent(8) + "with " + call + " as r:\n" + indent(12) + "yield from r.data";
   }
   const std::string call = raw_call(endpoint, signature, is_async ? "await " : "");
-  if (endpoint.pagination) return "        return " + call;
+  if (endpoint.pagination) return indent(8) + "return " + call;
   const std::string_view result = is_head(endpoint) ? "_response.headers" : "_response.data";
-  return "        _response = " + call + "\n        return " + std::string(result);
+  return indent(8) + "_response = " + call + "\n" + indent(8) + "return " + std::string(result);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "emit/clients/client_class_names.h"
 #include "emit/clients/client_method.h"
 #include "emit/generated_header.h"
+#include "emit/python/indentation.h"
 #include "emit/template_environment.h"
 
 namespace tolvane::emit {
@@ -58,7 +59,7 @@ std::string type_checking_block(const std::vector<std::string>& children) {
   std::string block = "\n\nif typing.TYPE_CHECKING:";
   for (const std::string& path : paths) {
     const auto [first, second] = sub_client_class_names_in_import_order(path);
-    block += "\n    from ." + last_segment(path) + ".client import " + first + ", " + second;
+    block += "\n" + python::indent(4) + "from ." + last_segment(path) + ".client import " + first + ", " + second;
   }
   return block;
 }

@@ -9,10 +9,13 @@
 
 #include "emit/clients/client_parameters.h"
 #include "emit/generated_header.h"
+#include "emit/python/indentation.h"
 #include "naming/python_literal.h"
 
 namespace tolvane::emit {
 namespace {
+
+using python::indent;
 
 constexpr std::string_view kCallable = "typing.Union[str, typing.Callable[[], str]]";
 constexpr std::string_view kOptionalCallable = "typing.Optional[typing.Union[str, typing.Callable[[], str]]] = None";
@@ -39,17 +42,22 @@ struct AuthParts {
 };
 
 std::string parameter_line(std::string_view name, std::string_view annotation) {
-  return "        " + std::string(name) + ": " + std::string(annotation) + ",\n";
+  return indent(8) + std::string(name) + ": " + std::string(annotation) + ",\n";
 }
 
 std::string getter(const std::string& name, bool required) {
   if (required) {
-    return "    def _get_" + name + "(self) -> str:\n        if isinstance(self._" + name + ", str):\n" +
-           "            return self._" + name + "\n        else:\n            return self._" + name + "()\n\n";
+    return indent(4) + "def _get_" + name + "(self) -> str:\n" +
+           indent(8) + "if isinstance(self._" + name + ", str):\n" +
+           indent(12) + "return self._" + name + "\n" +
+           indent(8) + "else:\n" +
+           indent(12) + "return self._" + name + "()\n\n";
   }
-  return "    def _get_" + name + "(self) -> typing.Optional[str]:\n        if isinstance(self._" + name +
-         ", str) or self._" + name + " is None:\n            return self._" + name +
-         "\n        else:\n            return self._" + name + "()\n\n";
+  return indent(4) + "def _get_" + name + "(self) -> typing.Optional[str]:\n" +
+         indent(8) + "if isinstance(self._" + name + ", str) or self._" + name + " is None:\n" +
+         indent(12) + "return self._" + name + "\n" +
+         indent(8) + "else:\n" +
+         indent(12) + "return self._" + name + "()\n\n";
 }
 
 AuthParts header_key_parts(const ir::HeaderKeyAuth& auth) {
@@ -59,10 +67,10 @@ AuthParts header_key_parts(const ir::HeaderKeyAuth& auth) {
       auth.prefix ? "f\"" + f_string_text(*auth.prefix) + " {self." + p + "}\"" : "self." + p;
   AuthParts parts;
   parts.parameters.emplace_back(p, parameter_line(p, auth.required ? "str" : "typing.Optional[str] = None"));
-  parts.assignments = "        self." + p + " = " + p + "\n";
-  parts.header_lines = auth.required ? "        headers[\"" + header + "\"] = " + value + "\n"
-                                     : "        if self." + p + " is not None:\n            headers[\"" + header +
-                                           "\"] = " + value + "\n";
+  parts.assignments = indent(8) + "self." + p + " = " + p + "\n";
+  parts.header_lines = auth.required ? indent(8) + "headers[\"" + header + "\"] = " + value + "\n"
+                                     : indent(8) + "if self." + p + " is not None:\n" +
+                                           indent(12) + "headers[\"" + header + "\"] = " + value + "\n";
   return parts;
 }
 
@@ -70,11 +78,11 @@ AuthParts bearer_parts(const ir::BearerAuth& auth) {
   const std::string& p = auth.token.parameter;
   AuthParts parts;
   parts.parameters.emplace_back(p, parameter_line(p, auth.required ? kCallable : kOptionalCallable));
-  parts.assignments = "        self._" + p + " = " + p + "\n";
-  parts.header_lines = auth.required ? "        headers[\"Authorization\"] = f\"Bearer {self._get_" + p + "()}\"\n"
-                                     : "        " + p + " = self._get_" + p + "()\n        if " + p +
-                                           " is not None:\n            headers[\"Authorization\"] = f\"Bearer {" + p +
-                                           "}\"\n";
+  parts.assignments = indent(8) + "self._" + p + " = " + p + "\n";
+  parts.header_lines = auth.required ? indent(8) + "headers[\"Authorization\"] = f\"Bearer {self._get_" + p + "()}\"\n"
+                                     : indent(8) + p + " = self._get_" + p + "()\n" +
+                                           indent(8) + "if " + p + " is not None:\n" +
+                                           indent(12) + "headers[\"Authorization\"] = f\"Bearer {" + p + "}\"\n";
   parts.getters = getter(p, auth.required);
   return parts;
 }
@@ -85,16 +93,17 @@ AuthParts basic_parts(const ir::BasicAuth& auth) {
   AuthParts parts;
   for (const std::string* name : {&user, &password}) {
     parts.parameters.emplace_back(*name, parameter_line(*name, auth.required ? kCallable : kOptionalCallable));
-    parts.assignments += "        self._" + *name + " = " + *name + "\n";
+    parts.assignments += indent(8) + "self._" + *name + " = " + *name + "\n";
     parts.getters += getter(*name, auth.required);
   }
   parts.header_lines =
       auth.required
-          ? "        headers[\"Authorization\"] = httpx.BasicAuth(self._get_" + user + "(), self._get_" + password +
+          ? indent(8) + "headers[\"Authorization\"] = httpx.BasicAuth(self._get_" + user + "(), self._get_" + password +
                 "())._auth_header\n"
-          : "        " + user + " = self._get_" + user + "()\n        " + password + " = self._get_" + password +
-                "()\n        if " + user + " is not None and " + password +
-                " is not None:\n            headers[\"Authorization\"] = httpx.BasicAuth(" + user + ", " + password +
+          : indent(8) + user + " = self._get_" + user + "()\n" +
+                indent(8) + password + " = self._get_" + password + "()\n" +
+                indent(8) + "if " + user + " is not None and " + password + " is not None:\n" +
+                indent(12) + "headers[\"Authorization\"] = httpx.BasicAuth(" + user + ", " + password +
                 ")._auth_header\n";
   return parts;
 }
@@ -118,14 +127,15 @@ std::string client_header_line(const ir::ClientHeader& header) {
   const std::string value =
       takes_scalar(header) && header.scalar != ir::HeaderScalar::PlainStr ? "str(self._" + p + ")" : "self._" + p;
   switch (header.presence) {
-    case ir::HeaderPresence::Required: return "        headers[\"" + name + "\"] = " + value + "\n";
+    case ir::HeaderPresence::Required: return indent(8) + "headers[\"" + name + "\"] = " + value + "\n";
     case ir::HeaderPresence::Defaulted:
-      return "        headers[\"" + name + "\"] = " + value + " if " + value + " is not None else " +
+      return indent(8) + "headers[\"" + name + "\"] = " + value + " if " + value + " is not None else " +
              quoted(header.default_value.value_or("")) + "\n";
     case ir::HeaderPresence::Optional:
     case ir::HeaderPresence::OptionalDefaulted: break;
   }
-  return "        if self._" + p + " is not None:\n            headers[\"" + name + "\"] = " + value + "\n";
+  return indent(8) + "if self._" + p + " is not None:\n" +
+         indent(12) + "headers[\"" + name + "\"] = " + value + "\n";
 }
 
 // The per-document pieces of the three classes.
@@ -161,32 +171,32 @@ Pieces build_pieces(const ClientWrapperInputs& inputs) {
   for (const ir::ClientVariable& variable : inputs.variables) {
     const std::string& p = variable.parameter;
     pieces.leading_parameters +=
-        "        " + p + (variable.default_value ? ": typing.Optional[str] = None,\n" : ": str,\n");
-    pieces.stored_values += "        self._" + p + " = " + p + "\n";
+        indent(8) + p + (variable.default_value ? ": typing.Optional[str] = None,\n" : ": str,\n");
+    pieces.stored_values += indent(8) + "self._" + p + " = " + p + "\n";
     pieces.forwarded_values += p + "=" + p + ", ";
   }
   for (const ir::ClientHeader* header : distinct_others) {
     const std::string& p = header->parameter;
     const std::string annotation = scalar_annotation(*header);
     pieces.leading_parameters += header->presence == ir::HeaderPresence::Required
-                                     ? "        " + p + ": " + annotation + ",\n"
-                                     : "        " + p + ": typing.Optional[" + annotation + "] = None,\n";
+                                     ? indent(8) + p + ": " + annotation + ",\n"
+                                     : indent(8) + p + ": typing.Optional[" + annotation + "] = None,\n";
     pieces.forwarded_values += p + "=" + p + ", ";
   }
   for (const ir::ClientHeader* header : others) {
-    pieces.stored_values += "        self._" + header->parameter + " = " + header->parameter + "\n";
+    pieces.stored_values += indent(8) + "self._" + header->parameter + " = " + header->parameter + "\n";
     pieces.other_header_lines += client_header_line(*header);
   }
   for (const ir::ClientHeader* header : defaulted) {
     const std::string& p = header->parameter;
-    pieces.defaulted_parameters += "        " + p + ": typing.Optional[str] = None,\n";
-    pieces.defaulted_assignments += "        self._" + p + " = " + p + "\n";
-    pieces.defaulted_forwards += "            " + p + "=" + p + ",\n";
+    pieces.defaulted_parameters += indent(8) + p + ": typing.Optional[str] = None,\n";
+    pieces.defaulted_assignments += indent(8) + "self._" + p + " = " + p + "\n";
+    pieces.defaulted_forwards += indent(12) + p + "=" + p + ",\n";
     pieces.defaulted_header_lines += client_header_line(*header);
   }
   if (inputs.project) {
-    pieces.identity_lines = "            \"X-Tolvane-SDK-Name\": " + quoted(*inputs.project) +
-                            ",\n            \"X-Tolvane-SDK-Version\": \"0.0.0\",\n";
+    pieces.identity_lines = indent(12) + "\"X-Tolvane-SDK-Name\": " + quoted(*inputs.project) + ",\n" +
+                            indent(12) + "\"X-Tolvane-SDK-Version\": \"0.0.0\",\n";
   }
   // A credential whose parameter a client header already takes is passed through that header's parameter.
   for (const auto& [name, line] : pieces.auth.parameters) {
@@ -316,32 +326,33 @@ std::string module_text(const ClientWrapperInputs& inputs) {
   const std::string tail = constructor_tail(inputs.max_retries);
   const std::string parameters = pieces.leading_parameters + pieces.kept_auth_parameters + tail;
   const std::string forwarded =
-      "        super().__init__(\n            " + pieces.forwarded_values + pieces.kept_auth_forwards +
+      indent(8) + "super().__init__(\n" + indent(12) + pieces.forwarded_values + pieces.kept_auth_forwards +
       std::string(kForwardedSettings) + pieces.defaulted_forwards;
 
   std::string text = std::string(kGeneratedHeader) + "\n\n";
   if (pieces.imports_datetime) text += "import datetime as dt\n";
   text += kImports;
-  text += parameters + pieces.defaulted_parameters + "    ):\n";
+  text += parameters + pieces.defaulted_parameters + indent(4) + "):\n";
   text += pieces.stored_values + pieces.auth.assignments;
   text += kStoredSettings;
   text += pieces.defaulted_assignments + "\n";
   text += kGetHeadersStart;
-  text += pieces.identity_lines + "            **(self.get_custom_headers() or {}),\n        }\n";
+  text += pieces.identity_lines + indent(12) + "**(self.get_custom_headers() or {}),\n" + indent(8) + "}\n";
   // HTTP basic credentials go first, so a client header of the same name overrides them; the others go last.
   if (std::holds_alternative<ir::BasicAuth>(inputs.auth)) {
     text += pieces.auth.header_lines + pieces.other_header_lines;
   } else {
     text += pieces.other_header_lines + pieces.auth.header_lines;
   }
-  text += pieces.defaulted_header_lines + "        return headers\n\n";
+  text += pieces.defaulted_header_lines + indent(8) + "return headers\n\n";
   text += pieces.auth.getters;
   text += kGetters;
-  text += parameters + pieces.defaulted_parameters + "        httpx_client: httpx.Client,\n    ):\n" + forwarded;
+  text += parameters + pieces.defaulted_parameters + indent(8) + "httpx_client: httpx.Client,\n" + indent(4) + "):\n" +
+          forwarded;
   text += kSyncHttpClient;
   text += parameters + pieces.defaulted_parameters +
-          "        async_token: typing.Optional[typing.Callable[[], typing.Awaitable[str]]] = None,\n"
-          "        httpx_client: httpx.AsyncClient,\n    ):\n" +
+          indent(8) + "async_token: typing.Optional[typing.Callable[[], typing.Awaitable[str]]] = None,\n" +
+          indent(8) + "httpx_client: httpx.AsyncClient,\n" + indent(4) + "):\n" +
           forwarded;
   text += kAsyncHttpClient;
   return text;

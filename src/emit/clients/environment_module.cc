@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "emit/generated_header.h"
+#include "emit/python/indentation.h"
 #include "naming/python_literal.h"
 #include "emit/template_environment.h"
 
 namespace tolvane::emit {
 namespace {
+
+using python::indent;
 
 std::vector<const ir::EnvironmentUrl*> environments_in_order(const ir::Environments& environments) {
   std::vector<const ir::EnvironmentUrl*> all{&environments.default_environment};
@@ -22,7 +25,7 @@ std::string string_literal(std::string_view text) { return "\"" + naming::escape
 std::string enum_body(const ir::Environments& environments) {
   std::string body = "import enum\n\n\nclass " + environments.class_name + "(enum.Enum):\n";
   for (const ir::EnvironmentUrl* environment : environments_in_order(environments)) {
-    body += "    " + environment->name + " = " + string_literal(environment->url) + "\n";
+    body += indent(4) + environment->name + " = " + string_literal(environment->url) + "\n";
   }
   return body;
 }
@@ -31,7 +34,7 @@ std::string class_body(const ir::Environments& environments) {
   const std::string& class_name = environments.class_name;
   std::string body = "from __future__ import annotations\n\n\nclass " + class_name + ":\n";
   for (const ir::EnvironmentUrl* environment : environments_in_order(environments)) {
-    body += "    " + environment->name + ": " + class_name + "\n";
+    body += indent(4) + environment->name + ": " + class_name + "\n";
   }
   std::vector<std::string> attributes{"base"};
   for (const ir::EnvironmentUrl& field : environments.url_fields) attributes.push_back(field.name);
@@ -40,8 +43,8 @@ std::string class_body(const ir::Environments& environments) {
     if (!parameters.empty()) parameters += ", ";
     parameters += attribute + ": str";
   }
-  body += "\n    def __init__(self, *, " + parameters + "):\n";
-  for (const std::string& attribute : attributes) body += "        self." + attribute + " = " + attribute + "\n";
+  body += "\n" + indent(4) + "def __init__(self, *, " + parameters + "):\n";
+  for (const std::string& attribute : attributes) body += indent(8) + "self." + attribute + " = " + attribute + "\n";
   for (const ir::EnvironmentUrl* environment : environments_in_order(environments)) {
     std::string arguments = "base=" + string_literal(environment->url);
     for (const ir::EnvironmentUrl& field : environments.url_fields) {

@@ -2,18 +2,21 @@
 #include "emit/clients/method_docstring.h"
 
 #include "emit/python/docstring.h"
+#include "emit/python/indentation.h"
 
 namespace tolvane::emit {
 namespace {
 
+using python::indent;
+
 // Each line-feed piece of the text (a final line feed gives a last, empty piece), made safe inside the
-// docstring, tabs as 4 spaces, behind `indent`.
-void append_pieces(DocstringLines& lines, std::string_view text, std::string_view indent) {
+// docstring, tabs as 4 spaces, `spaces` deep.
+void append_pieces(DocstringLines& lines, std::string_view text, std::size_t spaces) {
   std::size_t start = 0;
   while (true) {
     const std::size_t end = text.find('\n', start);
     const std::string_view piece = text.substr(start, end == std::string_view::npos ? end : end - start);
-    std::string line(indent);
+    std::string line = indent(spaces);
     for (const char c : python::docstring_line(piece, true)) {
       if (c == '\t') {
         line += "    ";
@@ -27,10 +30,8 @@ void append_pieces(DocstringLines& lines, std::string_view text, std::string_vie
   }
 }
 
-constexpr std::string_view kEntryIndent = "            ";
-
 void append_entry_line(DocstringLines& lines, std::string_view name, std::string_view annotation) {
-  lines.push_back("        " + std::string(name) + " : " + std::string(annotation));
+  lines.push_back(indent(8) + std::string(name) + " : " + std::string(annotation));
 }
 
 }  // namespace
@@ -50,11 +51,11 @@ void docstring_keyword_entry(DocstringLines& lines, const SignatureParameter& pa
 
 void docstring_summary_lines(DocstringLines& lines, const std::optional<std::string>& text) {
   if (!text) return;
-  append_pieces(lines, *text, "        ");
+  append_pieces(lines, *text, 8);
   lines.emplace_back();
 }
 
-void docstring_text_lines(DocstringLines& lines, std::string_view text) { append_pieces(lines, text, kEntryIndent); }
+void docstring_text_lines(DocstringLines& lines, std::string_view text) { append_pieces(lines, text, 12); }
 
 void docstring_optional_text_lines(DocstringLines& lines, const std::optional<std::string>& text) {
   if (!text) return;

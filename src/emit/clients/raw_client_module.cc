@@ -9,6 +9,7 @@
 #include "emit/clients/raw_endpoint_method.h"
 #include "emit/generated_header.h"
 #include "emit/python/import_aliases.h"
+#include "emit/python/indentation.h"
 #include "emit/template_environment.h"
 
 namespace tolvane::emit {
@@ -46,8 +47,9 @@ RawClientClassNames raw_client_class_names(std::string_view path, std::string_vi
 std::string render_raw_client_class(std::string_view class_name, std::string_view wrapper_name,
                                     std::span<const ir::Endpoint* const> endpoints, bool is_async,
                                     python::ImportSet& imports) {
-  std::string text = "class " + std::string(class_name) + ":\n    def __init__(self, *, client_wrapper: " +
-                     std::string(wrapper_name) + "):\n        self._client_wrapper = client_wrapper";
+  std::string text = "class " + std::string(class_name) + ":\n" +
+                     python::indent(4) + "def __init__(self, *, client_wrapper: " + std::string(wrapper_name) + "):\n" +
+                     python::indent(8) + "self._client_wrapper = client_wrapper";
   for (const ir::Endpoint* endpoint : endpoints) {
     text += "\n\n";
     text += render_raw_endpoint_method(*endpoint, is_async, imports);

@@ -10,6 +10,7 @@
 #include "emit/clients/method_signature.h"
 #include "emit/clients/request_building.h"
 #include "emit/python/annotation.h"
+#include "emit/python/indentation.h"
 #include "emit/python/string_text.h"
 #include "naming/identifiers.h"
 
@@ -17,6 +18,7 @@ namespace tolvane::emit {
 namespace {
 
 using Lines = std::vector<std::string>;
+using python::indent;
 
 enum class Form { ItemStream, ByteStream, Paginated, Plain };
 
@@ -28,8 +30,6 @@ Form form_of(const ir::Endpoint& endpoint) {
 }
 
 bool is_stream(Form form) { return form == Form::ItemStream || form == Form::ByteStream; }
-
-std::string pad(std::size_t indent) { return std::string(indent, ' '); }
 
 // What the sync and async twins write differently.
 struct Twin {
@@ -124,9 +124,10 @@ void record_imports(const ir::Endpoint& endpoint, Form form, const Twin& twin, p
 
 Lines retries_disabled_prelude(bool retries_disabled, const Names& names) {
   if (!retries_disabled) return {};
-  return {pad(8) + "_request_options_with_retries_disabled: typing.Optional[" + names.request_options + "] = (",
-          pad(12) + "{**request_options, \"max_retries\": 0} if request_options is not None else {\"max_retries\": 0}",
-          pad(8) + ")"};
+  return {indent(8) + "_request_options_with_retries_disabled: typing.Optional[" + names.request_options + "] = (",
+          indent(12) +
+              "{**request_options, \"max_retries\": 0} if request_options is not None else {\"max_retries\": 0}",
+          indent(8) + ")"};
 }
 
 std::optional<std::string> environment_field_text(const ir::ServerUrlField& field) {
@@ -141,17 +142,30 @@ void append_request_block(const ir::Endpoint& endpoint, const Twin& twin, bool s
     lines.push_back(std::move(line));
   }
   if (stream) {
-    lines.push_back(pad(8) + std::string(twin.with_) + " self._client_wrapper.httpx_client.stream(");
+    lines.push_back(indent(8) + std::string(twin.with_) + " self._client_wrapper.httpx_client.stream(");
   } else {
-    lines.push_back(pad(8) + "_response = " + std::string(twin.await_) + "self._client_wrapper.httpx_client.request(");
+    lines.push_back(indent(8) + "_response = " + std::string(twin.await_) +
+                    "self._client_wrapper.httpx_client.request(");
   }
-  if (endpoint.path != "/") lines.push_back(pad(12) + render_request_path(endpoint, imports) + ",");
+  if (endpoint.path != "/") lines.push_back(indent(12) + render_request_path(endpoint, imports) + ",");
   if (const auto field = environment_field_text(endpoint.server_url_field)) {
-    lines.push_back(pad(12) + "base_url=self._client_wrapper.get_environment()." + *field + ",");
+    lines.push_back(indent(12) + "base_url=self._client_wrapper.get_environment()." + *field + ",");
   }
-  lines.push_back(pad(12) + "method=\"" + std::string(endpoint.request_method) + "\",");
+  lines.push_back(indent(12) + "method=\"" + std::string(endpoint.request_method) + "\",");
   render_request_arguments(endpoint, imports, lines);
-  lines.push_back(pad(8) + (stream ? ") as _response:" : ")"));
+  lines.push_back(indent(8) + (stream ? ") as _response:" : ")"));
+}
+
+// `head` and a cast of `object` parsed as `type`, `depth` deep, its last line `close`.
+void append_parsed_cast(Lines& lines, std::size_t depth, std::string_view head, const std::string& type,
+                        const std::string& object, std::string_view close) {
+  lines.insert(lines.end(), {indent(depth) + std::string(head) + "typing.cast(",
+                             indent(depth + 4) + type + ",",
+                             indent(depth + 4) + "parse_obj_as(",
+                             indent(depth + 8) + "type_=" + type + ",",
+                             indent(depth + 8) + "object_=" + object + ",",
+                             indent(depth + 4) + "),",
+                             indent(depth) + std::string(close)});
 }
 
 // --- status checks ---
@@ -163,19 +177,11 @@ void append_error_checks(const std::vector<ir::ErrorClass>& errors, std::size_t 
     const std::string module = error_module(imports, error);
     imports.import_from(module, error.class_name);
     const std::string body = python::python_annotation(error.body_type, imports, false);
-    lines.insert(lines.end(), {
-                                  pad(b) + "if _response.status_code == " + std::to_string(error.status_code) + ":",
-                                  pad(b + 4) + "raise " + imports.imported_name(module, error.class_name) + "(",
-                                  pad(b + 8) + "headers=dict(_response.headers),",
-                                  pad(b + 8) + "body=typing.cast(",
-                                  pad(b + 12) + body + ",",
-                                  pad(b + 12) + "parse_obj_as(",
-                                  pad(b + 16) + "type_=" + body + ",",
-                                  pad(b + 16) + "object_=_response.json(),",
-                                  pad(b + 12) + "),",
-                                  pad(b + 8) + "),",
-                                  pad(b + 4) + ")",
-                              });
+    lines.insert(lines.end(), {indent(b) + "if _response.status_code == " + std::to_string(error.status_code) + ":",
+                               indent(b + 4) + "raise " + imports.imported_name(module, error.class_name) + "(",
+                               indent(b + 8) + "headers=dict(_response.headers),"});
+    append_parsed_cast(lines, b + 8, "body=", body, "_response.json()", "),");
+    lines.push_back(indent(b + 4) + ")");
   }
 }
 
@@ -184,25 +190,24 @@ void append_error_checks(const std::vector<ir::ErrorClass>& errors, std::size_t 
 void append_pager_block(const ir::Endpoint& endpoint, const EndpointSignature& signature, const Twin& twin,
                         const Names& names, const std::string& return_annotation, Lines& lines) {
   const ir::EndpointPagination& pagination = *endpoint.pagination;
-  lines.insert(lines.end(), {pad(16) + "_parsed_response = typing.cast(", pad(20) + return_annotation + ",",
-                             pad(20) + "parse_obj_as(", pad(24) + "type_=" + return_annotation + ",",
-                             pad(24) + "object_=_response.json(),", pad(20) + "),", pad(16) + ")",
-                             pad(16) + "_items = _parsed_response." + pagination.results_field});
+  append_parsed_cast(lines, 16, "_parsed_response = ", return_annotation, "_response.json()", ")");
+  lines.push_back(indent(16) + "_items = _parsed_response." + pagination.results_field);
   std::size_t n = 16;
   std::string next_value = "_parsed_next";
   if (!pagination.next_cursor) {
-    lines.push_back(pad(16) + "_has_next = len(_items or []) > 0");
+    lines.push_back(indent(16) + "_has_next = len(_items or []) > 0");
     next_value = pagination.parameter + " + 1";
   } else if (pagination.next_cursor->leading.empty()) {
-    lines.push_back(pad(16) + "_parsed_next = _parsed_response." + pagination.next_cursor->last);
-    lines.push_back(pad(16) + "_has_next = _parsed_next is not None and _parsed_next != \"\"");
+    lines.push_back(indent(16) + "_parsed_next = _parsed_response." + pagination.next_cursor->last);
+    lines.push_back(indent(16) + "_has_next = _parsed_next is not None and _parsed_next != \"\"");
   } else {
     std::string parent = "_parsed_response";
     for (const std::string& name : pagination.next_cursor->leading) parent += "." + name;
-    lines.insert(lines.end(), {pad(16) + "_has_next = False", pad(16) + "_get_next = None",
-                               pad(16) + "if " + parent + " is not None:",
-                               pad(20) + "_parsed_next = " + parent + "." + pagination.next_cursor->last,
-                               pad(20) + "_has_next = _parsed_next is not None and _parsed_next != \"\""});
+    lines.insert(lines.end(), {indent(16) + "_has_next = False",
+                               indent(16) + "_get_next = None",
+                               indent(16) + "if " + parent + " is not None:",
+                               indent(20) + "_parsed_next = " + parent + "." + pagination.next_cursor->last,
+                               indent(20) + "_has_next = _parsed_next is not None and _parsed_next != \"\""});
     n = 20;
   }
   // The next page is the same request with the next page's value: every argument is passed on, the body and
@@ -218,17 +223,17 @@ void append_pager_block(const ir::Endpoint& endpoint, const EndpointSignature& s
   arguments.push_back("request_options=request_options");
   if (twin.is_async) {
     lines.emplace_back();
-    lines.push_back(pad(n) + "async def _get_next():");
-    lines.push_back(pad(n + 4) + "return await self." + endpoint.method_name + "(");
-    for (const std::string& argument : arguments) lines.push_back(pad(n + 8) + argument + ",");
-    lines.push_back(pad(n + 4) + ")");
+    lines.push_back(indent(n) + "async def _get_next():");
+    lines.push_back(indent(n + 4) + "return await self." + endpoint.method_name + "(");
+    for (const std::string& argument : arguments) lines.push_back(indent(n + 8) + argument + ",");
+    lines.push_back(indent(n + 4) + ")");
     lines.emplace_back();
   } else {
-    lines.push_back(pad(n) + "_get_next = lambda: self." + endpoint.method_name + "(");
-    for (const std::string& argument : arguments) lines.push_back(pad(n + 4) + argument + ",");
-    lines.push_back(pad(n) + ")");
+    lines.push_back(indent(n) + "_get_next = lambda: self." + endpoint.method_name + "(");
+    for (const std::string& argument : arguments) lines.push_back(indent(n + 4) + argument + ",");
+    lines.push_back(indent(n) + ")");
   }
-  lines.push_back(pad(16) + "return " + names.pager +
+  lines.push_back(indent(16) + "return " + names.pager +
                   "(has_next=_has_next, items=_items, get_next=_get_next, response=_parsed_response)");
 }
 
@@ -246,41 +251,40 @@ void append_plain_body(const ir::Endpoint& endpoint, const EndpointSignature& si
   const std::string& r = signature.return_annotation;
   if (endpoint.pagination && !endpoint.pagination->next_cursor) {
     const std::string& page = endpoint.pagination->parameter;
-    lines.push_back(pad(8) + page + " = " + page + " if " + page + " is not None else 1");
+    lines.push_back(indent(8) + page + " = " + page + " if " + page + " is not None else 1");
     lines.emplace_back();
   }
   append_request_block(endpoint, twin, false, names, imports, lines);
-  lines.push_back(pad(8) + "try:");
-  lines.push_back(pad(12) + "if 200 <= _response.status_code < 300:");
+  lines.push_back(indent(8) + "try:");
+  lines.push_back(indent(12) + "if 200 <= _response.status_code < 300:");
   // Only a success may come back without data: an error status with an empty body still raises below.
   if (writes_empty_body_guard(endpoint)) {
-    lines.push_back(pad(16) + "if _response is None or not _response.text.strip():");
-    lines.push_back(pad(20) + "return " + names.response + "(response=_response, data=None)");
+    lines.push_back(indent(16) + "if _response is None or not _response.text.strip():");
+    lines.push_back(indent(20) + "return " + names.response + "(response=_response, data=None)");
   }
   if (endpoint.response_text) {
-    lines.push_back(pad(16) + "return " + names.response + "(response=_response, data=_response.text)");
+    lines.push_back(indent(16) + "return " + names.response + "(response=_response, data=_response.text)");
   } else if (!endpoint.pagination && !endpoint.response_type) {
-    lines.push_back(pad(16) + "return " + names.response + "(response=_response, data=None)");
+    lines.push_back(indent(16) + "return " + names.response + "(response=_response, data=None)");
   } else if (!endpoint.pagination) {
     imports.import_from_core("pydantic_utilities", "parse_obj_as");
-    lines.insert(lines.end(), {pad(16) + "_data = typing.cast(", pad(20) + r + ",", pad(20) + "parse_obj_as(",
-                               pad(24) + "type_=" + r + ",", pad(24) + "object_=_response.json(),", pad(20) + "),",
-                               pad(16) + ")",
-                               pad(16) + "return " + names.response + "(response=_response, data=_data)"});
+    append_parsed_cast(lines, 16, "_data = ", r, "_response.json()", ")");
+    lines.push_back(indent(16) + "return " + names.response + "(response=_response, data=_data)");
   } else {
     imports.import_from_core("pydantic_utilities", "parse_obj_as");
     append_pager_block(endpoint, signature, twin, names, r, lines);
   }
   append_error_checks(endpoint.errors, 12, imports, lines);
   lines.insert(lines.end(),
-               {pad(12) + "_response_json = _response.json()", pad(8) + "except " + names.json_decode_error + ":",
-                pad(12) + "raise " + names.api_error +
+               {indent(12) + "_response_json = _response.json()",
+                indent(8) + "except " + names.json_decode_error + ":",
+                indent(12) + "raise " + names.api_error +
                     "(status_code=_response.status_code, headers=dict(_response.headers), body=_response.text)",
-                pad(8) + "except " + names.validation_error + " as e:",
-                pad(12) + "raise " + names.parsing_error +
+                indent(8) + "except " + names.validation_error + " as e:",
+                indent(12) + "raise " + names.parsing_error +
                     "(status_code=_response.status_code, headers=dict(_response.headers), body=_response.json(), "
                     "cause=e)",
-                pad(8) + "raise " + names.api_error +
+                indent(8) + "raise " + names.api_error +
                     "(status_code=_response.status_code, headers=dict(_response.headers), body=_response_json)"});
 }
 
@@ -294,37 +298,41 @@ Lines item_loop(const ir::Endpoint& endpoint, const Twin& twin, const std::strin
   const std::string json = sse_stream == nullptr || !sse_stream->events.empty() ? json_module_name(endpoint, imports)
                                                                                 : "json";
   if (sse_stream == nullptr) {  // JSON lines
-    return {pad(28) + for_ + " _text in _response." + std::string(twin.a) + "iter_lines():",
-            pad(32) + "try:",
-            pad(36) + "if len(_text) == 0:",
-            pad(40) + "continue",
-            pad(36) + "yield typing.cast(",
-            pad(40) + item + ",",
-            pad(40) + "parse_obj_as(",
-            pad(44) + "type_=" + item + ",",
-            pad(44) + "object_=" + json + ".loads(_text),",
-            pad(40) + "),",
-            pad(36) + ")",
-            pad(32) + "except Exception:",
-            pad(36) + "pass"};
+    Lines loop{indent(28) + for_ + " _text in _response." + std::string(twin.a) + "iter_lines():",
+               indent(32) + "try:",
+               indent(36) + "if len(_text) == 0:",
+               indent(40) + "continue"};
+    append_parsed_cast(loop, 36, "yield ", item, json + ".loads(_text)", ")");
+    loop.insert(loop.end(), {indent(32) + "except Exception:", indent(36) + "pass"});
+    return loop;
   }
   const ir::SseStream& sse = *sse_stream;
   const std::string terminator = sse.terminator ? python::string_literal(*sse.terminator) : "None";
-  Lines loop{pad(28) + "_event_source = " + names.event_source + "(_response)",
-             pad(28) + for_ + " _sse in _event_source." + std::string(twin.a) + "iter_sse():",
-             pad(32) + "if _sse.data == " + terminator + ":", pad(36) + "return"};
+  Lines loop{indent(28) + "_event_source = " + names.event_source + "(_response)",
+             indent(28) + for_ + " _sse in _event_source." + std::string(twin.a) + "iter_sse():",
+             indent(32) + "if _sse.data == " + terminator + ":",
+             indent(36) + "return"};
   if (sse.events.empty()) {
     loop.insert(loop.end(),
-                {pad(32) + "try:", pad(36) + "yield typing.cast(", pad(40) + item + ",", pad(40) + "parse_sse_obj(",
-                 pad(44) + "sse=_sse,", pad(44) + "type_=" + item + ",", pad(40) + "),", pad(36) + ")",
-                 pad(32) + "except " + names.json_decode_error + " as e:",
-                 pad(36) + "warning(f\"Skipping SSE event with invalid JSON: {e}, sse: {_sse!r}\")",
-                 pad(32) + "except (TypeError, ValueError, KeyError, AttributeError) as e:", pad(36) + "warning(",
-                 pad(40) + "f\"Skipping SSE event due to model construction error: {type(e).__name__}: {e}, sse: "
-                           "{_sse!r}\"",
-                 pad(36) + ")", pad(32) + "except Exception as e:", pad(36) + "error(",
-                 pad(40) + "f\"Unexpected error processing SSE event: {type(e).__name__}: {e}, sse: {_sse!r}\"",
-                 pad(36) + ")"});
+                {indent(32) + "try:",
+                 indent(36) + "yield typing.cast(",
+                 indent(40) + item + ",",
+                 indent(40) + "parse_sse_obj(",
+                 indent(44) + "sse=_sse,",
+                 indent(44) + "type_=" + item + ",",
+                 indent(40) + "),",
+                 indent(36) + ")",
+                 indent(32) + "except " + names.json_decode_error + " as e:",
+                 indent(36) + "warning(f\"Skipping SSE event with invalid JSON: {e}, sse: {_sse!r}\")",
+                 indent(32) + "except (TypeError, ValueError, KeyError, AttributeError) as e:",
+                 indent(36) + "warning(",
+                 indent(40) + "f\"Skipping SSE event due to model construction error: {type(e).__name__}: {e}, sse: "
+                              "{_sse!r}\"",
+                 indent(36) + ")",
+                 indent(32) + "except Exception as e:",
+                 indent(36) + "error(",
+                 indent(40) + "f\"Unexpected error processing SSE event: {type(e).__name__}: {e}, sse: {_sse!r}\"",
+                 indent(36) + ")"});
     return loop;
   }
   for (std::size_t i = 0; i < sse.events.size(); ++i) {
@@ -333,12 +341,13 @@ Lines item_loop(const ir::Endpoint& endpoint, const Twin& twin, const std::strin
     // The event name is document text: a string in the comparison, literal text (braces doubled) in the
     // f-string of the warning, so no event name can run code when a malformed event arrives.
     loop.insert(loop.end(),
-                {pad(32) + (i == 0 ? "if" : "elif") + " _sse.event == " + python::string_literal(event.event_name) +
+                {indent(32) + (i == 0 ? "if" : "elif") + " _sse.event == " + python::string_literal(event.event_name) +
                      ":",
-                 pad(36) + "try:", pad(40) + "yield typing.cast(", pad(44) + type + ",", pad(44) + "parse_obj_as(",
-                 pad(48) + "type_=" + type + ",", pad(48) + "object_=" + json + ".loads(_sse.data),", pad(44) + "),",
-                 pad(40) + ")", pad(36) + "except Exception as e:",
-                 pad(40) + "warning(f\"Failed to parse SSE event '" + python::fstring_text(event.event_name) +
+                 indent(36) + "try:"});
+    append_parsed_cast(loop, 40, "yield ", type, json + ".loads(_sse.data)", ")");
+    loop.insert(loop.end(),
+                {indent(36) + "except Exception as e:",
+                 indent(40) + "warning(f\"Failed to parse SSE event '" + python::fstring_text(event.event_name) +
                      "': {e}, sse: {_sse!r}\")"});
   }
   return loop;
@@ -346,36 +355,37 @@ Lines item_loop(const ir::Endpoint& endpoint, const Twin& twin, const std::strin
 
 void append_stream_tail(const ir::Endpoint& endpoint, const Twin& twin, const Names& names,
                         python::ImportSet& imports, Lines& lines) {
-  lines.push_back(pad(20) + std::string(twin.read));
+  lines.push_back(indent(20) + std::string(twin.read));
   append_error_checks(endpoint.errors, 20, imports, lines);
   lines.insert(lines.end(),
-               {pad(20) + "_response_json = _response.json()",
-                pad(16) + "except " + names.json_decode_error + ":",
-                pad(20) + "raise " + names.api_error + "(",
-                pad(24) + "status_code=_response.status_code, headers=dict(_response.headers), body=_response.text",
-                pad(20) + ")",
-                pad(16) + "except " + names.validation_error + " as e:",
-                pad(20) + "raise " + names.parsing_error + "(",
-                pad(24) + "status_code=_response.status_code, headers=dict(_response.headers), "
-                          "body=_response.json(), cause=e",
-                pad(20) + ")",
-                pad(16) + "raise " + names.api_error +
+               {indent(20) + "_response_json = _response.json()",
+                indent(16) + "except " + names.json_decode_error + ":",
+                indent(20) + "raise " + names.api_error + "(",
+                indent(24) + "status_code=_response.status_code, headers=dict(_response.headers), body=_response.text",
+                indent(20) + ")",
+                indent(16) + "except " + names.validation_error + " as e:",
+                indent(20) + "raise " + names.parsing_error + "(",
+                indent(24) + "status_code=_response.status_code, headers=dict(_response.headers), "
+                             "body=_response.json(), cause=e",
+                indent(20) + ")",
+                indent(16) + "raise " + names.api_error +
                     "(status_code=_response.status_code, headers=dict(_response.headers), body=_response_json)",
                 "",
-                pad(12) + std::string(twin.yield_)});
+                indent(12) + std::string(twin.yield_)});
 }
 
 void append_item_stream_body(const ir::Endpoint& endpoint, const Twin& twin, const std::string& item,
                              const Names& names, python::ImportSet& imports, Lines& lines) {
   append_request_block(endpoint, twin, true, names, imports, lines);
   lines.insert(lines.end(), {"",
-                             pad(12) + std::string(twin.async_) + "def _stream() -> " + names.response + "[" +
+                             indent(12) + std::string(twin.async_) + "def _stream() -> " + names.response + "[" +
                                  std::string(twin.iterator) + "[" + item + "]]:",
-                             pad(16) + "try:", pad(20) + "if 200 <= _response.status_code < 300:", "",
-                             pad(24) + std::string(twin.async_) + "def _iter():"});
+                             indent(16) + "try:",
+                             indent(20) + "if 200 <= _response.status_code < 300:", "",
+                             indent(24) + std::string(twin.async_) + "def _iter():"});
   for (std::string& line : item_loop(endpoint, twin, item, names, imports)) lines.push_back(std::move(line));
-  lines.insert(lines.end(), {pad(28) + "return", "",
-                             pad(24) + "return " + names.response + "(response=_response, data=_iter())"});
+  lines.insert(lines.end(), {indent(28) + "return", "",
+                             indent(24) + "return " + names.response + "(response=_response, data=_iter())"});
   append_stream_tail(endpoint, twin, names, imports, lines);
 }
 
@@ -384,22 +394,24 @@ void append_byte_stream_body(const ir::Endpoint& endpoint, const Twin& twin, con
   append_request_block(endpoint, twin, true, names, imports, lines);
   lines.insert(lines.end(),
                {"",
-                pad(12) + std::string(twin.async_) + "def _stream() -> " + names.response + "[" +
+                indent(12) + std::string(twin.async_) + "def _stream() -> " + names.response + "[" +
                     std::string(twin.iterator) + "[bytes]]:",
-                pad(16) + "try:", pad(20) + "if 200 <= _response.status_code < 300:",
-                pad(24) + "_chunk_size = request_options.get(\"chunk_size\", None) if request_options is not None "
-                          "else None"});
+                indent(16) + "try:",
+                indent(20) + "if 200 <= _response.status_code < 300:",
+                indent(24) + "_chunk_size = request_options.get(\"chunk_size\", None) if request_options is not None "
+                             "else None"});
   if (twin.is_async) {
     lines.insert(lines.end(),
-                 {pad(24) + "return " + names.response + "(", pad(28) + "response=_response,",
-                  pad(28) + "data=(_chunk async for _chunk in _response.aiter_bytes(chunk_size=_chunk_size)),",
-                  pad(24) + ")"});
+                 {indent(24) + "return " + names.response + "(",
+                  indent(28) + "response=_response,",
+                  indent(28) + "data=(_chunk async for _chunk in _response.aiter_bytes(chunk_size=_chunk_size)),",
+                  indent(24) + ")"});
   } else {
     lines.insert(lines.end(),
-                 {pad(24) + "return " + names.response + "(",
-                  pad(28) + "response=_response, data=(_chunk for _chunk in "
-                            "_response.iter_bytes(chunk_size=_chunk_size))",
-                  pad(24) + ")"});
+                 {indent(24) + "return " + names.response + "(",
+                  indent(28) + "response=_response, data=(_chunk for _chunk in "
+                               "_response.iter_bytes(chunk_size=_chunk_size))",
+                  indent(24) + ")"});
   }
   append_stream_tail(endpoint, twin, names, imports, lines);
 }
@@ -423,13 +435,13 @@ std::string raw_docstring(const ir::Endpoint& endpoint, const EndpointSignature&
   lines.emplace_back();
   lines.emplace_back(form == Form::ItemStream ? kYieldsHeading : kReturnsHeading);
   lines.emplace_back(form == Form::ItemStream ? kYieldsRule : kReturnsRule);
-  lines.push_back(pad(8) + return_annotation);
+  lines.push_back(indent(8) + return_annotation);
   const bool plain = form == Form::Plain || form == Form::Paginated;
   if (!plain || endpoint.response_type) docstring_optional_text_lines(lines, endpoint.response_description);
   lines.emplace_back(kDocstringQuotes);
   if (plain && endpoint.group_path.empty() && endpoint.openapi_31) {
     for (std::string& line : lines) {
-      if (line.empty()) line = pad(8);
+      if (line.empty()) line = indent(8);
     }
   }
   return join_docstring(lines);
@@ -485,7 +497,7 @@ std::string render_raw_endpoint_method(const ir::Endpoint& endpoint, bool is_asy
   }
   std::string text;
   if (is_stream(form)) {
-    text = pad(4) + (is_async ? "@contextlib.asynccontextmanager" : "@contextlib.contextmanager") + "\n";
+    text = indent(4) + (is_async ? "@contextlib.asynccontextmanager" : "@contextlib.contextmanager") + "\n";
   }
   text += render_method_signature(endpoint, signature, return_annotation, is_async, names.request_options) + "\n";
   text += raw_docstring(endpoint, signature, form, return_annotation) + "\n";

@@ -9,6 +9,7 @@
 
 #include "emit/clients/request_content_type.h"
 #include "emit/python/annotation.h"
+#include "emit/python/indentation.h"
 #include "emit/python/string_text.h"
 #include "naming/ordering.h"
 #include "openapi/query/schema_predicates.h"
@@ -18,10 +19,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const std::string k12(12, ' ');
-const std::string k16(16, ' ');
-const std::string k20(20, ' ');
-const std::string k24(24, ' ');
+using python::indent;
 
 std::string quoted(std::string_view text) { return python::string_literal(text); }
 
@@ -101,8 +99,8 @@ std::string query_entry(const ir::QueryParameter& parameter, python::ImportSet& 
   const std::string wire = quoted(parameter.name);
   const std::string& name = parameter.python_name;
   if (parameter.comma_separated) {
-    return k16 + wire + ": \",\".join(map(str, " + name + ")) if isinstance(" + name + ", (list, tuple, set)) else " +
-           name + ",";
+    return indent(16) + wire + ": \",\".join(map(str, " + name + ")) if isinstance(" + name +
+           ", (list, tuple, set)) else " + name + ",";
   }
   if (parameter.complex_value) {
     import_convert(imports);
@@ -112,7 +110,7 @@ std::string query_entry(const ir::QueryParameter& parameter, python::ImportSet& 
     } else if (const auto* set = type->get_if<ir::SetType>()) {
       type = &*set->inner;
     }
-    return k16 + wire + ": " + convert_call(name, python::python_annotation(*type, imports, true)) + ",";
+    return indent(16) + wire + ": " + convert_call(name, python::python_annotation(*type, imports, true)) + ",";
   }
   const ir::TypeRef& bare = without_optionals(parameter.type_ref);
   const bool always_set = parameter.required && !parameter.nullable;
@@ -126,35 +124,35 @@ std::string query_entry(const ir::QueryParameter& parameter, python::ImportSet& 
     imports.import_from_core("datetime_utils", "serialize_datetime");
     value = guarded("serialize_datetime(" + name + ")");
   }
-  return k16 + wire + ": " + value + ",";
+  return indent(16) + wire + ": " + value + ",";
 }
 
 void append_query(const ir::Endpoint& endpoint, python::ImportSet& imports, Lines& lines) {
   if (endpoint.query_parameters.empty()) return;
-  lines.push_back(k12 + "params={");
+  lines.push_back(indent(12) + "params={");
   for (const ir::QueryParameter& parameter : endpoint.query_parameters) {
     lines.push_back(query_entry(parameter, imports));
   }
-  lines.push_back(k12 + "},");
+  lines.push_back(indent(12) + "},");
 }
 
 // --- body ---
 
 void append_single(const ir::SingleBody& body, python::ImportSet& imports, Lines& lines) {
   if (!body.complex) {
-    lines.push_back(k12 + "json=request,");
+    lines.push_back(indent(12) + "json=request,");
     return;
   }
   import_convert(imports);
   std::string annotation = python::python_annotation(body.type_ref, imports, true);
   if (!body.required) annotation = "typing.Optional[" + annotation + "]";
   const bool form = body.content_type == "application/x-www-form-urlencoded";
-  lines.push_back(k12 + (form ? "data=" : "json=") + convert_call("request", annotation) + ",");
+  lines.push_back(indent(12) + (form ? "data=" : "json=") + convert_call("request", annotation) + ",");
 }
 
 void append_inline(const ir::Endpoint& endpoint, const ir::InlineBody& body, python::ImportSet& imports,
                    Lines& lines) {
-  lines.push_back(k12 + "json={");
+  lines.push_back(indent(12) + "json={");
   for (const ir::BodyProperty& property : body.properties) {
     if (endpoint.stream_condition_property && property.wire_name == *endpoint.stream_condition_property) continue;
     // The method's argument is the property's Python name, prefixed or not, so that is what is sent.
@@ -162,16 +160,16 @@ void append_inline(const ir::Endpoint& endpoint, const ir::InlineBody& body, pyt
     const std::string wire = quoted(property.wire_name);
     if (property.is_complex) {
       import_convert(imports);
-      lines.push_back(k16 + wire + ": " + convert_call(value, property_annotation(property, imports)) + ",");
+      lines.push_back(indent(16) + wire + ": " + convert_call(value, property_annotation(property, imports)) + ",");
     } else {
-      lines.push_back(k16 + wire + ": " + value + ",");
+      lines.push_back(indent(16) + wire + ": " + value + ",");
     }
   }
   if (endpoint.stream_condition_property) {
-    lines.push_back(k16 + quoted(*endpoint.stream_condition_property) + ": " +
+    lines.push_back(indent(16) + quoted(*endpoint.stream_condition_property) + ": " +
                     (endpoint.is_stream_variant ? "True" : "False") + ",");
   }
-  lines.push_back(k12 + "},");
+  lines.push_back(indent(12) + "},");
 }
 
 bool names_json(const ir::Endpoint& endpoint) {
@@ -211,10 +209,13 @@ void append_form_property(const ir::BodyProperty& property, const std::string& j
                                     : json_module + ".dumps(jsonable_encoder(" + name + "))";
       const std::string value = "(None, " + inner + ", " + content_type + ")";
       if (property.is_optional) {
-        entries.files.insert(entries.files.end(), {k16 + "**(", k20 + "{" + wire + ": " + value + "}",
-                                                   k20 + "if " + name + " is not OMIT", k20 + "else {}", k16 + "),"});
+        entries.files.insert(entries.files.end(), {indent(16) + "**(",
+                                                   indent(20) + "{" + wire + ": " + value + "}",
+                                                   indent(20) + "if " + name + " is not OMIT",
+                                                   indent(20) + "else {}",
+                                                   indent(16) + "),"});
       } else {
-        entries.files.push_back(k16 + wire + ": " + value + ",");
+        entries.files.push_back(indent(16) + wire + ": " + value + ",");
       }
       return;
     }
@@ -224,11 +225,15 @@ void append_form_property(const ir::BodyProperty& property, const std::string& j
     if (property.is_optional) {
       // An omitted part holds OMIT (its default), which must not be wrapped into a file tuple and sent.
       entries.files.insert(entries.files.end(),
-                           {k16 + "**(", k20 + "{", k24 + wire + ": " + value, k20 + "}",
-                            k20 + "if " + name + " is not None and " + name + " is not OMIT", k20 + "else {}",
-                            k16 + "),"});
+                           {indent(16) + "**(",
+                            indent(20) + "{",
+                            indent(24) + wire + ": " + value,
+                            indent(20) + "}",
+                            indent(20) + "if " + name + " is not None and " + name + " is not OMIT",
+                            indent(20) + "else {}",
+                            indent(16) + "),"});
     } else {
-      entries.files.push_back(k16 + wire + ": " + value + ",");
+      entries.files.push_back(indent(16) + wire + ": " + value + ",");
     }
     return;
   }
@@ -239,14 +244,14 @@ void append_form_property(const ir::BodyProperty& property, const std::string& j
     if (property.is_optional) value += " if " + name + " is not OMIT else OMIT";
   } else if (property.is_complex && !property.is_file) {
     import_convert(imports);
-    entries.data.push_back(k16 + wire + ": " + convert_call(name, property_annotation(property, imports)) + ",");
+    entries.data.push_back(indent(16) + wire + ": " + convert_call(name, property_annotation(property, imports)) + ",");
     return;
   }
   Lines& target = property.is_file ? entries.files : entries.data;
   if (property.is_file && property.is_optional) {
-    target.push_back(k16 + "**({" + wire + ": " + value + "} if " + value + " is not None else {}),");
+    target.push_back(indent(16) + "**({" + wire + ": " + value + "} if " + value + " is not None else {}),");
   } else {
-    target.push_back(k16 + wire + ": " + value + ",");
+    target.push_back(indent(16) + wire + ": " + value + ",");
   }
 }
 
@@ -258,18 +263,18 @@ void append_form(const ir::Endpoint& endpoint, const ir::FormBody& body, python:
     append_form_property(property, json_module, imports, entries);
   }
   if (!entries.data.empty()) {
-    lines.push_back(k12 + "data={");
+    lines.push_back(indent(12) + "data={");
     lines.insert(lines.end(), entries.data.begin(), entries.data.end());
-    lines.push_back(k12 + "},");
+    lines.push_back(indent(12) + "},");
   } else if (!entries.files.empty()) {
-    lines.push_back(k12 + "data={},");
+    lines.push_back(indent(12) + "data={},");
   }
   if (!entries.files.empty()) {
-    lines.push_back(k12 + "files={");
+    lines.push_back(indent(12) + "files={");
     lines.insert(lines.end(), entries.files.begin(), entries.files.end());
-    lines.push_back(k12 + "},");
+    lines.push_back(indent(12) + "},");
   } else if (body.multipart) {
-    lines.push_back(k12 + "files={},");
+    lines.push_back(indent(12) + "files={},");
   }
 }
 
@@ -280,7 +285,7 @@ void append_body(const ir::Endpoint& endpoint, python::ImportSet& imports, Lines
   } else if (const auto* properties = std::get_if<ir::InlineBody>(&*endpoint.body)) {
     append_inline(endpoint, *properties, imports, lines);
   } else if (std::holds_alternative<ir::RawBytesBody>(*endpoint.body)) {
-    lines.push_back(k12 + "content=request,");
+    lines.push_back(indent(12) + "content=request,");
   } else {
     append_form(endpoint, std::get<ir::FormBody>(*endpoint.body), imports, lines);
   }
@@ -294,24 +299,26 @@ void append_headers(const ir::Endpoint& endpoint, Lines& lines) {
       endpoint.idempotency_headers.empty()) {
     return;
   }
-  lines.push_back(k12 + "headers={");
-  if (content_type) lines.push_back(k16 + "\"content-type\": " + quoted(*content_type) + ",");
+  lines.push_back(indent(12) + "headers={");
+  if (content_type) lines.push_back(indent(16) + "\"content-type\": " + quoted(*content_type) + ",");
   std::vector<std::pair<std::string, std::string>> entries;
   for (const ir::ConstantHeader& header : endpoint.constant_headers) {
-    entries.emplace_back(header.name, k16 + quoted(header.name) + ": " + quoted(header.value) + ",");
+    entries.emplace_back(header.name,
+                                      indent(16) + quoted(header.name) + ": " + quoted(header.value) + ",");
   }
   for (const ir::HeaderParameter& header : endpoint.header_parameters) {
     const std::string value = header.is_enum ? header.python_name + ".value" : "str(" + header.python_name + ")";
-    entries.emplace_back(header.name, k16 + quoted(header.name) + ": " + value + " if " + header.python_name +
+    entries.emplace_back(header.name,
+                                      indent(16) + quoted(header.name) + ": " + value + " if " + header.python_name +
                                           " is not None else None,");
   }
   naming::sort_by_name_index(entries, endpoint.declared_header_names);
   for (auto& [name, line] : entries) lines.push_back(std::move(line));
   for (const ir::HeaderParameter& header : endpoint.idempotency_headers) {
-    lines.push_back(k16 + quoted(header.name) + ": str(" + header.python_name + ") if " + header.python_name +
+    lines.push_back(indent(16) + quoted(header.name) + ": str(" + header.python_name + ") if " + header.python_name +
                     " is not None else None,");
   }
-  lines.push_back(k12 + "},");
+  lines.push_back(indent(12) + "},");
 }
 
 }  // namespace
@@ -352,12 +359,12 @@ void render_request_arguments(const ir::Endpoint& endpoint, python::ImportSet& i
   append_query(endpoint, imports, lines);
   append_body(endpoint, imports, lines);
   append_headers(endpoint, lines);
-  lines.push_back(k12 + (endpoint.retries_disabled ? "request_options=_request_options_with_retries_disabled,"
+  lines.push_back(indent(12) + (endpoint.retries_disabled ? "request_options=_request_options_with_retries_disabled,"
                                                    : "request_options=request_options,"));
-  if (endpoint.body) lines.push_back(k12 + "omit=OMIT,");
+  if (endpoint.body) lines.push_back(indent(12) + "omit=OMIT,");
   if (const auto* form = endpoint.body ? std::get_if<ir::FormBody>(&*endpoint.body) : nullptr;
       form != nullptr && form->multipart) {
-    lines.push_back(k12 + "force_multipart=True,");
+    lines.push_back(indent(12) + "force_multipart=True,");
   }
 }
 

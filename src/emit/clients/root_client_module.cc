@@ -11,10 +11,13 @@
 #include "emit/clients/client_method.h"
 #include "emit/clients/root_client_class.h"
 #include "emit/generated_header.h"
+#include "emit/python/indentation.h"
 #include "emit/template_environment.h"
 
 namespace tolvane::emit {
 namespace {
+
+using python::indent;
 
 constexpr std::string_view kMakeDefaultAsyncClient =
     "\n\n\n"
@@ -99,11 +102,11 @@ std::string type_checking_block(const RootClientContext& context) {
   for (const std::string& path : paths) {
     const auto [first, second] = sub_client_class_names_in_import_order(path);
     if (!clashes_with_root(first, client) && !clashes_with_root(second, client)) {
-      block += "    from ." + path + ".client import " + first + ", " + second + "\n";
+      block += indent(4) + "from ." + path + ".client import " + first + ", " + second + "\n";
       continue;
     }
     for (const std::string* name : {&first, &second}) {
-      block += "    from ." + path + ".client import " + child_client_import(path, *name, client) + "\n";
+      block += indent(4) + "from ." + path + ".client import " + child_client_import(path, *name, client) + "\n";
     }
   }
   return block;

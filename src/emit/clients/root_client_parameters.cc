@@ -9,6 +9,7 @@
 #include "emit/clients/client_parameters.h"
 #include "emit/examples/client_example_args.h"
 #include "emit/python/docstring.h"
+#include "emit/python/indentation.h"
 #include "naming/ascii.h"
 #include "naming/identifiers.h"
 #include "naming/python_literal.h"
@@ -17,6 +18,8 @@
 
 namespace tolvane::emit {
 namespace {
+
+using python::indent;
 
 constexpr std::string_view kCallable = "typing.Union[str, typing.Callable[[], str]]";
 constexpr std::string_view kPlaceholderBaseUrl = "https://yourhost.com/path/to/api";
@@ -55,8 +58,9 @@ std::string upper_full(std::string_view text) {
 
 std::string missing_check(std::string_view name, std::string_view env) {
   const std::string n(name);
-  return "        if " + n + " is None:\n            raise ApiError(body=\"The client must be instantiated be either " +
-         "passing in " + n + " or setting " + esc(env) + "\")\n";
+  return indent(8) + "if " + n + " is None:\n" +
+         indent(12) + "raise ApiError(body=\"The client must be instantiated be either passing in " + n +
+         " or setting " + esc(env) + "\")\n";
 }
 
 // What the credentials contribute; S is the set of parameters that client headers already take.
@@ -70,21 +74,21 @@ void add_credentials(RootParameterFragments& out, const ir::ClientAuth& auth, co
     const bool shadowed = s.contains(name);
     if (!shadowed) {
       if (env) {
-        out.ctor_param += "        " + name + ": typing.Optional[" + type + "] = os.getenv(\"" + esc(*env) + "\"),\n";
+        out.ctor_param += indent(8) + name + ": typing.Optional[" + type + "] = os.getenv(\"" + esc(*env) + "\"),\n";
       } else if (set.required) {
-        out.ctor_param += "        " + name + ": " + type + ",\n";
+        out.ctor_param += indent(8) + name + ": " + type + ",\n";
       } else {
-        out.ctor_param += "        " + name + ": typing.Optional[" + type + "] = None,\n";
+        out.ctor_param += indent(8) + name + ": typing.Optional[" + type + "] = None,\n";
       }
-      out.wrapper_arg += "            " + name + "=" + name + ",\n";
+      out.wrapper_arg += indent(12) + name + "=" + name + ",\n";
       if (set.required && env) checks += missing_check(name, *env);
     }
-    out.doc_param += set.required && !env ? "    " + name + " : " + type + "\n"
-                                          : "    " + name + " : typing.Optional[" + type + "]\n";
+    out.doc_param += set.required && !env ? indent(4) + name + " : " + type + "\n"
+                                          : indent(4) + name + " : typing.Optional[" + type + "]\n";
   }
   while (!out.wrapper_arg.empty() && out.wrapper_arg.back() == '\n') out.wrapper_arg.pop_back();
   for (const std::string& arg : examples::auth_example_args(auth)) {
-    if (!s.contains(arg.substr(0, arg.find('=')))) out.example_line += "        " + arg + ",\n";
+    if (!s.contains(arg.substr(0, arg.find('=')))) out.example_line += indent(8) + arg + ",\n";
   }
   out.auth_check += checks;
 }
@@ -93,14 +97,14 @@ void add_variables(RootParameterFragments& out, std::span<const ir::ClientVariab
   for (const ir::ClientVariable& variable : variables) {
     const std::string& p = variable.parameter;
     if (variable.default_value) {
-      out.client_param_doc += "    " + p + " : typing.Optional[str]\n";
-      out.client_param_ctor += "        " + p + ": typing.Optional[str] = \"" + esc(*variable.default_value) + "\",\n";
+      out.client_param_doc += indent(4) + p + " : typing.Optional[str]\n";
+      out.client_param_ctor += indent(8) + p + ": typing.Optional[str] = \"" + esc(*variable.default_value) + "\",\n";
     } else {
-      out.client_param_doc += "    " + p + " : str\n";
-      out.client_param_ctor += "        " + p + ": str,\n";
+      out.client_param_doc += indent(4) + p + " : str\n";
+      out.client_param_ctor += indent(8) + p + ": str,\n";
     }
-    out.client_param_example += "        " + examples::variable_example_arg(variable) + ",\n";
-    out.client_param_wrapper += "            " + p + "=" + p + ",\n";
+    out.client_param_example += indent(8) + examples::variable_example_arg(variable) + ",\n";
+    out.client_param_wrapper += indent(12) + p + "=" + p + ",\n";
   }
 }
 
@@ -110,8 +114,8 @@ void add_other_headers(RootParameterFragments& out, const std::vector<const ir::
     const std::string annotation = scalar_annotation(*header);
     const bool plain = header->presence == ir::HeaderPresence::Required && !has_environment_credential(*header);
     out.client_param_doc +=
-        "    " + header->parameter + " : " + (plain ? annotation : "typing.Optional[" + annotation + "]") + "\n";
-    if (takes_date(*header)) out.client_example_imports = "    import datetime\n\n";
+        indent(4) + header->parameter + " : " + (plain ? annotation : "typing.Optional[" + annotation + "]") + "\n";
+    if (takes_date(*header)) out.client_example_imports = indent(4) + "import datetime\n\n";
   }
   std::string checks;
   for (const ir::ClientHeader* header : distinct_client_headers(others)) {
@@ -119,17 +123,17 @@ void add_other_headers(RootParameterFragments& out, const std::vector<const ir::
     const std::string s = scalar_annotation(*header);
     if (has_environment_credential(*header)) {
       out.client_param_ctor +=
-          "        " + p + ": typing.Optional[" + s + "] = os.getenv(\"" + esc(*header->credential->env) + "\"),\n";
+          indent(8) + p + ": typing.Optional[" + s + "] = os.getenv(\"" + esc(*header->credential->env) + "\"),\n";
       if (header->presence == ir::HeaderPresence::Required) checks += missing_check(p, *header->credential->env);
     } else if (header->presence == ir::HeaderPresence::Required) {
-      out.client_param_ctor += "        " + p + ": " + s + ",\n";
+      out.client_param_ctor += indent(8) + p + ": " + s + ",\n";
     } else {
-      out.client_param_ctor += "        " + p + ": typing.Optional[" + s + "] = None,\n";
+      out.client_param_ctor += indent(8) + p + ": typing.Optional[" + s + "] = None,\n";
     }
     out.client_param_example += takes_date(*header)
-                                    ? "        " + p + "=datetime.date.fromisoformat(\"2023-01-15\"),\n"
-                                    : "        " + p + "=\"YOUR_" + upper_full(p) + "\",\n";
-    out.client_param_wrapper += "            " + p + "=" + p + ",\n";
+                                    ? indent(8) + p + "=datetime.date.fromisoformat(\"2023-01-15\"),\n"
+                                    : indent(8) + p + "=\"YOUR_" + upper_full(p) + "\",\n";
+    out.client_param_wrapper += indent(12) + p + "=" + p + ",\n";
   }
   // The header checks come before the credential checks.
   out.auth_check = checks + out.auth_check;
@@ -138,9 +142,9 @@ void add_other_headers(RootParameterFragments& out, const std::vector<const ir::
 void add_defaulted_headers(RootParameterFragments& out, const std::vector<const ir::ClientHeader*>& defaulted) {
   for (const ir::ClientHeader* header : defaulted) {
     const std::string& p = header->parameter;
-    out.tr_doc += "    " + p + " : typing.Optional[str]\n";
-    out.tr_ctor += "        " + p + ": typing.Optional[str] = None,\n";
-    out.tr_wrapper += "            " + p + "=" + p + ",\n";
+    out.tr_doc += indent(4) + p + " : typing.Optional[str]\n";
+    out.tr_ctor += indent(8) + p + ": typing.Optional[str] = None,\n";
+    out.tr_wrapper += indent(12) + p + "=" + p + ",\n";
   }
 }
 
@@ -205,11 +209,11 @@ void add_server_variables(RootParameterFragments& out, const ir::Environments& e
   const std::vector<ir::UrlVariable>& variables = environments.url_variables;
   std::string ctor_lines;
   for (const ir::UrlVariable& variable : variables) {
-    out.server_variable_doc += "    " + variable.parameter +
-                               " : typing.Optional[str]\n        Server URL variable for '" +
-                               python::docstring_line(variable.name, false) + "'. Defaults to '" +
+    out.server_variable_doc += indent(4) + variable.parameter + " : typing.Optional[str]\n" +
+                               indent(8) + "Server URL variable for '" + python::docstring_line(variable.name, false) +
+                               "'. Defaults to '" +
                                python::docstring_line(docstring_default(variable.value), false) + "'.\n\n";
-    ctor_lines += "        " + variable.parameter + ": typing.Optional[str] = None,\n";
+    ctor_lines += indent(8) + variable.parameter + ": typing.Optional[str] = None,\n";
   }
   out.base_url_ctor += ctor_lines;
   if (variables.empty()) return;
@@ -220,37 +224,40 @@ void add_server_variables(RootParameterFragments& out, const ir::Environments& e
     const std::string& p = variable.parameter;
     if (!condition.empty()) condition += " or ";
     condition += p + " is not None";
-    lines += "            _" + p + " = " + p + " if " + p + " is not None else \"" + esc(variable.value) + "\"\n";
+    lines += indent(12) + "_" + p + " = " + p + " if " + p + " is not None else \"" + esc(variable.value) + "\"\n";
     if (!keywords.empty()) keywords += ", ";
     keywords += format_keyword(variable) + "=_" + p;
   }
-  out.server_variable_init = "        if " + condition + ":\n" + lines + "            base_url = \"" +
-                             esc(url_format_text(environments.url_template, variables)) + "\".format(" + keywords +
-                             ")\n";
+  out.server_variable_init = indent(8) + "if " + condition + ":\n" + lines +
+                             indent(12) + "base_url = \"" + esc(url_format_text(environments.url_template, variables)) +
+                             "\".format(" + keywords + ")\n";
 }
 
 void add_location(RootParameterFragments& out, const std::optional<ir::Environments>& environments) {
   if (!environments) {
-    out.base_url_doc = "    base_url : str\n        The base url to use for requests from the client.\n\n";
-    out.base_url_ctor = "        base_url: str,\n";
+    out.base_url_doc =
+        indent(4) + "base_url : str\n" + indent(8) + "The base url to use for requests from the client.\n\n";
+    out.base_url_ctor = indent(8) + "base_url: str,\n";
     out.wrapper_location = "base_url=base_url";
-    out.example_base_url = "        base_url=\"" + std::string(kPlaceholderBaseUrl) + "\",\n";
+    out.example_base_url = indent(8) + "base_url=\"" + std::string(kPlaceholderBaseUrl) + "\",\n";
     return;
   }
   const std::string& e = environments->class_name;
   const std::string d = e + "." + environments->default_environment.name;
   const bool multiple_urls = !environments->url_fields.empty();
-  out.env_doc = "    environment : " + e + "\n        The environment to use for requests from the client. from " +
-                ".environment import " + e + "\n\n\n\n        Defaults to " + d + "\n\n\n\n";
+  out.env_doc = indent(4) + "environment : " + e + "\n" +
+                indent(8) + "The environment to use for requests from the client. from .environment import " + e +
+                "\n\n\n\n" + indent(8) + "Defaults to " + d + "\n\n\n\n";
   if (multiple_urls) {
     out.wrapper_location = "environment=environment";
   } else {
     out.base_url_doc =
-        "    base_url : typing.Optional[str]\n        The base url to use for requests from the client.\n\n";
-    out.base_url_ctor = "        base_url: typing.Optional[str] = None,\n";
+        indent(4) + "base_url : typing.Optional[str]\n" +
+        indent(8) + "The base url to use for requests from the client.\n\n";
+    out.base_url_ctor = indent(8) + "base_url: typing.Optional[str] = None,\n";
     out.wrapper_location = "base_url=_get_base_url(base_url=base_url, environment=environment)";
   }
-  out.base_url_ctor += "        environment: " + e + " = " + d + ",\n";
+  out.base_url_ctor += indent(8) + "environment: " + e + " = " + d + ",\n";
   add_server_variables(out, *environments);
 }
 

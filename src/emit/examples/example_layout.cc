@@ -3,10 +3,13 @@
 
 #include <algorithm>
 
+#include "emit/python/indentation.h"
 #include "platform/utf8.h"
 
 namespace tolvane::emit::examples {
 namespace {
+
+using python::indent;
 
 constexpr std::size_t kWidth = 80;
 
@@ -20,35 +23,33 @@ bool all_lists(const std::vector<ExampleValue>& items) {
   });
 }
 
-std::string spaces(std::size_t n) { return std::string(n, ' '); }
-
-std::string render_list(const ExampleValue& value, std::size_t indent) {
-  const std::size_t inner = indent + 4;
+std::string render_list(const ExampleValue& value, std::size_t depth) {
+  const std::size_t inner = depth + 4;
   const bool block = value.kind == ExampleKind::BlockList;
   const bool inline_items = block && value.items.size() >= 3 && all_lists(value.items);
   std::string body;
   for (std::size_t i = 0; i < value.items.size(); ++i) {
     if (i > 0) body += "\n";
     const ExampleValue& item = value.items[i];
-    body += spaces(inner) + (inline_items ? render_example_inline(item) : render_example(item, inner, inner));
+    body += indent(inner) + (inline_items ? render_example_inline(item) : render_example(item, inner, inner));
     const bool last = i + 1 == value.items.size();
     if (block ? !last : value.items.size() >= 2) body += ",";
   }
-  return "[\n" + body + "\n" + spaces(indent) + "]";
+  return "[\n" + body + "\n" + indent(depth) + "]";
 }
 
 // `comma_after_last`: whether the last entry takes a comma too.
-std::string render_dict(const ExampleValue& value, std::size_t indent, bool comma_after_last) {
-  const std::size_t inner = indent + 4;
+std::string render_dict(const ExampleValue& value, std::size_t depth, bool comma_after_last) {
+  const std::size_t inner = depth + 4;
   std::string body;
   for (std::size_t i = 0; i < value.entries.size(); ++i) {
     if (i > 0) body += "\n";
     const ExampleEntry& entry = value.entries[i];
     const bool last = i + 1 == value.entries.size();
-    body += spaces(inner) + "\"" + entry.key + "\": " +
-            render_example(entry.value, inner, indent + 8 + entry.key.size()) + (!last || comma_after_last ? "," : "");
+    body += indent(inner) + "\"" + entry.key + "\": " +
+            render_example(entry.value, inner, depth + 8 + entry.key.size()) + (!last || comma_after_last ? "," : "");
   }
-  return "{\n" + body + "\n" + spaces(indent) + "}";
+  return "{\n" + body + "\n" + indent(depth) + "}";
 }
 
 }  // namespace
@@ -113,8 +114,8 @@ bool forces_line_breaks(const ExampleValue& value) {
   return false;
 }
 
-std::string render_example(const ExampleValue& value, std::size_t indent, std::size_t column) {
-  const std::size_t inner = indent + 4;
+std::string render_example(const ExampleValue& value, std::size_t depth, std::size_t column) {
+  const std::size_t inner = depth + 4;
   switch (value.kind) {
     case ExampleKind::Text:
       return value.text;
@@ -123,34 +124,34 @@ std::string render_example(const ExampleValue& value, std::size_t indent, std::s
       std::string out = value.text + "(";
       for (const ExampleArg& arg : value.args) {
         const std::size_t keyword_width = arg.keyword ? arg.keyword->size() + 1 : 0;
-        out += "\n" + spaces(inner) + (arg.keyword ? *arg.keyword + "=" : "") +
+        out += "\n" + indent(inner) + (arg.keyword ? *arg.keyword + "=" : "") +
                render_example(arg.value, inner, inner + keyword_width) + ",";
       }
-      return out + "\n" + spaces(indent) + ")";
+      return out + "\n" + indent(depth) + ")";
     }
     case ExampleKind::Wrapped:
-      return value.text + "(\n" + spaces(inner) + "value=" + render_example(value.items.front(), inner, indent + 10) +
-             "\n" + spaces(indent) + ")";
+      return value.text + "(\n" + indent(inner) + "value=" + render_example(value.items.front(), inner, depth + 10) +
+             "\n" + indent(depth) + ")";
     case ExampleKind::PlainList:
     case ExampleKind::DeclaredList: {
       const bool always_split =
           value.kind == ExampleKind::DeclaredList && value.items.size() >= 3 && all_lists(value.items);
       if (!always_split && !forces_line_breaks(value) && fits(value, column)) return render_example_inline(value);
-      return render_list(value, indent);
+      return render_list(value, depth);
     }
     case ExampleKind::BlockList:
       if (value.items.empty()) return "[]";
-      return render_list(value, indent);
+      return render_list(value, depth);
     case ExampleKind::PlainDict:
     case ExampleKind::TightDict: {
-      if (forces_line_breaks(value)) return render_dict(value, indent, false);
+      if (forces_line_breaks(value)) return render_dict(value, depth, false);
       if (fits(value, column)) return render_example_inline(value);
       const bool comma_after_last = value.kind == ExampleKind::PlainDict && value.entries.size() >= 2;
-      return render_dict(value, indent, comma_after_last);
+      return render_dict(value, depth, comma_after_last);
     }
     case ExampleKind::BlockDict:
       if (value.entries.empty()) return "{}";
-      return render_dict(value, indent, false);
+      return render_dict(value, depth, false);
   }
   return value.text;
 }

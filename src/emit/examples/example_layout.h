@@ -14,8 +14,8 @@ std::string render_example_inline(const ExampleValue& value);
 // Whether the value goes over several lines whatever its width.
 bool forces_line_breaks(const ExampleValue& value);
 
-// The value laid out: `indent` is the indentation of the lines that close it, `column` the characters already on
+// The value laid out: `depth` is the indentation of the lines that close it, `column` the characters already on
 // the line where it starts. The first line continues the current line; the others carry their indentation.
-std::string render_example(const ExampleValue& value, std::size_t indent, std::size_t column);
+std::string render_example(const ExampleValue& value, std::size_t depth, std::size_t column);
 
 }  // namespace tolvane::emit::examples

@@ -5,8 +5,12 @@
 #include <string_view>
 #include <utility>
 
+#include "emit/python/indentation.h"
+
 namespace tolvane::emit::examples {
 namespace {
+
+using python::indent;
 
 std::string_view trim_end(std::string_view text) {
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -69,7 +73,7 @@ std::vector<std::string> head_of_sync(const std::vector<std::string>& before, co
 
 void add_environment(std::vector<std::string>& tail, const ir::Environments& environments) {
   const std::string line =
-      "    environment=" + environments.class_name + "." + environments.default_environment.name + ",";
+      indent(4) + "environment=" + environments.class_name + "." + environments.default_environment.name + ",";
   if (tail.empty()) return;
   if (tail.front().ends_with("()")) {
     const std::string opening = tail.front().substr(0, tail.front().find("()")) + "(";
@@ -151,13 +155,13 @@ bool spread_list(const std::string& line, std::vector<std::string>& out) {
     out.push_back(line);
     return true;
   }
-  const std::string indent = indent_of(line);
-  out.push_back(indent + key + "=[");
+  const std::string margin = indent_of(line);
+  out.push_back(margin + key + "=[");
   const std::vector<std::string> parts = split_items(items);
   for (std::size_t k = 0; k < parts.size(); ++k) {
-    out.push_back(indent + "    " + parts[k] + (k + 1 < parts.size() ? "," : ""));
+    out.push_back(margin + indent(4) + parts[k] + (k + 1 < parts.size() ? "," : ""));
   }
-  out.push_back(indent + "],");
+  out.push_back(margin + "],");
   return true;
 }
 
@@ -174,10 +178,10 @@ bool spread_dict(const std::string& line, const std::set<std::string>& any_keywo
       any_keywords.contains(key)) {
     return false;
   }
-  const std::string indent = indent_of(line);
-  out.push_back(indent + key + "={");
-  out.push_back(indent + "    " + std::string(entry));
-  out.push_back(indent + "},");
+  const std::string margin = indent_of(line);
+  out.push_back(margin + key + "={");
+  out.push_back(margin + indent(4) + std::string(entry));
+  out.push_back(margin + "},");
   return true;
 }
 

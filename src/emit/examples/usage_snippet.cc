@@ -14,6 +14,7 @@
 #include "emit/examples/markdown_rework.h"
 #include "emit/examples/snippet_body_args.h"
 #include "emit/examples/synthetic_example.h"
+#include "emit/python/indentation.h"
 #include "naming/ordering.h"
 #include "naming/python_literal.h"
 #include "naming/words.h"
@@ -22,6 +23,8 @@
 
 namespace tolvane::emit::examples {
 namespace {
+
+using python::indent;
 
 // Left to us: a host that is plainly a placeholder and never anyone's service.
 constexpr std::string_view kBaseUrlLine = "    base_url=\"https://api.example.com/path/to/api\",";
@@ -246,26 +249,30 @@ std::string last_line(const std::string& text) {
 
 std::string call_block(const SnippetState& state, const SnippetOptions& options, const ExampleValue& call) {
   const std::size_t width = options.is_async ? 4 : 0;
-  const std::string indent(width, ' ');
+  const std::string margin = indent(width);
   const std::string text = render_example(call, width, width);
   const std::string loop = options.is_async ? "async for" : "for";
-  if (state.form != SnippetForm::Docstring) return indent + text;
+  if (state.form != SnippetForm::Docstring) return margin + text;
   if (state.endpoint.streaming) {
     const std::size_t length = width + last_line(text).size();
     std::string value = text;
     if (length >= 70 && length <= 76) {
-      value = "(\n" + indent + "    " + render_example(call, width + 4, width + 4) + "\n" + indent + ")";
+      value = "(\n" + margin + indent(4) + render_example(call, width + 4, width + 4) + "\n" + margin + ")";
     }
-    return indent + "response = " + value + "\n" + indent + loop + " chunk in response:\n" + indent +
-           "    yield chunk";
+    return margin + "response = " + value + "\n" +
+           margin + loop + " chunk in response:\n" +
+           margin + indent(4) + "yield chunk";
   }
   if (state.endpoint.pagination) {
     const std::string gap = options.is_async ? "\n" : "";
-    return indent + "response = " + text + "\n" + indent + loop + " item in response:\n" + indent +
-           "    yield item\n" + gap + indent + "# alternatively, you can paginate page-by-page\n" + indent + loop +
-           " page in response.iter_pages():\n" + indent + "    yield page";
+    return margin + "response = " + text + "\n" +
+           margin + loop + " item in response:\n" +
+           margin + indent(4) + "yield item\n" + gap +
+           margin + "# alternatively, you can paginate page-by-page\n" +
+           margin + loop + " page in response.iter_pages():\n" +
+           margin + indent(4) + "yield page";
   }
-  return indent + text;
+  return margin + text;
 }
 
 std::vector<std::string> client_lines(const ExampleContext& ctx, const SnippetOptions& options,
@@ -274,11 +281,11 @@ std::vector<std::string> client_lines(const ExampleContext& ctx, const SnippetOp
   std::vector<std::string> arguments;
   if (options.markdown) {
     for (const std::string& arg : client_placeholder_args(api.auth, api.client_headers, api.client_variables)) {
-      arguments.push_back("    " + arg + ",");
+      arguments.push_back(indent(4) + arg + ",");
     }
   } else {
     for (const ir::ClientVariable& variable : api.client_variables) {
-      arguments.push_back("    " + variable_example_arg(variable) + ",");
+      arguments.push_back(indent(4) + variable_example_arg(variable) + ",");
     }
     std::vector<ir::ClientHeader> headers;
     for (const ir::ClientHeader& header : api.client_headers) {
@@ -291,11 +298,11 @@ std::vector<std::string> client_lines(const ExampleContext& ctx, const SnippetOp
                          header.scalar == ir::HeaderScalar::DateStr;
       const std::string value = dated ? "datetime.date.fromisoformat(\"2023-01-15\")"
                                       : "\"YOUR_" + upper_full(header.parameter) + "\"";
-      arguments.push_back("    " + header.parameter + "=" + value + ",");
+      arguments.push_back(indent(4) + header.parameter + "=" + value + ",");
       shown_headers.insert(header.parameter);
     }
     for (const std::string& arg : auth_example_args(api.auth)) {
-      if (!shown_headers.contains(arg.substr(0, arg.find('=')))) arguments.push_back("    " + arg + ",");
+      if (!shown_headers.contains(arg.substr(0, arg.find('=')))) arguments.push_back(indent(4) + arg + ",");
     }
   }
   if (!ctx.has_environments) arguments.emplace_back(kBaseUrlLine);
@@ -312,7 +319,7 @@ std::vector<std::string> import_block(const std::string& head, const std::vector
   for (std::size_t i = 0; i < names.size(); ++i) line += (i > 0 ? ", " : "") + names[i];
   if (!may_wrap || line.size() < kLongImportLine) return {line};
   std::vector<std::string> lines = {head + "("};
-  for (const std::string& name : names) lines.push_back("    " + name + ",");
+  for (const std::string& name : names) lines.push_back(indent(4) + name + ",");
   lines.emplace_back(")");
   return lines;
 }

@@ -7,10 +7,13 @@
 
 #include "base/join.h"
 #include "emit/generated_header.h"
+#include "emit/python/indentation.h"
 #include "emit/template_environment.h"
 
 namespace tolvane::emit {
 namespace {
+
+using python::indent;
 
 void add_entries(std::vector<LazyEntry>& entries, std::vector<std::string>& all_names,
                  const std::vector<std::string>& names, const std::string& module) {
@@ -25,7 +28,7 @@ void add_entries(std::vector<LazyEntry>& entries, std::vector<std::string>& all_
 std::string type_checking_line(std::string_view module, std::vector<std::string> names) {
   if (names.empty()) return "";
   std::sort(names.begin(), names.end());
-  return "    from " + std::string(module) + " import " + base::join(names, ", ") + "\n";
+  return indent(4) + "from " + std::string(module) + " import " + base::join(names, ", ") + "\n";
 }
 
 base::Result<std::string> render_lazy_init(const templating::Environment& environment, std::string_view type_checking,
@@ -62,7 +65,7 @@ base::Result<std::string> render_root_types_init(const templating::Environment& 
     const std::string& module = module_of.at(names[i]);
     std::vector<std::string> group;
     for (; i < names.size() && module_of.at(names[i]) == module; ++i) group.push_back(names[i]);
-    type_checking += "    from ." + module + " import " + base::join(group, ", ") + "\n";
+    type_checking += indent(4) + "from ." + module + " import " + base::join(group, ", ") + "\n";
   }
   for (const std::string& name : names) entries.push_back({name, "." + module_of.at(name)});
   return render_lazy_init(environment, type_checking, std::move(entries), names);
@@ -81,7 +84,7 @@ base::Result<std::string> render_namespace_types_init(const templating::Environm
   std::vector<LazyEntry> entries;
   std::vector<std::string> names;
   for (const LazyEntry& pair : pairs) {
-    type_checking += "    from ." + pair.module + " import " + pair.name + "\n";
+    type_checking += indent(4) + "from ." + pair.module + " import " + pair.name + "\n";
     entries.push_back({pair.name, "." + pair.module});
     names.push_back(pair.name);
   }

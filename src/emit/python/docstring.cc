@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string>
 
+#include "emit/python/indentation.h"
+
 namespace tolvane::emit::python {
 namespace {
 
@@ -84,20 +86,20 @@ std::string docstring_line(std::string_view line, bool escape_backslashes) {
   return out;
 }
 
-std::string render_docstring(std::string_view text, std::size_t indent, bool escape_backslashes) {
-  const std::string pad(indent, ' ');
-  std::string out = pad + "\"\"\"\n";
+std::string render_docstring(std::string_view text, std::size_t spaces, bool escape_backslashes) {
+  const std::string margin = indent(spaces);
+  std::string out = margin + "\"\"\"\n";
   std::size_t start = 0;
   while (true) {
     const std::size_t end = text.find('\n', start);
-    out += pad;
+    out += margin;
     append_line(out, text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start),
                 escape_backslashes);
     out += '\n';
     if (end == std::string_view::npos) break;
     start = end + 1;
   }
-  out += pad + "\"\"\"";
+  out += margin + "\"\"\"";
   return out;
 }
 

@@ -7,11 +7,11 @@
 
 namespace tolvane::emit::python {
 
-// `indent` spaces and three double quotes, one line per line of the text (each with the indent, backslashes
-// doubled when asked), the indent and three double quotes; no line feed after the closing quotes. Three double
-// quotes in a row inside the text would close the docstring early, so every run of three is written with its
-// third quote escaped; texts without such a run come out unchanged.
-std::string render_docstring(std::string_view text, std::size_t indent, bool escape_backslashes);
+// Three double quotes, one line per line of the text (backslashes doubled when asked) and three double quotes,
+// every line `spaces` deep; no line feed after the closing quotes. Three double quotes in a row inside the text
+// would close the docstring early, so every run of three is written with its third quote escaped; texts without
+// such a run come out unchanged.
+std::string render_docstring(std::string_view text, std::size_t spaces, bool escape_backslashes);
 
 // One line of text as it stands inside a docstring, with the same escapes as `render_docstring`; no indent.
 std::string docstring_line(std::string_view line, bool escape_backslashes);

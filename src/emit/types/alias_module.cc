@@ -2,12 +2,15 @@
 // a reference cycle.
 #include "emit/generated_header.h"
 #include "emit/python/docstring.h"
+#include "emit/python/indentation.h"
 #include "emit/template_environment.h"
 #include "emit/types/field_declaration.h"
 #include "emit/types/type_module_branches.h"
 
 namespace tolvane::emit {
 namespace {
+
+using python::indent;
 
 // Escapes Python rejects in any string when malformed; an alias's docstring keeps its backslashes as written
 // unless it holds one of them, since a module that does not compile is worse than a doubled backslash.
@@ -46,7 +49,7 @@ base::Result<std::string> write_alias_module(const TypeModuleContext& context, c
       std::string(kGeneratedHeader) + "\n\nfrom __future__ import annotations\n\n" + imports.render() + "\n";
   if (!imports.deferred_seen().empty()) {
     text += "\nif typing.TYPE_CHECKING:\n";
-    for (const std::string& line : imports.deferred_seen()) text += "    " + line + "\n";
+    for (const std::string& line : imports.deferred_seen()) text += indent(4) + line + "\n";
   }
   return text + assignment + "\n" + docstring;
 }

@@ -3,12 +3,15 @@
 
 #include "emit/generated_header.h"
 #include "emit/python/docstring.h"
+#include "emit/python/indentation.h"
 #include "emit/types/type_module_branches.h"
 #include "naming/python_literal.h"
 #include "emit/template_environment.h"
 
 namespace tolvane::emit {
 namespace {
+
+using python::indent;
 
 std::string literal_body(const ir::Enum& enumeration) {
   std::string values;
@@ -25,7 +28,7 @@ std::string class_body(const ir::Enum& enumeration, const python::ModuleLocation
                      enumeration.type_name + "(enum.StrEnum):\n";
   if (enumeration.docstring) body += python::render_docstring(*enumeration.docstring, 4, true) + "\n\n";
   for (const ir::EnumMember& member : enumeration.members) {
-    body += "    " + member.name + " = \"" + naming::escape_python_string(member.value) + "\"\n";
+    body += indent(4) + member.name + " = \"" + naming::escape_python_string(member.value) + "\"\n";
     if (member.docstring) body += python::render_docstring(*member.docstring, 4, true) + "\n\n";
   }
   body += "\n";
@@ -36,10 +39,10 @@ std::string class_body(const ir::Enum& enumeration, const python::ModuleLocation
     if (!parameters.empty()) parameters += ", ";
     parameters += member.python_name + ": typing.Callable[[], T_Result]";
   }
-  body += "    def visit(self, " + parameters + ") -> T_Result:\n";
+  body += indent(4) + "def visit(self, " + parameters + ") -> T_Result:\n";
   for (const ir::EnumMember& member : enumeration.members) {
-    body += "        if self is " + enumeration.type_name + "." + member.name + ":\n            return " +
-            member.python_name + "()\n";
+    body += indent(8) + "if self is " + enumeration.type_name + "." + member.name + ":\n" +
+            indent(12) + "return " + member.python_name + "()\n";
   }
   return body;
 }

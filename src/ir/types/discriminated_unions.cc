@@ -57,7 +57,7 @@ std::optional<std::string> infer_discriminant_value(const Schema& member, const 
     single = values && values->size() == 1;
   }
   const bool required = contains_name(required_of(member), candidate);
-  bool take = false;  // step 5 directly
+  bool take = false;  // taken without the per-name rules below
   if (required && single) {
     if (enum_valued) take = !(context.some_ref && (property->enum_values->size() > 1 || !context.loose_enums));
     else take = !context.some_ref;

@@ -338,7 +338,7 @@ void build_model(LoweringState& state, std::string_view type_name, std::string m
   const ComponentSchemas& components = *state.component_schemas;
   MergeMemo* memo = state.merge_memo.get();
 
-  // Steps 2 and 3: the working schema.
+  // The working schema: nested allOf members flattened, inline members inheriting from the referenced ones.
   std::optional<Schema> owned;
   const Schema* working = &schema;
   if (schema.all_of) {
@@ -359,7 +359,7 @@ void build_model(LoweringState& state, std::string_view type_name, std::string m
   const Schema& w = *working;
   const std::span<const Schema> all_of = members_of(w.all_of);
 
-  // Step 4: required names; step 5: own property names.
+  // Required names, then the model's own property names.
   std::vector<std::string> required = required_of(w);
   for (const Schema& member : all_of) {
     if (has_properties(member)) {
@@ -373,7 +373,7 @@ void build_model(LoweringState& state, std::string_view type_name, std::string m
     for (const auto& [key, value] : member.properties.values) own_names.insert(key);
   }
 
-  // Step 6: base entries.
+  // Base entries: the referenced allOf members that are not unions.
   std::vector<BaseEntry> entries;
   for (const Schema& member : all_of) {
     if (!member.reference) continue;
@@ -384,7 +384,7 @@ void build_model(LoweringState& state, std::string_view type_name, std::string m
                        component});
   }
 
-  // Step 7: the switches.
+  // Whether to flatten the bases, some or all of them.
   std::vector<bool> refers_back(entries.size(), false);
   bool any_refers_back = false;
   for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -414,7 +414,7 @@ void build_model(LoweringState& state, std::string_view type_name, std::string m
     }
   }
 
-  // Step 8: fields of the inline allOf members.
+  // Fields of the inline allOf members.
   std::vector<ModelField> fields;
   for (const Schema& member : all_of) {
     if (member.reference) continue;
@@ -451,10 +451,10 @@ void build_model(LoweringState& state, std::string_view type_name, std::string m
     }
   }
 
-  // Step 9: own fields.
+  // Own fields.
   build_model_fields(state, name, w, required, fields);
 
-  // Step 10: fields of referenced oneOf parents.
+  // Fields of referenced oneOf parents.
   if (has_properties(w)) {
     for (const Schema& member : all_of) {
       if (!member.reference) continue;
@@ -470,7 +470,7 @@ void build_model(LoweringState& state, std::string_view type_name, std::string m
     }
   }
 
-  // Step 11: the model example.
+  // The model example.
   const json::Value* example = example_object(w);
   if (example != nullptr) {
     for (ModelField& field : fields) {
@@ -480,10 +480,10 @@ void build_model(LoweringState& state, std::string_view type_name, std::string m
     }
   }
 
-  // Step 12.
+  // The definitions so far: enumerations added after these are dropped below unless a field mentions them.
   const std::size_t noted = state.definitions.size();
 
-  // Step 13: base fields of a flattened model.
+  // Base fields of a flattened model.
   std::vector<std::vector<ModelField>> base_fields(entries.size());
   std::vector<bool> conflicting(entries.size(), false);
   if (flatten) {
@@ -501,7 +501,7 @@ void build_model(LoweringState& state, std::string_view type_name, std::string m
     std::erase_if(fields, [&](const ModelField& field) { return covered.contains(field.wire_name); });
   }
 
-  // Step 14: bases and flattening.
+  // Bases and flattening.
   std::vector<std::string> bases;
   bool any_conflicting = false;
   for (bool entry_conflicts : conflicting) any_conflicting = any_conflicting || entry_conflicts;
@@ -526,13 +526,13 @@ void build_model(LoweringState& state, std::string_view type_name, std::string m
     for (std::vector<ModelField>& flattened : base_fields) merge_flattened(fields, std::move(flattened));
   }
 
-  // Step 15: cyclic bases.
+  // Cyclic bases.
   std::vector<std::string> cyclic_bases;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (refers_back[i]) cyclic_bases.push_back(entries[i].type_name);
   }
 
-  // Step 16: enumerations created since step 12 that no field mentions.
+  // Enumerations created since `noted` that no field mentions are dropped.
   std::set<std::string> mentioned;
   for (const ModelField& field : fields) collect_type_names(field.type_ref, mentioned);
   std::size_t kept = noted;
@@ -544,7 +544,7 @@ void build_model(LoweringState& state, std::string_view type_name, std::string m
   }
   state.definitions.erase(state.definitions.begin() + static_cast<std::ptrdiff_t>(kept), state.definitions.end());
 
-  // Steps 17 to 19.
+  // The model itself.
   Model model;
   model.type_name = name;
   model.module_name = std::move(module_name);

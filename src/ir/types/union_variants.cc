@@ -90,7 +90,7 @@ bool compatible(const ModelField& own, const ModelField& base) {
          own.description == base.description;
 }
 
-// Step 1 of lower_inline_object: an object that re-declares a property of a referenced component is built
+// What lower_inline_object tries first: an object that re-declares a property of a referenced component is built
 // as a component model would be. True when it applied.
 bool overriding_all_of(OperationLoweringContext& context, std::string_view type_name, const Schema& schema,
                        const std::optional<std::string>& docstring) {

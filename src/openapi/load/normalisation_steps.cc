@@ -1,5 +1,5 @@
-// The fixed sequence in which a loaded document is normalised: 26 passes, the loader's apiKey check after the
-// second, and two validations between passes 22 and 23.
+// The fixed sequence in which a loaded document is normalised: 26 passes, the loader's apiKey check after
+// promote_event_stream_item_schemas, and two validations between inline_parameter_refs and inline_response_refs.
 #include "openapi/load/normalisation_steps.h"
 
 #include <array>
@@ -59,7 +59,7 @@ base::Status header_parameter_schemas(NormalisationState& state) {
 
 base::Status operation_ids(NormalisationState& state) { return check_operation_ids(state.document.paths, state.spec); }
 
-// Pass 3 hands the names of the component schemas it inlined on to pass 24.
+// Hands the names of the component schemas it inlined on to rewrite_inlined_schema_refs.
 base::Status external_refs(NormalisationState& state) {
   base::Result<std::set<std::string>> names =
       refs::resolve_external_refs(state.document, state.spec, {}, &state.warnings);
@@ -96,35 +96,35 @@ base::Status parameter_schema_refs(NormalisationState& state) {
 }
 
 constexpr std::array<NormalisationStep, 29> kSteps = {{
-    {"1", "resolve_security_scheme_refs", StepKind::Pass, document_pass<resolve_security_scheme_refs>},
-    {"2", "promote_event_stream_item_schemas", StepKind::Pass, document_pass<promote_event_stream_item_schemas>},
-    {"apiKey", "check_api_key_names", StepKind::LoaderCheck, api_key_names},
-    {"3", "resolve_external_refs", StepKind::Pass, external_refs},
-    {"4", "rewrite_float_types", StepKind::Pass, document_pass<rewrite_float_types>},
-    {"5", "inline_parameter_schema_refs", StepKind::Pass, parameter_schema_refs},
-    {"6", "drop_webhook_operations", StepKind::Pass, webhook_operations},
-    {"7", "escape_comment_closers", StepKind::Pass, document_pass<escape_comment_closers>},
-    {"8", "apply_root_pagination", StepKind::Pass, document_pass<apply_root_pagination>},
-    {"9", "apply_type_name_overrides", StepKind::Pass, document_pass<apply_type_name_overrides>},
-    {"10", "hoist_response_schema_refs", StepKind::Pass, document_pass<hoist_response_schema_refs>},
-    {"11", "hoist_named_inline_schemas", StepKind::Pass, document_pass<hoist_named_inline_schemas>},
-    {"12", "inline_schema_property_refs", StepKind::Pass, schema_property_refs},
-    {"13", "drop_scalar_compositions", StepKind::Pass, document_pass<drop_scalar_compositions>},
-    {"14", "drop_dangling_schema_refs", StepKind::Pass, dangling_schema_refs},
-    {"15", "drop_dangling_subschema_refs", StepKind::Pass, dangling_subschema_refs},
-    {"16", "rename_body_collisions", StepKind::Pass, document_pass<rename_body_collisions>},
-    {"17", "rename_union_schemas", StepKind::Pass, document_pass<rename_union_schemas>},
-    {"18", "split_type_lists", StepKind::Pass, document_pass<split_type_lists>},
-    {"19", "apply_discriminated_flags", StepKind::Pass, document_pass<apply_discriminated_flags>},
-    {"20", "settle_unlisted_required", StepKind::Pass, document_pass<settle_unlisted_required>},
-    {"21", "mark_nullable_references", StepKind::Pass, document_pass<mark_nullable_references>},
-    {"22", "inline_parameter_refs", StepKind::Pass, document_pass<inline_parameter_refs>},
-    {"V1", "check_header_parameter_schemas", StepKind::Validation, header_parameter_schemas},
-    {"V2", "check_operation_ids", StepKind::Validation, operation_ids},
-    {"23", "inline_response_refs", StepKind::Pass, document_pass<inline_response_refs>},
-    {"24", "rewrite_inlined_schema_refs", StepKind::Pass, inlined_schema_refs},
-    {"25", "inline_path_pointer_refs", StepKind::Pass, path_pointer_refs},
-    {"26", "inline_request_body_refs", StepKind::Pass, document_pass<inline_request_body_refs>},
+    {"resolve_security_scheme_refs", StepKind::Pass, document_pass<resolve_security_scheme_refs>},
+    {"promote_event_stream_item_schemas", StepKind::Pass, document_pass<promote_event_stream_item_schemas>},
+    {"check_api_key_names", StepKind::LoaderCheck, api_key_names},
+    {"resolve_external_refs", StepKind::Pass, external_refs},
+    {"rewrite_float_types", StepKind::Pass, document_pass<rewrite_float_types>},
+    {"inline_parameter_schema_refs", StepKind::Pass, parameter_schema_refs},
+    {"drop_webhook_operations", StepKind::Pass, webhook_operations},
+    {"escape_comment_closers", StepKind::Pass, document_pass<escape_comment_closers>},
+    {"apply_root_pagination", StepKind::Pass, document_pass<apply_root_pagination>},
+    {"apply_type_name_overrides", StepKind::Pass, document_pass<apply_type_name_overrides>},
+    {"hoist_response_schema_refs", StepKind::Pass, document_pass<hoist_response_schema_refs>},
+    {"hoist_named_inline_schemas", StepKind::Pass, document_pass<hoist_named_inline_schemas>},
+    {"inline_schema_property_refs", StepKind::Pass, schema_property_refs},
+    {"drop_scalar_compositions", StepKind::Pass, document_pass<drop_scalar_compositions>},
+    {"drop_dangling_schema_refs", StepKind::Pass, dangling_schema_refs},
+    {"drop_dangling_subschema_refs", StepKind::Pass, dangling_subschema_refs},
+    {"rename_body_collisions", StepKind::Pass, document_pass<rename_body_collisions>},
+    {"rename_union_schemas", StepKind::Pass, document_pass<rename_union_schemas>},
+    {"split_type_lists", StepKind::Pass, document_pass<split_type_lists>},
+    {"apply_discriminated_flags", StepKind::Pass, document_pass<apply_discriminated_flags>},
+    {"settle_unlisted_required", StepKind::Pass, document_pass<settle_unlisted_required>},
+    {"mark_nullable_references", StepKind::Pass, document_pass<mark_nullable_references>},
+    {"inline_parameter_refs", StepKind::Pass, document_pass<inline_parameter_refs>},
+    {"check_header_parameter_schemas", StepKind::Validation, header_parameter_schemas},
+    {"check_operation_ids", StepKind::Validation, operation_ids},
+    {"inline_response_refs", StepKind::Pass, document_pass<inline_response_refs>},
+    {"rewrite_inlined_schema_refs", StepKind::Pass, inlined_schema_refs},
+    {"inline_path_pointer_refs", StepKind::Pass, path_pointer_refs},
+    {"inline_request_body_refs", StepKind::Pass, document_pass<inline_request_body_refs>},
 }};
 
 }  // namespace

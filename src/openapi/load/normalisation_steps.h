@@ -1,5 +1,5 @@
-// The fixed sequence in which a loaded document is normalised: 26 passes, the loader's apiKey check after the
-// second, and two validations between passes 22 and 23.
+// The fixed sequence in which a loaded document is normalised: 26 passes, the loader's apiKey check after
+// promote_event_stream_item_schemas, and two validations between inline_parameter_refs and inline_response_refs.
 #pragma once
 
 #include <filesystem>
@@ -14,8 +14,9 @@
 
 namespace tolvane::openapi {
 
-// What the steps work on. Only pass 3 hands a value on: the names of the component schemas it inlined from
-// other documents, which pass 24 reads. Steps that read something as empty or drop it say so in `warnings`.
+// What the steps work on. Only resolve_external_refs hands a value on: the names of the component schemas it
+// inlined from other documents, which rewrite_inlined_schema_refs reads. Steps that read something as empty
+// or drop it say so in `warnings`.
 struct NormalisationState {
   OpenApi& document;
   const std::filesystem::path& spec;
@@ -24,7 +25,7 @@ struct NormalisationState {
 };
 
 enum class StepKind {
-  Pass,         // rewrites the document in place and never fails (pass 3 alone may fail)
+  Pass,         // rewrites the document in place; only resolve_external_refs and the inlining copy limits fail
   LoaderCheck,  // the apiKey name check
   Validation,   // ends the load with an error when the document breaks its rule
 };
@@ -32,7 +33,6 @@ enum class StepKind {
 using StepFunction = base::Status (*)(NormalisationState&);
 
 struct NormalisationStep {
-  std::string_view position;  // "1" to "26", "V1", "V2", or "apiKey"
   std::string_view name;
   StepKind kind;
   StepFunction run;

@@ -1,4 +1,4 @@
-// Pass 19: a discriminator is dropped where the discriminated extension is false.
+// A discriminator is dropped where the discriminated extension is false.
 #include "openapi/passes/apply_discriminated_flags.h"
 
 #include "openapi/query/schema_places.h"

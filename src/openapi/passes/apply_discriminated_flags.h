@@ -1,4 +1,4 @@
-// Pass 19: a discriminator is dropped where the discriminated extension is false.
+// A discriminator is dropped where the discriminated extension is false.
 #pragma once
 
 #include "openapi/model/open_api.h"

@@ -1,4 +1,4 @@
-// Pass 14: references to component schemas that do not exist are removed and the schema is marked.
+// References to component schemas that do not exist are removed and the schema is marked.
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-// Pass 15: references into an existing component schema whose path leads nowhere are removed and the schema
+// References into an existing component schema whose path leads nowhere are removed and the schema
 // is marked.
 #pragma once
 

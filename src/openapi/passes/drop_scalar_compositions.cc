@@ -1,4 +1,4 @@
-// Pass 13: empty compositions are removed; scalar-typed schemas lose their compositions.
+// Empty compositions are removed; scalar-typed schemas lose their compositions.
 #include "openapi/passes/drop_scalar_compositions.h"
 
 #include "openapi/query/schema_places.h"

@@ -1,4 +1,4 @@
-// Pass 13: empty compositions are removed; scalar-typed schemas lose their compositions.
+// Empty compositions are removed; scalar-typed schemas lose their compositions.
 #pragma once
 
 #include "openapi/model/open_api.h"

@@ -1,4 +1,4 @@
-// Pass 11: inline schemas that carry a type name become component schemas of that name (or refer to an
+// Inline schemas that carry a type name become component schemas of that name (or refer to an
 // equal one that already exists) and are replaced by a reference.
 #pragma once
 

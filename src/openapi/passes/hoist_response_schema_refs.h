@@ -1,4 +1,4 @@
-// Pass 10: references to the schema of a component response's media type become references to a component
+// References to the schema of a component response's media type become references to a component
 // schema named after the response, which holds a copy of that schema.
 #pragma once
 

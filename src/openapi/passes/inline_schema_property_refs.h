@@ -1,4 +1,4 @@
-// Pass 12: references that point inside a component schema become a copy of the schema they point to.
+// References that point inside a component schema become a copy of the schema they point to.
 #pragma once
 
 #include <cstddef>

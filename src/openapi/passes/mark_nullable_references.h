@@ -1,4 +1,4 @@
-// Pass 21: references to component schemas that declare null make the referring schema nullable.
+// References to component schemas that declare null make the referring schema nullable.
 #pragma once
 
 #include "openapi/model/open_api.h"

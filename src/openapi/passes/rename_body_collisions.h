@@ -1,4 +1,4 @@
-// Pass 16: a component schema whose type name equals the name of an error class of some operation gets the
+// A component schema whose type name equals the name of an error class of some operation gets the
 // suffix "Body".
 #pragma once
 

@@ -1,4 +1,4 @@
-// Pass 17: a component schema that is only a union of interchangeable scalar schemas collapses into its last
+// A component schema that is only a union of interchangeable scalar schemas collapses into its last
 // member and takes a name with a number word.
 #include "openapi/passes/rename_union_schemas.h"
 

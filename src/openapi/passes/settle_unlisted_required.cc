@@ -1,4 +1,4 @@
-// Pass 20: a `required` that is not a list is settled.
+// A `required` that is not a list is settled.
 #include "openapi/passes/settle_unlisted_required.h"
 
 #include "openapi/query/schema_places.h"

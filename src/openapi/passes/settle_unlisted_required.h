@@ -1,4 +1,4 @@
-// Pass 20: a `required` that is not a list is settled.
+// A `required` that is not a list is settled.
 #pragma once
 
 #include "openapi/model/open_api.h"

@@ -1,4 +1,4 @@
-// Pass 18: a type list of two or more non-null types becomes a union.
+// A type list of two or more non-null types becomes a union.
 #include "openapi/passes/split_type_lists.h"
 
 #include "openapi/query/schema_places.h"

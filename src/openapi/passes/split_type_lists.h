@@ -1,4 +1,4 @@
-// Pass 18: a type list of two or more non-null types becomes a union.
+// A type list of two or more non-null types becomes a union.
 #pragma once
 
 #include "openapi/model/open_api.h"

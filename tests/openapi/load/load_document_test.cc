@@ -173,7 +173,7 @@ TEST(LoadDocument, ApiKeySchemesNeedANameAfterTheFirstPasses) {
       {"K: {type: http, scheme: basic, name: '   '}", ""},
       {"K: {in: header}", ""},
       {"A: {type: apiKey, name: ''}\n    B: {type: apiKey}", with("A")},
-      // Pass 1 has copied the target's missing name into C, which comes first.
+      // resolve_security_scheme_refs has copied the target's missing name into C, which comes first.
       {"C: {$ref: '#/components/securitySchemes/D'}\n    D: {type: apiKey}", with("C")},
       // Supplied only by another document: exempt here.
       {"E: {$ref: 'other.yaml#/components/securitySchemes/Key'}", ""},
@@ -193,16 +193,24 @@ TEST(LoadDocument, ApiKeySchemesNeedANameAfterTheFirstPasses) {
 }
 
 TEST(NormalisationSteps, FixedOrderOfPassesChecksAndValidations) {
-  std::vector<std::string> positions;
+  std::vector<std::string> names;
   for (const NormalisationStep& step : normalisation_steps()) {
-    positions.emplace_back(step.position);
-    EXPECT_NE(step.run, nullptr) << step.position;
+    names.emplace_back(step.name);
+    EXPECT_NE(step.run, nullptr) << step.name;
   }
-  const std::vector<std::string> expected_positions = {
-      "1",  "2",  "apiKey", "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10", "11", "12", "13", "14",
-      "15", "16", "17",     "18", "19", "20", "21", "22", "V1", "V2", "23", "24", "25", "26"};
-  EXPECT_EQ(positions, expected_positions);
-  EXPECT_EQ(normalisation_steps()[3].name, "resolve_external_refs");
+  const std::vector<std::string> expected_names = {
+      "resolve_security_scheme_refs", "promote_event_stream_item_schemas", "check_api_key_names",
+      "resolve_external_refs",        "rewrite_float_types",               "inline_parameter_schema_refs",
+      "drop_webhook_operations",      "escape_comment_closers",            "apply_root_pagination",
+      "apply_type_name_overrides",    "hoist_response_schema_refs",        "hoist_named_inline_schemas",
+      "inline_schema_property_refs",  "drop_scalar_compositions",          "drop_dangling_schema_refs",
+      "drop_dangling_subschema_refs", "rename_body_collisions",            "rename_union_schemas",
+      "split_type_lists",             "apply_discriminated_flags",         "settle_unlisted_required",
+      "mark_nullable_references",     "inline_parameter_refs",             "check_header_parameter_schemas",
+      "check_operation_ids",          "inline_response_refs",              "rewrite_inlined_schema_refs",
+      "inline_path_pointer_refs",     "inline_request_body_refs"};
+  EXPECT_EQ(names, expected_names);
+  EXPECT_EQ(normalisation_steps()[2].kind, StepKind::LoaderCheck);
   EXPECT_EQ(normalisation_steps()[23].kind, StepKind::Validation);
 }
 
