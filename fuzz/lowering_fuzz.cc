@@ -62,8 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tolvane::openapi::OpenApi document = std::move(read).value();
   if (!tolvane::openapi::run_normalisation(document, "fuzz.yaml").ok()) return 0;
   tolvane::openapi::prune_ignored(document);
-  auto built = ir::build_lowering_options("fuzz.yaml", "", std::nullopt, std::nullopt, std::nullopt,
-                                          settings::ExtraFields::Allow, document.info.title);
+  auto built = ir::build_lowering_options({.spec = "fuzz.yaml"}, document.info.title);
   if (!built) return 0;
   ir::LoweringOptions options = std::move(built).value();
   check_lowered(ir::lower_document(document, options), options);
