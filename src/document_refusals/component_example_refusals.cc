@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -83,10 +84,13 @@ class ComponentChecks {
   explicit ComponentChecks(const json::Value& document) : document_(document) {
     if (const json::Object* schemas = component_schemas(document)) {
       for (const auto& [name, schema] : *schemas) {
-        by_pascal_[naming::pascal_case(name)].push_back(components_.size());
-        components_.push_back({name, &schema, naming::pascal_case(name)});
+        std::string pascal = naming::pascal_case(name);
+        by_pascal_[pascal].push_back(components_.size());
+        components_.push_back({name, &schema, std::move(pascal)});
       }
     }
+    for (const auto& [pascal, indexes] : by_pascal_) sorted_names_.push_back(pascal);
+    std::sort(sorted_names_.begin(), sorted_names_.end());
   }
 
   Finding run() {
@@ -189,12 +193,22 @@ class ComponentChecks {
     return std::nullopt;
   }
 
+  // Whether a component after the k-th may carry the k-th's name followed by more: one of that name itself, or
+  // one whose name is longer and begins with it. Most components have neither, and their properties' names
+  // need not be formed.
+  bool may_be_extended_later(std::size_t k) const {
+    const std::string& pascal = components_[k].pascal;
+    if (named(pascal).back() > k) return true;
+    const auto next = std::upper_bound(sorted_names_.begin(), sorted_names_.end(), std::string_view(pascal));
+    return next != sorted_names_.end() && next->starts_with(pascal);
+  }
+
   // C3: an inline property type named like a later component schema.
   Finding inline_property_collisions() const {
     for (std::size_t k = 0; k < components_.size(); ++k) {
       const Component& component = components_[k];
       const json::Object* properties = object_member(*component.schema, "properties");
-      if (properties == nullptr) continue;
+      if (properties == nullptr || !may_be_extended_later(k)) continue;
       for (const auto& [property, sp] : *properties) {
         if (text_member(sp, "$ref") != nullptr) continue;
         const std::optional<std::size_t> m = first_later(component.pascal + naming::pascal_case(property), k);
@@ -298,6 +312,7 @@ class ComponentChecks {
   const json::Value& document_;
   std::vector<Component> components_;
   std::unordered_map<std::string, std::vector<std::size_t>> by_pascal_;
+  std::vector<std::string_view> sorted_names_;  // the keys of by_pascal_, in byte order
 };
 
 }  // namespace

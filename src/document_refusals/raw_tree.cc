@@ -13,7 +13,7 @@ namespace {
 const json::Value* member(const json::Value& value, std::string_view key) {
   if (!value.is_object()) return nullptr;
   const json::Object& object = value.as_object();
-  auto it = object.find(std::string(key));
+  auto it = object.find(key);
   return it == object.end() ? nullptr : &it->second;
 }
 

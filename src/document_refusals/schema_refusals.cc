@@ -95,8 +95,9 @@ base::Status check_schema_refusals(const json::Value& document, const std::files
                              .strict = strict,
                              .shapes = shapes,
                              .dangling_references = dangling_references};
-  context.object_types = build_type_name_map(shapes, TypeNameMode::Object);
-  context.model_types = build_type_name_map(shapes, TypeNameMode::Model);
+  TypeNameMaps type_names = build_type_name_maps(shapes);
+  context.object_types = std::move(type_names.object);
+  context.model_types = std::move(type_names.model);
   context.global_header_names = global_header_names(document, context.model_types);
 
   if (const json::Object* schemas = component_schemas(document)) {

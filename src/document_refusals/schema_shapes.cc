@@ -138,36 +138,52 @@ bool SchemaShapes::union_reaches_growing_cycle(const json::Value& schema) {
 
 namespace {
 
-bool predicate(SchemaShapes& shapes, TypeNameMode mode, const json::Value& schema) {
-  return mode == TypeNameMode::Object ? shapes.object_like(schema) : shapes.model_like(schema);
-}
-
 bool has_live_union(const json::Value& schema, std::string_view keyword) {
   const json::Array* members = array_member(schema, keyword);
   return members != nullptr && !members->empty() && has_several_live_members(member(schema, keyword));
 }
 
+// The maps being built; either may be null. One walk serves both: a property named in one mode only is
+// walked for the other mode too, but below a property that may name no inline type nothing is added.
+struct NameMaps {
+  TypeNameMap* object;
+  TypeNameMap* model;
+};
+
 void add_inline_type_names(SchemaShapes& shapes, const json::Value& schema, const std::string& parent,
-                           TypeNameMap& map, TypeNameMode mode) {
+                           NameMaps maps) {
   if (is_marked_ignored(schema) || !schema.is_object()) return;
   if (const json::Object* properties = object_member(schema, "properties")) {
     for (const auto& [name, property] : *properties) {
       if (is_marked_ignored(property) || has_member(property, "$ref")) continue;
       const json::Array* values = array_member(property, "enum");
-      const std::size_t least_values = mode == TypeNameMode::Object ? 2 : 1;
-      const bool named = has_live_union(property, "oneOf") || has_live_union(property, "anyOf") ||
-                         (values != nullptr && values->size() >= least_values) ||
-                         (mode == TypeNameMode::Model && has_member(property, "const"));
-      if (!named && !may_name_inline_types(property)) continue;
+      const bool union_type = has_live_union(property, "oneOf") || has_live_union(property, "anyOf");
+      const bool named_object = maps.object != nullptr && (union_type || (values != nullptr && values->size() >= 2));
+      const bool named_model = maps.model != nullptr && (union_type || (values != nullptr && !values->empty()) ||
+                                                         has_member(property, "const"));
+      if (!named_object && !named_model && !may_name_inline_types(property)) continue;
       std::string synthesized = naming::pascal_words(parent + naming::pascal_case(name));
-      if (named) map.insert_or_assign(synthesized, predicate(shapes, mode, property));
-      add_inline_type_names(shapes, property, synthesized, map, mode);
+      if (named_object) maps.object->insert_or_assign(synthesized, shapes.object_like(property));
+      if (named_model) maps.model->insert_or_assign(synthesized, shapes.model_like(property));
+      add_inline_type_names(shapes, property, synthesized, maps);
     }
   }
   for (const std::string_view keyword : {"oneOf", "anyOf", "allOf"}) {
     if (const json::Array* members = array_member(schema, keyword)) {
-      for (const json::Value& item : *members) add_inline_type_names(shapes, item, parent, map, mode);
+      for (const json::Value& item : *members) add_inline_type_names(shapes, item, parent, maps);
     }
+  }
+}
+
+void build_type_name_maps(SchemaShapes& shapes, NameMaps maps) {
+  const json::Object* schemas = component_schemas(shapes.document());
+  if (schemas == nullptr) return;
+  for (const auto& [key, schema] : *schemas) {
+    if (is_marked_ignored(schema)) continue;
+    std::string name = naming::pascal_case(key);
+    if (maps.object != nullptr) maps.object->insert_or_assign(name, shapes.object_like(schema));
+    if (maps.model != nullptr) maps.model->insert_or_assign(name, shapes.model_like(schema));
+    add_inline_type_names(shapes, schema, name, maps);
   }
 }
 
@@ -175,15 +191,14 @@ void add_inline_type_names(SchemaShapes& shapes, const json::Value& schema, cons
 
 TypeNameMap build_type_name_map(SchemaShapes& shapes, TypeNameMode mode) {
   TypeNameMap map;
-  const json::Object* schemas = component_schemas(shapes.document());
-  if (schemas == nullptr) return map;
-  for (const auto& [key, schema] : *schemas) {
-    if (is_marked_ignored(schema)) continue;
-    std::string name = naming::pascal_case(key);
-    map.insert_or_assign(name, predicate(shapes, mode, schema));
-    add_inline_type_names(shapes, schema, name, map, mode);
-  }
+  build_type_name_maps(shapes, mode == TypeNameMode::Object ? NameMaps{&map, nullptr} : NameMaps{nullptr, &map});
   return map;
+}
+
+TypeNameMaps build_type_name_maps(SchemaShapes& shapes) {
+  TypeNameMaps maps;
+  build_type_name_maps(shapes, {&maps.object, &maps.model});
+  return maps;
 }
 
 }  // namespace tolvane::document_refusals

@@ -55,4 +55,11 @@ enum class TypeNameMode { Object, Model };
 
 TypeNameMap build_type_name_map(SchemaShapes& shapes, TypeNameMode mode);
 
+// Both maps, from one walk of the components.
+struct TypeNameMaps {
+  TypeNameMap object;
+  TypeNameMap model;
+};
+TypeNameMaps build_type_name_maps(SchemaShapes& shapes);
+
 }  // namespace tolvane::document_refusals

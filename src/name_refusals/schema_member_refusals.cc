@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +29,24 @@ using document_refusals::NameRefusal;
 using openapi::Schema;
 
 constexpr std::string_view kComponentPrefix = "#/components/schemas/";
+
+// Where a subschema sits: the place the check began at, then a step for each level below it. Made into text
+// only for a message, since nearly every schema passes.
+struct Place {
+  const std::string* start = nullptr;     // the place the check began at, for the outermost schema
+  const Place* parent = nullptr;
+  std::string_view step = {};             // "/properties/", "/items", "/allOf", ...
+  std::string_view key = {};              // the property's key after "/properties/"
+  std::optional<std::size_t> index = {};  // the member's index in a list, written after a "/"
+
+  std::string text() const {
+    if (parent == nullptr) return *start;
+    std::string out = parent->text();
+    out.append(step).append(key);
+    if (index) out.append("/").append(std::to_string(*index));
+    return out;
+  }
+};
 
 // A plain identifier here starts with an ASCII letter.
 bool is_plain_identifier(std::string_view text) {
@@ -62,7 +81,7 @@ void collect_schema_property_names(const Schema& schema, const ir::ComponentSche
   }
 }
 
-base::Status check_nullable_parent(const Schema& schema, const std::string& location, const fs::path& spec,
+base::Status check_nullable_parent(const Schema& schema, const Place& location, const fs::path& spec,
                                    const ir::ComponentSchemas& components) {
   for (const Schema& member : ir::members_of(schema.all_of)) {
     const Schema* parent = component_of(member, components);
@@ -74,7 +93,7 @@ base::Status check_nullable_parent(const Schema& schema, const std::string& loca
     for (const std::string& name : names) {
       if (seen.insert(name).second) continue;
       return document_refusals::name_refusal(spec, NameRefusal::kObjectPropertyNameCollision,
-                                             location + " property " + base::quoted_form(name) +
+                                             location.text() + " property " + base::quoted_form(name) +
                                                  " redeclares a nullable inherited property; give the declarations "
                                                  "distinct names");
     }
@@ -108,7 +127,7 @@ bool takes_declared_discriminant(const Schema& schema) {
   return !(schema.any_of && !schema.one_of);
 }
 
-base::Status check_discriminant(const Schema& schema, const std::string& location, const fs::path& spec,
+base::Status check_discriminant(const Schema& schema, const Place& location, const fs::path& spec,
                                 const ir::ComponentSchemas& components) {
   std::optional<std::string> name;
   if (schema.discriminator && takes_declared_discriminant(schema)) {
@@ -119,7 +138,7 @@ base::Status check_discriminant(const Schema& schema, const std::string& locatio
   }
   if (is_plain_identifier(*name)) return {};
   return document_refusals::name_refusal(spec, NameRefusal::kDiscriminantValueUnsuitable,
-                                         location + " discriminant " + base::quoted_form(*name) +
+                                         location.text() + " discriminant " + base::quoted_form(*name) +
                                              "; use a letter-led identifier containing letters, numbers and "
                                              "underscores");
 }
@@ -163,7 +182,7 @@ bool digit_led_after_marks(std::string_view value) {
   return false;
 }
 
-base::Status check_enum_values(const Schema& schema, const std::string& location, const fs::path& spec) {
+base::Status check_enum_values(const Schema& schema, const Place& location, const fs::path& spec) {
   if (!schema.enum_values || !is_string_enum(schema)) return {};
   std::set<std::string> declared;
   for (const auto& [value, name] : ir::enum_varname_map(schema)) {
@@ -183,42 +202,51 @@ base::Status check_enum_values(const Schema& schema, const std::string& location
     if (!refusal) continue;
     return document_refusals::name_refusal(
         spec, *refusal,
-        location + " enum value " + base::quoted_form(text) + "; declare a usable name with x-tolvane-enum");
+        location.text() + " enum value " + base::quoted_form(text) + "; declare a usable name with x-tolvane-enum");
   }
   return {};
 }
 
-base::Status check_subschemas(const Schema& schema, const std::string& location, const fs::path& spec,
+base::Status check_members(const Schema& schema, const Place& location, const fs::path& spec,
+                           const ir::ComponentSchemas& components, bool check_enums);
+
+base::Status check_subschemas(const Schema& schema, const Place& location, const fs::path& spec,
                               const ir::ComponentSchemas& components) {
   for (const auto& [key, property] : schema.properties.values) {
-    TOLVANE_TRY(check_schema_member_refusals(property, location + "/properties/" + key, spec, components, true));
+    TOLVANE_TRY(check_members(property, {.parent = &location, .step = "/properties/", .key = key}, spec, components,
+                              true));
   }
   if (schema.items) {
-    TOLVANE_TRY(check_schema_member_refusals(*schema.items, location + "/items", spec, components, true));
+    TOLVANE_TRY(check_members(*schema.items, {.parent = &location, .step = "/items"}, spec, components, true));
   }
   if (const Schema* additional = ir::additional_schema(schema)) {
-    TOLVANE_TRY(check_schema_member_refusals(*additional, location + "/additionalProperties", spec, components, true));
+    TOLVANE_TRY(
+        check_members(*additional, {.parent = &location, .step = "/additionalProperties"}, spec, components, true));
   }
   const std::pair<std::string_view, const openapi::Box<std::vector<Schema>>*> lists[] = {
-      {"allOf", &schema.all_of}, {"oneOf", &schema.one_of}, {"anyOf", &schema.any_of}};
-  for (const auto& [word, list] : lists) {
+      {"/allOf", &schema.all_of}, {"/oneOf", &schema.one_of}, {"/anyOf", &schema.any_of}};
+  for (const auto& [step, list] : lists) {
     const std::span<const Schema> members = ir::members_of(*list);
     for (std::size_t i = 0; i < members.size(); ++i) {
-      TOLVANE_TRY(check_schema_member_refusals(members[i], location + "/" + std::string(word) + "/" + std::to_string(i),
-                                               spec, components, true));
+      TOLVANE_TRY(check_members(members[i], {.parent = &location, .step = step, .index = i}, spec, components, true));
     }
   }
   return {};
+}
+
+base::Status check_members(const Schema& schema, const Place& location, const fs::path& spec,
+                           const ir::ComponentSchemas& components, bool check_enums) {
+  TOLVANE_TRY(check_nullable_parent(schema, location, spec, components));
+  TOLVANE_TRY(check_discriminant(schema, location, spec, components));
+  if (check_enums) TOLVANE_TRY(check_enum_values(schema, location, spec));
+  return check_subschemas(schema, location, spec, components);
 }
 
 }  // namespace
 
 base::Status check_schema_member_refusals(const Schema& schema, const std::string& location, const fs::path& spec,
                                           const ir::ComponentSchemas& components, bool check_enums) {
-  TOLVANE_TRY(check_nullable_parent(schema, location, spec, components));
-  TOLVANE_TRY(check_discriminant(schema, location, spec, components));
-  if (check_enums) TOLVANE_TRY(check_enum_values(schema, location, spec));
-  return check_subschemas(schema, location, spec, components);
+  return check_members(schema, {.start = &location}, spec, components, check_enums);
 }
 
 }  // namespace tolvane::name_refusals

@@ -235,11 +235,14 @@ bool walk_property_reference(const json::Value& tree, const json::Value& schema,
 }  // namespace
 
 bool is_schema_marked_ignored(const json::Value& value) {
+  // Only the two ignore members can set the mark: without them no reading is needed.
+  if (!value.is_object() || (value.as_object().get(std::string_view("x-tolvane-ignore")) == nullptr &&
+                             value.as_object().get(std::string_view("x-vorn-ignore")) == nullptr)) {
+    return false;
+  }
   json::Object extensions;
-  if (value.is_object()) {
-    for (const auto& [key, member] : value.as_object()) {
-      if (key.size() >= 2 && key.starts_with("x-")) extensions.insert_or_assign(key, member);
-    }
+  for (const auto& [key, member] : value.as_object()) {
+    if (key.size() >= 2 && key.starts_with("x-")) extensions.insert_or_assign(key, member);
   }
   openapi::Schema schema;
   if (openapi::read_schema_from_value(json::Value::object(std::move(extensions)), schema).failed()) return false;

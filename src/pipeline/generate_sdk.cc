@@ -41,6 +41,16 @@ base::Status check_raw_stage(document_refusals::SpecText& text, bool vorn_strict
   return run_refusal_checks(RefusalStage::RawDocument, {.spec = spec, .vorn_strict = vorn_strict, .tree = &*tree});
 }
 
+// The typed load over the text read for the refusal checks, with the YAML composition they made; a file that
+// could not be read is left to the load to report.
+base::Result<openapi::OpenApi> load_from_text(document_refusals::SpecText& text, base::Warnings* warnings) {
+  const fs::path& spec = text.spec();
+  const base::Result<std::string, base::IoError>& bytes = text.bytes();
+  if (!bytes) return openapi::load_document(spec, warnings);
+  const bool yaml = openapi::spec_format(spec) == openapi::SpecFormat::Yaml;
+  return openapi::load_document(spec, {.bytes = *bytes, .composed = yaml ? text.composed() : nullptr}, warnings);
+}
+
 // The object of a path item reduced to what the name refusals need of a document that does not load: each
 // member whose value is an object keeps only its own members named "x-..." (at least two characters).
 json::Value reduced_path_item(const json::Value& item) {
@@ -150,20 +160,21 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   const bool vorn_strict = settings.vorn_strict;
 
   std::optional<json::Value> raw_tree;
+  // The file is read, and a YAML document composed, once for the version probe, the raw value tree and the
+  // typed load; both are let go after the load.
+  std::optional<document_refusals::SpecText> text(std::in_place, spec);
   {
     StageClock clock(stage(times, &StageTimes::refusals));
-    // The file is read, and a YAML document composed, once for the version probe and the raw value tree; both
-    // are let go before the typed load.
-    document_refusals::SpecText text(spec);
     TOLVANE_TRY(
-        run_refusal_checks(RefusalStage::VersionProbe, {.spec = spec, .vorn_strict = vorn_strict, .text = &text}));
-    TOLVANE_TRY(check_raw_stage(text, vorn_strict, raw_tree));
+        run_refusal_checks(RefusalStage::VersionProbe, {.spec = spec, .vorn_strict = vorn_strict, .text = &*text}));
+    TOLVANE_TRY(check_raw_stage(*text, vorn_strict, raw_tree));
   }
 
   base::Warnings warnings;
   if (raw_tree) warnings = openapi::operation_ref_warnings(*raw_tree);
   StageClock load_clock(stage(times, &StageTimes::load));
-  base::Result<openapi::OpenApi> loaded = openapi::load_document(spec, &warnings);
+  base::Result<openapi::OpenApi> loaded = load_from_text(*text, &warnings);
+  text.reset();
   if (!loaded) return after_failed_load(settings, std::move(loaded).error());
   openapi::OpenApi document = std::move(loaded).value();
 

@@ -11,22 +11,16 @@ namespace {
 
 class ValueBuilder final : public JsonValueSink {
  public:
+  ValueBuilder(const JsonTextReader& reader, const NumberValue* number_value)
+      : reader_(reader), number_value_(number_value) {}
+
   json::Value take() { return std::move(result_); }
 
   void null_value() override { put(json::Value::null()); }
   void boolean(bool value) override { put(json::Value::boolean(value)); }
   void number(const JsonNumber& number) override {
-    switch (number.kind()) {
-      case JsonNumber::Kind::kUnsigned:
-        put(json::Value::unsigned_integer(number.as_unsigned()));
-        return;
-      case JsonNumber::Kind::kSigned:
-        put(json::Value::signed_integer(number.as_signed()));
-        return;
-      case JsonNumber::Kind::kFloat:
-        put(json::Value::floating(number.as_float()));
-        return;
-    }
+    json::Value value = number_value(number);
+    put(number_value_ == nullptr ? std::move(value) : (*number_value_)(written_number(), std::move(value)));
   }
   void text(std::string_view decoded) override { put(json::Value::text(std::string(decoded))); }
   void begin_array() override { open_.emplace_back().container = json::Value::array({}); }
@@ -40,6 +34,28 @@ class ValueBuilder final : public JsonValueSink {
     json::Value container;
     std::string key;  // the key of the member being read, in an object
   };
+
+  static json::Value number_value(const JsonNumber& number) {
+    switch (number.kind()) {
+      case JsonNumber::Kind::kUnsigned:
+        return json::Value::unsigned_integer(number.as_unsigned());
+      case JsonNumber::Kind::kSigned:
+        return json::Value::signed_integer(number.as_signed());
+      case JsonNumber::Kind::kFloat:
+        return json::Value::floating(number.as_float());
+    }
+    return {};
+  }
+
+  // The number just read, as written: the run of number characters that ends at the read position (the byte
+  // before a number is never one of them).
+  std::string_view written_number() const {
+    const std::string_view text = reader_.text();
+    const std::size_t end = reader_.position();
+    std::size_t begin = end;
+    while (begin > 0 && std::string_view("0123456789+-.eE").find(text[begin - 1]) != std::string_view::npos) --begin;
+    return text.substr(begin, end - begin);
+  }
 
   void put(json::Value value) {
     if (open_.empty()) {
@@ -60,16 +76,28 @@ class ValueBuilder final : public JsonValueSink {
     put(std::move(done));
   }
 
+  const JsonTextReader& reader_;
+  const NumberValue* number_value_;
   std::vector<Open> open_;
   json::Value result_;
 };
 
 }  // namespace
 
-JsonTextResult<json::Value> read_raw_value(JsonTextReader& reader) {
-  ValueBuilder builder;
+namespace {
+
+JsonTextResult<json::Value> read_with(JsonTextReader& reader, const NumberValue* number_value) {
+  ValueBuilder builder(reader, number_value);
   if (JsonTextStatus read = reader.read_value(builder); !read) return std::move(read).error();
   return builder.take();
+}
+
+}  // namespace
+
+JsonTextResult<json::Value> read_raw_value(JsonTextReader& reader) { return read_with(reader, nullptr); }
+
+JsonTextResult<json::Value> read_raw_value(JsonTextReader& reader, const NumberValue& number_value) {
+  return read_with(reader, &number_value);
 }
 
 JsonTextResult<std::optional<json::Value>> read_optional_raw_value(JsonTextReader& reader) {

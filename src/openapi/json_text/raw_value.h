@@ -1,7 +1,9 @@
 // Raw JSON values read from JSON text: examples, defaults and extension values kept as they are written.
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <string_view>
 
 #include "json/value.h"
 #include "openapi/json_text/json_text_reader.h"
@@ -12,6 +14,12 @@ namespace tolvane::openapi::json_text {
 // value), arrays keep their order, numbers are classified and converted, strings decoded. Every array and
 // object inside takes a nesting level.
 JsonTextResult<json::Value> read_raw_value(JsonTextReader& reader);
+
+// Gives the value of a number from its text as written and the value that read_raw_value reads from it.
+using NumberValue = std::function<json::Value(std::string_view written, json::Value read)>;
+
+// As read_raw_value, with each number's value given by `number_value`.
+JsonTextResult<json::Value> read_raw_value(JsonTextReader& reader, const NumberValue& number_value);
 
 // As read_raw_value, but the literal null gives no value (an absent field) instead of a JSON null.
 JsonTextResult<std::optional<json::Value>> read_optional_raw_value(JsonTextReader& reader);

@@ -10,6 +10,9 @@
 #include "openapi/load/document_readers.h"
 #include "openapi/load/normalisation_steps.h"
 #include "openapi/load/spec_extension.h"
+#include "openapi/read/document_reader.h"
+#include "openapi/read/read_error.h"
+#include "openapi/read/yaml_source.h"
 #include "platform/utf8.h"
 
 namespace tolvane::openapi {
@@ -32,9 +35,20 @@ base::Result<OpenApi, json_text::JsonTextError> retry_json_as_yaml(std::string_v
   return std::move(document).value();
 }
 
-base::Result<OpenApi> read_document_file(const std::filesystem::path& spec) {
-  base::Result<std::string, base::IoError> bytes = base::read_regular_file(spec);
-  if (!bytes) return base::errors::ReadSpec{spec, std::move(bytes).error()};
+namespace {
+
+// The YAML document of the text, composed here unless it was composed already.
+base::Result<OpenApi, ReadError> read_yaml_text(DocumentText text) {
+  if (text.composed == nullptr) return read_openapi_yaml(text.bytes);
+  if (!*text.composed) return from_yaml_error(text.composed->error());
+  OpenApi document;
+  ReadStatus status = read_document_from_yaml((*text.composed)->root(), document);
+  if (status.failed()) return status.take_error();
+  return document;
+}
+
+base::Result<OpenApi> read_document_text(const std::filesystem::path& spec, DocumentText text) {
+  const std::string_view bytes = text.bytes;
   const std::optional<SpecFormat> format = spec_format(spec);
   if (!format) return base::errors::UnknownSpecFormat{spec};
 
@@ -42,18 +56,18 @@ base::Result<OpenApi> read_document_file(const std::filesystem::path& spec) {
   if (*format == SpecFormat::Json) {
     // A document is text: the JSON reader passes bytes through, so bytes that are not UTF-8 are refused here,
     // as reading the file as text refuses them.
-    if (!platform::is_valid_utf8(*bytes)) return base::errors::ReadSpec{spec, base::IoError::other(std::string(base::kNotUtf8))};
-    base::Result<OpenApi, json_text::JsonTextError> read = read_openapi_json(*bytes);
-    if (!read) read = retry_json_as_yaml(*bytes, std::move(read).error());
+    if (!platform::is_valid_utf8(bytes)) return base::errors::ReadSpec{spec, base::IoError::other(std::string(base::kNotUtf8))};
+    base::Result<OpenApi, json_text::JsonTextError> read = read_openapi_json(bytes);
+    if (!read) read = retry_json_as_yaml(bytes, std::move(read).error());
     if (!read) return base::errors::ParseSpec{spec, read.error().text()};
     document = std::move(read).value();
     // A JSON document has no date scalars, also when it was read again as YAML.
     document.date_scalars.reset();
   } else {
-    base::Result<OpenApi, ReadError> read = read_openapi_yaml(*bytes);
+    base::Result<OpenApi, ReadError> read = read_yaml_text(text);
     if (!read) return base::errors::ParseSpec{spec, read.error().text()};
     document = std::move(read).value();
-    document.date_scalars = scan_date_scalars(*bytes);
+    document.date_scalars = scan_date_scalars(bytes);
   }
 
   if (document.openapi.empty()) {
@@ -65,8 +79,22 @@ base::Result<OpenApi> read_document_file(const std::filesystem::path& spec) {
   return document;
 }
 
+}  // namespace
+
+base::Result<OpenApi> read_document_file(const std::filesystem::path& spec) {
+  base::Result<std::string, base::IoError> bytes = base::read_regular_file(spec);
+  if (!bytes) return base::errors::ReadSpec{spec, std::move(bytes).error()};
+  return read_document_text(spec, {.bytes = *bytes});
+}
+
 base::Result<OpenApi> load_document(const std::filesystem::path& spec, base::Warnings* warnings) {
   TOLVANE_ASSIGN_OR_RETURN(OpenApi document, read_document_file(spec));
+  TOLVANE_TRY(run_normalisation(document, spec, warnings));
+  return document;
+}
+
+base::Result<OpenApi> load_document(const std::filesystem::path& spec, DocumentText text, base::Warnings* warnings) {
+  TOLVANE_ASSIGN_OR_RETURN(OpenApi document, read_document_text(spec, text));
   TOLVANE_TRY(run_normalisation(document, spec, warnings));
   return document;
 }

@@ -9,6 +9,7 @@
 #include "base/warning.h"
 #include "openapi/json_text/json_text_error.h"
 #include "openapi/model/open_api.h"
+#include "yaml/compose.h"
 
 namespace tolvane::openapi {
 
@@ -22,6 +23,17 @@ namespace tolvane::openapi {
 // file is ReadSpec whatever its name), the reader chosen by extension, `date_scalars` for a YAML read, and the
 // checks of the `openapi` value (present, and beginning with "3").
 [[nodiscard]] base::Result<OpenApi> read_document_file(const std::filesystem::path& spec);
+
+// The document's text as read once for a whole generation, and, for a YAML document, its composition when
+// one was made already (the load composes it otherwise).
+struct DocumentText {
+  std::string_view bytes;
+  const yaml::Result<yaml::Document>* composed = nullptr;
+};
+
+// load_document over a text read already: the same document and the same errors, but for ReadSpec.
+[[nodiscard]] base::Result<OpenApi> load_document(const std::filesystem::path& spec, DocumentText text,
+                                                  base::Warnings* warnings = nullptr);
 
 // After a failed JSON read: when the error's text begins with "number out of range", the same bytes are read
 // as YAML, and that document is used when the read succeeds; otherwise, or when that read fails too, the JSON

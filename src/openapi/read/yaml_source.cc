@@ -150,6 +150,21 @@ ReadStatus YamlSource::read_u64(Value value, std::uint64_t& out) const {
   }
 }
 
+json::Value raw_scalar_value(TypedScalar typed) {
+  switch (typed.kind) {
+    case TypedScalar::Kind::Null: return json::Value::null();
+    case TypedScalar::Kind::Bool: return json::Value::boolean(typed.boolean);
+    case TypedScalar::Kind::Unsigned: return json::Value::unsigned_integer(typed.unsigned_value);
+    case TypedScalar::Kind::Signed: return json::Value::signed_integer(typed.signed_value);
+    case TypedScalar::Kind::Float:
+      // As in buffered content.
+      return std::isfinite(typed.float_value) ? json::Value::floating(typed.float_value)
+                                              : json::Value::text(canonical_non_finite(typed.float_value));
+    case TypedScalar::Kind::Text: return json::Value::text(std::move(typed.text));
+  }
+  return json::Value::null();
+}
+
 ReadStatus YamlSource::read_raw(Value value, json::Value& out) const {
   if (value.is_sequence()) {
     json::Array items;
@@ -176,18 +191,7 @@ ReadStatus YamlSource::read_raw(Value value, json::Value& out) const {
   }
   TypedScalar typed;
   TOLVANE_READ_TRY(type_scalar_of(value, typed));
-  switch (typed.kind) {
-    case TypedScalar::Kind::Null: out = json::Value::null(); break;
-    case TypedScalar::Kind::Bool: out = json::Value::boolean(typed.boolean); break;
-    case TypedScalar::Kind::Unsigned: out = json::Value::unsigned_integer(typed.unsigned_value); break;
-    case TypedScalar::Kind::Signed: out = json::Value::signed_integer(typed.signed_value); break;
-    case TypedScalar::Kind::Float:
-      // JSON has no non-finite numbers: they are kept as their YAML spelling, as in buffered content.
-      out = std::isfinite(typed.float_value) ? json::Value::floating(typed.float_value)
-                                             : json::Value::text(canonical_non_finite(typed.float_value));
-      break;
-    case TypedScalar::Kind::Text: out = json::Value::text(std::move(typed.text)); break;
-  }
+  out = raw_scalar_value(std::move(typed));
   return {};
 }
 

@@ -20,6 +20,9 @@
 
 namespace tolvane::openapi {
 
+// A typed scalar as a raw value: JSON has no non-finite numbers, so those keep their YAML spelling.
+json::Value raw_scalar_value(TypedScalar typed);
+
 class YamlSource {
  public:
   using Value = yaml::Node;
