@@ -13,13 +13,13 @@ objects, several levels deep, each its own module: a many-file layout).
   operations  N operations, each with an inline response object
   schemas     N component objects, each referring to earlier ones, one operation per ten
   chain       a chain of N `$ref` aliases
-  nesting     N operations, each with a 20-deep inline response object
+  nesting     N operations, each with an inline response object 20 deep (--depth D for another depth)
 
 An OUTPUT ending in .yaml or .yml is written as block YAML (the same document).
 
 Usage: gen_bench_document.py OUTPUT [--schemas N] [--operations N] [--nullable-31] [--discriminated]
                              [--form-bodies] [--inline-types]
-       gen_bench_document.py OUTPUT --scale KIND N
+       gen_bench_document.py OUTPUT --scale KIND N [--depth D]
 """
 
 import argparse
@@ -245,7 +245,7 @@ def ok_response(schema):
     return {"200": {"description": "OK", "content": {"application/json": {"schema": schema}}}}
 
 
-def build_scaled(kind, n):
+def build_scaled(kind, n, depth=20):
     """A document of one shape whose size is n, for measuring how cost grows with it."""
     paths = {}
     schemas = {}
@@ -276,8 +276,8 @@ def build_scaled(kind, n):
     elif kind == "nesting":
         for i in range(n):
             schema = {"type": "string"}
-            for depth in range(20):
-                schema = {"type": "object", "properties": {f"p{depth}": schema, "v": {"type": "integer"}}}
+            for level in range(depth):
+                schema = {"type": "object", "properties": {f"p{level}": schema, "v": {"type": "integer"}}}
             paths[f"/n{i}"] = {"get": {"operationId": f"getN{i}", "responses": ok_response(schema)}}
     return {"openapi": "3.0.3", "info": {"title": "Scale", "version": "1"}, "paths": paths,
             "components": {"schemas": schemas}}
@@ -320,12 +320,13 @@ def main():
     parser.add_argument("--form-bodies", action="store_true")
     parser.add_argument("--inline-types", action="store_true")
     parser.add_argument("--scale", nargs=2, metavar=("KIND", "N"))
+    parser.add_argument("--depth", type=int, default=20, help="depth of the nesting shape's inline objects")
     args = parser.parse_args()
     if args.scale:
         kind, n = args.scale
         if kind not in ("operations", "schemas", "chain", "nesting"):
             parser.error(f"unknown scale kind {kind}")
-        document = build_scaled(kind, int(n))
+        document = build_scaled(kind, int(n), args.depth)
     else:
         document = build(args.schemas, args.operations, args)
     with open(args.output, "w", encoding="utf-8") as out:
