@@ -210,6 +210,10 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
          .api = &api,
          .options = &options}));
   }
+  // Nothing after the checks reads the document or its raw tree: letting them go before emission keeps them
+  // from adding to the emitted texts' peak.
+  raw_tree.reset();
+  document = openapi::OpenApi{};
 
   // Emission touches nothing on disk, so its failure leaves the previous output as it was.
   StageClock emission_clock(stage(times, &StageTimes::emission));
