@@ -59,7 +59,7 @@ TEST(TemplateTexts, EqualTheirSourcesInManifestOrderAndStayApartFromTheRuntimeTe
     EXPECT_FALSE(runtime_text(template_texts()[i].path).has_value()) << paths[i];
     EXPECT_FALSE(runtime_text(paths[i]).has_value()) << paths[i];
   }
-  EXPECT_EQ(template_texts().back().path, "sdk_readme.md");
+  EXPECT_EQ(template_texts().back().path, "departure_catalog.yaml");
 }
 
 TEST(RuntimeTexts, CoreModulesComeFirstInWritingOrder) {

@@ -113,19 +113,6 @@ constexpr std::string_view kRequirements =
     "pydantic-core>=2.18.2,<3.0.0\n"
     "typing_extensions>= 4.0.0\n";
 
-constexpr std::string_view kMetadata =
-    "{\n"
-    "  \"cliVersion\": \"5.67.1\",\n"
-    "  \"generatorName\": \"zaradav/vorn-python-sdk\",\n"
-    "  \"generatorVersion\": \"5.20.0\",\n"
-    "  \"generatorConfig\": {\n"
-    "    \"pydantic_config\": {\n"
-    "      \"enum_type\": \"python_enums\"\n"
-    "    }\n"
-    "  },\n"
-    "  \"invokedBy\": \"ci\",\n"
-    "  \"ciProvider\": \"github\"\n"
-    "}";
 
 constexpr std::string_view kDefaultClients =
     "\n"
@@ -247,7 +234,12 @@ std::string autodetect_tests_text(std::string_view package, std::string_view sdk
 
 }  // namespace
 
-std::string_view metadata_text() { return kMetadata; }
+std::string_view metadata_text() {
+  // The record is written without a final line feed; its file in the tree ends with one, as text files do.
+  std::string_view text = template_text("metadata.json");
+  if (text.ends_with('\n')) text.remove_suffix(1);
+  return text;
+}
 
 std::string default_clients_text(std::string_view sdk_name, settings::Layout layout) {
   const std::string escaped = naming::escape_python_string(sdk_name);
