@@ -107,19 +107,7 @@ bool shows_example(const ir::Endpoint& endpoint, Form form) {
 DocstringLines docstring(const ClientContext& context, const ir::Endpoint& endpoint,
                          const EndpointSignature& signature, Form form, const FormNames& names,
                          bool is_async, const python::ImportSet& imports, const std::string& item_annotation) {
-  DocstringLines lines{std::string(kDocstringQuotes)};
-  docstring_summary_lines(lines, endpoint.description);
-  lines.emplace_back(kParametersHeading);
-  lines.emplace_back(kParametersRule);
-  for (const PositionalParameter& parameter : signature.positional) {
-    docstring_positional_entry(lines, parameter.name, parameter.annotation, parameter.description);
-  }
-  for (const SignatureParameter* parameter : partition_parameters(signature)) {
-    docstring_keyword_entry(lines, *parameter);
-  }
-  lines.emplace_back(kRequestOptionsEntry);
-  lines.emplace_back(form == Form::ByteStream ? kRequestOptionsNoteBytes : kRequestOptionsNote);
-  lines.emplace_back();
+  DocstringLines lines = docstring_opening(endpoint.description, signature, form == Form::ByteStream);
 
   switch (form) {
     case Form::TypedStream:

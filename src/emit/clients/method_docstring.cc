@@ -1,6 +1,7 @@
 // The pieces of an endpoint method's docstring.
 #include "emit/clients/method_docstring.h"
 
+#include "emit/clients/method_signature.h"
 #include "emit/python/docstring.h"
 #include "emit/python/indentation.h"
 
@@ -64,6 +65,24 @@ void docstring_optional_text_lines(DocstringLines& lines, const std::optional<st
     return;
   }
   docstring_text_lines(lines, *text);
+}
+
+DocstringLines docstring_opening(const std::optional<std::string>& description, const EndpointSignature& signature,
+                                 bool byte_stream) {
+  DocstringLines lines{std::string(kDocstringQuotes)};
+  docstring_summary_lines(lines, description);
+  lines.emplace_back(kParametersHeading);
+  lines.emplace_back(kParametersRule);
+  for (const PositionalParameter& parameter : signature.positional) {
+    docstring_positional_entry(lines, parameter.name, parameter.annotation, parameter.description);
+  }
+  for (const SignatureParameter* parameter : partition_parameters(signature)) {
+    docstring_keyword_entry(lines, *parameter);
+  }
+  lines.emplace_back(kRequestOptionsEntry);
+  lines.emplace_back(byte_stream ? kRequestOptionsNoteBytes : kRequestOptionsNote);
+  lines.emplace_back();
+  return lines;
 }
 
 std::string join_docstring(const DocstringLines& lines) {

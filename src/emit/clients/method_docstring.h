@@ -49,6 +49,12 @@ void docstring_text_lines(DocstringLines& lines, std::string_view text);
 // As `docstring_text_lines`; nothing for no text, and one empty line for an empty one.
 void docstring_optional_text_lines(DocstringLines& lines, const std::optional<std::string>& text);
 
+// The opening every endpoint method's docstring shares: the quotes, the description, the parameters section (the
+// positional parameters, then the keyword ones) through the request options' entry, whose note is the byte-stream
+// one when `byte_stream`, and an empty line.
+DocstringLines docstring_opening(const std::optional<std::string>& description, const EndpointSignature& signature,
+                                 bool byte_stream);
+
 // The lines joined with one line feed between them.
 std::string join_docstring(const DocstringLines& lines);
 

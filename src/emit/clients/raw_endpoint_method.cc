@@ -420,19 +420,7 @@ void append_byte_stream_body(const ir::Endpoint& endpoint, const Twin& twin, con
 
 std::string raw_docstring(const ir::Endpoint& endpoint, const EndpointSignature& signature, Form form,
                           const std::string& return_annotation) {
-  DocstringLines lines{std::string(kDocstringQuotes)};
-  docstring_summary_lines(lines, endpoint.description);
-  lines.emplace_back(kParametersHeading);
-  lines.emplace_back(kParametersRule);
-  for (const PositionalParameter& parameter : signature.positional) {
-    docstring_positional_entry(lines, parameter.name, parameter.annotation, parameter.description);
-  }
-  for (const SignatureParameter* parameter : partition_parameters(signature)) {
-    docstring_keyword_entry(lines, *parameter);
-  }
-  lines.emplace_back(kRequestOptionsEntry);
-  lines.emplace_back(form == Form::ByteStream ? kRequestOptionsNoteBytes : kRequestOptionsNote);
-  lines.emplace_back();
+  DocstringLines lines = docstring_opening(endpoint.description, signature, form == Form::ByteStream);
   lines.emplace_back(form == Form::ItemStream ? kYieldsHeading : kReturnsHeading);
   lines.emplace_back(form == Form::ItemStream ? kYieldsRule : kReturnsRule);
   lines.push_back(indent(8) + return_annotation);
