@@ -18,14 +18,19 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # measure COMMAND...: runs the command (its output discarded) and prints "MS KB": its wall-clock time in
-# milliseconds and the peak resident memory of its processes in kilobytes; "failed" when it fails.
+# milliseconds and the peak resident memory of its processes in kilobytes; "failed" when it fails. With
+# --refusal-ok first, a tolvane refusal (exit status 1) prints "MS KB refused": the time to the refusal is still
+# the cost of reading and judging the document.
 measure() {
   python3 - "$@" <<'PY'
 import resource, subprocess, sys, time
+refusal_ok = sys.argv[1] == "--refusal-ok"
+command = sys.argv[2:] if refusal_ok else sys.argv[1:]
 start = time.monotonic()
-done = subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+done = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 elapsed = int((time.monotonic() - start) * 1000)
-print("failed" if done.returncode else f"{elapsed} {resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss}")
+peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+print({0: f"{elapsed} {peak}", 1: f"{elapsed} {peak} refused" if refusal_ok else "failed"}.get(done.returncode, "failed"))
 PY
 }
 
@@ -171,7 +176,7 @@ if [ "$sections" != generate ]; then
     for size in "$n" $((2 * n)); do
       spec="$work/scale-$kind-$size.json"
       python3 "$root/scripts/gen_bench_document.py" "$spec" --scale "$kind" "$size"
-      results+=("$(measure "$build/tolvane" --no-config generate --spec "$spec" --output "$work/scale-out")")
+      results+=("$(measure --refusal-ok "$build/tolvane" --no-config generate --spec "$spec" --output "$work/scale-out")")
       rm -rf "$work/scale-out" "$spec"
     done
     python3 - "$kind" "$n" "${results[@]}" <<'PY'
@@ -181,8 +186,9 @@ if small[0] == "failed" or large[0] == "failed":
     print(f"{kind}: generation fails")
 else:
     ratio = int(large[0]) / max(1, int(small[0]))
+    refused = " (refused: the time to the refusal)" if "refused" in small + large else ""
     print(f"{kind}: n={n:,} {int(small[0]):,} ms {int(small[1]) // 1024} MB; 2n={2 * n:,} {int(large[0]):,} ms "
-          f"{int(large[1]) // 1024} MB; ratio {ratio:.2f}")
+          f"{int(large[1]) // 1024} MB; ratio {ratio:.2f}{refused}")
 PY
   done
 fi

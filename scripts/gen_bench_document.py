@@ -12,7 +12,7 @@ objects, several levels deep, each its own module: a many-file layout).
 --scale KIND N writes instead a document for the scaling benchmark, of one shape whose size is N:
   operations  N operations, each with an inline response object
   schemas     N component objects, each referring to earlier ones, one operation per ten
-  chain       a chain of N `$ref` aliases
+  chain       a chain of N `$ref` aliases (refused beyond 100: its modules would import one another too deep)
   nesting     N operations, each with an inline response object 20 deep (--depth D for another depth)
 
 An OUTPUT ending in .yaml or .yml is written as block YAML (the same document).
@@ -256,11 +256,13 @@ def build_scaled(kind, n, depth=20):
                                        "responses": ok_response(schema)}}
     elif kind == "schemas":
         # References lead to earlier schemas only: a reference cycle through all of them would make every
-        # module import every other, output that grows as the square of n.
+        # module import every other, output that grows as the square of n. The "previous" chain starts again
+        # every 50 schemas, as modules that import one another more than 100 deep are refused.
         for i in range(n):
             properties = {"id": {"type": "string"}, "kind": {"type": "string", "enum": ["a", "b"]}}
             if i > 0:
-                properties["previous"] = {"$ref": f"#/components/schemas/Thing{i - 1}"}
+                if i % 50:
+                    properties["previous"] = {"$ref": f"#/components/schemas/Thing{i - 1}"}
                 earlier = {"$ref": f"#/components/schemas/Thing{(i * 7 + 3) % i}"}
                 properties["items"] = {"type": "array", "items": earlier}
             schemas[f"Thing{i}"] = {"type": "object", "properties": properties}
