@@ -3,30 +3,17 @@
 
 #include <charconv>
 
+#include "base/text_pieces.h"
+
 namespace tolvane::json {
 
-namespace {
-
-// Every occurrence of `from` replaced by `to`, left to right, in one pass.
-std::string replace_all(std::string_view text, std::string_view from, std::string_view to) {
-  std::string out;
-  out.reserve(text.size());
-  std::size_t at = 0;
-  for (std::size_t found = text.find(from); found != std::string_view::npos; found = text.find(from, at)) {
-    out.append(text.substr(at, found - at)).append(to);
-    at = found + from.size();
-  }
-  out.append(text.substr(at));
-  return out;
-}
-
-}  // namespace
-
 std::string decode_pointer_token(std::string_view token) {
-  return replace_all(replace_all(token, "~1", "/"), "~0", "~");
+  return base::replace_all(base::replace_all(token, "~1", "/"), "~0", "~");
 }
 
-std::string pointer_token(std::string_view name) { return replace_all(replace_all(name, "~", "~0"), "/", "~1"); }
+std::string pointer_token(std::string_view name) {
+  return base::replace_all(base::replace_all(name, "~", "~0"), "/", "~1");
+}
 
 std::optional<std::size_t> pointer_array_index(std::string_view token) {
   if (token.starts_with('+')) token.remove_prefix(1);

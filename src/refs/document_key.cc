@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "base/text_pieces.h"
 #include "platform/utf8.h"
 
 namespace tolvane::refs {
@@ -14,16 +15,6 @@ ExternalRef split_at_hash(std::string_view text) {
   const std::size_t hash = text.find('#');
   if (hash == std::string_view::npos) return {std::string(text), {}};
   return {std::string(text.substr(0, hash)), std::string(text.substr(hash + 1))};
-}
-
-std::vector<std::string_view> split_slashes(std::string_view text) {
-  std::vector<std::string_view> parts;
-  while (true) {
-    const std::size_t slash = text.find('/');
-    parts.push_back(text.substr(0, slash));
-    if (slash == std::string_view::npos) return parts;
-    text.remove_prefix(slash + 1);
-  }
 }
 
 // The directory of a file document: its path without the last component; "." when there is none to drop
@@ -41,9 +32,9 @@ std::string resolve_against_url(std::string_view base, std::string_view part) {
   const std::string_view authority = rest.substr(0, slash);
   const std::string_view base_path = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
 
-  std::vector<std::string_view> kept = split_slashes(base_path);
+  std::vector<std::string_view> kept = base::split_slashes(base_path);
   kept.pop_back();  // the base document's own name
-  for (std::string_view segment : split_slashes(part)) {
+  for (std::string_view segment : base::split_slashes(part)) {
     if (segment.empty() || segment == ".") continue;
     if (segment == "..") {
       if (!kept.empty()) kept.pop_back();

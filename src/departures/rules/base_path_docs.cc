@@ -1,5 +1,6 @@
 // The rules of values lifted out of request paths into the client: base paths and SDK variables.
 #include "departures/line_helpers.h"
+#include "base/text_pieces.h"
 #include "departures/rules/rule_hooks.h"
 #include "departures/rules/rule_text.h"
 #include "departures/tree_reader.h"
@@ -115,9 +116,9 @@ std::set<std::string> methods_using_lifted_fields(const DepartureFacts& facts, c
 
 std::string rewrite_method_calls(std::string line, const std::set<std::string>& methods) {
   for (const std::string& m : methods) {
-    line = replace_all(line, "." + m + "(..., ", "." + m + "(");
-    line = replace_all(line, "." + m + "(...)", "." + m + "()");
-    line = replace_all(line, ">" + m + "</a>(...)", ">" + m + "</a>()");
+    line = base::replace_all(line, "." + m + "(..., ", "." + m + "(");
+    line = base::replace_all(line, "." + m + "(...)", "." + m + "()");
+    line = base::replace_all(line, ">" + m + "</a>(...)", ">" + m + "</a>()");
   }
   return line;
 }

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "departures/line_helpers.h"
+#include "base/text_pieces.h"
 #include "departures/rules/rule_hooks.h"
 #include "departures/rules/rule_text.h"
 #include "departures/tree_reader.h"
@@ -185,7 +186,7 @@ bool accept_stream_return_type(const FileView& view, std::string_view reference_
     if (slash != std::string::npos) found = annotations.find({target.substr(slash + 1), method});
   }
   if (found == annotations.end()) return false;
-  return annotation == replace_all(found->second, "dt.", "datetime.");
+  return annotation == base::replace_all(found->second, "dt.", "datetime.");
 }
 
 LocateResult locate_flat_pagination_docs(const FileView& view) {
@@ -282,7 +283,7 @@ LocateResult locate_nullable_items_docs(const FileView& view) {
       if (cut != std::string_view::npos) {
         std::string_view item = after.substr(0, cut);
         if (parameter->second == plain_items_type(item)) {
-          rewritten.push_back(replace_all(line, plain_items_type(item), nullable_items_type(item)));
+          rewritten.push_back(base::replace_all(line, plain_items_type(item), nullable_items_type(item)));
           continue;
         }
       }

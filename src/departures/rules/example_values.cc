@@ -4,6 +4,7 @@
 #include <map>
 
 #include "departures/line_helpers.h"
+#include "base/text_pieces.h"
 #include "departures/rules/rule_hooks.h"
 #include "departures/rules/rule_text.h"
 #include "departures/tree_reader.h"
@@ -135,7 +136,7 @@ LocateResult locate_date_header_constructor_example(const FileView& view) {
     for (const std::string& name : names) {
       const std::string placeholder = name + "=\"YOUR_" + to_upper(name) + "\"";
       if (line.find(placeholder) == std::string::npos) continue;
-      line = replace_all(line, placeholder, name + "=datetime.date.fromisoformat(\"2023-01-15\")");
+      line = base::replace_all(line, placeholder, name + "=datetime.date.fromisoformat(\"2023-01-15\")");
       replaced = true;
     }
   }

@@ -1,5 +1,6 @@
 // The rules of tolvane's identity headers, its generator metadata record and constant headers in the docs.
 #include "departures/line_helpers.h"
+#include "base/text_pieces.h"
 #include "departures/rules/rule_hooks.h"
 #include "departures/rules/rule_text.h"
 #include "departures/tree_reader.h"
@@ -209,7 +210,7 @@ bool accept_identity_header_prefix(const FileView& view, std::string_view refere
                                    std::string_view tolvane_line) {
   if (!is_wrapper_path(view.path)) return false;
   if (!rest_of(reference_line).starts_with("\"X-Vorn-")) return false;
-  return replace_all(reference_line, "\"X-Vorn-", "\"X-Tolvane-") == tolvane_line;
+  return base::replace_all(reference_line, "\"X-Vorn-", "\"X-Tolvane-") == tolvane_line;
 }
 
 bool accept_name_version_header_pair(const FileView& view, std::string_view reference_line,

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "departures/line_helpers.h"
+#include "base/text_pieces.h"
 #include "departures/rules/declared_values.h"
 #include "departures/rules/rule_hooks.h"
 #include "departures/rules/rule_text.h"
@@ -215,7 +216,7 @@ bool accept_docstring_dollar_escape(const FileView& view, std::string_view refer
   if (equals + 1 >= rest.size() || !rest.ends_with(',')) return false;
   auto value = parse_json_string(rest.substr(equals + 1, rest.size() - equals - 2));
   if (!value || !document_string_consts(view.facts).contains(*value)) return false;
-  if (replace_all(tolvane_line, "$", "\\\\$") != reference_line) return false;
+  if (base::replace_all(tolvane_line, "$", "\\\\$") != reference_line) return false;
   return in_examples_on_both_sides(view, reference_line, tolvane_line);
 }
 

@@ -1,6 +1,7 @@
 // The rules of generated code: a JSON body property that shares its key with a query parameter, and the
 // type-checking imports of lazy-loading package files.
 #include "departures/line_helpers.h"
+#include "base/text_pieces.h"
 #include "departures/rules/rule_hooks.h"
 #include "departures/rules/rule_text.h"
 #include "departures/tree_reader.h"
@@ -121,7 +122,7 @@ bool is_query_value_pair(const FileView& view, LineRange theirs, LineRange ours)
   for (std::size_t j = def_line; j < ours.start && !has_query; ++j) has_query = view.tolvane_lines[j] == query_line;
   if (!has_query) return false;
   std::string expected = reference_property->converted
-                             ? replace_all(tolvane_text, "object_=" + vt + ",", "object_=" + vr + ",")
+                             ? base::replace_all(tolvane_text, "object_=" + vt + ",", "object_=" + vr + ",")
                              : "\"" + reference_property->key + "\":" + vr + ",";
   return without_trailing_call_comma(expected) == without_trailing_call_comma(reference_text);
 }

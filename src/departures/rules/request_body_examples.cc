@@ -3,6 +3,7 @@
 #include <map>
 
 #include "departures/line_helpers.h"
+#include "base/text_pieces.h"
 #include "departures/rules/request_facts.h"
 #include "departures/rules/rule_hooks.h"
 #include "departures/rules/rule_text.h"
@@ -123,7 +124,7 @@ std::string readme_client_path(const MethodKey& key) {
     prefix = slash == std::string::npos ? std::string() : prefix.substr(slash + 1);
   }
   if (prefix.empty()) return key.second;
-  return replace_all(prefix, "/", ".") + "." + key.second;
+  return base::replace_all(prefix, "/", ".") + "." + key.second;
 }
 
 std::optional<NormalizedSide> normalize_binary_json_examples(const std::vector<std::string>& lines,
@@ -187,7 +188,7 @@ std::optional<NormalizedSide> normalize_binary_json_examples(const std::vector<s
       continue;
     }
     if (side == Side::Tolvane && reference_md && entry && trimmed == "**request:** `bytes`") {
-      result.lines.push_back(replace_all(line, "**request:** `bytes`", "**request:** `str`"));
+      result.lines.push_back(base::replace_all(line, "**request:** `bytes`", "**request:** `str`"));
       result.changed = true;
     } else {
       result.lines.push_back(line);

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "base/text_pieces.h"
 #include "departures/line_helpers.h"
 #include "departures/rules/rule_text.h"
 
@@ -154,7 +155,7 @@ void read_signatures(const TreeFile& file, RequestExampleFacts& facts) {
       if (found_method == methods.end()) continue;
       auto found_parameter = found_method->second.find(*parameter);
       if (found_parameter == found_method->second.end()) continue;
-      found_parameter->second.description_lines.push_back(replace_all(line.substr(12), "\\\\", "\\"));
+      found_parameter->second.description_lines.push_back(base::replace_all(line.substr(12), "\\\\", "\\"));
     }
   }
   for (auto& [name, parameters] : methods) {

@@ -2,6 +2,7 @@
 #include "departures/rules/rule_text.h"
 
 
+#include "base/text_pieces.h"
 #include "departures/tree_reader.h"
 #include "platform/unicode.h"
 #include "platform/utf8.h"
@@ -75,18 +76,6 @@ std::vector<std::string> text_lines(std::string_view text) {
     start = end + 1;
   }
   return lines;
-}
-
-std::string replace_all(std::string_view text, std::string_view from, std::string_view to) {
-  if (from.empty()) return std::string(text);
-  std::string out;
-  std::size_t start = 0;
-  for (std::size_t at = text.find(from); at != std::string_view::npos; at = text.find(from, start)) {
-    out.append(text.substr(start, at - start)).append(to);
-    start = at + from.size();
-  }
-  out.append(text.substr(start));
-  return out;
 }
 
 std::optional<std::string> read_text_file(const std::filesystem::path& path) {

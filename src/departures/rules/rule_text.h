@@ -22,9 +22,6 @@ std::string_view rest_of(std::string_view line);
 // Lines split at "\n", a "\r" before it dropped; no empty last line after a final "\n".
 std::vector<std::string> text_lines(std::string_view text);
 
-// The text with every occurrence of `from` replaced by `to`.
-std::string replace_all(std::string_view text, std::string_view from, std::string_view to);
-
 // A whole file as text, or none when it cannot be read.
 std::optional<std::string> read_text_file(const std::filesystem::path& path);
 

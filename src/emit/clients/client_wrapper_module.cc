@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/text_pieces.h"
 #include "emit/clients/client_parameters.h"
 #include "emit/generated_header.h"
 #include "emit/python/indentation.h"
@@ -363,23 +364,17 @@ void replace_first(std::string& text, std::string_view from, std::string_view to
   if (at != std::string::npos) text.replace(at, from.size(), to);
 }
 
-void replace_all(std::string& text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-}
-
 // With named URLs besides the base URL, the wrapper keeps the environment itself instead of one base URL.
 void keep_environment(std::string& text, const std::string& environment_class) {
   replace_first(text, "from .http_client import AsyncHttpClient, HttpClient\n",
                 "from ..environment import " + environment_class +
                     "\nfrom .http_client import AsyncHttpClient, HttpClient\n");
-  replace_all(text, "        base_url: str,\n", "        environment: " + environment_class + ",\n");
+  text = base::replace_all(text, "        base_url: str,\n", "        environment: " + environment_class + ",\n");
   replace_first(text, "        self._base_url = base_url\n", "        self._environment = environment\n");
   replace_first(text, "    def get_base_url(self) -> str:\n        return self._base_url\n",
                 "    def get_environment(self) -> " + environment_class + ":\n        return self._environment\n");
-  replace_all(text, "            base_url=base_url,\n", "            environment=environment,\n");
-  replace_all(text, "            base_url=self.get_base_url,\n", "");
+  text = base::replace_all(text, "            base_url=base_url,\n", "            environment=environment,\n");
+  text = base::replace_all(text, "            base_url=self.get_base_url,\n", "");
 }
 
 }  // namespace

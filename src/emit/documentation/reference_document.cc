@@ -13,6 +13,7 @@
 #include <utility>
 #include <variant>
 
+#include "base/text_pieces.h"
 #include "emit/documentation/call_path.h"
 #include "emit/documentation/markdown_fences.h"
 #include "emit/documentation/usage_examples.h"
@@ -25,22 +26,13 @@
 namespace tolvane::emit::documentation {
 namespace {
 
-std::string replace_all(std::string text, std::string_view from, std::string_view to) {
-  std::size_t at = 0;
-  while ((at = text.find(from, at)) != std::string::npos) {
-    text.replace(at, from.size(), to);
-    at += to.size();
-  }
-  return text;
-}
-
 std::string without_trailing_underscores(std::string name) {
   while (!name.empty() && name.back() == '_') name.pop_back();
   return name;
 }
 
 std::string sequences_as_lists(const std::string& annotation) {
-  return replace_all(annotation, "typing.Sequence[", "typing.List[");
+  return base::replace_all(annotation, "typing.Sequence[", "typing.List[");
 }
 
 // "{}_array" of a wire name such as "tags[]", as an identifier.
@@ -243,7 +235,7 @@ std::string return_type(const ir::Endpoint& endpoint, const python::TypeNamespac
     result = "typing.Iterator[bytes]";
   }
   if (result == "None") return "";
-  return " -> " + replace_all(std::move(result), "dt.", "datetime.");
+  return " -> " + base::replace_all(result, "dt.", "datetime.");
 }
 
 templating::Value params_value(const std::vector<ReferenceParam>& rows) {
@@ -258,7 +250,7 @@ templating::Value params_value(const std::vector<ReferenceParam>& rows) {
 
 std::string collapse_doc_type_text(std::string_view text) {
   static constexpr std::string_view kDouble = "typing.Optional[typing.Optional[";
-  std::string result = replace_all(std::string(text), "dt.", "datetime.");
+  std::string result = base::replace_all(std::string(text), "dt.", "datetime.");
   if (result.size() >= kDouble.size() + 2 && result.starts_with(kDouble) && result.ends_with("]]")) {
     result = "typing.Optional[" + result.substr(kDouble.size(), result.size() - kDouble.size() - 2) + "]";
   }
@@ -318,7 +310,7 @@ base::Result<std::string> reference_entry(const templating::Environment& environ
   const bool shows_example = snippet_allowed(endpoint) && path_models_exemplifiable(api, endpoint) &&
                              !(endpoint.body && std::holds_alternative<ir::RawBytesBody>(*endpoint.body)) &&
                              !snippet_skipped(endpoint);
-  const std::string dotted_group = replace_all(endpoint.group_path, "/", ".");
+  const std::string dotted_group = base::replace_all(endpoint.group_path, "/", ".");
   templating::ValueMap context{
       {"client_prefix", endpoint.group_path.empty() ? "client." : "client." + dotted_group + "."},
       {"href", "src/" + api.options.package_name + "/" +

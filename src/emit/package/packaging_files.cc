@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/text_pieces.h"
 #include "naming/python_literal.h"
 #include "emit/runtime_texts.h"
 #include "platform/invariant.h"
@@ -69,13 +70,6 @@ bool has_line_longer_than(std::string_view text, std::size_t limit) {
   return false;
 }
 
-std::string replace_all(std::string text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-  return text;
-}
-
 std::string runtime_project_text(std::string_view path) {
   const std::optional<std::string_view> text = runtime_text(path);
   TOLVANE_INVARIANT(text.has_value(), "the project texts are compiled in");
@@ -90,7 +84,7 @@ std::string autodetect_tests_text(std::string_view package, std::string_view sdk
         "        import httpx_aiohttp  # type: ignore[import-not-found]\n\n        from " + std::string(package) + ".";
     const std::string tight =
         "        import httpx_aiohttp  # type: ignore[import-not-found]\n        from " + std::string(package) + ".";
-    text = replace_all(std::move(text), spaced, tight);
+    text = base::replace_all(text, spaced, tight);
   }
   return text;
 }
@@ -112,13 +106,13 @@ std::string default_clients_text(std::string_view sdk_name, settings::Layout lay
   std::string text(template_text("default_clients.py"));
   const std::string three_lines = "            raise RuntimeError(\n                {message}\n            )";
   if (layout == settings::Layout::Flat && count_characters(one_line) <= kMaxLine) {
-    return replace_all(std::move(text), three_lines, one_line);
+    return base::replace_all(text, three_lines, one_line);
   }
-  text = replace_all(std::move(text), "{message}", message);
+  text = base::replace_all(text, "{message}", message);
   if (has_line_longer_than(text, kMaxLine)) {
     const std::string split = "\"To use the aiohttp client, install the aiohttp extra: \"\n                \"pip install " +
                               escaped + "[aiohttp]\"";
-    text = replace_all(std::move(text), message, split);
+    text = base::replace_all(text, message, split);
   }
   return text;
 }

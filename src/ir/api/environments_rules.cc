@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "base/text_pieces.h"
 #include "openapi/query/path_item_operations.h"
 #include "naming/ascii.h"
 #include "naming/identifiers.h"
@@ -34,14 +35,6 @@ std::string percent_encoded(std::string_view text) {
   return out;
 }
 
-void replace_all(std::string& text, std::string_view from, std::string_view to) {
-  std::size_t at = 0;
-  while ((at = text.find(from, at)) != std::string::npos) {
-    text.replace(at, from.size(), to);
-    at += to.size();
-  }
-}
-
 std::optional<std::string> nonblank_text(const std::optional<json::Value>& value) {
   if (!value || !value->is_text()) return std::nullopt;
   const std::string_view trimmed = platform::trim_white_space(value->as_text());
@@ -64,7 +57,7 @@ std::optional<std::string> environment_name(const openapi::Server& server) {
 std::string server_url(const openapi::Server& server) {
   std::string url = nonblank_text(server.default_url.pick()).value_or(server.url);
   for (const auto& [name, variable] : server.variables) {
-    replace_all(url, "{" + name + "}", percent_encoded(variable.default_value));
+    url = base::replace_all(url, "{" + name + "}", percent_encoded(variable.default_value));
   }
   if (url == "/") return "";
   if (url.ends_with('/') && !url.ends_with("://")) url.pop_back();

@@ -3,6 +3,7 @@
 
 #include <variant>
 
+#include "base/text_pieces.h"
 #include "openapi/query/component_pointer.h"
 #include "openapi/query/schema_predicates.h"
 #include "ir/types/schema_type.h"
@@ -46,17 +47,6 @@ std::optional<std::size_t> pointer_index(std::string_view text) {
     value = value * 10 + digit;
   }
   return value;
-}
-
-std::vector<std::string_view> split_slashes(std::string_view text) {
-  std::vector<std::string_view> pieces;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t slash = text.find('/', start);
-    pieces.push_back(text.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
-    if (slash == std::string_view::npos) return pieces;
-    start = slash + 1;
-  }
 }
 
 bool is_model_like(const Schema& member) {
@@ -156,7 +146,7 @@ TypeRef lower_open_map_without_null(const Schema& schema) {
 
 const Schema* resolve_component_pointer(const ComponentSchemas& component_schemas, std::string_view reference) {
   if (!reference.starts_with(kComponentSchemas)) return nullptr;
-  const std::vector<std::string_view> segments = split_slashes(reference.substr(kComponentSchemas.size()));
+  const std::vector<std::string_view> segments = base::split_slashes(reference.substr(kComponentSchemas.size()));
   const Schema* current = openapi::find_component_schema(component_schemas, segments.front());
   for (std::size_t i = 1; current != nullptr && i < segments.size(); ++i) {
     const std::string_view segment = segments[i];

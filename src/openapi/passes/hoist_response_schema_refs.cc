@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "base/text_pieces.h"
 #include "json/json_pointer.h"
 #include "openapi/query/reference_text.h"
 #include "openapi/query/schema_places.h"
@@ -12,16 +13,6 @@
 namespace tolvane::openapi {
 
 namespace {
-
-std::vector<std::string_view> split_slashes(std::string_view text) {
-  std::vector<std::string_view> parts;
-  while (true) {
-    const std::size_t slash = text.find('/');
-    parts.push_back(text.substr(0, slash));
-    if (slash == std::string_view::npos) return parts;
-    text.remove_prefix(slash + 1);
-  }
-}
 
 bool is_object_schema(const Schema& schema) {
   if (!schema.properties.values.empty()) return true;
@@ -51,7 +42,7 @@ void hoist_response_schema_refs(OpenApi& document) {
   for_each_schema_place(document, [&](Schema& schema) { collect_response_pointer_refs(schema, references); });
   std::map<std::string, std::string> rewrites;
   for (const std::string& reference : references) {
-    const std::vector<std::string_view> segments = split_slashes(reference);
+    const std::vector<std::string_view> segments = base::split_slashes(reference);
     if (segments.size() != 7 || segments[4] != "content" || segments[6] != "schema") continue;
     const std::string response_name = json::decode_pointer_token(segments[3]);
     const std::string media_type = json::decode_pointer_token(segments[5]);
