@@ -17,7 +17,7 @@ for arg in "$@"; do
 done
 prefix=$(mkdir -p "$prefix" && cd "$prefix" && pwd)
 
-debs=(g++ cmake ninja-build pkg-config libyaml-dev libicu-dev libpcre2-dev python3)
+debs=(g++ cmake ninja-build pkg-config libyaml-dev libicu-dev libpcre2-dev libmimalloc-dev python3)
 $with_ruff && debs+=(python3-venv)
 "$root/scripts/install_debs.sh" "${debs[@]}"
 

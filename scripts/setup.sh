@@ -4,7 +4,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 "$root/scripts/install_debs.sh" build-essential cmake ninja-build ccache pkg-config libyaml-dev libicu-dev \
-  libpcre2-dev googletest libgtest-dev clang-16 libclang-rt-16-dev curl git python3-venv
+  libpcre2-dev libmimalloc-dev googletest libgtest-dev clang-16 libclang-rt-16-dev curl git python3-venv
 
 venv="$root/.venv"
 stamp="$venv/.requirements-installed"
