@@ -34,19 +34,45 @@ std::u32string map_full(char32_t c, Fn fn) {
   return out;
 }
 
+// Names are mostly ASCII and these questions are asked for every character of every name: ASCII is answered here
+// with ICU's answers (unicode_test checks all 128), everything else goes to ICU.
+bool is_ascii(char32_t c) { return c < 0x80; }
+bool is_ascii_upper(char32_t c) { return c >= U'A' && c <= U'Z'; }
+bool is_ascii_lower(char32_t c) { return c >= U'a' && c <= U'z'; }
+bool is_ascii_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
 }  // namespace
 
-bool is_white_space(char32_t c) { return u_hasBinaryProperty(u(c), UCHAR_WHITE_SPACE); }
-bool is_alphabetic(char32_t c) { return u_hasBinaryProperty(u(c), UCHAR_ALPHABETIC); }
+bool is_white_space(char32_t c) {
+  if (is_ascii(c)) return c == U' ' || (c >= U'\t' && c <= U'\r');
+  return u_hasBinaryProperty(u(c), UCHAR_WHITE_SPACE);
+}
+bool is_alphabetic(char32_t c) {
+  if (is_ascii(c)) return is_ascii_upper(c) || is_ascii_lower(c);
+  return u_hasBinaryProperty(u(c), UCHAR_ALPHABETIC);
+}
 bool is_numeric_nd_nl_no(char32_t c) {
+  if (is_ascii(c)) return is_ascii_digit(c);
   const int8_t t = u_charType(u(c));
   return t == U_DECIMAL_DIGIT_NUMBER || t == U_LETTER_NUMBER || t == U_OTHER_NUMBER;
 }
 bool is_alphanumeric(char32_t c) { return is_alphabetic(c) || is_numeric_nd_nl_no(c); }
-bool is_uppercase(char32_t c) { return u_hasBinaryProperty(u(c), UCHAR_UPPERCASE); }
-bool is_lowercase(char32_t c) { return u_hasBinaryProperty(u(c), UCHAR_LOWERCASE); }
-bool is_grapheme_extend(char32_t c) { return u_hasBinaryProperty(u(c), UCHAR_GRAPHEME_EXTEND); }
-bool is_control(char32_t c) { return u_charType(u(c)) == U_CONTROL_CHAR; }
+bool is_uppercase(char32_t c) {
+  if (is_ascii(c)) return is_ascii_upper(c);
+  return u_hasBinaryProperty(u(c), UCHAR_UPPERCASE);
+}
+bool is_lowercase(char32_t c) {
+  if (is_ascii(c)) return is_ascii_lower(c);
+  return u_hasBinaryProperty(u(c), UCHAR_LOWERCASE);
+}
+bool is_grapheme_extend(char32_t c) {
+  if (is_ascii(c)) return false;
+  return u_hasBinaryProperty(u(c), UCHAR_GRAPHEME_EXTEND);
+}
+bool is_control(char32_t c) {
+  if (is_ascii(c)) return c < 0x20 || c == 0x7F;
+  return u_charType(u(c)) == U_CONTROL_CHAR;
+}
 
 bool is_printable(char32_t c) {
   if (c > 0x10FFFF) return false;
@@ -75,8 +101,14 @@ std::string_view general_category(char32_t c) {
   return kNames[static_cast<std::size_t>(t)];
 }
 
-std::u32string lower_full(char32_t c) { return map_full(c, u_strToLower); }
-std::u32string upper_full(char32_t c) { return map_full(c, u_strToUpper); }
+std::u32string lower_full(char32_t c) {
+  if (is_ascii(c)) return std::u32string(1, is_ascii_upper(c) ? c + (U'a' - U'A') : c);
+  return map_full(c, u_strToLower);
+}
+std::u32string upper_full(char32_t c) {
+  if (is_ascii(c)) return std::u32string(1, is_ascii_lower(c) ? c - (U'a' - U'A') : c);
+  return map_full(c, u_strToUpper);
+}
 
 std::u32string to_lower_full(std::u32string_view text) {
   std::u32string out;

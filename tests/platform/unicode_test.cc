@@ -2,6 +2,8 @@
 #include "platform/unicode.h"
 
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
+#include <unicode/ustring.h>
 
 #include <cstdint>
 
@@ -55,6 +57,30 @@ TEST(Unicode, FullCaseMappings) {
   EXPECT_EQ(lower_full(U'I'), U"i");  // no Turkish dotless i
   EXPECT_EQ(upper_full(U'\u0149'), U"\u02BCN");
   EXPECT_EQ(to_lower_full(U"\u0130\u1E9E"), U"i\u0307\u00DF");
+}
+
+// ASCII is answered without ICU; every answer must still be ICU's.
+TEST(Unicode, AsciiAnswersAreIcus) {
+  for (char32_t c = 0; c < 0x80; ++c) {
+    const auto cp = static_cast<UChar32>(c);
+    const int8_t type = u_charType(cp);
+    SCOPED_TRACE(static_cast<std::uint32_t>(c));
+    EXPECT_EQ(is_white_space(c), static_cast<bool>(u_hasBinaryProperty(cp, UCHAR_WHITE_SPACE)));
+    EXPECT_EQ(is_alphabetic(c), static_cast<bool>(u_hasBinaryProperty(cp, UCHAR_ALPHABETIC)));
+    EXPECT_EQ(is_numeric_nd_nl_no(c),
+              type == U_DECIMAL_DIGIT_NUMBER || type == U_LETTER_NUMBER || type == U_OTHER_NUMBER);
+    EXPECT_EQ(is_uppercase(c), static_cast<bool>(u_hasBinaryProperty(cp, UCHAR_UPPERCASE)));
+    EXPECT_EQ(is_lowercase(c), static_cast<bool>(u_hasBinaryProperty(cp, UCHAR_LOWERCASE)));
+    EXPECT_EQ(is_grapheme_extend(c), static_cast<bool>(u_hasBinaryProperty(cp, UCHAR_GRAPHEME_EXTEND)));
+    EXPECT_EQ(is_control(c), type == U_CONTROL_CHAR);
+    const UChar one[1] = {static_cast<UChar>(c)};
+    UChar mapped[4];
+    UErrorCode status = U_ZERO_ERROR;
+    ASSERT_EQ(u_strToLower(mapped, 4, one, 1, "", &status), 1);
+    EXPECT_EQ(lower_full(c), std::u32string(1, mapped[0]));
+    ASSERT_EQ(u_strToUpper(mapped, 4, one, 1, "", &status), 1);
+    EXPECT_EQ(upper_full(c), std::u32string(1, mapped[0]));
+  }
 }
 
 }  // namespace
