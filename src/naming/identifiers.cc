@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "naming/ascii.h"
+#include "naming/remembered.h"
 #include "naming/words.h"
 #include "platform/utf8.h"
 
@@ -49,13 +50,19 @@ std::string ascii_identifier(std::string_view text) {
   return out;
 }
 
-std::string snake_identifier(std::string_view text) {
+namespace {
+
+std::string convert_snake_identifier(std::string_view text) {
   std::string name = snake_case_text(text);
   if (name.empty()) return name;
   if (is_digit(name.front())) return prefixed("f_", name);
   if (is_reserved_name(name)) name += '_';
   return name;
 }
+
+}  // namespace
+
+std::string snake_identifier(std::string_view text) { return remembered<convert_snake_identifier>(text); }
 
 std::string snake_name(std::string_view text) {
   std::string name = snake_case(text);

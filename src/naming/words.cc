@@ -10,6 +10,7 @@
 #include "naming/ascii.h"
 #include "naming/identifiers.h"
 #include "naming/number_words.h"
+#include "naming/remembered.h"
 #include "platform/unicode.h"
 #include "platform/utf8.h"
 
@@ -165,7 +166,9 @@ std::string spell_leading_digit(std::string text) {
   return std::string(kDigitWords[static_cast<std::size_t>(text.front() - '0')]) + text.substr(1);
 }
 
-std::string pascal_case(std::string_view text) {
+namespace {
+
+std::string convert_pascal_case(std::string_view text) {
   std::string pascal;
   if (const auto number = number_text_words(text)) {
     pascal = pascal_words(*number);
@@ -175,6 +178,10 @@ std::string pascal_case(std::string_view text) {
   }
   return ascii_identifier(spell_leading_digit(std::move(pascal)));
 }
+
+}  // namespace
+
+std::string pascal_case(std::string_view text) { return remembered<convert_pascal_case>(text); }
 
 std::string pascal_case_alnum(std::string_view text) {
   return pascal_case(spaces_for_others(text, [](char32_t c) { return is_letter_or_digit(c); }));
