@@ -45,7 +45,12 @@ bool is_reserved_name(std::string_view text) {
 std::string ascii_identifier(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char32_t c : platform::decode_utf8(text)) out += is_letter_or_digit(c) ? static_cast<char>(c) : '_';
+  // One "_" for each character but an ASCII letter or digit; the bytes are the characters when all are ASCII.
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    for (char c : text) out += is_letter_or_digit(c) ? c : '_';
+  } else {
+    for (char32_t c : platform::decode_utf8(text)) out += is_letter_or_digit(c) ? static_cast<char>(c) : '_';
+  }
   if (!out.empty() && is_digit(out.front())) return prefixed("_", out);
   return out;
 }

@@ -46,6 +46,7 @@ class CodePoints {
   explicit CodePoints(std::string_view text) : text_(text), ascii_(is_ascii(text)) {
     if (!ascii_) decoded_ = platform::decode_utf8(text);
   }
+  bool ascii() const { return ascii_; }
   std::size_t size() const { return ascii_ ? text_.size() : decoded_.size(); }
   char32_t operator[](std::size_t i) const {
     return ascii_ ? static_cast<char32_t>(static_cast<unsigned char>(text_[i])) : decoded_[i];
@@ -78,25 +79,35 @@ std::string spaces_for_others(std::string_view text, Keep keep) {
 std::vector<std::string> split_words(std::string_view text) {
   const CodePoints chars(text);
   std::vector<std::string> words;
-  std::string current;
+  // The word under way is chars[start, i); it ends at a separator and before an upper-case letter that follows a
+  // lower-case letter or digit, or that starts a capitalised word after capitals.
+  const auto close_word = [&](std::size_t start, std::size_t end) {
+    std::string& word = words.emplace_back();
+    if (chars.ascii()) {
+      word.assign(text.substr(start, end - start));
+      for (char& c : word) c = to_lower(c);
+    } else {
+      for (std::size_t k = start; k < end; ++k) platform::append_utf8(word, to_lower(chars[k]));
+    }
+  };
+  std::size_t start = 0;
   for (std::size_t i = 0; i < chars.size(); ++i) {
     const char32_t c = chars[i];
     if (is_separator(c)) {
-      if (!current.empty()) words.push_back(std::move(current));
-      current.clear();
+      if (i > start) close_word(start, i);
+      start = i + 1;
       continue;
     }
-    if (is_upper(c) && i > 0 && !current.empty()) {
+    if (is_upper(c) && i > start) {
       const char32_t prev = chars[i - 1];
       const bool next_lower = i + 1 < chars.size() && is_lower(chars[i + 1]);
       if (is_lower(prev) || is_digit(prev) || (is_upper(prev) && next_lower)) {
-        words.push_back(std::move(current));
-        current.clear();
+        close_word(start, i);
+        start = i;
       }
     }
-    platform::append_utf8(current, to_lower(c));
   }
-  if (!current.empty()) words.push_back(std::move(current));
+  if (chars.size() > start) close_word(start, chars.size());
   return words;
 }
 
@@ -121,7 +132,7 @@ std::string snake_case(std::string_view text) {
 }
 
 std::string snake_case_text(std::string_view text) {
-  const std::u32string chars = platform::decode_utf8(text);
+  const CodePoints chars(text);
   std::string out;
   std::size_t i = 0;
   while (i < chars.size()) {
@@ -144,20 +155,37 @@ std::string snake_case_text(std::string_view text) {
   return out;
 }
 
-std::string capitalize_word(std::string_view word) {
+namespace {
+
+// Appends the word with its first character and every letter right after a digit upper-cased.
+void append_capitalized(std::string& out, std::string_view word) {
   const CodePoints chars(word);
-  std::string out;
-  out.reserve(word.size());
+  if (chars.ascii()) {
+    const std::size_t first = out.size();
+    out += word;
+    for (std::size_t i = first; i < out.size(); ++i)
+      if (i == first || is_digit(out[i - 1])) out[i] = to_upper(out[i]);
+    return;
+  }
   for (std::size_t i = 0; i < chars.size(); ++i) {
     const bool raise = i == 0 || is_digit(chars[i - 1]);
     platform::append_utf8(out, raise ? to_upper(chars[i]) : chars[i]);
   }
+}
+
+}  // namespace
+
+std::string capitalize_word(std::string_view word) {
+  std::string out;
+  out.reserve(word.size());
+  append_capitalized(out, word);
   return out;
 }
 
 std::string pascal_words(std::string_view text) {
   std::string out;
-  for (const std::string& word : split_words(text)) out += capitalize_word(word);
+  out.reserve(text.size());
+  for (const std::string& word : split_words(text)) append_capitalized(out, word);
   return out;
 }
 

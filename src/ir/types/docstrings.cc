@@ -22,8 +22,7 @@ bool is_blank(std::string_view text) { return platform::trim_white_space(text).e
 // The start is the text's own when it opens an indented Attributes block, a line break, or one space and
 // then a visible character.
 bool keeps_start(std::string_view text, bool crlf_too) {
-  if (platform::decode_utf8(text).size() >= 4 && text.starts_with("    ") &&
-      text.find("\n\n    Attributes:") != std::string_view::npos) {
+  if (text.starts_with("    ") && text.find("\n\n    Attributes:") != std::string_view::npos) {
     return true;
   }
   if (text.starts_with('\n')) return true;
