@@ -391,10 +391,14 @@ TypeRef lower_property_type_at(LoweringState& state, std::string_view parent_nam
   if (std::optional<TypeRef> type = enum_over_string_component(state, joined, schema)) return std::move(*type);
   if (is_closed_object_schema(schema)) return string_dict(any());
   if (std::optional<TypeRef> type = nullable_map(state, joined, schema)) return std::move(*type);
-  const std::string normalised = naming::pascal_words(joined);
-  if (std::optional<TypeRef> type = lower_all_of_ref(state, normalised, schema)) return std::move(*type);
-  if (schema.reference) return lower_schema_type(schema);
-  if (std::optional<TypeRef> type = schema_valued_map(state, normalised, schema)) return std::move(*type);
+  if (schema.reference && !schema.all_of) return lower_schema_type(schema);
+  // The joined name split and capitalised again names the allOf and map shapes only; most properties are neither.
+  if (schema.all_of || additional_schema(schema) != nullptr) {
+    const std::string normalised = naming::pascal_words(joined);
+    if (std::optional<TypeRef> type = lower_all_of_ref(state, normalised, schema)) return std::move(*type);
+    if (schema.reference) return lower_schema_type(schema);
+    if (std::optional<TypeRef> type = schema_valued_map(state, normalised, schema)) return std::move(*type);
+  }
   if (const std::optional<std::vector<std::string>> values = openapi::string_enum_values(schema)) {
     return push_enum(state, joined, schema, *values, docstring_text(schema.description));
   }
