@@ -1,10 +1,14 @@
 // One whole generation for one generator: from its resolved settings to the SDK tree written on disk.
 #include "pipeline/generate_sdk.h"
 
+#include <chrono>
+#include <future>
 #include <optional>
 #include <set>
+#include <system_error>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "document_refusals/document_value.h"
 #include "emit/emit_sdk.h"
@@ -19,6 +23,7 @@
 #include "openapi/query/unfollowed_ref_warnings.h"
 #include "openapi/read/operation_value_readers.h"
 #include "pipeline/output_tree.h"
+#include "platform/child_signals.h"
 #include "pipeline/refusal_checks.h"
 #include "pyfmt/format_python_files.h"
 
@@ -28,18 +33,100 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Whether every "$ref" of the tree points into the document itself ("#..."). Only then does its typed load read
+// no other file and fetch nothing, and can run beside the raw tree's checks without doing work, or reaching
+// the network, for a document those checks refuse. The walk is iterative: the tree may nest deeply.
+bool refers_only_within(const json::Value& tree) {
+  std::vector<const json::Value*> pending{&tree};
+  while (!pending.empty()) {
+    const json::Value* value = pending.back();
+    pending.pop_back();
+    if (value->is_array()) {
+      for (const json::Value& item : value->as_array()) pending.push_back(&item);
+    } else if (value->is_object()) {
+      for (const auto& [key, member] : value->as_object()) {
+        if (key == "$ref" && !(member.is_text() && member.as_text().starts_with('#'))) return false;
+        pending.push_back(&member);
+      }
+    }
+  }
+  return true;
+}
+
 // The refusals on the raw value tree run only for a .yml, .yaml or .json path whose file reads as UTF-8 and
 // parses with the YAML reader; otherwise the stage is skipped without a message and the typed load reports
 // what is wrong. The tree read is kept in `tree` for the name refusals on the lowered API, which need the same
 // raw document.
-base::Status check_raw_stage(document_refusals::SpecText& text, bool vorn_strict, std::optional<json::Value>& tree) {
-  const fs::path& spec = text.spec();
-  if (!openapi::spec_format(spec)) return {};
-  base::Result<json::Value> read = document_refusals::read_document_value(text);
-  if (!read) return {};
-  tree = std::move(read).value();
-  return run_refusal_checks(RefusalStage::RawDocument, {.spec = spec, .vorn_strict = vorn_strict, .tree = &*tree});
-}
+//
+// The checks only read the tree, so when the typed load reads nothing more (`refers_only_within`) they run on a
+// thread of their own beside the load, the loaded document's checks and lowering, which never touch the tree.
+// Their refusal still comes first: `first` and `wait` wait for them before anything found later is reported or
+// anything is written. Otherwise they run here, first, as the only refusals that can spare the load its fetches.
+class RawStageChecks {
+ public:
+  RawStageChecks(document_refusals::SpecText& text, bool vorn_strict, std::optional<json::Value>& tree,
+                 StageTimes::Duration* time) : time_(time) {
+    const fs::path& spec = text.spec();
+    if (!openapi::spec_format(spec)) return;
+    base::Result<json::Value> read = document_refusals::read_document_value(text);
+    if (!read) return;
+    tree = std::move(read).value();
+    const json::Value* checked = &*tree;
+    const auto check = [spec, vorn_strict, checked, this] {
+      const auto start = std::chrono::steady_clock::now();
+      base::Status found =
+          run_refusal_checks(RefusalStage::RawDocument, {.spec = spec, .vorn_strict = vorn_strict, .tree = checked});
+      spent_ = std::chrono::steady_clock::now() - start;
+      return found;
+    };
+    // Run here, they are timed by the caller's clock.
+    if (!refers_only_within(*tree)) {
+      result_ = check();
+      return;
+    }
+    try {
+      pending_ = std::async(std::launch::async, [check] {
+        // Signals that end the run go to the worker thread, which ends the running child.
+        platform::ChildSignalBlock block;
+        return check();
+      });
+    } catch (const std::system_error&) {
+      // No thread to be had: the checks run here, as they would one after the other.
+      result_ = check();
+    }
+  }
+  // Waits for the checks before the tree they read can go.
+  ~RawStageChecks() {
+    if (pending_.valid()) pending_.wait();
+  }
+  RawStageChecks(const RawStageChecks&) = delete;
+  RawStageChecks& operator=(const RawStageChecks&) = delete;
+
+  // Their refusal when they ran here and found one; nothing while they run beside.
+  base::Status found_here() const { return pending_.valid() ? base::Status{} : result_; }
+
+  // Waits for the checks; their refusal if they found one.
+  base::Status wait() {
+    if (pending_.valid()) {
+      result_ = pending_.get();
+      if (time_ != nullptr) *time_ += spent_;
+    }
+    return result_;
+  }
+
+  // The checks' refusal if they found one, else `later`, found after them.
+  base::Error first(base::Error later) {
+    base::Status found = wait();
+    if (!found.ok()) return std::move(found).error();
+    return later;
+  }
+
+ private:
+  StageTimes::Duration* time_;
+  StageTimes::Duration spent_{};
+  std::future<base::Status> pending_;
+  base::Status result_;
+};
 
 // The typed load over the text read for the refusal checks, with the YAML composition they made; a file that
 // could not be read is left to the load to report.
@@ -159,6 +246,7 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   const fs::path& spec = settings.spec;
   const bool vorn_strict = settings.vorn_strict;
 
+  const auto own_start = std::chrono::steady_clock::now();
   std::optional<json::Value> raw_tree;
   // The file is read, and a YAML document composed, once for the version probe, the raw value tree and the
   // typed load; both are let go after the load.
@@ -167,7 +255,12 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
     StageClock clock(stage(times, &StageTimes::refusals));
     TOLVANE_TRY(
         run_refusal_checks(RefusalStage::VersionProbe, {.spec = spec, .vorn_strict = vorn_strict, .text = &*text}));
-    TOLVANE_TRY(check_raw_stage(*text, vorn_strict, raw_tree));
+  }
+  std::optional<RawStageChecks> raw_checks;
+  {
+    StageClock clock(stage(times, &StageTimes::refusals));
+    raw_checks.emplace(*text, vorn_strict, raw_tree, stage(times, &StageTimes::refusals));
+    TOLVANE_TRY(raw_checks->found_here());
   }
 
   base::Warnings warnings;
@@ -175,7 +268,7 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   StageClock load_clock(stage(times, &StageTimes::load));
   base::Result<openapi::OpenApi> loaded = load_from_text(*text, &warnings);
   text.reset();
-  if (!loaded) return after_failed_load(settings, std::move(loaded).error());
+  if (!loaded) return raw_checks->first(after_failed_load(settings, std::move(loaded).error()));
   openapi::OpenApi document = std::move(loaded).value();
 
   const std::set<std::string> loaded_operations = operation_places(document);
@@ -187,12 +280,14 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
 
   {
     StageClock clock(stage(times, &StageTimes::refusals));
-    TOLVANE_TRY(run_refusal_checks(RefusalStage::LoadedDocument,
-                                   {.spec = spec, .vorn_strict = vorn_strict, .document = &document}));
+    base::Status found = run_refusal_checks(RefusalStage::LoadedDocument,
+                                            {.spec = spec, .vorn_strict = vorn_strict, .document = &document});
+    if (!found.ok()) return raw_checks->first(std::move(found).error());
   }
   // Unusable names are reported here; nothing has been written yet.
-  TOLVANE_ASSIGN_OR_RETURN(const ir::LoweringOptions options,
-                           ir::build_lowering_options(settings, document.info.title));
+  base::Result<ir::LoweringOptions> built_options = ir::build_lowering_options(settings, document.info.title);
+  if (!built_options) return raw_checks->first(std::move(built_options).error());
+  const ir::LoweringOptions options = std::move(built_options).value();
 
   StageClock lowering_clock(stage(times, &StageTimes::lowering));
   const ir::LoweredApi api = ir::lower_document(document, options);
@@ -201,6 +296,7 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
 
   {
     StageClock clock(stage(times, &StageTimes::refusals));
+    TOLVANE_TRY(raw_checks->wait());
     TOLVANE_TRY(run_refusal_checks(
         RefusalStage::LoweredApi,
         {.spec = spec,
@@ -220,6 +316,7 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   TOLVANE_ASSIGN_OR_RETURN(std::vector<base::GeneratedFile> files,
                            emit::render_sdk_files(api, emit::sdk_writers()));
   emission_clock.stop();
+  if (times != nullptr) times->own += std::chrono::steady_clock::now() - own_start;
 
   // The modules are formatted where they are staged, so the tree is written once; a failure leaves the output
   // directory as it was.

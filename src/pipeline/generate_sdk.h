@@ -27,7 +27,7 @@ struct GeneratedSdk {
     settings::ResolvedSettings settings, const std::vector<std::filesystem::path>& config_files = {});
 
 // Wall-clock time spent in each stage of one generation, for the benchmark. `refusals` sums every refusal
-// stage; `emission` is rendering the files in memory, `formatting` the ruff runs over them where they are
+// stage (the raw tree's checks by their own time, though they run beside the load and lowering); `emission` is rendering the files in memory, `formatting` the ruff runs over them where they are
 // staged, and `writing` the rest of putting the tree in place.
 struct StageTimes {
   using Duration = std::chrono::steady_clock::duration;
@@ -37,6 +37,7 @@ struct StageTimes {
   Duration emission{};
   Duration formatting{};
   Duration writing{};
+  Duration own{};  // from the start to the end of emission: the stages above it, some of which run side by side
 };
 
 // generate_sdk, adding the time of each stage to `times`.

@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     timings.emission.push_back(ms(times.emission));
     timings.formatting.push_back(ms(times.formatting));
     timings.writing.push_back(ms(times.writing));
-    timings.own.push_back(ms(times.load + times.refusals + times.lowering + times.emission));
+    timings.own.push_back(ms(times.own));
   }
   std::printf("%s (%ju bytes, %zu files): own %.1f ms (load %.1f, refusals %.1f, lowering %.1f, emission %.1f); "
               "formatting %.1f ms; writing %.1f ms (median of %d)\n",
