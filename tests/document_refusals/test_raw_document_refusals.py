@@ -293,6 +293,33 @@ def test_refused(tmp_path, name, document, message):
     assert not (tmp_path / "out").exists()
 
 
+# The raw tree's checks may run beside the load and lowering; whatever those find too, the raw refusal is the
+# one reported, and nothing is written.
+LATER_FAULTS = [
+    ("a refusal of the loaded document", (), """
+  /pets:
+    head:
+      requestBody: {content: {application/json: {schema: {type: string}}}}
+      responses: {'200': {description: ok}}
+"""),
+    ("an unusable package name", ("--package-name", "not a name"), " {}\n"),
+    ("a reference to a URL, which is not fetched", (), """
+  /pets:
+    get:
+      responses: {'200': {description: ok, content: {application/json: {schema: {$ref: 'http://127.0.0.1:9/x.yaml'}}}}}
+"""),
+]
+
+
+@pytest.mark.parametrize("name, extra, paths", LATER_FAULTS, ids=[case[0] for case in LATER_FAULTS])
+def test_the_raw_refusal_comes_before_later_faults(tmp_path, name, extra, paths):
+    document = (INTEGER_DEFAULT % "integer").replace("paths: {}\n", "paths:" + paths)
+    spec, done = generate(tmp_path, document, *extra)
+    assert done.stderr == refusal(spec, "default-not-valid-for-type: components/schemas/Pet/properties/age default 1.5")
+    assert done.returncode == 1
+    assert not (tmp_path / "out").exists()
+
+
 def test_vorn_strict_adds_the_suffix(tmp_path):
     spec, done = generate(tmp_path, INTEGER_DEFAULT % "integer", "--vorn-strict")
     assert done.stderr == refusal(spec, "default-not-valid-for-type: components/schemas/Pet/properties/age default "
