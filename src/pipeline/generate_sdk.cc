@@ -2,10 +2,8 @@
 #include "pipeline/generate_sdk.h"
 
 #include <chrono>
-#include <future>
 #include <optional>
 #include <set>
-#include <system_error>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,8 +20,8 @@
 #include "openapi/query/path_item_operations.h"
 #include "openapi/query/unfollowed_ref_warnings.h"
 #include "openapi/read/operation_value_readers.h"
+#include "pipeline/checks_beside.h"
 #include "pipeline/output_tree.h"
-#include "platform/child_signals.h"
 #include "pipeline/refusal_checks.h"
 #include "pyfmt/format_python_files.h"
 
@@ -58,75 +56,25 @@ bool refers_only_within(const json::Value& tree) {
 // what is wrong. The tree read is kept in `tree` for the name refusals on the lowered API, which need the same
 // raw document.
 //
-// The checks only read the tree, so when the typed load reads nothing more (`refers_only_within`) they run on a
-// thread of their own beside the load, the loaded document's checks and lowering, which never touch the tree.
-// Their refusal still comes first: `first` and `wait` wait for them before anything found later is reported or
-// anything is written. Otherwise they run here, first, as the only refusals that can spare the load its fetches.
-class RawStageChecks {
- public:
-  RawStageChecks(document_refusals::SpecText& text, bool vorn_strict, std::optional<json::Value>& tree,
-                 StageTimes::Duration* time) : time_(time) {
-    const fs::path& spec = text.spec();
-    if (!openapi::spec_format(spec)) return;
-    base::Result<json::Value> read = document_refusals::read_document_value(text);
-    if (!read) return;
-    tree = std::move(read).value();
-    const json::Value* checked = &*tree;
-    const auto check = [spec, vorn_strict, checked, this] {
-      const auto start = std::chrono::steady_clock::now();
-      base::Status found =
-          run_refusal_checks(RefusalStage::RawDocument, {.spec = spec, .vorn_strict = vorn_strict, .tree = checked});
-      spent_ = std::chrono::steady_clock::now() - start;
-      return found;
-    };
-    // Run here, they are timed by the caller's clock.
-    if (!refers_only_within(*tree)) {
-      result_ = check();
-      return;
-    }
-    try {
-      pending_ = std::async(std::launch::async, [check] {
-        // Signals that end the run go to the worker thread, which ends the running child.
-        platform::ChildSignalBlock block;
-        return check();
-      });
-    } catch (const std::system_error&) {
-      // No thread to be had: the checks run here, as they would one after the other.
-      result_ = check();
-    }
+// The checks only read the tree, so when the typed load reads nothing more (`refers_only_within`) they run beside
+// it: the load reads any document and never touches the tree. Otherwise they run here, first, as the only
+// refusals that can spare the load its reading and fetching.
+void check_raw_stage(document_refusals::SpecText& text, bool vorn_strict, std::optional<json::Value>& tree,
+                     ChecksBeside& checks, StageTimes::Duration* time) {
+  const fs::path& spec = text.spec();
+  if (!openapi::spec_format(spec)) return;
+  base::Result<json::Value> read = document_refusals::read_document_value(text);
+  if (!read) return;
+  tree = std::move(read).value();
+  auto raw_checks = [spec, vorn_strict, checked = &*tree] {
+    return run_refusal_checks(RefusalStage::RawDocument, {.spec = spec, .vorn_strict = vorn_strict, .tree = checked});
+  };
+  if (refers_only_within(*tree)) {
+    checks.start(std::move(raw_checks), time);
+  } else {
+    checks.run_here(raw_checks);
   }
-  // Waits for the checks before the tree they read can go.
-  ~RawStageChecks() {
-    if (pending_.valid()) pending_.wait();
-  }
-  RawStageChecks(const RawStageChecks&) = delete;
-  RawStageChecks& operator=(const RawStageChecks&) = delete;
-
-  // Their refusal when they ran here and found one; nothing while they run beside.
-  base::Status found_here() const { return pending_.valid() ? base::Status{} : result_; }
-
-  // Waits for the checks; their refusal if they found one.
-  base::Status wait() {
-    if (pending_.valid()) {
-      result_ = pending_.get();
-      if (time_ != nullptr) *time_ += spent_;
-    }
-    return result_;
-  }
-
-  // The checks' refusal if they found one, else `later`, found after them.
-  base::Error first(base::Error later) {
-    base::Status found = wait();
-    if (!found.ok()) return std::move(found).error();
-    return later;
-  }
-
- private:
-  StageTimes::Duration* time_;
-  StageTimes::Duration spent_{};
-  std::future<base::Status> pending_;
-  base::Status result_;
-};
+}
 
 // The typed load over the text read for the refusal checks, with the YAML composition they made; a file that
 // could not be read is left to the load to report.
@@ -256,11 +204,11 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
     TOLVANE_TRY(
         run_refusal_checks(RefusalStage::VersionProbe, {.spec = spec, .vorn_strict = vorn_strict, .text = &*text}));
   }
-  std::optional<RawStageChecks> raw_checks;
+  ChecksBeside raw_checks;
   {
     StageClock clock(stage(times, &StageTimes::refusals));
-    raw_checks.emplace(*text, vorn_strict, raw_tree, stage(times, &StageTimes::refusals));
-    TOLVANE_TRY(raw_checks->found_here());
+    check_raw_stage(*text, vorn_strict, raw_tree, raw_checks, stage(times, &StageTimes::refusals));
+    if (!raw_checks.running()) TOLVANE_TRY(raw_checks.wait());
   }
 
   base::Warnings warnings;
@@ -268,7 +216,7 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   StageClock load_clock(stage(times, &StageTimes::load));
   base::Result<openapi::OpenApi> loaded = load_from_text(*text, &warnings);
   text.reset();
-  if (!loaded) return raw_checks->first(after_failed_load(settings, std::move(loaded).error()));
+  if (!loaded) return raw_checks.first(after_failed_load(settings, std::move(loaded).error()));
   openapi::OpenApi document = std::move(loaded).value();
 
   const std::set<std::string> loaded_operations = operation_places(document);
@@ -279,15 +227,15 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   load_clock.stop();
 
   {
+    // The checks after this point and lowering may take for granted what the raw tree's checks refuse.
     StageClock clock(stage(times, &StageTimes::refusals));
-    base::Status found = run_refusal_checks(RefusalStage::LoadedDocument,
-                                            {.spec = spec, .vorn_strict = vorn_strict, .document = &document});
-    if (!found.ok()) return raw_checks->first(std::move(found).error());
+    TOLVANE_TRY(raw_checks.wait());
+    TOLVANE_TRY(run_refusal_checks(RefusalStage::LoadedDocument,
+                                   {.spec = spec, .vorn_strict = vorn_strict, .document = &document}));
   }
   // Unusable names are reported here; nothing has been written yet.
-  base::Result<ir::LoweringOptions> built_options = ir::build_lowering_options(settings, document.info.title);
-  if (!built_options) return raw_checks->first(std::move(built_options).error());
-  const ir::LoweringOptions options = std::move(built_options).value();
+  TOLVANE_ASSIGN_OR_RETURN(const ir::LoweringOptions options,
+                           ir::build_lowering_options(settings, document.info.title));
 
   StageClock lowering_clock(stage(times, &StageTimes::lowering));
   const ir::LoweredApi api = ir::lower_document(document, options);
@@ -296,7 +244,6 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
 
   {
     StageClock clock(stage(times, &StageTimes::refusals));
-    TOLVANE_TRY(raw_checks->wait());
     TOLVANE_TRY(run_refusal_checks(
         RefusalStage::LoweredApi,
         {.spec = spec,

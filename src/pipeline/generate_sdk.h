@@ -26,9 +26,9 @@ struct GeneratedSdk {
 [[nodiscard]] base::Result<GeneratedSdk> generate_sdk(
     settings::ResolvedSettings settings, const std::vector<std::filesystem::path>& config_files = {});
 
-// Wall-clock time spent in each stage of one generation, for the benchmark. `refusals` sums every refusal
-// stage (the raw tree's checks by their own time, though they run beside the load and lowering); `emission` is rendering the files in memory, `formatting` the ruff runs over them where they are
-// staged, and `writing` the rest of putting the tree in place.
+// Wall-clock time spent in each stage of one generation, for the benchmark. `refusals` sums every refusal stage (the
+// raw tree's checks by their own time, though they run beside the load); `emission` is rendering the files in memory,
+// `formatting` the ruff runs over them where they are staged, and `writing` the rest of putting the tree in place.
 struct StageTimes {
   using Duration = std::chrono::steady_clock::duration;
   Duration load{};
