@@ -20,7 +20,7 @@
 #include "openapi/read/operation_value_readers.h"
 #include "pipeline/output_tree.h"
 #include "pipeline/refusal_checks.h"
-#include "pyfmt/format_python_files.h"
+#include "platform/background_removal.h"
 
 namespace tolvane::pipeline {
 
@@ -221,25 +221,22 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
                            emit::render_sdk_files(api, emit::sdk_writers()));
   emission_clock.stop();
 
-  // The modules are formatted where they are staged, so the tree is written once; a failure leaves the output
-  // directory as it was.
-  StageClock choosing_clock(stage(times, &StageTimes::formatting));
-  const pyfmt::PythonModules modules = emit::ready_sdk_files_for_writing(api, files);
-  choosing_clock.stop();
+  // Ruff formats copies in memory before anything is written, so the output's file system sees each file
+  // written once and never rewritten in place (which costs the disk far more, and its removal later too). The
+  // copies are removed while the tree is written.
+  platform::BackgroundRemoval scratch_removal;
+  {
+    StageClock clock(stage(times, &StageTimes::formatting));
+    TOLVANE_TRY(emit::format_sdk_files(api, files, &scratch_removal));
+  }
   OutputRequest request{.layout = options.layout, .package_name = options.package_name, .keep = config_files};
   request.keep.push_back(spec);
-  StageTimes::Duration formatting_staged{};
-  request.finish_staged = [&](const fs::path& staged) {
-    StageClock clock(times != nullptr ? &formatting_staged : nullptr);
-    return modules.format_written(files, staged);
-  };
-  const auto writing_start = std::chrono::steady_clock::now();
-  TOLVANE_TRY(write_output_tree(settings.output, files, request));
-  if (times != nullptr) {
-    times->formatting += formatting_staged;
-    times->writing += std::chrono::steady_clock::now() - writing_start - formatting_staged;
+  {
+    StageClock clock(stage(times, &StageTimes::writing));
+    TOLVANE_TRY(write_output_tree(settings.output, files, request));
+    scratch_removal.wait();
   }
-  // The texts in memory are those before formatting; what was written is on disk.
+  // What was written is on disk.
   for (base::GeneratedFile& file : files) std::string().swap(file.contents);
   return GeneratedSdk{std::move(files), std::move(warnings)};
 }

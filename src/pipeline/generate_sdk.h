@@ -27,8 +27,8 @@ struct GeneratedSdk {
     settings::ResolvedSettings settings, const std::vector<std::filesystem::path>& config_files = {});
 
 // Wall-clock time spent in each stage of one generation, for the benchmark. `refusals` sums every refusal
-// stage; `emission` is rendering the files in memory, `formatting` the ruff runs over them where they are
-// staged, and `writing` the rest of putting the tree in place.
+// stage; `emission` is rendering the files in memory, `formatting` the ruff runs over them, and `writing`
+// putting the tree in place.
 struct StageTimes {
   using Duration = std::chrono::steady_clock::duration;
   Duration load{};

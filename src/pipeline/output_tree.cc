@@ -325,7 +325,6 @@ base::Status write_output_tree(const fs::path& output, const std::vector<base::G
   }
   StagingWriter writer(output);
   TOLVANE_TRY(writer.stage(files));
-  if (request.finish_staged) TOLVANE_TRY(request.finish_staged(writer.staged_root()));
   return writer.commit(removals);
 }
 

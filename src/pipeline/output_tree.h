@@ -3,7 +3,6 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -53,12 +52,9 @@ struct OutputRequest {
   settings::Layout layout = settings::Layout::Packaged;
   std::string package_name;
   std::vector<std::filesystem::path> keep;
-  // Run on the staged tree (each file at the directory given, then its path) before anything is moved into
-  // place, to finish the files where they lie: formatting them there writes the tree once.
-  std::function<base::Status(const std::filesystem::path& staged)> finish_staged = nullptr;
 };
 
-// Checks every path, then writes the files into a staging directory, finishes them there, and moves them into
+// Checks every path, then writes the files into a staging directory and moves them into
 // place, replacing what the layout clears (above). A later file with the same path replaces an earlier one; a
 // file or link at a generated path is replaced, never written through, and a link on the way to one is
 // refused. Any failure leaves the output directory as it was.

@@ -28,10 +28,6 @@ class StagingWriter {
   // the output directory.
   [[nodiscard]] base::Status stage(const std::vector<base::GeneratedFile>& files);
 
-  // The directory below which `stage` wrote each file at its path; whatever changes the files there before
-  // `commit` is what goes into place.
-  std::filesystem::path staged_root() const { return staging_ / "new"; }
-
   // Moves each of `removals` (paths relative to the output directory; missing ones are skipped) aside into the
   // staging directory, then every staged file into place: a staged directory whose place is free moves whole,
   // a file or link at a file's place is moved aside first (a link is replaced, never followed). Every directory

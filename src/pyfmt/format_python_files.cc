@@ -14,6 +14,10 @@
 #include <string>
 #include <system_error>
 
+#include "platform/background_removal.h"
+#include "platform/exit_cleanup.h"
+#include "platform/parallel_for.h"
+#include "platform/remove_tree.h"
 #include "platform/unicode.h"
 #include "platform/utf8.h"
 #include "pyfmt/batch_settings.h"
@@ -155,14 +159,22 @@ class ScratchDirectory {
       std::string pattern = (base / "tolvane-ruff-XXXXXX").string();
       if (::mkdtemp(pattern.data()) != nullptr) {
         path_ = pattern;
+        // A signal that ends the process while ruff runs takes the copies with it.
+        registered_ = platform::register_cleanup_directory(*path_);
         return;
       }
     }
   }
   ~ScratchDirectory() {
     if (!path_) return;
-    std::error_code ignored;
-    fs::remove_all(*path_, ignored);
+    platform::remove_tree(*path_);
+    if (registered_) platform::unregister_cleanup_directory(*path_);
+  }
+  // Leaves the removal to `removal`, on its own thread.
+  void remove_in(platform::BackgroundRemoval& removal) {
+    if (!path_) return;
+    removal.remove(*path_, registered_);
+    path_.reset();
   }
   ScratchDirectory(const ScratchDirectory&) = delete;
   ScratchDirectory& operator=(const ScratchDirectory&) = delete;
@@ -171,14 +183,11 @@ class ScratchDirectory {
 
  private:
   std::optional<fs::path> path_;
+  bool registered_ = false;
 };
 
 base::Error format_error(const std::string& path, RuffFailure failure) {
   return base::errors::Format{path, std::move(failure.message)};
-}
-
-base::Error write_error(const fs::path& path) {
-  return base::errors::WriteOutput{path, base::IoError::from_errno(errno)};
 }
 
 }  // namespace
@@ -236,53 +245,36 @@ std::vector<bool> PythonModules::run_batches(const std::vector<fs::path>& writte
   return formatted;
 }
 
-base::Status PythonModules::format_written(const std::vector<base::GeneratedFile>& files, const fs::path& root) const {
-  std::vector<fs::path> written;
-  written.reserve(modules_.size());
-  for (const Module& module : modules_) written.push_back(root / files[module.index].path);
-  const std::vector<bool> formatted = run_batches(written);
-  for (std::size_t position = 0; position < modules_.size(); ++position) {
-    const Module& module = modules_[position];
-    std::string text;
-    if (formatted[position]) {
-      if (!module.fill_docstrings) continue;
-      std::optional<std::string> read = read_file(written[position]);
-      if (!read) return write_error(written[position]);
-      text = fill_docstring_blank_lines(*read);
-      if (text == *read) continue;
-    } else {
-      auto alone = format_one(module.path, files[module.index].contents);
-      if (!alone.ok()) return format_error(module.path, std::move(alone).error());
-      text = std::move(alone).value();
-      if (module.fill_docstrings) text = fill_docstring_blank_lines(text);
-    }
-    if (!write_file(written[position], text)) return write_error(written[position]);
-  }
-  return {};
-}
-
-base::Status PythonModules::format_in_memory(std::vector<base::GeneratedFile>& files) const {
+base::Status PythonModules::format_in_memory(std::vector<base::GeneratedFile>& files,
+                                             platform::BackgroundRemoval* removal) const {
   std::vector<fs::path> written(modules_.size());
   std::vector<bool> formatted(modules_.size(), false);
   std::optional<ScratchDirectory> scratch;
   if (!batches_.empty()) scratch.emplace();
   if (scratch && scratch->path()) {
-    for (const auto& [arguments, positions] : batches_) {
-      for (const std::size_t position : positions) {
-        // Only the extension of the name matters to ruff once the settings are fixed.
-        const fs::path copy = *scratch->path() / (std::to_string(modules_[position].index) + ".py");
-        if (write_file(copy, files[modules_[position].index].contents)) written[position] = copy;
-      }
-    }
+    std::vector<std::size_t> batched;
+    for (const auto& [arguments, positions] : batches_) batched.insert(batched.end(), positions.begin(), positions.end());
+    platform::parallel_for(batched.size(), [&](std::size_t i) {
+      const std::size_t position = batched[i];
+      // Only the extension of the name matters to ruff once the settings are fixed.
+      const fs::path copy = *scratch->path() / (std::to_string(modules_[position].index) + ".py");
+      if (write_file(copy, files[modules_[position].index].contents)) written[position] = copy;
+    });
     formatted = run_batches(written);
   }
+  // The formatted copies, read back; a copy that is missing or not UTF-8 leaves its module to a run of its own.
+  std::vector<std::optional<std::string>> texts(modules_.size());
+  platform::parallel_for(modules_.size(), [&](std::size_t position) {
+    if (!formatted[position]) return;
+    std::optional<std::string> text = read_file(written[position]);
+    if (text && platform::is_valid_utf8(*text)) texts[position] = std::move(text);
+  });
+  if (scratch && removal != nullptr) scratch->remove_in(*removal);
   for (std::size_t position = 0; position < modules_.size(); ++position) {
     const Module& module = modules_[position];
     base::GeneratedFile& file = files[module.index];
-    std::optional<std::string> text;
-    if (formatted[position]) text = read_file(written[position]);
-    if (text && platform::is_valid_utf8(*text)) {
-      file.contents = std::move(*text);
+    if (texts[position]) {
+      file.contents = std::move(*texts[position]);
     } else {
       auto alone = format_one(module.path, file.contents);
       if (!alone.ok()) return format_error(module.path, std::move(alone).error());
@@ -293,8 +285,9 @@ base::Status PythonModules::format_in_memory(std::vector<base::GeneratedFile>& f
   return {};
 }
 
-base::Status format_python_files(std::string_view package, std::vector<base::GeneratedFile>& files) {
-  return PythonModules::choose(package, files).format_in_memory(files);
+base::Status format_python_files(std::string_view package, std::vector<base::GeneratedFile>& files,
+                                 platform::BackgroundRemoval* removal) {
+  return PythonModules::choose(package, files).format_in_memory(files, removal);
 }
 
 }  // namespace tolvane::pyfmt
