@@ -173,8 +173,10 @@ base::Status StagingWriter::place(const std::string& relative, std::vector<Move>
   fs::path prefix;
   for (auto it = path.begin(); it != path.end(); ++it) {
     prefix /= *it;
-    if (placed_.contains(prefix)) return {};
+    if (placed_.contains(prefix.native())) return {};
     const bool last = std::next(it) == path.end();
+    // A directory on the way of an earlier file is one still: nothing else moves anything in the output now.
+    if (!last && directories_on_the_way_.contains(prefix.native())) continue;
     const fs::path target = output_ / prefix;
     TOLVANE_ASSIGN_OR_RETURN(const Entry entry, entry_at(target));
     if (entry == Entry::Missing) {
@@ -182,12 +184,13 @@ base::Status StagingWriter::place(const std::string& relative, std::vector<Move>
       const fs::path staged = staging_ / "new" / prefix;
       TOLVANE_TRY(rename_into_free_place(staged, target));
       done.push_back({staged, target});
-      placed_.insert(prefix);
+      placed_.insert(prefix.native());
       return {};
     }
     if (!last) {
       if (entry == Entry::Link) return linked_error(target);
       if (entry != Entry::Directory) return write_error(target, ENOTDIR);
+      directories_on_the_way_.insert(prefix.native());
       continue;
     }
     if (entry == Entry::Directory) return write_error(target, EISDIR);

@@ -48,7 +48,8 @@ class StagingWriter {
   std::filesystem::path staging_;
   std::vector<std::filesystem::path> created_;  // output directories made by `stage`, outermost first
   std::vector<std::string> paths_;              // the generated paths, each once, in first-seen order
-  std::set<std::filesystem::path> placed_;      // staged entries moved into place whole
+  std::set<std::string> placed_;                   // staged entries moved into place whole
+  std::set<std::string> directories_on_the_way_;  // output directories found on a file's way
   std::size_t moved_aside_ = 0;
   bool committed_ = false;
   bool registered_ = false;    // the staging directory is removed by a signal that ends the process
