@@ -183,11 +183,16 @@ void use_layout_paths(const ir::LoweredApi& api, std::vector<base::GeneratedFile
 
 }  // namespace
 
-base::Status format_sdk_files(const ir::LoweredApi& api, std::vector<base::GeneratedFile>& files,
-                              platform::BackgroundRemoval* removal) {
-  TOLVANE_TRY(pyfmt::format_python_files(api.options.package_name, files, removal));
+base::Status format_sdk_files(const ir::LoweredApi& api, std::vector<base::GeneratedFile>& files) {
+  TOLVANE_TRY(pyfmt::PythonModules::choose(api.options.package_name, files).format_in_memory(files));
   use_layout_paths(api, files);
   return {};
+}
+
+pyfmt::PythonModules ready_sdk_files_for_writing(const ir::LoweredApi& api, std::vector<base::GeneratedFile>& files) {
+  pyfmt::PythonModules modules = pyfmt::PythonModules::choose(api.options.package_name, files);
+  use_layout_paths(api, files);
+  return modules;
 }
 
 }  // namespace tolvane::emit

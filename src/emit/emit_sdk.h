@@ -7,7 +7,6 @@
 #include "base/result.h"
 #include "emit/sdk_writers.h"
 #include "ir/api/lowered_api.h"
-#include "platform/background_removal.h"
 #include "pyfmt/format_python_files.h"
 
 namespace tolvane::emit {
@@ -24,8 +23,11 @@ namespace tolvane::emit {
 // rendered, in packaged paths; then formatting through ruff and, in the flat layout, the flat paths.
 [[nodiscard]] base::Result<std::vector<base::GeneratedFile>> render_sdk_files(const ir::LoweredApi& api,
                                                                               const SdkWriters& writers);
-// Given `removal`, ruff's scratch copies are removed there while the caller goes on.
-[[nodiscard]] base::Status format_sdk_files(const ir::LoweredApi& api, std::vector<base::GeneratedFile>& files,
-                                            platform::BackgroundRemoval* removal = nullptr);
+[[nodiscard]] base::Status format_sdk_files(const ir::LoweredApi& api, std::vector<base::GeneratedFile>& files);
+
+// For formatting as the files are written instead: chooses the modules to format on the packaged paths, then
+// gives the files their paths in the API's layout. The modules are formatted with the list as it is then.
+[[nodiscard]] pyfmt::PythonModules ready_sdk_files_for_writing(const ir::LoweredApi& api,
+                                                               std::vector<base::GeneratedFile>& files);
 
 }  // namespace tolvane::emit

@@ -21,6 +21,7 @@
 #include "pipeline/output_tree.h"
 #include "pipeline/refusal_checks.h"
 #include "platform/background_removal.h"
+#include "pyfmt/format_python_files.h"
 
 namespace tolvane::pipeline {
 
@@ -221,20 +222,26 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
                            emit::render_sdk_files(api, emit::sdk_writers()));
   emission_clock.stop();
 
-  // Ruff formats copies in memory before anything is written, so the output's file system sees each file
-  // written once and never rewritten in place (which costs the disk far more, and its removal later too). The
-  // copies are removed while the tree is written.
-  platform::BackgroundRemoval scratch_removal;
-  {
-    StageClock clock(stage(times, &StageTimes::formatting));
-    TOLVANE_TRY(emit::format_sdk_files(api, files, &scratch_removal));
-  }
+  // Ruff formats copies in memory once the output's checks have passed, before anything is written there, so
+  // that the output's file system sees each file written once and never rewritten in place (which costs the
+  // disk far more, and the removal of the tree later too). The copies are removed while the tree is written.
+  StageClock choosing_clock(stage(times, &StageTimes::formatting));
+  const pyfmt::PythonModules modules = emit::ready_sdk_files_for_writing(api, files);
+  choosing_clock.stop();
   OutputRequest request{.layout = options.layout, .package_name = options.package_name, .keep = config_files};
   request.keep.push_back(spec);
-  {
-    StageClock clock(stage(times, &StageTimes::writing));
-    TOLVANE_TRY(write_output_tree(settings.output, files, request));
-    scratch_removal.wait();
+  platform::BackgroundRemoval scratch_removal;
+  StageTimes::Duration formatting{};
+  request.finish = [&] {
+    StageClock clock(times != nullptr ? &formatting : nullptr);
+    return modules.format_in_memory(files, &scratch_removal);
+  };
+  const auto writing_start = std::chrono::steady_clock::now();
+  TOLVANE_TRY(write_output_tree(settings.output, files, request));
+  scratch_removal.wait();
+  if (times != nullptr) {
+    times->formatting += formatting;
+    times->writing += std::chrono::steady_clock::now() - writing_start - formatting;
   }
   // What was written is on disk.
   for (base::GeneratedFile& file : files) std::string().swap(file.contents);

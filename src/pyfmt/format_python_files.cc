@@ -285,9 +285,8 @@ base::Status PythonModules::format_in_memory(std::vector<base::GeneratedFile>& f
   return {};
 }
 
-base::Status format_python_files(std::string_view package, std::vector<base::GeneratedFile>& files,
-                                 platform::BackgroundRemoval* removal) {
-  return PythonModules::choose(package, files).format_in_memory(files, removal);
+base::Status format_python_files(std::string_view package, std::vector<base::GeneratedFile>& files) {
+  return PythonModules::choose(package, files).format_in_memory(files);
 }
 
 }  // namespace tolvane::pyfmt

@@ -52,8 +52,7 @@ class PythonModules {
 // docstrings with code examples in the root client modules. Modules are formatted in batches where the
 // settings ruff would resolve allow it. Error: Format for the first failing module in list order; the list is
 // then only partly formatted and must be dropped.
-[[nodiscard]] base::Status format_python_files(std::string_view package, std::vector<base::GeneratedFile>& files,
-                                               platform::BackgroundRemoval* removal = nullptr);
+[[nodiscard]] base::Status format_python_files(std::string_view package, std::vector<base::GeneratedFile>& files);
 
 // Puts eight spaces on every empty line of an eight-space-indented docstring that holds a line beginning with
 // three backticks.
