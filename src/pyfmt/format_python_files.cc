@@ -31,6 +31,7 @@ namespace fs = std::filesystem;
 // Enough files per ruff run to start few processes (ruff spreads one run over every core); the length of the
 // command line bounds a run too.
 constexpr std::size_t kBatchSize = 4096;
+constexpr std::size_t kScratchShards = 16;
 
 std::vector<std::string_view> components(std::string_view path) {
   std::vector<std::string_view> out;
@@ -253,11 +254,21 @@ base::Status PythonModules::format_in_memory(std::vector<base::GeneratedFile>& f
   if (!batches_.empty()) scratch.emplace();
   if (scratch && scratch->path()) {
     std::vector<std::size_t> batched;
-    for (const auto& [arguments, positions] : batches_) batched.insert(batched.end(), positions.begin(), positions.end());
+    for (const auto& [arguments, positions] : batches_) {
+      batched.insert(batched.end(), positions.begin(), positions.end());
+    }
+    // The copies are spread over a few directories: creating and removing thousands of files in one directory
+    // wait on its lock.
+    std::vector<fs::path> shards;
+    for (std::size_t k = 0; k < kScratchShards; ++k) {
+      fs::path shard = *scratch->path() / std::to_string(k);
+      if (::mkdir(shard.c_str(), 0700) == 0) shards.push_back(std::move(shard));
+    }
+    if (shards.empty()) shards.push_back(*scratch->path());
     platform::parallel_for(batched.size(), [&](std::size_t i) {
       const std::size_t position = batched[i];
       // Only the extension of the name matters to ruff once the settings are fixed.
-      const fs::path copy = *scratch->path() / (std::to_string(modules_[position].index) + ".py");
+      const fs::path copy = shards[i % shards.size()] / (std::to_string(modules_[position].index) + ".py");
       if (write_file(copy, files[modules_[position].index].contents)) written[position] = copy;
     });
     formatted = run_batches(written);
