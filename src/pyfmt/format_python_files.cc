@@ -44,18 +44,9 @@ std::vector<std::string_view> components(std::string_view path) {
   return out;
 }
 
-bool same_path(std::string_view a, std::string_view b) { return components(a) == components(b); }
+using Components = std::vector<std::string_view>;
 
-bool starts_with_directory(std::string_view path, std::string_view directory) {
-  const auto parts = components(path);
-  const auto prefix = components(directory);
-  return parts.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), parts.begin());
-}
-
-bool has_py_extension(std::string_view path) {
-  const auto parts = components(path);
-  if (parts.empty()) return false;
-  const std::string_view name = parts.back();
+bool has_py_extension(std::string_view name) {
   const std::size_t dot = name.rfind('.');
   if (dot == std::string_view::npos || (dot == 0 && name.find('.') == dot)) return false;
   return name.substr(dot + 1) == "py";
@@ -78,18 +69,40 @@ bool is_blank(std::string_view text) {
   return true;
 }
 
-bool is_formatted(std::string_view package, const base::GeneratedFile& file) {
-  const std::string root = "src/" + std::string(package);
-  if (!has_py_extension(file.path)) return false;
-  if (starts_with_directory(file.path, root + "/core") && components(file.path).back() != "client_wrapper.py") {
-    return false;
+// The paths that decide which modules are formatted, split into components once for the whole list.
+class FormattedPaths {
+ public:
+  explicit FormattedPaths(std::string_view package)
+      : root_("src/" + std::string(package)),
+        texts_{root_ + "/core", root_ + "/_default_clients.py", "tests/test_aiohttp_autodetect.py", "tests/conftest.py",
+               root_ + "/client.py", root_ + "/raw_client.py"} {
+    for (const std::string& text : texts_) parts_.push_back(components(text));
   }
-  for (const std::string& fixed : {root + "/_default_clients.py", std::string("tests/test_aiohttp_autodetect.py"),
-                                   std::string("tests/conftest.py")}) {
-    if (same_path(file.path, fixed)) return false;
+  FormattedPaths(const FormattedPaths&) = delete;
+  FormattedPaths& operator=(const FormattedPaths&) = delete;
+
+  // Every Python module but the fixed core modules, the fixed packaging texts and blank modules.
+  bool formatted(const Components& path, std::string_view contents) const {
+    if (path.empty() || !has_py_extension(path.back())) return false;
+    const Components& core = parts_[0];
+    if (path.size() >= core.size() && std::equal(core.begin(), core.end(), path.begin()) &&
+        path.back() != "client_wrapper.py") {
+      return false;
+    }
+    for (std::size_t fixed = 1; fixed <= 3; ++fixed) {
+      if (path == parts_[fixed]) return false;
+    }
+    return !is_blank(contents);
   }
-  return !is_blank(file.contents);
-}
+
+  // The root client modules, whose docstrings get their blank lines back.
+  bool root_client(const Components& path) const { return path == parts_[4] || path == parts_[5]; }
+
+ private:
+  std::string root_;
+  std::vector<std::string> texts_;  // the views of parts_ point into these
+  std::vector<Components> parts_;
+};
 
 void replace_tabs(std::string& text) {
   if (text.find('\t') == std::string::npos) return;
@@ -195,23 +208,29 @@ base::Error format_error(const std::string& path, RuffFailure failure) {
 
 PythonModules PythonModules::choose(std::string_view package, std::vector<base::GeneratedFile>& files) {
   PythonModules chosen;
-  const std::string root_client = "src/" + std::string(package) + "/client.py";
-  const std::string root_raw_client = "src/" + std::string(package) + "/raw_client.py";
+  const FormattedPaths paths(package);
   for (std::size_t i = 0; i < files.size(); ++i) {
-    if (!is_formatted(package, files[i])) continue;
-    const std::string& path = files[i].path;
-    chosen.modules_.push_back({i, path, same_path(path, root_client) || same_path(path, root_raw_client)});
+    const Components path = components(files[i].path);
+    if (!paths.formatted(path, files[i].contents)) continue;
+    chosen.modules_.push_back({i, files[i].path, paths.root_client(path)});
   }
   if (chosen.modules_.empty()) return chosen;
 
-  // Group the modules by the settings arguments of their batch form; the rest run one by one.
+  // Group the modules by the settings arguments of their batch form; the rest run one by one. Modules written
+  // in one directory share its settings, found once.
   std::error_code error;
   const fs::path working_directory = fs::current_path(error);
   if (!error) {
     BatchSettings settings(ruff_user_config_directory());
+    std::map<std::string_view, std::optional<SettingsArguments>> by_directory;
     for (std::size_t position = 0; position < chosen.modules_.size(); ++position) {
-      const fs::path directory = (working_directory / chosen.modules_[position].path).lexically_normal().parent_path();
-      if (auto arguments = settings.arguments_for(directory)) chosen.batches_[*arguments].push_back(position);
+      const std::string_view path = chosen.modules_[position].path;
+      const std::size_t slash = path.rfind('/');
+      auto [found, fresh] = by_directory.try_emplace(path.substr(0, slash == std::string_view::npos ? 0 : slash));
+      if (fresh) {
+        found->second = settings.arguments_for((working_directory / path).lexically_normal().parent_path());
+      }
+      if (found->second) chosen.batches_[*found->second].push_back(position);
     }
   }
   for (const Module& module : chosen.modules_) replace_tabs(files[module.index].contents);
