@@ -5,10 +5,12 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -32,6 +34,8 @@ namespace fs = std::filesystem;
 // command line bounds a run too.
 constexpr std::size_t kBatchSize = 4096;
 constexpr std::size_t kScratchShards = 16;
+// The unit in which a file system in memory stores a file's bytes.
+constexpr std::uintmax_t kPageBytes = 4096;
 
 std::vector<std::string_view> components(std::string_view path) {
   std::vector<std::string_view> out;
@@ -159,14 +163,25 @@ std::size_t batch_bytes() {
   return limit > 0 ? static_cast<std::size_t>(limit) / 4 : std::size_t{32} * 1024;
 }
 
+// Whether the file system of `base` has room for `needed` bytes besides what others may still write there.
+bool has_room(const fs::path& base, std::uintmax_t needed) {
+  struct statvfs stats {};
+  if (::statvfs(base.c_str(), &stats) != 0) return false;
+  const std::uintmax_t available = static_cast<std::uintmax_t>(stats.f_bavail) * stats.f_frsize;
+  return available / 2 >= needed;
+}
+
 // A private scratch directory for batch copies, removed with its contents: in memory (/dev/shm) where there is
-// one, since ruff writes its output durably and removing thousands of such files from a disk can cost far more
-// than formatting them; else under the temporary directory ($TMPDIR or /tmp). A copy that cannot be written
-// (a full /dev/shm) only sends its batch to one-by-one runs.
+// one with room for them, since ruff writes its output durably and removing thousands of such files from a disk
+// can cost far more than formatting them; else under the temporary directory ($TMPDIR or /tmp). A copy that
+// cannot be written all the same only sends its module to a run of its own.
 class ScratchDirectory {
  public:
-  ScratchDirectory() {
-    std::vector<fs::path> bases = {"/dev/shm"};
+  // `needed`: the bytes the copies take, each file rounded up to whole pages.
+  explicit ScratchDirectory(std::uintmax_t needed) {
+    std::vector<fs::path> bases;
+    // A small /dev/shm (64 MiB in many containers) would refuse most copies of a large SDK.
+    if (has_room("/dev/shm", needed)) bases.emplace_back("/dev/shm");
     std::error_code error;
     if (fs::path base = fs::temp_directory_path(error); !error) bases.push_back(base);
     for (const fs::path& base : bases) {
@@ -269,13 +284,17 @@ base::Status PythonModules::format_in_memory(std::vector<base::GeneratedFile>& f
                                              platform::BackgroundRemoval* removal) const {
   std::vector<fs::path> written(modules_.size());
   std::vector<bool> formatted(modules_.size(), false);
-  std::optional<ScratchDirectory> scratch;
-  if (!batches_.empty()) scratch.emplace();
-  if (scratch && scratch->path()) {
-    std::vector<std::size_t> batched;
-    for (const auto& [arguments, positions] : batches_) {
-      batched.insert(batched.end(), positions.begin(), positions.end());
+  std::vector<std::size_t> batched;
+  std::uintmax_t needed = 0;
+  for (const auto& [arguments, positions] : batches_) {
+    for (const std::size_t position : positions) {
+      batched.push_back(position);
+      needed += (files[modules_[position].index].contents.size() / kPageBytes + 1) * kPageBytes;
     }
+  }
+  std::optional<ScratchDirectory> scratch;
+  if (!batched.empty()) scratch.emplace(needed);
+  if (scratch && scratch->path()) {
     // The copies are spread over a few directories: creating and removing thousands of files in one directory
     // wait on its lock.
     std::vector<fs::path> shards;
