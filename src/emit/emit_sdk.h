@@ -25,9 +25,8 @@ namespace tolvane::emit {
                                                                               const SdkWriters& writers);
 [[nodiscard]] base::Status format_sdk_files(const ir::LoweredApi& api, std::vector<base::GeneratedFile>& files);
 
-// For formatting where the files are written instead: chooses the modules to format on the packaged paths, then
-// gives the files their paths in the API's layout. The modules are formatted once written, with the list as
-// it is then.
+// For formatting as the files are written instead: chooses the modules to format on the packaged paths, then
+// gives the files their paths in the API's layout. The modules are formatted with the list as it is then.
 [[nodiscard]] pyfmt::PythonModules ready_sdk_files_for_writing(const ir::LoweredApi& api,
                                                                std::vector<base::GeneratedFile>& files);
 

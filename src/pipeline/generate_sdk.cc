@@ -23,6 +23,7 @@
 #include "pipeline/checks_beside.h"
 #include "pipeline/output_tree.h"
 #include "pipeline/refusal_checks.h"
+#include "platform/background_removal.h"
 #include "pyfmt/format_python_files.h"
 
 namespace tolvane::pipeline {
@@ -265,25 +266,28 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   emission_clock.stop();
   if (times != nullptr) times->own += std::chrono::steady_clock::now() - own_start;
 
-  // The modules are formatted where they are staged, so the tree is written once; a failure leaves the output
-  // directory as it was.
+  // Ruff formats copies in memory once the output's checks have passed, before anything is written there, so
+  // that the output's file system sees each file written once and never rewritten in place (which costs the
+  // disk far more, and the removal of the tree later too). The copies are removed while the tree is written.
   StageClock choosing_clock(stage(times, &StageTimes::formatting));
   const pyfmt::PythonModules modules = emit::ready_sdk_files_for_writing(api, files);
   choosing_clock.stop();
   OutputRequest request{.layout = options.layout, .package_name = options.package_name, .keep = config_files};
   request.keep.push_back(spec);
-  StageTimes::Duration formatting_staged{};
-  request.finish_staged = [&](const fs::path& staged) {
-    StageClock clock(times != nullptr ? &formatting_staged : nullptr);
-    return modules.format_written(files, staged);
+  platform::BackgroundRemoval scratch_removal;
+  StageTimes::Duration formatting{};
+  request.finish = [&] {
+    StageClock clock(times != nullptr ? &formatting : nullptr);
+    return modules.format_in_memory(files, &scratch_removal);
   };
   const auto writing_start = std::chrono::steady_clock::now();
   TOLVANE_TRY(write_output_tree(settings.output, files, request));
+  scratch_removal.wait();
   if (times != nullptr) {
-    times->formatting += formatting_staged;
-    times->writing += std::chrono::steady_clock::now() - writing_start - formatting_staged;
+    times->formatting += formatting;
+    times->writing += std::chrono::steady_clock::now() - writing_start - formatting;
   }
-  // The texts in memory are those before formatting; what was written is on disk.
+  // What was written is on disk.
   for (base::GeneratedFile& file : files) std::string().swap(file.contents);
   return GeneratedSdk{std::move(files), std::move(warnings)};
 }

@@ -28,7 +28,7 @@ struct GeneratedSdk {
 
 // Wall-clock time spent in each stage of one generation, for the benchmark. `refusals` sums every refusal stage (the
 // raw tree's checks by their own time, though they run beside the load); `emission` is rendering the files in memory,
-// `formatting` the ruff runs over them where they are staged, and `writing` the rest of putting the tree in place.
+// `formatting` the ruff runs over them, and `writing` putting the tree in place.
 struct StageTimes {
   using Duration = std::chrono::steady_clock::duration;
   Duration load{};

@@ -323,9 +323,10 @@ base::Status write_output_tree(const fs::path& output, const std::vector<base::G
     // Checks the package name even where there is nothing to clear.
     TOLVANE_TRY(package_removals(output, request.package_name, request.keep));
   }
+  const base::Status finished = request.finish ? request.finish() : base::Status{};
   StagingWriter writer(output);
   TOLVANE_TRY(writer.stage(files));
-  if (request.finish_staged) TOLVANE_TRY(request.finish_staged(writer.staged_root()));
+  TOLVANE_TRY(finished);
   return writer.commit(removals);
 }
 

@@ -53,12 +53,13 @@ struct OutputRequest {
   settings::Layout layout = settings::Layout::Packaged;
   std::string package_name;
   std::vector<std::filesystem::path> keep;
-  // Run on the staged tree (each file at the directory given, then its path) before anything is moved into
-  // place, to finish the files where they lie: formatting them there writes the tree once.
-  std::function<base::Status(const std::filesystem::path& staged)> finish_staged = nullptr;
+  // Finishes the files (formats them) once every check has passed and before they are staged. Should it fail,
+  // the files are staged still, so that an error writing them comes first, as it would when they are written
+  // before they are finished.
+  std::function<base::Status()> finish = nullptr;
 };
 
-// Checks every path, then writes the files into a staging directory, finishes them there, and moves them into
+// Checks every path, then finishes the files, writes them into a staging directory and moves them into
 // place, replacing what the layout clears (above). A later file with the same path replaces an earlier one; a
 // file or link at a generated path is replaced, never written through, and a link on the way to one is
 // refused. Any failure leaves the output directory as it was.

@@ -8,12 +8,16 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <map>
+#include <optional>
 #include <set>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
 #include "platform/child_signals.h"
 #include "platform/exit_cleanup.h"
+#include "platform/parallel_for.h"
 #include "platform/remove_tree.h"
 
 namespace tolvane::pipeline {
@@ -124,21 +128,40 @@ base::Status StagingWriter::stage(const std::vector<base::GeneratedFile>& files)
   TOLVANE_TRY(make_directory(staging_ / "new"));
   TOLVANE_TRY(make_directory(staging_ / "aside"));
 
-  std::set<std::string> seen;
-  std::set<fs::path> made;
-  for (const base::GeneratedFile& file : files) {
-    if (seen.insert(file.path).second) paths_.push_back(file.path);
-    const fs::path relative(file.path);
-    fs::path directory;
-    for (auto it = relative.begin(); std::next(it) != relative.end(); ++it) {
-      directory /= *it;
+  // Each path is written once, with its last text. The directories come first, in list order; a directory that
+  // cannot be made ends the list at the first file below it.
+  std::map<std::string_view, std::size_t> last;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    auto [it, fresh] = last.insert_or_assign(files[i].path, i);
+    if (fresh) paths_.push_back(files[i].path);
+  }
+  std::set<std::string_view> made;
+  std::vector<std::size_t> writes;
+  std::optional<base::Error> directory_error;
+  for (std::size_t i = 0; i < files.size() && !directory_error; ++i) {
+    const std::string_view path = files[i].path;
+    for (std::size_t slash = path.find('/'); slash != std::string_view::npos; slash = path.find('/', slash + 1)) {
+      const std::string_view directory = path.substr(0, slash);
       if (!made.insert(directory).second) continue;
       if (::mkdir((staging_ / "new" / directory).c_str(), 0777) != 0 && errno != EEXIST) {
-        return write_error(output_ / directory, errno);
+        directory_error = write_error(output_ / directory, errno);
+        break;
       }
     }
-    TOLVANE_TRY(write_file(staging_ / "new" / relative, file.contents, output_ / relative));
+    if (!directory_error && last[path] == i) writes.push_back(i);
   }
+  // The files, on several threads; the error is the one of the first failing file in list order, as if they
+  // had been written one after another.
+  std::vector<std::optional<base::Error>> failures(writes.size());
+  platform::parallel_for(writes.size(), [&](std::size_t k) {
+    const base::GeneratedFile& file = files[writes[k]];
+    base::Status status = write_file(staging_ / "new" / file.path, file.contents, output_ / file.path);
+    if (!status.ok()) failures[k] = std::move(status).error();
+  });
+  for (std::optional<base::Error>& failure : failures) {
+    if (failure) return std::move(*failure);
+  }
+  if (directory_error) return std::move(*directory_error);
   return {};
 }
 
@@ -150,8 +173,10 @@ base::Status StagingWriter::place(const std::string& relative, std::vector<Move>
   fs::path prefix;
   for (auto it = path.begin(); it != path.end(); ++it) {
     prefix /= *it;
-    if (placed_.contains(prefix)) return {};
+    if (placed_.contains(prefix.native())) return {};
     const bool last = std::next(it) == path.end();
+    // A directory on the way of an earlier file is one still: nothing else moves anything in the output now.
+    if (!last && directories_on_the_way_.contains(prefix.native())) continue;
     const fs::path target = output_ / prefix;
     TOLVANE_ASSIGN_OR_RETURN(const Entry entry, entry_at(target));
     if (entry == Entry::Missing) {
@@ -159,12 +184,13 @@ base::Status StagingWriter::place(const std::string& relative, std::vector<Move>
       const fs::path staged = staging_ / "new" / prefix;
       TOLVANE_TRY(rename_into_free_place(staged, target));
       done.push_back({staged, target});
-      placed_.insert(prefix);
+      placed_.insert(prefix.native());
       return {};
     }
     if (!last) {
       if (entry == Entry::Link) return linked_error(target);
       if (entry != Entry::Directory) return write_error(target, ENOTDIR);
+      directories_on_the_way_.insert(prefix.native());
       continue;
     }
     if (entry == Entry::Directory) return write_error(target, EISDIR);

@@ -28,10 +28,6 @@ class StagingWriter {
   // the output directory.
   [[nodiscard]] base::Status stage(const std::vector<base::GeneratedFile>& files);
 
-  // The directory below which `stage` wrote each file at its path; whatever changes the files there before
-  // `commit` is what goes into place.
-  std::filesystem::path staged_root() const { return staging_ / "new"; }
-
   // Moves each of `removals` (paths relative to the output directory; missing ones are skipped) aside into the
   // staging directory, then every staged file into place: a staged directory whose place is free moves whole,
   // a file or link at a file's place is moved aside first (a link is replaced, never followed). Every directory
@@ -52,7 +48,8 @@ class StagingWriter {
   std::filesystem::path staging_;
   std::vector<std::filesystem::path> created_;  // output directories made by `stage`, outermost first
   std::vector<std::string> paths_;              // the generated paths, each once, in first-seen order
-  std::set<std::filesystem::path> placed_;      // staged entries moved into place whole
+  std::set<std::string> placed_;                   // staged entries moved into place whole
+  std::set<std::string> directories_on_the_way_;  // output directories found on a file's way
   std::size_t moved_aside_ = 0;
   bool committed_ = false;
   bool registered_ = false;    // the staging directory is removed by a signal that ends the process

@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 
 #include "platform/child_signals.h"
 #include "platform/raw_directory.h"
@@ -21,8 +22,10 @@ struct Slot {
   char path[PATH_MAX] = {};
 };
 
-// Changed only with the ending signals blocked, so the handler never sees a slot half written.
+// Changed only with the ending signals blocked, so the handler never sees a slot half written, and under the
+// lock, since a thread may give back its directory while another registers one.
 std::array<Slot, 4> slots;
+std::mutex slots_lock;
 
 constexpr int kMaxDepth = 128;
 
@@ -56,6 +59,7 @@ void remove_entry(int parent, const char* name, int depth) {
 bool register_cleanup_directory(const std::filesystem::path& directory) {
   if (directory.native().size() >= PATH_MAX) return false;
   ChildSignalBlock block;
+  const std::lock_guard lock(slots_lock);
   for (Slot& slot : slots) {
     if (slot.used) continue;
     std::memcpy(slot.path, directory.c_str(), directory.native().size() + 1);
@@ -67,6 +71,7 @@ bool register_cleanup_directory(const std::filesystem::path& directory) {
 
 void unregister_cleanup_directory(const std::filesystem::path& directory) {
   ChildSignalBlock block;
+  const std::lock_guard lock(slots_lock);
   for (Slot& slot : slots) {
     if (slot.used && directory.native() == slot.path) slot.used = false;
   }

@@ -5,15 +5,21 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
 
+#include "platform/background_removal.h"
+#include "platform/exit_cleanup.h"
+#include "platform/parallel_for.h"
+#include "platform/remove_tree.h"
 #include "platform/unicode.h"
 #include "platform/utf8.h"
 #include "pyfmt/batch_settings.h"
@@ -27,6 +33,9 @@ namespace fs = std::filesystem;
 // Enough files per ruff run to start few processes (ruff spreads one run over every core); the length of the
 // command line bounds a run too.
 constexpr std::size_t kBatchSize = 4096;
+constexpr std::size_t kScratchShards = 16;
+// The unit in which a file system in memory stores a file's bytes.
+constexpr std::uintmax_t kPageBytes = 4096;
 
 std::vector<std::string_view> components(std::string_view path) {
   std::vector<std::string_view> out;
@@ -39,18 +48,9 @@ std::vector<std::string_view> components(std::string_view path) {
   return out;
 }
 
-bool same_path(std::string_view a, std::string_view b) { return components(a) == components(b); }
+using Components = std::vector<std::string_view>;
 
-bool starts_with_directory(std::string_view path, std::string_view directory) {
-  const auto parts = components(path);
-  const auto prefix = components(directory);
-  return parts.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), parts.begin());
-}
-
-bool has_py_extension(std::string_view path) {
-  const auto parts = components(path);
-  if (parts.empty()) return false;
-  const std::string_view name = parts.back();
+bool has_py_extension(std::string_view name) {
   const std::size_t dot = name.rfind('.');
   if (dot == std::string_view::npos || (dot == 0 && name.find('.') == dot)) return false;
   return name.substr(dot + 1) == "py";
@@ -73,18 +73,40 @@ bool is_blank(std::string_view text) {
   return true;
 }
 
-bool is_formatted(std::string_view package, const base::GeneratedFile& file) {
-  const std::string root = "src/" + std::string(package);
-  if (!has_py_extension(file.path)) return false;
-  if (starts_with_directory(file.path, root + "/core") && components(file.path).back() != "client_wrapper.py") {
-    return false;
+// The paths that decide which modules are formatted, split into components once for the whole list.
+class FormattedPaths {
+ public:
+  explicit FormattedPaths(std::string_view package)
+      : root_("src/" + std::string(package)),
+        texts_{root_ + "/core", root_ + "/_default_clients.py", "tests/test_aiohttp_autodetect.py", "tests/conftest.py",
+               root_ + "/client.py", root_ + "/raw_client.py"} {
+    for (const std::string& text : texts_) parts_.push_back(components(text));
   }
-  for (const std::string& fixed : {root + "/_default_clients.py", std::string("tests/test_aiohttp_autodetect.py"),
-                                   std::string("tests/conftest.py")}) {
-    if (same_path(file.path, fixed)) return false;
+  FormattedPaths(const FormattedPaths&) = delete;
+  FormattedPaths& operator=(const FormattedPaths&) = delete;
+
+  // Every Python module but the fixed core modules, the fixed packaging texts and blank modules.
+  bool formatted(const Components& path, std::string_view contents) const {
+    if (path.empty() || !has_py_extension(path.back())) return false;
+    const Components& core = parts_[0];
+    if (path.size() >= core.size() && std::equal(core.begin(), core.end(), path.begin()) &&
+        path.back() != "client_wrapper.py") {
+      return false;
+    }
+    for (std::size_t fixed = 1; fixed <= 3; ++fixed) {
+      if (path == parts_[fixed]) return false;
+    }
+    return !is_blank(contents);
   }
-  return !is_blank(file.contents);
-}
+
+  // The root client modules, whose docstrings get their blank lines back.
+  bool root_client(const Components& path) const { return path == parts_[4] || path == parts_[5]; }
+
+ private:
+  std::string root_;
+  std::vector<std::string> texts_;  // the views of parts_ point into these
+  std::vector<Components> parts_;
+};
 
 void replace_tabs(std::string& text) {
   if (text.find('\t') == std::string::npos) return;
@@ -141,28 +163,47 @@ std::size_t batch_bytes() {
   return limit > 0 ? static_cast<std::size_t>(limit) / 4 : std::size_t{32} * 1024;
 }
 
+// Whether the file system of `base` has room for `needed` bytes besides what others may still write there.
+bool has_room(const fs::path& base, std::uintmax_t needed) {
+  struct statvfs stats {};
+  if (::statvfs(base.c_str(), &stats) != 0) return false;
+  const std::uintmax_t available = static_cast<std::uintmax_t>(stats.f_bavail) * stats.f_frsize;
+  return available / 2 >= needed;
+}
+
 // A private scratch directory for batch copies, removed with its contents: in memory (/dev/shm) where there is
-// one, since ruff writes its output durably and removing thousands of such files from a disk can cost far more
-// than formatting them; else under the temporary directory ($TMPDIR or /tmp). A copy that cannot be written
-// (a full /dev/shm) only sends its batch to one-by-one runs.
+// one with room for them, since ruff writes its output durably and removing thousands of such files from a disk
+// can cost far more than formatting them; else under the temporary directory ($TMPDIR or /tmp). A copy that
+// cannot be written all the same only sends its module to a run of its own.
 class ScratchDirectory {
  public:
-  ScratchDirectory() {
-    std::vector<fs::path> bases = {"/dev/shm"};
+  // `needed`: the bytes the copies take, each file rounded up to whole pages.
+  explicit ScratchDirectory(std::uintmax_t needed) {
+    std::vector<fs::path> bases;
+    // A small /dev/shm (64 MiB in many containers) would refuse most copies of a large SDK.
+    if (has_room("/dev/shm", needed)) bases.emplace_back("/dev/shm");
     std::error_code error;
     if (fs::path base = fs::temp_directory_path(error); !error) bases.push_back(base);
     for (const fs::path& base : bases) {
       std::string pattern = (base / "tolvane-ruff-XXXXXX").string();
       if (::mkdtemp(pattern.data()) != nullptr) {
         path_ = pattern;
+        // A signal that ends the process while ruff runs takes the copies with it.
+        registered_ = platform::register_cleanup_directory(*path_);
         return;
       }
     }
   }
   ~ScratchDirectory() {
     if (!path_) return;
-    std::error_code ignored;
-    fs::remove_all(*path_, ignored);
+    platform::remove_tree(*path_);
+    if (registered_) platform::unregister_cleanup_directory(*path_);
+  }
+  // Leaves the removal to `removal`, on its own thread.
+  void remove_in(platform::BackgroundRemoval& removal) {
+    if (!path_) return;
+    removal.remove(*path_, registered_);
+    path_.reset();
   }
   ScratchDirectory(const ScratchDirectory&) = delete;
   ScratchDirectory& operator=(const ScratchDirectory&) = delete;
@@ -171,37 +212,40 @@ class ScratchDirectory {
 
  private:
   std::optional<fs::path> path_;
+  bool registered_ = false;
 };
 
 base::Error format_error(const std::string& path, RuffFailure failure) {
   return base::errors::Format{path, std::move(failure.message)};
 }
 
-base::Error write_error(const fs::path& path) {
-  return base::errors::WriteOutput{path, base::IoError::from_errno(errno)};
-}
-
 }  // namespace
 
 PythonModules PythonModules::choose(std::string_view package, std::vector<base::GeneratedFile>& files) {
   PythonModules chosen;
-  const std::string root_client = "src/" + std::string(package) + "/client.py";
-  const std::string root_raw_client = "src/" + std::string(package) + "/raw_client.py";
+  const FormattedPaths paths(package);
   for (std::size_t i = 0; i < files.size(); ++i) {
-    if (!is_formatted(package, files[i])) continue;
-    const std::string& path = files[i].path;
-    chosen.modules_.push_back({i, path, same_path(path, root_client) || same_path(path, root_raw_client)});
+    const Components path = components(files[i].path);
+    if (!paths.formatted(path, files[i].contents)) continue;
+    chosen.modules_.push_back({i, files[i].path, paths.root_client(path)});
   }
   if (chosen.modules_.empty()) return chosen;
 
-  // Group the modules by the settings arguments of their batch form; the rest run one by one.
+  // Group the modules by the settings arguments of their batch form; the rest run one by one. Modules written
+  // in one directory share its settings, found once.
   std::error_code error;
   const fs::path working_directory = fs::current_path(error);
   if (!error) {
     BatchSettings settings(ruff_user_config_directory());
+    std::map<std::string_view, std::optional<SettingsArguments>> by_directory;
     for (std::size_t position = 0; position < chosen.modules_.size(); ++position) {
-      const fs::path directory = (working_directory / chosen.modules_[position].path).lexically_normal().parent_path();
-      if (auto arguments = settings.arguments_for(directory)) chosen.batches_[*arguments].push_back(position);
+      const std::string_view path = chosen.modules_[position].path;
+      const std::size_t slash = path.rfind('/');
+      auto [found, fresh] = by_directory.try_emplace(path.substr(0, slash == std::string_view::npos ? 0 : slash));
+      if (fresh) {
+        found->second = settings.arguments_for((working_directory / path).lexically_normal().parent_path());
+      }
+      if (found->second) chosen.batches_[*found->second].push_back(position);
     }
   }
   for (const Module& module : chosen.modules_) replace_tabs(files[module.index].contents);
@@ -236,53 +280,50 @@ std::vector<bool> PythonModules::run_batches(const std::vector<fs::path>& writte
   return formatted;
 }
 
-base::Status PythonModules::format_written(const std::vector<base::GeneratedFile>& files, const fs::path& root) const {
-  std::vector<fs::path> written;
-  written.reserve(modules_.size());
-  for (const Module& module : modules_) written.push_back(root / files[module.index].path);
-  const std::vector<bool> formatted = run_batches(written);
-  for (std::size_t position = 0; position < modules_.size(); ++position) {
-    const Module& module = modules_[position];
-    std::string text;
-    if (formatted[position]) {
-      if (!module.fill_docstrings) continue;
-      std::optional<std::string> read = read_file(written[position]);
-      if (!read) return write_error(written[position]);
-      text = fill_docstring_blank_lines(*read);
-      if (text == *read) continue;
-    } else {
-      auto alone = format_one(module.path, files[module.index].contents);
-      if (!alone.ok()) return format_error(module.path, std::move(alone).error());
-      text = std::move(alone).value();
-      if (module.fill_docstrings) text = fill_docstring_blank_lines(text);
-    }
-    if (!write_file(written[position], text)) return write_error(written[position]);
-  }
-  return {};
-}
-
-base::Status PythonModules::format_in_memory(std::vector<base::GeneratedFile>& files) const {
+base::Status PythonModules::format_in_memory(std::vector<base::GeneratedFile>& files,
+                                             platform::BackgroundRemoval* removal) const {
   std::vector<fs::path> written(modules_.size());
   std::vector<bool> formatted(modules_.size(), false);
-  std::optional<ScratchDirectory> scratch;
-  if (!batches_.empty()) scratch.emplace();
-  if (scratch && scratch->path()) {
-    for (const auto& [arguments, positions] : batches_) {
-      for (const std::size_t position : positions) {
-        // Only the extension of the name matters to ruff once the settings are fixed.
-        const fs::path copy = *scratch->path() / (std::to_string(modules_[position].index) + ".py");
-        if (write_file(copy, files[modules_[position].index].contents)) written[position] = copy;
-      }
+  std::vector<std::size_t> batched;
+  std::uintmax_t needed = 0;
+  for (const auto& [arguments, positions] : batches_) {
+    for (const std::size_t position : positions) {
+      batched.push_back(position);
+      needed += (files[modules_[position].index].contents.size() / kPageBytes + 1) * kPageBytes;
     }
+  }
+  std::optional<ScratchDirectory> scratch;
+  if (!batched.empty()) scratch.emplace(needed);
+  if (scratch && scratch->path()) {
+    // The copies are spread over a few directories: creating and removing thousands of files in one directory
+    // wait on its lock.
+    std::vector<fs::path> shards;
+    for (std::size_t k = 0; k < kScratchShards; ++k) {
+      fs::path shard = *scratch->path() / std::to_string(k);
+      if (::mkdir(shard.c_str(), 0700) == 0) shards.push_back(std::move(shard));
+    }
+    if (shards.empty()) shards.push_back(*scratch->path());
+    platform::parallel_for(batched.size(), [&](std::size_t i) {
+      const std::size_t position = batched[i];
+      // Only the extension of the name matters to ruff once the settings are fixed.
+      const fs::path copy = shards[i % shards.size()] / (std::to_string(modules_[position].index) + ".py");
+      if (write_file(copy, files[modules_[position].index].contents)) written[position] = copy;
+    });
     formatted = run_batches(written);
   }
+  // The formatted copies, read back; a copy that is missing or not UTF-8 leaves its module to a run of its own.
+  std::vector<std::optional<std::string>> texts(modules_.size());
+  platform::parallel_for(modules_.size(), [&](std::size_t position) {
+    if (!formatted[position]) return;
+    std::optional<std::string> text = read_file(written[position]);
+    if (text && platform::is_valid_utf8(*text)) texts[position] = std::move(text);
+  });
+  if (scratch && removal != nullptr) scratch->remove_in(*removal);
   for (std::size_t position = 0; position < modules_.size(); ++position) {
     const Module& module = modules_[position];
     base::GeneratedFile& file = files[module.index];
-    std::optional<std::string> text;
-    if (formatted[position]) text = read_file(written[position]);
-    if (text && platform::is_valid_utf8(*text)) {
-      file.contents = std::move(*text);
+    if (texts[position]) {
+      file.contents = std::move(*texts[position]);
     } else {
       auto alone = format_one(module.path, file.contents);
       if (!alone.ok()) return format_error(module.path, std::move(alone).error());

@@ -10,28 +10,25 @@
 
 #include "base/result.h"
 #include "base/generated_file.h"
+#include "platform/background_removal.h"
 
 namespace tolvane::pyfmt {
 
 // The Python modules of a list of generated files that are formatted (see format_python_files), chosen by their
-// paths as packaged, with the settings of ruff's batch runs for each. It lets the modules be formatted where
-// they are written, so that the tree is written once.
+// paths as packaged, with the settings of ruff's batch runs for each.
 class PythonModules {
  public:
   // Chooses the modules of the list and readies their text for ruff (tabs become four spaces). The paths
   // must be those of the packaged layout; they may change afterwards (the flat layout's), the choice stays.
   static PythonModules choose(std::string_view package, std::vector<base::GeneratedFile>& files);
 
-  // Formats each chosen module in place, where it was written with its text from `files` (the same list):
-  // at `root` / its path in `files` then. Modules run in batches where the settings allow; the others, and
-  // those of a batch that failed, run alone through ruff's standard input and are written again. Error:
-  // Format for the first failing module in list order, naming its packaged path; the files are then only
-  // partly formatted and must be dropped.
-  [[nodiscard]] base::Status format_written(const std::vector<base::GeneratedFile>& files,
-                                            const std::filesystem::path& root) const;
-
-  // The same for an in-memory list: the formatted text replaces each chosen module's.
-  [[nodiscard]] base::Status format_in_memory(std::vector<base::GeneratedFile>& files) const;
+  // Formats each chosen module of the list (the same list): its formatted text replaces its text. Modules run
+  // in batches where the settings allow, over copies in a scratch directory, in memory (/dev/shm) where there is
+  // one; the others, and those of a batch that failed, run alone through ruff's standard input. Given
+  // `removal`, the copies are removed there while the caller goes on. Error: Format for the first failing
+  // module in list order, naming its packaged path; the list is then only partly formatted and must be dropped.
+  [[nodiscard]] base::Status format_in_memory(std::vector<base::GeneratedFile>& files,
+                                              platform::BackgroundRemoval* removal = nullptr) const;
 
  private:
   struct Module {

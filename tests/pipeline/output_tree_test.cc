@@ -329,5 +329,39 @@ TEST(WriteOutputTree, AnUnwritableDirectoryFailsBeforeAnyFile) {
   EXPECT_TRUE(fs::is_empty(locked));
 }
 
+
+// The files are finished (formatted) before they are written, but an error writing them still comes before one
+// finishing them, as when they were written first; either leaves the output as it was.
+TEST(WriteOutputTree, AWriteErrorComesBeforeAFailedFinishAndEitherLeavesTheOutputAsItWas) {
+  TempDir dir;
+  const fs::path out = dir.path() / "out";
+  ASSERT_TRUE(write_tree(out, {{"README.md", "old"}}).ok());
+  int finished = 0;
+  auto failing = [&] {
+    ++finished;
+    return base::Status(base::errors::Format{"src/pkg/a.py", "ruff exited with exit status: 2: bad"});
+  };
+  auto write_finished = [&](const fs::path& output, std::vector<base::GeneratedFile> files) {
+    return pipeline::write_output_tree(output, files, {.package_name = "pkg", .keep = {}, .finish = failing});
+  };
+  const base::Status failed = write_finished(out, {{"README.md", "new"}, {"src/pkg/a.py", "x"}});
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(failed.ok() ? "" : base::error_message(failed.error()),
+            base::error_message(base::errors::Format{"src/pkg/a.py", "ruff exited with exit status: 2: bad"}));
+  EXPECT_EQ(dir.read("out/README.md"), "old");
+  EXPECT_EQ(tree(out), (std::set<std::string>{"README.md"}));
+
+  const fs::path locked = dir.path() / "locked";
+  fs::create_directory(locked);
+  ::chmod(locked.c_str(), 0555);
+  const base::Status denied = [&] {
+    PermissionBitsBindRoot bind;
+    return write_finished(locked, {{"a.py", "x"}});
+  }();
+  ::chmod(locked.c_str(), 0755);
+  EXPECT_EQ(message(denied), "could not write " + locked.string() + ": Permission denied (os error 13)");
+  EXPECT_TRUE(fs::is_empty(locked));
+}
+
 }  // namespace
 }  // namespace tolvane::pipeline

@@ -1,0 +1,27 @@
+// Removing temporary trees on a thread of their own while the caller goes on.
+#pragma once
+
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+namespace tolvane::platform {
+
+// Each tree handed over is removed (remove_tree) on a thread of its own; a tree registered for removal on a
+// signal (exit_cleanup.h) is unregistered once gone. Ending waits for every removal, so nothing is left.
+class BackgroundRemoval {
+ public:
+  BackgroundRemoval() = default;
+  ~BackgroundRemoval();
+  BackgroundRemoval(const BackgroundRemoval&) = delete;
+  BackgroundRemoval& operator=(const BackgroundRemoval&) = delete;
+
+  void remove(std::filesystem::path directory, bool registered);
+  // Returns once every tree handed over is gone.
+  void wait();
+
+ private:
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace tolvane::platform
