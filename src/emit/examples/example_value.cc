@@ -111,10 +111,10 @@ void append_constructor_fields(const ExampleContext& ctx, const ir::Model& model
     }
   }
   for (const ir::ModelField& field : model.fields) {
+    std::string snake = naming::snake_identifier(field.wire_name);
+    const bool renamed = field.python_name != naming::field_identifier_of_snake(snake);
     ConstructorField argument{
-        .keyword = field.python_name != naming::field_identifier(field.wire_name)
-                       ? field.python_name
-                       : naming::snake_identifier(field.wire_name),
+        .keyword = renamed ? field.python_name : std::move(snake),
         .wire_name = field.wire_name,
         .example = field.example,
         .type = field.type_ref,
