@@ -35,22 +35,29 @@ const std::string& type_module_name(std::string_view type_name) {
 
 }  // namespace
 
-void ImportSet::import_module(std::string_view module) { imports_.try_emplace(std::string(module)); }
+void ImportSet::import_module(std::string_view module) {
+  if (!imports_.contains(module)) imports_.try_emplace(std::string(module));
+}
 
 void ImportSet::import_module_as(std::string_view module, std::string_view alias) {
   imports_.insert_or_assign(std::string(module), std::string(alias));
 }
 
+// The same modules and names are recorded over and over, so the texts are only made for new ones.
 void ImportSet::import_from(std::string_view module, std::string_view name) {
-  from_imports_[std::string(module)].insert(std::string(name));
+  auto names = from_imports_.find(module);
+  if (names == from_imports_.end()) names = from_imports_.try_emplace(std::string(module)).first;
+  if (!names->second.contains(name)) names->second.emplace(name);
 }
 
 void ImportSet::import_from_core(std::string_view module, std::string_view name) {
-  import_from(relative_prefix(location_) + "core." + std::string(module), name);
+  std::string path = core_prefix_;
+  path += module;
+  import_from(path, name);
 }
 
 std::string ImportSet::imported_name(std::string_view module, std::string_view name) const {
-  auto found = aliases_.find({std::string(module), std::string(name)});
+  auto found = aliases_.find(ImportKeyLess::View{module, name});
   return found == aliases_.end() ? std::string(name) : found->second;
 }
 
@@ -114,7 +121,7 @@ std::string ImportSet::render() const {
     std::vector<std::string> unaliased;
     std::vector<std::string> aliased;
     for (const std::string& name : from_imports_.at(*module)) {
-      auto alias = aliases_.find({*module, name});
+      auto alias = aliases_.find(ImportKeyLess::View{*module, name});
       if (alias == aliases_.end()) {
         unaliased.push_back(name);
       } else {
