@@ -112,24 +112,27 @@ std::string ImportSet::render() const {
     (is_stdlib_module(module) ? standard : others).push_back(std::move(line));
   }
 
-  std::vector<const std::string*> modules;
-  for (const auto& entry : from_imports_) modules.push_back(&entry.first);
-  naming::stable_sort_by(modules, [](const std::string* a, const std::string* b) {
-    return naming::compare_natural(*a, *b) < 0;
+  using FromImport = std::pair<const std::string, std::set<std::string, std::less<>>>;
+  std::vector<const FromImport*> modules;
+  for (const FromImport& entry : from_imports_) modules.push_back(&entry);
+  naming::stable_sort_by(modules, [](const FromImport* a, const FromImport* b) {
+    return naming::compare_natural(a->first, b->first) < 0;
   });
-  for (const std::string* module : modules) {
-    std::vector<std::string> unaliased;
+  for (const FromImport* entry : modules) {
+    const std::string& module = entry->first;
+    std::string unaliased;  // the names without an alias, joined by ", "
     std::vector<std::string> aliased;
-    for (const std::string& name : from_imports_.at(*module)) {
-      auto alias = aliases_.find(ImportKeyLess::View{*module, name});
+    for (const std::string& name : entry->second) {
+      auto alias = aliases_.find(ImportKeyLess::View{module, name});
       if (alias == aliases_.end()) {
-        unaliased.push_back(name);
+        if (!unaliased.empty()) unaliased += ", ";
+        unaliased += name;
       } else {
-        aliased.push_back("from " + *module + " import " + name + " as " + alias->second);
+        aliased.push_back("from " + module + " import " + name + " as " + alias->second);
       }
     }
-    auto& group = is_stdlib_module(*module) ? standard : others;
-    if (!unaliased.empty()) group.push_back("from " + *module + " import " + base::join(unaliased, ", "));
+    auto& group = is_stdlib_module(module) ? standard : others;
+    if (!unaliased.empty()) group.push_back("from " + module + " import " + unaliased);
     for (std::string& line : aliased) group.push_back(std::move(line));
   }
 
