@@ -134,7 +134,8 @@ base::Status emit_files(const ir::LoweredApi& api, const SdkWriters& writers, co
     files.push_back({"README.md", ""});
   }
   TOLVANE_ASSIGN_OR_RETURN(base::GeneratedFile reference,
-                           writers.reference(environment, api, reference_order(api), plan.type_namespaces));
+                           writers.reference(environment, api, reference_order(plan.client_tree, api.subclient_paths),
+                                               plan.type_namespaces));
   files.push_back(std::move(reference));
   for (base::GeneratedFile& file : writers.packaging(api)) files.push_back(std::move(file));
   return {};

@@ -17,12 +17,13 @@
 #include "emit/types/type_cycles.h"
 #include "emit/types/type_graph.h"
 #include "emit/types/type_module.h"
+#include "emit/types/type_reference_graph.h"
 
 namespace tolvane::emit {
 namespace {
 
 // The cycle information is computed once per emission, over the root types followed by the namespaced ones,
-// before the first module is written; each module looks up its own type's entries.
+// before the first module is written, from one reference graph; each module looks up its own type's entries.
 TypeModuleWriter type_modules(const templating::Environment& environment, const ir::LoweredApi& api,
                               const python::TypeNamespaces& namespaces) {
   struct Shared {
@@ -30,8 +31,9 @@ TypeModuleWriter type_modules(const templating::Environment& environment, const 
     CycleInfos cycle_infos;
   };
   const std::vector<const ir::TypeDefinition*> definitions = type_definitions_in_order(api);
+  TypeReferenceGraph graph(definitions);
   auto shared = std::make_shared<const Shared>(
-      Shared{compute_cyclic_references(definitions), analyze_type_cycles(definitions)});
+      Shared{compute_cyclic_references(definitions, graph), analyze_type_cycles(definitions, graph)});
   return [&environment, &api, &namespaces, shared](const ir::TypeDefinition& definition,
                                                    const python::ModuleLocation& location) {
     static const TypeNameSet kNone;

@@ -83,10 +83,11 @@ std::string parameter_snake_name(std::string_view text) {
   return snake_identifier(text);
 }
 
-std::string field_identifier(std::string_view text) {
-  std::string name = snake_identifier(text);
-  if (listed(kModelMemberNames, name)) name += '_';
-  return name;
+std::string field_identifier(std::string_view text) { return field_identifier_of_snake(snake_identifier(text)); }
+
+std::string field_identifier_of_snake(std::string snake) {
+  if (listed(kModelMemberNames, snake)) snake += '_';
+  return snake;
 }
 
 std::string keyword_safe_identifier(std::string_view text) {

@@ -36,6 +36,8 @@ std::string parameter_snake_name(std::string_view text);
 // models already use (copy, json, self, kwargs, schema, validate, construct) and names every model class body
 // reads or binds (typing, pydantic, model_config).
 std::string field_identifier(std::string_view text);
+// `field_identifier` of a text whose `snake_identifier` is `snake`, for a caller that needs both.
+std::string field_identifier_of_snake(std::string snake);
 
 // `ascii_identifier` of `snake_case`, "_" after a Python keyword (other reserved names stay).
 std::string keyword_safe_identifier(std::string_view text);

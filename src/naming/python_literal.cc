@@ -23,7 +23,14 @@ void append_control_escape(std::string& out, unsigned char c) {
 
 // The escapes shared by literals and escaped strings; `quote` is the quote character to escape, or 0.
 void append_escaped(std::string& out, std::string_view text, char quote, bool escape_tab) {
-  for (const char c : text) {
+  // Characters that need no escape are copied in runs rather than one by one.
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool quoted = c == quote && quote != 0;
+    if (c != '\\' && !quoted && static_cast<unsigned char>(c) >= 0x20) continue;
+    out.append(text, run, i - run);
+    run = i + 1;
     switch (c) {
       case '\\':
         out += "\\\\";
@@ -38,16 +45,15 @@ void append_escaped(std::string& out, std::string_view text, char quote, bool es
         out += escape_tab ? "\\t" : "\t";
         break;
       default:
-        if (c == quote && quote != 0) {
+        if (quoted) {
           out += '\\';
           out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-          append_control_escape(out, static_cast<unsigned char>(c));
         } else {
-          out += c;
+          append_control_escape(out, static_cast<unsigned char>(c));
         }
     }
   }
+  out.append(text, run);
 }
 
 std::string text_literal(std::string_view text) {

@@ -16,6 +16,7 @@ bool contains(std::span<const std::string> paths, const std::string& path) {
 ClientTree build_client_tree(std::span<const std::string> paths) {
   const std::set<std::string> known(paths.begin(), paths.end());
   ClientTree tree;
+  std::set<std::string> placed;  // the sub-client paths already listed under their parent
   std::map<std::string, std::set<std::string>> intermediate;
   for (const std::string& path : paths) {
     std::string current;
@@ -26,8 +27,7 @@ ClientTree build_client_tree(std::span<const std::string> paths) {
       if (!current.empty()) current += '/';
       current += path.substr(start, end - start);
       if (known.contains(current)) {
-        std::vector<std::string>& children = tree[parent];
-        if (std::find(children.begin(), children.end(), current) == children.end()) children.push_back(current);
+        if (placed.insert(current).second) tree[parent].push_back(current);
       } else {
         intermediate[parent].insert(current);
       }
@@ -71,8 +71,12 @@ void walk_client_tree(const std::string& path, const ClientTree& tree, std::span
 }
 
 std::vector<std::string> reference_order(std::span<const std::string> paths) {
+  return reference_order(build_client_tree(paths), paths);
+}
+
+std::vector<std::string> reference_order(const ClientTree& tree, std::span<const std::string> paths) {
   std::vector<std::string> out;
-  walk_client_tree("", build_client_tree(paths), paths, out);
+  walk_client_tree("", tree, paths, out);
   return out;
 }
 

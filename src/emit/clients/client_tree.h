@@ -31,6 +31,8 @@ void walk_client_tree(const std::string& path, const ClientTree& tree, std::span
 
 // The sub-client paths in the order of the reference document.
 std::vector<std::string> reference_order(std::span<const std::string> paths);
+// The same from the tree already built from `paths`.
+std::vector<std::string> reference_order(const ClientTree& tree, std::span<const std::string> paths);
 std::vector<std::string> reference_order(const ir::LoweredApi& api);
 
 }  // namespace tolvane::emit

@@ -3,6 +3,7 @@
 #include "emit/clients/endpoint_signature.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "emit/python/annotation.h"
 #include "emit/python/module_location.h"
@@ -75,7 +76,7 @@ void append_properties(const ir::Endpoint& endpoint, const ir::InlineBody& body,
   }
   std::stable_partition(parameters.begin(), parameters.end(),
                         [](const SignatureParameter& parameter) { return !parameter.default_value; });
-  out.insert(out.end(), parameters.begin(), parameters.end());
+  out.insert(out.end(), std::make_move_iterator(parameters.begin()), std::make_move_iterator(parameters.end()));
 }
 
 void append_form(const ir::FormBody& body, python::ImportSet& imports, std::vector<SignatureParameter>& out) {

@@ -1,5 +1,5 @@
-// raw_client.py. The classes are rendered twice: a first pass finds the names imported from two modules, and
-// the second renders with those names aliased, so that each reference reaches its own import.
+// raw_client.py. A first pass renders the classes and finds the names imported from two modules; when there are
+// any, a second pass renders with those names aliased, so that each reference reaches its own import.
 #include "emit/clients/raw_client_module.h"
 
 #include <algorithm>
@@ -64,22 +64,26 @@ base::Result<base::GeneratedFile> write_raw_client(const templating::Environment
                                                    const python::TypeNamespaces& type_namespaces) {
   const RawClientClassNames names = raw_client_class_names(path, client_class_name);
 
-  python::ImportSet scratch(location_of(path), type_namespaces);
-  record_module_imports(endpoints, scratch);
-  render_raw_client_class(names.sync_name, "SyncClientWrapper", endpoints, false, scratch);
-  render_raw_client_class(names.async_name, "AsyncClientWrapper", endpoints, true, scratch);
-
   python::ImportSet imports(location_of(path), type_namespaces);
-  imports.set_aliases(python::assign_import_aliases(scratch));
   record_module_imports(endpoints, imports);
-  const std::string sync_class = render_raw_client_class(
-      names.sync_name, imports.imported_name(python::relative_prefix(imports.location()) + "core.client_wrapper",
-                                             "SyncClientWrapper"),
-      endpoints, false, imports);
-  const std::string async_class = render_raw_client_class(
-      names.async_name, imports.imported_name(python::relative_prefix(imports.location()) + "core.client_wrapper",
-                                              "AsyncClientWrapper"),
-      endpoints, true, imports);
+  std::string sync_class = render_raw_client_class(names.sync_name, "SyncClientWrapper", endpoints, false, imports);
+  std::string async_class = render_raw_client_class(names.async_name, "AsyncClientWrapper", endpoints, true, imports);
+
+  // Without a name imported from two modules, the second pass would render the same texts with the same imports.
+  const auto aliases = python::assign_import_aliases(imports);
+  if (!aliases.empty()) {
+    imports = python::ImportSet(location_of(path), type_namespaces);
+    imports.set_aliases(aliases);
+    record_module_imports(endpoints, imports);
+    sync_class = render_raw_client_class(
+        names.sync_name, imports.imported_name(python::relative_prefix(imports.location()) + "core.client_wrapper",
+                                               "SyncClientWrapper"),
+        endpoints, false, imports);
+    async_class = render_raw_client_class(
+        names.async_name, imports.imported_name(python::relative_prefix(imports.location()) + "core.client_wrapper",
+                                                "AsyncClientWrapper"),
+        endpoints, true, imports);
+  }
   const bool has_body =
       std::any_of(endpoints.begin(), endpoints.end(), [](const ir::Endpoint* e) { return e->body.has_value(); });
 

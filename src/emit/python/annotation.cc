@@ -87,15 +87,28 @@ TypeExpr TypeExpr::group(std::string head, std::vector<TypeExpr> items, std::str
   return TypeExpr{std::move(items), std::move(head), std::move(tail)};
 }
 
-std::string render_type_expr(const TypeExpr& expr) {
-  if (const auto* text = std::get_if<std::string>(&expr.value)) return *text;
-  std::string out = expr.head;
+namespace {
+
+void append_type_expr(const TypeExpr& expr, std::string& out) {
+  if (const auto* text = std::get_if<std::string>(&expr.value)) {
+    out += *text;
+    return;
+  }
+  out += expr.head;
   const auto& items = std::get<std::vector<TypeExpr>>(expr.value);
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (i > 0) out += ", ";
-    out += render_type_expr(items[i]);
+    append_type_expr(items[i], out);
   }
-  return out + expr.tail;
+  out += expr.tail;
+}
+
+}  // namespace
+
+std::string render_type_expr(const TypeExpr& expr) {
+  std::string out;
+  append_type_expr(expr, out);
+  return out;
 }
 
 }  // namespace tolvane::emit::python

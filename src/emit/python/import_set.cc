@@ -35,22 +35,29 @@ const std::string& type_module_name(std::string_view type_name) {
 
 }  // namespace
 
-void ImportSet::import_module(std::string_view module) { imports_.try_emplace(std::string(module)); }
+void ImportSet::import_module(std::string_view module) {
+  if (!imports_.contains(module)) imports_.try_emplace(std::string(module));
+}
 
 void ImportSet::import_module_as(std::string_view module, std::string_view alias) {
   imports_.insert_or_assign(std::string(module), std::string(alias));
 }
 
+// The same modules and names are recorded over and over, so the texts are only made for new ones.
 void ImportSet::import_from(std::string_view module, std::string_view name) {
-  from_imports_[std::string(module)].insert(std::string(name));
+  auto names = from_imports_.find(module);
+  if (names == from_imports_.end()) names = from_imports_.try_emplace(std::string(module)).first;
+  if (!names->second.contains(name)) names->second.emplace(name);
 }
 
 void ImportSet::import_from_core(std::string_view module, std::string_view name) {
-  import_from(relative_prefix(location_) + "core." + std::string(module), name);
+  std::string path = core_prefix_;
+  path += module;
+  import_from(path, name);
 }
 
 std::string ImportSet::imported_name(std::string_view module, std::string_view name) const {
-  auto found = aliases_.find({std::string(module), std::string(name)});
+  auto found = aliases_.find(ImportKeyLess::View{module, name});
   return found == aliases_.end() ? std::string(name) : found->second;
 }
 
@@ -105,24 +112,27 @@ std::string ImportSet::render() const {
     (is_stdlib_module(module) ? standard : others).push_back(std::move(line));
   }
 
-  std::vector<const std::string*> modules;
-  for (const auto& entry : from_imports_) modules.push_back(&entry.first);
-  naming::stable_sort_by(modules, [](const std::string* a, const std::string* b) {
-    return naming::compare_natural(*a, *b) < 0;
+  using FromImport = std::pair<const std::string, std::set<std::string, std::less<>>>;
+  std::vector<const FromImport*> modules;
+  for (const FromImport& entry : from_imports_) modules.push_back(&entry);
+  naming::stable_sort_by(modules, [](const FromImport* a, const FromImport* b) {
+    return naming::compare_natural(a->first, b->first) < 0;
   });
-  for (const std::string* module : modules) {
-    std::vector<std::string> unaliased;
+  for (const FromImport* entry : modules) {
+    const std::string& module = entry->first;
+    std::string unaliased;  // the names without an alias, joined by ", "
     std::vector<std::string> aliased;
-    for (const std::string& name : from_imports_.at(*module)) {
-      auto alias = aliases_.find({*module, name});
+    for (const std::string& name : entry->second) {
+      auto alias = aliases_.find(ImportKeyLess::View{module, name});
       if (alias == aliases_.end()) {
-        unaliased.push_back(name);
+        if (!unaliased.empty()) unaliased += ", ";
+        unaliased += name;
       } else {
-        aliased.push_back("from " + *module + " import " + name + " as " + alias->second);
+        aliased.push_back("from " + module + " import " + name + " as " + alias->second);
       }
     }
-    auto& group = is_stdlib_module(*module) ? standard : others;
-    if (!unaliased.empty()) group.push_back("from " + *module + " import " + base::join(unaliased, ", "));
+    auto& group = is_stdlib_module(module) ? standard : others;
+    if (!unaliased.empty()) group.push_back("from " + module + " import " + unaliased);
     for (std::string& line : aliased) group.push_back(std::move(line));
   }
 

@@ -17,12 +17,25 @@ namespace tolvane::emit::python {
 // in the root types/.
 using TypeNamespaces = std::map<std::string, std::string, std::less<>>;
 
+// Orders (module, name) keys as a pair of texts does, and compares them with a pair of views, so looking a key up
+// builds no texts.
+struct ImportKeyLess {
+  using is_transparent = void;
+  using View = std::pair<std::string_view, std::string_view>;
+  static View view(const std::pair<std::string, std::string>& key) { return {key.first, key.second}; }
+  static View view(const View& key) { return key; }
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const {
+    return view(a) < view(b);
+  }
+};
+
 class ImportSet {
  public:
   // The namespaces are shared by every module of one emission, so they are referred to, not copied: the map
   // must outlive the import set. Without a map, every type lives in the root types/.
   explicit ImportSet(ModuleLocation location, const TypeNamespaces* namespaces = nullptr)
-      : location_(std::move(location)), namespaces_(namespaces) {}
+      : location_(std::move(location)), core_prefix_(relative_prefix(location_) + "core."), namespaces_(namespaces) {}
   ImportSet(ModuleLocation location, const TypeNamespaces& namespaces) : ImportSet(std::move(location), &namespaces) {}
   ImportSet(ModuleLocation, TypeNamespaces&&) = delete;
 
@@ -55,8 +68,8 @@ class ImportSet {
   void set_checking_only_types(std::set<std::string, std::less<>> names) { checking_only_types_ = std::move(names); }
   // A local name for (module, name), used by the import line and every later reference.
   void set_alias(std::string module, std::string name, std::string alias);
-  void set_aliases(std::map<std::pair<std::string, std::string>, std::string> aliases) {
-    aliases_ = std::move(aliases);
+  void set_aliases(const std::map<std::pair<std::string, std::string>, std::string>& aliases) {
+    aliases_ = {aliases.begin(), aliases.end()};
   }
   // The module needs the standard JSON module as `_json`.
   void use_json() { uses_json_ = true; }
@@ -66,7 +79,9 @@ class ImportSet {
   const std::set<std::string>& deferred_seen() const { return deferred_seen_; }
   // The import lines of the checking-only types, in byte order.
   const std::set<std::string>& checking_only_seen() const { return checking_only_seen_; }
-  const std::map<std::string, std::set<std::string>, std::less<>>& from_imports() const { return from_imports_; }
+  const std::map<std::string, std::set<std::string, std::less<>>, std::less<>>& from_imports() const {
+    return from_imports_;
+  }
 
   // The import block without the deferred lines: standard-library imports, a blank line, the others; plain
   // imports before from-imports in each group, modules in natural order; no final line feed; empty when nothing
@@ -75,6 +90,7 @@ class ImportSet {
 
  private:
   ModuleLocation location_;
+  std::string core_prefix_;  // the relative module path of core/, ending in "."
   const TypeNamespaces* namespaces_;
   std::string own_module_;
   std::set<std::string, std::less<>> deferred_types_;
@@ -83,8 +99,8 @@ class ImportSet {
   std::set<std::string, std::less<>> checking_only_types_;
   std::set<std::string> checking_only_seen_;
   std::map<std::string, std::optional<std::string>, std::less<>> imports_;
-  std::map<std::string, std::set<std::string>, std::less<>> from_imports_;
-  std::map<std::pair<std::string, std::string>, std::string> aliases_;
+  std::map<std::string, std::set<std::string, std::less<>>, std::less<>> from_imports_;
+  std::map<std::pair<std::string, std::string>, std::string, ImportKeyLess> aliases_;
   bool uses_json_ = false;
 };
 

@@ -12,21 +12,60 @@ namespace {
 
 constexpr std::size_t kMaxIncludeDepth = 16;
 
-// Names visible while rendering: the context, then loop variables, innermost last.
+const Value& undefined_value() {
+  static const Value kUndefined;
+  return kUndefined;
+}
+
+// Conditions only ever make these two values, so they are held rather than made.
+const Value& boolean_value(bool b) {
+  static const Value kTrue = Value::boolean(true);
+  static const Value kFalse = Value::boolean(false);
+  return b ? kTrue : kFalse;
+}
+
+// `loop` inside a for: only `last` is declared.
+const Value& loop_value(bool last) {
+  static const Value kLast = Value::map(ValueMap{{"last", Value::boolean(true)}});
+  static const Value kNotLast = Value::map(ValueMap{{"last", Value::boolean(false)}});
+  return last ? kLast : kNotLast;
+}
+
+// What an expression evaluates to: a value the context or a loop holds, borrowed for the render, or one the
+// evaluation made. Borrowing keeps a read of a list or map from copying it.
+class Evaluated {
+ public:
+  static Evaluated held(const Value& value) { return Evaluated(&value); }
+  static Evaluated made(Value&& value) { return Evaluated(std::move(value)); }
+
+  const Value& operator*() const { return held_ != nullptr ? *held_ : made_; }
+  const Value* operator->() const { return &**this; }
+  bool is_held() const { return held_ != nullptr; }
+
+ private:
+  explicit Evaluated(const Value* held) : held_(held) {}
+  explicit Evaluated(Value&& made) : made_(std::move(made)) {}
+
+  const Value* held_ = nullptr;
+  Value made_;
+};
+
+// Names visible while rendering: the context, then loop variables, innermost last. A loop variable points into
+// its list, which outlives the loop's body.
 struct Scope {
   const ValueMap& context;
-  std::vector<std::pair<std::string, Value>> locals;
+  std::vector<std::pair<std::string_view, const Value*>> locals;
 
-  Value lookup(std::string_view name) const {
+  Evaluated lookup(std::string_view name) const {
     for (auto it = locals.rbegin(); it != locals.rend(); ++it) {
-      if (it->first == name) return it->second;
+      if (it->first == name) return Evaluated::held(*it->second);
     }
     auto found = context.find(name);
-    return found == context.end() ? Value() : found->second;
+    return Evaluated::held(found == context.end() ? undefined_value() : found->second);
   }
 };
 
-using EvalResult = base::Result<Value, TemplateError>;
+using EvalResult = base::Result<Evaluated, TemplateError>;
 using Status = base::Result<void, TemplateError>;
 
 class Renderer {
@@ -51,35 +90,37 @@ class Renderer {
           out += node.text;
           break;
         case Node::Kind::Print: {
-          auto value = eval(*node.expr, scope);
-          if (!value.ok()) return in_template(in, std::move(value).error());
-          if (value->kind() == ValueKind::Text) {
-            out += value->as_text();
-          } else if (value->kind() == ValueKind::Integer) {
-            out += std::to_string(value->as_integer());
-          } else if (value->kind() != ValueKind::Undefined) {
-            return in_template(in, std::string("cannot print a ") + value_kind_name(value->kind()));
+          auto evaluated = eval(*node.expr, scope);
+          if (!evaluated.ok()) return in_template(in, std::move(evaluated).error());
+          const Value& value = **evaluated;
+          if (value.kind() == ValueKind::Text) {
+            out += value.as_text();
+          } else if (value.kind() == ValueKind::Integer) {
+            out += std::to_string(value.as_integer());
+          } else if (value.kind() != ValueKind::Undefined) {
+            return in_template(in, std::string("cannot print a ") + value_kind_name(value.kind()));
           }
           break;
         }
         case Node::Kind::If: {
           auto condition = eval(*node.expr, scope);
           if (!condition.ok()) return in_template(in, std::move(condition).error());
-          auto status = render_nodes(in, condition->truthy() ? node.body : node.else_body, scope, out, depth);
+          auto status = render_nodes(in, (*condition)->truthy() ? node.body : node.else_body, scope, out, depth);
           if (!status.ok()) return status;
           break;
         }
         case Node::Kind::For: {
           auto list = eval(*node.expr, scope);
           if (!list.ok()) return in_template(in, std::move(list).error());
-          if (list->kind() == ValueKind::Undefined) break;
-          if (list->kind() != ValueKind::List) {
-            return in_template(in, std::string("cannot iterate over a ") + value_kind_name(list->kind()));
+          const Value& value = **list;
+          if (value.kind() == ValueKind::Undefined) break;
+          if (value.kind() != ValueKind::List) {
+            return in_template(in, std::string("cannot iterate over a ") + value_kind_name(value.kind()));
           }
-          const ValueList& items = list->as_list();
+          const ValueList& items = value.as_list();
           for (std::size_t i = 0; i < items.size(); ++i) {
-            scope.locals.emplace_back(node.text, items[i]);
-            scope.locals.emplace_back("loop", Value::map(ValueMap{{"last", Value::boolean(i + 1 == items.size())}}));
+            scope.locals.emplace_back(node.text, &items[i]);
+            scope.locals.emplace_back("loop", &loop_value(i + 1 == items.size()));
             auto status = render_nodes(in, node.body, scope, out, depth);
             scope.locals.pop_back();
             scope.locals.pop_back();
@@ -106,50 +147,53 @@ class Renderer {
       case Expr::Kind::Name:
         return scope.lookup(expr.text);
       case Expr::Kind::Text:
-        return Value(expr.text);
+        return Evaluated::made(Value(expr.text));
       case Expr::Kind::Attribute: {
         auto base = eval(*expr.left, scope);
         if (!base.ok()) return base;
-        if (base->kind() != ValueKind::Map) {
+        const Value& map = **base;
+        if (map.kind() != ValueKind::Map) {
           return TemplateError("attribute `" + expr.text + "` of `" + expr.left->text + "`, which is " +
-                               article(base->kind()) + value_kind_name(base->kind()));
+                               article(map.kind()) + value_kind_name(map.kind()));
         }
-        auto found = base->as_map().find(expr.text);
-        return found == base->as_map().end() ? Value() : found->second;
+        auto found = map.as_map().find(expr.text);
+        if (found == map.as_map().end()) return Evaluated::held(undefined_value());
+        // A member of a map the evaluation made would not outlive it.
+        return base->is_held() ? Evaluated::held(found->second) : Evaluated::made(Value(found->second));
       }
       case Expr::Kind::Not: {
         auto operand = eval(*expr.left, scope);
         if (!operand.ok()) return operand;
-        return Value::boolean(!operand->truthy());
+        return Evaluated::held(boolean_value(!(*operand)->truthy()));
       }
       case Expr::Kind::And: {
         auto left = eval(*expr.left, scope);
         if (!left.ok()) return left;
-        if (!left->truthy()) return Value::boolean(false);
+        if (!(*left)->truthy()) return Evaluated::held(boolean_value(false));
         auto right = eval(*expr.right, scope);
         if (!right.ok()) return right;
-        return Value::boolean(right->truthy());
+        return Evaluated::held(boolean_value((*right)->truthy()));
       }
       case Expr::Kind::Equal: {
         auto left = eval(*expr.left, scope);
         if (!left.ok()) return left;
         auto right = eval(*expr.right, scope);
         if (!right.ok()) return right;
-        return Value::boolean(*left == *right);
+        return Evaluated::held(boolean_value(**left == **right));
       }
       case Expr::Kind::IsNone: {
         auto operand = eval(*expr.left, scope);
         if (!operand.ok()) return operand;
-        return Value::boolean((operand->kind() == ValueKind::None) != expr.negated);
+        return Evaluated::held(boolean_value(((*operand)->kind() == ValueKind::None) != expr.negated));
       }
       case Expr::Kind::Filter: {
         auto operand = eval(*expr.left, scope);
         if (!operand.ok()) return operand;
         auto found = filters_.find(expr.text);
         if (found == filters_.end()) return TemplateError("filter `" + expr.text + "` does not exist");
-        auto result = found->second(*operand);
+        auto result = found->second(**operand);
         if (!result.ok()) return TemplateError("filter `" + expr.text + "`: " + result.error().message);
-        return result;
+        return Evaluated::made(std::move(result).value());
       }
     }
     TOLVANE_UNREACHABLE("an expression kind without evaluation");

@@ -12,7 +12,19 @@ namespace {
 
 using python::TypeExpr;
 
-std::string string_literal(std::string_view text) { return "\"" + naming::escape_python_string(text) + "\""; }
+// `prefix`, then the text as a double-quoted string literal, made in one buffer: descriptions can be long.
+std::string prefixed_string_literal(std::string_view prefix, std::string_view text) {
+  const std::string escaped = naming::escape_python_string(text);
+  std::string out;
+  out.reserve(prefix.size() + escaped.size() + 2);
+  out += prefix;
+  out += '"';
+  out += escaped;
+  out += '"';
+  return out;
+}
+
+std::string string_literal(std::string_view text) { return prefixed_string_literal("", text); }
 
 }  // namespace
 
@@ -91,11 +103,11 @@ FieldDeclaration declare_field(const ir::ModelField& field, python::ImportSet& i
     imports.import_module("pydantic");
     imports.import_module("typing_extensions");
     imports.import_from_core("serialization", "FieldMetadata");
-    const std::string alias = "alias=" + string_literal(field.wire_name);
+    const std::string alias = prefixed_string_literal("alias=", field.wire_name);
     TypeExpr pydantic_part = field.description
                                  ? TypeExpr::group("pydantic.Field(",
                                                    {TypeExpr::text(alias),
-                                                    TypeExpr::text("description=" + string_literal(*field.description))},
+                                                    TypeExpr::text(prefixed_string_literal("description=", *field.description))},
                                                    ")")
                                  : TypeExpr::text("pydantic.Field(" + alias + ")");
     annotation = TypeExpr::group("typing_extensions.Annotated[",
@@ -117,22 +129,24 @@ std::string field_line(const FieldDeclaration& declaration) {
   return declaration.name + ": " + python::render_type_expr(declaration.annotation) + declaration.default_text;
 }
 
-templating::Value field_items_value(const std::vector<FieldItem>& fields) {
+templating::Value field_items_value(std::vector<FieldItem> fields) {
   templating::ValueList items;
   items.reserve(fields.size());
-  for (const auto& [decl, docstring] : fields) {
-    items.push_back(templating::Value::map({{"decl", decl}, {"docstring", templating::Value::optional_text(docstring)}}));
+  for (auto& [decl, docstring] : fields) {
+    items.push_back(templating::Value::map(
+        {{"decl", std::move(decl)},
+         {"docstring", docstring ? templating::Value(std::move(*docstring)) : templating::Value::none()}}));
   }
   return templating::Value::list(std::move(items));
 }
 
 base::Result<std::string> render_class_body(const templating::Environment& environment,
                                             const std::optional<std::string>& docstring,
-                                            const std::vector<FieldItem>& fields, ExtraMode mode) {
+                                            std::vector<FieldItem> fields, ExtraMode mode) {
   ObjectConfig config = object_config_values(mode);
   TemplateContext context{
       {"docstring", templating::Value::optional_text(docstring)},
-      {"fields", field_items_value(fields)},
+      {"fields", field_items_value(std::move(fields))},
       {"config_dict_args", std::move(config.config_dict_args)},
       {"extra_kind", templating::Value::optional_text(config.extra_kind)},
   };

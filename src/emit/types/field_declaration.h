@@ -46,11 +46,11 @@ std::string field_line(const FieldDeclaration& declaration);
 // Records the imports the expression needs; a deferred type is written as a quoted forward reference.
 python::TypeExpr field_type_expr(const ir::TypeRef& type, python::ImportSet& imports);
 
-templating::Value field_items_value(const std::vector<FieldItem>& fields);
+templating::Value field_items_value(std::vector<FieldItem> fields);
 
 // Renders "class_body.py". Error: Render labelled "class_body".
 [[nodiscard]] base::Result<std::string> render_class_body(const templating::Environment& environment,
                                                           const std::optional<std::string>& docstring,
-                                                          const std::vector<FieldItem>& fields, ExtraMode mode);
+                                                          std::vector<FieldItem> fields, ExtraMode mode);
 
 }  // namespace tolvane::emit

@@ -15,7 +15,7 @@ namespace {
 
 class CycleAnalysis {
  public:
-  explicit CycleAnalysis(std::span<const ir::TypeDefinition* const> definitions) : graph_(definitions) {
+  CycleAnalysis(std::span<const ir::TypeDefinition* const> definitions, TypeReferenceGraph& graph) : graph_(graph) {
     for (const ir::TypeDefinition* definition : definitions) {
       const auto* alias = std::get_if<ir::Alias>(definition);
       if (alias == nullptr) continue;
@@ -213,7 +213,7 @@ class CycleAnalysis {
     return names;
   }
 
-  TypeReferenceGraph graph_;
+  TypeReferenceGraph& graph_;
   TypeNameSet alias_names_;
   std::unordered_map<std::string, const ir::Alias*> cyclic_aliases_;
   std::unordered_map<std::string, ir::TypeRef> alias_values_;
@@ -224,8 +224,8 @@ class CycleAnalysis {
 
 }  // namespace
 
-CycleInfos analyze_type_cycles(std::span<const ir::TypeDefinition* const> definitions) {
-  CycleAnalysis analysis(definitions);
+CycleInfos analyze_type_cycles(std::span<const ir::TypeDefinition* const> definitions, TypeReferenceGraph& graph) {
+  CycleAnalysis analysis(definitions, graph);
   CycleInfos result;
   for (const ir::TypeDefinition* definition : definitions) {
     if (std::holds_alternative<ir::Alias>(*definition)) continue;

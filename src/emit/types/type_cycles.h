@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "emit/types/type_graph.h"
+#include "emit/types/type_reference_graph.h"
 #include "ir/types/type_definition.h"
 
 namespace tolvane::emit {
@@ -31,7 +32,8 @@ struct CycleInfo {
 
 using CycleInfos = std::unordered_map<std::string, CycleInfo>;
 
-// One entry per model or union (never an alias) whose references touch a cycle.
-CycleInfos analyze_type_cycles(std::span<const ir::TypeDefinition* const> definitions);
+// One entry per model or union (never an alias) whose references touch a cycle. `graph` is the reference graph
+// of `definitions`; the analysis keeps its reachability answers in it.
+CycleInfos analyze_type_cycles(std::span<const ir::TypeDefinition* const> definitions, TypeReferenceGraph& graph);
 
 }  // namespace tolvane::emit

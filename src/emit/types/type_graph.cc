@@ -59,8 +59,8 @@ std::vector<std::string> definition_references(const ir::TypeDefinition& definit
   return names;
 }
 
-CyclicReferences compute_cyclic_references(std::span<const ir::TypeDefinition* const> definitions) {
-  const TypeReferenceGraph graph(definitions);
+CyclicReferences compute_cyclic_references(std::span<const ir::TypeDefinition* const> definitions,
+                                           const TypeReferenceGraph& graph) {
   CyclicReferences result;
   for (const ir::TypeDefinition* definition : definitions) {
     if (std::holds_alternative<ir::Enum>(*definition)) continue;

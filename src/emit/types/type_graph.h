@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "emit/types/type_reference_graph.h"
 #include "ir/api/lowered_api.h"
 #include "ir/types/type_definition.h"
 #include "ir/types/type_ref.h"
@@ -33,7 +34,9 @@ bool is_union_alias(const ir::Alias& alias);
 std::vector<std::string> definition_references(const ir::TypeDefinition& definition);
 
 // Per type, the names it refers to that lie on a reference cycle through it (for a model, on any cycle), its
-// bases excepted. Same-named definitions share one node; a later non-empty set replaces an earlier one.
-CyclicReferences compute_cyclic_references(std::span<const ir::TypeDefinition* const> definitions);
+// bases excepted. Same-named definitions share one node; a later non-empty set replaces an earlier one. `graph`
+// is the reference graph of `definitions`.
+CyclicReferences compute_cyclic_references(std::span<const ir::TypeDefinition* const> definitions,
+                                           const TypeReferenceGraph& graph);
 
 }  // namespace tolvane::emit

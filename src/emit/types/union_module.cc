@@ -90,7 +90,7 @@ base::Result<std::string> write_union_module(const TypeModuleContext& context,
       FieldDeclaration declaration = declare_field(field, imports);
       fields.emplace_back(field_line(declaration), std::move(declaration.docstring));
     }
-    auto body = render_class_body(context.environment, std::nullopt, fields, extra);
+    auto body = render_class_body(context.environment, std::nullopt, std::move(fields), extra);
     if (!body.ok()) return std::move(body).error();
     classes.push_back("class Base(UniversalBaseModel):\n" + std::string(trim_end(body.value())));
     base_name = "Base";
@@ -117,7 +117,7 @@ base::Result<std::string> write_union_module(const TypeModuleContext& context,
     } else {
       fields.insert(fields.begin(), discriminant_item);
     }
-    auto body = render_class_body(context.environment, variant.docstring, fields,
+    auto body = render_class_body(context.environment, variant.docstring, std::move(fields),
                                   variant.value_wrapper ? ExtraMode::None : extra);
     if (!body.ok()) return std::move(body).error();
     classes.push_back("class " + variant.class_name + "(" + base_name + "):\n" + std::string(trim_end(body.value())));

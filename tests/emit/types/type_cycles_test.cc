@@ -42,8 +42,11 @@ struct Graph {
   explicit Graph(std::vector<ir::TypeDefinition> defs) : definitions(std::move(defs)) {
     for (const auto& d : definitions) pointers.push_back(&d);
   }
-  CyclicReferences cyclic() const { return compute_cyclic_references(pointers); }
-  CycleInfos infos() const { return analyze_type_cycles(pointers); }
+  CyclicReferences cyclic() const { return compute_cyclic_references(pointers, TypeReferenceGraph(pointers)); }
+  CycleInfos infos() const {
+    TypeReferenceGraph graph(pointers);
+    return analyze_type_cycles(pointers, graph);
+  }
   std::vector<ir::TypeDefinition> definitions;
   std::vector<const ir::TypeDefinition*> pointers;
 };

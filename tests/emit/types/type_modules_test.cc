@@ -180,8 +180,9 @@ std::map<std::string, std::string> write_case(const Case& c) {
   const templating::Environment environment = build_template_environment();
   std::vector<const ir::TypeDefinition*> definitions;
   for (const ir::TypeDefinition& definition : c.definitions) definitions.push_back(&definition);
-  const CyclicReferences cyclic = compute_cyclic_references(definitions);
-  const CycleInfos infos = analyze_type_cycles(definitions);
+  TypeReferenceGraph graph(definitions);
+  const CyclicReferences cyclic = compute_cyclic_references(definitions, graph);
+  const CycleInfos infos = analyze_type_cycles(definitions, graph);
   std::map<std::string, std::string> files;
   for (const ir::TypeDefinition* definition : definitions) {
     const std::string& name = ir::type_name_of(*definition);
