@@ -3,7 +3,6 @@
 #include "emit/examples/example_value.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <variant>
 
 #include "naming/python_literal.h"
@@ -102,15 +101,6 @@ const ir::TypeRef& strip(const ExampleContext& ctx, const ir::TypeRef& type, boo
   }
 }
 
-// The snake_identifier of a wire name. Every example that builds a model asks again for its fields' names, so
-// the answers are kept, for this thread, as long as it runs; they depend on the text alone.
-const std::string& snake_identifier_of(const std::string& wire_name) {
-  thread_local std::unordered_map<std::string, std::string> memo;
-  auto found = memo.find(wire_name);
-  if (found == memo.end()) found = memo.emplace(wire_name, naming::snake_identifier(wire_name)).first;
-  return found->second;
-}
-
 void append_constructor_fields(const ExampleContext& ctx, const ir::Model& model, std::set<std::string>& expanding,
                                std::vector<ConstructorField>& out) {
   if (!expanding.insert(model.type_name).second) return;  // a model among its own bases
@@ -121,10 +111,11 @@ void append_constructor_fields(const ExampleContext& ctx, const ir::Model& model
     }
   }
   for (const ir::ModelField& field : model.fields) {
-    const std::string& snake = snake_identifier_of(field.wire_name);
+    // snake_identifier remembers its answers: every example of a model asks for its fields' names again.
+    std::string snake = naming::snake_identifier(field.wire_name);
     const bool renamed = field.python_name != naming::field_identifier_of_snake(snake);
     ConstructorField argument{
-        .keyword = renamed ? field.python_name : snake,
+        .keyword = renamed ? field.python_name : std::move(snake),
         .wire_name = field.wire_name,
         .example = field.example,
         .type = field.type_ref,
