@@ -19,11 +19,11 @@ bool over_budget(ReferenceWalkState& state) {
 
 // A place of the walk, linked to its parent on the stack of the walk: its text is built only for a finding.
 struct Where {
-  const Where* parent;       // none at the start of the walk
-  std::string_view piece;    // at the start: the location given
-  std::size_t index = kNoIndex;  // an array item's index, in place of a piece
-  bool always_joined = false;    // "/" before the piece even after an empty text
   static constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);
+  const Where* parent;            // none at the start of the walk
+  std::string_view piece;         // at the start: the location given
+  std::size_t index = kNoIndex;   // an array item's index, in place of a piece
+  bool always_joined = false;     // "/" before the piece even after an empty text
 };
 
 // The parent's text, then the piece; "/" between them unless the parent's text is empty.

@@ -30,7 +30,7 @@ class PlaceTrail {
     for (; place != kNoParent; place = pieces_[place].parent) chain.push_back(&pieces_[place]);
     std::string out;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-      for (const std::string_view text : (*it)->texts) out += text;
+      for (const std::string_view piece : (*it)->texts) out += piece;
       if ((*it)->number != kNoNumber) out += std::to_string((*it)->number);
     }
     return out;
