@@ -60,7 +60,6 @@ class OrderedMap {
   void clear() {
     entries_.clear();
     index_.clear();
-    key_bits_ = 0;
   }
 
   iterator begin() { return entries_.begin(); }
@@ -166,24 +165,8 @@ class OrderedMap {
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   static constexpr std::size_t kIndexThreshold = 12;
 
-  // A text key's bit in key_bits_; any other key has every bit, so that it is never screened out.
-  template <class Q>
-  static std::uint64_t key_bit(const Q& key) {
-    if constexpr (std::is_same_v<K, std::string> && std::is_convertible_v<const Q&, std::string_view>) {
-      const std::string_view text(key);
-      const std::size_t first = text.empty() ? 0 : static_cast<unsigned char>(text.front());
-      const std::size_t last = text.empty() ? 0 : static_cast<unsigned char>(text.back());
-      return std::uint64_t{1} << ((text.size() * 11 + first * 3 + last) & 63);
-    } else {
-      return ~std::uint64_t{0};
-    }
-  }
-
   template <class Q>
   std::size_t position(const Q& key) const {
-    // Most lookups ask for a key that is not there ("$ref", "oneOf", an ignore mark): the bits of the keys
-    // present answer those without reading the entries.
-    if ((key_bits_ & key_bit(key)) == 0) return kNone;
     if (index_.empty()) {
       if constexpr (std::is_same_v<K, std::string> && std::is_same_v<KeyEqual, std::equal_to<>> &&
                     std::is_convertible_v<const Q&, std::string_view>) {
@@ -213,7 +196,6 @@ class OrderedMap {
   }
 
   void note_appended() {
-    key_bits_ |= key_bit(entries_.back().first);
     if (index_.empty()) {
       if (entries_.size() >= kIndexThreshold) rebuild_index();
       return;
@@ -234,8 +216,6 @@ class OrderedMap {
 
   // An index for at least `room` entries (and at least those present), or none while the map is small.
   void rebuild_index(std::size_t room = 0) {
-    key_bits_ = 0;
-    for (const value_type& entry : entries_) key_bits_ |= key_bit(entry.first);
     index_.clear();
     std::size_t needed = std::max(room, entries_.size());
     if (needed < kIndexThreshold) return;
@@ -248,8 +228,6 @@ class OrderedMap {
   std::vector<value_type> entries_;
   // Slots hold entry position + 1; 0 is an empty slot. Empty while the map is small.
   std::vector<std::uint32_t> index_;
-  // The union of key_bit over the keys present.
-  std::uint64_t key_bits_ = 0;
 };
 
 }  // namespace tolvane::json
