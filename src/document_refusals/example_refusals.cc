@@ -439,7 +439,8 @@ std::optional<ExampleFinding> check_example_refusals(const json::Value& document
     screen.redeclared_discriminant =
         screen.redeclared_discriminant || find_redeclared_discriminant(document, schema).has_value();
     screen.schema_example = screen.schema_example || schema_example_mismatch(schema).has_value();
-    return false;
+    // Once every walk is needed, the rest of the document can tell nothing more.
+    return screen.nullable_base && screen.redeclared_discriminant && screen.schema_example;
   });
   for (const OperationRecord& record : list_operations(document)) {
     OperationView view{screen,

@@ -9,7 +9,7 @@ namespace tolvane::document_refusals {
 
 const json::Value* raw_member(const json::Value& value, std::string_view key) {
   if (!value.is_object()) return nullptr;
-  return value.as_object().get(std::string(key));
+  return value.as_object().get(key);
 }
 
 const json::Object* object_member(const json::Value& value, std::string_view key) {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "document_refusals/dangling_reference_screen.h"
+#include "document_refusals/place_trail.h"
 #include "document_refusals/schema_shapes.h"
 #include "json/value.h"
 
@@ -26,6 +27,8 @@ struct SchemaCheckContext {
   // not walked again for another root.
   std::unordered_set<std::string> clean_tree_references{};
   DanglingReferenceScreen& dangling_references;
+  // The places of the walk from the current root; a refusal's evidence names one.
+  PlaceTrail places{};
 };
 
 // Where a schema under test was reached from; it decides which default checks run.

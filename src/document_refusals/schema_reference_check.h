@@ -14,7 +14,7 @@ namespace tolvane::document_refusals {
 // Walks properties (with their required flag), items, additionalProperties, every allOf member and the first
 // oneOf and anyOf member; a followed reference keeps the location and the flag.
 [[nodiscard]] base::Status check_schema_references(const json::Value& node, SchemaCheckContext& context,
-                                                   const std::string& location, bool required,
+                                                   PlaceTrail::Place location, bool required,
                                                    std::set<std::string>& followed);
 
 }  // namespace tolvane::document_refusals

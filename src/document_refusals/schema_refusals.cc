@@ -35,20 +35,21 @@ bool is_text_enum(const json::Value& schema) {
 }
 
 base::Status check_held_schema(const json::Value& holder, const json::Value& schema, SchemaCheckContext& context,
-                               const std::string& location, std::unordered_set<std::string>& visited) {
+                               PlaceTrail::Place location, std::unordered_set<std::string>& visited) {
   const std::string* in = text_member(holder, "in");
   const SchemaCheckMode mode = in == nullptr    ? SchemaCheckMode::Nested
                                : *in == "query" ? SchemaCheckMode::QueryParameter
                                                 : SchemaCheckMode::Parameter;
   const std::string* name = text_member(holder, "name");
-  const std::string schema_location = name != nullptr ? location + "/" + *name + "/schema" : location + "/schema";
+  const PlaceTrail::Place schema_location = name != nullptr ? context.places.add(location, "/", *name, "/schema")
+                                                             : context.places.add(location, "/schema");
   const json::Value* type = member(schema, "type");
   if (in != nullptr && *in == "header" && name != nullptr &&
       is_global_header_name(context.global_header_names, *name) && !is_marked_ignored(schema) &&
       !has_member(schema, "$ref") && (type == nullptr || (type->is_text() && type->as_text() == "string")) &&
       is_text_enum(schema)) {
     return document_refusal(context.spec_path, context.strict, DocumentRefusal::kGeneratorMissingType,
-                            schema_location);
+                            context.places.text(schema_location));
   }
   std::set<std::string> followed;
   TOLVANE_TRY(check_schema_references(schema, context, schema_location, false, followed));
@@ -56,12 +57,12 @@ base::Status check_held_schema(const json::Value& holder, const json::Value& sch
 }
 
 base::Status check_operation_schemas(const json::Value& node, SchemaCheckContext& context,
-                                     const std::string& location, std::unordered_set<std::string>& visited) {
+                                     PlaceTrail::Place location, std::unordered_set<std::string>& visited) {
   if (is_marked_ignored(node)) return {};
   if (node.is_array()) {
     const json::Array& items = node.as_array();
     for (std::size_t i = 0; i < items.size(); ++i) {
-      TOLVANE_TRY(check_operation_schemas(items[i], context, location + "/" + std::to_string(i), visited));
+      TOLVANE_TRY(check_operation_schemas(items[i], context, context.places.add(location, "/", {}, {}, i), visited));
     }
     return {};
   }
@@ -69,7 +70,8 @@ base::Status check_operation_schemas(const json::Value& node, SchemaCheckContext
   if (const std::string* reference = text_member(node, "$ref")) {
     if (reference->starts_with('#') && visited.insert(*reference).second) {
       if (const json::Value* target = json::follow_local_reference(context.document, *reference)) {
-        TOLVANE_TRY(check_operation_schemas(*target, context, *reference, visited));
+        TOLVANE_TRY(check_operation_schemas(*target, context, context.places.add(PlaceTrail::kNoParent, *reference),
+                                            visited));
       }
     }
     return {};
@@ -79,7 +81,7 @@ base::Status check_operation_schemas(const json::Value& node, SchemaCheckContext
     if (key == "schema") {
       TOLVANE_TRY(check_held_schema(node, value, context, location, visited));
     } else {
-      TOLVANE_TRY(check_operation_schemas(value, context, location + "/" + key, visited));
+      TOLVANE_TRY(check_operation_schemas(value, context, context.places.add(location, "/", key), visited));
     }
   }
   return {};
@@ -102,7 +104,8 @@ base::Status check_schema_refusals(const json::Value& document, const std::files
 
   if (const json::Object* schemas = component_schemas(document)) {
     for (const auto& [key, schema] : *schemas) {
-      const std::string location = "components/schemas/" + key;
+      context.places.clear();
+      const PlaceTrail::Place location = context.places.add(PlaceTrail::kNoParent, "components/schemas/", key);
       TOLVANE_TRY(check_named_type_defaults(schema, naming::pascal_case(key), context, location));
       std::unordered_set<std::string> visited;
       TOLVANE_TRY(check_schema_tree(schema, context, location, SchemaCheckMode::Nested, visited));
@@ -116,13 +119,16 @@ base::Status check_schema_refusals(const json::Value& document, const std::files
       const json::Value* operation = member(item, method);
       if (operation == nullptr || is_marked_ignored(*operation)) continue;
       std::unordered_set<std::string> visited;
+      context.places.clear();
       if (const json::Value* shared = member(item, "parameters")) {
-        TOLVANE_TRY(check_operation_schemas(*shared, context, "paths/" + path_key + "/parameters", visited));
+        TOLVANE_TRY(check_operation_schemas(
+            *shared, context, context.places.add(PlaceTrail::kNoParent, "paths/", path_key, "/parameters"), visited));
       }
-      const std::string operation_location = "paths/" + path_key + "/" + std::string(method) + "/";
+      const PlaceTrail::Place path_location = context.places.add(PlaceTrail::kNoParent, "paths/", path_key, "/");
       for (const std::string_view key : {"parameters", "requestBody", "responses"}) {
         if (const json::Value* part = member(*operation, key)) {
-          TOLVANE_TRY(check_operation_schemas(*part, context, operation_location + std::string(key), visited));
+          TOLVANE_TRY(
+              check_operation_schemas(*part, context, context.places.add(path_location, method, "/", key), visited));
         }
       }
     }

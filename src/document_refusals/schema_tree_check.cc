@@ -23,9 +23,9 @@ base::Error refuse(const SchemaCheckContext& context, DocumentRefusal id, std::s
   return document_refusal(context.spec_path, context.strict, id, evidence);
 }
 
-std::string without_leading_root(std::string_view reference) {
+std::string_view without_leading_root(std::string_view reference) {
   while (reference.starts_with("#/")) reference.remove_prefix(2);
-  return std::string(reference);
+  return reference;
 }
 
 bool is_whole_number(const json::Value& value) {
@@ -53,7 +53,7 @@ bool has_non_empty_properties(const json::Value& schema) {
   return properties != nullptr && !properties->empty();
 }
 
-base::Status check_all_of_bases(const json::Value& node, SchemaCheckContext& context, const std::string& location) {
+base::Status check_all_of_bases(const json::Value& node, SchemaCheckContext& context, PlaceTrail::Place location) {
   const json::Array& all_of = *array_member(node, "allOf");
   std::vector<const std::string*> bases;
   for (const json::Value& item : all_of) {
@@ -82,24 +82,25 @@ base::Status check_all_of_bases(const json::Value& node, SchemaCheckContext& con
         !has_non_empty_properties(*target) && one_of != nullptr && context.shapes.all_refs_object_like(*one_of)) {
       continue;
     }
-    return refuse(context, DocumentRefusal::kObjectExtendsNonObject, location + "/allOf extends " + *reference);
+    return refuse(context, DocumentRefusal::kObjectExtendsNonObject,
+                  context.places.text(location) + "/allOf extends " + *reference);
   }
   return {};
 }
 
-base::Status check_default(const json::Value& node, SchemaCheckContext& context, const std::string& location,
+base::Status check_default(const json::Value& node, SchemaCheckContext& context, PlaceTrail::Place location,
                            SchemaCheckMode mode) {
   const json::Value* value = member(node, "default");
   if (value == nullptr) return {};
   const std::string* type = text_member(node, "type");
   if (mode != SchemaCheckMode::Nested && !value->is_null()) {
-    const std::string evidence = location + " default " + json::write_compact(*value);
+    auto evidence = [&] { return context.places.text(location) + " default " + json::write_compact(*value); };
     if (mode == SchemaCheckMode::Property && type != nullptr && *type == "array" && !value->is_array()) {
-      return refuse(context, DocumentRefusal::kListDefaultNotArray, evidence);
+      return refuse(context, DocumentRefusal::kListDefaultNotArray, evidence());
     }
     if (type != nullptr && ((*type == "number" && !value->is_number()) ||
                             (*type == "integer" && !(value->is_number() && is_whole_number(*value))))) {
-      return refuse(context, DocumentRefusal::kDefaultNotValidForType, evidence);
+      return refuse(context, DocumentRefusal::kDefaultNotValidForType, evidence());
     }
   }
   if (!value->is_text()) return {};
@@ -120,13 +121,13 @@ base::Status check_default(const json::Value& node, SchemaCheckContext& context,
     if (!item.is_text()) return {};
     found = found || item.as_text() == text;
   }
-  const std::string evidence = location + " default " + base::quoted_form(text);
+  auto evidence = [&] { return context.places.text(location) + " default " + base::quoted_form(text); };
   if (!found) {
-    if (membership_required) return refuse(context, DocumentRefusal::kDefaultNotEnumValue, evidence);
+    if (membership_required) return refuse(context, DocumentRefusal::kDefaultNotEnumValue, evidence());
     return {};
   }
   TOLVANE_ASSIGN_OR_RETURN(const bool generated, probe_enum_default(*holder, text, context.spec_path));
-  if (!generated) return refuse(context, DocumentRefusal::kDefaultNotEnumValue, evidence);
+  if (!generated) return refuse(context, DocumentRefusal::kDefaultNotEnumValue, evidence());
   return {};
 }
 
@@ -138,19 +139,20 @@ bool has_no_live_value(const json::Array& values) {
 }
 
 // The checks of the node itself, after its reference's target and before its children.
-base::Status check_own_members(const json::Value& node, SchemaCheckContext& context, const std::string& location,
+base::Status check_own_members(const json::Value& node, SchemaCheckContext& context, PlaceTrail::Place location,
                                SchemaCheckMode mode) {
   const json::Array* one_of = array_member(node, "oneOf");
   const json::Array* any_of = array_member(node, "anyOf");
   if (((one_of != nullptr && one_of->size() > 1) || (any_of != nullptr && any_of->size() >= 2)) &&
       context.shapes.union_reaches_growing_cycle(node)) {
-    return refuse(context, DocumentRefusal::kHeapExhausted, location);
+    return refuse(context, DocumentRefusal::kHeapExhausted, context.places.text(location));
   }
   if (array_member(node, "allOf") != nullptr) TOLVANE_TRY(check_all_of_bases(node, context, location));
   TOLVANE_TRY(check_default(node, context, location, mode));
   if (const json::Array* values = array_member(node, "enum");
       values != nullptr && text_member_is(node, "type", "string") && has_no_live_value(*values)) {
-    return refuse(context, DocumentRefusal::kGeneratorLintFailure, location + " enum has no non-null value");
+    return refuse(context, DocumentRefusal::kGeneratorLintFailure,
+                  context.places.text(location) + " enum has no non-null value");
   }
   return {};
 }
@@ -160,24 +162,26 @@ base::Status check_own_members(const json::Value& node, SchemaCheckContext& cont
 // The walk keeps its own stack: reference chains may be as long as the document. The order of the checks is
 // that of a depth-first walk: a followed reference's target first, then the node's own checks, then its
 // children in order.
-base::Status check_schema_tree(const json::Value& node, SchemaCheckContext& context, const std::string& location,
+base::Status check_schema_tree(const json::Value& node, SchemaCheckContext& context, PlaceTrail::Place location,
                                SchemaCheckMode mode, std::unordered_set<std::string>& visited) {
   enum class Step { Visit, OwnChecks, ReferenceDone };
   struct Task {
     Step step;
     const json::Value* node;
-    std::string location;  // for ReferenceDone: the reference
+    PlaceTrail::Place location;
     SchemaCheckMode mode;
+    const std::string* reference = nullptr;  // for ReferenceDone
   };
+  PlaceTrail& places = context.places;
   std::vector<Task> tasks;
   tasks.push_back({Step::Visit, &node, location, mode});
   std::vector<Task> children;
   while (!tasks.empty()) {
-    Task task = std::move(tasks.back());
+    const Task task = tasks.back();
     tasks.pop_back();
     const json::Value& current = *task.node;
     if (task.step == Step::ReferenceDone) {
-      context.clean_tree_references.insert(std::move(task.location));
+      context.clean_tree_references.insert(*task.reference);
       continue;
     }
     if (task.step == Step::OwnChecks) {
@@ -188,31 +192,32 @@ base::Status check_schema_tree(const json::Value& node, SchemaCheckContext& cont
     children.clear();
     if (const json::Object* properties = object_member(current, "properties")) {
       for (const auto& [name, property] : *properties) {
-        children.push_back({Step::Visit, &property, task.location + "/properties/" + name, SchemaCheckMode::Property});
+        children.push_back(
+            {Step::Visit, &property, places.add(task.location, "/properties/", name), SchemaCheckMode::Property});
       }
     }
     for (const std::string_view keyword : {"items", "additionalProperties"}) {
       if (const json::Value* child = member(current, keyword)) {
-        children.push_back({Step::Visit, child, task.location + "/" + std::string(keyword), SchemaCheckMode::Nested});
+        children.push_back({Step::Visit, child, places.add(task.location, "/", keyword), SchemaCheckMode::Nested});
       }
     }
     for (const std::string_view keyword : {"allOf", "oneOf", "anyOf"}) {
       const json::Array* members = array_member(current, keyword);
       if (members == nullptr) continue;
       for (std::size_t i = 0; i < members->size(); ++i) {
-        children.push_back({Step::Visit, &(*members)[i],
-                            task.location + "/" + std::string(keyword) + "/" + std::to_string(i),
+        children.push_back({Step::Visit, &(*members)[i], places.add(task.location, "/", keyword, "/", i),
                             SchemaCheckMode::Nested});
       }
     }
-    for (auto it = children.rbegin(); it != children.rend(); ++it) tasks.push_back(std::move(*it));
-    tasks.push_back({Step::OwnChecks, &current, std::move(task.location), task.mode});
+    for (auto it = children.rbegin(); it != children.rend(); ++it) tasks.push_back(*it);
+    tasks.push_back({Step::OwnChecks, &current, task.location, task.mode});
     const std::string* reference = text_member(current, "$ref");
     if (reference != nullptr && reference->starts_with('#') && visited.insert(*reference).second &&
         !context.clean_tree_references.contains(*reference)) {
-      tasks.push_back({Step::ReferenceDone, &current, *reference, SchemaCheckMode::Nested});
+      tasks.push_back({Step::ReferenceDone, &current, task.location, SchemaCheckMode::Nested, reference});
       if (const json::Value* target = json::follow_local_reference(context.document, *reference)) {
-        tasks.push_back({Step::Visit, target, without_leading_root(*reference), SchemaCheckMode::Nested});
+        tasks.push_back({Step::Visit, target, places.add(PlaceTrail::kNoParent, without_leading_root(*reference)),
+                         SchemaCheckMode::Nested});
       }
     }
   }
@@ -220,7 +225,7 @@ base::Status check_schema_tree(const json::Value& node, SchemaCheckContext& cont
 }
 
 base::Status check_named_type_defaults(const json::Value& node, const std::string& parent_name,
-                                       SchemaCheckContext& context, const std::string& location) {
+                                       SchemaCheckContext& context, PlaceTrail::Place location) {
   if (is_marked_ignored(node) || !node.is_object()) return {};
   if (const json::Object* properties = object_member(node, "properties")) {
     for (const auto& [name, property] : *properties) {
@@ -231,11 +236,12 @@ base::Status check_named_type_defaults(const json::Value& node, const std::strin
                                  value != nullptr && !value->is_null();
       if (!named_default && !may_name_inline_types(property)) continue;
       const std::string synthesized = naming::pascal_words(parent_name + naming::pascal_case(name));
-      const std::string property_location = location + "/properties/" + name;
+      const PlaceTrail::Place property_location = context.places.add(location, "/properties/", name);
       if (named_default) {
         auto it = context.model_types.find(synthesized);
         if (it != context.model_types.end() && it->second) {
-          return refuse(context, DocumentRefusal::kNamedTypeDefault, property_location + "/default");
+          return refuse(context, DocumentRefusal::kNamedTypeDefault,
+                        context.places.text(property_location) + "/default");
         }
       }
       TOLVANE_TRY(check_named_type_defaults(property, synthesized, context, property_location));
@@ -246,7 +252,7 @@ base::Status check_named_type_defaults(const json::Value& node, const std::strin
     if (members == nullptr) continue;
     for (std::size_t i = 0; i < members->size(); ++i) {
       TOLVANE_TRY(check_named_type_defaults((*members)[i], parent_name, context,
-                                            location + "/" + std::string(keyword) + "/" + std::to_string(i)));
+                                            context.places.add(location, "/", keyword, "/", i)));
     }
   }
   return {};

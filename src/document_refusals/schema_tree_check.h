@@ -15,12 +15,12 @@ namespace tolvane::document_refusals {
 // Walks the schema and everything below it (local references once per visited set); the first refusal, or an
 // error of the enum-default probe, ends the walk.
 [[nodiscard]] base::Status check_schema_tree(const json::Value& node, SchemaCheckContext& context,
-                                             const std::string& location, SchemaCheckMode mode,
+                                             PlaceTrail::Place location, SchemaCheckMode mode,
                                              std::unordered_set<std::string>& visited);
 
 // Refuses an inline enum or const property with a non-null default whose synthesized type name (the parent's
 // name and the property's) the model type map flags as a model.
 [[nodiscard]] base::Status check_named_type_defaults(const json::Value& node, const std::string& parent_name,
-                                                     SchemaCheckContext& context, const std::string& location);
+                                                     SchemaCheckContext& context, PlaceTrail::Place location);
 
 }  // namespace tolvane::document_refusals

@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "document_refusals/place_trail.h"
 #include "document_refusals/raw_schema_walkers.h"
 #include "document_refusals/raw_tree.h"
 #include "document_refusals/raw_values.h"
@@ -155,13 +156,13 @@ bool refers_to_body_schema(const std::unordered_set<std::string>& names, const j
 }
 
 std::optional<std::string> find_body_schema_in_union(const json::Value& document, const json::Value& schema,
-                                                     const std::string& subject,
+                                                     PlaceTrail& places, PlaceTrail::Place subject,
                                                      const std::unordered_set<std::string>& names) {
   if (!schema.is_object()) return std::nullopt;
   if (const json::Array* members = array_member(schema, "oneOf")) {
     if (has_inferable_discriminant(document, *members)) {
       for (std::size_t i = 0; i < members->size(); ++i) {
-        if (refers_to_body_schema(names, (*members)[i])) return subject + "/oneOf/" + std::to_string(i);
+        if (refers_to_body_schema(names, (*members)[i])) return places.text(subject) + "/oneOf/" + std::to_string(i);
       }
     } else if (const json::Value* discriminator = member(schema, "discriminator")) {
       const json::Object* mapping = object_member(*discriminator, "mapping");
@@ -171,7 +172,7 @@ std::optional<std::string> find_body_schema_in_union(const json::Value& document
           if (!refers_to_body_schema(names, (*members)[i])) continue;
           const json::Object* properties = object_member(resolve_once(document, (*members)[i]), "properties");
           if (properties == nullptr || properties->find(*property) == properties->end()) {
-            return subject + "/oneOf/" + std::to_string(i);
+            return places.text(subject) + "/oneOf/" + std::to_string(i);
           }
         }
       }
@@ -180,13 +181,13 @@ std::optional<std::string> find_body_schema_in_union(const json::Value& document
   if (const json::Array* members = array_member(schema, "anyOf");
       members != nullptr && has_inferable_discriminant(document, *members)) {
     for (std::size_t i = 0; i < members->size(); ++i) {
-      if (refers_to_body_schema(names, (*members)[i])) return subject + "/anyOf/" + std::to_string(i);
+      if (refers_to_body_schema(names, (*members)[i])) return places.text(subject) + "/anyOf/" + std::to_string(i);
     }
   }
   for (const std::string_view keyword : {"items", "additionalProperties"}) {
     const json::Value* child = member(schema, keyword);
     if (child == nullptr || !child->is_object()) continue;
-    if (auto found = find_body_schema_in_union(document, *child, subject + "/" + std::string(keyword), names)) {
+    if (auto found = find_body_schema_in_union(document, *child, places, places.add(subject, "/", keyword), names)) {
       return found;
     }
   }
@@ -194,13 +195,14 @@ std::optional<std::string> find_body_schema_in_union(const json::Value& document
     const json::Array* members = array_member(schema, keyword);
     if (members == nullptr) continue;
     for (std::size_t i = 0; i < members->size(); ++i) {
-      const std::string child_subject = subject + "/" + std::string(keyword) + "/" + std::to_string(i);
-      if (auto found = find_body_schema_in_union(document, (*members)[i], child_subject, names)) return found;
+      const PlaceTrail::Place child_subject = places.add(subject, "/", keyword, "/", i);
+      if (auto found = find_body_schema_in_union(document, (*members)[i], places, child_subject, names)) return found;
     }
   }
   if (const json::Object* properties = object_member(schema, "properties")) {
     for (const auto& [key, property] : *properties) {
-      if (auto found = find_body_schema_in_union(document, property, subject + "/properties/" + key, names)) {
+      if (auto found =
+              find_body_schema_in_union(document, property, places, places.add(subject, "/properties/", key), names)) {
         return found;
       }
     }
@@ -295,8 +297,11 @@ std::optional<std::string> find_untyped_schema(const json::Value& document) {
   if (names.empty()) return std::nullopt;
   const json::Object* schemas = component_schemas(document);
   if (schemas == nullptr) return std::nullopt;
+  PlaceTrail places;
   for (const auto& [name, schema] : *schemas) {
-    if (auto found = find_body_schema_in_union(document, schema, "components/schemas/" + name, names)) return found;
+    places.clear();
+    const PlaceTrail::Place subject = places.add(PlaceTrail::kNoParent, "components/schemas/", name);
+    if (auto found = find_body_schema_in_union(document, schema, places, subject, names)) return found;
   }
   return std::nullopt;
 }

@@ -39,7 +39,11 @@ const Value* follow_json_pointer(const Value& value, std::string_view pointer, P
   const Value* node = &value;
   while (true) {
     const std::size_t slash = segments.find('/');
-    const std::string token = decode_pointer_token(segments.substr(0, slash));
+    // Most tokens have no escape: those are looked up as they stand, without a decoded copy.
+    const std::string_view written = segments.substr(0, slash);
+    std::string decoded;
+    if (written.find('~') != std::string_view::npos) decoded = decode_pointer_token(written);
+    const std::string_view token = decoded.empty() ? written : std::string_view(decoded);
     if (node->is_object()) {
       node = node->as_object().get(token);
     } else if (node->is_array()) {

@@ -168,8 +168,22 @@ class OrderedMap {
   template <class Q>
   std::size_t position(const Q& key) const {
     if (index_.empty()) {
-      for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (KeyEqual{}(entries_[i].first, key)) return i;
+      if constexpr (std::is_same_v<K, std::string> && std::is_same_v<KeyEqual, std::equal_to<>> &&
+                    std::is_convertible_v<const Q&, std::string_view>) {
+        // Keys of a schema are short and often of one length ("type", "enum", "$ref"): the first byte tells
+        // most apart without a call to compare the rest.
+        const std::string_view wanted(key);
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+          const std::string& present = entries_[i].first;
+          if (present.size() == wanted.size() && (wanted.empty() || present.front() == wanted.front()) &&
+              std::string_view(present) == wanted) {
+            return i;
+          }
+        }
+      } else {
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+          if (KeyEqual{}(entries_[i].first, key)) return i;
+        }
       }
       return kNone;
     }

@@ -98,34 +98,34 @@ using DeclaredTypes = std::map<std::string, DeclaredType>;
 base::Status check_inline_type_declarations(const json::Value& schema, const std::string& location,
                                             DeclaredTypes& table, const fs::path& spec) {
   if (raw_member(schema, "$ref") != nullptr || is_schema_marked_ignored(schema)) return {};
-  std::vector<const json::Value*> children;
-  if (const json::Object* properties = object_member(schema, "properties")) {
-    for (const auto& [key, value] : *properties) children.push_back(&value);
-  }
-  for (const std::string_view key : {"items", "additionalProperties"}) {
-    if (const json::Value* child = raw_member(schema, key)) children.push_back(child);
-  }
-  for (const std::string_view key : {"oneOf", "anyOf", "allOf"}) {
-    if (const json::Array* list = array_member(schema, key)) {
-      for (const json::Value& child : *list) children.push_back(&child);
-    }
-  }
-  for (const json::Value* child : children) {
-    if (!child->is_object() || raw_member(*child, "$ref") != nullptr) continue;
-    if (const std::optional<std::string> declared = declared_type_name(*child)) {
+  // The children in place, in the order below: the walk reaches every schema of the document.
+  auto check_child = [&](const json::Value& child) -> base::Status {
+    if (!child.is_object() || raw_member(child, "$ref") != nullptr) return {};
+    if (const std::optional<std::string> declared = declared_type_name(child)) {
       const std::string key = type_key(*declared);
       if (const auto found = table.find(key); found != table.end()) {
-        if (!same_but_type_names(*found->second.schema, *child)) {
+        if (!same_but_type_names(*found->second.schema, child)) {
           return document_refusals::name_refusal(
               spec, NameRefusal::kTypeNameCollision,
               location + " declares type " + key + " inline with a different schema than " + found->second.location +
                   "; give them distinct declared type names");
         }
       } else {
-        table.emplace(key, DeclaredType{"the inline declaration in " + location, child});
+        table.emplace(key, DeclaredType{"the inline declaration in " + location, &child});
       }
     }
-    TOLVANE_TRY(check_inline_type_declarations(*child, location, table, spec));
+    return check_inline_type_declarations(child, location, table, spec);
+  };
+  if (const json::Object* properties = object_member(schema, "properties")) {
+    for (const auto& [key, value] : *properties) TOLVANE_TRY(check_child(value));
+  }
+  for (const std::string_view key : {"items", "additionalProperties"}) {
+    if (const json::Value* child = raw_member(schema, key)) TOLVANE_TRY(check_child(*child));
+  }
+  for (const std::string_view key : {"oneOf", "anyOf", "allOf"}) {
+    if (const json::Array* list = array_member(schema, key)) {
+      for (const json::Value& child : *list) TOLVANE_TRY(check_child(child));
+    }
   }
   return {};
 }

@@ -70,11 +70,21 @@ std::optional<std::string_view> remainder(std::string_view name) {
   return name.substr(1);
 }
 
-base::Status check_component_declarations(const openapi::OpenApi& document, const fs::path& spec) {
+// The PascalCase type name of every component schema, in the components' order: formed once for the steps below.
+std::vector<std::string> component_type_names(const openapi::OpenApi& document) {
+  std::vector<std::string> types;
+  types.reserve(document.components.schemas.size());
+  for (const auto& [name, schema] : document.components.schemas) types.push_back(naming::pascal_case(name));
+  return types;
+}
+
+base::Status check_component_declarations(const openapi::OpenApi& document, const std::vector<std::string>& types,
+                                          const fs::path& spec) {
   std::map<std::string, std::string> declarations;
+  std::size_t position = 0;
   for (const auto& [name, schema] : document.components.schemas) {
+    const std::string& type = types[position++];
     if (!declares_own_type(schema)) continue;
-    const std::string type = naming::pascal_case(name);
     const auto [found, added] = declarations.try_emplace(type, name);
     if (added) continue;
     const std::string earlier = found->second;
@@ -196,8 +206,8 @@ struct OperationSteps {
     return {};
   }
 
-  base::Status run() {
-    for (const auto& [name, schema] : document.components.schemas) component_types.insert(naming::pascal_case(name));
+  base::Status run(const std::vector<std::string>& types) {
+    component_types.insert(types.begin(), types.end());
     for (const auto& [path, item] : document.paths) {
       for (const auto& [method, operation] : openapi::path_item_operations(item)) {
         TOLVANE_TRY(referenced_body_enums(method, path, *operation));
@@ -257,9 +267,10 @@ base::Status check_namespaces(const ir::LoweredApi& api, const std::set<std::str
 base::Status check_type_name_refusals(const openapi::OpenApi& document, const ir::LoweredApi& api,
                                       const fs::path& spec) {
   TOLVANE_TRY(check_module_names(api, spec));
-  TOLVANE_TRY(check_component_declarations(document, spec));
+  const std::vector<std::string> types = component_type_names(document);
+  TOLVANE_TRY(check_component_declarations(document, types, spec));
   OperationSteps steps{document, api, spec, {}, {}};
-  TOLVANE_TRY(steps.run());
+  TOLVANE_TRY(steps.run(types));
   return check_namespaces(api, steps.component_types, header_enum_names(document), spec);
 }
 
