@@ -30,6 +30,13 @@ inline std::string ascii_lower(std::string_view text) {
   return out;
 }
 
+// Whether every byte is ASCII: then the bytes are the text's characters.
+inline bool is_ascii(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
 inline std::string ascii_upper(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = to_upper(c);

@@ -46,7 +46,7 @@ std::string ascii_identifier(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   // One "_" for each character but an ASCII letter or digit; the bytes are the characters when all are ASCII.
-  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+  if (is_ascii(text)) {
     for (char c : text) out += is_letter_or_digit(c) ? c : '_';
   } else {
     for (char32_t c : platform::decode_utf8(text)) out += is_letter_or_digit(c) ? static_cast<char>(c) : '_';
@@ -65,17 +65,19 @@ std::string convert_snake_identifier(std::string_view text) {
   return name;
 }
 
-}  // namespace
-
-std::string snake_identifier(std::string_view text) { return remembered<convert_snake_identifier>(text); }
-
-std::string snake_name(std::string_view text) {
+std::string convert_snake_name(std::string_view text) {
   std::string name = snake_case(text);
   if (name.empty()) return name;
   if (is_digit(name.front())) return prefixed("_", name);
   if (is_reserved_name(name)) name += '_';
   return name;
 }
+
+}  // namespace
+
+std::string snake_identifier(std::string_view text) { return remembered<convert_snake_identifier>(text); }
+
+std::string snake_name(std::string_view text) { return remembered<convert_snake_name>(text); }
 
 std::string parameter_snake_name(std::string_view text) {
   const std::string name = snake_case_text(text);

@@ -1,7 +1,6 @@
 // Word splitting, snake case and PascalCase of names taken from the document.
 #include "naming/words.h"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -34,13 +33,8 @@ bool drops_in_piece(std::string_view piece, std::size_t i) {
 constexpr std::array<std::string_view, 10> kDigitWords = {"Zero", "One", "Two",   "Three", "Four",
                                                           "Five", "Six", "Seven", "Eight", "Nine"};
 
-// Names are nearly always ASCII; their characters are then their bytes, and decoding them is wasted work on
-// the many names a large document yields.
-bool is_ascii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-// The characters of the text as code points: its bytes when it is ASCII, else its decoded form.
+// The characters of the text as code points: its bytes when it is ASCII, else its decoded form. Names are nearly
+// always ASCII, and decoding them is wasted work on the many names a large document yields.
 class CodePoints {
  public:
   explicit CodePoints(std::string_view text) : text_(text), ascii_(is_ascii(text)) {

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <functional>
-#include <unordered_map>
 
 #include "base/join.h"
 #include "naming/identifiers.h"
@@ -21,17 +20,8 @@ std::string dotted(std::string_view path) {
 }
 
 // The module name of a generated type. Every module of a reference cycle imports every other member of it, so
-// the same names are asked for again and again: the answers are kept, for this thread, as long as it runs.
-const std::string& type_module_name(std::string_view type_name) {
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-  };
-  thread_local std::unordered_map<std::string, std::string, Hash, std::equal_to<>> memo;
-  auto found = memo.find(type_name);
-  if (found == memo.end()) found = memo.emplace(std::string(type_name), naming::snake_name(type_name)).first;
-  return found->second;
-}
+// the same names are asked for again and again; snake_name remembers its answers.
+std::string type_module_name(std::string_view type_name) { return naming::snake_name(type_name); }
 
 }  // namespace
 
@@ -66,7 +56,7 @@ void ImportSet::set_alias(std::string module, std::string name, std::string alia
 }
 
 std::string ImportSet::type_module_path(std::string_view type_name) const {
-  const std::string& module = type_module_name(type_name);
+  const std::string module = type_module_name(type_name);
   std::string_view ns;
   if (namespaces_ != nullptr) {
     auto found = namespaces_->find(type_name);
