@@ -21,11 +21,10 @@ void ChecksBeside::start(std::function<base::Status()> checks, Duration* time) {
     return found;
   };
   try {
-    pending_ = std::async(std::launch::async, [timed] {
-      // Signals that end the run go to the worker thread, which ends the running child.
-      platform::ChildSignalBlock block;
-      return timed();
-    });
+    // The thread starts with the ending signals blocked (it inherits the mask), so their handler runs on the
+    // worker, which runs the children.
+    const platform::ChildSignalBlock block;
+    pending_ = std::async(std::launch::async, timed);
   } catch (const std::system_error&) {
     // No thread to be had: the checks run here, as they would one after the other, timed by the caller's clock.
     result_ = timed();
