@@ -73,39 +73,39 @@ bool is_blank(std::string_view text) {
   return true;
 }
 
-// The paths that decide which modules are formatted, split into components once for the whole list.
+// Which modules are formatted, judged from the components of their paths.
 class FormattedPaths {
  public:
-  explicit FormattedPaths(std::string_view package)
-      : root_("src/" + std::string(package)),
-        texts_{root_ + "/core", root_ + "/_default_clients.py", "tests/test_aiohttp_autodetect.py", "tests/conftest.py",
-               root_ + "/client.py", root_ + "/raw_client.py"} {
-    for (const std::string& text : texts_) parts_.push_back(components(text));
-  }
-  FormattedPaths(const FormattedPaths&) = delete;
-  FormattedPaths& operator=(const FormattedPaths&) = delete;
+  // `package` is one path component: a package name is a Python identifier.
+  explicit FormattedPaths(std::string_view package) : package_(package) {}
 
   // Every Python module but the fixed core modules, the fixed packaging texts and blank modules.
   bool formatted(const Components& path, std::string_view contents) const {
     if (path.empty() || !has_py_extension(path.back())) return false;
-    const Components& core = parts_[0];
-    if (path.size() >= core.size() && std::equal(core.begin(), core.end(), path.begin()) &&
-        path.back() != "client_wrapper.py") {
+    if (path.size() > 3 && in_package(path) && path[2] == "core" && path.back() != "client_wrapper.py") return false;
+    if (is_package_module(path, "_default_clients.py")) return false;
+    if (path == Components{"tests", "test_aiohttp_autodetect.py"} || path == Components{"tests", "conftest.py"}) {
       return false;
-    }
-    for (std::size_t fixed = 1; fixed <= 3; ++fixed) {
-      if (path == parts_[fixed]) return false;
     }
     return !is_blank(contents);
   }
 
   // The root client modules, whose docstrings get their blank lines back.
-  bool root_client(const Components& path) const { return path == parts_[4] || path == parts_[5]; }
+  bool root_client(const Components& path) const {
+    return is_package_module(path, "client.py") || is_package_module(path, "raw_client.py");
+  }
 
  private:
-  std::string root_;
-  std::vector<std::string> texts_;  // the views of parts_ point into these
-  std::vector<Components> parts_;
+  // Below src/<package>/.
+  bool in_package(const Components& path) const {
+    return path.size() > 2 && path[0] == "src" && path[1] == package_;
+  }
+  // src/<package>/<name>.
+  bool is_package_module(const Components& path, std::string_view name) const {
+    return path.size() == 3 && in_package(path) && path[2] == name;
+  }
+
+  std::string_view package_;
 };
 
 void replace_tabs(std::string& text) {
