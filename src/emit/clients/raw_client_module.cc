@@ -1,5 +1,5 @@
 // raw_client.py. A first pass renders the classes and finds the names imported from two modules; when there are
-// any, a second pass renders with those names aliased, so that each reference reaches its own import.
+// any, a second pass renders with those names aliased.
 #include "emit/clients/raw_client_module.h"
 
 #include <algorithm>
@@ -65,24 +65,25 @@ base::Result<base::GeneratedFile> write_raw_client(const templating::Environment
   const RawClientClassNames names = raw_client_class_names(path, client_class_name);
 
   python::ImportSet imports(location_of(path), type_namespaces);
-  record_module_imports(endpoints, imports);
-  std::string sync_class = render_raw_client_class(names.sync_name, "SyncClientWrapper", endpoints, false, imports);
-  std::string async_class = render_raw_client_class(names.async_name, "AsyncClientWrapper", endpoints, true, imports);
-
-  // Without a name imported from two modules, the second pass would render the same texts with the same imports.
+  std::string sync_class;
+  std::string async_class;
+  // Records the imports and renders both classes, the wrappers under the names `imports` gives them.
+  const auto render_classes = [&] {
+    record_module_imports(endpoints, imports);
+    const std::string wrapper_module = python::relative_prefix(imports.location()) + "core.client_wrapper";
+    sync_class = render_raw_client_class(names.sync_name, imports.imported_name(wrapper_module, "SyncClientWrapper"),
+                                         endpoints, false, imports);
+    async_class = render_raw_client_class(
+        names.async_name, imports.imported_name(wrapper_module, "AsyncClientWrapper"), endpoints, true, imports);
+  };
+  render_classes();
+  // A name imported from two modules is aliased, and the classes rendered again so that each reference reaches
+  // its own import; without one the second pass would render the same texts with the same imports.
   const auto aliases = python::assign_import_aliases(imports);
   if (!aliases.empty()) {
     imports = python::ImportSet(location_of(path), type_namespaces);
     imports.set_aliases(aliases);
-    record_module_imports(endpoints, imports);
-    sync_class = render_raw_client_class(
-        names.sync_name, imports.imported_name(python::relative_prefix(imports.location()) + "core.client_wrapper",
-                                               "SyncClientWrapper"),
-        endpoints, false, imports);
-    async_class = render_raw_client_class(
-        names.async_name, imports.imported_name(python::relative_prefix(imports.location()) + "core.client_wrapper",
-                                                "AsyncClientWrapper"),
-        endpoints, true, imports);
+    render_classes();
   }
   const bool has_body =
       std::any_of(endpoints.begin(), endpoints.end(), [](const ir::Endpoint* e) { return e->body.has_value(); });
