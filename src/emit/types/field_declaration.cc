@@ -104,12 +104,13 @@ FieldDeclaration declare_field(const ir::ModelField& field, python::ImportSet& i
     imports.import_module("typing_extensions");
     imports.import_from_core("serialization", "FieldMetadata");
     const std::string alias = prefixed_string_literal("alias=", field.wire_name);
-    TypeExpr pydantic_part = field.description
-                                 ? TypeExpr::group("pydantic.Field(",
-                                                   {TypeExpr::text(alias),
-                                                    TypeExpr::text(prefixed_string_literal("description=", *field.description))},
-                                                   ")")
-                                 : TypeExpr::text("pydantic.Field(" + alias + ")");
+    TypeExpr pydantic_part =
+        field.description
+            ? TypeExpr::group("pydantic.Field(",
+                              {TypeExpr::text(alias),
+                               TypeExpr::text(prefixed_string_literal("description=", *field.description))},
+                              ")")
+            : TypeExpr::text("pydantic.Field(" + alias + ")");
     annotation = TypeExpr::group("typing_extensions.Annotated[",
                                  {std::move(annotation), TypeExpr::text("FieldMetadata(" + alias + ")"),
                                   std::move(pydantic_part)},

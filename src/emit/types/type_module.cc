@@ -190,7 +190,8 @@ base::Result<std::string> write_model_module(const TypeModuleContext& context, c
     return render_template(context.environment, "object.py", model.type_name, values);
   }
 
-  auto body = render_class_body(context.environment, model.docstring, std::move(fields), extra_mode_of(context.extra_fields));
+  auto body =
+      render_class_body(context.environment, model.docstring, std::move(fields), extra_mode_of(context.extra_fields));
   if (!body.ok()) return std::move(body).error();
   std::string text = std::string(kGeneratedHeader) + "\n\nfrom __future__ import annotations\n\n" + imports.render() +
                      type_checking_block(imports) + "\n\n\nclass " + model.type_name + "(" + bases + "):\n" +
