@@ -2,6 +2,10 @@
 // formatting, then the flat layout's paths.
 #include "emit/emit_sdk.h"
 
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +18,7 @@
 #include "emit/package/package_paths.h"
 #include "emit/template_environment.h"
 #include "platform/invariant.h"
+#include "platform/parallel_for.h"
 #include "pyfmt/format_python_files.h"
 
 namespace tolvane::emit {
@@ -38,7 +43,45 @@ ClientContext client_context(const ir::LoweredApi& api, const EmissionPlan& plan
   };
 }
 
-// Appends the files of every writer in the order they are written.
+// One piece of emission: appends its files, in their order, to a list of its own.
+using EmissionJob = std::function<base::Status(std::vector<base::GeneratedFile>&)>;
+
+// Jobs too small to be worth a thread of their own are taken several at a time by the same thread.
+constexpr std::size_t kJobsPerThread = 8;
+
+// Runs the jobs on several threads, then appends their files in the jobs' order. The first job in that order to
+// fail (or throw) decides the outcome, as when they ran one after the other: a later job's failure never hides an
+// earlier one's.
+base::Status run_in_order(const std::vector<EmissionJob>& jobs, std::vector<base::GeneratedFile>& files) {
+  struct Outcome {
+    std::vector<base::GeneratedFile> files;
+    base::Status status;
+    std::exception_ptr thrown;
+  };
+  std::vector<Outcome> outcomes(jobs.size());
+  platform::parallel_for(
+      jobs.size(),
+      [&](std::size_t i) {
+        try {
+          outcomes[i].status = jobs[i](outcomes[i].files);
+        } catch (...) {
+          outcomes[i].thrown = std::current_exception();
+        }
+      },
+      kJobsPerThread);
+  std::size_t count = files.size();
+  for (const Outcome& outcome : outcomes) count += outcome.files.size();
+  files.reserve(count);
+  for (Outcome& outcome : outcomes) {
+    if (outcome.thrown) std::rethrow_exception(outcome.thrown);
+    TOLVANE_TRY(std::move(outcome.status));
+    for (base::GeneratedFile& file : outcome.files) files.push_back(std::move(file));
+  }
+  return {};
+}
+
+// Appends the files of every writer in the order they are written. Every writer reads the API, the plan and
+// the environment only, so each module is a job of its own and the jobs run side by side.
 base::Status emit_files(const ir::LoweredApi& api, const SdkWriters& writers, const EmissionPlan& plan,
                         const templating::Environment& environment, std::vector<base::GeneratedFile>& files) {
   const bool packaged = api.options.layout == settings::Layout::Packaged;
@@ -48,97 +91,110 @@ base::Status emit_files(const ir::LoweredApi& api, const SdkWriters& writers, co
     type_module = writers.type_modules(environment, api, plan.type_namespaces);
   }
 
+  std::vector<EmissionJob> jobs;
+  // A job that writes one file.
+  auto one = [&jobs](auto write) {
+    jobs.emplace_back([write = std::move(write)](std::vector<base::GeneratedFile>& out) -> base::Status {
+      TOLVANE_ASSIGN_OR_RETURN(base::GeneratedFile file, write());
+      out.push_back(std::move(file));
+      return {};
+    });
+  };
+  // A job that writes a type module at `path`.
+  auto type_job = [&](std::string path, const ir::TypeDefinition& definition, python::ModuleLocation location) {
+    one([&type_module, path = std::move(path), &definition,
+         location = std::move(location)]() -> base::Result<base::GeneratedFile> {
+      TOLVANE_ASSIGN_OR_RETURN(std::string text, type_module(definition, location));
+      return base::GeneratedFile{path, std::move(text)};
+    });
+  };
+
   if (packaged) {
-    TOLVANE_ASSIGN_OR_RETURN(base::GeneratedFile version,
-                             version_module(environment, api.options.package_name, api.options.project_name));
-    files.push_back(std::move(version));
-    files.push_back(typing_marker(api.options.package_name));
+    one([&] { return version_module(environment, api.options.package_name, api.options.project_name); });
+    one([&]() -> base::Result<base::GeneratedFile> { return typing_marker(api.options.package_name); });
   }
 
   for (const ir::TypeDefinition& definition : api.type_definitions) {
-    TOLVANE_ASSIGN_OR_RETURN(std::string text, type_module(definition, python::ModuleLocation::root_types()));
-    files.push_back({package_file(api, "types/" + ir::module_name_of(definition) + ".py"), std::move(text)});
+    type_job(package_file(api, "types/" + ir::module_name_of(definition) + ".py"), definition,
+             python::ModuleLocation::root_types());
   }
   for (const auto& [path, types] : plan.types_by_namespace) {
     const python::ModuleLocation location =
         path.empty() ? python::ModuleLocation::root_types() : python::ModuleLocation::sub_package_types(path);
     for (const ir::NamespacedType* type : types) {
-      TOLVANE_ASSIGN_OR_RETURN(std::string text, type_module(type->definition, location));
-      files.push_back(
-          {sub_package_file(api, path, "types/" + ir::module_name_of(type->definition) + ".py"), std::move(text)});
+      type_job(sub_package_file(api, path, "types/" + ir::module_name_of(type->definition) + ".py"),
+               type->definition, location);
     }
-    if (!path.empty()) {
-      TOLVANE_ASSIGN_OR_RETURN(base::GeneratedFile init, namespace_types_init_file(environment, api, plan, path));
-      files.push_back(std::move(init));
-    }
+    if (!path.empty()) one([&, &path = path] { return namespace_types_init_file(environment, api, plan, path); });
   }
 
-  for (base::GeneratedFile& file : writers.core_modules(api, plan.uses_pagination)) files.push_back(std::move(file));
-  files.push_back(writers.client_wrapper(api));
-  if (api.environments) {
-    TOLVANE_ASSIGN_OR_RETURN(base::GeneratedFile environment_file, writers.environment_module(environment, api));
-    files.push_back(std::move(environment_file));
-  }
+  jobs.emplace_back([&](std::vector<base::GeneratedFile>& out) -> base::Status {
+    for (base::GeneratedFile& file : writers.core_modules(api, plan.uses_pagination)) out.push_back(std::move(file));
+    out.push_back(writers.client_wrapper(api));
+    return {};
+  });
+  if (api.environments) one([&] { return writers.environment_module(environment, api); });
 
   for (const std::vector<std::string>* paths : {&api.subclient_paths, &plan.namespace_only_paths}) {
-    for (const std::string& path : *paths) {
-      TOLVANE_ASSIGN_OR_RETURN(base::GeneratedFile init, sub_package_init_file(environment, api, plan, path));
-      files.push_back(std::move(init));
-    }
+    for (const std::string& path : *paths) one([&] { return sub_package_init_file(environment, api, plan, path); });
   }
   for (const std::string& path : plan.type_only_namespaces) {
-    TOLVANE_ASSIGN_OR_RETURN(base::GeneratedFile init, sub_package_init_file(environment, api, plan, path));
-    files.push_back(std::move(init));
+    one([&] { return sub_package_init_file(environment, api, plan, path); });
   }
 
   if (!plan.root_endpoints.empty()) {
-    TOLVANE_ASSIGN_OR_RETURN(base::GeneratedFile raw,
-                             writers.raw_client(environment, api, "", plan.root_endpoints, plan.type_namespaces));
-    files.push_back(std::move(raw));
+    one([&] { return writers.raw_client(environment, api, "", plan.root_endpoints, plan.type_namespaces); });
   }
   // Sub-clients with endpoints, then the namespace-only paths, which have none of their own.
-  auto write_clients = [&](const std::string& path, const std::vector<const ir::Endpoint*>& endpoints) -> base::Status {
-    TOLVANE_ASSIGN_OR_RETURN(base::GeneratedFile raw,
-                             writers.raw_client(environment, api, path, endpoints, plan.type_namespaces));
-    files.push_back(std::move(raw));
-    TOLVANE_ASSIGN_OR_RETURN(base::GeneratedFile client,
-                             writers.client(environment, client_context(api, plan, path), endpoints));
-    files.push_back(std::move(client));
-    return {};
+  auto write_clients = [&](const std::string& path, std::vector<const ir::Endpoint*> endpoints) {
+    auto shared = std::make_shared<const std::vector<const ir::Endpoint*>>(std::move(endpoints));
+    one([&, &path = path, shared] { return writers.raw_client(environment, api, path, *shared, plan.type_namespaces); });
+    one([&, &path = path, shared] { return writers.client(environment, client_context(api, plan, path), *shared); });
   };
-  for (const std::string& path : plan.written_subclient_paths) {
-    TOLVANE_TRY(write_clients(path, endpoints_of(api, path)));
-  }
-  for (const std::string& path : plan.namespace_only_paths) TOLVANE_TRY(write_clients(path, {}));
+  for (const std::string& path : plan.written_subclient_paths) write_clients(path, endpoints_of(api, path));
+  for (const std::string& path : plan.namespace_only_paths) write_clients(path, {});
 
-  const RootClientContext root{.api = &api,
-                               .root_children = plan.root_children,
-                               .root_endpoints = plan.root_endpoints,
-                               .type_namespaces = &plan.type_namespaces};
-  TOLVANE_ASSIGN_OR_RETURN(base::GeneratedFile root_client, writers.root_client(environment, root));
-  files.push_back(std::move(root_client));
+  one([&] {
+    const RootClientContext root{.api = &api,
+                                 .root_children = plan.root_children,
+                                 .root_endpoints = plan.root_endpoints,
+                                 .type_namespaces = &plan.type_namespaces};
+    return writers.root_client(environment, root);
+  });
   if (!api.errors.empty()) {
-    TOLVANE_ASSIGN_OR_RETURN(std::vector<base::GeneratedFile> errors,
-                             writers.errors(environment, api, plan.type_namespaces));
-    for (base::GeneratedFile& file : errors) files.push_back(std::move(file));
+    jobs.emplace_back([&](std::vector<base::GeneratedFile>& out) -> base::Status {
+      TOLVANE_ASSIGN_OR_RETURN(std::vector<base::GeneratedFile> errors,
+                               writers.errors(environment, api, plan.type_namespaces));
+      for (base::GeneratedFile& file : errors) out.push_back(std::move(file));
+      return {};
+    });
   }
 
-  TOLVANE_ASSIGN_OR_RETURN(std::optional<base::GeneratedFile> types_init, root_types_init_file(environment, api, plan));
-  if (types_init) files.push_back(std::move(*types_init));
-  TOLVANE_ASSIGN_OR_RETURN(base::GeneratedFile root_init, root_init_file(environment, api, plan));
-  files.push_back(std::move(root_init));
+  jobs.emplace_back([&](std::vector<base::GeneratedFile>& out) -> base::Status {
+    TOLVANE_ASSIGN_OR_RETURN(std::optional<base::GeneratedFile> types_init,
+                             root_types_init_file(environment, api, plan));
+    if (types_init) out.push_back(std::move(*types_init));
+    return {};
+  });
+  one([&] { return root_init_file(environment, api, plan); });
 
-  if (std::optional<base::GeneratedFile> readme = writers.readme(api)) {
-    files.push_back(std::move(*readme));
-  } else if (packaged) {
-    files.push_back({"README.md", ""});
-  }
-  TOLVANE_ASSIGN_OR_RETURN(base::GeneratedFile reference,
-                           writers.reference(environment, api, reference_order(plan.client_tree, api.subclient_paths),
-                                               plan.type_namespaces));
-  files.push_back(std::move(reference));
-  for (base::GeneratedFile& file : writers.packaging(api)) files.push_back(std::move(file));
-  return {};
+  jobs.emplace_back([&](std::vector<base::GeneratedFile>& out) -> base::Status {
+    if (std::optional<base::GeneratedFile> readme = writers.readme(api)) {
+      out.push_back(std::move(*readme));
+    } else if (packaged) {
+      out.push_back({"README.md", ""});
+    }
+    return {};
+  });
+  one([&] {
+    return writers.reference(environment, api, reference_order(plan.client_tree, api.subclient_paths),
+                             plan.type_namespaces);
+  });
+  jobs.emplace_back([&](std::vector<base::GeneratedFile>& out) -> base::Status {
+    for (base::GeneratedFile& file : writers.packaging(api)) out.push_back(std::move(file));
+    return {};
+  });
+  return run_in_order(jobs, files);
 }
 
 // A path written twice would lose the first file; the name refusals turn away every document that would.
