@@ -35,7 +35,7 @@ LAYERS = [
     ["parity"],
     ["compare"],
     ["cli"],
-    ["main.cc", "operator_new.cc", "tools"],
+    ["main.cc", "operator_new.cc", "allocator_options.cc", "tools"],
 ]
 # Folders that may include any folder of the table.
 UNCHECKED_INCLUDERS = {"tools"}

@@ -239,7 +239,7 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
                            ir::build_lowering_options(settings, document.info.title));
 
   StageClock lowering_clock(stage(times, &StageTimes::lowering));
-  const ir::LoweredApi api = ir::lower_document(document, options);
+  ir::LoweredApi api = ir::lower_document(document, options);
   lowering_clock.stop();
   append(warnings, emit::left_out_warnings(api));
 
@@ -271,6 +271,9 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   // disk far more, and the removal of the tree later too). The copies are removed while the tree is written.
   StageClock choosing_clock(stage(times, &StageTimes::formatting));
   const pyfmt::PythonModules modules = emit::ready_sdk_files_for_writing(api, files);
+  // Nothing after this point reads the lowered API: letting it go keeps it from adding to the formatted texts'
+  // peak.
+  api = ir::LoweredApi{};
   choosing_clock.stop();
   OutputRequest request{.layout = options.layout, .package_name = options.package_name, .keep = config_files};
   request.keep.push_back(spec);

@@ -311,20 +311,21 @@ base::Status PythonModules::format_in_memory(std::vector<base::GeneratedFile>& f
     });
     formatted = run_batches(written);
   }
-  // The formatted copies, read back; a copy that is missing or not UTF-8 leaves its module to a run of its own.
-  std::vector<std::optional<std::string>> texts(modules_.size());
+  // The formatted copies, read back in place of the texts they were made from, which go as each arrives so that
+  // the two never all stay at once; a copy that is missing or not UTF-8 leaves its module to a run of its own.
+  std::vector<char> read_back(modules_.size(), 0);
   platform::parallel_for(modules_.size(), [&](std::size_t position) {
     if (!formatted[position]) return;
     std::optional<std::string> text = read_file(written[position]);
-    if (text && platform::is_valid_utf8(*text)) texts[position] = std::move(text);
+    if (!text || !platform::is_valid_utf8(*text)) return;
+    files[modules_[position].index].contents = std::move(*text);
+    read_back[position] = 1;
   });
   if (scratch && removal != nullptr) scratch->remove_in(*removal);
   for (std::size_t position = 0; position < modules_.size(); ++position) {
     const Module& module = modules_[position];
     base::GeneratedFile& file = files[module.index];
-    if (texts[position]) {
-      file.contents = std::move(*texts[position]);
-    } else {
+    if (read_back[position] == 0) {
       auto alone = format_one(module.path, file.contents);
       if (!alone.ok()) return format_error(module.path, std::move(alone).error());
       file.contents = std::move(alone).value();
