@@ -22,6 +22,7 @@
 #include "openapi/read/operation_value_readers.h"
 #include "pipeline/checks_beside.h"
 #include "pipeline/output_tree.h"
+#include "pipeline/references_in_text.h"
 #include "pipeline/refusal_checks.h"
 #include "platform/background_removal.h"
 #include "pyfmt/format_python_files.h"
@@ -57,21 +58,37 @@ bool refers_only_within(const json::Value& tree) {
 // what is wrong. The tree read is kept in `tree` for the name refusals on the lowered API, which need the same
 // raw document.
 //
-// The checks only read the tree, so when the typed load reads nothing more (`refers_only_within`) they run beside
-// it: the load reads any document and never touches the tree. Otherwise they run here, first, as the only
-// refusals that can spare the load its reading and fetching.
+// The reading and the checks only read the text, so when the typed load reads nothing more they run beside it:
+// the load reads any document and never touches the tree. When the text shows that every reference points
+// within (`text_refers_only_within`), the tree is read beside the load too; else it is read here and looked at
+// (`refers_only_within`). A document with a reference out has its checks here, first, as the only refusals that
+// can spare the load its reading and fetching.
 void check_raw_stage(document_refusals::SpecText& text, bool vorn_strict, std::optional<json::Value>& tree,
                      ChecksBeside& checks, StageTimes::Duration* time) {
   const fs::path& spec = text.spec();
   if (!openapi::spec_format(spec)) return;
+  auto raw_checks = [spec, vorn_strict, &tree] {
+    return run_refusal_checks(RefusalStage::RawDocument, {.spec = spec, .vorn_strict = vorn_strict, .tree = &*tree});
+  };
+  const base::Result<std::string, base::IoError>& bytes = text.bytes();
+  if (bytes && text_refers_only_within(*bytes)) {
+    // What the reading may compose is composed here first, so the two threads only read the text.
+    if (openapi::spec_format(spec) == openapi::SpecFormat::Yaml) text.composed();
+    checks.start(
+        [&text, &tree, raw_checks]() -> base::Status {
+          base::Result<json::Value> read = document_refusals::read_document_value(text);
+          if (!read) return {};
+          tree = std::move(read).value();
+          return raw_checks();
+        },
+        time);
+    return;
+  }
   base::Result<json::Value> read = document_refusals::read_document_value(text);
   if (!read) return;
   tree = std::move(read).value();
-  auto raw_checks = [spec, vorn_strict, checked = &*tree] {
-    return run_refusal_checks(RefusalStage::RawDocument, {.spec = spec, .vorn_strict = vorn_strict, .tree = checked});
-  };
   if (refers_only_within(*tree)) {
-    checks.start(std::move(raw_checks), time);
+    checks.start(raw_checks, time);
   } else {
     checks.run_here(raw_checks);
   }
@@ -198,7 +215,7 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   const auto own_start = std::chrono::steady_clock::now();
   std::optional<json::Value> raw_tree;
   // The file is read, and a YAML document composed, once for the version probe, the raw value tree and the
-  // typed load; both are let go after the load.
+  // typed load; both are let go once the load and the raw tree's reading are done.
   std::optional<document_refusals::SpecText> text(std::in_place, spec);
   {
     StageClock clock(stage(times, &StageTimes::refusals));
@@ -212,28 +229,30 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
     if (!raw_checks.running()) TOLVANE_TRY(raw_checks.wait());
   }
 
-  base::Warnings warnings;
-  if (raw_tree) warnings = openapi::operation_ref_warnings(*raw_tree);
   StageClock load_clock(stage(times, &StageTimes::load));
-  base::Result<openapi::OpenApi> loaded = load_from_text(*text, &warnings);
-  text.reset();
+  base::Warnings load_warnings;
+  base::Result<openapi::OpenApi> loaded = load_from_text(*text, &load_warnings);
   if (!loaded) return raw_checks.first(after_failed_load(settings, std::move(loaded).error()));
   openapi::OpenApi document = std::move(loaded).value();
-
   const std::set<std::string> loaded_operations = operation_places(document);
   openapi::prune_ignored(document);
   openapi::filter_by_audience(document, settings.audiences, settings.audience_strict);
-  forget_removed_operations(warnings, loaded_operations, document);
-  append(warnings, openapi::unfollowed_ref_warnings(document));
   load_clock.stop();
 
   {
     // The checks after this point and lowering may take for granted what the raw tree's checks refuse.
     StageClock clock(stage(times, &StageTimes::refusals));
     TOLVANE_TRY(raw_checks.wait());
+    text.reset();
     TOLVANE_TRY(run_refusal_checks(RefusalStage::LoadedDocument,
                                    {.spec = spec, .vorn_strict = vorn_strict, .document = &document}));
   }
+  // The raw tree's warnings come before the load's, as the document reads.
+  base::Warnings warnings;
+  if (raw_tree) warnings = openapi::operation_ref_warnings(*raw_tree);
+  append(warnings, std::move(load_warnings));
+  forget_removed_operations(warnings, loaded_operations, document);
+  append(warnings, openapi::unfollowed_ref_warnings(document));
   // Unusable names are reported here; nothing has been written yet.
   TOLVANE_ASSIGN_OR_RETURN(const ir::LoweringOptions options,
                            ir::build_lowering_options(settings, document.info.title));
