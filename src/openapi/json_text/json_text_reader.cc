@@ -1,6 +1,7 @@
 // The JSON-text cursor: whitespace, literals, strings, numbers, containers, skipping and whole values.
 #include "openapi/json_text/json_text_reader.h"
 
+#include <cstring>
 #include <limits>
 
 #include "openapi/json_text/unexpected.h"
@@ -19,6 +20,48 @@ bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 // Bytes that end the plain run of a string: the closing quote, a backslash, and control bytes.
 constexpr bool ends_string_run(unsigned char c) { return c == '"' || c == '\\' || c < 0x20; }
+
+// Documents are mostly indentation and string text, so both are passed over eight bytes at a time, looking at
+// each byte alone only where the eight may hold the end.
+constexpr std::uint64_t kEachByte = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+std::uint64_t eight_bytes_at(std::string_view text, std::size_t at) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, text.data() + at, sizeof word);
+  return word;
+}
+
+// Where the run of whitespace from `at` ends.
+std::size_t end_of_whitespace(std::string_view text, std::size_t at) {
+  constexpr std::uint64_t kSpaces = kEachByte * ' ';
+  for (;;) {
+    while (text.size() - at >= 8 && eight_bytes_at(text, at) == kSpaces) at += 8;
+    if (at == text.size() || !is_whitespace(static_cast<unsigned char>(text[at]))) return at;
+    ++at;
+  }
+}
+
+// Whether one of the eight bytes is below `n` (at most 0x80): a byte's high bit survives the subtraction only
+// where the byte was below n and had no high bit of its own.
+constexpr bool has_byte_below(std::uint64_t word, std::uint64_t n) {
+  return ((word - kEachByte * n) & ~word & kHighBits) != 0;
+}
+
+// Where the plain run of a string from `at` ends: the first byte that ends_string_run, or the end of the text.
+std::size_t end_of_string_run(std::string_view text, std::size_t at) {
+  while (text.size() - at >= 8) {
+    const std::uint64_t word = eight_bytes_at(text, at);
+    // A byte equal to c is a zero byte of word ^ c.
+    if (has_byte_below(word ^ (kEachByte * '"'), 1) || has_byte_below(word ^ (kEachByte * '\\'), 1) ||
+        has_byte_below(word, 0x20)) {
+      break;
+    }
+    at += 8;
+  }
+  while (at < text.size() && !ends_string_run(static_cast<unsigned char>(text[at]))) ++at;
+  return at;
+}
 
 int hex_value(unsigned char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -53,7 +96,7 @@ struct JsonTextReader::NumberScan {
 // --- Looking ahead and errors ------------------------------------------------------------------------------
 
 int JsonTextReader::peek() {
-  while (pos_ < text_.size() && is_whitespace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+  pos_ = end_of_whitespace(text_, pos_);
   return pos_ < text_.size() ? static_cast<unsigned char>(text_[pos_]) : kEnd;
 }
 
@@ -270,7 +313,7 @@ JsonTextResult<std::string_view> JsonTextReader::parse_string_body() {
   std::size_t start = pos_;
   bool decoded = false;
   for (;;) {
-    while (pos_ < text_.size() && !ends_string_run(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+    pos_ = end_of_string_run(text_, pos_);
     if (pos_ == text_.size()) return error_at(JsonSyntax::kEofWhileParsingString, pos_);
     char c = text_[pos_];
     if (c == '"') {
@@ -298,7 +341,7 @@ JsonTextResult<std::string_view> JsonTextReader::parse_string_body() {
 
 JsonTextStatus JsonTextReader::skip_string_body() {
   for (;;) {
-    while (pos_ < text_.size() && !ends_string_run(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+    pos_ = end_of_string_run(text_, pos_);
     if (pos_ == text_.size()) return error_at(JsonSyntax::kEofWhileParsingString, pos_);
     char c = text_[pos_++];
     if (c == '"') return {};

@@ -142,6 +142,31 @@ TEST(JsonTextReader, DecodesStrings) {
   }
 }
 
+// Strings and whitespace are passed over several bytes at a time: the byte that ends a run is found wherever it
+// falls, at every offset from the start of the run, read whole or skipped.
+TEST(JsonTextReader, RunsEndAtTheirFirstSpecialByteAtEveryOffset) {
+  for (std::size_t offset = 0; offset < 20; ++offset) {
+    const std::string run(offset, 'x');
+    const std::string wide = "\xC3\xA9" + run;  // bytes above 0x7F end nothing
+    EXPECT_EQ(value_outcome("\"" + run + "\""), "\"" + run + "\"") << offset;
+    EXPECT_EQ(value_outcome("\"" + wide + "\\n" + run + "\""), "\"" + wide + "\n" + run + "\"") << offset;
+    for (const char control : {'\t', '\x01', '\x1F', '\0'}) {
+      const std::string text = "\"" + run + control + run + "\"";
+      const std::string error = "control character (\\u0000-\\u001F) found while parsing a string at line 1 column " +
+                                std::to_string(offset + 2);
+      EXPECT_EQ(value_outcome(text), error) << offset;
+      EXPECT_EQ(skip_outcome(text), error) << offset;
+    }
+    EXPECT_EQ(skip_outcome("\"" + run + "\\\"" + run + "\""), "ok") << offset;
+    EXPECT_EQ(skip_outcome("\"" + run), "EOF while parsing a string at line 1 column " + std::to_string(offset + 1))
+        << offset;
+    const std::string spaces(offset, ' ');
+    EXPECT_EQ(value_outcome("[" + spaces + "\n" + spaces + "\t" + spaces + "1" + spaces + "\r\n]"), "[1]") << offset;
+    EXPECT_EQ(skip_outcome(spaces + "{" + spaces + "\"a\"" + spaces + ":" + spaces + "[]" + spaces + "}" + spaces), "ok")
+        << offset;
+  }
+}
+
 TEST(JsonTextReader, EscapedKeysMatchTheirDecodedText) {
   Probe probe;
   ASSERT_EQ(probe_outcome(R"({"\u006fpenapi": "3.1.0", "\u006E": 7})", &probe), "ok");
