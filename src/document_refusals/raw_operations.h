@@ -12,13 +12,26 @@ namespace tolvane::document_refusals {
 inline constexpr std::array<std::string_view, 8> kRawOperationKeys = {"get",     "put",  "post",  "delete",
                                                                       "options", "head", "patch", "trace"};
 
-// The member of an object, or null when the value is no object or has no such member.
-const json::Value* raw_member(const json::Value& value, std::string_view key);
+// The member of an object, or null when the value is no object or has no such member. These are inline: the
+// walks over the raw document ask them for nearly every schema they visit.
+inline const json::Value* raw_member(const json::Value& value, std::string_view key) {
+  if (!value.is_object()) return nullptr;
+  return value.as_object().get(key);
+}
 
 // The member when it is an object, an array or a text; null otherwise.
-const json::Object* object_member(const json::Value& value, std::string_view key);
-const json::Array* array_member(const json::Value& value, std::string_view key);
-const std::string* text_member(const json::Value& value, std::string_view key);
+inline const json::Object* object_member(const json::Value& value, std::string_view key) {
+  const json::Value* found = raw_member(value, key);
+  return found != nullptr && found->is_object() ? &found->as_object() : nullptr;
+}
+inline const json::Array* array_member(const json::Value& value, std::string_view key) {
+  const json::Value* found = raw_member(value, key);
+  return found != nullptr && found->is_array() ? &found->as_array() : nullptr;
+}
+inline const std::string* text_member(const json::Value& value, std::string_view key) {
+  const json::Value* found = raw_member(value, key);
+  return found != nullptr && found->is_text() ? &found->as_text() : nullptr;
+}
 
 // The key in ASCII upper case, as evidence writes a method.
 std::string method_word(std::string_view key);

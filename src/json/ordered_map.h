@@ -179,8 +179,10 @@ class OrderedMap {
     return std::uint64_t{1} << ((((key.size() << 16) | ends) * 0x9E3779B97F4A7C15ULL) >> 58);
   }
 
+  // Small maps are searched here, inline (a literal key's mark is then known when compiling); the indexed search
+  // of large ones is a call.
   template <class Q>
-  std::size_t position(const Q& key) const {
+  [[gnu::always_inline]] std::size_t position(const Q& key) const {
     if (index_.empty()) {
       if constexpr (kTextKeys && std::is_convertible_v<const Q&, std::string_view>) {
         const std::string_view wanted(key);
@@ -201,6 +203,11 @@ class OrderedMap {
       }
       return kNone;
     }
+    return indexed_position(key);
+  }
+
+  template <class Q>
+  [[gnu::noinline]] std::size_t indexed_position(const Q& key) const {
     std::size_t mask = index_.size() - 1;
     for (std::size_t slot = Hash{}(key) & mask;; slot = (slot + 1) & mask) {
       std::uint32_t at = index_[slot];

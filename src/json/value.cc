@@ -7,14 +7,10 @@
 
 namespace tolvane::json {
 
-namespace {
-
-[[noreturn]] void wrong_kind(ValueKind held, const char* wanted) {
+void Value::wrong_kind(ValueKind held, const char* wanted) {
   std::string what = std::string("JSON value holds ") + kind_name(held) + ", not " + wanted;
   TOLVANE_UNREACHABLE(what.c_str());
 }
-
-}  // namespace
 
 Value Value::signed_integer(std::int64_t n) {
   if (n >= 0) return unsigned_integer(static_cast<std::uint64_t>(n));
@@ -39,36 +35,6 @@ std::int64_t Value::as_signed() const {
 double Value::as_float() const {
   if (const double* x = std::get_if<double>(&storage_)) return *x;
   wrong_kind(kind(), "a float");
-}
-
-const std::string& Value::as_text() const {
-  if (const std::string* s = std::get_if<std::string>(&storage_)) return *s;
-  wrong_kind(kind(), "a text");
-}
-
-std::string& Value::as_text() {
-  if (std::string* s = std::get_if<std::string>(&storage_)) return *s;
-  wrong_kind(kind(), "a text");
-}
-
-const Array& Value::as_array() const {
-  if (const Array* a = std::get_if<Array>(&storage_)) return *a;
-  wrong_kind(kind(), "an array");
-}
-
-Array& Value::as_array() {
-  if (Array* a = std::get_if<Array>(&storage_)) return *a;
-  wrong_kind(kind(), "an array");
-}
-
-const Object& Value::as_object() const {
-  if (const Object* o = std::get_if<Object>(&storage_)) return *o;
-  wrong_kind(kind(), "an object");
-}
-
-Object& Value::as_object() {
-  if (Object* o = std::get_if<Object>(&storage_)) return *o;
-  wrong_kind(kind(), "an object");
 }
 
 bool operator==(const Value& a, const Value& b) {

@@ -53,17 +53,18 @@ class Value {
   bool is_array() const { return kind() == Kind::Array; }
   bool is_object() const { return kind() == Kind::Object; }
 
-  // Accessors of the held form; asking for another form is a broken invariant.
+  // Accessors of the held form; asking for another form is a broken invariant. The walks over documents call
+  // the text, array and object ones for nearly every member they look at, so those are inline.
   bool as_bool() const;
   std::uint64_t as_unsigned() const;
   std::int64_t as_signed() const;
   double as_float() const;
-  const std::string& as_text() const;
-  std::string& as_text();
-  const Array& as_array() const;
-  Array& as_array();
-  const Object& as_object() const;
-  Object& as_object();
+  const std::string& as_text() const { return held<std::string>("a text"); }
+  std::string& as_text() { return held<std::string>("a text"); }
+  const Array& as_array() const { return held<Array>("an array"); }
+  Array& as_array() { return held<Array>("an array"); }
+  const Object& as_object() const { return held<Object>("an object"); }
+  Object& as_object() { return held<Object>("an object"); }
 
   friend bool operator==(const Value& a, const Value& b);
 
@@ -71,6 +72,18 @@ class Value {
   using Storage = std::variant<std::monostate, bool, std::uint64_t, std::int64_t, double, std::string,
                                Array, Object>;
   explicit Value(Storage storage) : storage_(std::move(storage)) {}
+
+  [[noreturn]] static void wrong_kind(ValueKind held, const char* wanted);
+  template <class T>
+  const T& held(const char* wanted) const {
+    if (const T* value = std::get_if<T>(&storage_)) [[likely]] return *value;
+    wrong_kind(kind(), wanted);
+  }
+  template <class T>
+  T& held(const char* wanted) {
+    if (T* value = std::get_if<T>(&storage_)) [[likely]] return *value;
+    wrong_kind(kind(), wanted);
+  }
 
   Storage storage_;
 };
