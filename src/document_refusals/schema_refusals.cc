@@ -1,6 +1,7 @@
 // The schema refusal driver and the walk over an operation's schemas.
 #include "document_refusals/schema_refusals.h"
 
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_set>
@@ -18,6 +19,8 @@
 namespace tolvane::document_refusals {
 
 namespace {
+
+constexpr std::string_view kComponentSchemaReference = "#/components/schemas/";
 
 bool is_skipped_member(std::string_view key) {
   return key == "enum" || key == "links" || key == "example" || key == "default" || key == "headers" ||
@@ -87,6 +90,14 @@ base::Status check_operation_schemas(const json::Value& node, SchemaCheckContext
   return {};
 }
 
+// The reference by which other schemas reach a component, for a key that a pointer writes as it stands. The
+// walk of the component from its own place checks the same schemas, in the same modes and at the same places,
+// as the walk of that reference's target: when either ends without a finding, the other would find nothing.
+std::optional<std::string> plain_component_reference(std::string_view key) {
+  if (key.empty() || key.find_first_of("~/") != std::string_view::npos) return std::nullopt;
+  return std::string(kComponentSchemaReference) + std::string(key);
+}
+
 }  // namespace
 
 base::Status check_schema_refusals(const json::Value& document, const std::filesystem::path& spec, bool strict) {
@@ -107,8 +118,11 @@ base::Status check_schema_refusals(const json::Value& document, const std::files
       context.places.clear();
       const PlaceTrail::Place location = context.places.add(PlaceTrail::kNoParent, "components/schemas/", key);
       TOLVANE_TRY(check_named_type_defaults(schema, naming::pascal_case(key), context, location));
+      const std::optional<std::string> reference = plain_component_reference(key);
+      if (reference && context.clean_tree_references.contains(*reference)) continue;
       std::unordered_set<std::string> visited;
       TOLVANE_TRY(check_schema_tree(schema, context, location, SchemaCheckMode::Nested, visited));
+      if (reference) context.clean_tree_references.insert(*reference);
     }
   }
   const json::Object* paths = object_member(document, "paths");
