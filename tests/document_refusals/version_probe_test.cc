@@ -70,6 +70,15 @@ TEST(ProbeOpenapiVersion, Table) {
       {"a.json", R"({"openapi": 3.2})", nullptr},
       {"a.json", R"(["3.2.0", "extra"])", nullptr},
       {"a.json", R"([])", nullptr},
+      {"a.json", R"({"info": {}})", nullptr},
+      // Keys are compared decoded.
+      {"a.json", R"({"open\u0061pi": "3.2.0"})", "3.2.0"},
+      {"a.json", R"({"openapi": "3.0.3", "open\u0061pi": "3.2.0"})", nullptr},
+      // Other members are only skipped: what the whole-value readers refuse or read otherwise does not matter.
+      {"a.json", std::string(R"({"info": )") + std::string(300, '[') + std::string(300, ']') + R"(, "openapi": "3.2.0"})",
+       "3.2.0"},
+      {"a.json", R"({"info": "\udc00", "openapi": "3.2.0"})", "3.2.0"},
+      {"a.json", R"({"info": -0, "openapi": "3.2.0"})", "3.2.0"},
       // The extension is looked at before the file is read.
       {"a.txt", "openapi: 3.2.0\n", nullptr},
   };
