@@ -36,10 +36,6 @@ struct OrderedMapHash {
 //
 // Small maps (the common case in documents) are searched linearly; from kIndexThreshold entries on, an
 // open-addressing index of entry positions is kept. Keys must not be changed through iterators.
-//
-// Walks over documents mostly ask small objects for keys they lack ("$ref", "allOf", the ignore marks), again
-// and again: a small map of text keys keeps a mark of each key's length and end bytes, and a key whose mark is
-// missing is known absent without a scan.
 template <class K, class V, class Hash = detail::OrderedMapHash<K>, class KeyEqual = std::equal_to<>>
 class OrderedMap {
  public:
@@ -64,7 +60,6 @@ class OrderedMap {
   void clear() {
     entries_.clear();
     index_.clear();
-    key_marks_ = 0;
   }
 
   iterator begin() { return entries_.begin(); }
@@ -169,26 +164,17 @@ class OrderedMap {
  private:
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   static constexpr std::size_t kIndexThreshold = 12;
-  static constexpr bool kTextKeys = std::is_same_v<K, std::string> && std::is_same_v<KeyEqual, std::equal_to<>>;
 
-  // One of 64 bits, chosen by the key's length and its first and last bytes.
-  static std::uint64_t key_mark(std::string_view key) {
-    const std::uint64_t ends =
-        key.empty() ? 0 : (static_cast<std::uint64_t>(static_cast<unsigned char>(key.front())) << 8) |
-                              static_cast<unsigned char>(key.back());
-    return std::uint64_t{1} << ((((key.size() << 16) | ends) * 0x9E3779B97F4A7C15ULL) >> 58);
-  }
-
-  // Small maps are searched here, inline (a literal key's mark is then known when compiling); the indexed search
-  // of large ones is a call.
+  // Small maps are searched here, inline: the walks over documents ask them for members all the time. The
+  // indexed search of large ones is a call.
   template <class Q>
   [[gnu::always_inline]] std::size_t position(const Q& key) const {
     if (index_.empty()) {
-      if constexpr (kTextKeys && std::is_convertible_v<const Q&, std::string_view>) {
-        const std::string_view wanted(key);
-        if ((key_marks_ & key_mark(wanted)) == 0) return kNone;
+      if constexpr (std::is_same_v<K, std::string> && std::is_same_v<KeyEqual, std::equal_to<>> &&
+                    std::is_convertible_v<const Q&, std::string_view>) {
         // Keys of a schema are short and often of one length ("type", "enum", "$ref"): the first byte tells
         // most apart without a call to compare the rest.
+        const std::string_view wanted(key);
         for (std::size_t i = 0; i < entries_.size(); ++i) {
           const std::string& present = entries_[i].first;
           if (present.size() == wanted.size() && (wanted.empty() || present.front() == wanted.front()) &&
@@ -217,7 +203,6 @@ class OrderedMap {
   }
 
   void note_appended() {
-    if constexpr (kTextKeys) key_marks_ |= key_mark(entries_.back().first);
     if (index_.empty()) {
       if (entries_.size() >= kIndexThreshold) rebuild_index();
       return;
@@ -238,10 +223,6 @@ class OrderedMap {
 
   // An index for at least `room` entries (and at least those present), or none while the map is small.
   void rebuild_index(std::size_t room = 0) {
-    if constexpr (kTextKeys) {
-      key_marks_ = 0;
-      for (const value_type& entry : entries_) key_marks_ |= key_mark(entry.first);
-    }
     index_.clear();
     std::size_t needed = std::max(room, entries_.size());
     if (needed < kIndexThreshold) return;
@@ -254,8 +235,6 @@ class OrderedMap {
   std::vector<value_type> entries_;
   // Slots hold entry position + 1; 0 is an empty slot. Empty while the map is small.
   std::vector<std::uint32_t> index_;
-  // The marks of the present keys (text keys only).
-  std::uint64_t key_marks_ = 0;
 };
 
 }  // namespace tolvane::json
