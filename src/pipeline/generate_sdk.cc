@@ -25,6 +25,7 @@
 #include "pipeline/references_in_text.h"
 #include "pipeline/refusal_checks.h"
 #include "platform/background_removal.h"
+#include "platform/freed_memory.h"
 #include "pyfmt/format_python_files.h"
 
 namespace tolvane::pipeline {
@@ -278,6 +279,8 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   raw_tree.reset();
   document = openapi::OpenApi{};
 
+  // From here on each stage lets go of the one before it while filling its own, much of it on other threads.
+  platform::return_freed_pages_at_once();
   // Emission touches nothing on disk, so its failure leaves the previous output as it was.
   StageClock emission_clock(stage(times, &StageTimes::emission));
   TOLVANE_ASSIGN_OR_RETURN(std::vector<base::GeneratedFile> files,
