@@ -5,10 +5,12 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "document_refusals/document_value.h"
+#include "document_refusals/raw_schema_walkers.h"
 #include "emit/emit_sdk.h"
 #include "emit/left_out_warnings.h"
 #include "ir/api/lowering.h"
@@ -36,22 +38,12 @@ namespace {
 
 // Whether every "$ref" of the tree points into the document itself ("#..."). Only then does its typed load read
 // no other file and fetch nothing, and can run beside the raw tree's checks without doing work, or reaching
-// the network, for a document those checks refuse. The walk is iterative: the tree may nest deeply.
+// the network, for a document those checks refuse.
 bool refers_only_within(const json::Value& tree) {
-  std::vector<const json::Value*> pending{&tree};
-  while (!pending.empty()) {
-    const json::Value* value = pending.back();
-    pending.pop_back();
-    if (value->is_array()) {
-      for (const json::Value& item : value->as_array()) pending.push_back(&item);
-    } else if (value->is_object()) {
-      for (const auto& [key, member] : value->as_object()) {
-        if (key == "$ref" && !(member.is_text() && member.as_text().starts_with('#'))) return false;
-        pending.push_back(&member);
-      }
-    }
-  }
-  return true;
+  return !document_refusals::any_object_in(tree, [](const json::Value& object) {
+    const json::Value* reference = object.as_object().get(std::string_view("$ref"));
+    return reference != nullptr && !(reference->is_text() && reference->as_text().starts_with('#'));
+  });
 }
 
 // The refusals on the raw value tree run only for a .yml, .yaml or .json path whose file reads as UTF-8 and
@@ -67,14 +59,15 @@ bool refers_only_within(const json::Value& tree) {
 void check_raw_stage(document_refusals::SpecText& text, bool vorn_strict, std::optional<json::Value>& tree,
                      ChecksBeside& checks, StageTimes::Duration* time) {
   const fs::path& spec = text.spec();
-  if (!openapi::spec_format(spec)) return;
+  const std::optional<openapi::SpecFormat> format = openapi::spec_format(spec);
+  if (!format) return;
   auto raw_checks = [spec, vorn_strict, &tree] {
     return run_refusal_checks(RefusalStage::RawDocument, {.spec = spec, .vorn_strict = vorn_strict, .tree = &*tree});
   };
   const base::Result<std::string, base::IoError>& bytes = text.bytes();
   if (bytes && text_refers_only_within(*bytes)) {
     // What the reading may compose is composed here first, so the two threads only read the text.
-    if (openapi::spec_format(spec) == openapi::SpecFormat::Yaml) text.composed();
+    if (*format == openapi::SpecFormat::Yaml) text.composed();
     checks.start(
         [&text, &tree, raw_checks]() -> base::Status {
           base::Result<json::Value> read = document_refusals::read_document_value(text);
