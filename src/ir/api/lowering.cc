@@ -22,6 +22,7 @@
 #include "ir/api/grouped_types.h"
 #include "ir/api/hidden_name_escapes.h"
 #include "ir/api/lowering_work.h"
+#include "ir/api/naming_extensions_set_aside.h"
 #include "ir/api/scope_enum.h"
 #include "ir/api/shared_discriminant_variants.h"
 #include "ir/api/subclients.h"
@@ -160,11 +161,14 @@ base::Result<LoweringOptions> build_lowering_options(const settings::ResolvedSet
   return options;
 }
 
-LoweredApi lower_document(const openapi::OpenApi& document, const LoweringOptions& options) {
-  const RefChainMemoScope nullable_chains(document.components.schemas);
+namespace {
+
+// The lowering after the component types, from the state that `lower_component_types` gave for the document.
+LoweredApi lower_after_component_types(const openapi::OpenApi& document, const LoweringOptions& options,
+                                       LoweringState component_types) {
   // Component types (with the discriminant scans before them), webhook payloads and the scope enum make the
   // root definitions; of repeated names the last stays.
-  LoweringWork work(lower_component_types(document));
+  LoweringWork work(std::move(component_types));
   std::vector<TypeDefinition>& root = work.types.definitions;
   const std::vector<PayloadNamespace> payloads = lower_webhook_payloads(document, work.types);
   if (std::optional<Enum> scopes = scope_enum(document)) root.emplace_back(std::move(*scopes));
@@ -218,6 +222,28 @@ LoweredApi lower_document(const openapi::OpenApi& document, const LoweringOption
   api.endpoints = std::move(work.endpoints);
   escape_hiding_names(api);
   return api;
+}
+
+}  // namespace
+
+LoweredApi lower_document(const openapi::OpenApi& document, const LoweringOptions& options) {
+  const RefChainMemoScope nullable_chains(document.components.schemas);
+  return lower_after_component_types(document, options, lower_component_types(document));
+}
+
+LoweredApis lower_document_both_ways(openapi::OpenApi& document, const LoweringOptions& options) {
+  const RefChainMemoScope nullable_chains(document.components.schemas);
+  LoweringState component_types = lower_component_types(document);
+  LoweredApis lowered;
+  // The naming extensions of operations change no component type, so one lowering of those serves both.
+  // The document without them is lowered first, so that nothing of the other lowering can refer to what
+  // the set-aside moves.
+  if (has_own_naming_extensions(document)) {
+    const NamingExtensionsSetAside set_aside(document);
+    lowered.without_naming_extensions = lower_after_component_types(document, options, component_types);
+  }
+  lowered.api = lower_after_component_types(document, options, std::move(component_types));
+  return lowered;
 }
 
 }  // namespace tolvane::ir
