@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include "ir/api/body_flattening.h"
@@ -165,7 +166,7 @@ namespace {
 
 // The lowering after the component types, from the state that `lower_component_types` gave for the document.
 LoweredApi lower_after_component_types(const openapi::OpenApi& document, const LoweringOptions& options,
-                                       LoweringState component_types) {
+                                       LoweringState component_types, SharedEndpoints* shared = nullptr) {
   // Component types (with the discriminant scans before them), webhook payloads and the scope enum make the
   // root definitions; of repeated names the last stays.
   LoweringWork work(std::move(component_types));
@@ -184,7 +185,7 @@ LoweredApi lower_after_component_types(const openapi::OpenApi& document, const L
           return naming::python_literal_int64(value, int64);
         });
     inputs.merge_memo = work.types.merge_memo;
-    LoweredEndpoints lowered = lower_endpoints(inputs, work.namespaced);
+    LoweredEndpoints lowered = lower_endpoints(inputs, work.namespaced, shared);
     work.endpoints = std::move(lowered.endpoints);
     api.replaced_endpoints = std::move(lowered.replaced);
   }
@@ -235,14 +236,20 @@ LoweredApis lower_document_both_ways(openapi::OpenApi& document, const LoweringO
   const RefChainMemoScope nullable_chains(document.components.schemas);
   LoweringState component_types = lower_component_types(document);
   LoweredApis lowered;
-  // The naming extensions of operations change no component type, so one lowering of those serves both.
-  // The document without them is lowered first, so that nothing of the other lowering can refer to what
-  // the set-aside moves.
-  if (has_own_naming_extensions(document)) {
-    const NamingExtensionsSetAside set_aside(document);
-    lowered.without_naming_extensions = lower_after_component_types(document, options, component_types);
+  std::unordered_set<const openapi::Operation*> named = operations_with_own_naming_extensions(document);
+  if (named.empty()) {
+    lowered.api = lower_after_component_types(document, options, std::move(component_types));
+    return lowered;
   }
-  lowered.api = lower_after_component_types(document, options, std::move(component_types));
+  // The naming extensions of an operation change no component type and no other operation's endpoints, so
+  // the component types are lowered once for both, and so is every operation without them. The document
+  // without them is lowered first, so that nothing of the other lowering can refer to what the set-aside moves.
+  SharedEndpoints shared(std::move(named));
+  {
+    const NamingExtensionsSetAside set_aside(document);
+    lowered.without_naming_extensions = lower_after_component_types(document, options, component_types, &shared);
+  }
+  lowered.api = lower_after_component_types(document, options, std::move(component_types), &shared);
   return lowered;
 }
 

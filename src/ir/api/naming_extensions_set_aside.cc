@@ -5,13 +5,31 @@
 
 namespace tolvane::ir {
 
+namespace {
+
+bool carries_own_naming_extension(const openapi::Operation& operation) {
+  return operation.sdk_group_name.tolvane || operation.sdk_method_name.tolvane;
+}
+
+}  // namespace
+
 bool has_own_naming_extensions(const openapi::OpenApi& document) {
   for (const auto& [path, item] : document.paths) {
     for (const auto& [method, operation] : openapi::path_item_operations(item)) {
-      if (operation->sdk_group_name.tolvane || operation->sdk_method_name.tolvane) return true;
+      if (carries_own_naming_extension(*operation)) return true;
     }
   }
   return false;
+}
+
+std::unordered_set<const openapi::Operation*> operations_with_own_naming_extensions(const openapi::OpenApi& document) {
+  std::unordered_set<const openapi::Operation*> operations;
+  for (const auto& [path, item] : document.paths) {
+    for (const auto& [method, operation] : openapi::path_item_operations(item)) {
+      if (carries_own_naming_extension(*operation)) operations.insert(operation);
+    }
+  }
+  return operations;
 }
 
 NamingExtensionsSetAside::NamingExtensionsSetAside(openapi::OpenApi& document) : document_(document) {

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,8 @@ namespace tolvane::ir {
 // Whether an operation of the document's paths carries `x-tolvane-sdk-group-name` or
 // `x-tolvane-sdk-method-name`.
 bool has_own_naming_extensions(const openapi::OpenApi& document);
+// The operations of the document's paths that carry one.
+std::unordered_set<const openapi::Operation*> operations_with_own_naming_extensions(const openapi::OpenApi& document);
 
 // While it lives, the operations of the document's paths carry no `x-tolvane-sdk-group-name` nor
 // `x-tolvane-sdk-method-name` (their `x-vorn-` spellings stay); at its end each gets its own back. Nothing else
