@@ -9,8 +9,10 @@
 
 #include "base/text_display.h"
 #include "document_refusals/refusal_messages.h"
+#include "ir/api/naming_extensions_set_aside.h"
 #include "naming/identifiers.h"
 #include "openapi/query/path_item_operations.h"
+#include "platform/invariant.h"
 #include "platform/unicode.h"
 #include "platform/utf8.h"
 
@@ -49,26 +51,6 @@ bool is_list(ir::HeaderScalar scalar) {
 
 bool is_optional(ir::HeaderPresence presence) {
   return presence == ir::HeaderPresence::Optional || presence == ir::HeaderPresence::OptionalDefaulted;
-}
-
-// The document without the operations' `x-tolvane-sdk-group-name` and `x-tolvane-sdk-method-name`, when any
-// operation carries one.
-std::optional<openapi::OpenApi> without_naming_extensions(const openapi::OpenApi& document) {
-  std::optional<openapi::OpenApi> copy;
-  for (const auto& [path, item] : document.paths) {
-    for (const auto& [method, operation] : openapi::path_item_operations(item)) {
-      if (!operation->sdk_group_name.tolvane && !operation->sdk_method_name.tolvane) continue;
-      if (!copy) copy = document;
-    }
-  }
-  if (!copy) return copy;
-  for (auto& [path, item] : copy->paths) {
-    for (auto& [method, operation] : openapi::path_item_operations(item)) {
-      operation->sdk_group_name.tolvane = std::nullopt;
-      operation->sdk_method_name.tolvane = std::nullopt;
-    }
-  }
-  return copy;
 }
 
 struct Checks {
@@ -253,11 +235,12 @@ struct Checks {
 }  // namespace
 
 base::Status check_lowered_api_refusals(const openapi::OpenApi& document, const ir::LoweredApi& api,
-                                        const ir::LoweringOptions& options, const fs::path& spec, bool vorn_strict) {
-  const std::optional<openapi::OpenApi> plain = without_naming_extensions(document);
-  if (!plain) return Checks{document, api, spec, vorn_strict}.run();
-  const ir::LoweredApi examined = ir::lower_document(*plain, options);
-  return Checks{document, examined, spec, vorn_strict}.run();
+                                        const ir::LoweredApi* without_naming_extensions, const fs::path& spec,
+                                        bool vorn_strict) {
+  if (without_naming_extensions != nullptr) return Checks{document, *without_naming_extensions, spec, vorn_strict}.run();
+  TOLVANE_INVARIANT(!ir::has_own_naming_extensions(document),
+                    "the lowering without the naming extensions is given for a document that has them");
+  return Checks{document, api, spec, vorn_strict}.run();
 }
 
 }  // namespace tolvane::document_refusals

@@ -7,15 +7,15 @@
 
 #include "base/result.h"
 #include "ir/api/lowered_api.h"
-#include "ir/api/lowering.h"
 #include "openapi/model/open_api.h"
 
 namespace tolvane::document_refusals {
 
 // The first refusal. When an operation carries `x-tolvane-sdk-group-name` or `x-tolvane-sdk-method-name`, the
-// checks examine the API lowered again from a copy of the document without them; otherwise `api`.
+// checks examine `without_naming_extensions`, the document lowered without them (which must then be given);
+// otherwise `api`.
 [[nodiscard]] base::Status check_lowered_api_refusals(const openapi::OpenApi& document, const ir::LoweredApi& api,
-                                                      const ir::LoweringOptions& options,
+                                                      const ir::LoweredApi* without_naming_extensions,
                                                       const std::filesystem::path& spec, bool vorn_strict);
 
 }  // namespace tolvane::document_refusals

@@ -2,6 +2,7 @@
 #include "emit/sdk_writers.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "emit/clients/client_module.h"
@@ -18,22 +19,26 @@
 #include "emit/types/type_graph.h"
 #include "emit/types/type_module.h"
 #include "emit/types/type_reference_graph.h"
+#include "platform/invariant.h"
 
 namespace tolvane::emit {
 namespace {
 
 // The cycle information is computed once per emission, over the root types followed by the namespaced ones,
-// before the first module is written, from one reference graph; each module looks up its own type's entries.
+// before the first module is written, from one reference graph (the one given, else its own); each module looks
+// up its own type's entries.
 TypeModuleWriter type_modules(const templating::Environment& environment, const ir::LoweredApi& api,
-                              const python::TypeNamespaces& namespaces) {
+                              const python::TypeNamespaces& namespaces, TypeDefinitionGraph* given) {
   struct Shared {
     CyclicReferences cyclic_references;
     CycleInfos cycle_infos;
   };
-  const std::vector<const ir::TypeDefinition*> definitions = type_definitions_in_order(api);
-  TypeReferenceGraph graph(definitions);
-  auto shared = std::make_shared<const Shared>(
-      Shared{compute_cyclic_references(definitions, graph), analyze_type_cycles(definitions, graph)});
+  std::optional<TypeDefinitionGraph> own;
+  TypeDefinitionGraph& types = given != nullptr ? *given : own.emplace(api);
+  TOLVANE_INVARIANT(types.definitions == type_definitions_in_order(api),
+                    "the type graph given to emission is the graph of the API it emits");
+  auto shared = std::make_shared<const Shared>(Shared{compute_cyclic_references(types.definitions, types.graph),
+                                                      analyze_type_cycles(types.definitions, types.graph)});
   return [&environment, &api, &namespaces, shared](const ir::TypeDefinition& definition,
                                                    const python::ModuleLocation& location) {
     static const TypeNameSet kNone;
@@ -56,9 +61,13 @@ std::vector<base::GeneratedFile> core_modules(const ir::LoweredApi& api, bool us
 
 }  // namespace
 
-SdkWriters sdk_writers() {
+SdkWriters sdk_writers(std::shared_ptr<TypeDefinitionGraph> type_graph) {
   SdkWriters writers;
-  writers.type_modules = type_modules;
+  writers.type_modules = [type_graph = std::move(type_graph)](const templating::Environment& environment,
+                                                              const ir::LoweredApi& api,
+                                                              const python::TypeNamespaces& namespaces) {
+    return type_modules(environment, api, namespaces, type_graph.get());
+  };
   writers.core_modules = core_modules;
   writers.client_wrapper = [](const ir::LoweredApi& api) { return write_client_wrapper(api); };
   writers.environment_module = [](const templating::Environment& environment, const ir::LoweredApi& api) {

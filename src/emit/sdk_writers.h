@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,6 +16,7 @@
 #include "emit/python/import_set.h"
 #include "emit/python/module_location.h"
 #include "emit/templating/template_renderer.h"
+#include "emit/types/type_graph.h"
 #include "ir/api/lowered_api.h"
 
 namespace tolvane::emit {
@@ -64,7 +66,8 @@ struct SdkWriters {
   std::function<std::vector<base::GeneratedFile>(const ir::LoweredApi&)> packaging;
 };
 
-// Every writer of a generated SDK.
-SdkWriters sdk_writers();
+// Every writer of a generated SDK. The type modules' writer uses `type_graph`, the graph of the API it is
+// given, when there is one, and else builds its own.
+SdkWriters sdk_writers(std::shared_ptr<TypeDefinitionGraph> type_graph = nullptr);
 
 }  // namespace tolvane::emit

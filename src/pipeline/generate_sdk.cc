@@ -2,6 +2,7 @@
 #include "pipeline/generate_sdk.h"
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 #include "document_refusals/raw_schema_walkers.h"
 #include "emit/emit_sdk.h"
 #include "emit/left_out_warnings.h"
+#include "emit/types/type_graph.h"
 #include "ir/api/lowering.h"
 #include "openapi/load/ignored_items.h"
 #include "openapi/load/load_document.h"
@@ -252,12 +254,18 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
                            ir::build_lowering_options(settings, document.info.title));
 
   StageClock lowering_clock(stage(times, &StageTimes::lowering));
-  ir::LoweredApi api = ir::lower_document(document, options);
+  // The lowering without the naming extensions is only for the checks.
+  ir::LoweredApis lowered = ir::lower_document_both_ways(document, options);
+  ir::LoweredApi api = std::move(lowered.api);
+  std::optional<ir::LoweredApi> without_naming_extensions = std::move(lowered.without_naming_extensions);
   lowering_clock.stop();
   append(warnings, emit::left_out_warnings(api));
 
+  std::shared_ptr<emit::TypeDefinitionGraph> type_graph;
   {
     StageClock clock(stage(times, &StageTimes::refusals));
+    // The type modules' check and their writer share one graph of the type references.
+    type_graph = std::make_shared<emit::TypeDefinitionGraph>(api);
     TOLVANE_TRY(run_refusal_checks(
         RefusalStage::LoweredApi,
         {.spec = spec,
@@ -265,19 +273,21 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
          .tree = raw_tree ? &*raw_tree : nullptr,
          .document = &document,
          .api = &api,
-         .options = &options}));
+         .api_without_naming_extensions = without_naming_extensions ? &*without_naming_extensions : nullptr,
+         .type_graph = type_graph.get()}));
   }
-  // Nothing after the checks reads the document or its raw tree: letting them go before emission keeps them
-  // from adding to the emitted texts' peak.
+  // Nothing after the checks reads the document, its raw tree or the other lowering: letting them go before
+  // emission keeps them from adding to the emitted texts' peak.
   raw_tree.reset();
   document = openapi::OpenApi{};
+  without_naming_extensions.reset();
 
   // From here on each stage lets go of the one before it while filling its own, much of it on other threads.
   platform::return_freed_pages_at_once();
   // Emission touches nothing on disk, so its failure leaves the previous output as it was.
   StageClock emission_clock(stage(times, &StageTimes::emission));
   TOLVANE_ASSIGN_OR_RETURN(std::vector<base::GeneratedFile> files,
-                           emit::render_sdk_files(api, emit::sdk_writers()));
+                           emit::render_sdk_files(api, emit::sdk_writers(std::move(type_graph))));
   emission_clock.stop();
   if (times != nullptr) times->own += std::chrono::steady_clock::now() - own_start;
 

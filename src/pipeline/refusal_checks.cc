@@ -93,7 +93,8 @@ base::Status lowered_names(const RefusalInputs& in) {
 }
 
 base::Status lowered_api_refusals(const RefusalInputs& in) {
-  return document_refusals::check_lowered_api_refusals(*in.document, *in.api, *in.options, in.spec, in.vorn_strict);
+  return document_refusals::check_lowered_api_refusals(*in.document, *in.api, in.api_without_naming_extensions,
+                                                       in.spec, in.vorn_strict);
 }
 
 base::Status operation_names(const RefusalInputs& in) {
@@ -122,7 +123,9 @@ base::Status added_lowered_names(const RefusalInputs& in) {
 }
 
 base::Status type_modules(const RefusalInputs& in) {
-  if (std::optional<std::string> finding = emit::check_type_modules(*in.document, *in.api)) {
+  std::optional<emit::TypeDefinitionGraph> own;
+  const emit::TypeDefinitionGraph& types = in.type_graph != nullptr ? *in.type_graph : own.emplace(*in.api);
+  if (std::optional<std::string> finding = emit::check_type_modules(*in.document, *in.api, types)) {
     return base::errors::InvalidSpec{in.spec, std::move(*finding)};
   }
   return {};

@@ -8,6 +8,7 @@
 
 #include "base/result.h"
 #include "document_refusals/spec_text.h"
+#include "emit/types/type_graph.h"
 #include "ir/api/lowering.h"
 #include "json/value.h"
 #include "openapi/model/open_api.h"
@@ -30,7 +31,12 @@ struct RefusalInputs {
   const json::Value* tree = nullptr;             // RawDocument, FailedLoad; LoweredApi when the file was read raw
   const openapi::OpenApi* document = nullptr;    // FailedLoad (the partial document), LoadedDocument, LoweredApi
   const ir::LoweredApi* api = nullptr;           // LoweredApi
-  const ir::LoweringOptions* options = nullptr;  // LoweredApi
+  // LoweredApi, when an operation of the document carries an `x-tolvane-` naming extension: the document
+  // lowered without them (LoweredApis::without_naming_extensions).
+  const ir::LoweredApi* api_without_naming_extensions = nullptr;
+  // LoweredApi: the graph of `api`'s type definitions, which emission uses again; the check builds its own when
+  // it is null.
+  const emit::TypeDefinitionGraph* type_graph = nullptr;
   // VersionProbe: the document's text, read once for the probe and the raw value tree; the probe reads the
   // file itself when it is null.
   document_refusals::SpecText* text = nullptr;

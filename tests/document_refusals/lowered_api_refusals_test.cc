@@ -32,7 +32,7 @@ ir::HeaderParameter header(std::string name, std::string python_name) {
 
 std::string check(const ir::LoweredApi& api, std::string_view yaml = "openapi: 3.0.0\npaths: {}\n") {
   const openapi::OpenApi document = ir::testing::document(yaml);
-  const base::Status status = check_lowered_api_refusals(document, api, ir::LoweringOptions{}, "api.yaml", false);
+  const base::Status status = check_lowered_api_refusals(document, api, nullptr, "api.yaml", false);
   return status.ok() ? "" : base::error_message(status.error());
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -29,10 +30,14 @@ std::string refusal(const std::string& body, settings::EnumType enum_type = sett
   const base::Result<ir::LoweringOptions> options =
       ir::build_lowering_options({.spec = spec, .package_name = "pets", .enum_type = enum_type}, "");
   if (!options) return "options: " + base::error_message(options.error());
-  const ir::LoweredApi api = ir::lower_document(*document, *options);
-  const base::Status status = run_refusal_checks(
-      RefusalStage::LoweredApi,
-      {.spec = spec, .vorn_strict = vorn_strict, .document = &*document, .api = &api, .options = &*options});
+  const ir::LoweredApis lowered = ir::lower_document_both_ways(*document, *options);
+  const std::optional<ir::LoweredApi>& plain = lowered.without_naming_extensions;
+  const base::Status status = run_refusal_checks(RefusalStage::LoweredApi,
+                                                 {.spec = spec,
+                                                  .vorn_strict = vorn_strict,
+                                                  .document = &*document,
+                                                  .api = &lowered.api,
+                                                  .api_without_naming_extensions = plain ? &*plain : nullptr});
   if (status.ok()) return "";
   const std::string message = base::error_message(status.error());
   return message.substr(message.find(": ", message.find(spec.string())) + 2);
@@ -62,14 +67,32 @@ TEST(LoweredStageRefusals, ConstructorParametersThatRepeatOrShadow) {
             "own `headers` parameter; give it another name");
 }
 
+// The lint judges the names Vorn gives, which the `x-tolvane-` naming extensions do not change.
 TEST(LoweredStageRefusals, MethodNamedLikeAChildClientOfItsGroup) {
-  const std::string body =
-      "paths:\n"
-      "  /users/admins:\n    get: " + operation("x-vorn-sdk-group-name: [users], x-vorn-sdk-method-name: admins, ") +
-      "\n  /users/admins/all:\n    get: " +
-      operation("x-vorn-sdk-group-name: [users, admins], x-vorn-sdk-method-name: list, ") + "\n";
-  const std::string found = refusal(body);
-  EXPECT_EQ(found, "generator-lint-failure: GET /users/admins method admins and sub-client users/admins") << found;
+  const std::string clash = "generator-lint-failure: GET /users/admins method admins and sub-client users/admins";
+  const std::string child = "\n  /users/admins/all:\n    get: ";
+  struct Case {
+    std::string first;
+    std::string second;
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {"x-vorn-sdk-group-name: [users], x-vorn-sdk-method-name: admins, ",
+       "x-vorn-sdk-group-name: [users, admins], x-vorn-sdk-method-name: list, ", clash},
+      // Our own names make the clash, Vorn's names do not.
+      {"x-tolvane-sdk-group-name: [users], x-tolvane-sdk-method-name: admins, ",
+       "x-tolvane-sdk-group-name: [users, admins], x-tolvane-sdk-method-name: list, ", ""},
+      // Our own names move the method away from the clash that Vorn's names make.
+      {"x-vorn-sdk-group-name: [users], x-vorn-sdk-method-name: admins, x-tolvane-sdk-method-name: get_admins, ",
+       "x-vorn-sdk-group-name: [users, admins], x-vorn-sdk-method-name: list, ", clash},
+      {"x-vorn-sdk-group-name: [users], x-vorn-sdk-method-name: admins, x-tolvane-sdk-group-name: [people], ",
+       "x-vorn-sdk-group-name: [users, admins], x-vorn-sdk-method-name: list, ", clash},
+  };
+  for (const Case& c : cases) {
+    const std::string body =
+        "paths:\n  /users/admins:\n    get: " + operation(c.first) + child + operation(c.second) + "\n";
+    EXPECT_EQ(refusal(body), c.refusal) << c.first;
+  }
 }
 
 TEST(LoweredStageRefusals, NameRefusalsInTheirOrder) {
@@ -163,8 +186,12 @@ TEST(LoweredStageRefusals, TheCorpusPassesTheChecksAfterTheLoad) {
     const base::Result<ir::LoweringOptions> options =
         ir::build_lowering_options({.spec = spec, .package_name = "client"}, "");
     ASSERT_TRUE(options.ok()) << spec;
-    const ir::LoweredApi api = ir::lower_document(*document, *options);
-    const RefusalInputs inputs{.spec = spec, .document = &*document, .api = &api, .options = &*options};
+    const ir::LoweredApis apis = ir::lower_document_both_ways(*document, *options);
+    const std::optional<ir::LoweredApi>& plain = apis.without_naming_extensions;
+    const RefusalInputs inputs{.spec = spec,
+                               .document = &*document,
+                               .api = &apis.api,
+                               .api_without_naming_extensions = plain ? &*plain : nullptr};
     const base::Status loaded = run_refusal_checks(RefusalStage::LoadedDocument, inputs);
     EXPECT_TRUE(loaded.ok()) << base::error_message(loaded.error());
     const base::Status lowered = run_refusal_checks(RefusalStage::LoweredApi, inputs);

@@ -23,6 +23,9 @@ std::vector<const ir::TypeDefinition*> type_definitions_in_order(const ir::Lower
   return definitions;
 }
 
+TypeDefinitionGraph::TypeDefinitionGraph(const ir::LoweredApi& api)
+    : definitions(type_definitions_in_order(api)), graph(definitions) {}
+
 void collect_type_names(const ir::TypeRef& type, std::vector<std::string>& names) {
   std::visit(
       [&](const auto& variant) {

@@ -23,6 +23,15 @@ using CyclicReferences = std::unordered_map<std::string, TypeNameSet>;
 // The root types first, then the namespaced ones, each in creation order: the order every cycle pass walks.
 std::vector<const ir::TypeDefinition*> type_definitions_in_order(const ir::LoweredApi& api);
 
+// The type definitions in that order with their reference graph: built once per lowered API, for the type
+// module checks and then the type modules' writer.
+struct TypeDefinitionGraph {
+  explicit TypeDefinitionGraph(const ir::LoweredApi& api);
+
+  std::vector<const ir::TypeDefinition*> definitions;  // type_definitions_in_order
+  TypeReferenceGraph graph;                            // over `definitions`
+};
+
 // Appends every type name the expression mentions, depth first, left to right, duplicates kept.
 void collect_type_names(const ir::TypeRef& type, std::vector<std::string>& names);
 

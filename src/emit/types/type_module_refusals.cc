@@ -183,15 +183,14 @@ std::optional<std::string> deep_import_chain(const openapi::OpenApi& document, c
 
 }  // namespace
 
-std::optional<std::string> check_type_modules(const openapi::OpenApi& document, const ir::LoweredApi& api) {
+std::optional<std::string> check_type_modules(const openapi::OpenApi& document, const ir::LoweredApi& api,
+                                              const TypeDefinitionGraph& types) {
   const std::vector<Placed> placed = all_definitions(api);
   if (std::optional<std::string> finding = unnamed_type(document, placed)) return finding;
   if (std::optional<std::string> finding = module_clash(document, placed)) return finding;
   if (std::optional<std::string> finding = replaced_component(document, api, placed)) return finding;
-  const std::vector<const ir::TypeDefinition*> definitions = type_definitions_in_order(api);
-  const TypeReferenceGraph graph(definitions);
-  if (std::optional<std::string> finding = recursive_alias(document, definitions, graph)) return finding;
-  return deep_import_chain(document, graph);
+  if (std::optional<std::string> finding = recursive_alias(document, types.definitions, types.graph)) return finding;
+  return deep_import_chain(document, types.graph);
 }
 
 }  // namespace tolvane::emit

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "emit/types/type_graph.h"
 #include "ir/api/lowered_api.h"
 #include "openapi/model/open_api.h"
 
@@ -16,7 +17,8 @@ namespace tolvane::emit {
 inline constexpr std::size_t kDeepestImportChain = 100;
 
 // The first finding as one line naming the schema, what goes wrong and the fix, or none. The document gives the
-// component keys that messages name.
-std::optional<std::string> check_type_modules(const openapi::OpenApi& document, const ir::LoweredApi& api);
+// component keys that messages name; `types` is the graph of the API's type definitions.
+std::optional<std::string> check_type_modules(const openapi::OpenApi& document, const ir::LoweredApi& api,
+                                              const TypeDefinitionGraph& types);
 
 }  // namespace tolvane::emit

@@ -66,28 +66,51 @@ std::vector<openapi::Operation> operation_variants_by_media_type(const openapi::
   return variants;
 }
 
-LoweredEndpoints lower_endpoints(const EndpointLoweringInputs& inputs, std::vector<NamespacedType>& namespaced) {
+std::optional<SharedEndpoints::Lowered> SharedEndpoints::take(const openapi::Operation* operation) {
+  const auto found = kept_.find(operation);
+  if (found == kept_.end()) return std::nullopt;
+  std::optional<Lowered> taken(std::move(found->second));
+  kept_.erase(found);
+  return taken;
+}
+
+void SharedEndpoints::keep(const openapi::Operation* operation, const std::vector<Endpoint>& endpoints,
+                           std::span<const NamespacedType> definitions) {
+  if (differing_.contains(operation)) return;
+  kept_.insert_or_assign(operation, Lowered{endpoints, {definitions.begin(), definitions.end()}});
+}
+
+LoweredEndpoints lower_endpoints(const EndpointLoweringInputs& inputs, std::vector<NamespacedType>& namespaced,
+                                 SharedEndpoints* shared) {
   EndpointList endpoints;
+  // The endpoints of one operation in placing order.
+  std::vector<Endpoint> lowered;
   const auto lower_item = [&](const std::string& path, std::string_view method, const openapi::Operation& item) {
     const std::vector<StreamVariant> halves = split_stream_variants(item, method, path);
     if (halves.empty()) {
-      endpoints.place(lower_endpoint(inputs, path, method, item, namespaced));
+      lowered.push_back(lower_endpoint(inputs, path, method, item, namespaced));
       return;
     }
     for (const StreamVariant& half : halves) {
       Endpoint endpoint = lower_endpoint(inputs, path, method, half.operation, namespaced);
       place_stream_variant(half, inputs.finished_definitions, endpoint, namespaced);
-      endpoints.place(std::move(endpoint));
+      lowered.push_back(std::move(endpoint));
     }
   };
   for (const auto& [path, item] : inputs.document.paths) {
     for (const auto& [method, operation] : openapi::path_item_operations(item)) {
-      const std::vector<openapi::Operation> variants = operation_variants_by_media_type(*operation);
-      if (variants.empty()) {
-        lower_item(path, method, *operation);
-        continue;
+      lowered.clear();
+      if (std::optional<SharedEndpoints::Lowered> taken = shared ? shared->take(operation) : std::nullopt) {
+        for (NamespacedType& definition : taken->definitions) namespaced.push_back(std::move(definition));
+        lowered = std::move(taken->endpoints);
+      } else {
+        const std::size_t first_definition = namespaced.size();
+        const std::vector<openapi::Operation> variants = operation_variants_by_media_type(*operation);
+        if (variants.empty()) lower_item(path, method, *operation);
+        for (const openapi::Operation& variant : variants) lower_item(path, method, variant);
+        if (shared) shared->keep(operation, lowered, std::span(namespaced).subspan(first_definition));
       }
-      for (const openapi::Operation& variant : variants) lower_item(path, method, variant);
+      for (Endpoint& endpoint : lowered) endpoints.place(std::move(endpoint));
     }
   }
   return endpoints.take();

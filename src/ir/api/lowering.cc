@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include "ir/api/body_flattening.h"
@@ -22,6 +23,7 @@
 #include "ir/api/grouped_types.h"
 #include "ir/api/hidden_name_escapes.h"
 #include "ir/api/lowering_work.h"
+#include "ir/api/naming_extensions_set_aside.h"
 #include "ir/api/scope_enum.h"
 #include "ir/api/shared_discriminant_variants.h"
 #include "ir/api/subclients.h"
@@ -160,11 +162,14 @@ base::Result<LoweringOptions> build_lowering_options(const settings::ResolvedSet
   return options;
 }
 
-LoweredApi lower_document(const openapi::OpenApi& document, const LoweringOptions& options) {
-  const RefChainMemoScope nullable_chains(document.components.schemas);
+namespace {
+
+// The lowering after the component types, from the state that `lower_component_types` gave for the document.
+LoweredApi lower_after_component_types(const openapi::OpenApi& document, const LoweringOptions& options,
+                                       LoweringState component_types, SharedEndpoints* shared = nullptr) {
   // Component types (with the discriminant scans before them), webhook payloads and the scope enum make the
   // root definitions; of repeated names the last stays.
-  LoweringWork work(lower_component_types(document));
+  LoweringWork work(std::move(component_types));
   std::vector<TypeDefinition>& root = work.types.definitions;
   const std::vector<PayloadNamespace> payloads = lower_webhook_payloads(document, work.types);
   if (std::optional<Enum> scopes = scope_enum(document)) root.emplace_back(std::move(*scopes));
@@ -180,7 +185,7 @@ LoweredApi lower_document(const openapi::OpenApi& document, const LoweringOption
           return naming::python_literal_int64(value, int64);
         });
     inputs.merge_memo = work.types.merge_memo;
-    LoweredEndpoints lowered = lower_endpoints(inputs, work.namespaced);
+    LoweredEndpoints lowered = lower_endpoints(inputs, work.namespaced, shared);
     work.endpoints = std::move(lowered.endpoints);
     api.replaced_endpoints = std::move(lowered.replaced);
   }
@@ -218,6 +223,34 @@ LoweredApi lower_document(const openapi::OpenApi& document, const LoweringOption
   api.endpoints = std::move(work.endpoints);
   escape_hiding_names(api);
   return api;
+}
+
+}  // namespace
+
+LoweredApi lower_document(const openapi::OpenApi& document, const LoweringOptions& options) {
+  const RefChainMemoScope nullable_chains(document.components.schemas);
+  return lower_after_component_types(document, options, lower_component_types(document));
+}
+
+LoweredApis lower_document_both_ways(openapi::OpenApi& document, const LoweringOptions& options) {
+  const RefChainMemoScope nullable_chains(document.components.schemas);
+  LoweringState component_types = lower_component_types(document);
+  LoweredApis lowered;
+  std::unordered_set<const openapi::Operation*> named = operations_with_own_naming_extensions(document);
+  if (named.empty()) {
+    lowered.api = lower_after_component_types(document, options, std::move(component_types));
+    return lowered;
+  }
+  // The naming extensions of an operation change no component type and no other operation's endpoints, so
+  // the component types are lowered once for both, and so is every operation without them. The document
+  // without them is lowered first, so that nothing of the other lowering can refer to what the set-aside moves.
+  SharedEndpoints shared(std::move(named));
+  {
+    const NamingExtensionsSetAside set_aside(document);
+    lowered.without_naming_extensions = lower_after_component_types(document, options, component_types, &shared);
+  }
+  lowered.api = lower_after_component_types(document, options, std::move(component_types), &shared);
+  return lowered;
 }
 
 }  // namespace tolvane::ir

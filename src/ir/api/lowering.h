@@ -1,6 +1,7 @@
 // API lowering as the generation pipeline calls it: the options made from the settings, and the lowered API.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,5 +27,16 @@ std::string alnum_snake_name(std::string_view text);
 
 // Cannot fail.
 LoweredApi lower_document(const openapi::OpenApi& document, const LoweringOptions& options);
+
+struct LoweredApis {
+  LoweredApi api;
+  // The document lowered without its operations' `x-tolvane-sdk-group-name` and `x-tolvane-sdk-method-name`,
+  // when any operation carries one: the names Vorn, which knows only its own extensions, would give.
+  std::optional<LoweredApi> without_naming_extensions;
+};
+
+// lower_document, and the lowering without the naming extensions beside it, sharing the component types. The
+// document is given back as it came. Cannot fail.
+LoweredApis lower_document_both_ways(openapi::OpenApi& document, const LoweringOptions& options);
 
 }  // namespace tolvane::ir

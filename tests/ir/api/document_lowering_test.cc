@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "base/text_file.h"
 #include "ir/api/subclients.h"
 #include "ir/api/type_ref_names.h"
 #include "ir/support/documents.h"
+#include "openapi/query/path_item_operations.h"
 
 namespace tolvane::ir {
 namespace {
@@ -303,6 +306,45 @@ TEST(CollectTypeRefNames, VisitsEveryNestedNamedType) {
   collect_type_ref_names(TypeRef::literal({"x"}), names);
   collect_type_ref_names(TypeRef::primitive(PrimitiveKind::Str), names);
   EXPECT_EQ(names.size(), 4u);
+}
+
+// The lowering without the naming extensions shares the component types with the other: both must come out as
+// two lowerings of their own would, and the document as it came.
+TEST(LowerDocument, BothWaysAsTwoLoweringsOfTheirOwn) {
+  const std::filesystem::path fixtures = std::filesystem::path(TOLVANE_SOURCE_DIR) / "tests/ir/api/fixtures";
+  const std::string documents[] = {
+      base::read_text_file(fixtures / "lowering/openapi.yaml").value(),
+      base::read_text_file(fixtures / "operations/openapi.yaml").value(),
+      "openapi: 3.0.3\npaths:\n  /a:\n    post:\n      x-tolvane-sdk-group-name: [a]\n"
+      "      x-vorn-sdk-method-name: make\n      x-tolvane-sdk-method-name: create\n"
+      "      requestBody: {content: {application/json: {schema: {type: object, properties: {x: {type: string}}}}}}\n"
+      "      responses: {'200': {description: ok, content: {application/json: {schema: {type: object, "
+      "properties: {y: {type: integer}}}}}}}\n"
+      "components: {schemas: {Pet: {type: object, properties: {name: {type: string}}}}}\n",
+      "openapi: 3.0.3\npaths:\n  /a:\n    get: {operationId: list, responses: {'200': {description: ok}}}\n",
+  };
+  const base::Result<LoweringOptions> options = build_lowering_options({.package_name = "pets"}, "");
+  ASSERT_TRUE(options);
+  for (const std::string& yaml : documents) {
+    const openapi::OpenApi original = testing::document(yaml);
+    openapi::OpenApi plain = original;
+    bool named = false;
+    for (auto& [path, item] : plain.paths) {
+      for (auto& [method, operation] : openapi::path_item_operations(item)) {
+        named = named || operation->sdk_group_name.tolvane || operation->sdk_method_name.tolvane;
+        operation->sdk_group_name.tolvane = std::nullopt;
+        operation->sdk_method_name.tolvane = std::nullopt;
+      }
+    }
+    openapi::OpenApi document = original;
+    const LoweredApis both = lower_document_both_ways(document, *options);
+    EXPECT_TRUE(document == original);
+    EXPECT_TRUE(both.api == lower_document(original, *options));
+    ASSERT_EQ(both.without_naming_extensions.has_value(), named);
+    if (named) {
+      EXPECT_TRUE(*both.without_naming_extensions == lower_document(plain, *options));
+    }
+  }
 }
 
 }  // namespace
