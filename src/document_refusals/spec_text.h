@@ -24,10 +24,17 @@ class SpecText {
   // The bytes composed by the YAML reader (on first use); null when the file cannot be read.
   const yaml::Result<yaml::Document>* composed();
 
+  // Whether the raw value tree was read from these bytes by the JSON reader, with no key of its outermost
+  // object repeated: the text is then one that the version probe's reading accepts too, and the tree shows
+  // the `openapi` member as the probe would read it.
+  bool tree_read_as_json() const { return tree_read_as_json_; }
+  void note_tree_read_as_json() { tree_read_as_json_ = true; }
+
  private:
   std::filesystem::path spec_;
   std::optional<base::Result<std::string, base::IoError>> bytes_;
   std::optional<yaml::Result<yaml::Document>> composed_;
+  bool tree_read_as_json_ = false;
 };
 
 }  // namespace tolvane::document_refusals

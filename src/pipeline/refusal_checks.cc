@@ -31,7 +31,7 @@ namespace tolvane::pipeline {
 namespace {
 
 base::Status version_probe(const RefusalInputs& in) {
-  if (in.text != nullptr) return document_refusals::probe_openapi_version(*in.text, in.vorn_strict);
+  if (in.text != nullptr) return document_refusals::probe_openapi_version(*in.text, in.tree, in.vorn_strict);
   return document_refusals::probe_openapi_version(in.spec, in.vorn_strict);
 }
 

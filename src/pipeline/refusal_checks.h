@@ -16,7 +16,7 @@ namespace tolvane::pipeline {
 
 // The points of a generation at which refusal checks run, in pipeline order.
 enum class RefusalStage {
-  VersionProbe,    // only the `openapi` value of the document text, before anything else is read
+  VersionProbe,    // only the `openapi` value of the document text, before any other check
   RawDocument,     // the document as a value tree, before the typed load
   FailedLoad,      // after a failed typed load: a finding takes the place of the load error
   LoadedDocument,  // the loaded document, pruned and filtered by audience
@@ -27,12 +27,13 @@ enum class RefusalStage {
 struct RefusalInputs {
   const std::filesystem::path& spec;
   bool vorn_strict = false;
-  const json::Value* tree = nullptr;             // RawDocument, FailedLoad; LoweredApi when the file was read raw
+  // RawDocument, FailedLoad; VersionProbe and LoweredApi when the file was read raw
+  const json::Value* tree = nullptr;
   const openapi::OpenApi* document = nullptr;    // FailedLoad (the partial document), LoadedDocument, LoweredApi
   const ir::LoweredApi* api = nullptr;           // LoweredApi
   const ir::LoweringOptions* options = nullptr;  // LoweredApi
-  // VersionProbe: the document's text, read once for the probe and the raw value tree; the probe reads the
-  // file itself when it is null.
+  // VersionProbe: the document's text, read once for the probe and the raw value tree (the probe takes the
+  // version from the tree when it can); the probe reads the file itself when it is null.
   document_refusals::SpecText* text = nullptr;
 };
 

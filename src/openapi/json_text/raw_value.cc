@@ -15,6 +15,7 @@ class ValueBuilder final : public JsonValueSink {
       : reader_(reader), number_value_(number_value) {}
 
   json::Value take() { return std::move(result_); }
+  bool outermost_key_repeated() const { return outermost_key_repeated_; }
 
   void null_value() override { put(json::Value::null()); }
   void boolean(bool value) override { put(json::Value::boolean(value)); }
@@ -66,7 +67,8 @@ class ValueBuilder final : public JsonValueSink {
     if (open.container.is_array()) {
       open.container.as_array().push_back(std::move(value));
     } else {
-      open.container.as_object().insert_or_assign(std::move(open.key), std::move(value));
+      const bool added = open.container.as_object().insert_or_assign(std::move(open.key), std::move(value)).second;
+      if (!added && open_.size() == 1) outermost_key_repeated_ = true;
     }
   }
 
@@ -80,15 +82,18 @@ class ValueBuilder final : public JsonValueSink {
   const NumberValue* number_value_;
   std::vector<Open> open_;
   json::Value result_;
+  bool outermost_key_repeated_ = false;
 };
 
 }  // namespace
 
 namespace {
 
-JsonTextResult<json::Value> read_with(JsonTextReader& reader, const NumberValue* number_value) {
+JsonTextResult<json::Value> read_with(JsonTextReader& reader, const NumberValue* number_value,
+                                      bool* outermost_key_repeated = nullptr) {
   ValueBuilder builder(reader, number_value);
   if (JsonTextStatus read = reader.read_value(builder); !read) return std::move(read).error();
+  if (outermost_key_repeated != nullptr) *outermost_key_repeated = builder.outermost_key_repeated();
   return builder.take();
 }
 
@@ -98,6 +103,11 @@ JsonTextResult<json::Value> read_raw_value(JsonTextReader& reader) { return read
 
 JsonTextResult<json::Value> read_raw_value(JsonTextReader& reader, const NumberValue& number_value) {
   return read_with(reader, &number_value);
+}
+
+JsonTextResult<json::Value> read_raw_value(JsonTextReader& reader, const NumberValue& number_value,
+                                           bool& outermost_key_repeated) {
+  return read_with(reader, &number_value, &outermost_key_repeated);
 }
 
 JsonTextResult<std::optional<json::Value>> read_optional_raw_value(JsonTextReader& reader) {

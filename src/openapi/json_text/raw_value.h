@@ -21,6 +21,11 @@ using NumberValue = std::function<json::Value(std::string_view written, json::Va
 // As read_raw_value, with each number's value given by `number_value`.
 JsonTextResult<json::Value> read_raw_value(JsonTextReader& reader, const NumberValue& number_value);
 
+// As read_raw_value with `number_value`; `outermost_key_repeated` tells whether a key of the outermost object
+// was written more than once, which the tree no longer shows.
+JsonTextResult<json::Value> read_raw_value(JsonTextReader& reader, const NumberValue& number_value,
+                                           bool& outermost_key_repeated);
+
 // As read_raw_value, but the literal null gives no value (an absent field) instead of a JSON null.
 JsonTextResult<std::optional<json::Value>> read_optional_raw_value(JsonTextReader& reader);
 
