@@ -221,6 +221,11 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   // The file is read, and a YAML document composed, once for the version probe, the raw value tree and the
   // typed load; both are let go once the load and the raw tree's reading are done.
   std::optional<document_refusals::SpecText> text(std::in_place, spec);
+  {
+    // The typed load cannot do without them, so they count as its time; the checks only share them.
+    StageClock clock(stage(times, &StageTimes::load));
+    if (text->bytes() && openapi::spec_format(spec) == openapi::SpecFormat::Yaml) text->composed();
+  }
   ChecksBeside raw_checks;
   {
     StageClock clock(stage(times, &StageTimes::refusals));

@@ -9,6 +9,9 @@ namespace tolvane::openapi::json_text {
 
 namespace {
 
+// Each value is built in its place: the result, the end of the open array or the open object's member, so
+// that no container is moved once it is open. An open container's place stays put: its parent takes no other
+// member until it is closed.
 class ValueBuilder final : public JsonValueSink {
  public:
   ValueBuilder(const JsonTextReader& reader, const NumberValue* number_value)
@@ -17,25 +20,20 @@ class ValueBuilder final : public JsonValueSink {
   json::Value take() { return std::move(result_); }
   bool outermost_key_repeated() const { return outermost_key_repeated_; }
 
-  void null_value() override { put(json::Value::null()); }
-  void boolean(bool value) override { put(json::Value::boolean(value)); }
+  void null_value() override { place() = json::Value::null(); }
+  void boolean(bool value) override { place() = json::Value::boolean(value); }
   void number(const JsonNumber& number) override {
     json::Value value = number_value(number);
-    put(number_value_ == nullptr ? std::move(value) : (*number_value_)(written_number(), std::move(value)));
+    place() = number_value_ == nullptr ? std::move(value) : (*number_value_)(written_number(), std::move(value));
   }
-  void text(std::string_view decoded) override { put(json::Value::text(std::string(decoded))); }
-  void begin_array() override { open_.emplace_back().container = json::Value::array({}); }
-  void end_array() override { close(); }
-  void begin_object() override { open_.emplace_back().container = json::Value::object({}); }
-  void key(std::string_view decoded) override { open_.back().key.assign(decoded); }
-  void end_object() override { close(); }
+  void text(std::string_view decoded) override { place() = json::Value::text(std::string(decoded)); }
+  void begin_array() override { open(json::Value::array({})); }
+  void end_array() override { open_.pop_back(); }
+  void begin_object() override { open(json::Value::object({})); }
+  void key(std::string_view decoded) override { key_.assign(decoded); }
+  void end_object() override { open_.pop_back(); }
 
  private:
-  struct Open {
-    json::Value container;
-    std::string key;  // the key of the member being read, in an object
-  };
-
   static json::Value number_value(const JsonNumber& number) {
     switch (number.kind()) {
       case JsonNumber::Kind::kUnsigned:
@@ -58,29 +56,26 @@ class ValueBuilder final : public JsonValueSink {
     return text.substr(begin, end - begin);
   }
 
-  void put(json::Value value) {
-    if (open_.empty()) {
-      result_ = std::move(value);
-      return;
-    }
-    Open& open = open_.back();
-    if (open.container.is_array()) {
-      open.container.as_array().push_back(std::move(value));
-    } else {
-      const bool added = open.container.as_object().insert_or_assign(std::move(open.key), std::move(value)).second;
-      if (!added && open_.size() == 1) outermost_key_repeated_ = true;
-    }
+  // The place of the value that starts now. A repeated key keeps its first place and takes the later value.
+  json::Value& place() {
+    if (open_.empty()) return result_;
+    json::Value& container = *open_.back();
+    if (container.is_array()) return container.as_array().emplace_back();
+    const auto [member, added] = container.as_object().try_emplace(std::move(key_));
+    if (!added && open_.size() == 1) outermost_key_repeated_ = true;
+    return member->second;
   }
 
-  void close() {
-    json::Value done = std::move(open_.back().container);
-    open_.pop_back();
-    put(std::move(done));
+  void open(json::Value container) {
+    json::Value& at = place();
+    at = std::move(container);
+    open_.push_back(&at);
   }
 
   const JsonTextReader& reader_;
   const NumberValue* number_value_;
-  std::vector<Open> open_;
+  std::vector<json::Value*> open_;
+  std::string key_;  // the key of the member being read, in an object
   json::Value result_;
   bool outermost_key_repeated_ = false;
 };
