@@ -8,6 +8,7 @@
 
 #include "base/io_error.h"
 #include "base/result.h"
+#include "openapi/json_text/raw_value.h"
 #include "yaml/compose.h"
 
 namespace tolvane::document_refusals {
@@ -24,17 +25,16 @@ class SpecText {
   // The bytes composed by the YAML reader (on first use); null when the file cannot be read.
   const yaml::Result<yaml::Document>* composed();
 
-  // Whether the raw value tree was read from these bytes by the JSON reader, with no key of its outermost
-  // object repeated: the text is then one that the version probe's reading accepts too, and the tree shows
-  // the `openapi` member as the probe would read it.
-  bool tree_read_as_json() const { return tree_read_as_json_; }
-  void note_tree_read_as_json() { tree_read_as_json_ = true; }
+  // What the JSON reader noted while it read the raw value tree from these bytes; none when another reader
+  // read the tree, or nothing did.
+  const std::optional<openapi::json_text::RawReadNotes>& json_tree_notes() const { return json_tree_notes_; }
+  void note_json_tree(const openapi::json_text::RawReadNotes& notes) { json_tree_notes_ = notes; }
 
  private:
   std::filesystem::path spec_;
   std::optional<base::Result<std::string, base::IoError>> bytes_;
   std::optional<yaml::Result<yaml::Document>> composed_;
-  bool tree_read_as_json_ = false;
+  std::optional<openapi::json_text::RawReadNotes> json_tree_notes_;
 };
 
 }  // namespace tolvane::document_refusals

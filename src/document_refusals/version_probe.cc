@@ -129,7 +129,8 @@ base::Status probe_openapi_version(SpecText& text, const json::Value* tree, bool
   // A YAML document is composed once for this and for the raw value tree.
   const std::optional<std::string> version =
       *format == openapi::SpecFormat::Yaml ? read_yaml_version(*text.composed())
-      : tree != nullptr && text.tree_read_as_json() ? json_tree_version(*tree)
+      : tree != nullptr && text.json_tree_notes() && !text.json_tree_notes()->outermost_key_repeated
+          ? json_tree_version(*tree)
                                                      : read_json_version(*bytes);
   if (!version) return {};
   return check_openapi_version(*version, text.spec(), vorn_strict);

@@ -68,8 +68,12 @@ base::Status check_raw_stage(document_refusals::SpecText& text, bool vorn_strict
   };
   const std::optional<openapi::SpecFormat> format = openapi::spec_format(spec);
   if (!format) return probe();
-  auto raw_checks = [spec, vorn_strict, &tree] {
-    return run_refusal_checks(RefusalStage::RawDocument, {.spec = spec, .vorn_strict = vorn_strict, .tree = &*tree});
+  auto raw_checks = [&text, spec, vorn_strict, &tree] {
+    const std::optional<openapi::json_text::RawReadNotes>& notes = text.json_tree_notes();
+    return run_refusal_checks(RefusalStage::RawDocument, {.spec = spec,
+                                                          .vorn_strict = vorn_strict,
+                                                          .tree = &*tree,
+                                                          .tree_notes = notes ? &*notes : nullptr});
   };
   const base::Result<std::string, base::IoError>& bytes = text.bytes();
   if (bytes && text_refers_only_within(*bytes)) {

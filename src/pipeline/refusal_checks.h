@@ -10,6 +10,7 @@
 #include "document_refusals/spec_text.h"
 #include "ir/api/lowering.h"
 #include "json/value.h"
+#include "openapi/json_text/raw_value.h"
 #include "openapi/model/open_api.h"
 
 namespace tolvane::pipeline {
@@ -35,6 +36,8 @@ struct RefusalInputs {
   // VersionProbe: the document's text, read once for the probe and the raw value tree (the probe takes the
   // version from the tree when it can); the probe reads the file itself when it is null.
   document_refusals::SpecText* text = nullptr;
+  // RawDocument: what the JSON reader noted while it read the tree, when that reader read it.
+  const openapi::json_text::RawReadNotes* tree_notes = nullptr;
 };
 
 enum class RefusalKind {

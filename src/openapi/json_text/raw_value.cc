@@ -18,7 +18,7 @@ class ValueBuilder final : public JsonValueSink {
       : reader_(reader), number_value_(number_value) {}
 
   json::Value take() { return std::move(result_); }
-  bool outermost_key_repeated() const { return outermost_key_repeated_; }
+  const RawReadNotes& notes() const { return notes_; }
 
   void null_value() override { place() = json::Value::null(); }
   void boolean(bool value) override { place() = json::Value::boolean(value); }
@@ -30,7 +30,10 @@ class ValueBuilder final : public JsonValueSink {
   void begin_array() override { open(json::Value::array({})); }
   void end_array() override { open_.pop_back(); }
   void begin_object() override { open(json::Value::object({})); }
-  void key(std::string_view decoded) override { key_.assign(decoded); }
+  void key(std::string_view decoded) override {
+    key_.assign(decoded);
+    notes_.extension_key = notes_.extension_key || decoded.starts_with("x-");
+  }
   void end_object() override { open_.pop_back(); }
 
  private:
@@ -58,11 +61,12 @@ class ValueBuilder final : public JsonValueSink {
 
   // The place of the value that starts now. A repeated key keeps its first place and takes the later value.
   json::Value& place() {
+    ++notes_.values;
     if (open_.empty()) return result_;
     json::Value& container = *open_.back();
     if (container.is_array()) return container.as_array().emplace_back();
     const auto [member, added] = container.as_object().try_emplace(std::move(key_));
-    if (!added && open_.size() == 1) outermost_key_repeated_ = true;
+    if (!added && open_.size() == 1) notes_.outermost_key_repeated = true;
     return member->second;
   }
 
@@ -77,7 +81,7 @@ class ValueBuilder final : public JsonValueSink {
   std::vector<json::Value*> open_;
   std::string key_;  // the key of the member being read, in an object
   json::Value result_;
-  bool outermost_key_repeated_ = false;
+  RawReadNotes notes_;
 };
 
 }  // namespace
@@ -85,10 +89,10 @@ class ValueBuilder final : public JsonValueSink {
 namespace {
 
 JsonTextResult<json::Value> read_with(JsonTextReader& reader, const NumberValue* number_value,
-                                      bool* outermost_key_repeated = nullptr) {
+                                      RawReadNotes* notes = nullptr) {
   ValueBuilder builder(reader, number_value);
   if (JsonTextStatus read = reader.read_value(builder); !read) return std::move(read).error();
-  if (outermost_key_repeated != nullptr) *outermost_key_repeated = builder.outermost_key_repeated();
+  if (notes != nullptr) *notes = builder.notes();
   return builder.take();
 }
 
@@ -101,8 +105,8 @@ JsonTextResult<json::Value> read_raw_value(JsonTextReader& reader, const NumberV
 }
 
 JsonTextResult<json::Value> read_raw_value(JsonTextReader& reader, const NumberValue& number_value,
-                                           bool& outermost_key_repeated) {
-  return read_with(reader, &number_value, &outermost_key_repeated);
+                                           RawReadNotes& notes) {
+  return read_with(reader, &number_value, &notes);
 }
 
 JsonTextResult<std::optional<json::Value>> read_optional_raw_value(JsonTextReader& reader) {
