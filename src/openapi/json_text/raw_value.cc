@@ -65,7 +65,11 @@ class ValueBuilder final : public JsonValueSink {
     if (open_.empty()) return result_;
     json::Value& container = *open_.back();
     if (container.is_array()) return container.as_array().emplace_back();
-    const auto [member, added] = container.as_object().try_emplace(std::move(key_));
+    json::Object& members = container.as_object();
+    // An object of two members most often has more: room for four spares two moves of what it holds, at a
+    // little more memory only for objects of just two.
+    if (members.size() == 1) members.reserve(4);
+    const auto [member, added] = members.try_emplace(std::move(key_));
     if (!added && open_.size() == 1) notes_.outermost_key_repeated = true;
     return member->second;
   }
