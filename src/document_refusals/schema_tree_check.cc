@@ -2,6 +2,7 @@
 #include "document_refusals/schema_tree_check.h"
 
 #include <cmath>
+#include <utility>
 
 #include "base/text_display.h"
 #include "document_refusals/enum_default_probe.h"
@@ -131,6 +132,65 @@ base::Status check_default(const json::Value& node, SchemaCheckContext& context,
   return {};
 }
 
+// The members of a schema that its walk and its own checks read, found in one pass over its keys instead of a
+// search for each; each is null when absent.
+struct SchemaMembers {
+  const json::Value* properties = nullptr;
+  const json::Value* items = nullptr;
+  const json::Value* additional_properties = nullptr;
+  const json::Value* all_of = nullptr;
+  const json::Value* one_of = nullptr;
+  const json::Value* any_of = nullptr;
+  const json::Value* reference = nullptr;
+  const json::Value* default_value = nullptr;
+  const json::Value* enum_values = nullptr;
+  const json::Value* type = nullptr;
+
+  explicit SchemaMembers(const json::Object& schema) {
+    for (const auto& [key, value] : schema) {
+      if (key.empty()) continue;
+      switch (key.front()) {
+        case 'p':
+          if (key == "properties") properties = &value;
+          break;
+        case 'i':
+          if (key == "items") items = &value;
+          break;
+        case 'a':
+          if (key == "additionalProperties") {
+            additional_properties = &value;
+          } else if (key == "allOf") {
+            all_of = &value;
+          } else if (key == "anyOf") {
+            any_of = &value;
+          }
+          break;
+        case 'o':
+          if (key == "oneOf") one_of = &value;
+          break;
+        case '$':
+          if (key == "$ref") reference = &value;
+          break;
+        case 'd':
+          if (key == "default") default_value = &value;
+          break;
+        case 'e':
+          if (key == "enum") enum_values = &value;
+          break;
+        case 't':
+          if (key == "type") type = &value;
+          break;
+        default:
+          break;
+      }
+    }
+  }
+};
+
+const json::Array* as_array(const json::Value* value) {
+  return value != nullptr && value->is_array() ? &value->as_array() : nullptr;
+}
+
 bool has_no_live_value(const json::Array& values) {
   for (const json::Value& item : values) {
     if (!item.is_null()) return false;
@@ -141,16 +201,18 @@ bool has_no_live_value(const json::Array& values) {
 // The checks of the node itself, after its reference's target and before its children.
 base::Status check_own_members(const json::Value& node, SchemaCheckContext& context, PlaceTrail::Place location,
                                SchemaCheckMode mode) {
-  const json::Array* one_of = array_member(node, "oneOf");
-  const json::Array* any_of = array_member(node, "anyOf");
+  const SchemaMembers members(node.as_object());
+  const json::Array* one_of = as_array(members.one_of);
+  const json::Array* any_of = as_array(members.any_of);
   if (((one_of != nullptr && one_of->size() > 1) || (any_of != nullptr && any_of->size() >= 2)) &&
       context.shapes.union_reaches_growing_cycle(node)) {
     return refuse(context, DocumentRefusal::kHeapExhausted, context.places.text(location));
   }
-  if (array_member(node, "allOf") != nullptr) TOLVANE_TRY(check_all_of_bases(node, context, location));
-  TOLVANE_TRY(check_default(node, context, location, mode));
-  if (const json::Array* values = array_member(node, "enum");
-      values != nullptr && text_member_is(node, "type", "string") && has_no_live_value(*values)) {
+  if (as_array(members.all_of) != nullptr) TOLVANE_TRY(check_all_of_bases(node, context, location));
+  if (members.default_value != nullptr) TOLVANE_TRY(check_default(node, context, location, mode));
+  if (const json::Array* values = as_array(members.enum_values);
+      values != nullptr && members.type != nullptr && members.type->is_text() && members.type->as_text() == "string" &&
+      has_no_live_value(*values)) {
     return refuse(context, DocumentRefusal::kGeneratorLintFailure,
                   context.places.text(location) + " enum has no non-null value");
   }
@@ -189,29 +251,33 @@ base::Status check_schema_tree(const json::Value& node, SchemaCheckContext& cont
       continue;
     }
     if (is_marked_ignored(current) || !current.is_object()) continue;
+    const SchemaMembers schema(current.as_object());
     children.clear();
-    if (const json::Object* properties = object_member(current, "properties")) {
-      for (const auto& [name, property] : *properties) {
+    if (schema.properties != nullptr && schema.properties->is_object()) {
+      for (const auto& [name, property] : schema.properties->as_object()) {
         children.push_back(
             {Step::Visit, &property, places.add(task.location, "/properties/", name), SchemaCheckMode::Property});
       }
     }
-    for (const std::string_view keyword : {"items", "additionalProperties"}) {
-      if (const json::Value* child = member(current, keyword)) {
+    for (const auto& [keyword, child] : {std::pair<std::string_view, const json::Value*>{"items", schema.items},
+                                         {"additionalProperties", schema.additional_properties}}) {
+      if (child != nullptr) {
         children.push_back({Step::Visit, child, places.add(task.location, "/", keyword), SchemaCheckMode::Nested});
       }
     }
-    for (const std::string_view keyword : {"allOf", "oneOf", "anyOf"}) {
-      const json::Array* members = array_member(current, keyword);
-      if (members == nullptr) continue;
-      for (std::size_t i = 0; i < members->size(); ++i) {
-        children.push_back({Step::Visit, &(*members)[i], places.add(task.location, "/", keyword, "/", i),
+    for (const auto& [keyword, list] : {std::pair<std::string_view, const json::Array*>{"allOf", as_array(schema.all_of)},
+                                        {"oneOf", as_array(schema.one_of)},
+                                        {"anyOf", as_array(schema.any_of)}}) {
+      if (list == nullptr) continue;
+      for (std::size_t i = 0; i < list->size(); ++i) {
+        children.push_back({Step::Visit, &(*list)[i], places.add(task.location, "/", keyword, "/", i),
                             SchemaCheckMode::Nested});
       }
     }
     for (auto it = children.rbegin(); it != children.rend(); ++it) tasks.push_back(*it);
     tasks.push_back({Step::OwnChecks, &current, task.location, task.mode});
-    const std::string* reference = text_member(current, "$ref");
+    const std::string* reference =
+        schema.reference != nullptr && schema.reference->is_text() ? &schema.reference->as_text() : nullptr;
     if (reference != nullptr && reference->starts_with('#') && visited.insert(*reference).second &&
         !context.clean_tree_references.contains(*reference)) {
       tasks.push_back({Step::ReferenceDone, &current, task.location, SchemaCheckMode::Nested, reference});
