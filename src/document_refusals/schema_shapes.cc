@@ -3,6 +3,7 @@
 
 #include "document_refusals/raw_tree.h"
 #include "document_refusals/raw_values.h"
+#include "document_refusals/schema_members.h"
 #include "document_refusals/schema_type_name.h"
 #include "json/json_pointer.h"
 #include "naming/words.h"
@@ -92,7 +93,8 @@ bool SchemaShapes::all_refs_object_like(std::span<const json::Value> schemas) {
 void SchemaShapes::collect_growth_edges(const json::Value& schema, bool inside_allof,
                                         std::vector<ReferenceExpansion::Edge>& edges) {
   if (is_marked_ignored(schema) || !schema.is_object()) return;
-  if (const std::string* reference = text_member(schema, "$ref")) {
+  const SchemaMembers members(schema.as_object());
+  if (const std::string* reference = as_text(members.reference)) {
     const json::Value* target = json::follow_local_reference(document_, *reference);
     if (target == nullptr) return;
     std::uint32_t weight = 0;
@@ -105,17 +107,16 @@ void SchemaShapes::collect_growth_edges(const json::Value& schema, bool inside_a
     edges.push_back({*reference, weight});
     return;
   }
-  if (const json::Object* properties = object_member(schema, "properties")) {
+  if (const json::Object* properties = as_object(members.properties)) {
     for (const auto& [name, property] : *properties) collect_growth_edges(property, false, edges);
   }
-  if (const json::Value* items = member(schema, "items")) collect_growth_edges(*items, false, edges);
-  if (const json::Value* additional = member(schema, "additionalProperties")) {
-    collect_growth_edges(*additional, false, edges);
-  }
-  for (const std::string_view keyword : {"allOf", "oneOf", "anyOf"}) {
-    if (const json::Array* members = array_member(schema, keyword)) {
-      for (const json::Value& item : *members) collect_growth_edges(item, keyword == "allOf", edges);
-    }
+  if (members.items != nullptr) collect_growth_edges(*members.items, false, edges);
+  if (members.additional_properties != nullptr) collect_growth_edges(*members.additional_properties, false, edges);
+  for (const auto& [list, in_all_of] : {std::pair{as_array(members.all_of), true},
+                                        std::pair{as_array(members.one_of), false},
+                                        std::pair{as_array(members.any_of), false}}) {
+    if (list == nullptr) continue;
+    for (const json::Value& item : *list) collect_growth_edges(item, in_all_of, edges);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "document_refusals/raw_tree.h"
 #include "document_refusals/raw_values.h"
 #include "document_refusals/refusal_messages.h"
+#include "document_refusals/schema_members.h"
 #include "document_refusals/schema_type_name.h"
 #include "json/json_pointer.h"
 #include "json/json_writer.h"
@@ -130,65 +131,6 @@ base::Status check_default(const json::Value& node, SchemaCheckContext& context,
   TOLVANE_ASSIGN_OR_RETURN(const bool generated, probe_enum_default(*holder, text, context.spec_path));
   if (!generated) return refuse(context, DocumentRefusal::kDefaultNotEnumValue, evidence());
   return {};
-}
-
-// The members of a schema that its walk and its own checks read, found in one pass over its keys instead of a
-// search for each; each is null when absent.
-struct SchemaMembers {
-  const json::Value* properties = nullptr;
-  const json::Value* items = nullptr;
-  const json::Value* additional_properties = nullptr;
-  const json::Value* all_of = nullptr;
-  const json::Value* one_of = nullptr;
-  const json::Value* any_of = nullptr;
-  const json::Value* reference = nullptr;
-  const json::Value* default_value = nullptr;
-  const json::Value* enum_values = nullptr;
-  const json::Value* type = nullptr;
-
-  explicit SchemaMembers(const json::Object& schema) {
-    for (const auto& [key, value] : schema) {
-      if (key.empty()) continue;
-      switch (key.front()) {
-        case 'p':
-          if (key == "properties") properties = &value;
-          break;
-        case 'i':
-          if (key == "items") items = &value;
-          break;
-        case 'a':
-          if (key == "additionalProperties") {
-            additional_properties = &value;
-          } else if (key == "allOf") {
-            all_of = &value;
-          } else if (key == "anyOf") {
-            any_of = &value;
-          }
-          break;
-        case 'o':
-          if (key == "oneOf") one_of = &value;
-          break;
-        case '$':
-          if (key == "$ref") reference = &value;
-          break;
-        case 'd':
-          if (key == "default") default_value = &value;
-          break;
-        case 'e':
-          if (key == "enum") enum_values = &value;
-          break;
-        case 't':
-          if (key == "type") type = &value;
-          break;
-        default:
-          break;
-      }
-    }
-  }
-};
-
-const json::Array* as_array(const json::Value* value) {
-  return value != nullptr && value->is_array() ? &value->as_array() : nullptr;
 }
 
 bool has_no_live_value(const json::Array& values) {
