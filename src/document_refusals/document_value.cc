@@ -52,7 +52,8 @@ std::optional<json::Value> parse_json_text_as_yaml(std::string_view text,
     return read;
   };
   openapi::json_text::JsonTextReader reader(text);
-  openapi::json_text::JsonTextResult<json::Value> value = openapi::json_text::read_raw_value(reader, number_value, notes);
+  openapi::json_text::JsonTextResult<json::Value> value =
+      openapi::json_text::read_raw_value(reader, number_value, notes);
   if (!value || !reader.finish().ok() || !same_numbers) return std::nullopt;
   return std::move(value).value();
 }

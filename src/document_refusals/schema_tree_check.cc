@@ -207,9 +207,10 @@ base::Status check_schema_tree(const json::Value& node, SchemaCheckContext& cont
         children.push_back({Step::Visit, child, places.add(task.location, "/", keyword), SchemaCheckMode::Nested});
       }
     }
-    for (const auto& [keyword, list] : {std::pair<std::string_view, const json::Array*>{"allOf", as_array(schema.all_of)},
-                                        {"oneOf", as_array(schema.one_of)},
-                                        {"anyOf", as_array(schema.any_of)}}) {
+    using Union = std::pair<std::string_view, const json::Array*>;
+    for (const auto& [keyword, list] :
+         {Union{"allOf", as_array(schema.all_of)}, Union{"oneOf", as_array(schema.one_of)},
+          Union{"anyOf", as_array(schema.any_of)}}) {
       if (list == nullptr) continue;
       for (std::size_t i = 0; i < list->size(); ++i) {
         children.push_back({Step::Visit, &(*list)[i], places.add(task.location, "/", keyword, "/", i),

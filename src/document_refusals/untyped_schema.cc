@@ -194,9 +194,9 @@ std::optional<std::string> find_body_schema_in_union(const json::Value& document
       return found;
     }
   }
-  for (const auto& [keyword, members] : {std::pair<std::string_view, const json::Array*>{"oneOf", as_array(held.one_of)},
-                                         {"anyOf", as_array(held.any_of)},
-                                         {"allOf", as_array(held.all_of)}}) {
+  using Union = std::pair<std::string_view, const json::Array*>;
+  for (const auto& [keyword, members] : {Union{"oneOf", as_array(held.one_of)}, Union{"anyOf", as_array(held.any_of)},
+                                         Union{"allOf", as_array(held.all_of)}}) {
     if (members == nullptr) continue;
     for (std::size_t i = 0; i < members->size(); ++i) {
       const PlaceTrail::Place child_subject = places.add(subject, "/", keyword, "/", i);
