@@ -139,9 +139,10 @@ bool SchemaShapes::union_reaches_growing_cycle(const json::Value& schema) {
 
 namespace {
 
-bool has_live_union(const json::Value& schema, std::string_view keyword) {
-  const json::Array* members = array_member(schema, keyword);
-  return members != nullptr && !members->empty() && has_several_live_members(member(schema, keyword));
+// A list of several members that are not typed "null" (null when absent or no list).
+bool has_live_union(const json::Value* list) {
+  const json::Array* members = as_array(list);
+  return members != nullptr && !members->empty() && has_several_live_members(list);
 }
 
 // The maps being built; either may be null. One walk serves both: a property named in one mode only is
@@ -154,11 +155,14 @@ struct NameMaps {
 void add_inline_type_names(SchemaShapes& shapes, const json::Value& schema, const std::string& parent,
                            NameMaps maps) {
   if (is_marked_ignored(schema) || !schema.is_object()) return;
-  if (const json::Object* properties = object_member(schema, "properties")) {
+  const SchemaMembers members(schema.as_object());
+  if (const json::Object* properties = as_object(members.properties)) {
     for (const auto& [name, property] : *properties) {
-      if (is_marked_ignored(property) || has_member(property, "$ref")) continue;
-      const json::Array* values = array_member(property, "enum");
-      const bool union_type = has_live_union(property, "oneOf") || has_live_union(property, "anyOf");
+      if (!property.is_object()) continue;  // only an object names a type
+      const SchemaMembers held(property.as_object());
+      if (held.reference != nullptr || is_marked_ignored(property)) continue;
+      const json::Array* values = as_array(held.enum_values);
+      const bool union_type = has_live_union(held.one_of) || has_live_union(held.any_of);
       const bool named_object = maps.object != nullptr && (union_type || (values != nullptr && values->size() >= 2));
       const bool named_model = maps.model != nullptr && (union_type || (values != nullptr && !values->empty()) ||
                                                          has_member(property, "const"));
@@ -169,9 +173,9 @@ void add_inline_type_names(SchemaShapes& shapes, const json::Value& schema, cons
       add_inline_type_names(shapes, property, synthesized, maps);
     }
   }
-  for (const std::string_view keyword : {"oneOf", "anyOf", "allOf"}) {
-    if (const json::Array* members = array_member(schema, keyword)) {
-      for (const json::Value& item : *members) add_inline_type_names(shapes, item, parent, maps);
+  for (const json::Value* list : {members.one_of, members.any_of, members.all_of}) {
+    if (const json::Array* items = as_array(list)) {
+      for (const json::Value& item : *items) add_inline_type_names(shapes, item, parent, maps);
     }
   }
 }

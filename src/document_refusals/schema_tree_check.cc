@@ -236,11 +236,14 @@ base::Status check_schema_tree(const json::Value& node, SchemaCheckContext& cont
 base::Status check_named_type_defaults(const json::Value& node, const std::string& parent_name,
                                        SchemaCheckContext& context, PlaceTrail::Place location) {
   if (is_marked_ignored(node) || !node.is_object()) return {};
-  if (const json::Object* properties = object_member(node, "properties")) {
+  const SchemaMembers members(node.as_object());
+  if (const json::Object* properties = as_object(members.properties)) {
     for (const auto& [name, property] : *properties) {
-      if (is_marked_ignored(property) || has_member(property, "$ref")) continue;
-      const json::Array* values = array_member(property, "enum");
-      const json::Value* value = member(property, "default");
+      if (!property.is_object()) continue;  // only an object declares a default or names a type
+      const SchemaMembers held(property.as_object());
+      if (held.reference != nullptr || is_marked_ignored(property)) continue;
+      const json::Array* values = as_array(held.enum_values);
+      const json::Value* value = held.default_value;
       const bool named_default = ((values != nullptr && !values->empty()) || has_member(property, "const")) &&
                                  value != nullptr && !value->is_null();
       if (!named_default && !may_name_inline_types(property)) continue;
@@ -256,11 +259,13 @@ base::Status check_named_type_defaults(const json::Value& node, const std::strin
       TOLVANE_TRY(check_named_type_defaults(property, synthesized, context, property_location));
     }
   }
-  for (const std::string_view keyword : {"oneOf", "anyOf", "allOf"}) {
-    const json::Array* members = array_member(node, keyword);
-    if (members == nullptr) continue;
-    for (std::size_t i = 0; i < members->size(); ++i) {
-      TOLVANE_TRY(check_named_type_defaults((*members)[i], parent_name, context,
+  using Union = std::pair<std::string_view, const json::Array*>;
+  for (const auto& [keyword, list] :
+       {Union{"oneOf", as_array(members.one_of)}, Union{"anyOf", as_array(members.any_of)},
+        Union{"allOf", as_array(members.all_of)}}) {
+    if (list == nullptr) continue;
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      TOLVANE_TRY(check_named_type_defaults((*list)[i], parent_name, context,
                                             context.places.add(location, "/", keyword, "/", i)));
     }
   }

@@ -13,6 +13,7 @@
 #include "document_refusals/raw_operations.h"
 #include "document_refusals/raw_tree.h"
 #include "document_refusals/refusal_messages.h"
+#include "document_refusals/schema_members.h"
 #include "json/json_pointer.h"
 #include "naming/ascii.h"
 #include "openapi/model/extension_pair.h"
@@ -200,15 +201,17 @@ bool gather_inline_schemas(const json::Value& tree, const json::Value& schema,
     }
     if (!is_schema_marked_ignored(child)) refused = gather_inline_schemas(tree, child, declarations) || refused;
   };
-  if (const json::Object* properties = object_member(schema, "properties")) {
+  if (!schema.is_object()) return false;
+  const document_refusals::SchemaMembers members(schema.as_object());
+  if (const json::Object* properties = document_refusals::as_object(members.properties)) {
     for (const auto& [key, value] : *properties) gather_child(value);
   }
-  for (const std::string_view key : {"items", "additionalProperties"}) {
-    if (const json::Value* child = raw_member(schema, key)) gather_child(*child);
+  for (const json::Value* child : {members.items, members.additional_properties}) {
+    if (child != nullptr) gather_child(*child);
   }
-  for (const std::string_view key : {"oneOf", "anyOf", "allOf"}) {
-    if (const json::Array* list = array_member(schema, key)) {
-      for (const json::Value& child : *list) gather_child(child);
+  for (const json::Value* list : {members.one_of, members.any_of, members.all_of}) {
+    if (const json::Array* children = document_refusals::as_array(list)) {
+      for (const json::Value& child : *children) gather_child(child);
     }
   }
   return refused;
