@@ -38,7 +38,9 @@ bool identical(const json::Value& a, const json::Value& b) {
 // is read by the JSON reader), so the tree is known without composing YAML, the costly part of a large
 // document. Numbers can differ: the YAML reader reads "-0" as an integer and rounds decimals exactly. So can
 // texts with a NEL, LS or PS written as such: the YAML reader takes those for line breaks and folds them.
-std::optional<json::Value> parse_json_text_as_yaml(std::string_view text) {
+// `notes` takes what the reading noted.
+std::optional<json::Value> parse_json_text_as_yaml(std::string_view text,
+                                                   openapi::json_text::RawReadNotes& notes) {
   for (const std::string_view line_break : {"\xC2\x85", "\xE2\x80\xA8", "\xE2\x80\xA9"}) {
     if (text.find(line_break) != std::string_view::npos) return std::nullopt;
   }
@@ -50,7 +52,8 @@ std::optional<json::Value> parse_json_text_as_yaml(std::string_view text) {
     return read;
   };
   openapi::json_text::JsonTextReader reader(text);
-  openapi::json_text::JsonTextResult<json::Value> value = openapi::json_text::read_raw_value(reader, number_value);
+  openapi::json_text::JsonTextResult<json::Value> value =
+      openapi::json_text::read_raw_value(reader, number_value, notes);
   if (!value || !reader.finish().ok() || !same_numbers) return std::nullopt;
   return std::move(value).value();
 }
@@ -82,7 +85,11 @@ base::Result<json::Value> read_document_value(SpecText& spec_text) {
   if (!text) return base::errors::ReadSpec{spec, text.error()};
   const bool json_file = openapi::spec_format(spec) == openapi::SpecFormat::Json;
   if (json_file) {
-    if (std::optional<json::Value> tree = parse_json_text_as_yaml(*text)) return std::move(*tree);
+    openapi::json_text::RawReadNotes notes;
+    if (std::optional<json::Value> tree = parse_json_text_as_yaml(*text, notes)) {
+      spec_text.note_json_tree(notes);
+      return std::move(*tree);
+    }
   }
   base::Result<json::Value, openapi::ReadError> value = composed_value(*spec_text.composed());
   if (!value && json_file) {

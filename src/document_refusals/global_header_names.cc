@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "document_refusals/raw_tree.h"
 #include "document_refusals/raw_values.h"
@@ -56,24 +57,30 @@ std::set<std::string> global_header_names(const json::Value& document, const Typ
       const json::Value* operation = member(item, method);
       if (operation == nullptr || is_marked_ignored(*operation)) continue;
       ++operations;
-      openapi::Operation read;
-      if (openapi::read_operation_from_value(*operation, read).failed()) continue;
-      const std::string request_name = ir::operation_name_stem(read, method, path_key) + "Request";
-      std::unordered_set<std::string> seen;
+      std::vector<const std::string*> header_names;
       for (const json::Value* holder : {&item, operation}) {
         const json::Array* parameters = array_member(*holder, "parameters");
         if (parameters == nullptr) continue;
         for (const json::Value& element : *parameters) {
           const json::Value& parameter = resolved_parameter(document, element);
           if (is_marked_ignored(parameter) || !text_member_is(parameter, "in", "header")) continue;
-          const std::string* name = text_member(parameter, "name");
-          if (name == nullptr || !seen.insert(*name).second) continue;
-          auto it = counts.find(*name);
-          if (it != counts.end()) {
-            ++it->second.count;
-          } else {
-            counts.insert_or_assign(*name, HeaderCount{1, request_name + type_name_part(*name)});
-          }
+          if (const std::string* name = text_member(parameter, "name")) header_names.push_back(name);
+        }
+      }
+      // The typed read of the operation (which reads all its schemas) matters only for an operation with
+      // header parameters: one that does not read has none counted.
+      if (header_names.empty()) continue;
+      openapi::Operation read;
+      if (openapi::read_operation_from_value(*operation, read).failed()) continue;
+      const std::string request_name = ir::operation_name_stem(read, method, path_key) + "Request";
+      std::unordered_set<std::string> seen;
+      for (const std::string* name : header_names) {
+        if (!seen.insert(*name).second) continue;
+        auto it = counts.find(*name);
+        if (it != counts.end()) {
+          ++it->second.count;
+        } else {
+          counts.insert_or_assign(*name, HeaderCount{1, request_name + type_name_part(*name)});
         }
       }
     }

@@ -203,15 +203,22 @@ std::vector<const json::Value*> oneof_reference_targets(const json::Value& docum
 }
 
 bool any_object_in(const json::Value& value, const std::function<bool(const json::Value& object)>& predicate) {
-  std::vector<const json::Value*> pending = {&value};
+  // Only arrays and objects are kept for later: nothing else holds an object.
+  auto is_container = [](const json::Value& held) { return held.is_array() || held.is_object(); };
+  std::vector<const json::Value*> pending;
+  if (is_container(value)) pending.push_back(&value);
   while (!pending.empty()) {
     const json::Value* current = pending.back();
     pending.pop_back();
     if (current->is_array()) {
-      for (const json::Value& item : current->as_array()) pending.push_back(&item);
-    } else if (current->is_object()) {
+      for (const json::Value& item : current->as_array()) {
+        if (is_container(item)) pending.push_back(&item);
+      }
+    } else {
       if (predicate(*current)) return true;
-      for (const auto& [key, member_value] : current->as_object()) pending.push_back(&member_value);
+      for (const auto& [key, member_value] : current->as_object()) {
+        if (is_container(member_value)) pending.push_back(&member_value);
+      }
     }
   }
   return false;

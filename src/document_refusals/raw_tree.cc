@@ -59,6 +59,17 @@ const json::Value& follow_json_ref(const json::Value& tree, const json::Value& v
 }
 
 bool is_marked_ignored(const json::Value& value) {
+  if (!value.is_object()) return false;
+  const json::Object& object = value.as_object();
+  // Most objects have neither member: one look at each key of a small map (which a search scans anyway)
+  // tells so without two searches.
+  if (constexpr std::size_t kSmall = 12; object.size() < kSmall) {
+    bool either = false;
+    for (const auto& [key, member_value] : object) {
+      either = either || ((key.size() == 16 || key.size() == 13) && key.starts_with("x-"));
+    }
+    if (!either) return false;
+  }
   std::optional<bool> tolvane;
   std::optional<bool> vorn;
   if (!read_flag(value, "x-tolvane-ignore", tolvane) || !read_flag(value, "x-vorn-ignore", vorn)) return false;

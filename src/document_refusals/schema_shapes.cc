@@ -3,6 +3,7 @@
 
 #include "document_refusals/raw_tree.h"
 #include "document_refusals/raw_values.h"
+#include "document_refusals/schema_members.h"
 #include "document_refusals/schema_type_name.h"
 #include "json/json_pointer.h"
 #include "naming/words.h"
@@ -92,7 +93,8 @@ bool SchemaShapes::all_refs_object_like(std::span<const json::Value> schemas) {
 void SchemaShapes::collect_growth_edges(const json::Value& schema, bool inside_allof,
                                         std::vector<ReferenceExpansion::Edge>& edges) {
   if (is_marked_ignored(schema) || !schema.is_object()) return;
-  if (const std::string* reference = text_member(schema, "$ref")) {
+  const SchemaMembers members(schema.as_object());
+  if (const std::string* reference = as_text(members.reference)) {
     const json::Value* target = json::follow_local_reference(document_, *reference);
     if (target == nullptr) return;
     std::uint32_t weight = 0;
@@ -105,17 +107,16 @@ void SchemaShapes::collect_growth_edges(const json::Value& schema, bool inside_a
     edges.push_back({*reference, weight});
     return;
   }
-  if (const json::Object* properties = object_member(schema, "properties")) {
+  if (const json::Object* properties = as_object(members.properties)) {
     for (const auto& [name, property] : *properties) collect_growth_edges(property, false, edges);
   }
-  if (const json::Value* items = member(schema, "items")) collect_growth_edges(*items, false, edges);
-  if (const json::Value* additional = member(schema, "additionalProperties")) {
-    collect_growth_edges(*additional, false, edges);
-  }
-  for (const std::string_view keyword : {"allOf", "oneOf", "anyOf"}) {
-    if (const json::Array* members = array_member(schema, keyword)) {
-      for (const json::Value& item : *members) collect_growth_edges(item, keyword == "allOf", edges);
-    }
+  if (members.items != nullptr) collect_growth_edges(*members.items, false, edges);
+  if (members.additional_properties != nullptr) collect_growth_edges(*members.additional_properties, false, edges);
+  for (const auto& [list, in_all_of] : {std::pair{as_array(members.all_of), true},
+                                        std::pair{as_array(members.one_of), false},
+                                        std::pair{as_array(members.any_of), false}}) {
+    if (list == nullptr) continue;
+    for (const json::Value& item : *list) collect_growth_edges(item, in_all_of, edges);
   }
 }
 
@@ -138,9 +139,10 @@ bool SchemaShapes::union_reaches_growing_cycle(const json::Value& schema) {
 
 namespace {
 
-bool has_live_union(const json::Value& schema, std::string_view keyword) {
-  const json::Array* members = array_member(schema, keyword);
-  return members != nullptr && !members->empty() && has_several_live_members(member(schema, keyword));
+// A list of several members that are not typed "null" (null when absent or no list).
+bool has_live_union(const json::Value* list) {
+  const json::Array* members = as_array(list);
+  return members != nullptr && !members->empty() && has_several_live_members(list);
 }
 
 // The maps being built; either may be null. One walk serves both: a property named in one mode only is
@@ -153,11 +155,14 @@ struct NameMaps {
 void add_inline_type_names(SchemaShapes& shapes, const json::Value& schema, const std::string& parent,
                            NameMaps maps) {
   if (is_marked_ignored(schema) || !schema.is_object()) return;
-  if (const json::Object* properties = object_member(schema, "properties")) {
+  const SchemaMembers members(schema.as_object());
+  if (const json::Object* properties = as_object(members.properties)) {
     for (const auto& [name, property] : *properties) {
-      if (is_marked_ignored(property) || has_member(property, "$ref")) continue;
-      const json::Array* values = array_member(property, "enum");
-      const bool union_type = has_live_union(property, "oneOf") || has_live_union(property, "anyOf");
+      if (!property.is_object()) continue;  // only an object names a type
+      const SchemaMembers held(property.as_object());
+      if (held.reference != nullptr || is_marked_ignored(property)) continue;
+      const json::Array* values = as_array(held.enum_values);
+      const bool union_type = has_live_union(held.one_of) || has_live_union(held.any_of);
       const bool named_object = maps.object != nullptr && (union_type || (values != nullptr && values->size() >= 2));
       const bool named_model = maps.model != nullptr && (union_type || (values != nullptr && !values->empty()) ||
                                                          has_member(property, "const"));
@@ -168,9 +173,9 @@ void add_inline_type_names(SchemaShapes& shapes, const json::Value& schema, cons
       add_inline_type_names(shapes, property, synthesized, maps);
     }
   }
-  for (const std::string_view keyword : {"oneOf", "anyOf", "allOf"}) {
-    if (const json::Array* members = array_member(schema, keyword)) {
-      for (const json::Value& item : *members) add_inline_type_names(shapes, item, parent, maps);
+  for (const json::Value* list : {members.one_of, members.any_of, members.all_of}) {
+    if (const json::Array* items = as_array(list)) {
+      for (const json::Value& item : *items) add_inline_type_names(shapes, item, parent, maps);
     }
   }
 }

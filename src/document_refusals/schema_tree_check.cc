@@ -2,12 +2,14 @@
 #include "document_refusals/schema_tree_check.h"
 
 #include <cmath>
+#include <utility>
 
 #include "base/text_display.h"
 #include "document_refusals/enum_default_probe.h"
 #include "document_refusals/raw_tree.h"
 #include "document_refusals/raw_values.h"
 #include "document_refusals/refusal_messages.h"
+#include "document_refusals/schema_members.h"
 #include "document_refusals/schema_type_name.h"
 #include "json/json_pointer.h"
 #include "json/json_writer.h"
@@ -141,16 +143,18 @@ bool has_no_live_value(const json::Array& values) {
 // The checks of the node itself, after its reference's target and before its children.
 base::Status check_own_members(const json::Value& node, SchemaCheckContext& context, PlaceTrail::Place location,
                                SchemaCheckMode mode) {
-  const json::Array* one_of = array_member(node, "oneOf");
-  const json::Array* any_of = array_member(node, "anyOf");
+  const SchemaMembers members(node.as_object());
+  const json::Array* one_of = as_array(members.one_of);
+  const json::Array* any_of = as_array(members.any_of);
   if (((one_of != nullptr && one_of->size() > 1) || (any_of != nullptr && any_of->size() >= 2)) &&
       context.shapes.union_reaches_growing_cycle(node)) {
     return refuse(context, DocumentRefusal::kHeapExhausted, context.places.text(location));
   }
-  if (array_member(node, "allOf") != nullptr) TOLVANE_TRY(check_all_of_bases(node, context, location));
-  TOLVANE_TRY(check_default(node, context, location, mode));
-  if (const json::Array* values = array_member(node, "enum");
-      values != nullptr && text_member_is(node, "type", "string") && has_no_live_value(*values)) {
+  if (as_array(members.all_of) != nullptr) TOLVANE_TRY(check_all_of_bases(node, context, location));
+  if (members.default_value != nullptr) TOLVANE_TRY(check_default(node, context, location, mode));
+  if (const json::Array* values = as_array(members.enum_values);
+      values != nullptr && members.type != nullptr && members.type->is_text() && members.type->as_text() == "string" &&
+      has_no_live_value(*values)) {
     return refuse(context, DocumentRefusal::kGeneratorLintFailure,
                   context.places.text(location) + " enum has no non-null value");
   }
@@ -189,29 +193,34 @@ base::Status check_schema_tree(const json::Value& node, SchemaCheckContext& cont
       continue;
     }
     if (is_marked_ignored(current) || !current.is_object()) continue;
+    const SchemaMembers schema(current.as_object());
     children.clear();
-    if (const json::Object* properties = object_member(current, "properties")) {
-      for (const auto& [name, property] : *properties) {
+    if (schema.properties != nullptr && schema.properties->is_object()) {
+      for (const auto& [name, property] : schema.properties->as_object()) {
         children.push_back(
             {Step::Visit, &property, places.add(task.location, "/properties/", name), SchemaCheckMode::Property});
       }
     }
-    for (const std::string_view keyword : {"items", "additionalProperties"}) {
-      if (const json::Value* child = member(current, keyword)) {
+    for (const auto& [keyword, child] : {std::pair<std::string_view, const json::Value*>{"items", schema.items},
+                                         {"additionalProperties", schema.additional_properties}}) {
+      if (child != nullptr) {
         children.push_back({Step::Visit, child, places.add(task.location, "/", keyword), SchemaCheckMode::Nested});
       }
     }
-    for (const std::string_view keyword : {"allOf", "oneOf", "anyOf"}) {
-      const json::Array* members = array_member(current, keyword);
-      if (members == nullptr) continue;
-      for (std::size_t i = 0; i < members->size(); ++i) {
-        children.push_back({Step::Visit, &(*members)[i], places.add(task.location, "/", keyword, "/", i),
+    using Union = std::pair<std::string_view, const json::Array*>;
+    for (const auto& [keyword, list] :
+         {Union{"allOf", as_array(schema.all_of)}, Union{"oneOf", as_array(schema.one_of)},
+          Union{"anyOf", as_array(schema.any_of)}}) {
+      if (list == nullptr) continue;
+      for (std::size_t i = 0; i < list->size(); ++i) {
+        children.push_back({Step::Visit, &(*list)[i], places.add(task.location, "/", keyword, "/", i),
                             SchemaCheckMode::Nested});
       }
     }
     for (auto it = children.rbegin(); it != children.rend(); ++it) tasks.push_back(*it);
     tasks.push_back({Step::OwnChecks, &current, task.location, task.mode});
-    const std::string* reference = text_member(current, "$ref");
+    const std::string* reference =
+        schema.reference != nullptr && schema.reference->is_text() ? &schema.reference->as_text() : nullptr;
     if (reference != nullptr && reference->starts_with('#') && visited.insert(*reference).second &&
         !context.clean_tree_references.contains(*reference)) {
       tasks.push_back({Step::ReferenceDone, &current, task.location, SchemaCheckMode::Nested, reference});
@@ -227,11 +236,14 @@ base::Status check_schema_tree(const json::Value& node, SchemaCheckContext& cont
 base::Status check_named_type_defaults(const json::Value& node, const std::string& parent_name,
                                        SchemaCheckContext& context, PlaceTrail::Place location) {
   if (is_marked_ignored(node) || !node.is_object()) return {};
-  if (const json::Object* properties = object_member(node, "properties")) {
+  const SchemaMembers members(node.as_object());
+  if (const json::Object* properties = as_object(members.properties)) {
     for (const auto& [name, property] : *properties) {
-      if (is_marked_ignored(property) || has_member(property, "$ref")) continue;
-      const json::Array* values = array_member(property, "enum");
-      const json::Value* value = member(property, "default");
+      if (!property.is_object()) continue;  // only an object declares a default or names a type
+      const SchemaMembers held(property.as_object());
+      if (held.reference != nullptr || is_marked_ignored(property)) continue;
+      const json::Array* values = as_array(held.enum_values);
+      const json::Value* value = held.default_value;
       const bool named_default = ((values != nullptr && !values->empty()) || has_member(property, "const")) &&
                                  value != nullptr && !value->is_null();
       if (!named_default && !may_name_inline_types(property)) continue;
@@ -247,11 +259,13 @@ base::Status check_named_type_defaults(const json::Value& node, const std::strin
       TOLVANE_TRY(check_named_type_defaults(property, synthesized, context, property_location));
     }
   }
-  for (const std::string_view keyword : {"oneOf", "anyOf", "allOf"}) {
-    const json::Array* members = array_member(node, keyword);
-    if (members == nullptr) continue;
-    for (std::size_t i = 0; i < members->size(); ++i) {
-      TOLVANE_TRY(check_named_type_defaults((*members)[i], parent_name, context,
+  using Union = std::pair<std::string_view, const json::Array*>;
+  for (const auto& [keyword, list] :
+       {Union{"oneOf", as_array(members.one_of)}, Union{"anyOf", as_array(members.any_of)},
+        Union{"allOf", as_array(members.all_of)}}) {
+    if (list == nullptr) continue;
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      TOLVANE_TRY(check_named_type_defaults((*list)[i], parent_name, context,
                                             context.places.add(location, "/", keyword, "/", i)));
     }
   }

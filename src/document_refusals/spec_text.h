@@ -8,6 +8,7 @@
 
 #include "base/io_error.h"
 #include "base/result.h"
+#include "openapi/json_text/raw_value.h"
 #include "yaml/compose.h"
 
 namespace tolvane::document_refusals {
@@ -24,10 +25,16 @@ class SpecText {
   // The bytes composed by the YAML reader (on first use); null when the file cannot be read.
   const yaml::Result<yaml::Document>* composed();
 
+  // What the JSON reader noted while it read the raw value tree from these bytes; none when another reader
+  // read the tree, or nothing did.
+  const std::optional<openapi::json_text::RawReadNotes>& json_tree_notes() const { return json_tree_notes_; }
+  void note_json_tree(const openapi::json_text::RawReadNotes& notes) { json_tree_notes_ = notes; }
+
  private:
   std::filesystem::path spec_;
   std::optional<base::Result<std::string, base::IoError>> bytes_;
   std::optional<yaml::Result<yaml::Document>> composed_;
+  std::optional<openapi::json_text::RawReadNotes> json_tree_notes_;
 };
 
 }  // namespace tolvane::document_refusals

@@ -2,12 +2,14 @@
 #include "document_refusals/untyped_schema.h"
 
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "document_refusals/place_trail.h"
 #include "document_refusals/raw_schema_walkers.h"
 #include "document_refusals/raw_tree.h"
 #include "document_refusals/raw_values.h"
+#include "document_refusals/schema_members.h"
 #include "naming/ascii.h"
 #include "platform/unicode.h"
 #include "platform/utf8.h"
@@ -159,7 +161,8 @@ std::optional<std::string> find_body_schema_in_union(const json::Value& document
                                                      PlaceTrail& places, PlaceTrail::Place subject,
                                                      const std::unordered_set<std::string>& names) {
   if (!schema.is_object()) return std::nullopt;
-  if (const json::Array* members = array_member(schema, "oneOf")) {
+  const SchemaMembers held(schema.as_object());
+  if (const json::Array* members = as_array(held.one_of)) {
     if (has_inferable_discriminant(document, *members)) {
       for (std::size_t i = 0; i < members->size(); ++i) {
         if (refers_to_body_schema(names, (*members)[i])) return places.text(subject) + "/oneOf/" + std::to_string(i);
@@ -178,28 +181,29 @@ std::optional<std::string> find_body_schema_in_union(const json::Value& document
       }
     }
   }
-  if (const json::Array* members = array_member(schema, "anyOf");
+  if (const json::Array* members = as_array(held.any_of);
       members != nullptr && has_inferable_discriminant(document, *members)) {
     for (std::size_t i = 0; i < members->size(); ++i) {
       if (refers_to_body_schema(names, (*members)[i])) return places.text(subject) + "/anyOf/" + std::to_string(i);
     }
   }
-  for (const std::string_view keyword : {"items", "additionalProperties"}) {
-    const json::Value* child = member(schema, keyword);
+  for (const auto& [keyword, child] : {std::pair<std::string_view, const json::Value*>{"items", held.items},
+                                       {"additionalProperties", held.additional_properties}}) {
     if (child == nullptr || !child->is_object()) continue;
     if (auto found = find_body_schema_in_union(document, *child, places, places.add(subject, "/", keyword), names)) {
       return found;
     }
   }
-  for (const std::string_view keyword : {"oneOf", "anyOf", "allOf"}) {
-    const json::Array* members = array_member(schema, keyword);
+  using Union = std::pair<std::string_view, const json::Array*>;
+  for (const auto& [keyword, members] : {Union{"oneOf", as_array(held.one_of)}, Union{"anyOf", as_array(held.any_of)},
+                                         Union{"allOf", as_array(held.all_of)}}) {
     if (members == nullptr) continue;
     for (std::size_t i = 0; i < members->size(); ++i) {
       const PlaceTrail::Place child_subject = places.add(subject, "/", keyword, "/", i);
       if (auto found = find_body_schema_in_union(document, (*members)[i], places, child_subject, names)) return found;
     }
   }
-  if (const json::Object* properties = object_member(schema, "properties")) {
+  if (const json::Object* properties = as_object(held.properties)) {
     for (const auto& [key, property] : *properties) {
       if (auto found =
               find_body_schema_in_union(document, property, places, places.add(subject, "/properties/", key), names)) {

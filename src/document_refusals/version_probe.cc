@@ -92,6 +92,23 @@ std::optional<std::string> read_json_version(std::string_view bytes) {
   return openapi;
 }
 
+// What read_json_version reads from a text whose whole value the JSON reader read into `tree`, no key of the
+// outermost object repeated: that reading checks everything that the probe's skipping checks, and more.
+std::optional<std::string> json_tree_version(const json::Value& tree) {
+  if (tree.is_object()) {
+    const json::Value* openapi = tree.as_object().get(std::string_view("openapi"));
+    if (openapi == nullptr) return std::string();
+    if (!openapi->is_text()) return std::nullopt;
+    return openapi->as_text();
+  }
+  if (tree.is_array()) {
+    const json::Array& elements = tree.as_array();
+    if (elements.size() != 1 || !elements.front().is_text()) return std::nullopt;
+    return elements.front().as_text();
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> read_version_field(std::string_view bytes, openapi::SpecFormat format) {
@@ -100,10 +117,10 @@ std::optional<std::string> read_version_field(std::string_view bytes, openapi::S
 
 base::Status probe_openapi_version(const std::filesystem::path& spec, bool vorn_strict) {
   SpecText text(spec);
-  return probe_openapi_version(text, vorn_strict);
+  return probe_openapi_version(text, nullptr, vorn_strict);
 }
 
-base::Status probe_openapi_version(SpecText& text, bool vorn_strict) {
+base::Status probe_openapi_version(SpecText& text, const json::Value* tree, bool vorn_strict) {
   // The extension is looked at before the file is read: another extension is the typed load's to report.
   const std::optional<openapi::SpecFormat> format = openapi::spec_format(text.spec());
   if (!format) return {};
@@ -111,7 +128,10 @@ base::Status probe_openapi_version(SpecText& text, bool vorn_strict) {
   if (!bytes) return {};
   // A YAML document is composed once for this and for the raw value tree.
   const std::optional<std::string> version =
-      *format == openapi::SpecFormat::Json ? read_json_version(*bytes) : read_yaml_version(*text.composed());
+      *format == openapi::SpecFormat::Yaml ? read_yaml_version(*text.composed())
+      : tree != nullptr && text.json_tree_notes() && !text.json_tree_notes()->outermost_key_repeated
+          ? json_tree_version(*tree)
+                                                     : read_json_version(*bytes);
   if (!version) return {};
   return check_openapi_version(*version, text.spec(), vorn_strict);
 }

@@ -9,6 +9,7 @@
 
 #include "base/result.h"
 #include "document_refusals/spec_text.h"
+#include "json/value.h"
 #include "openapi/load/spec_extension.h"
 
 namespace tolvane::document_refusals {
@@ -20,7 +21,10 @@ std::optional<std::string> read_version_field(std::string_view bytes, openapi::S
 // Success, or the unsupported-openapi-version refusal. A path without a .json/.yaml/.yml extension, a file
 // that cannot be read and a text without a readable `openapi` value all pass: the typed load reports them.
 [[nodiscard]] base::Status probe_openapi_version(const std::filesystem::path& spec, bool vorn_strict);
-// The same over a text that the raw value tree reads too.
-[[nodiscard]] base::Status probe_openapi_version(SpecText& text, bool vorn_strict);
+// The same over a text that the raw value tree reads too. `tree` is that tree when it was read (else null):
+// when the JSON reader read it with no key of the outermost object repeated (`SpecText::json_tree_notes`),
+// the text is one that the probe's own reading accepts too, and the version is taken from the tree instead of
+// reading the text again.
+[[nodiscard]] base::Status probe_openapi_version(SpecText& text, const json::Value* tree, bool vorn_strict);
 
 }  // namespace tolvane::document_refusals

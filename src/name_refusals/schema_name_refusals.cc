@@ -7,11 +7,13 @@
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "base/text_display.h"
 #include "document_refusals/raw_operations.h"
 #include "document_refusals/raw_tree.h"
 #include "document_refusals/refusal_messages.h"
+#include "document_refusals/schema_members.h"
 #include "json/json_pointer.h"
 #include "naming/ascii.h"
 #include "openapi/model/extension_pair.h"
@@ -163,6 +165,58 @@ base::Status check_inline_object_references(const json::Value& tree, const json:
   return {};
 }
 
+// A type name declared inline, and the schema that declares it.
+struct InlineDeclaration {
+  std::string key;
+  const json::Value* schema;
+};
+
+// Whether check_inline_object_references refuses anything in `schema`, an object with a "$ref" member and
+// no ignore mark.
+bool refuses_object_reference(const json::Value& tree, const json::Value& schema) {
+  const std::string* reference = text_member(schema, "$ref");
+  // A reference that is no text is walked into like any schema (where the declarations' walk stops).
+  if (reference == nullptr) return !check_inline_object_references(tree, schema, std::string(), fs::path()).ok();
+  if (!reference->starts_with("#/definitions/") && !reference->starts_with("#/webhooks/")) return false;
+  const json::Value& target = follow_json_ref(tree, schema);
+  const std::string* type = text_member(target, "type");
+  return (type != nullptr && *type == "object") || object_member(target, "properties") != nullptr;
+}
+
+// One walk of a component schema (neither ignored nor a reference) for both inline checks of its children:
+// it adds the inline declarations in the order in which check_inline_type_declarations meets them, and tells
+// whether check_inline_object_references finds anything (that walk then runs again for its first finding in
+// its own order and words). Both walks reach the same schemas: those not behind a reference or an ignore mark.
+bool gather_inline_schemas(const json::Value& tree, const json::Value& schema,
+                           std::vector<InlineDeclaration>& declarations) {
+  bool refused = false;
+  auto gather_child = [&](const json::Value& child) {
+    if (!child.is_object()) return;
+    if (raw_member(child, "$ref") != nullptr) {
+      refused = refused || (!is_schema_marked_ignored(child) && refuses_object_reference(tree, child));
+      return;
+    }
+    if (const std::optional<std::string> declared = declared_type_name(child)) {
+      declarations.push_back({type_key(*declared), &child});
+    }
+    if (!is_schema_marked_ignored(child)) refused = gather_inline_schemas(tree, child, declarations) || refused;
+  };
+  if (!schema.is_object()) return false;
+  const document_refusals::SchemaMembers members(schema.as_object());
+  if (const json::Object* properties = document_refusals::as_object(members.properties)) {
+    for (const auto& [key, value] : *properties) gather_child(value);
+  }
+  for (const json::Value* child : {members.items, members.additional_properties}) {
+    if (child != nullptr) gather_child(*child);
+  }
+  for (const json::Value* list : {members.one_of, members.any_of, members.all_of}) {
+    if (const json::Array* children = document_refusals::as_array(list)) {
+      for (const json::Value& child : *children) gather_child(child);
+    }
+  }
+  return refused;
+}
+
 struct ComponentDeclaration {
   std::string name;
   bool declared = false;
@@ -268,9 +322,13 @@ base::Status check_schema_name_refusals(const json::Value& tree, const openapi::
 
   // Phase 1: each component on its own, and against those before it.
   std::map<std::string, ComponentDeclaration> declarations;
+  // The inline declarations of each component, for phase 2, gathered by the walk of phase 1.
+  std::vector<std::vector<InlineDeclaration>> inline_declarations(schemas->size());
   PropertyReferenceWalk walk;
   walk.budget = walk_budget;
+  std::size_t index = 0;
   for (const auto& [name, schema] : *schemas) {
+    std::vector<InlineDeclaration>& inline_declared = inline_declarations[index++];
     if (is_schema_marked_ignored(schema)) continue;
     const std::optional<std::string> declared = declared_type_name(schema);
     const std::string key = type_key(declared.value_or(name));
@@ -298,7 +356,10 @@ base::Status check_schema_name_refusals(const json::Value& tree, const openapi::
       return document_refusals::document_refusal(spec, false, DocumentRefusal::kHeapExhausted,
                                                  "components/schemas/" + name);
     }
-    TOLVANE_TRY(check_inline_object_references(tree, schema, location, spec));
+    const bool refused = raw_member(schema, "$ref") != nullptr
+                             ? refuses_object_reference(tree, schema)
+                             : gather_inline_schemas(tree, schema, inline_declared);
+    if (refused) TOLVANE_TRY(check_inline_object_references(tree, schema, location, spec));
   }
 
   // Phase 2 and 3: inline declarations against the components and each other.
@@ -306,8 +367,21 @@ base::Status check_schema_name_refusals(const json::Value& tree, const openapi::
   for (const auto& [key, declaration] : declarations) {
     table.emplace(key, DeclaredType{"component schema " + base::quoted_form(declaration.name), declaration.schema});
   }
+  index = 0;
   for (const auto& [name, schema] : *schemas) {
-    TOLVANE_TRY(check_inline_type_declarations(schema, "#/components/schemas/" + name, table, spec));
+    for (const auto& [key, child] : inline_declarations[index++]) {
+      const std::string location = "#/components/schemas/" + name;
+      if (const auto found = table.find(key); found != table.end()) {
+        if (!same_but_type_names(*found->second.schema, *child)) {
+          return document_refusals::name_refusal(
+              spec, NameRefusal::kTypeNameCollision,
+              location + " declares type " + key + " inline with a different schema than " + found->second.location +
+                  "; give them distinct declared type names");
+        }
+      } else {
+        table.emplace(key, DeclaredType{"the inline declaration in " + location, child});
+      }
+    }
   }
 
   // Phase 4: inline declarations of the root client's operations.

@@ -48,46 +48,60 @@ bool refers_only_within(const json::Value& tree) {
   });
 }
 
-// The refusals on the raw value tree run only for a .yml, .yaml or .json path whose file reads as UTF-8 and
-// parses with the YAML reader; otherwise the stage is skipped without a message and the typed load reports
-// what is wrong. The tree read is kept in `tree` for the name refusals on the lowered API, which need the same
-// raw document.
+// The version probe, then the refusals on the raw value tree. The tree is read only for a .yml, .yaml or
+// .json path whose file reads as UTF-8 and parses with the YAML reader; otherwise its checks are skipped
+// without a message and the typed load reports what is wrong. The probe takes the version from the tree when
+// the JSON reader read it, so that the text is read once for both. The tree read is kept in `tree` for the
+// name refusals on the lowered API, which need the same raw document.
 //
 // The reading and the checks only read the text, so when the typed load reads nothing more they run beside it:
 // the load reads any document and never touches the tree. When the text shows that every reference points
 // within (`text_refers_only_within`), the tree is read beside the load too; else it is read here and looked at
 // (`refers_only_within`). A document with a reference out has its checks here, first, as the only refusals that
 // can spare the load its reading and fetching.
-void check_raw_stage(document_refusals::SpecText& text, bool vorn_strict, std::optional<json::Value>& tree,
-                     ChecksBeside& checks, StageTimes::Duration* time) {
+base::Status check_raw_stage(document_refusals::SpecText& text, bool vorn_strict, std::optional<json::Value>& tree,
+                             ChecksBeside& checks, StageTimes::Duration* time) {
   const fs::path& spec = text.spec();
+  auto probe = [&text, spec, vorn_strict, &tree] {
+    return run_refusal_checks(RefusalStage::VersionProbe, {.spec = spec,
+                                                           .vorn_strict = vorn_strict,
+                                                           .tree = tree ? &*tree : nullptr,
+                                                           .text = &text});
+  };
   const std::optional<openapi::SpecFormat> format = openapi::spec_format(spec);
-  if (!format) return;
-  auto raw_checks = [spec, vorn_strict, &tree] {
-    return run_refusal_checks(RefusalStage::RawDocument, {.spec = spec, .vorn_strict = vorn_strict, .tree = &*tree});
+  if (!format) return probe();
+  auto raw_checks = [&text, spec, vorn_strict, &tree] {
+    const std::optional<openapi::json_text::RawReadNotes>& notes = text.json_tree_notes();
+    return run_refusal_checks(RefusalStage::RawDocument, {.spec = spec,
+                                                          .vorn_strict = vorn_strict,
+                                                          .tree = &*tree,
+                                                          .tree_notes = notes ? &*notes : nullptr});
   };
   const base::Result<std::string, base::IoError>& bytes = text.bytes();
   if (bytes && text_refers_only_within(*bytes)) {
     // What the reading may compose is composed here first, so the two threads only read the text.
     if (*format == openapi::SpecFormat::Yaml) text.composed();
     checks.start(
-        [&text, &tree, raw_checks]() -> base::Status {
+        [&text, &tree, probe, raw_checks]() -> base::Status {
           base::Result<json::Value> read = document_refusals::read_document_value(text);
-          if (!read) return {};
-          tree = std::move(read).value();
+          if (read) tree = std::move(read).value();
+          TOLVANE_TRY(probe());
+          if (!tree) return {};
           return raw_checks();
         },
         time);
-    return;
+    return {};
   }
   base::Result<json::Value> read = document_refusals::read_document_value(text);
-  if (!read) return;
-  tree = std::move(read).value();
+  if (read) tree = std::move(read).value();
+  TOLVANE_TRY(probe());
+  if (!tree) return {};
   if (refers_only_within(*tree)) {
     checks.start(raw_checks, time);
   } else {
     checks.run_here(raw_checks);
   }
+  return {};
 }
 
 // The typed load over the text read for the refusal checks, with the YAML composition they made; a file that
@@ -214,14 +228,14 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   // typed load; both are let go once the load and the raw tree's reading are done.
   std::optional<document_refusals::SpecText> text(std::in_place, spec);
   {
-    StageClock clock(stage(times, &StageTimes::refusals));
-    TOLVANE_TRY(
-        run_refusal_checks(RefusalStage::VersionProbe, {.spec = spec, .vorn_strict = vorn_strict, .text = &*text}));
+    // The typed load cannot do without them, so they count as its time; the checks only share them.
+    StageClock clock(stage(times, &StageTimes::load));
+    if (text->bytes() && openapi::spec_format(spec) == openapi::SpecFormat::Yaml) text->composed();
   }
   ChecksBeside raw_checks;
   {
     StageClock clock(stage(times, &StageTimes::refusals));
-    check_raw_stage(*text, vorn_strict, raw_tree, raw_checks, stage(times, &StageTimes::refusals));
+    TOLVANE_TRY(check_raw_stage(*text, vorn_strict, raw_tree, raw_checks, stage(times, &StageTimes::refusals)));
     if (!raw_checks.running()) TOLVANE_TRY(raw_checks.wait());
   }
 

@@ -31,7 +31,7 @@ namespace tolvane::pipeline {
 namespace {
 
 base::Status version_probe(const RefusalInputs& in) {
-  if (in.text != nullptr) return document_refusals::probe_openapi_version(*in.text, in.vorn_strict);
+  if (in.text != nullptr) return document_refusals::probe_openapi_version(*in.text, in.tree, in.vorn_strict);
   return document_refusals::probe_openapi_version(in.spec, in.vorn_strict);
 }
 
@@ -70,6 +70,13 @@ base::Status path_parameters_referenced(const RefusalInputs& in) {
 }
 
 base::Status extension_reference_cycles(const RefusalInputs& in) {
+  // A tree without an extension member has no cycle through one, and its walk, which then follows no
+  // reference, visits each of its values at most once: with no more values than the walk's budget there is
+  // nothing to refuse.
+  if (in.tree_notes != nullptr && !in.tree_notes->extension_key &&
+      in.tree_notes->values <= document_refusals::ReferenceWalkState{}.budget) {
+    return {};
+  }
   return document_refusals::check_extension_reference_cycles(*in.tree, in.spec, in.vorn_strict);
 }
 

@@ -11,13 +11,14 @@
 #include "emit/types/type_graph.h"
 #include "ir/api/lowering.h"
 #include "json/value.h"
+#include "openapi/json_text/raw_value.h"
 #include "openapi/model/open_api.h"
 
 namespace tolvane::pipeline {
 
 // The points of a generation at which refusal checks run, in pipeline order.
 enum class RefusalStage {
-  VersionProbe,    // only the `openapi` value of the document text, before anything else is read
+  VersionProbe,    // only the `openapi` value of the document text, before any other check
   RawDocument,     // the document as a value tree, before the typed load
   FailedLoad,      // after a failed typed load: a finding takes the place of the load error
   LoadedDocument,  // the loaded document, pruned and filtered by audience
@@ -28,7 +29,8 @@ enum class RefusalStage {
 struct RefusalInputs {
   const std::filesystem::path& spec;
   bool vorn_strict = false;
-  const json::Value* tree = nullptr;             // RawDocument, FailedLoad; LoweredApi when the file was read raw
+  // RawDocument, FailedLoad; VersionProbe and LoweredApi when the file was read raw
+  const json::Value* tree = nullptr;
   const openapi::OpenApi* document = nullptr;    // FailedLoad (the partial document), LoadedDocument, LoweredApi
   const ir::LoweredApi* api = nullptr;           // LoweredApi
   // LoweredApi, when an operation of the document carries an `x-tolvane-` naming extension: the document
@@ -37,9 +39,11 @@ struct RefusalInputs {
   // LoweredApi: the graph of `api`'s type definitions, which emission uses again; the check builds its own when
   // it is null.
   const emit::TypeDefinitionGraph* type_graph = nullptr;
-  // VersionProbe: the document's text, read once for the probe and the raw value tree; the probe reads the
-  // file itself when it is null.
+  // VersionProbe: the document's text, read once for the probe and the raw value tree (the probe takes the
+  // version from the tree when it can); the probe reads the file itself when it is null.
   document_refusals::SpecText* text = nullptr;
+  // RawDocument: what the JSON reader noted while it read the tree, when that reader read it.
+  const openapi::json_text::RawReadNotes* tree_notes = nullptr;
 };
 
 enum class RefusalKind {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "document_refusals/document_value.h"
 #include "document_refusals/version_refusal.h"
 #include "support/temp_dir.h"
 
@@ -79,20 +80,29 @@ TEST(ProbeOpenapiVersion, Table) {
        "3.2.0"},
       {"a.json", R"({"info": "\udc00", "openapi": "3.2.0"})", "3.2.0"},
       {"a.json", R"({"info": -0, "openapi": "3.2.0"})", "3.2.0"},
+      {"a.json", R"({"info": 1, "info": 2, "openapi": "3.2.0"})", "3.2.0"},
+      {"a.json", R"({"openapi": null})", nullptr},
+      {"a.json", R"("3.2.0")", nullptr},
       // The extension is looked at before the file is read.
       {"a.txt", "openapi: 3.2.0\n", nullptr},
   };
   for (const Case& c : cases) {
     TempDir dir;
     const std::filesystem::path path = dir.write(c.name, c.bytes);
-    base::Status status = probe_openapi_version(path, false);
-    if (c.refused_version == nullptr) {
-      EXPECT_TRUE(status.ok()) << c.name << " " << c.bytes;
-    } else {
-      ASSERT_FALSE(status.ok()) << c.name << " " << c.bytes;
-      EXPECT_EQ(base::error_message(status.error()), "invalid OpenAPI document " + path.string() +
-                                                         ": unsupported-openapi-version: openapi " + c.refused_version)
-          << c.bytes;
+    // Alone, and after the raw value tree's reading, which the probe then reads instead of the text.
+    SpecText text(path);
+    base::Result<json::Value> tree = read_document_value(text);
+    for (base::Status status : {probe_openapi_version(path, false),
+                                probe_openapi_version(text, tree ? &*tree : nullptr, false)}) {
+      if (c.refused_version == nullptr) {
+        EXPECT_TRUE(status.ok()) << c.name << " " << c.bytes;
+      } else {
+        ASSERT_FALSE(status.ok()) << c.name << " " << c.bytes;
+        EXPECT_EQ(base::error_message(status.error()),
+                  "invalid OpenAPI document " + path.string() + ": unsupported-openapi-version: openapi " +
+                      c.refused_version)
+            << c.bytes;
+      }
     }
   }
 }

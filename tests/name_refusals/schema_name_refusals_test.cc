@@ -82,5 +82,26 @@ TEST(SchemaNameRefusals, InlineDeclarationsAndReferences) {
                                                        "component schema reference");
 }
 
+// Components are walked once for both checks: the findings keep the order of each check's own walk.
+TEST(SchemaNameRefusals, ComponentWalkKeepsEachChecksOrder) {
+  // allOf before oneOf for the references, whatever the order of the members.
+  const std::string references =
+      "openapi: 3.0.0\ndefinitions: {P: {type: object}, Q: {properties: {a: {}}}}\ncomponents:\n  schemas:\n"
+      "    C: {oneOf: [{$ref: '#/definitions/Q'}], allOf: [{$ref: '#/definitions/P'}]}\npaths: {}\n";
+  EXPECT_EQ(check(references), std::string(kPrefix) + "type-name-not-letter-led: #/components/schemas/C reference "
+                                                      "\"#/definitions/P\" forms an empty object type name; use a "
+                                                      "component schema reference");
+  // An ignored inline schema still declares its type name; nothing below it is looked at.
+  const std::string ignored =
+      "openapi: 3.0.0\ncomponents:\n  schemas:\n"
+      "    A: {properties: {home: {x-tolvane-type-name: Address, x-tolvane-ignore: true,\n"
+      "        properties: {p: {$ref: '#/definitions/P'}}}}}\n"
+      "    B: {properties: {work: {x-tolvane-type-name: Address, properties: {city: {type: string}}}}}\n"
+      "definitions: {P: {type: object}}\npaths: {}\n";
+  EXPECT_EQ(check(ignored), std::string(kPrefix) + "type-name-collision: #/components/schemas/B declares type Address "
+                                                   "inline with a different schema than the inline declaration in "
+                                                   "#/components/schemas/A; give them distinct declared type names");
+}
+
 }  // namespace
 }  // namespace tolvane::name_refusals

@@ -41,6 +41,14 @@ TEST(GeneratePipeline, EarlyFailuresPrintOneLineAndTouchNothing) {
        "invalid OpenAPI document {}: unsupported-openapi-version: openapi 3.1"},
       {"refused.json", R"({"openapi": "3.2.0", "paths": )",  // broken JSON: the probe passes, the load reports
        "could not parse OpenAPI document {}: EOF while parsing a value at line 1 column 30"},
+      // The probe reads the version from the raw value tree, after the tree's reading.
+      {"version.json", R"({"info": {"title": "t", "version": "1"}, "paths": {}, "openapi": "3.2.0"})",
+       "invalid OpenAPI document {}: unsupported-openapi-version: openapi 3.2.0"},
+      // The JSON reader's notes let the cycle check pass over trees without extension members only.
+      {"cycle.json",
+       R"({"openapi": "3.0.0", "info": {"title": "t", "version": "1"}, "paths": {}, "components": {"schemas": )"
+       R"({"A": {"type": "object", "x-link": {"$ref": "#/components/schemas/A"}}}}})",
+       "invalid OpenAPI document {}: extension-reference-cycle: components/schemas/A/x-link"},
   };
   for (const Case& c : cases) {
     const fs::path spec = c.bytes == nullptr ? dir.path() / c.name : dir.write(c.name, c.bytes);

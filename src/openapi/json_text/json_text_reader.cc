@@ -1,6 +1,7 @@
 // The JSON-text cursor: whitespace, literals, strings, numbers, containers, skipping and whole values.
 #include "openapi/json_text/json_text_reader.h"
 
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -32,20 +33,35 @@ std::uint64_t eight_bytes_at(std::string_view text, std::size_t at) {
   return word;
 }
 
+// The place in the text of the lowest byte of a non-zero word read by eight_bytes_at that is not zero. Only on
+// a little-endian machine is the first byte in the text the lowest of the word.
+constexpr bool kFirstByteLowest = std::endian::native == std::endian::little;
+std::size_t first_nonzero_byte(std::uint64_t word) { return static_cast<std::size_t>(std::countr_zero(word)) / 8; }
+
 // Where the run of whitespace from `at` ends.
 std::size_t end_of_whitespace(std::string_view text, std::size_t at) {
   constexpr std::uint64_t kSpaces = kEachByte * ' ';
   for (;;) {
-    while (text.size() - at >= 8 && eight_bytes_at(text, at) == kSpaces) at += 8;
+    while (text.size() - at >= 8) {
+      const std::uint64_t differs = eight_bytes_at(text, at) ^ kSpaces;
+      if (differs == 0) {
+        at += 8;
+        continue;
+      }
+      // The spaces before the first other byte are passed over at once.
+      if constexpr (kFirstByteLowest) at += first_nonzero_byte(differs);
+      break;
+    }
     if (at == text.size() || !is_whitespace(static_cast<unsigned char>(text[at]))) return at;
     ++at;
   }
 }
 
-// Whether one of the eight bytes is below `n` (at most 0x80): a byte's high bit survives the subtraction only
-// where the byte was below n and had no high bit of its own.
-constexpr bool has_byte_below(std::uint64_t word, std::uint64_t n) {
-  return ((word - kEachByte * n) & ~word & kHighBits) != 0;
+// The high bit of each byte below `n` (at most 0x80), possibly of some bytes above the lowest such byte too: a
+// byte's high bit survives the subtraction only where the byte was below n and had no high bit of its own, or
+// where a borrow from a lower byte reached it.
+constexpr std::uint64_t bytes_below(std::uint64_t word, std::uint64_t n) {
+  return (word - kEachByte * n) & ~word & kHighBits;
 }
 
 // Where the plain run of a string from `at` ends: the first byte that ends_string_run, or the end of the text.
@@ -53,8 +69,10 @@ std::size_t end_of_string_run(std::string_view text, std::size_t at) {
   while (text.size() - at >= 8) {
     const std::uint64_t word = eight_bytes_at(text, at);
     // A byte equal to c is a zero byte of word ^ c.
-    if (has_byte_below(word ^ (kEachByte * '"'), 1) || has_byte_below(word ^ (kEachByte * '\\'), 1) ||
-        has_byte_below(word, 0x20)) {
+    const std::uint64_t ends = bytes_below(word ^ (kEachByte * '"'), 1) |
+                               bytes_below(word ^ (kEachByte * '\\'), 1) | bytes_below(word, 0x20);
+    if (ends != 0) {
+      if constexpr (kFirstByteLowest) return at + first_nonzero_byte(ends);
       break;
     }
     at += 8;

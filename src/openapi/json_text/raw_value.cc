@@ -9,32 +9,34 @@ namespace tolvane::openapi::json_text {
 
 namespace {
 
+// Each value is built in its place: the result, the end of the open array or the open object's member, so
+// that no container is moved once it is open. An open container's place stays put: its parent takes no other
+// member until it is closed.
 class ValueBuilder final : public JsonValueSink {
  public:
   ValueBuilder(const JsonTextReader& reader, const NumberValue* number_value)
       : reader_(reader), number_value_(number_value) {}
 
   json::Value take() { return std::move(result_); }
+  const RawReadNotes& notes() const { return notes_; }
 
-  void null_value() override { put(json::Value::null()); }
-  void boolean(bool value) override { put(json::Value::boolean(value)); }
+  void null_value() override { place() = json::Value::null(); }
+  void boolean(bool value) override { place() = json::Value::boolean(value); }
   void number(const JsonNumber& number) override {
     json::Value value = number_value(number);
-    put(number_value_ == nullptr ? std::move(value) : (*number_value_)(written_number(), std::move(value)));
+    place() = number_value_ == nullptr ? std::move(value) : (*number_value_)(written_number(), std::move(value));
   }
-  void text(std::string_view decoded) override { put(json::Value::text(std::string(decoded))); }
-  void begin_array() override { open_.emplace_back().container = json::Value::array({}); }
-  void end_array() override { close(); }
-  void begin_object() override { open_.emplace_back().container = json::Value::object({}); }
-  void key(std::string_view decoded) override { open_.back().key.assign(decoded); }
-  void end_object() override { close(); }
+  void text(std::string_view decoded) override { place() = json::Value::text(std::string(decoded)); }
+  void begin_array() override { open(json::Value::array({})); }
+  void end_array() override { open_.pop_back(); }
+  void begin_object() override { open(json::Value::object({})); }
+  void key(std::string_view decoded) override {
+    key_.assign(decoded);
+    notes_.extension_key = notes_.extension_key || decoded.starts_with("x-");
+  }
+  void end_object() override { open_.pop_back(); }
 
  private:
-  struct Open {
-    json::Value container;
-    std::string key;  // the key of the member being read, in an object
-  };
-
   static json::Value number_value(const JsonNumber& number) {
     switch (number.kind()) {
       case JsonNumber::Kind::kUnsigned:
@@ -57,38 +59,44 @@ class ValueBuilder final : public JsonValueSink {
     return text.substr(begin, end - begin);
   }
 
-  void put(json::Value value) {
-    if (open_.empty()) {
-      result_ = std::move(value);
-      return;
-    }
-    Open& open = open_.back();
-    if (open.container.is_array()) {
-      open.container.as_array().push_back(std::move(value));
-    } else {
-      open.container.as_object().insert_or_assign(std::move(open.key), std::move(value));
-    }
+  // The place of the value that starts now. A repeated key keeps its first place and takes the later value.
+  json::Value& place() {
+    ++notes_.values;
+    if (open_.empty()) return result_;
+    json::Value& container = *open_.back();
+    if (container.is_array()) return container.as_array().emplace_back();
+    json::Object& members = container.as_object();
+    // An object of two members most often has more: room for four spares two moves of what it holds, at a
+    // little more memory only for objects of just two.
+    if (members.size() == 1) members.reserve(4);
+    const auto [member, added] = members.try_emplace(std::move(key_));
+    if (!added && open_.size() == 1) notes_.outermost_key_repeated = true;
+    return member->second;
   }
 
-  void close() {
-    json::Value done = std::move(open_.back().container);
-    open_.pop_back();
-    put(std::move(done));
+  void open(json::Value container) {
+    json::Value& at = place();
+    at = std::move(container);
+    open_.push_back(&at);
   }
 
   const JsonTextReader& reader_;
   const NumberValue* number_value_;
-  std::vector<Open> open_;
+  std::vector<json::Value*> open_;
+  std::string key_;  // the key of the member being read, in an object
   json::Value result_;
+  RawReadNotes notes_;
 };
 
 }  // namespace
 
 namespace {
 
-JsonTextResult<json::Value> read_with(JsonTextReader& reader, const NumberValue* number_value) {
+JsonTextResult<json::Value> read_with(JsonTextReader& reader, const NumberValue* number_value,
+                                      RawReadNotes* notes = nullptr) {
   ValueBuilder builder(reader, number_value);
   if (JsonTextStatus read = reader.read_value(builder); !read) return std::move(read).error();
+  if (notes != nullptr) *notes = builder.notes();
   return builder.take();
 }
 
@@ -98,6 +106,11 @@ JsonTextResult<json::Value> read_raw_value(JsonTextReader& reader) { return read
 
 JsonTextResult<json::Value> read_raw_value(JsonTextReader& reader, const NumberValue& number_value) {
   return read_with(reader, &number_value);
+}
+
+JsonTextResult<json::Value> read_raw_value(JsonTextReader& reader, const NumberValue& number_value,
+                                           RawReadNotes& notes) {
+  return read_with(reader, &number_value, &notes);
 }
 
 JsonTextResult<std::optional<json::Value>> read_optional_raw_value(JsonTextReader& reader) {
