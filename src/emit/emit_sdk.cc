@@ -64,6 +64,7 @@ base::Status run_in_order(const std::vector<EmissionJob>& jobs, std::vector<base
       [&](std::size_t i) {
         try {
           outcomes[i].status = jobs[i](outcomes[i].files);
+          for (base::GeneratedFile& file : outcomes[i].files) file.contents.shrink_to_fit();
         } catch (...) {
           outcomes[i].thrown = std::current_exception();
         }

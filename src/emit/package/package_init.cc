@@ -2,8 +2,9 @@
 #include "emit/package/package_init.h"
 
 #include <algorithm>
-#include <map>
 #include <set>
+#include <string_view>
+#include <utility>
 
 #include "base/join.h"
 #include "emit/generated_header.h"
@@ -31,44 +32,110 @@ std::string type_checking_line(std::string_view module, std::vector<std::string>
   return indent(4) + "from " + std::string(module) + " import " + base::join(names, ", ") + "\n";
 }
 
+namespace {
+
+// An exported name and its module, as views into texts that outlive the rendering.
+struct LazyView {
+  std::string_view name;
+  std::string_view module;
+};
+
+// The lazy-import module of entries and names already in their order, each entry's module written after
+// `module_prefix`. A root package exports tens of thousands of names: the two long lines are written once each,
+// without a text per entry.
+base::Result<std::string> render_sorted_lazy_init(const templating::Environment& environment,
+                                                  std::string type_checking, const std::vector<LazyView>& entries,
+                                                  std::string_view module_prefix,
+                                                  const std::vector<std::string_view>& all_names) {
+  constexpr std::string_view kDynamicStart = "_dynamic_imports: typing.Dict[str, str] = {";
+  constexpr std::string_view kAllStart = "__all__ = [";
+  std::size_t dynamic_size = kDynamicStart.size() + 1;
+  for (const LazyView& entry : entries) {
+    dynamic_size += entry.name.size() + module_prefix.size() + entry.module.size() + 8;
+  }
+  std::string dynamic;
+  dynamic.reserve(dynamic_size);
+  dynamic += kDynamicStart;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (i > 0) dynamic += ", ";
+    dynamic += '"';
+    dynamic += entries[i].name;
+    dynamic += "\": \"";
+    dynamic += module_prefix;
+    dynamic += entries[i].module;
+    dynamic += '"';
+  }
+  dynamic += '}';
+  std::size_t all_size = kAllStart.size() + 1;
+  for (std::string_view name : all_names) all_size += name.size() + 4;
+  std::string all;
+  all.reserve(all_size);
+  all += kAllStart;
+  for (std::size_t i = 0; i < all_names.size(); ++i) {
+    if (i > 0) all += ", ";
+    all += '"';
+    all += all_names[i];
+    all += '"';
+  }
+  all += ']';
+  TemplateContext context;
+  context.emplace("header", std::string(kGeneratedHeader));
+  context.emplace("type_checking", std::move(type_checking));
+  context.emplace("dynamic", std::move(dynamic));
+  context.emplace("all", std::move(all));
+  return render_template(environment, "lazy_init.py", "__init__.py", context);
+}
+
+}  // namespace
+
 base::Result<std::string> render_lazy_init(const templating::Environment& environment, std::string_view type_checking,
                                           std::vector<LazyEntry> entries, std::vector<std::string> all_names) {
   std::sort(entries.begin(), entries.end(), [](const LazyEntry& a, const LazyEntry& b) {
     return a.name != b.name ? a.name < b.name : a.module < b.module;
   });
   std::sort(all_names.begin(), all_names.end());
-  std::vector<std::string> pairs;
-  for (const LazyEntry& entry : entries) pairs.push_back("\"" + entry.name + "\": \"" + entry.module + "\"");
-  std::vector<std::string> quoted;
-  for (const std::string& name : all_names) quoted.push_back("\"" + name + "\"");
-  return render_template(environment, "lazy_init.py", "__init__.py",
-                         {{"header", std::string(kGeneratedHeader)},
-                          {"type_checking", std::string(type_checking)},
-                          {"dynamic", "_dynamic_imports: typing.Dict[str, str] = {" + base::join(pairs, ", ") + "}"},
-                          {"all", "__all__ = [" + base::join(quoted, ", ") + "]"}});
+  std::vector<LazyView> views;
+  views.reserve(entries.size());
+  for (const LazyEntry& entry : entries) views.push_back({entry.name, entry.module});
+  const std::vector<std::string_view> names(all_names.begin(), all_names.end());
+  return render_sorted_lazy_init(environment, std::string(type_checking), views, "", names);
 }
 
 base::Result<std::string> render_root_types_init(const templating::Environment& environment,
                                                 const std::vector<ExportedType>& types) {
-  std::vector<std::string> names;
-  std::map<std::string, std::string> module_of;
+  // Every exported name with its type's module, in name order; a name exported twice takes the module of its
+  // last type (the sort is stable).
+  std::vector<LazyView> entries;
   for (const ExportedType& type : types) {
-    for (const std::string& name : type.names) {
-      names.push_back(name);
-      module_of.insert_or_assign(name, type.module);
-    }
+    for (const std::string& name : type.names) entries.push_back({name, type.module});
   }
-  std::sort(names.begin(), names.end());
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const LazyView& a, const LazyView& b) { return a.name < b.name; });
+  for (std::size_t end = entries.size(); end > 0;) {
+    std::size_t begin = end - 1;
+    while (begin > 0 && entries[begin - 1].name == entries[end - 1].name) --begin;
+    for (std::size_t i = begin; i + 1 < end; ++i) entries[i].module = entries[end - 1].module;
+    end = begin;
+  }
+  std::size_t type_checking_size = 0;
+  for (const LazyView& entry : entries) type_checking_size += entry.name.size() + entry.module.size() + 16;
   std::string type_checking;
-  std::vector<LazyEntry> entries;
-  for (std::size_t i = 0; i < names.size();) {
-    const std::string& module = module_of.at(names[i]);
-    std::vector<std::string> group;
-    for (; i < names.size() && module_of.at(names[i]) == module; ++i) group.push_back(names[i]);
-    type_checking += indent(4) + "from ." + module + " import " + base::join(group, ", ") + "\n";
+  type_checking.reserve(type_checking_size);
+  for (std::size_t i = 0; i < entries.size();) {
+    const std::string_view module = entries[i].module;
+    type_checking += indent(4) + "from .";
+    type_checking += module;
+    type_checking += " import ";
+    for (const std::size_t first = i; i < entries.size() && entries[i].module == module; ++i) {
+      if (i > first) type_checking += ", ";
+      type_checking += entries[i].name;
+    }
+    type_checking += '\n';
   }
-  for (const std::string& name : names) entries.push_back({name, "." + module_of.at(name)});
-  return render_lazy_init(environment, type_checking, std::move(entries), names);
+  std::vector<std::string_view> names;
+  names.reserve(entries.size());
+  for (const LazyView& entry : entries) names.push_back(entry.name);
+  return render_sorted_lazy_init(environment, std::move(type_checking), entries, ".", names);
 }
 
 base::Result<std::string> render_namespace_types_init(const templating::Environment& environment,

@@ -238,7 +238,14 @@ base::Result<std::string, TemplateError> Environment::render(std::string_view na
     TOLVANE_INVARIANT(found->second.declared_keys.contains(key), "a template context holds only declared keys");
   }
   Scope scope{context, {}};
+  // The output holds at least the context's texts printed once: reserving them spares a long file the copies
+  // (and the doubled capacity) of growing to its size.
+  std::size_t texts = 0;
+  for (const auto& [key, value] : context) {
+    if (value.kind() == ValueKind::Text) texts += value.as_text().size();
+  }
   std::string out;
+  out.reserve(texts);
   Renderer renderer(templates_, filters_);
   auto status = renderer.render_template(name, scope, out, 0);
   if (!status.ok()) return std::move(status).error();
