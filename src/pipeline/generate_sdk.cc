@@ -14,6 +14,7 @@
 #include "emit/emit_sdk.h"
 #include "emit/left_out_warnings.h"
 #include "ir/api/lowering.h"
+#include "name_refusals/operation_name_refusals.h"
 #include "openapi/load/ignored_items.h"
 #include "openapi/load/load_document.h"
 #include "openapi/load/spec_extension.h"
@@ -244,6 +245,14 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   // The raw tree's warnings come before the load's, as the document reads.
   base::Warnings warnings;
   if (raw_tree) warnings = openapi::operation_ref_warnings(*raw_tree);
+  // The name refusals after lowering take what they read of the raw tree now, so that the tree is let go before
+  // the lowered API is built beside the document.
+  std::optional<name_refusals::RawNameFacts> raw_names;
+  if (raw_tree) {
+    StageClock clock(stage(times, &StageTimes::refusals));
+    raw_names = name_refusals::raw_name_facts(*raw_tree, document, spec);
+    raw_tree.reset();
+  }
   append(warnings, std::move(load_warnings));
   forget_removed_operations(warnings, loaded_operations, document);
   append(warnings, openapi::unfollowed_ref_warnings(document));
@@ -262,15 +271,15 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
         RefusalStage::LoweredApi,
         {.spec = spec,
          .vorn_strict = vorn_strict,
-         .tree = raw_tree ? &*raw_tree : nullptr,
          .document = &document,
          .api = &api,
-         .options = &options}));
+         .options = &options,
+         .raw_names = raw_names ? &*raw_names : nullptr}));
   }
-  // Nothing after the checks reads the document or its raw tree: letting them go before emission keeps them
-  // from adding to the emitted texts' peak.
-  raw_tree.reset();
+  // Nothing after the checks reads the document: letting it go before emission keeps it from adding to the
+  // emitted texts' peak.
   document = openapi::OpenApi{};
+  raw_names.reset();
 
   // From here on each stage lets go of the one before it while filling its own, much of it on other threads.
   platform::return_freed_pages_at_once();

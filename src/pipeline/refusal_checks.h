@@ -10,6 +10,7 @@
 #include "document_refusals/spec_text.h"
 #include "ir/api/lowering.h"
 #include "json/value.h"
+#include "name_refusals/operation_name_refusals.h"
 #include "openapi/model/open_api.h"
 
 namespace tolvane::pipeline {
@@ -27,10 +28,13 @@ enum class RefusalStage {
 struct RefusalInputs {
   const std::filesystem::path& spec;
   bool vorn_strict = false;
-  const json::Value* tree = nullptr;             // RawDocument, FailedLoad; LoweredApi when the file was read raw
+  const json::Value* tree = nullptr;             // RawDocument, FailedLoad
   const openapi::OpenApi* document = nullptr;    // FailedLoad (the partial document), LoadedDocument, LoweredApi
   const ir::LoweredApi* api = nullptr;           // LoweredApi
   const ir::LoweringOptions* options = nullptr;  // LoweredApi
+  // LoweredApi: what the name refusals read of the raw value tree, when the file was read raw; without it they
+  // read the file again.
+  const name_refusals::RawNameFacts* raw_names = nullptr;
   // VersionProbe: the document's text, read once for the probe and the raw value tree; the probe reads the
   // file itself when it is null.
   document_refusals::SpecText* text = nullptr;

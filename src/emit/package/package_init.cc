@@ -2,7 +2,8 @@
 #include "emit/package/package_init.h"
 
 #include <algorithm>
-#include <set>
+#include <deque>
+#include <unordered_set>
 #include <string_view>
 #include <utility>
 
@@ -174,35 +175,63 @@ base::Result<std::string> render_sub_package_init(const templating::Environment&
 }
 
 base::Result<std::string> render_root_init(const templating::Environment& environment, const RootInitInputs& inputs) {
+  // The root exports every root type by name: its entries are views of the inputs' names, and of the few
+  // module texts made here (a deque keeps them in place).
+  std::deque<std::string> made;
+  auto keep = [&made](std::string text) -> std::string_view { return made.emplace_back(std::move(text)); };
   std::string type_checking;
-  std::vector<LazyEntry> entries;
-  std::vector<std::string> all_names;
-  auto add = [&](const std::string& module, const std::vector<std::string>& names) {
-    type_checking += type_checking_line(module, names);
-    add_entries(entries, all_names, names, module);
+  std::vector<LazyView> entries;
+  std::vector<std::string_view> all_names;
+  auto add_line = [&type_checking](std::string_view module, std::vector<std::string_view> names) {
+    if (names.empty()) return;
+    std::sort(names.begin(), names.end());
+    type_checking += indent(4) + "from ";
+    type_checking += module;
+    type_checking += " import ";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (i > 0) type_checking += ", ";
+      type_checking += names[i];
+    }
+    type_checking += '\n';
   };
-  add(".types", inputs.root_type_names);
-  add(".errors", inputs.error_class_names);
-  type_checking += type_checking_line(".", inputs.top_level_names);
-  for (const std::string& name : inputs.top_level_names) add_entries(entries, all_names, {name}, "." + name);
+  auto add = [&](std::string_view module, std::vector<std::string_view> names) {
+    for (std::string_view name : names) {
+      entries.push_back({name, module});
+      all_names.push_back(name);
+    }
+    add_line(module, std::move(names));
+  };
+  auto views = [](const std::vector<std::string>& texts) { return std::vector<std::string_view>(texts.begin(), texts.end()); };
+  add(".types", views(inputs.root_type_names));
+  add(".errors", views(inputs.error_class_names));
+  add_line(".", views(inputs.top_level_names));
+  for (const std::string& name : inputs.top_level_names) {
+    entries.push_back({name, keep("." + name)});
+    all_names.push_back(name);
+  }
   add("._default_clients", {"DefaultAioHttpClient", "DefaultAsyncHttpxClient"});
-  add(".client", {inputs.client_class_name, "Async" + inputs.client_class_name});
+  add(".client", {inputs.client_class_name, keep("Async" + inputs.client_class_name)});
   if (inputs.environment_class_name) add(".environment", {*inputs.environment_class_name});
-  std::vector<NamespaceTypes> namespaces = inputs.namespace_types;
-  std::sort(namespaces.begin(), namespaces.end(),
-            [](const NamespaceTypes& a, const NamespaceTypes& b) { return a.path < b.path; });
+  std::vector<const NamespaceTypes*> namespaces;
+  for (const NamespaceTypes& ns : inputs.namespace_types) namespaces.push_back(&ns);
+  std::stable_sort(namespaces.begin(), namespaces.end(),
+                   [](const NamespaceTypes* a, const NamespaceTypes* b) { return a->path < b->path; });
   // A sub-client's type whose name the root already exports (a root type, another sub-client's type) would bind
   // that name a second time and hide the first; it stays reachable under its own sub-client package.
-  std::set<std::string> bound(all_names.begin(), all_names.end());
-  for (const NamespaceTypes& ns : namespaces) {
-    std::vector<std::string> names;
-    for (const std::string& name : ns.names) {
+  std::unordered_set<std::string_view> bound(all_names.begin(), all_names.end());
+  for (const NamespaceTypes* ns : namespaces) {
+    std::vector<std::string_view> names;
+    for (const std::string& name : ns->names) {
       if (bound.insert(name).second) names.push_back(name);
     }
-    add("." + ns.path, names);
+    add(keep("." + ns->path), std::move(names));
   }
   if (inputs.packaged) add(".version", {"__version__"});
-  return render_lazy_init(environment, type_checking, std::move(entries), std::move(all_names));
+  std::sort(entries.begin(), entries.end(), [](const LazyView& a, const LazyView& b) {
+    return a.name != b.name ? a.name < b.name : a.module < b.module;
+  });
+  std::sort(all_names.begin(), all_names.end());
+  return render_sorted_lazy_init(environment, std::move(type_checking), entries, "", all_names);
 }
 
 }  // namespace tolvane::emit
