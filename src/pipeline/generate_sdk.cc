@@ -15,6 +15,7 @@
 #include "emit/left_out_warnings.h"
 #include "ir/api/lowering.h"
 #include "name_refusals/operation_name_refusals.h"
+#include "naming/remembered.h"
 #include "openapi/load/ignored_items.h"
 #include "openapi/load/load_document.h"
 #include "openapi/load/spec_extension.h"
@@ -280,6 +281,7 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   // emitted texts' peak.
   document = openapi::OpenApi{};
   raw_names.reset();
+  naming::forget_remembered_names();
 
   // From here on each stage lets go of the one before it while filling its own, much of it on other threads.
   platform::return_freed_pages_at_once();
@@ -288,6 +290,7 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   TOLVANE_ASSIGN_OR_RETURN(std::vector<base::GeneratedFile> files,
                            emit::render_sdk_files(api, emit::sdk_writers()));
   emission_clock.stop();
+  naming::forget_remembered_names();
   if (times != nullptr) times->own += std::chrono::steady_clock::now() - own_start;
 
   // Ruff formats copies in memory once the output's checks have passed, before anything is written there, so
