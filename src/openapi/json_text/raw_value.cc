@@ -70,8 +70,15 @@ class ValueBuilder final : public JsonValueSink {
     }
   }
 
+  // A finished array or object keeps no room beyond its members: grown by doubling, a document's raw tree
+  // would hold about a third more than its values.
   void close() {
     json::Value done = std::move(open_.back().container);
+    if (done.is_array()) {
+      done.as_array().shrink_to_fit();
+    } else {
+      done.as_object().shrink_to_fit();
+    }
     open_.pop_back();
     put(std::move(done));
   }
