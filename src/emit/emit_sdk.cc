@@ -64,6 +64,12 @@ base::Status run_in_order(const std::vector<EmissionJob>& jobs, std::vector<base
       [&](std::size_t i) {
         try {
           outcomes[i].status = jobs[i](outcomes[i].files);
+          // A text that grew by doubling may hold up to as much room again until it is written.
+          for (base::GeneratedFile& file : outcomes[i].files) {
+            if (file.contents.capacity() - file.contents.size() > file.contents.size() / 8) {
+              file.contents.shrink_to_fit();
+            }
+          }
         } catch (...) {
           outcomes[i].thrown = std::current_exception();
         }

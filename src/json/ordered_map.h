@@ -57,6 +57,8 @@ class OrderedMap {
     entries_.reserve(n);
     if (n >= kIndexThreshold && index_.size() < n * 2) rebuild_index(n);
   }
+  // Drops the room the entries grew beyond their number.
+  void shrink_to_fit() { entries_.shrink_to_fit(); }
   void clear() {
     entries_.clear();
     index_.clear();

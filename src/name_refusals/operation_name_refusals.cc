@@ -127,8 +127,30 @@ void collect_declared_property_names(const json::Value& tree, const json::Value&
   }
 }
 
+// Wire key to declared name of the raw request body of the operation at `path_key` and `method`, when it has one.
+std::map<std::string, std::string> declared_body_property_names(const json::Value& tree, const std::string& path_key,
+                                                                std::string_view method) {
+  std::map<std::string, std::string> declared;
+  const json::Object* paths = document_refusals::object_member(tree, "paths");
+  const json::Value* item = paths == nullptr ? nullptr : paths->get(path_key);
+  const json::Value* raw = item == nullptr ? nullptr : document_refusals::raw_member(*item, naming::ascii_lower(method));
+  if (raw == nullptr) return declared;
+  if (const json::Value* body = document_refusals::raw_member(*raw, "requestBody")) {
+    const json::Value& followed = document_refusals::follow_json_ref(tree, *body);
+    if (const json::Object* content = document_refusals::object_member(followed, "content")) {
+      std::set<std::string> seen;
+      for (const auto& [media_type, entry] : *content) {
+        if (const json::Value* schema = document_refusals::raw_member(entry, "schema")) {
+          collect_declared_property_names(tree, *schema, seen, declared);
+        }
+      }
+    }
+  }
+  return declared;
+}
+
 struct OperationCheck {
-  const json::Value& tree;
+  const RawNameFacts& facts;
   const openapi::OpenApi& document;
   const ir::LoweredApi& api;
   const fs::path& spec;
@@ -194,23 +216,11 @@ struct OperationCheck {
 
   base::Status check_body() {
     if (!operation.request_body) return {};
-    std::map<std::string, std::string> declared;
-    if (const json::Value* raw = raw_operation()) {
-      if (const json::Value* body = document_refusals::raw_member(*raw, "requestBody")) {
-        const json::Value& followed = document_refusals::follow_json_ref(tree, *body);
-        if (const json::Object* content = document_refusals::object_member(followed, "content")) {
-          std::set<std::string> seen;
-          for (const auto& [media_type, entry] : *content) {
-            if (const json::Value* schema = document_refusals::raw_member(entry, "schema")) {
-              collect_declared_property_names(tree, *schema, seen, declared);
-            }
-          }
-        }
-      }
-    }
+    const auto declared = facts.declared_body_names.find({path_key, std::string(method)});
     auto name_of = [&](const std::string& key) {
-      const auto found = declared.find(key);
-      return found == declared.end() ? key : found->second;
+      if (declared == facts.declared_body_names.end()) return key;
+      const auto found = declared->second.find(key);
+      return found == declared->second.end() ? key : found->second;
     };
     const ir::ComponentSchemas& components = document.components.schemas;
     for (const auto& [media_type, entry] : operation.request_body->content) {
@@ -298,12 +308,6 @@ struct OperationCheck {
     return {};
   }
 
-  const json::Value* raw_operation() const {
-    const json::Object* paths = document_refusals::object_member(tree, "paths");
-    const json::Value* item = paths == nullptr ? nullptr : paths->get(path_key);
-    return item == nullptr ? nullptr : document_refusals::raw_member(*item, naming::ascii_lower(method));
-  }
-
   base::Status run() {
     TOLVANE_TRY(check_parameters());
     TOLVANE_TRY(check_body());
@@ -332,9 +336,27 @@ base::Status check_operation_name_refusals(const openapi::OpenApi& document, con
   return check_operation_name_refusals(tree, document, api, spec);
 }
 
+RawNameFacts raw_name_facts(const json::Value& tree, const openapi::OpenApi& document, const fs::path& spec) {
+  RawNameFacts facts;
+  facts.schema_names = check_schema_name_refusals(tree, document, spec);
+  for (const auto& [path_key, item] : document.paths) {
+    for (const auto& [method, operation] : openapi::path_item_operations(item)) {
+      if (!operation->request_body) continue;
+      std::map<std::string, std::string> declared = declared_body_property_names(tree, path_key, method);
+      if (!declared.empty()) facts.declared_body_names.insert_or_assign({path_key, std::string(method)}, std::move(declared));
+    }
+  }
+  return facts;
+}
+
 base::Status check_operation_name_refusals(const json::Value& tree, const openapi::OpenApi& document,
                                            const ir::LoweredApi& api, const fs::path& spec) {
-  TOLVANE_TRY(check_schema_name_refusals(tree, document, spec));
+  return check_operation_name_refusals(raw_name_facts(tree, document, spec), document, api, spec);
+}
+
+base::Status check_operation_name_refusals(const RawNameFacts& facts, const openapi::OpenApi& document,
+                                           const ir::LoweredApi& api, const fs::path& spec) {
+  TOLVANE_TRY(base::Status(facts.schema_names));
   TOLVANE_TRY(check_duplicate_path_parameters(document, spec));
   for (const auto& [name, schema] : document.components.schemas) {
     TOLVANE_TRY(check_schema_member_refusals(schema, "#/components/schemas/" + name, spec, document.components.schemas,
@@ -349,7 +371,7 @@ base::Status check_operation_name_refusals(const json::Value& tree, const openap
                                                prefix + " declares duplicate SDK method " + *key +
                                                    "; give the methods distinct declared names");
       }
-      OperationCheck check{tree, document, api, spec, path_key, method, *operation, prefix, {}, {}};
+      OperationCheck check{facts, document, api, spec, path_key, method, *operation, prefix, {}, {}};
       TOLVANE_TRY(check.run());
     }
   }

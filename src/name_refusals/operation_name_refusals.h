@@ -4,6 +4,9 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
+#include <string>
+#include <utility>
 
 #include "base/result.h"
 #include "ir/api/lowered_api.h"
@@ -20,6 +23,22 @@ namespace tolvane::name_refusals {
 
 // The same over the spec file's raw value tree when the caller has already read it.
 [[nodiscard]] base::Status check_operation_name_refusals(const json::Value& tree, const openapi::OpenApi& document,
+                                                         const ir::LoweredApi& api,
+                                                         const std::filesystem::path& spec);
+
+// What these refusals read of the raw value tree, taken from it beside the loaded document so that the tree need
+// not be kept until the API is lowered: the outcome of the schema name refusals, and the names that the raw
+// request body of each operation ("{path key}", "{method}") declares for its properties' wire keys (only the
+// operations with such names).
+struct RawNameFacts {
+  base::Status schema_names;
+  std::map<std::pair<std::string, std::string>, std::map<std::string, std::string>> declared_body_names;
+};
+[[nodiscard]] RawNameFacts raw_name_facts(const json::Value& tree, const openapi::OpenApi& document,
+                                          const std::filesystem::path& spec);
+
+// The same over the facts taken from the raw value tree.
+[[nodiscard]] base::Status check_operation_name_refusals(const RawNameFacts& facts, const openapi::OpenApi& document,
                                                          const ir::LoweredApi& api,
                                                          const std::filesystem::path& spec);
 

@@ -16,6 +16,8 @@
 #include "emit/left_out_warnings.h"
 #include "emit/types/type_graph.h"
 #include "ir/api/lowering.h"
+#include "name_refusals/operation_name_refusals.h"
+#include "naming/remembered.h"
 #include "openapi/load/ignored_items.h"
 #include "openapi/load/load_document.h"
 #include "openapi/load/spec_extension.h"
@@ -260,6 +262,14 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   // The raw tree's warnings come before the load's, as the document reads.
   base::Warnings warnings;
   if (raw_tree) warnings = openapi::operation_ref_warnings(*raw_tree);
+  // The name refusals after lowering take what they read of the raw tree now, so that the tree is let go before
+  // the lowered API is built beside the document.
+  std::optional<name_refusals::RawNameFacts> raw_names;
+  if (raw_tree) {
+    StageClock clock(stage(times, &StageTimes::refusals));
+    raw_names = name_refusals::raw_name_facts(*raw_tree, document, spec);
+    raw_tree.reset();
+  }
   append(warnings, std::move(load_warnings));
   forget_removed_operations(warnings, loaded_operations, document);
   append(warnings, openapi::unfollowed_ref_warnings(document));
@@ -284,17 +294,18 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
         RefusalStage::LoweredApi,
         {.spec = spec,
          .vorn_strict = vorn_strict,
-         .tree = raw_tree ? &*raw_tree : nullptr,
          .document = &document,
          .api = &api,
          .api_without_naming_extensions = without_naming_extensions ? &*without_naming_extensions : nullptr,
-         .type_graph = type_graph.get()}));
+         .type_graph = type_graph.get(),
+         .raw_names = raw_names ? &*raw_names : nullptr}));
   }
-  // Nothing after the checks reads the document, its raw tree or the other lowering: letting them go before
-  // emission keeps them from adding to the emitted texts' peak.
-  raw_tree.reset();
+  // Nothing after the checks reads the document, what was taken of its raw tree or the other lowering: letting
+  // them go before emission keeps them from adding to the emitted texts' peak.
   document = openapi::OpenApi{};
+  raw_names.reset();
   without_naming_extensions.reset();
+  naming::forget_remembered_names();
 
   // From here on each stage lets go of the one before it while filling its own, much of it on other threads.
   platform::return_freed_pages_at_once();
@@ -303,6 +314,7 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   TOLVANE_ASSIGN_OR_RETURN(std::vector<base::GeneratedFile> files,
                            emit::render_sdk_files(api, emit::sdk_writers(std::move(type_graph))));
   emission_clock.stop();
+  naming::forget_remembered_names();
   if (times != nullptr) times->own += std::chrono::steady_clock::now() - own_start;
 
   // Ruff formats copies in memory once the output's checks have passed, before anything is written there, so

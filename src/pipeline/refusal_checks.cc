@@ -105,9 +105,9 @@ base::Status lowered_api_refusals(const RefusalInputs& in) {
 }
 
 base::Status operation_names(const RefusalInputs& in) {
-  // The raw tree of the document stage, when that stage read one, saves reading the file a second time.
-  if (in.tree != nullptr) {
-    TOLVANE_TRY(name_refusals::check_operation_name_refusals(*in.tree, *in.document, *in.api, in.spec));
+  // What the document stage took from its raw tree, when it read one, saves reading the file a second time.
+  if (in.raw_names != nullptr) {
+    TOLVANE_TRY(name_refusals::check_operation_name_refusals(*in.raw_names, *in.document, *in.api, in.spec));
   } else {
     TOLVANE_TRY(name_refusals::check_operation_name_refusals(*in.document, *in.api, in.spec));
   }

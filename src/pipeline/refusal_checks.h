@@ -11,6 +11,7 @@
 #include "emit/types/type_graph.h"
 #include "ir/api/lowering.h"
 #include "json/value.h"
+#include "name_refusals/operation_name_refusals.h"
 #include "openapi/json_text/raw_value.h"
 #include "openapi/model/open_api.h"
 
@@ -29,7 +30,7 @@ enum class RefusalStage {
 struct RefusalInputs {
   const std::filesystem::path& spec;
   bool vorn_strict = false;
-  // RawDocument, FailedLoad; VersionProbe and LoweredApi when the file was read raw
+  // RawDocument, FailedLoad; VersionProbe when the file was read raw
   const json::Value* tree = nullptr;
   const openapi::OpenApi* document = nullptr;    // FailedLoad (the partial document), LoadedDocument, LoweredApi
   const ir::LoweredApi* api = nullptr;           // LoweredApi
@@ -39,6 +40,9 @@ struct RefusalInputs {
   // LoweredApi: the graph of `api`'s type definitions, which emission uses again; the check builds its own when
   // it is null.
   const emit::TypeDefinitionGraph* type_graph = nullptr;
+  // LoweredApi: what the name refusals read of the raw value tree, when the file was read raw; without it they
+  // read the file again.
+  const name_refusals::RawNameFacts* raw_names = nullptr;
   // VersionProbe: the document's text, read once for the probe and the raw value tree (the probe takes the
   // version from the tree when it can); the probe reads the file itself when it is null.
   document_refusals::SpecText* text = nullptr;

@@ -88,11 +88,19 @@ base::Result<base::GeneratedFile> write_raw_client(const templating::Environment
   const bool has_body =
       std::any_of(endpoints.begin(), endpoints.end(), [](const ir::Endpoint* e) { return e->body.has_value(); });
 
-  const TemplateContext values{
-      {"header", std::string(kGeneratedHeader)},
-      {"imports", imports.render()},
-      {"body", std::string(has_body ? kOmit : "") + sync_class + "\n\n\n" + async_class},
-  };
+  // The classes of a large client run to megabytes: the body is joined in place, and each text moved into the
+  // context rather than copied.
+  std::string body(has_body ? kOmit : "");
+  body.reserve(body.size() + sync_class.size() + 3 + async_class.size());
+  body += sync_class;
+  std::string().swap(sync_class);
+  body += "\n\n\n";
+  body += async_class;
+  std::string().swap(async_class);
+  TemplateContext values;
+  values.emplace("header", std::string(kGeneratedHeader));
+  values.emplace("imports", imports.render());
+  values.emplace("body", std::move(body));
   auto text = render_template(environment, "raw_client.py", path, values);
   if (!text.ok()) return std::move(text).error();
   const std::string directory = path.empty() ? "" : path + "/";

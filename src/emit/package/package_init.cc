@@ -2,8 +2,10 @@
 #include "emit/package/package_init.h"
 
 #include <algorithm>
-#include <map>
-#include <set>
+#include <deque>
+#include <unordered_set>
+#include <string_view>
+#include <utility>
 
 #include "base/join.h"
 #include "emit/generated_header.h"
@@ -31,44 +33,110 @@ std::string type_checking_line(std::string_view module, std::vector<std::string>
   return indent(4) + "from " + std::string(module) + " import " + base::join(names, ", ") + "\n";
 }
 
+namespace {
+
+// An exported name and its module, as views into texts that outlive the rendering.
+struct LazyView {
+  std::string_view name;
+  std::string_view module;
+};
+
+// The lazy-import module of entries and names already in their order, each entry's module written after
+// `module_prefix`. A root package exports tens of thousands of names: the two long lines are written once each,
+// without a text per entry.
+base::Result<std::string> render_sorted_lazy_init(const templating::Environment& environment,
+                                                  std::string type_checking, const std::vector<LazyView>& entries,
+                                                  std::string_view module_prefix,
+                                                  const std::vector<std::string_view>& all_names) {
+  constexpr std::string_view kDynamicStart = "_dynamic_imports: typing.Dict[str, str] = {";
+  constexpr std::string_view kAllStart = "__all__ = [";
+  std::size_t dynamic_size = kDynamicStart.size() + 1;
+  for (const LazyView& entry : entries) {
+    dynamic_size += entry.name.size() + module_prefix.size() + entry.module.size() + 8;
+  }
+  std::string dynamic;
+  dynamic.reserve(dynamic_size);
+  dynamic += kDynamicStart;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (i > 0) dynamic += ", ";
+    dynamic += '"';
+    dynamic += entries[i].name;
+    dynamic += "\": \"";
+    dynamic += module_prefix;
+    dynamic += entries[i].module;
+    dynamic += '"';
+  }
+  dynamic += '}';
+  std::size_t all_size = kAllStart.size() + 1;
+  for (std::string_view name : all_names) all_size += name.size() + 4;
+  std::string all;
+  all.reserve(all_size);
+  all += kAllStart;
+  for (std::size_t i = 0; i < all_names.size(); ++i) {
+    if (i > 0) all += ", ";
+    all += '"';
+    all += all_names[i];
+    all += '"';
+  }
+  all += ']';
+  TemplateContext context;
+  context.emplace("header", std::string(kGeneratedHeader));
+  context.emplace("type_checking", std::move(type_checking));
+  context.emplace("dynamic", std::move(dynamic));
+  context.emplace("all", std::move(all));
+  return render_template(environment, "lazy_init.py", "__init__.py", context);
+}
+
+}  // namespace
+
 base::Result<std::string> render_lazy_init(const templating::Environment& environment, std::string_view type_checking,
                                           std::vector<LazyEntry> entries, std::vector<std::string> all_names) {
   std::sort(entries.begin(), entries.end(), [](const LazyEntry& a, const LazyEntry& b) {
     return a.name != b.name ? a.name < b.name : a.module < b.module;
   });
   std::sort(all_names.begin(), all_names.end());
-  std::vector<std::string> pairs;
-  for (const LazyEntry& entry : entries) pairs.push_back("\"" + entry.name + "\": \"" + entry.module + "\"");
-  std::vector<std::string> quoted;
-  for (const std::string& name : all_names) quoted.push_back("\"" + name + "\"");
-  return render_template(environment, "lazy_init.py", "__init__.py",
-                         {{"header", std::string(kGeneratedHeader)},
-                          {"type_checking", std::string(type_checking)},
-                          {"dynamic", "_dynamic_imports: typing.Dict[str, str] = {" + base::join(pairs, ", ") + "}"},
-                          {"all", "__all__ = [" + base::join(quoted, ", ") + "]"}});
+  std::vector<LazyView> views;
+  views.reserve(entries.size());
+  for (const LazyEntry& entry : entries) views.push_back({entry.name, entry.module});
+  const std::vector<std::string_view> names(all_names.begin(), all_names.end());
+  return render_sorted_lazy_init(environment, std::string(type_checking), views, "", names);
 }
 
 base::Result<std::string> render_root_types_init(const templating::Environment& environment,
                                                 const std::vector<ExportedType>& types) {
-  std::vector<std::string> names;
-  std::map<std::string, std::string> module_of;
+  // Every exported name with its type's module, in name order; a name exported twice takes the module of its
+  // last type (the sort is stable).
+  std::vector<LazyView> entries;
   for (const ExportedType& type : types) {
-    for (const std::string& name : type.names) {
-      names.push_back(name);
-      module_of.insert_or_assign(name, type.module);
-    }
+    for (const std::string& name : type.names) entries.push_back({name, type.module});
   }
-  std::sort(names.begin(), names.end());
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const LazyView& a, const LazyView& b) { return a.name < b.name; });
+  for (std::size_t end = entries.size(); end > 0;) {
+    std::size_t begin = end - 1;
+    while (begin > 0 && entries[begin - 1].name == entries[end - 1].name) --begin;
+    for (std::size_t i = begin; i + 1 < end; ++i) entries[i].module = entries[end - 1].module;
+    end = begin;
+  }
+  std::size_t type_checking_size = 0;
+  for (const LazyView& entry : entries) type_checking_size += entry.name.size() + entry.module.size() + 16;
   std::string type_checking;
-  std::vector<LazyEntry> entries;
-  for (std::size_t i = 0; i < names.size();) {
-    const std::string& module = module_of.at(names[i]);
-    std::vector<std::string> group;
-    for (; i < names.size() && module_of.at(names[i]) == module; ++i) group.push_back(names[i]);
-    type_checking += indent(4) + "from ." + module + " import " + base::join(group, ", ") + "\n";
+  type_checking.reserve(type_checking_size);
+  for (std::size_t i = 0; i < entries.size();) {
+    const std::string_view module = entries[i].module;
+    type_checking += indent(4) + "from .";
+    type_checking += module;
+    type_checking += " import ";
+    for (const std::size_t first = i; i < entries.size() && entries[i].module == module; ++i) {
+      if (i > first) type_checking += ", ";
+      type_checking += entries[i].name;
+    }
+    type_checking += '\n';
   }
-  for (const std::string& name : names) entries.push_back({name, "." + module_of.at(name)});
-  return render_lazy_init(environment, type_checking, std::move(entries), names);
+  std::vector<std::string_view> names;
+  names.reserve(entries.size());
+  for (const LazyView& entry : entries) names.push_back(entry.name);
+  return render_sorted_lazy_init(environment, std::move(type_checking), entries, ".", names);
 }
 
 base::Result<std::string> render_namespace_types_init(const templating::Environment& environment,
@@ -107,35 +175,63 @@ base::Result<std::string> render_sub_package_init(const templating::Environment&
 }
 
 base::Result<std::string> render_root_init(const templating::Environment& environment, const RootInitInputs& inputs) {
+  // The root exports every root type by name: its entries are views of the inputs' names, and of the few
+  // module texts made here (a deque keeps them in place).
+  std::deque<std::string> made;
+  auto keep = [&made](std::string text) -> std::string_view { return made.emplace_back(std::move(text)); };
   std::string type_checking;
-  std::vector<LazyEntry> entries;
-  std::vector<std::string> all_names;
-  auto add = [&](const std::string& module, const std::vector<std::string>& names) {
-    type_checking += type_checking_line(module, names);
-    add_entries(entries, all_names, names, module);
+  std::vector<LazyView> entries;
+  std::vector<std::string_view> all_names;
+  auto add_line = [&type_checking](std::string_view module, std::vector<std::string_view> names) {
+    if (names.empty()) return;
+    std::sort(names.begin(), names.end());
+    type_checking += indent(4) + "from ";
+    type_checking += module;
+    type_checking += " import ";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (i > 0) type_checking += ", ";
+      type_checking += names[i];
+    }
+    type_checking += '\n';
   };
-  add(".types", inputs.root_type_names);
-  add(".errors", inputs.error_class_names);
-  type_checking += type_checking_line(".", inputs.top_level_names);
-  for (const std::string& name : inputs.top_level_names) add_entries(entries, all_names, {name}, "." + name);
+  auto add = [&](std::string_view module, std::vector<std::string_view> names) {
+    for (std::string_view name : names) {
+      entries.push_back({name, module});
+      all_names.push_back(name);
+    }
+    add_line(module, std::move(names));
+  };
+  auto views = [](const std::vector<std::string>& texts) { return std::vector<std::string_view>(texts.begin(), texts.end()); };
+  add(".types", views(inputs.root_type_names));
+  add(".errors", views(inputs.error_class_names));
+  add_line(".", views(inputs.top_level_names));
+  for (const std::string& name : inputs.top_level_names) {
+    entries.push_back({name, keep("." + name)});
+    all_names.push_back(name);
+  }
   add("._default_clients", {"DefaultAioHttpClient", "DefaultAsyncHttpxClient"});
-  add(".client", {inputs.client_class_name, "Async" + inputs.client_class_name});
+  add(".client", {inputs.client_class_name, keep("Async" + inputs.client_class_name)});
   if (inputs.environment_class_name) add(".environment", {*inputs.environment_class_name});
-  std::vector<NamespaceTypes> namespaces = inputs.namespace_types;
-  std::sort(namespaces.begin(), namespaces.end(),
-            [](const NamespaceTypes& a, const NamespaceTypes& b) { return a.path < b.path; });
+  std::vector<const NamespaceTypes*> namespaces;
+  for (const NamespaceTypes& ns : inputs.namespace_types) namespaces.push_back(&ns);
+  std::stable_sort(namespaces.begin(), namespaces.end(),
+                   [](const NamespaceTypes* a, const NamespaceTypes* b) { return a->path < b->path; });
   // A sub-client's type whose name the root already exports (a root type, another sub-client's type) would bind
   // that name a second time and hide the first; it stays reachable under its own sub-client package.
-  std::set<std::string> bound(all_names.begin(), all_names.end());
-  for (const NamespaceTypes& ns : namespaces) {
-    std::vector<std::string> names;
-    for (const std::string& name : ns.names) {
+  std::unordered_set<std::string_view> bound(all_names.begin(), all_names.end());
+  for (const NamespaceTypes* ns : namespaces) {
+    std::vector<std::string_view> names;
+    for (const std::string& name : ns->names) {
       if (bound.insert(name).second) names.push_back(name);
     }
-    add("." + ns.path, names);
+    add(keep("." + ns->path), std::move(names));
   }
   if (inputs.packaged) add(".version", {"__version__"});
-  return render_lazy_init(environment, type_checking, std::move(entries), std::move(all_names));
+  std::sort(entries.begin(), entries.end(), [](const LazyView& a, const LazyView& b) {
+    return a.name != b.name ? a.name < b.name : a.module < b.module;
+  });
+  std::sort(all_names.begin(), all_names.end());
+  return render_sorted_lazy_init(environment, std::move(type_checking), entries, "", all_names);
 }
 
 }  // namespace tolvane::emit

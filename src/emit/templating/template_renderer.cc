@@ -10,6 +10,10 @@
 namespace tolvane::emit::templating {
 namespace {
 
+// Context texts at least this long together have their room reserved in the output, with this much more.
+constexpr std::size_t kLongContextTexts = 64 * 1024;
+constexpr std::size_t kTemplateTextRoom = 4096;
+
 constexpr std::size_t kMaxIncludeDepth = 16;
 
 const Value& undefined_value() {
@@ -238,7 +242,14 @@ base::Result<std::string, TemplateError> Environment::render(std::string_view na
     TOLVANE_INVARIANT(found->second.declared_keys.contains(key), "a template context holds only declared keys");
   }
   Scope scope{context, {}};
+  // The output holds at least the context's texts printed once: when they are long (a package's exported names),
+  // room for them and the template's own text spares the output the copies, and the doubled room, of growing.
+  std::size_t texts = 0;
+  for (const auto& [key, value] : context) {
+    if (value.kind() == ValueKind::Text) texts += value.as_text().size();
+  }
   std::string out;
+  if (texts >= kLongContextTexts) out.reserve(texts + kTemplateTextRoom);
   Renderer renderer(templates_, filters_);
   auto status = renderer.render_template(name, scope, out, 0);
   if (!status.ok()) return std::move(status).error();

@@ -221,6 +221,10 @@ LoweredApi lower_after_component_types(const openapi::OpenApi& document, const L
   api.type_definitions = std::move(root);
   api.namespaced_types = std::move(work.namespaced);
   api.endpoints = std::move(work.endpoints);
+  // The lists grew by doubling; a large API's lists would keep up to as much room again through emission.
+  api.type_definitions.shrink_to_fit();
+  api.namespaced_types.shrink_to_fit();
+  api.endpoints.shrink_to_fit();
   escape_hiding_names(api);
   return api;
 }

@@ -28,13 +28,13 @@ class ValueBuilder final : public JsonValueSink {
   }
   void text(std::string_view decoded) override { place() = json::Value::text(std::string(decoded)); }
   void begin_array() override { open(json::Value::array({})); }
-  void end_array() override { open_.pop_back(); }
+  void end_array() override { close(); }
   void begin_object() override { open(json::Value::object({})); }
   void key(std::string_view decoded) override {
     key_.assign(decoded);
     notes_.extension_key = notes_.extension_key || decoded.starts_with("x-");
   }
-  void end_object() override { open_.pop_back(); }
+  void end_object() override { close(); }
 
  private:
   static json::Value number_value(const JsonNumber& number) {
@@ -78,6 +78,18 @@ class ValueBuilder final : public JsonValueSink {
     json::Value& at = place();
     at = std::move(container);
     open_.push_back(&at);
+  }
+
+  // A finished array or object keeps no room beyond its members: grown by doubling, a document's raw tree
+  // would hold about a third more than its values.
+  void close() {
+    json::Value& done = *open_.back();
+    if (done.is_array()) {
+      done.as_array().shrink_to_fit();
+    } else {
+      done.as_object().shrink_to_fit();
+    }
+    open_.pop_back();
   }
 
   const JsonTextReader& reader_;
