@@ -9,19 +9,25 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "platform/background_removal.h"
+#include "platform/child_signals.h"
 #include "platform/exit_cleanup.h"
 #include "platform/parallel_for.h"
 #include "platform/remove_tree.h"
 #include "platform/unicode.h"
 #include "platform/utf8.h"
+#include "platform/written_files_watch.h"
 #include "pyfmt/batch_settings.h"
 #include "pyfmt/ruff_command.h"
 
@@ -34,6 +40,9 @@ namespace fs = std::filesystem;
 // command line bounds a run too.
 constexpr std::size_t kBatchSize = 4096;
 constexpr std::size_t kScratchShards = 16;
+// Threads that take the copies ruff has written while it runs: enough to keep up with it, few enough to leave it
+// the cores.
+constexpr std::size_t kTakingThreads = 3;
 // The unit in which a file system in memory stores a file's bytes.
 constexpr std::uintmax_t kPageBytes = 4096;
 
@@ -199,10 +208,10 @@ class ScratchDirectory {
     platform::remove_tree(*path_);
     if (registered_) platform::unregister_cleanup_directory(*path_);
   }
-  // Leaves the removal to `removal`, on its own thread.
-  void remove_in(platform::BackgroundRemoval& removal) {
+  // Leaves the removal to `removal`, on its own thread, and `held` with it.
+  void remove_in(platform::BackgroundRemoval& removal, std::shared_ptr<void> held) {
     if (!path_) return;
-    removal.remove(*path_, registered_);
+    removal.remove(*path_, registered_, std::move(held));
     path_.reset();
   }
   ScratchDirectory(const ScratchDirectory&) = delete;
@@ -214,6 +223,14 @@ class ScratchDirectory {
   std::optional<fs::path> path_;
   bool registered_ = false;
 };
+
+// The position of a module whose copy is named "<position>.py"; nothing for another name.
+std::optional<std::size_t> copy_position(std::string_view name) {
+  std::size_t position = 0;
+  const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), position);
+  if (error != std::errc{} || std::string_view(end, name.data() + name.size() - end) != ".py") return std::nullopt;
+  return position;
+}
 
 base::Error format_error(const std::string& path, RuffFailure failure) {
   return base::errors::Format{path, std::move(failure.message)};
@@ -252,8 +269,46 @@ PythonModules PythonModules::choose(std::string_view package, std::vector<base::
   return chosen;
 }
 
-std::vector<bool> PythonModules::run_batches(const std::vector<fs::path>& written) const {
-  std::vector<bool> formatted(modules_.size(), false);
+std::optional<std::string> PythonModules::formatted_copy(std::size_t position, const fs::path& copy) const {
+  std::optional<std::string> text = read_file(copy);
+  if (!text || !platform::is_valid_utf8(*text)) return std::nullopt;
+  if (modules_[position].fill_docstrings) return fill_docstring_blank_lines(*text);
+  return text;
+}
+
+void PythonModules::begin_with_unformatted(const std::vector<base::GeneratedFile>& files,
+                                           base::FinishedFiles& finished) const {
+  finished.begin();
+  std::size_t next_module = 0;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (next_module < modules_.size() && modules_[next_module].index == i) {
+      ++next_module;
+      continue;
+    }
+    finished.take(i);
+  }
+}
+
+std::vector<char> PythonModules::run_batches(std::vector<base::GeneratedFile>& files,
+                                             const std::vector<fs::path>& written,
+                                             platform::WrittenFilesWatch* watch, base::FinishedFiles* finished,
+                                             bool& begun) const {
+  std::vector<char> read_back(modules_.size(), 0);
+  // Which batch run a module's copy is in (0: none), and whether its copy was taken up since.
+  std::vector<std::size_t> run_of(modules_.size(), 0);
+  std::vector<std::atomic<bool>> claimed(modules_.size());
+  // The texts that formatted ones replaced while their run still went on: a run that fails gives them back.
+  std::vector<std::string> originals(modules_.size());
+  auto take_copy = [&](std::size_t position) {
+    std::optional<std::string> text = formatted_copy(position, written[position]);
+    if (!text) return;
+    std::string& contents = files[modules_[position].index].contents;
+    originals[position] = std::move(contents);
+    contents = std::move(*text);
+    read_back[position] = 1;
+    if (finished != nullptr) finished->take(modules_[position].index);
+  };
+  std::size_t run = 0;
   const std::size_t budget = batch_bytes();
   for (const auto& [arguments, positions] : batches_) {
     std::size_t start = 0;
@@ -269,21 +324,73 @@ std::vector<bool> PythonModules::run_batches(const std::vector<fs::path>& writte
         if (!paths.empty() && bytes + cost > budget) break;
         bytes += cost;
         paths.push_back(path);
+        run_of[positions[end]] = run + 1;
         ++end;
       }
-      if (!paths.empty() && format_batch(arguments, paths)) {
-        for (std::size_t i = start; i < end; ++i) formatted[positions[i]] = true;
+      if (paths.empty()) {
+        start = std::max(end, start + 1);
+        continue;
+      }
+      ++run;
+      // While ruff runs (on this thread, where the ending signals are handled), a few threads take each copy as
+      // ruff closes it; the first begins `finished` meanwhile.
+      std::vector<std::thread> takers;
+      std::atomic<bool> ready{false};
+      if (finished != nullptr) {
+        const platform::ChildSignalBlock block;
+        const bool begin = !begun;
+        begun = true;
+        const std::size_t threads = watch != nullptr && watch->watching() ? kTakingThreads : (begin ? 1 : 0);
+        for (std::size_t t = 0; t < threads; ++t) {
+          takers.emplace_back([&, t, begin] {
+            if (t == 0) {
+              if (begin) begin_with_unformatted(files, *finished);
+              ready = true;
+              ready.notify_all();
+            }
+            ready.wait(false);
+            if (watch == nullptr) return;
+            for (auto reports = watch->next(); !reports.empty(); reports = watch->next()) {
+              for (const platform::WrittenFilesWatch::Written& report : reports) {
+                const std::optional<std::size_t> position = copy_position(report.name);
+                if (!position || *position >= modules_.size() || run_of[*position] != run) continue;
+                if (!claimed[*position].exchange(true)) take_copy(*position);
+              }
+            }
+          });
+        }
+      }
+      const bool formatted = format_batch(arguments, paths);
+      if (watch != nullptr) watch->stop();
+      for (std::thread& taker : takers) taker.join();
+      if (watch != nullptr) watch->resume();
+      if (formatted) {
+        platform::parallel_for(end - start, [&](std::size_t k) {
+          if (!claimed[positions[start + k]].exchange(true)) take_copy(positions[start + k]);
+        });
+        for (std::size_t k = start; k < end; ++k) std::string().swap(originals[positions[k]]);
+      } else {
+        // A copy closed before the run failed may be cut short: every module of it runs alone.
+        for (std::size_t k = start; k < end; ++k) {
+          const std::size_t position = positions[k];
+          claimed[position] = true;
+          if (read_back[position] == 0) continue;
+          files[modules_[position].index].contents = std::move(originals[position]);
+          read_back[position] = 0;
+        }
       }
       start = std::max(end, start + 1);
     }
   }
-  return formatted;
+  return read_back;
 }
 
 base::Status PythonModules::format_in_memory(std::vector<base::GeneratedFile>& files,
-                                             platform::BackgroundRemoval* removal) const {
+                                             platform::BackgroundRemoval* removal,
+                                             base::FinishedFiles* finished) const {
   std::vector<fs::path> written(modules_.size());
-  std::vector<bool> formatted(modules_.size(), false);
+  std::vector<char> read_back(modules_.size(), 0);
+  bool begun = false;
   std::vector<std::size_t> batched;
   std::uintmax_t needed = 0;
   for (const auto& [arguments, positions] : batches_) {
@@ -293,6 +400,7 @@ base::Status PythonModules::format_in_memory(std::vector<base::GeneratedFile>& f
     }
   }
   std::optional<ScratchDirectory> scratch;
+  std::shared_ptr<platform::WrittenFilesWatch> watch;
   if (!batched.empty()) scratch.emplace(needed);
   if (scratch && scratch->path()) {
     // The copies are spread over a few directories: creating and removing thousands of files in one directory
@@ -305,32 +413,27 @@ base::Status PythonModules::format_in_memory(std::vector<base::GeneratedFile>& f
     if (shards.empty()) shards.push_back(*scratch->path());
     platform::parallel_for(batched.size(), [&](std::size_t i) {
       const std::size_t position = batched[i];
-      // Only the extension of the name matters to ruff once the settings are fixed.
-      const fs::path copy = shards[i % shards.size()] / (std::to_string(modules_[position].index) + ".py");
+      // Only the extension of the name matters to ruff once the settings are fixed; the rest tells which module
+      // a copy that ruff has written is.
+      const fs::path copy = shards[i % shards.size()] / (std::to_string(position) + ".py");
       if (write_file(copy, files[modules_[position].index].contents)) written[position] = copy;
     });
-    formatted = run_batches(written);
+    // From here on: the copies just written are not reported.
+    if (finished != nullptr) watch = std::make_shared<platform::WrittenFilesWatch>(shards);
+    read_back = run_batches(files, written, watch.get(), finished, begun);
   }
-  // The formatted copies, read back in place of the texts they were made from, which go as each arrives so that
-  // the two never all stay at once; a copy that is missing or not UTF-8 leaves its module to a run of its own.
-  std::vector<char> read_back(modules_.size(), 0);
-  platform::parallel_for(modules_.size(), [&](std::size_t position) {
-    if (!formatted[position]) return;
-    std::optional<std::string> text = read_file(written[position]);
-    if (!text || !platform::is_valid_utf8(*text)) return;
-    files[modules_[position].index].contents = std::move(*text);
-    read_back[position] = 1;
-  });
-  if (scratch && removal != nullptr) scratch->remove_in(*removal);
+  // Letting go of the watch waits on the system: it goes with the copies.
+  if (scratch && removal != nullptr) scratch->remove_in(*removal, std::move(watch));
+  if (finished != nullptr && !begun) begin_with_unformatted(files, *finished);
   for (std::size_t position = 0; position < modules_.size(); ++position) {
+    if (read_back[position] != 0) continue;
     const Module& module = modules_[position];
     base::GeneratedFile& file = files[module.index];
-    if (read_back[position] == 0) {
-      auto alone = format_one(module.path, file.contents);
-      if (!alone.ok()) return format_error(module.path, std::move(alone).error());
-      file.contents = std::move(alone).value();
-    }
+    auto alone = format_one(module.path, file.contents);
+    if (!alone.ok()) return format_error(module.path, std::move(alone).error());
+    file.contents = std::move(alone).value();
     if (module.fill_docstrings) file.contents = fill_docstring_blank_lines(file.contents);
+    if (finished != nullptr) finished->take(module.index);
   }
   return {};
 }
