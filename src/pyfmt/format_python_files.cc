@@ -293,94 +293,134 @@ std::vector<char> PythonModules::run_batches(std::vector<base::GeneratedFile>& f
                                              const std::vector<fs::path>& written,
                                              platform::WrittenFilesWatch* watch, base::FinishedFiles* finished,
                                              bool& begun) const {
-  std::vector<char> read_back(modules_.size(), 0);
-  // Which batch run a module's copy is in (0: none), and whether its copy was taken up since.
-  std::vector<std::size_t> run_of(modules_.size(), 0);
-  std::vector<std::atomic<bool>> claimed(modules_.size());
-  // The texts that formatted ones replaced while their run still went on: a run that fails gives them back.
-  std::vector<std::string> originals(modules_.size());
-  auto take_copy = [&](std::size_t position) {
-    std::optional<std::string> text = formatted_copy(position, written[position]);
-    if (!text) return;
-    std::string& contents = files[modules_[position].index].contents;
-    originals[position] = std::move(contents);
-    contents = std::move(*text);
-    read_back[position] = 1;
-    if (finished != nullptr) finished->take(modules_[position].index);
+  // The runs: a batch ends at the count or the command-line bytes it may take; a module not written ends it too
+  // and is left to a run of its own.
+  struct Run {
+    const SettingsArguments* arguments;
+    std::vector<std::size_t> positions;
   };
-  std::size_t run = 0;
+  std::vector<Run> runs;
+  std::vector<std::size_t> run_of(modules_.size(), 0);  // 1 + the run of a module's copy; 0: none
   const std::size_t budget = batch_bytes();
   for (const auto& [arguments, positions] : batches_) {
     std::size_t start = 0;
     while (start < positions.size()) {
-      // A batch ends at the count or the command-line bytes it may take; a module not written ends it too and
-      // is left to a run of its own.
-      std::vector<fs::path> paths;
+      Run run{&arguments, {}};
       std::size_t bytes = 0;
       std::size_t end = start;
-      while (end < positions.size() && paths.size() < kBatchSize && !written[positions[end]].empty()) {
-        const fs::path& path = written[positions[end]];
-        const std::size_t cost = path.native().size() + 1 + sizeof(char*);
-        if (!paths.empty() && bytes + cost > budget) break;
+      while (end < positions.size() && run.positions.size() < kBatchSize && !written[positions[end]].empty()) {
+        const std::size_t cost = written[positions[end]].native().size() + 1 + sizeof(char*);
+        if (!run.positions.empty() && bytes + cost > budget) break;
         bytes += cost;
-        paths.push_back(path);
-        run_of[positions[end]] = run + 1;
+        run_of[positions[end]] = runs.size() + 1;
+        run.positions.push_back(positions[end]);
         ++end;
       }
-      if (paths.empty()) {
-        start = std::max(end, start + 1);
-        continue;
-      }
-      ++run;
-      // While ruff runs (on this thread, where the ending signals are handled), a few threads take each copy as
-      // ruff closes it; the first begins `finished` meanwhile.
-      std::vector<std::thread> takers;
-      std::atomic<bool> ready{false};
-      if (finished != nullptr) {
-        const platform::ChildSignalBlock block;
-        const bool begin = !begun;
-        begun = true;
-        const std::size_t threads = watch != nullptr && watch->watching() ? kTakingThreads : (begin ? 1 : 0);
-        for (std::size_t t = 0; t < threads; ++t) {
-          takers.emplace_back([&, t, begin] {
-            if (t == 0) {
-              if (begin) begin_with_unformatted(files, *finished);
-              ready = true;
-              ready.notify_all();
-            }
-            ready.wait(false);
-            if (watch == nullptr) return;
-            for (auto reports = watch->next(); !reports.empty(); reports = watch->next()) {
-              for (const platform::WrittenFilesWatch::Written& report : reports) {
-                const std::optional<std::size_t> position = copy_position(report.name);
-                if (!position || *position >= modules_.size() || run_of[*position] != run) continue;
-                if (!claimed[*position].exchange(true)) take_copy(*position);
-              }
-            }
-          });
-        }
-      }
-      const bool formatted = format_batch(arguments, paths);
-      if (watch != nullptr) watch->stop();
-      for (std::thread& taker : takers) taker.join();
-      if (watch != nullptr) watch->resume();
-      if (formatted) {
-        platform::parallel_for(end - start, [&](std::size_t k) {
-          if (!claimed[positions[start + k]].exchange(true)) take_copy(positions[start + k]);
-        });
-        for (std::size_t k = start; k < end; ++k) std::string().swap(originals[positions[k]]);
-      } else {
-        // A copy closed before the run failed may be cut short: every module of it runs alone.
-        for (std::size_t k = start; k < end; ++k) {
-          const std::size_t position = positions[k];
-          claimed[position] = true;
-          if (read_back[position] == 0) continue;
-          files[modules_[position].index].contents = std::move(originals[position]);
-          read_back[position] = 0;
-        }
-      }
+      if (!run.positions.empty()) runs.push_back(std::move(run));
       start = std::max(end, start + 1);
     }
+  }
+
+  // A copy is taken up once, by whichever thread comes first; one that cannot be read back is left to a run of
+  // its own, and so is every copy of a run that failed.
+  enum State : char { kFree, kTaking, kTaken, kDropped };
+  std::vector<std::atomic<char>> state(modules_.size());
+  enum Outcome : char { kRunning, kSucceeded };
+  std::vector<std::atomic<char>> outcome(runs.size() + 1);
+  // The texts that formatted ones replaced while their run still went on: a run that fails gives them back.
+  std::vector<std::string> originals(modules_.size());
+  auto take_copy = [&](std::size_t position) {
+    char expected = kFree;
+    if (!state[position].compare_exchange_strong(expected, kTaking)) return;
+    std::optional<std::string> text = formatted_copy(position, written[position]);
+    if (!text) {
+      state[position] = kDropped;
+      return;
+    }
+    std::string& contents = files[modules_[position].index].contents;
+    originals[position] = std::move(contents);
+    contents = std::move(*text);
+    if (finished != nullptr) finished->take(modules_[position].index);
+    if (outcome[run_of[position]] == kSucceeded) std::string().swap(originals[position]);
+    state[position] = kTaken;
+  };
+
+  // While ruff runs, run after run (on this thread, where the ending signals are handled), a few threads take
+  // each copy as ruff closes it; the first begins `finished` meanwhile.
+  std::vector<std::thread> takers;
+  std::atomic<bool> ready{false};
+  if (finished != nullptr && !runs.empty()) {
+    const platform::ChildSignalBlock block;
+    const bool begin = !begun;
+    begun = true;
+    const std::size_t threads = watch != nullptr && watch->watching() ? kTakingThreads : (begin ? 1 : 0);
+    for (std::size_t t = 0; t < threads; ++t) {
+      takers.emplace_back([&, t, begin] {
+        if (t == 0) {
+          if (begin) begin_with_unformatted(files, *finished);
+          ready = true;
+          ready.notify_all();
+        }
+        ready.wait(false);
+        if (watch == nullptr) return;
+        for (auto reports = watch->next(); !reports.empty(); reports = watch->next()) {
+          for (const platform::WrittenFilesWatch::Written& report : reports) {
+            const std::optional<std::size_t> position = copy_position(report.name);
+            if (position && *position < modules_.size() && run_of[*position] != 0) take_copy(*position);
+          }
+        }
+      });
+    }
+  }
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    const Run& run = runs[r];
+    std::vector<fs::path> paths;
+    paths.reserve(run.positions.size());
+    for (const std::size_t position : run.positions) paths.push_back(written[position]);
+    if (format_batch(*run.arguments, paths)) {
+      outcome[r + 1] = kSucceeded;
+      for (const std::size_t position : run.positions) {
+        if (state[position] == kTaken) std::string().swap(originals[position]);
+      }
+      // The copies ruff left as they were are never reported: one more thread takes them up during the next run.
+      if (finished != nullptr && r + 1 < runs.size()) {
+        const platform::ChildSignalBlock block;
+        takers.emplace_back([&, r] {
+          for (const std::size_t position : runs[r].positions) take_copy(position);
+        });
+      }
+      continue;
+    }
+    // A copy closed before the run failed may be cut short: every module of it runs alone.
+    for (const std::size_t position : run.positions) {
+      char seen = kFree;
+      while (!state[position].compare_exchange_weak(seen, kDropped)) {
+        if (seen == kDropped) break;
+        if (seen == kTaken) {
+          files[modules_[position].index].contents = std::move(originals[position]);
+          state[position] = kDropped;
+          break;
+        }
+        if (seen == kTaking) {
+          std::this_thread::yield();
+          seen = kFree;
+        }
+      }
+    }
+  }
+  if (watch != nullptr) watch->stop();
+  for (std::thread& taker : takers) taker.join();
+  // The copies that ruff left as they were, or whose report had not been taken up yet.
+  std::vector<std::size_t> left;
+  for (std::size_t position = 0; position < modules_.size(); ++position) {
+    if (run_of[position] != 0 && state[position] == kFree && outcome[run_of[position]] == kSucceeded) {
+      left.push_back(position);
+    }
+  }
+  platform::parallel_for(left.size(), [&](std::size_t k) { take_copy(left[k]); });
+  std::vector<char> read_back(modules_.size(), 0);
+  for (std::size_t position = 0; position < modules_.size(); ++position) {
+    read_back[position] = state[position] == kTaken ? 1 : 0;
   }
   return read_back;
 }
