@@ -69,7 +69,7 @@ class StagingWriter : public base::FinishedFiles {
   std::vector<char> writes_;                     // by file: 1 when it is written (the last of its path)
   std::vector<char> taken_;
   std::vector<std::optional<base::Error>> failures_;  // by file
-  std::vector<std::filesystem::path> created_;  // output directories made by `stage`, outermost first
+  std::vector<std::filesystem::path> created_;  // output directories made by `begin`, outermost first
   std::vector<std::string> paths_;              // the generated paths, each once, in first-seen order
   std::set<std::string> placed_;                   // staged entries moved into place whole
   std::set<std::string> directories_on_the_way_;  // output directories found on a file's way
