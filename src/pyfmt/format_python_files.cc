@@ -40,9 +40,9 @@ namespace fs = std::filesystem;
 // command line bounds a run too.
 constexpr std::size_t kBatchSize = 4096;
 constexpr std::size_t kScratchShards = 16;
-// Threads that take the copies ruff has written while it runs: enough to keep up with it, few enough to leave it
-// the cores.
-constexpr std::size_t kTakingThreads = 3;
+// Threads that take the copies ruff has written while it runs. They share the cores with ruff, and their writes
+// into one directory wait on one another: one, two or three were found equally quick.
+constexpr std::size_t kTakingThreads = 2;
 // The unit in which a file system in memory stores a file's bytes.
 constexpr std::uintmax_t kPageBytes = 4096;
 
