@@ -36,9 +36,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Enough files per ruff run to start few processes (ruff spreads one run over every core); the length of the
-// command line bounds a run too.
-constexpr std::size_t kBatchSize = 4096;
+// Enough files per ruff run to start few processes (ruff spreads one run over every core, and each run ends
+// waiting on its slowest files); for a large SDK the length of the command line bounds a run first.
+constexpr std::size_t kBatchSize = 16384;
 constexpr std::size_t kScratchShards = 16;
 // Threads that take the copies ruff has written while it runs. They share the cores with ruff, and their writes
 // into one directory wait on one another: one, two or three were found equally quick.
