@@ -319,7 +319,9 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
 
   // Ruff formats copies in memory once the output's checks have passed, before anything is written there, so
   // that the output's file system sees each file written once and never rewritten in place (which costs the
-  // disk far more, and the removal of the tree later too). The copies are removed while the tree is written.
+  // disk far more, and the removal of the tree later too). Each file is staged as soon as its text is final,
+  // while ruff formats the others; the copies, and the earlier tree once replaced, are removed while the caller
+  // goes on.
   StageClock choosing_clock(stage(times, &StageTimes::formatting));
   const pyfmt::PythonModules modules = emit::ready_sdk_files_for_writing(api, files);
   // Nothing after this point reads the lowered API: letting it go keeps it from adding to the formatted texts'
@@ -328,22 +330,22 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   choosing_clock.stop();
   OutputRequest request{.layout = options.layout, .package_name = options.package_name, .keep = config_files};
   request.keep.push_back(spec);
-  platform::BackgroundRemoval scratch_removal;
+  auto leftovers = std::make_shared<platform::BackgroundRemoval>();
+  request.removal = leftovers.get();
   StageTimes::Duration formatting{};
-  request.finish = [&] {
+  request.finish = [&](base::FinishedFiles& staged) {
     StageClock clock(times != nullptr ? &formatting : nullptr);
-    return modules.format_in_memory(files, &scratch_removal);
+    return modules.format_in_memory(files, leftovers.get(), &staged);
   };
   const auto writing_start = std::chrono::steady_clock::now();
   TOLVANE_TRY(write_output_tree(settings.output, files, request));
-  scratch_removal.wait();
   if (times != nullptr) {
     times->formatting += formatting;
     times->writing += std::chrono::steady_clock::now() - writing_start - formatting;
   }
   // What was written is on disk.
   for (base::GeneratedFile& file : files) std::string().swap(file.contents);
-  return GeneratedSdk{std::move(files), std::move(warnings)};
+  return GeneratedSdk{std::move(files), std::move(warnings), std::move(leftovers)};
 }
 
 }  // namespace

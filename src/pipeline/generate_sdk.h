@@ -3,11 +3,13 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "base/result.h"
 #include "base/generated_file.h"
 #include "base/warning.h"
+#include "platform/background_removal.h"
 #include "settings/resolution.h"
 
 namespace tolvane::pipeline {
@@ -17,6 +19,9 @@ namespace tolvane::pipeline {
 struct GeneratedSdk {
   std::vector<base::GeneratedFile> files;  // each file written, by its path; its text is on disk only
   base::Warnings warnings;
+  // The removal of what the generation left behind (the earlier tree it replaced, the formatter's copies), which
+  // goes on after it has returned; letting go of the last holder waits for its end.
+  std::shared_ptr<platform::BackgroundRemoval> leftovers = nullptr;
 };
 
 // Runs every stage of one generation and returns the files written under the settings' output directory.

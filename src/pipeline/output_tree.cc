@@ -323,11 +323,13 @@ base::Status write_output_tree(const fs::path& output, const std::vector<base::G
     // Checks the package name even where there is nothing to clear.
     TOLVANE_TRY(package_removals(output, request.package_name, request.keep));
   }
-  const base::Status finished = request.finish ? request.finish() : base::Status{};
-  StagingWriter writer(output);
-  TOLVANE_TRY(writer.stage(files));
+  StagingWriter writer(output, files);
+  const base::Status finished = request.finish ? request.finish(writer) : base::Status{};
+  TOLVANE_TRY(writer.staged());
   TOLVANE_TRY(finished);
-  return writer.commit(removals);
+  TOLVANE_TRY(writer.commit(removals));
+  if (request.removal != nullptr) writer.remove_in(*request.removal);
+  return {};
 }
 
 }  // namespace tolvane::pipeline

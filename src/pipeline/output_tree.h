@@ -9,8 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "base/finished_files.h"
 #include "base/generated_file.h"
 #include "base/result.h"
+#include "platform/background_removal.h"
 #include "settings/setting_words.h"
 
 namespace tolvane::pipeline {
@@ -53,13 +55,15 @@ struct OutputRequest {
   settings::Layout layout = settings::Layout::Packaged;
   std::string package_name;
   std::vector<std::filesystem::path> keep;
-  // Finishes the files (formats them) once every check has passed and before they are staged. Should it fail,
-  // the files are staged still, so that an error writing them comes first, as it would when they are written
-  // before they are finished.
-  std::function<base::Status()> finish = nullptr;
+  // Finishes the files (formats them) once every check has passed, giving each to be staged as soon as its text
+  // is final. Should it fail, every file is staged still, so that an error writing them comes first, as it would
+  // when they are written before they are finished.
+  std::function<base::Status(base::FinishedFiles&)> finish = nullptr;
+  // Where what the commit moved aside is removed while the caller goes on; without it, before returning.
+  platform::BackgroundRemoval* removal = nullptr;
 };
 
-// Checks every path, then finishes the files, writes them into a staging directory and moves them into
+// Checks every path, then finishes the files while writing them into a staging directory, and moves them into
 // place, replacing what the layout clears (above). A later file with the same path replaces an earlier one; a
 // file or link at a generated path is replaced, never written through, and a link on the way to one is
 // refused. Any failure leaves the output directory as it was.

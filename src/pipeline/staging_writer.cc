@@ -88,7 +88,8 @@ base::Status rename_into_free_place(const fs::path& from, const fs::path& to) {
 
 }  // namespace
 
-StagingWriter::StagingWriter(fs::path output) : output_(std::move(output)) {}
+StagingWriter::StagingWriter(fs::path output, const std::vector<base::GeneratedFile>& files)
+    : output_(std::move(output)), files_(files) {}
 
 StagingWriter::~StagingWriter() {
   if (!staging_.empty()) {
@@ -101,7 +102,19 @@ StagingWriter::~StagingWriter() {
   for (auto it = created_.rbegin(); it != created_.rend(); ++it) ::rmdir(it->c_str());
 }
 
-base::Status StagingWriter::stage(const std::vector<base::GeneratedFile>& files) {
+void StagingWriter::begin() {
+  if (begun_) return;
+  begun_ = true;
+  writes_.assign(files_.size(), 0);
+  taken_.assign(files_.size(), 0);
+  failures_.resize(files_.size());
+  // The handler of the ending signals waits for this, so that the staging directory is registered before it looks.
+  const platform::CleanupDirectoryWrite write;
+  if (!write.allowed()) return;
+  begin_status_ = prepare();
+}
+
+base::Status StagingWriter::prepare() {
   std::vector<fs::path> missing;
   for (fs::path path = output_; !path.empty(); path = path.parent_path()) {
     TOLVANE_ASSIGN_OR_RETURN(const Entry entry, entry_at(path));
@@ -131,38 +144,57 @@ base::Status StagingWriter::stage(const std::vector<base::GeneratedFile>& files)
   // Each path is written once, with its last text. The directories come first, in list order; a directory that
   // cannot be made ends the list at the first file below it.
   std::map<std::string_view, std::size_t> last;
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    auto [it, fresh] = last.insert_or_assign(files[i].path, i);
-    if (fresh) paths_.push_back(files[i].path);
+  for (std::size_t i = 0; i < files_.size(); ++i) {
+    auto [it, fresh] = last.insert_or_assign(files_[i].path, i);
+    if (fresh) paths_.push_back(files_[i].path);
   }
   std::set<std::string_view> made;
-  std::vector<std::size_t> writes;
-  std::optional<base::Error> directory_error;
-  for (std::size_t i = 0; i < files.size() && !directory_error; ++i) {
-    const std::string_view path = files[i].path;
+  for (std::size_t i = 0; i < files_.size() && !directory_error_; ++i) {
+    const std::string_view path = files_[i].path;
     for (std::size_t slash = path.find('/'); slash != std::string_view::npos; slash = path.find('/', slash + 1)) {
       const std::string_view directory = path.substr(0, slash);
       if (!made.insert(directory).second) continue;
       if (::mkdir((staging_ / "new" / directory).c_str(), 0777) != 0 && errno != EEXIST) {
-        directory_error = write_error(output_ / directory, errno);
+        directory_error_ = write_error(output_ / directory, errno);
         break;
       }
     }
-    if (!directory_error && last[path] == i) writes.push_back(i);
+    if (!directory_error_ && last[path] == i) writes_[i] = 1;
   }
-  // The files, on several threads; the error is the one of the first failing file in list order, as if they
-  // had been written one after another.
-  std::vector<std::optional<base::Error>> failures(writes.size());
-  platform::parallel_for(writes.size(), [&](std::size_t k) {
-    const base::GeneratedFile& file = files[writes[k]];
-    base::Status status = write_file(staging_ / "new" / file.path, file.contents, output_ / file.path);
-    if (!status.ok()) failures[k] = std::move(status).error();
-  });
-  for (std::optional<base::Error>& failure : failures) {
+  return {};
+}
+
+void StagingWriter::take(std::size_t index) {
+  if (!begin_status_.ok() || staging_.empty() || writes_[index] == 0) return;
+  taken_[index] = 1;
+  const platform::CleanupDirectoryWrite write;
+  if (!write.allowed()) return;
+  const base::GeneratedFile& file = files_[index];
+  base::Status status = write_file(staging_ / "new" / file.path, file.contents, output_ / file.path);
+  failures_[index] = status.ok() ? std::nullopt : std::optional<base::Error>(std::move(status).error());
+}
+
+base::Status StagingWriter::staged() {
+  begin();
+  TOLVANE_TRY(begin_status_);
+  // The files not taken yet, on several threads.
+  std::vector<std::size_t> left;
+  for (std::size_t i = 0; i < files_.size(); ++i) {
+    if (writes_[i] != 0 && taken_[i] == 0) left.push_back(i);
+  }
+  platform::parallel_for(left.size(), [&](std::size_t k) { take(left[k]); });
+  for (std::optional<base::Error>& failure : failures_) {
     if (failure) return std::move(*failure);
   }
-  if (directory_error) return std::move(*directory_error);
+  if (directory_error_) return std::move(*directory_error_);
   return {};
+}
+
+void StagingWriter::remove_in(platform::BackgroundRemoval& removal) {
+  if (!committed_ || staging_.empty() || keep_staging_) return;
+  removal.remove(staging_, registered_);
+  staging_.clear();
+  registered_ = false;
 }
 
 fs::path StagingWriter::aside() { return staging_ / "aside" / std::to_string(moved_aside_++); }

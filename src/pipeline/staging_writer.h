@@ -4,29 +4,39 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "base/finished_files.h"
 #include "base/generated_file.h"
 #include "base/result.h"
+#include "platform/background_removal.h"
 
 namespace tolvane::pipeline {
 
-class StagingWriter {
+class StagingWriter : public base::FinishedFiles {
  public:
-  explicit StagingWriter(std::filesystem::path output);
+  // Stages the files of `files`, which must outlive the writer.
+  StagingWriter(std::filesystem::path output, const std::vector<base::GeneratedFile>& files);
   // Removes the staging directory with everything moved aside into it (unless a failed commit could not move
-  // it all back); when nothing was committed, also the output directories that `stage` created.
-  ~StagingWriter();
+  // it all back); when nothing was committed, also the output directories that `begin` created.
+  ~StagingWriter() override;
   StagingWriter(const StagingWriter&) = delete;
   StagingWriter& operator=(const StagingWriter&) = delete;
 
-  // Creates the output directory with its missing parents and a fresh staging directory in it, then writes
-  // every file below the staging directory; a later file of the same path replaces an earlier one. Nothing
-  // outside the staging directory changes but the directories created. An error names the file's place under
-  // the output directory.
-  [[nodiscard]] base::Status stage(const std::vector<base::GeneratedFile>& files);
+  // Creates the output directory with its missing parents, a fresh staging directory in it and every directory
+  // of the files below it. Nothing outside the staging directory changes but the directories created. Safe
+  // beside the handler of the ending signals, like `take`.
+  void begin() override;
+  // Writes a file below the staging directory, unless a later file has the same path; from several threads at
+  // once. An error is kept for `staged`.
+  void take(std::size_t index) override;
+  // Begins where that was not done, and writes every file not yet taken; then the first error of it all: of
+  // `begin`, else of the first failing file in list order (as if written one after another), else of the
+  // directory that ended the list. An error names the file's place under the output directory.
+  [[nodiscard]] base::Status staged();
 
   // Moves each of `removals` (paths relative to the output directory; missing ones are skipped) aside into the
   // staging directory, then every staged file into place: a staged directory whose place is free moves whole,
@@ -34,6 +44,10 @@ class StagingWriter {
   // on a file's way must be a directory and not a link. The ending signals wait meanwhile. On failure every move
   // is undone, latest first; should one of those fail too, the error says where the earlier files are kept.
   [[nodiscard]] base::Status commit(const std::vector<std::filesystem::path>& removals);
+
+  // After a commit, leaves the removal of the staging directory, with the earlier files moved aside into it, to
+  // `removal`, while the caller goes on.
+  void remove_in(platform::BackgroundRemoval& removal);
 
  private:
   struct Move {
@@ -44,9 +58,18 @@ class StagingWriter {
   base::Status place(const std::string& relative, std::vector<Move>& done);
   std::filesystem::path aside();
 
+  base::Status prepare();
+
   std::filesystem::path output_;
+  const std::vector<base::GeneratedFile>& files_;
   std::filesystem::path staging_;
-  std::vector<std::filesystem::path> created_;  // output directories made by `stage`, outermost first
+  bool begun_ = false;
+  base::Status begin_status_;
+  std::optional<base::Error> directory_error_;  // a directory that could not be made ends the list before it
+  std::vector<char> writes_;                     // by file: 1 when it is written (the last of its path)
+  std::vector<char> taken_;
+  std::vector<std::optional<base::Error>> failures_;  // by file
+  std::vector<std::filesystem::path> created_;  // output directories made by `begin`, outermost first
   std::vector<std::string> paths_;              // the generated paths, each once, in first-seen order
   std::set<std::string> placed_;                   // staged entries moved into place whole
   std::set<std::string> directories_on_the_way_;  // output directories found on a file's way

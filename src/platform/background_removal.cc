@@ -16,13 +16,14 @@ void BackgroundRemoval::wait() {
   threads_.clear();
 }
 
-void BackgroundRemoval::remove(std::filesystem::path directory, bool registered) {
+void BackgroundRemoval::remove(std::filesystem::path directory, bool registered, std::shared_ptr<void> held) {
   // The thread starts with the ending signals blocked (it inherits the mask), so their handler runs on the
   // thread that runs the children.
   const ChildSignalBlock block;
-  threads_.emplace_back([directory = std::move(directory), registered] {
+  threads_.emplace_back([directory = std::move(directory), registered, held = std::move(held)]() mutable {
     remove_tree(directory);
     if (registered) unregister_cleanup_directory(directory);
+    held.reset();
   });
 }
 

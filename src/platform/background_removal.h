@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -16,7 +17,8 @@ class BackgroundRemoval {
   BackgroundRemoval(const BackgroundRemoval&) = delete;
   BackgroundRemoval& operator=(const BackgroundRemoval&) = delete;
 
-  void remove(std::filesystem::path directory, bool registered);
+  // `held` is let go of there too, once the tree is gone: for what is slow to let go of.
+  void remove(std::filesystem::path directory, bool registered, std::shared_ptr<void> held = nullptr);
   // Returns once every tree handed over is gone.
   void wait();
 

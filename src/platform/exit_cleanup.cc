@@ -3,9 +3,11 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -28,6 +30,11 @@ std::array<Slot, 4> slots;
 std::mutex slots_lock;
 
 constexpr int kMaxDepth = 128;
+
+// Read by the handler, so lock-free.
+std::atomic<int> writes_under_way{0};
+std::atomic<bool> removing{false};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 
 bool is_dot_entry(const char* name) {
   return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
@@ -77,8 +84,21 @@ void unregister_cleanup_directory(const std::filesystem::path& directory) {
   }
 }
 
+CleanupDirectoryWrite::CleanupDirectoryWrite() {
+  // Counted first: the handler then either sees the write under way or has begun before the check below.
+  writes_under_way.fetch_add(1);
+  allowed_ = !removing.load();
+}
+
+CleanupDirectoryWrite::~CleanupDirectoryWrite() { writes_under_way.fetch_sub(1); }
+
 void remove_cleanup_directories() {
   const int saved_errno = errno;
+  removing.store(true);
+  while (writes_under_way.load() != 0) {
+    const struct timespec pause = {0, 100'000};
+    ::nanosleep(&pause, nullptr);
+  }
   for (Slot& slot : slots) {
     if (slot.used) remove_entry(AT_FDCWD, slot.path, 0);
   }

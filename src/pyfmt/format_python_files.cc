@@ -9,19 +9,25 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "platform/background_removal.h"
+#include "platform/child_signals.h"
 #include "platform/exit_cleanup.h"
 #include "platform/parallel_for.h"
 #include "platform/remove_tree.h"
 #include "platform/unicode.h"
 #include "platform/utf8.h"
+#include "platform/written_files_watch.h"
 #include "pyfmt/batch_settings.h"
 #include "pyfmt/ruff_command.h"
 
@@ -30,10 +36,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Enough files per ruff run to start few processes (ruff spreads one run over every core); the length of the
-// command line bounds a run too.
-constexpr std::size_t kBatchSize = 4096;
+// Enough files per ruff run to start few processes (ruff spreads one run over every core, and each run ends
+// waiting on its slowest files); for a large SDK the length of the command line bounds a run first.
+constexpr std::size_t kBatchSize = 16384;
 constexpr std::size_t kScratchShards = 16;
+// Threads that take the copies ruff has written while it runs. They share the cores with ruff, and their writes
+// into one directory wait on one another: one, two or three were found equally quick.
+constexpr std::size_t kTakingThreads = 2;
 // The unit in which a file system in memory stores a file's bytes.
 constexpr std::uintmax_t kPageBytes = 4096;
 
@@ -199,10 +208,10 @@ class ScratchDirectory {
     platform::remove_tree(*path_);
     if (registered_) platform::unregister_cleanup_directory(*path_);
   }
-  // Leaves the removal to `removal`, on its own thread.
-  void remove_in(platform::BackgroundRemoval& removal) {
+  // Leaves the removal to `removal`, on its own thread, and `held` with it.
+  void remove_in(platform::BackgroundRemoval& removal, std::shared_ptr<void> held) {
     if (!path_) return;
-    removal.remove(*path_, registered_);
+    removal.remove(*path_, registered_, std::move(held));
     path_.reset();
   }
   ScratchDirectory(const ScratchDirectory&) = delete;
@@ -214,6 +223,14 @@ class ScratchDirectory {
   std::optional<fs::path> path_;
   bool registered_ = false;
 };
+
+// The position of a module whose copy is named "<position>.py"; nothing for another name.
+std::optional<std::size_t> copy_position(std::string_view name) {
+  std::size_t position = 0;
+  const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), position);
+  if (error != std::errc{} || std::string_view(end, name.data() + name.size() - end) != ".py") return std::nullopt;
+  return position;
+}
 
 base::Error format_error(const std::string& path, RuffFailure failure) {
   return base::errors::Format{path, std::move(failure.message)};
@@ -252,38 +269,168 @@ PythonModules PythonModules::choose(std::string_view package, std::vector<base::
   return chosen;
 }
 
-std::vector<bool> PythonModules::run_batches(const std::vector<fs::path>& written) const {
-  std::vector<bool> formatted(modules_.size(), false);
+std::optional<std::string> PythonModules::formatted_copy(std::size_t position, const fs::path& copy) const {
+  std::optional<std::string> text = read_file(copy);
+  if (!text || !platform::is_valid_utf8(*text)) return std::nullopt;
+  if (modules_[position].fill_docstrings) return fill_docstring_blank_lines(*text);
+  return text;
+}
+
+void PythonModules::begin_with_unformatted(const std::vector<base::GeneratedFile>& files,
+                                           base::FinishedFiles& finished) const {
+  finished.begin();
+  std::size_t next_module = 0;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (next_module < modules_.size() && modules_[next_module].index == i) {
+      ++next_module;
+      continue;
+    }
+    finished.take(i);
+  }
+}
+
+std::vector<char> PythonModules::run_batches(std::vector<base::GeneratedFile>& files,
+                                             const std::vector<fs::path>& written,
+                                             platform::WrittenFilesWatch* watch, base::FinishedFiles* finished,
+                                             bool& begun) const {
+  // The runs: a batch ends at the count or the command-line bytes it may take; a module not written ends it too
+  // and is left to a run of its own.
+  struct Run {
+    const SettingsArguments* arguments;
+    std::vector<std::size_t> positions;
+  };
+  std::vector<Run> runs;
+  std::vector<std::size_t> run_of(modules_.size(), 0);  // 1 + the run of a module's copy; 0: none
   const std::size_t budget = batch_bytes();
   for (const auto& [arguments, positions] : batches_) {
     std::size_t start = 0;
     while (start < positions.size()) {
-      // A batch ends at the count or the command-line bytes it may take; a module not written ends it too and
-      // is left to a run of its own.
-      std::vector<fs::path> paths;
+      Run run{&arguments, {}};
       std::size_t bytes = 0;
       std::size_t end = start;
-      while (end < positions.size() && paths.size() < kBatchSize && !written[positions[end]].empty()) {
-        const fs::path& path = written[positions[end]];
-        const std::size_t cost = path.native().size() + 1 + sizeof(char*);
-        if (!paths.empty() && bytes + cost > budget) break;
+      while (end < positions.size() && run.positions.size() < kBatchSize && !written[positions[end]].empty()) {
+        const std::size_t cost = written[positions[end]].native().size() + 1 + sizeof(char*);
+        if (!run.positions.empty() && bytes + cost > budget) break;
         bytes += cost;
-        paths.push_back(path);
+        run_of[positions[end]] = runs.size() + 1;
+        run.positions.push_back(positions[end]);
         ++end;
       }
-      if (!paths.empty() && format_batch(arguments, paths)) {
-        for (std::size_t i = start; i < end; ++i) formatted[positions[i]] = true;
-      }
+      if (!run.positions.empty()) runs.push_back(std::move(run));
       start = std::max(end, start + 1);
     }
   }
-  return formatted;
+
+  // A copy is taken up once, by whichever thread comes first; one that cannot be read back is left to a run of
+  // its own, and so is every copy of a run that failed.
+  enum State : char { kFree, kTaking, kTaken, kDropped };
+  std::vector<std::atomic<char>> state(modules_.size());
+  enum Outcome : char { kRunning, kSucceeded };
+  std::vector<std::atomic<char>> outcome(runs.size() + 1);
+  // The texts that formatted ones replaced while their run still went on: a run that fails gives them back.
+  std::vector<std::string> originals(modules_.size());
+  auto take_copy = [&](std::size_t position) {
+    char expected = kFree;
+    if (!state[position].compare_exchange_strong(expected, kTaking)) return;
+    std::optional<std::string> text = formatted_copy(position, written[position]);
+    if (!text) {
+      state[position] = kDropped;
+      return;
+    }
+    std::string& contents = files[modules_[position].index].contents;
+    originals[position] = std::move(contents);
+    contents = std::move(*text);
+    if (finished != nullptr) finished->take(modules_[position].index);
+    if (outcome[run_of[position]] == kSucceeded) std::string().swap(originals[position]);
+    state[position] = kTaken;
+  };
+
+  // While ruff runs, run after run (on this thread, where the ending signals are handled), a few threads take
+  // each copy as ruff closes it; the first begins `finished` meanwhile.
+  std::vector<std::thread> takers;
+  std::atomic<bool> ready{false};
+  if (finished != nullptr && !runs.empty()) {
+    const platform::ChildSignalBlock block;
+    const bool begin = !begun;
+    begun = true;
+    const std::size_t threads = watch != nullptr && watch->watching() ? kTakingThreads : (begin ? 1 : 0);
+    for (std::size_t t = 0; t < threads; ++t) {
+      takers.emplace_back([&, t, begin] {
+        if (t == 0) {
+          if (begin) begin_with_unformatted(files, *finished);
+          ready = true;
+          ready.notify_all();
+        }
+        ready.wait(false);
+        if (watch == nullptr) return;
+        for (auto reports = watch->next(); !reports.empty(); reports = watch->next()) {
+          for (const platform::WrittenFilesWatch::Written& report : reports) {
+            const std::optional<std::size_t> position = copy_position(report.name);
+            if (position && *position < modules_.size() && run_of[*position] != 0) take_copy(*position);
+          }
+        }
+      });
+    }
+  }
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    const Run& run = runs[r];
+    std::vector<fs::path> paths;
+    paths.reserve(run.positions.size());
+    for (const std::size_t position : run.positions) paths.push_back(written[position]);
+    if (format_batch(*run.arguments, paths)) {
+      outcome[r + 1] = kSucceeded;
+      for (const std::size_t position : run.positions) {
+        if (state[position] == kTaken) std::string().swap(originals[position]);
+      }
+      // The copies ruff left as they were are never reported: one more thread takes them up during the next run.
+      if (finished != nullptr && r + 1 < runs.size()) {
+        const platform::ChildSignalBlock block;
+        takers.emplace_back([&, r] {
+          for (const std::size_t position : runs[r].positions) take_copy(position);
+        });
+      }
+      continue;
+    }
+    // A copy closed before the run failed may be cut short: every module of it runs alone.
+    for (const std::size_t position : run.positions) {
+      char seen = kFree;
+      while (!state[position].compare_exchange_weak(seen, kDropped)) {
+        if (seen == kDropped) break;
+        if (seen == kTaken) {
+          files[modules_[position].index].contents = std::move(originals[position]);
+          state[position] = kDropped;
+          break;
+        }
+        if (seen == kTaking) {
+          std::this_thread::yield();
+          seen = kFree;
+        }
+      }
+    }
+  }
+  if (watch != nullptr) watch->stop();
+  for (std::thread& taker : takers) taker.join();
+  // The copies that ruff left as they were, or whose report had not been taken up yet.
+  std::vector<std::size_t> left;
+  for (std::size_t position = 0; position < modules_.size(); ++position) {
+    if (run_of[position] != 0 && state[position] == kFree && outcome[run_of[position]] == kSucceeded) {
+      left.push_back(position);
+    }
+  }
+  platform::parallel_for(left.size(), [&](std::size_t k) { take_copy(left[k]); });
+  std::vector<char> read_back(modules_.size(), 0);
+  for (std::size_t position = 0; position < modules_.size(); ++position) {
+    read_back[position] = state[position] == kTaken ? 1 : 0;
+  }
+  return read_back;
 }
 
 base::Status PythonModules::format_in_memory(std::vector<base::GeneratedFile>& files,
-                                             platform::BackgroundRemoval* removal) const {
+                                             platform::BackgroundRemoval* removal,
+                                             base::FinishedFiles* finished) const {
   std::vector<fs::path> written(modules_.size());
-  std::vector<bool> formatted(modules_.size(), false);
+  std::vector<char> read_back(modules_.size(), 0);
+  bool begun = false;
   std::vector<std::size_t> batched;
   std::uintmax_t needed = 0;
   for (const auto& [arguments, positions] : batches_) {
@@ -293,6 +440,7 @@ base::Status PythonModules::format_in_memory(std::vector<base::GeneratedFile>& f
     }
   }
   std::optional<ScratchDirectory> scratch;
+  std::shared_ptr<platform::WrittenFilesWatch> watch;
   if (!batched.empty()) scratch.emplace(needed);
   if (scratch && scratch->path()) {
     // The copies are spread over a few directories: creating and removing thousands of files in one directory
@@ -305,32 +453,27 @@ base::Status PythonModules::format_in_memory(std::vector<base::GeneratedFile>& f
     if (shards.empty()) shards.push_back(*scratch->path());
     platform::parallel_for(batched.size(), [&](std::size_t i) {
       const std::size_t position = batched[i];
-      // Only the extension of the name matters to ruff once the settings are fixed.
-      const fs::path copy = shards[i % shards.size()] / (std::to_string(modules_[position].index) + ".py");
+      // Only the extension of the name matters to ruff once the settings are fixed; the rest tells which module
+      // a copy that ruff has written is.
+      const fs::path copy = shards[i % shards.size()] / (std::to_string(position) + ".py");
       if (write_file(copy, files[modules_[position].index].contents)) written[position] = copy;
     });
-    formatted = run_batches(written);
+    // From here on: the copies just written are not reported.
+    if (finished != nullptr) watch = std::make_shared<platform::WrittenFilesWatch>(shards);
+    read_back = run_batches(files, written, watch.get(), finished, begun);
   }
-  // The formatted copies, read back in place of the texts they were made from, which go as each arrives so that
-  // the two never all stay at once; a copy that is missing or not UTF-8 leaves its module to a run of its own.
-  std::vector<char> read_back(modules_.size(), 0);
-  platform::parallel_for(modules_.size(), [&](std::size_t position) {
-    if (!formatted[position]) return;
-    std::optional<std::string> text = read_file(written[position]);
-    if (!text || !platform::is_valid_utf8(*text)) return;
-    files[modules_[position].index].contents = std::move(*text);
-    read_back[position] = 1;
-  });
-  if (scratch && removal != nullptr) scratch->remove_in(*removal);
+  // Letting go of the watch waits on the system: it goes with the copies.
+  if (scratch && removal != nullptr) scratch->remove_in(*removal, std::move(watch));
+  if (finished != nullptr && !begun) begin_with_unformatted(files, *finished);
   for (std::size_t position = 0; position < modules_.size(); ++position) {
+    if (read_back[position] != 0) continue;
     const Module& module = modules_[position];
     base::GeneratedFile& file = files[module.index];
-    if (read_back[position] == 0) {
-      auto alone = format_one(module.path, file.contents);
-      if (!alone.ok()) return format_error(module.path, std::move(alone).error());
-      file.contents = std::move(alone).value();
-    }
+    auto alone = format_one(module.path, file.contents);
+    if (!alone.ok()) return format_error(module.path, std::move(alone).error());
+    file.contents = std::move(alone).value();
     if (module.fill_docstrings) file.contents = fill_docstring_blank_lines(file.contents);
+    if (finished != nullptr) finished->take(module.index);
   }
   return {};
 }

@@ -4,13 +4,16 @@
 #include <cstddef>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "base/result.h"
+#include "base/finished_files.h"
 #include "base/generated_file.h"
+#include "base/result.h"
 #include "platform/background_removal.h"
+#include "platform/written_files_watch.h"
 
 namespace tolvane::pyfmt {
 
@@ -25,10 +28,13 @@ class PythonModules {
   // Formats each chosen module of the list (the same list): its formatted text replaces its text. Modules run
   // in batches where the settings allow, over copies in a scratch directory, in memory (/dev/shm) where there is
   // one; the others, and those of a batch that failed, run alone through ruff's standard input. Given
-  // `removal`, the copies are removed there while the caller goes on. Error: Format for the first failing
-  // module in list order, naming its packaged path; the list is then only partly formatted and must be dropped.
+  // `removal`, the copies are removed there while the caller goes on. Given `finished`, every file of the list
+  // goes there once its text is final: those not formatted at once, each module as soon as ruff has written it
+  // (while ruff still formats others). Error: Format for the first failing module in list order, naming its
+  // packaged path; the list is then only partly formatted (and partly given to `finished`) and must be dropped.
   [[nodiscard]] base::Status format_in_memory(std::vector<base::GeneratedFile>& files,
-                                              platform::BackgroundRemoval* removal = nullptr) const;
+                                              platform::BackgroundRemoval* removal = nullptr,
+                                              base::FinishedFiles* finished = nullptr) const;
 
  private:
   struct Module {
@@ -38,9 +44,19 @@ class PythonModules {
   };
   using SettingsArguments = std::vector<std::string>;
 
-  // Runs the batches over the modules written at `written[i]` (by position in modules_), and returns for
-  // each module whether a batch formatted it.
-  std::vector<bool> run_batches(const std::vector<std::filesystem::path>& written) const;
+  // Runs the batches over the copies of the modules at `written[i]` (by position in modules_) and reads each
+  // formatted copy back in place of its module's text, filling its docstrings' blank lines; returns for each
+  // module whether that was done. Begins `finished` (sets `begun`) and gives it each module read back: while
+  // ruff runs, each copy that `watch` (on the copies' directories) reports.
+  std::vector<char> run_batches(std::vector<base::GeneratedFile>& files,
+                                const std::vector<std::filesystem::path>& written,
+                                platform::WrittenFilesWatch* watch, base::FinishedFiles* finished,
+                                bool& begun) const;
+  // Begins `finished` and gives it every file that is not a chosen module.
+  void begin_with_unformatted(const std::vector<base::GeneratedFile>& files, base::FinishedFiles& finished) const;
+  // The formatted copy's text, with the docstrings' blank lines filled where the module needs it; nothing when
+  // the copy is missing or not UTF-8.
+  std::optional<std::string> formatted_copy(std::size_t position, const std::filesystem::path& copy) const;
 
   std::vector<Module> modules_;                                // in list order
   std::map<SettingsArguments, std::vector<std::size_t>> batches_;  // positions in modules_, by settings

@@ -1,6 +1,7 @@
 // Benchmark: whole generations of one document into one output directory, as `tolvane --no-config generate`
 // runs them (packaged layout, default settings), timing each stage on the wall clock. Our own time (load,
-// refusals, lowering, emission) is printed apart from formatting through ruff and from writing the files.
+// refusals, lowering, emission) is printed apart from formatting through ruff, from writing the files and from
+// the removal of what a generation replaced, which goes on after it has returned.
 // Usage: bench-generate SPEC OUTPUT [RUNS]  (RUNS defaults to 3; the median of each stage is printed)
 #include <chrono>
 #include <cstdio>
@@ -23,7 +24,7 @@ double ms(pipeline::StageTimes::Duration duration) {
 }
 
 struct Timings {
-  std::vector<double> load, refusals, lowering, emission, formatting, writing, own;
+  std::vector<double> load, refusals, lowering, emission, formatting, writing, own, leftovers;
 };
 
 }  // namespace
@@ -47,6 +48,10 @@ int main(int argc, char** argv) {
       return 1;
     }
     files = written->files.size();
+    // What the generation still removes (the earlier tree, the copies) once it has returned.
+    const auto leftovers_start = std::chrono::steady_clock::now();
+    written->leftovers.reset();
+    timings.leftovers.push_back(ms(std::chrono::steady_clock::now() - leftovers_start));
     timings.load.push_back(ms(times.load));
     timings.refusals.push_back(ms(times.refusals));
     timings.lowering.push_back(ms(times.lowering));
@@ -56,10 +61,11 @@ int main(int argc, char** argv) {
     timings.own.push_back(ms(times.own));
   }
   std::printf("%s (%ju bytes, %zu files): own %.1f ms (load %.1f, refusals %.1f, lowering %.1f, emission %.1f); "
-              "formatting %.1f ms; writing %.1f ms (median of %d)\n",
+              "formatting %.1f ms; writing %.1f ms; removal after %.1f ms (median of %d)\n",
               fs::path(argv[1]).filename().c_str(), static_cast<std::uintmax_t>(fs::file_size(argv[1])), files,
               tools::median_of(timings.own), tools::median_of(timings.load), tools::median_of(timings.refusals),
               tools::median_of(timings.lowering), tools::median_of(timings.emission),
-              tools::median_of(timings.formatting), tools::median_of(timings.writing), runs);
+              tools::median_of(timings.formatting), tools::median_of(timings.writing),
+              tools::median_of(timings.leftovers), runs);
   return 0;
 }

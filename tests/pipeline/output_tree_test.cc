@@ -337,7 +337,7 @@ TEST(WriteOutputTree, AWriteErrorComesBeforeAFailedFinishAndEitherLeavesTheOutpu
   const fs::path out = dir.path() / "out";
   ASSERT_TRUE(write_tree(out, {{"README.md", "old"}}).ok());
   int finished = 0;
-  auto failing = [&] {
+  auto failing = [&](base::FinishedFiles&) {
     ++finished;
     return base::Status(base::errors::Format{"src/pkg/a.py", "ruff exited with exit status: 2: bad"});
   };

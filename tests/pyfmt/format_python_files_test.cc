@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
+
+#include "base/finished_files.h"
 
 #include "pyfmt/ruff_test_support.h"
 
@@ -244,6 +248,60 @@ TEST(FormatPythonFiles, FailuresOfTheProgramItself) {
   install_fake_ruff(scratch, "exit 0\n");
   EXPECT_EQ(format_error({{"src/acme/a.py", std::string(1 << 20, 'x')}}),
             "formatting src/acme/a.py with ruff failed: could not write source to ruff: Broken pipe (os error 32)");
+}
+
+// Keeps the text of each file as it was when last taken, and whether anything was taken before `begin`.
+class TakenTexts : public base::FinishedFiles {
+ public:
+  explicit TakenTexts(const std::vector<base::GeneratedFile>& files) : files_(files) {}
+  void begin() override { begun_ = true; }
+  void take(std::size_t index) override {
+    const std::lock_guard lock(lock_);
+    taken_before_begin_ = taken_before_begin_ || !begun_;
+    last_[index] = files_[index].contents;
+  }
+  const std::map<std::size_t, std::string>& last() const { return last_; }
+  bool taken_before_begin() const { return taken_before_begin_; }
+
+ private:
+  const std::vector<base::GeneratedFile>& files_;
+  std::mutex lock_;
+  bool begun_ = false;
+  bool taken_before_begin_ = false;
+  std::map<std::size_t, std::string> last_;
+};
+
+// Files given away as ruff writes them end with their final text, also when the batch that wrote them fails
+// afterwards and every module of it runs alone.
+TEST(FormatPythonFiles, EveryFileIsTakenWithItsFinalText) {
+  if (!testing::venv_has_ruff()) GTEST_SKIP() << "no .venv/bin/ruff; run scripts/setup.sh";
+  RuffScratch scratch;
+  const std::string real = (testing::venv_bin() / "ruff").string();
+  for (const bool batch_fails : {false, true}) {
+    if (batch_fails) {
+      // Formats the copies, spoils them, then fails: what it wrote must not stand.
+      write_text(scratch.tools() / "ruff",
+                 "#!/bin/sh\ncase \"$*\" in *--stdin-filename*) exec '" + real + "' \"$@\" ;; esac\n'" + real +
+                     "' \"$@\"\nfor f in \"$@\"; do case \"$f\" in *.py) echo '# cut' >> \"$f\" ;; esac; done\n"
+                     "exit 1\n",
+                 true);
+      RuffScratch::set_path(scratch.tools().string() + ":/usr/bin:/bin");
+    }
+    std::vector<base::GeneratedFile> files = sample_files();
+    files.push_back({"README.md", "x"});
+    const std::vector<base::GeneratedFile> input = files;
+    platform::BackgroundRemoval removal;
+    TakenTexts taken(files);
+    ASSERT_TRUE(PythonModules::choose("acme", files).format_in_memory(files, &removal, &taken).ok());
+    EXPECT_FALSE(taken.taken_before_begin());
+    ASSERT_EQ(taken.last().size(), files.size()) << batch_fails;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      const std::string expected =
+          input[i].path == "README.md" ? input[i].contents : format_alone(input[i].path, input[i].contents);
+      EXPECT_EQ(files[i].contents, expected) << input[i].path << " " << batch_fails;
+      EXPECT_EQ(taken.last().at(i), expected) << input[i].path << " " << batch_fails;
+    }
+  }
 }
 
 }  // namespace
