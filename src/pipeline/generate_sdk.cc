@@ -54,7 +54,7 @@ bool refers_only_within(const json::Value& tree) {
 // .json path whose file reads as UTF-8 and parses with the YAML reader; otherwise its checks are skipped
 // without a message and the typed load reports what is wrong. The probe takes the version from the tree when
 // the JSON reader read it, so that the text is read once for both. The tree read is kept in `tree` for the
-// name refusals on the lowered API, which need the same raw document.
+// warnings and the name facts taken from it after the load.
 //
 // The reading and the checks only read the text, so when the typed load reads nothing more they run beside it:
 // the load reads any document and never touches the tree. When the text shows that every reference points

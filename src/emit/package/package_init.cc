@@ -3,11 +3,10 @@
 
 #include <algorithm>
 #include <deque>
-#include <unordered_set>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 
-#include "base/join.h"
 #include "emit/generated_header.h"
 #include "emit/python/indentation.h"
 #include "emit/template_environment.h"
@@ -25,12 +24,27 @@ void add_entries(std::vector<LazyEntry>& entries, std::vector<std::string>& all_
   }
 }
 
+// Appends `from <module> import <names>` (sorted) at the indentation of an `if typing.TYPE_CHECKING:` block;
+// nothing for no names.
+void append_type_checking_line(std::string& out, std::string_view module, std::vector<std::string_view> names) {
+  if (names.empty()) return;
+  std::sort(names.begin(), names.end());
+  out += indent(4) + "from ";
+  out += module;
+  out += " import ";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += names[i];
+  }
+  out += '\n';
+}
+
 }  // namespace
 
 std::string type_checking_line(std::string_view module, std::vector<std::string> names) {
-  if (names.empty()) return "";
-  std::sort(names.begin(), names.end());
-  return indent(4) + "from " + std::string(module) + " import " + base::join(names, ", ") + "\n";
+  std::string line;
+  append_type_checking_line(line, module, std::vector<std::string_view>(names.begin(), names.end()));
+  return line;
 }
 
 namespace {
@@ -124,14 +138,9 @@ base::Result<std::string> render_root_types_init(const templating::Environment& 
   type_checking.reserve(type_checking_size);
   for (std::size_t i = 0; i < entries.size();) {
     const std::string_view module = entries[i].module;
-    type_checking += indent(4) + "from .";
-    type_checking += module;
-    type_checking += " import ";
-    for (const std::size_t first = i; i < entries.size() && entries[i].module == module; ++i) {
-      if (i > first) type_checking += ", ";
-      type_checking += entries[i].name;
-    }
-    type_checking += '\n';
+    std::vector<std::string_view> group;
+    for (; i < entries.size() && entries[i].module == module; ++i) group.push_back(entries[i].name);
+    append_type_checking_line(type_checking, "." + std::string(module), std::move(group));
   }
   std::vector<std::string_view> names;
   names.reserve(entries.size());
@@ -182,29 +191,19 @@ base::Result<std::string> render_root_init(const templating::Environment& enviro
   std::string type_checking;
   std::vector<LazyView> entries;
   std::vector<std::string_view> all_names;
-  auto add_line = [&type_checking](std::string_view module, std::vector<std::string_view> names) {
-    if (names.empty()) return;
-    std::sort(names.begin(), names.end());
-    type_checking += indent(4) + "from ";
-    type_checking += module;
-    type_checking += " import ";
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      if (i > 0) type_checking += ", ";
-      type_checking += names[i];
-    }
-    type_checking += '\n';
-  };
   auto add = [&](std::string_view module, std::vector<std::string_view> names) {
     for (std::string_view name : names) {
       entries.push_back({name, module});
       all_names.push_back(name);
     }
-    add_line(module, std::move(names));
+    append_type_checking_line(type_checking, module, std::move(names));
   };
-  auto views = [](const std::vector<std::string>& texts) { return std::vector<std::string_view>(texts.begin(), texts.end()); };
+  auto views = [](const std::vector<std::string>& texts) {
+    return std::vector<std::string_view>(texts.begin(), texts.end());
+  };
   add(".types", views(inputs.root_type_names));
   add(".errors", views(inputs.error_class_names));
-  add_line(".", views(inputs.top_level_names));
+  append_type_checking_line(type_checking, ".", views(inputs.top_level_names));
   for (const std::string& name : inputs.top_level_names) {
     entries.push_back({name, keep("." + name)});
     all_names.push_back(name);
