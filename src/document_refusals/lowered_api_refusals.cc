@@ -237,7 +237,9 @@ struct Checks {
 base::Status check_lowered_api_refusals(const openapi::OpenApi& document, const ir::LoweredApi& api,
                                         const ir::LoweredApi* without_naming_extensions, const fs::path& spec,
                                         bool vorn_strict) {
-  if (without_naming_extensions != nullptr) return Checks{document, *without_naming_extensions, spec, vorn_strict}.run();
+  if (without_naming_extensions != nullptr) {
+    return Checks{document, *without_naming_extensions, spec, vorn_strict}.run();
+  }
   TOLVANE_INVARIANT(!ir::has_own_naming_extensions(document),
                     "the lowering without the naming extensions is given for a document that has them");
   return Checks{document, api, spec, vorn_strict}.run();

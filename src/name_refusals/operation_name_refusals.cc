@@ -133,7 +133,8 @@ std::map<std::string, std::string> declared_body_property_names(const json::Valu
   std::map<std::string, std::string> declared;
   const json::Object* paths = document_refusals::object_member(tree, "paths");
   const json::Value* item = paths == nullptr ? nullptr : paths->get(path_key);
-  const json::Value* raw = item == nullptr ? nullptr : document_refusals::raw_member(*item, naming::ascii_lower(method));
+  const json::Value* raw =
+      item == nullptr ? nullptr : document_refusals::raw_member(*item, naming::ascii_lower(method));
   if (raw == nullptr) return declared;
   if (const json::Value* body = document_refusals::raw_member(*raw, "requestBody")) {
     const json::Value& followed = document_refusals::follow_json_ref(tree, *body);
@@ -343,7 +344,8 @@ RawNameFacts raw_name_facts(const json::Value& tree, const openapi::OpenApi& doc
     for (const auto& [method, operation] : openapi::path_item_operations(item)) {
       if (!operation->request_body) continue;
       std::map<std::string, std::string> declared = declared_body_property_names(tree, path_key, method);
-      if (!declared.empty()) facts.declared_body_names.insert_or_assign({path_key, std::string(method)}, std::move(declared));
+      if (declared.empty()) continue;
+      facts.declared_body_names.insert_or_assign({path_key, std::string(method)}, std::move(declared));
     }
   }
   return facts;

@@ -13,15 +13,6 @@ bool carries_own_naming_extension(const openapi::Operation& operation) {
 
 }  // namespace
 
-bool has_own_naming_extensions(const openapi::OpenApi& document) {
-  for (const auto& [path, item] : document.paths) {
-    for (const auto& [method, operation] : openapi::path_item_operations(item)) {
-      if (carries_own_naming_extension(*operation)) return true;
-    }
-  }
-  return false;
-}
-
 std::unordered_set<const openapi::Operation*> operations_with_own_naming_extensions(const openapi::OpenApi& document) {
   std::unordered_set<const openapi::Operation*> operations;
   for (const auto& [path, item] : document.paths) {
@@ -30,6 +21,10 @@ std::unordered_set<const openapi::Operation*> operations_with_own_naming_extensi
     }
   }
   return operations;
+}
+
+bool has_own_naming_extensions(const openapi::OpenApi& document) {
+  return !operations_with_own_naming_extensions(document).empty();
 }
 
 NamingExtensionsSetAside::NamingExtensionsSetAside(openapi::OpenApi& document) : document_(document) {
