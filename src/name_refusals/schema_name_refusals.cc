@@ -97,6 +97,23 @@ struct DeclaredType {
 };
 using DeclaredTypes = std::map<std::string, DeclaredType>;
 
+// Enters a type name declared inline in the schema at `location`; refused when an earlier declaration of the
+// name has a different schema.
+base::Status declare_inline_type(const std::string& key, const json::Value& schema, const std::string& location,
+                                 DeclaredTypes& table, const fs::path& spec) {
+  if (const auto found = table.find(key); found != table.end()) {
+    if (!same_but_type_names(*found->second.schema, schema)) {
+      return document_refusals::name_refusal(
+          spec, NameRefusal::kTypeNameCollision,
+          location + " declares type " + key + " inline with a different schema than " + found->second.location +
+              "; give them distinct declared type names");
+    }
+  } else {
+    table.emplace(key, DeclaredType{"the inline declaration in " + location, &schema});
+  }
+  return {};
+}
+
 base::Status check_inline_type_declarations(const json::Value& schema, const std::string& location,
                                             DeclaredTypes& table, const fs::path& spec) {
   if (raw_member(schema, "$ref") != nullptr || is_schema_marked_ignored(schema)) return {};
@@ -104,17 +121,7 @@ base::Status check_inline_type_declarations(const json::Value& schema, const std
   auto check_child = [&](const json::Value& child) -> base::Status {
     if (!child.is_object() || raw_member(child, "$ref") != nullptr) return {};
     if (const std::optional<std::string> declared = declared_type_name(child)) {
-      const std::string key = type_key(*declared);
-      if (const auto found = table.find(key); found != table.end()) {
-        if (!same_but_type_names(*found->second.schema, child)) {
-          return document_refusals::name_refusal(
-              spec, NameRefusal::kTypeNameCollision,
-              location + " declares type " + key + " inline with a different schema than " + found->second.location +
-                  "; give them distinct declared type names");
-        }
-      } else {
-        table.emplace(key, DeclaredType{"the inline declaration in " + location, &child});
-      }
+      TOLVANE_TRY(declare_inline_type(type_key(*declared), child, location, table, spec));
     }
     return check_inline_type_declarations(child, location, table, spec);
   };
@@ -369,18 +376,9 @@ base::Status check_schema_name_refusals(const json::Value& tree, const openapi::
   }
   index = 0;
   for (const auto& [name, schema] : *schemas) {
+    const std::string location = "#/components/schemas/" + name;
     for (const auto& [key, child] : inline_declarations[index++]) {
-      const std::string location = "#/components/schemas/" + name;
-      if (const auto found = table.find(key); found != table.end()) {
-        if (!same_but_type_names(*found->second.schema, *child)) {
-          return document_refusals::name_refusal(
-              spec, NameRefusal::kTypeNameCollision,
-              location + " declares type " + key + " inline with a different schema than " + found->second.location +
-                  "; give them distinct declared type names");
-        }
-      } else {
-        table.emplace(key, DeclaredType{"the inline declaration in " + location, child});
-      }
+      TOLVANE_TRY(declare_inline_type(key, *child, location, table, spec));
     }
   }
 
