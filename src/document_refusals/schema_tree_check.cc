@@ -153,7 +153,7 @@ base::Status check_own_members(const json::Value& node, SchemaCheckContext& cont
   if (as_array(members.all_of) != nullptr) TOLVANE_TRY(check_all_of_bases(node, context, location));
   if (members.default_value != nullptr) TOLVANE_TRY(check_default(node, context, location, mode));
   if (const json::Array* values = as_array(members.enum_values);
-      values != nullptr && members.type != nullptr && members.type->is_text() && members.type->as_text() == "string" &&
+      values != nullptr && as_text(members.type) != nullptr && *as_text(members.type) == "string" &&
       has_no_live_value(*values)) {
     return refuse(context, DocumentRefusal::kGeneratorLintFailure,
                   context.places.text(location) + " enum has no non-null value");
@@ -195,8 +195,8 @@ base::Status check_schema_tree(const json::Value& node, SchemaCheckContext& cont
     if (is_marked_ignored(current) || !current.is_object()) continue;
     const SchemaMembers schema(current.as_object());
     children.clear();
-    if (schema.properties != nullptr && schema.properties->is_object()) {
-      for (const auto& [name, property] : schema.properties->as_object()) {
+    if (const json::Object* properties = as_object(schema.properties)) {
+      for (const auto& [name, property] : *properties) {
         children.push_back(
             {Step::Visit, &property, places.add(task.location, "/properties/", name), SchemaCheckMode::Property});
       }
@@ -219,8 +219,7 @@ base::Status check_schema_tree(const json::Value& node, SchemaCheckContext& cont
     }
     for (auto it = children.rbegin(); it != children.rend(); ++it) tasks.push_back(*it);
     tasks.push_back({Step::OwnChecks, &current, task.location, task.mode});
-    const std::string* reference =
-        schema.reference != nullptr && schema.reference->is_text() ? &schema.reference->as_text() : nullptr;
+    const std::string* reference = as_text(schema.reference);
     if (reference != nullptr && reference->starts_with('#') && visited.insert(*reference).second &&
         !context.clean_tree_references.contains(*reference)) {
       tasks.push_back({Step::ReferenceDone, &current, task.location, SchemaCheckMode::Nested, reference});

@@ -127,11 +127,14 @@ base::Status probe_openapi_version(SpecText& text, const json::Value* tree, bool
   const base::Result<std::string, base::IoError>& bytes = text.bytes();
   if (!bytes) return {};
   // A YAML document is composed once for this and for the raw value tree.
-  const std::optional<std::string> version =
-      *format == openapi::SpecFormat::Yaml ? read_yaml_version(*text.composed())
-      : tree != nullptr && text.json_tree_notes() && !text.json_tree_notes()->outermost_key_repeated
-          ? json_tree_version(*tree)
-                                                     : read_json_version(*bytes);
+  std::optional<std::string> version;
+  if (*format == openapi::SpecFormat::Yaml) {
+    version = read_yaml_version(*text.composed());
+  } else if (tree != nullptr && text.json_tree_notes() && !text.json_tree_notes()->outermost_key_repeated) {
+    version = json_tree_version(*tree);
+  } else {
+    version = read_json_version(*bytes);
+  }
   if (!version) return {};
   return check_openapi_version(*version, text.spec(), vorn_strict);
 }
