@@ -24,15 +24,6 @@ class CycleAnalysis {
         cyclic_aliases_.try_emplace(alias->type_name, alias);
       }
     }
-    // Every list of names is put in natural order many times over; ranking the names once makes each of those
-    // sorts compare integers.
-    std::vector<NodeId> by_name(graph_.size());
-    for (NodeId node = 0; node < by_name.size(); ++node) by_name[node] = node;
-    std::sort(by_name.begin(), by_name.end(), [&](NodeId a, NodeId b) {
-      return naming::compare_natural(graph_.name(a), graph_.name(b)) < 0;
-    });
-    natural_rank_.resize(by_name.size());
-    for (std::size_t rank = 0; rank < by_name.size(); ++rank) natural_rank_[by_name[rank]] = rank;
   }
 
   std::optional<CycleInfo> analyze(const ir::TypeDefinition& definition) {
@@ -183,6 +174,22 @@ class CycleAnalysis {
     return ids;
   }
 
+  // Every list of names is put in natural order many times over; ranking the names once makes each of those
+  // sorts compare integers. The ranks are made when the first type that touches a cycle needs them: a document
+  // without cycles needs none, and sorting every name of a large document costs more than the rest of the
+  // analysis.
+  const std::vector<std::size_t>& natural_ranks() {
+    if (natural_rank_.size() == graph_.size()) return natural_rank_;
+    std::vector<NodeId> by_name(graph_.size());
+    for (NodeId node = 0; node < by_name.size(); ++node) by_name[node] = node;
+    std::sort(by_name.begin(), by_name.end(), [&](NodeId a, NodeId b) {
+      return naming::compare_natural(graph_.name(a), graph_.name(b)) < 0;
+    });
+    natural_rank_.resize(by_name.size());
+    for (std::size_t rank = 0; rank < by_name.size(); ++rank) natural_rank_[by_name[rank]] = rank;
+    return natural_rank_;
+  }
+
   // The names of a component's member list or reached list in natural order, without `except`. Each list is
   // sorted once; the graph keeps the lists in place, so their addresses identify them.
   std::vector<std::string> natural_names(const std::vector<NodeId>& nodes, NodeId except) {
@@ -190,7 +197,8 @@ class CycleAnalysis {
     if (inserted) {
       std::vector<NodeId>& sorted = cached->second;
       sorted = nodes;
-      std::sort(sorted.begin(), sorted.end(), [&](NodeId a, NodeId b) { return natural_rank_[a] < natural_rank_[b]; });
+      const std::vector<std::size_t>& rank = natural_ranks();
+      std::sort(sorted.begin(), sorted.end(), [&](NodeId a, NodeId b) { return rank[a] < rank[b]; });
     }
     std::vector<std::string> names;
     names.reserve(cached->second.size());
@@ -201,13 +209,14 @@ class CycleAnalysis {
   }
 
   // Names of graph nodes only.
-  void sort_natural(std::vector<std::string>& names) const {
+  void sort_natural(std::vector<std::string>& names) {
     std::vector<NodeId> nodes = ids_of(names);
-    std::sort(nodes.begin(), nodes.end(), [&](NodeId a, NodeId b) { return natural_rank_[a] < natural_rank_[b]; });
+    const std::vector<std::size_t>& rank = natural_ranks();
+    std::sort(nodes.begin(), nodes.end(), [&](NodeId a, NodeId b) { return rank[a] < rank[b]; });
     for (std::size_t i = 0; i < nodes.size(); ++i) names[i] = graph_.name(nodes[i]);
   }
 
-  std::vector<std::string> natural_sorted(const TypeNameSet& set) const {
+  std::vector<std::string> natural_sorted(const TypeNameSet& set) {
     std::vector<std::string> names(set.begin(), set.end());
     sort_natural(names);
     return names;
