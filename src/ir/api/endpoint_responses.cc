@@ -1,6 +1,7 @@
 // The response half of an endpoint.
 #include "ir/api/endpoint_responses.h"
 
+#include <optional>
 #include <string>
 
 #include "openapi/query/component_pointer.h"
@@ -173,7 +174,10 @@ std::optional<TypeRef> object_response_items(std::optional<TypeRef> previous, Op
 void lower_response(EndpointScope& scope, std::string_view stem, Endpoint& endpoint) {
   const openapi::Operation& operation = scope.operation;
   endpoint.streaming = endpoint_streams(scope.document, operation);
-  const openapi::Operation working = endpoint.streaming ? with_event_stream_as_json(operation) : operation;
+  // Only a streaming endpoint reads a changed copy; a copy of the others would copy every inline schema.
+  std::optional<openapi::Operation> events_view;
+  if (endpoint.streaming) events_view = with_event_stream_as_json(operation);
+  const openapi::Operation& working = events_view ? *events_view : operation;
   const Schema* schema = success_response_schema(working);
   std::optional<TypeRef> type;
   if (schema == nullptr) {
