@@ -70,25 +70,20 @@ std::string spaces_for_others(std::string_view text, Keep keep) {
 
 }  // namespace
 
-std::vector<std::string> split_words(std::string_view text) {
-  const CodePoints chars(text);
-  std::vector<std::string> words;
-  // The word under way is chars[start, i); it ends at a separator and before an upper-case letter that follows a
-  // lower-case letter or digit, or that starts a capitalised word after capitals.
-  const auto close_word = [&](std::size_t start, std::size_t end) {
-    std::string& word = words.emplace_back();
-    if (chars.ascii()) {
-      word.assign(text.substr(start, end - start));
-      for (char& c : word) c = to_lower(c);
-    } else {
-      for (std::size_t k = start; k < end; ++k) platform::append_utf8(word, to_lower(chars[k]));
-    }
-  };
+namespace {
+
+// Calls `word(start, end)` for each word of the characters, in order, with the positions of its first character
+// and of the one after its last. The word under way starts at `start`; it ends at a separator and before an
+// upper-case letter that follows a lower-case letter or digit, or that starts a capitalised word after capitals.
+// The words are handed over as positions rather than strings: a name is split on every conversion of it, and
+// the names of deep inline types are long.
+template <typename Word>
+void for_each_word(const CodePoints& chars, Word word) {
   std::size_t start = 0;
   for (std::size_t i = 0; i < chars.size(); ++i) {
     const char32_t c = chars[i];
     if (is_separator(c)) {
-      if (i > start) close_word(start, i);
+      if (i > start) word(start, i);
       start = i + 1;
       continue;
     }
@@ -96,32 +91,59 @@ std::vector<std::string> split_words(std::string_view text) {
       const char32_t prev = chars[i - 1];
       const bool next_lower = i + 1 < chars.size() && is_lower(chars[i + 1]);
       if (is_lower(prev) || is_digit(prev) || (is_upper(prev) && next_lower)) {
-        close_word(start, i);
+        word(start, i);
         start = i;
       }
     }
   }
-  if (chars.size() > start) close_word(start, chars.size());
+  if (chars.size() > start) word(start, chars.size());
+}
+
+// Appends the characters [start, end) lowered, each of them raised again when `raise` says so of its position.
+template <typename Raise>
+void append_lowered(std::string& out, const CodePoints& chars, std::size_t start, std::size_t end, Raise raise) {
+  for (std::size_t k = start; k < end; ++k) {
+    const char32_t c = raise(k) ? to_upper(chars[k]) : to_lower(chars[k]);
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else {
+      platform::append_utf8(out, c);
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> split_words(std::string_view text) {
+  const CodePoints chars(text);
+  std::vector<std::string> words;
+  for_each_word(chars, [&](std::size_t start, std::size_t end) {
+    append_lowered(words.emplace_back(), chars, start, end, [](std::size_t) { return false; });
+  });
   return words;
 }
 
 std::string snake_case(std::string_view text) {
+  const CodePoints chars(text);
   std::string out;
+  out.reserve(text.size() + text.size() / 4);
   // Whether the part after the result's last "_" holds a letter; kept as words are added, so that a
   // long run of glued words is not scanned again for each word.
   bool segment_has_letter = false;
-  for (const std::string& word : split_words(text)) {
-    const bool word_has_letter = contains_letter(word);
+  for_each_word(chars, [&](std::size_t start, std::size_t end) {
+    bool word_has_letter = false;
+    for (std::size_t k = start; k < end && !word_has_letter; ++k) word_has_letter = is_letter(chars[k]);
     bool glue = out.empty();
-    if (!glue && is_digit(word.front()) && word_has_letter) glue = true;
+    if (!glue && is_digit(chars[start]) && word_has_letter) glue = true;
     if (!glue && is_digit(out.back()) && segment_has_letter) glue = true;
     if (!glue) {
       out += '_';
       segment_has_letter = false;
     }
-    out += word;  // words hold no "_": it is a separator
+    // words hold no "_": it is a separator
+    append_lowered(out, chars, start, end, [](std::size_t) { return false; });
     segment_has_letter = segment_has_letter || word_has_letter;
-  }
+  });
   return out;
 }
 
@@ -177,9 +199,13 @@ std::string capitalize_word(std::string_view word) {
 }
 
 std::string pascal_words(std::string_view text) {
+  const CodePoints chars(text);
   std::string out;
   out.reserve(text.size());
-  for (const std::string& word : split_words(text)) append_capitalized(out, word);
+  // Each word as append_capitalized writes it: its first character and every letter right after a digit raised.
+  for_each_word(chars, [&](std::size_t start, std::size_t end) {
+    append_lowered(out, chars, start, end, [&](std::size_t k) { return k == start || is_digit(chars[k - 1]); });
+  });
   return out;
 }
 
