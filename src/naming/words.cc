@@ -68,27 +68,36 @@ std::string spaces_for_others(std::string_view text, Keep keep) {
   return out;
 }
 
-}  // namespace
+// Calls `use(chars)` once with the characters of the text: its bytes (as std::string_view) when it is ASCII, else
+// its code points (as std::u32string_view). The word walks below are compiled for each, so that the ASCII names
+// nearly every document has are read and written a byte at a time without a test per character.
+template <typename Use>
+auto with_characters(std::string_view text, Use use) {
+  if (is_ascii(text)) return use(text);
+  const std::u32string decoded = platform::decode_utf8(text);
+  return use(std::u32string_view(decoded));
+}
 
-namespace {
+void append_character(std::string& out, char c) { out.push_back(c); }
+void append_character(std::string& out, char32_t c) { platform::append_utf8(out, c); }
 
 // Calls `word(start, end)` for each word of the characters, in order, with the positions of its first character
 // and of the one after its last. The word under way starts at `start`; it ends at a separator and before an
 // upper-case letter that follows a lower-case letter or digit, or that starts a capitalised word after capitals.
 // The words are handed over as positions rather than strings: a name is split on every conversion of it, and
 // the names of deep inline types are long.
-template <typename Word>
-void for_each_word(const CodePoints& chars, Word word) {
+template <typename Chars, typename Word>
+void for_each_word(Chars chars, Word word) {
   std::size_t start = 0;
   for (std::size_t i = 0; i < chars.size(); ++i) {
-    const char32_t c = chars[i];
+    const auto c = chars[i];
     if (is_separator(c)) {
       if (i > start) word(start, i);
       start = i + 1;
       continue;
     }
     if (is_upper(c) && i > start) {
-      const char32_t prev = chars[i - 1];
+      const auto prev = chars[i - 1];
       const bool next_lower = i + 1 < chars.size() && is_lower(chars[i + 1]);
       if (is_lower(prev) || is_digit(prev) || (is_upper(prev) && next_lower)) {
         word(start, i);
@@ -99,52 +108,46 @@ void for_each_word(const CodePoints& chars, Word word) {
   if (chars.size() > start) word(start, chars.size());
 }
 
-// Appends the characters [start, end) lowered, each of them raised again when `raise` says so of its position.
-template <typename Raise>
-void append_lowered(std::string& out, const CodePoints& chars, std::size_t start, std::size_t end, Raise raise) {
-  for (std::size_t k = start; k < end; ++k) {
-    const char32_t c = raise(k) ? to_upper(chars[k]) : to_lower(chars[k]);
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-    } else {
-      platform::append_utf8(out, c);
-    }
-  }
+// Appends the characters [start, end) in lower case.
+template <typename Chars>
+void append_lowered(std::string& out, Chars chars, std::size_t start, std::size_t end) {
+  for (std::size_t k = start; k < end; ++k) append_character(out, to_lower(chars[k]));
 }
 
 }  // namespace
 
 std::vector<std::string> split_words(std::string_view text) {
-  const CodePoints chars(text);
-  std::vector<std::string> words;
-  for_each_word(chars, [&](std::size_t start, std::size_t end) {
-    append_lowered(words.emplace_back(), chars, start, end, [](std::size_t) { return false; });
+  return with_characters(text, [](auto chars) {
+    std::vector<std::string> words;
+    for_each_word(chars, [&](std::size_t start, std::size_t end) {
+      append_lowered(words.emplace_back(), chars, start, end);
+    });
+    return words;
   });
-  return words;
 }
 
 std::string snake_case(std::string_view text) {
-  const CodePoints chars(text);
-  std::string out;
-  out.reserve(text.size() + text.size() / 4);
-  // Whether the part after the result's last "_" holds a letter; kept as words are added, so that a
-  // long run of glued words is not scanned again for each word.
-  bool segment_has_letter = false;
-  for_each_word(chars, [&](std::size_t start, std::size_t end) {
-    bool word_has_letter = false;
-    for (std::size_t k = start; k < end && !word_has_letter; ++k) word_has_letter = is_letter(chars[k]);
-    bool glue = out.empty();
-    if (!glue && is_digit(chars[start]) && word_has_letter) glue = true;
-    if (!glue && is_digit(out.back()) && segment_has_letter) glue = true;
-    if (!glue) {
-      out += '_';
-      segment_has_letter = false;
-    }
-    // words hold no "_": it is a separator
-    append_lowered(out, chars, start, end, [](std::size_t) { return false; });
-    segment_has_letter = segment_has_letter || word_has_letter;
+  return with_characters(text, [&](auto chars) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 4);
+    // Whether the part after the result's last "_" holds a letter; kept as words are added, so that a
+    // long run of glued words is not scanned again for each word.
+    bool segment_has_letter = false;
+    for_each_word(chars, [&](std::size_t start, std::size_t end) {
+      bool word_has_letter = false;
+      for (std::size_t k = start; k < end && !word_has_letter; ++k) word_has_letter = is_letter(chars[k]);
+      bool glue = out.empty();
+      if (!glue && is_digit(chars[start]) && word_has_letter) glue = true;
+      if (!glue && is_digit(out.back()) && segment_has_letter) glue = true;
+      if (!glue) {
+        out += '_';
+        segment_has_letter = false;
+      }
+      append_lowered(out, chars, start, end);  // words hold no "_": it is a separator
+      segment_has_letter = segment_has_letter || word_has_letter;
+    });
+    return out;
   });
-  return out;
 }
 
 std::string snake_case_text(std::string_view text) {
@@ -199,14 +202,18 @@ std::string capitalize_word(std::string_view word) {
 }
 
 std::string pascal_words(std::string_view text) {
-  const CodePoints chars(text);
-  std::string out;
-  out.reserve(text.size());
-  // Each word as append_capitalized writes it: its first character and every letter right after a digit raised.
-  for_each_word(chars, [&](std::size_t start, std::size_t end) {
-    append_lowered(out, chars, start, end, [&](std::size_t k) { return k == start || is_digit(chars[k - 1]); });
+  return with_characters(text, [&](auto chars) {
+    std::string out;
+    out.reserve(text.size());
+    // Each word as append_capitalized writes it: its first character and every letter right after a digit raised.
+    for_each_word(chars, [&](std::size_t start, std::size_t end) {
+      for (std::size_t k = start; k < end; ++k) {
+        const bool raise = k == start || is_digit(chars[k - 1]);
+        append_character(out, raise ? to_upper(chars[k]) : to_lower(chars[k]));
+      }
+    });
+    return out;
   });
-  return out;
 }
 
 std::string spell_leading_digit(std::string text) {
