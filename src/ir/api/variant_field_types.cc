@@ -1,6 +1,7 @@
 // Variant fields that name a type no definition makes take the type of their model's own field.
 #include "ir/api/variant_field_types.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -69,6 +70,15 @@ void retarget(DiscriminatedUnion& union_type, const WrittenTypes& written) {
 
 void retarget_unwritten_variant_field_types(std::vector<TypeDefinition>& root,
                                             std::vector<NamespacedType>& namespaced) {
+  // Only unions are retargeted: without one, the names of every type need not be gathered.
+  const auto is_union = [](const TypeDefinition& definition) {
+    return std::holds_alternative<DiscriminatedUnion>(definition);
+  };
+  if (std::none_of(root.begin(), root.end(), is_union) &&
+      std::none_of(namespaced.begin(), namespaced.end(),
+                   [&](const NamespacedType& type) { return is_union(type.definition); })) {
+    return;
+  }
   WrittenTypes written;
   for (const TypeDefinition& definition : root) note(definition, written);
   for (const NamespacedType& type : namespaced) note(type.definition, written);
