@@ -240,16 +240,22 @@ bool is_kept_definition(const OrderedNames& flattened_body_names, const std::uno
 }
 
 OrderedNames flattened_body_names(const openapi::OpenApi& document, const LoweringWork& work) {
-  const NameSet used = used_type_names(work);
   const BodyUses uses = body_uses(document, work);
   const NameSet forms = form_body_names(document);
   const NameSet condition_only = condition_only_body_names(document);
-  OrderedNames flattened;
+  std::vector<const std::string*> candidates;
   for (const std::string& name : uses.first_seen.in_order()) {
-    if (uses.counts.at(name) != 1 || used.contains(name) || forms.contains(name) || condition_only.contains(name)) {
-      continue;
+    if (uses.counts.at(name) == 1 && !forms.contains(name) && !condition_only.contains(name)) {
+      candidates.push_back(&name);
     }
-    flattened.add(name);
+  }
+  OrderedNames flattened;
+  // Every name the API refers to is gathered only when some body could be flattened: an API of many types and
+  // no such body would gather them all for nothing.
+  if (candidates.empty()) return flattened;
+  const NameSet used = used_type_names(work);
+  for (const std::string* name : candidates) {
+    if (!used.contains(*name)) flattened.add(*name);
   }
   return flattened;
 }
