@@ -2,9 +2,11 @@
 #include "ir/api/endpoint_variants.h"
 
 #include <map>
-#include <set>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "ir/api/stream_variants.h"
 #include "openapi/query/path_item_operations.h"
@@ -117,11 +119,24 @@ LoweredEndpoints lower_endpoints(const EndpointLoweringInputs& inputs, std::vect
 }
 
 void dedupe_namespaced_types(std::vector<NamespacedType>& namespaced) {
-  std::set<std::pair<std::string, std::string>> seen;
+  // The first of each (group path, type name) is found over views of the types in place, before any is moved:
+  // copying every name into an ordered set cost more than the rest, the names of deep inline types being long.
+  struct ViewPairHash {
+    std::size_t operator()(const std::pair<std::string_view, std::string_view>& key) const {
+      const std::hash<std::string_view> hash;
+      return hash(key.first) * 31 + hash(key.second);
+    }
+  };
+  std::unordered_set<std::pair<std::string_view, std::string_view>, ViewPairHash> seen;
+  seen.reserve(namespaced.size());
+  std::vector<bool> first(namespaced.size());
+  for (std::size_t i = 0; i < namespaced.size(); ++i) {
+    first[i] = seen.emplace(namespaced[i].group_path, type_name_of(namespaced[i].definition)).second;
+  }
   std::vector<NamespacedType> kept;
   kept.reserve(namespaced.size());
-  for (NamespacedType& pair : namespaced) {
-    if (seen.emplace(pair.group_path, type_name_of(pair.definition)).second) kept.push_back(std::move(pair));
+  for (std::size_t i = 0; i < namespaced.size(); ++i) {
+    if (first[i]) kept.push_back(std::move(namespaced[i]));
   }
   namespaced = std::move(kept);
 }
