@@ -1,6 +1,10 @@
 // Schemas written inline in operations.
 #include "ir/types/inline_schema.h"
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "ir/types/all_of_lowering.h"
 #include "ir/types/docstrings.h"
 #include "ir/types/enum_members.h"
@@ -37,9 +41,25 @@ bool free_form_map_member(const Schema& schema) {
   return object_like(schema) && !has_properties(schema) && additional_open(schema);
 }
 
-TypeRef array_or_plain(OperationLoweringContext& context, const std::string& derived, const Schema& schema) {
+// The type name that a property's schema gives a type of its own, made when first asked for: most properties
+// make no type, and the names of deep inline types are long.
+class DerivedName {
+ public:
+  DerivedName(std::string_view prefix, std::string_view name) : prefix_(prefix), name_(name) {}
+  const std::string& operator*() const {
+    if (!made_) made_ = naming::joined_type_name(prefix_, name_);
+    return *made_;
+  }
+
+ private:
+  std::string_view prefix_;
+  std::string_view name_;
+  mutable std::optional<std::string> made_;
+};
+
+TypeRef array_or_plain(OperationLoweringContext& context, const DerivedName& derived, const Schema& schema) {
   if (first_type_is(schema, "array")) {
-    if (std::optional<TypeRef> type = lower_inline_array(context, derived, schema)) return std::move(*type);
+    if (std::optional<TypeRef> type = lower_inline_array(context, *derived, schema)) return std::move(*type);
   }
   return lower_schema_type(schema);
 }
@@ -136,17 +156,18 @@ TypeRef lower_all_of_member(OperationLoweringContext& context, std::string_view 
 
 TypeRef lower_inline_schema(OperationLoweringContext& context, std::string_view prefix, std::string_view name,
                             const Schema& schema) {
-  const std::string derived = naming::joined_type_name(prefix, name);
+  const DerivedName derived(prefix, name);
   const Schema* s = &schema;
   while (true) {
     if (context.component_schemas != nullptr) {
-      if (std::optional<Enum> narrowed = lower_narrowed_enum(derived, *s, *context.component_schemas)) {
-        context.definitions.emplace_back(std::move(*narrowed));
-        return TypeRef::named(derived);
+      // The narrowed enum is made only for an allOf reference to a string enum, and then always.
+      if (all_of_string_enum_ref(*s, *context.component_schemas)) {
+        context.definitions.emplace_back(*lower_narrowed_enum(*derived, *s, *context.component_schemas));
+        return TypeRef::named(*derived);
       }
       if (const std::optional<RefWithDescription> found = all_of_ref_with_description(*s)) {
         if (const Schema* component = schema_by_ref_name(context.component_schemas, found->reference)) {
-          return reference_path(context, derived, *component, found->description);
+          return reference_path(context, *derived, *component, found->description);
         }
       }
     }
@@ -158,16 +179,16 @@ TypeRef lower_inline_schema(OperationLoweringContext& context, std::string_view 
   }
   if (s->reference) return array_or_plain(context, derived, *s);
   if (const std::optional<std::vector<std::string>> values = openapi::string_enum_values(*s)) {
-    return push_enum(context, inline_type_name(context.component_schemas, derived, *s), *s, *values,
+    return push_enum(context, inline_type_name(context.component_schemas, *derived, *s), *s, *values,
                      docstring_text(s->description));
   }
   if (openapi::schema_is_object_model(*s)) {
-    const std::string type_name = inline_type_name(context.component_schemas, derived, *s);
+    const std::string type_name = inline_type_name(context.component_schemas, *derived, *s);
     lower_inline_object(context, type_name, *s, inline_object_docstring(*s));
     return TypeRef::named(type_name);
   }
   if (const std::vector<Schema>* composition = one_of_else_any_of(*s)) {
-    return union_path(context, derived, *s, *composition);
+    return union_path(context, *derived, *s, *composition);
   }
   return array_or_plain(context, derived, *s);
 }
