@@ -229,7 +229,9 @@ base::Result<std::string> render_root_init(const templating::Environment& enviro
   std::sort(entries.begin(), entries.end(), [](const LazyView& a, const LazyView& b) {
     return a.name != b.name ? a.name < b.name : a.module < b.module;
   });
-  std::sort(all_names.begin(), all_names.end());
+  // Every name came with one entry, so the names in order are the sorted entries' names: no second sort of the
+  // many long names.
+  for (std::size_t i = 0; i < entries.size(); ++i) all_names[i] = entries[i].name;
   return render_sorted_lazy_init(environment, std::move(type_checking), entries, "", all_names);
 }
 
