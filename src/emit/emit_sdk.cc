@@ -49,10 +49,11 @@ using EmissionJob = std::function<base::Status(std::vector<base::GeneratedFile>&
 // Jobs too small to be worth a thread of their own are taken several at a time by the same thread.
 constexpr std::size_t kJobsPerThread = 8;
 
-// Runs the jobs on several threads, then appends their files in the jobs' order. The first job in that order to
-// fail (or throw) decides the outcome, as when they ran one after the other: a later job's failure never hides an
-// earlier one's.
-base::Status run_in_order(const std::vector<EmissionJob>& jobs, std::vector<base::GeneratedFile>& files) {
+// Runs the jobs on several threads, starting them in `start_order` (a permutation of their positions), then
+// appends their files in the jobs' order. The first job in that order to fail (or throw) decides the outcome, as
+// when they ran one after the other: a later job's failure never hides an earlier one's.
+base::Status run_in_order(const std::vector<EmissionJob>& jobs, const std::vector<std::size_t>& start_order,
+                          std::vector<base::GeneratedFile>& files) {
   struct Outcome {
     std::vector<base::GeneratedFile> files;
     base::Status status;
@@ -61,7 +62,8 @@ base::Status run_in_order(const std::vector<EmissionJob>& jobs, std::vector<base
   std::vector<Outcome> outcomes(jobs.size());
   platform::parallel_for(
       jobs.size(),
-      [&](std::size_t i) {
+      [&](std::size_t started) {
+        const std::size_t i = start_order[started];
         try {
           outcomes[i].status = jobs[i](outcomes[i].files);
           // A text that grew by doubling may hold up to as much room again until it is written.
@@ -98,6 +100,10 @@ base::Status emit_files(const ir::LoweredApi& api, const SdkWriters& writers, co
   }
 
   std::vector<EmissionJob> jobs;
+  // Which jobs write a type module: many small jobs, started after the few package-level ones (clients, package
+  // __init__ modules, documents), some of which take long enough on a large API that, started last, they would
+  // run on alone after the others are done.
+  std::vector<bool> type_module_jobs;
   // A job that writes one file.
   auto one = [&jobs](auto write) {
     jobs.emplace_back([write = std::move(write)](std::vector<base::GeneratedFile>& out) -> base::Status {
@@ -108,6 +114,8 @@ base::Status emit_files(const ir::LoweredApi& api, const SdkWriters& writers, co
   };
   // A job that writes a type module at `path`.
   auto type_job = [&](std::string path, const ir::TypeDefinition& definition, python::ModuleLocation location) {
+    type_module_jobs.resize(jobs.size());
+    type_module_jobs.push_back(true);
     one([&type_module, path = std::move(path), &definition,
          location = std::move(location)]() -> base::Result<base::GeneratedFile> {
       TOLVANE_ASSIGN_OR_RETURN(std::string text, type_module(definition, location));
@@ -200,7 +208,15 @@ base::Status emit_files(const ir::LoweredApi& api, const SdkWriters& writers, co
     for (base::GeneratedFile& file : writers.packaging(api)) out.push_back(std::move(file));
     return {};
   });
-  return run_in_order(jobs, files);
+  type_module_jobs.resize(jobs.size());
+  std::vector<std::size_t> start_order;
+  start_order.reserve(jobs.size());
+  for (const bool type_modules : {false, true}) {
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+      if (type_module_jobs[i] == type_modules) start_order.push_back(i);
+    }
+  }
+  return run_in_order(jobs, start_order, files);
 }
 
 // A path written twice would lose the first file; the name refusals turn away every document that would.
