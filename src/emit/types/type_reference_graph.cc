@@ -13,31 +13,12 @@ namespace {
 
 const std::vector<NodeId> kNoNodes;
 
-std::vector<std::string> names_in(const ir::TypeRef& type) {
-  std::vector<std::string> names;
-  collect_type_names(type, names);
-  return names;
-}
-
 std::vector<std::string> variant_field_names(const ir::DiscriminatedUnion& union_type) {
   std::vector<std::string> names;
   for (const ir::DiscriminatedVariant& variant : union_type.variants) {
     for (const ir::ModelField& field : variant.fields) collect_type_names(field.type_ref, names);
   }
   return names;
-}
-
-std::vector<std::string> field_contribution(const ir::TypeDefinition& definition) {
-  if (const auto* alias = std::get_if<ir::Alias>(&definition)) return names_in(alias->target);
-  if (const auto* union_type = std::get_if<ir::DiscriminatedUnion>(&definition)) {
-    return variant_field_names(*union_type);
-  }
-  return definition_references(definition);
-}
-
-std::vector<std::string> member_contribution(const ir::TypeDefinition& definition) {
-  if (const auto* union_type = std::get_if<ir::DiscriminatedUnion>(&definition)) return union_type->variant_models;
-  return definition_references(definition);
 }
 
 }  // namespace
@@ -53,16 +34,27 @@ TypeReferenceGraph::TypeReferenceGraph(std::span<const ir::TypeDefinition* const
     }
     if (std::holds_alternative<ir::DiscriminatedUnion>(*definition)) is_union_type_[node] = true;
     if (std::holds_alternative<ir::Enum>(*definition)) continue;
-    // Interning may grow the tables, so each target list is looked up after the names are interned.
-    const auto append = [&](std::vector<std::vector<NodeId>>& graph, const std::vector<std::string>& names) {
+    const auto ids_of = [&](const std::vector<std::string>& names) {
       std::vector<NodeId> ids;
       ids.reserve(names.size());
       for (const std::string& name : names) ids.push_back(intern(name));
+      return ids;
+    };
+    // Interning may grow the tables, so each target list is looked up after the names are interned.
+    const auto append = [&](std::vector<std::vector<NodeId>>& graph, const std::vector<NodeId>& ids) {
       graph[node].insert(graph[node].end(), ids.begin(), ids.end());
     };
-    append(references_, definition_references(*definition));
-    append(field_references_, field_contribution(*definition));
-    append(member_references_, member_contribution(*definition));
+    const std::vector<NodeId> references = ids_of(definition_references(*definition));
+    append(references_, references);
+    if (const auto* union_type = std::get_if<ir::DiscriminatedUnion>(definition)) {
+      append(field_references_, ids_of(variant_field_names(*union_type)));
+      append(member_references_, ids_of(union_type->variant_models));
+    } else {
+      // Every reference of a model or an alias is a field reference and a member reference too: its names are
+      // gathered and interned once for the three.
+      append(field_references_, references);
+      append(member_references_, references);
+    }
   }
   find_components();
 }
