@@ -2,7 +2,6 @@
 #include "emit/types/type_module_refusals.h"
 
 #include <algorithm>
-#include <map>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "base/text_display.h"
+#include "base/view_pair_hash.h"
 #include "emit/types/type_graph.h"
 #include "emit/types/type_reference_graph.h"
 #include "naming/ascii.h"
@@ -62,9 +62,12 @@ std::optional<std::string> unnamed_type(const openapi::OpenApi& document, const 
 }
 
 // Two types of one package written to one module: the later file would replace the earlier one and every
-// import of the earlier type would fail. Definitions of one name share their module.
+// import of the earlier type would fail. Definitions of one name share their module. The modules are looked up
+// by hash: the first clash in definition order is reported whatever the table's order, and ordering the many
+// long module names cost more than the rest of the checks.
 std::optional<std::string> module_clash(const openapi::OpenApi& document, const std::vector<Placed>& placed) {
-  std::map<std::pair<std::string_view, std::string_view>, const std::string*> written;
+  std::unordered_map<std::pair<std::string_view, std::string_view>, const std::string*, base::ViewPairHash> written;
+  written.reserve(placed.size());
   for (const auto& [definition, space] : placed) {
     const std::string& type = ir::type_name_of(*definition);
     const std::string& module = ir::module_name_of(*definition);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/view_pair_hash.h"
 #include "ir/api/stream_variants.h"
 #include "openapi/query/path_item_operations.h"
 #include "platform/trim.h"
@@ -121,13 +122,7 @@ LoweredEndpoints lower_endpoints(const EndpointLoweringInputs& inputs, std::vect
 void dedupe_namespaced_types(std::vector<NamespacedType>& namespaced) {
   // The first of each (group path, type name) is found over views of the types in place, before any is moved:
   // copying every name into an ordered set cost more than the rest, the names of deep inline types being long.
-  struct ViewPairHash {
-    std::size_t operator()(const std::pair<std::string_view, std::string_view>& key) const {
-      const std::hash<std::string_view> hash;
-      return hash(key.first) * 31 + hash(key.second);
-    }
-  };
-  std::unordered_set<std::pair<std::string_view, std::string_view>, ViewPairHash> seen;
+  std::unordered_set<std::pair<std::string_view, std::string_view>, base::ViewPairHash> seen;
   seen.reserve(namespaced.size());
   std::vector<bool> first(namespaced.size());
   for (std::size_t i = 0; i < namespaced.size(); ++i) {
