@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -246,12 +247,15 @@ base::Status check_namespaces(const ir::LoweredApi& api, const std::set<std::str
     return collision(spec, "enum " + enumeration->type_name + " in namespace " + space +
                                " collides with a schema declaration; give the types distinct declared names");
   }
-  std::map<std::string, std::string> spaces;
+  // The latest namespace of each type name, as views of the lowered API's texts: copying every long inline type
+  // name into an ordered map cost more than the rest of these checks.
+  std::unordered_map<std::string_view, std::string_view> spaces;
+  spaces.reserve(api.type_definitions.size() + api.namespaced_types.size());
   for (const auto& [definition, space] : all_definitions(api)) {
     const std::string& name = ir::type_name_of(*definition);
     const auto [found, added] = spaces.try_emplace(name, space);
     if (added) continue;
-    const std::string earlier = found->second;
+    const std::string earlier(found->second);
     found->second = space;
     if (earlier == space) continue;
     if (header_enums.contains(name) && (earlier.empty() || space.empty())) continue;
