@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "naming/ascii.h"
@@ -78,8 +79,43 @@ auto with_characters(std::string_view text, Use use) {
   return use(std::u32string_view(decoded));
 }
 
-void append_character(std::string& out, char c) { out.push_back(c); }
-void append_character(std::string& out, char32_t c) { platform::append_utf8(out, c); }
+// The text that words are written into: the bytes of ASCII text go through a pointer into room made beforehand,
+// without a check of the room per byte; code points are appended as UTF-8.
+template <typename Char>
+class Written;
+
+template <>
+class Written<char> {
+ public:
+  explicit Written(std::size_t most) : text_(most, '\0'), at_(text_.data()) {}
+  void put(char c) { *at_++ = c; }
+  bool empty() const { return at_ == text_.data(); }
+  char back() const { return at_[-1]; }
+  std::string take() && {
+    text_.resize(static_cast<std::size_t>(at_ - text_.data()));
+    return std::move(text_);
+  }
+
+ private:
+  std::string text_;
+  char* at_;
+};
+
+template <>
+class Written<char32_t> {
+ public:
+  explicit Written(std::size_t most) { text_.reserve(most); }
+  void put(char32_t c) { platform::append_utf8(text_, c); }
+  bool empty() const { return text_.empty(); }
+  char back() const { return text_.back(); }
+  std::string take() && { return std::move(text_); }
+
+ private:
+  std::string text_;
+};
+
+template <typename Chars>
+using WrittenFor = Written<std::remove_cv_t<typename Chars::value_type>>;
 
 // Calls `word(start, end)` for each word of the characters, in order, with the positions of its first character
 // and of the one after its last. The word under way starts at `start`; it ends at a separator and before an
@@ -108,10 +144,10 @@ void for_each_word(Chars chars, Word word) {
   if (chars.size() > start) word(start, chars.size());
 }
 
-// Appends the characters [start, end) in lower case.
-template <typename Chars>
-void append_lowered(std::string& out, Chars chars, std::size_t start, std::size_t end) {
-  for (std::size_t k = start; k < end; ++k) append_character(out, to_lower(chars[k]));
+// Writes the characters [start, end) in lower case.
+template <typename Chars, typename Out>
+void write_lowered(Out& out, Chars chars, std::size_t start, std::size_t end) {
+  for (std::size_t k = start; k < end; ++k) out.put(to_lower(chars[k]));
 }
 
 }  // namespace
@@ -120,7 +156,9 @@ std::vector<std::string> split_words(std::string_view text) {
   return with_characters(text, [](auto chars) {
     std::vector<std::string> words;
     for_each_word(chars, [&](std::size_t start, std::size_t end) {
-      append_lowered(words.emplace_back(), chars, start, end);
+      WrittenFor<decltype(chars)> word(end - start);
+      write_lowered(word, chars, start, end);
+      words.push_back(std::move(word).take());
     });
     return words;
   });
@@ -128,8 +166,8 @@ std::vector<std::string> split_words(std::string_view text) {
 
 std::string snake_case(std::string_view text) {
   return with_characters(text, [&](auto chars) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 4);
+    // Each word adds at most one "_".
+    WrittenFor<decltype(chars)> out(2 * text.size());
     // Whether the part after the result's last "_" holds a letter; kept as words are added, so that a
     // long run of glued words is not scanned again for each word.
     bool segment_has_letter = false;
@@ -140,13 +178,13 @@ std::string snake_case(std::string_view text) {
       if (!glue && is_digit(chars[start]) && word_has_letter) glue = true;
       if (!glue && is_digit(out.back()) && segment_has_letter) glue = true;
       if (!glue) {
-        out += '_';
+        out.put('_');
         segment_has_letter = false;
       }
-      append_lowered(out, chars, start, end);  // words hold no "_": it is a separator
+      write_lowered(out, chars, start, end);  // words hold no "_": it is a separator
       segment_has_letter = segment_has_letter || word_has_letter;
     });
-    return out;
+    return std::move(out).take();
   });
 }
 
@@ -203,16 +241,15 @@ std::string capitalize_word(std::string_view word) {
 
 std::string pascal_words(std::string_view text) {
   return with_characters(text, [&](auto chars) {
-    std::string out;
-    out.reserve(text.size());
+    WrittenFor<decltype(chars)> out(text.size());
     // Each word as append_capitalized writes it: its first character and every letter right after a digit raised.
     for_each_word(chars, [&](std::size_t start, std::size_t end) {
       for (std::size_t k = start; k < end; ++k) {
         const bool raise = k == start || is_digit(chars[k - 1]);
-        append_character(out, raise ? to_upper(chars[k]) : to_lower(chars[k]));
+        out.put(raise ? to_upper(chars[k]) : to_lower(chars[k]));
       }
     });
-    return out;
+    return std::move(out).take();
   });
 }
 
