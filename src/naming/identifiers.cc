@@ -38,7 +38,22 @@ std::string prefixed(std::string_view prefix, std::string_view text) {
 
 bool is_python_keyword(std::string_view text) { return listed(PYTHON_KEYWORDS, text); }
 
+namespace {
+
+template <std::size_t N>
+constexpr std::size_t longest(const std::array<std::string_view, N>& names) {
+  std::size_t most = 0;
+  for (const std::string_view name : names) most = std::max(most, name.size());
+  return most;
+}
+
+// A longer text (as every long type name is) is none of the reserved names, and needs no search.
+constexpr std::size_t kLongestReservedName = std::max(longest(PYTHON_KEYWORDS), longest(kFurtherReservedNames));
+
+}  // namespace
+
 bool is_reserved_name(std::string_view text) {
+  if (text.size() > kLongestReservedName) return false;
   return is_python_keyword(text) || listed(kFurtherReservedNames, text);
 }
 
