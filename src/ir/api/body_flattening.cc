@@ -1,6 +1,7 @@
 #include "ir/api/body_flattening.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <array>
 #include <iterator>
 #include <set>
@@ -266,15 +267,26 @@ void flatten_request_bodies(const openapi::OpenApi& document, LoweringWork& work
 
   std::vector<TypeDefinition>& root = work.types.definitions;
   const std::unordered_set<std::string> removed = namespace_body_types(document, root, flattened, work.namespaced);
-  std::erase_if(root, [&](const TypeDefinition& definition) {
-    return !is_kept_definition(flattened, removed, definition);
-  });
+  // Without a flattened body or a moved type every definition stays, and the long names need not be looked up.
+  if (!flattened.empty() || !removed.empty()) {
+    std::erase_if(root, [&](const TypeDefinition& definition) {
+      return !is_kept_definition(flattened, removed, definition);
+    });
+  }
 
-  // Pairs of the root client belong to the root types package.
-  const auto root_pairs = std::stable_partition(work.namespaced.begin(), work.namespaced.end(),
-                                                [](const NamespacedType& pair) { return !pair.group_path.empty(); });
-  for (auto pair = root_pairs; pair != work.namespaced.end(); ++pair) root.push_back(std::move(pair->definition));
-  work.namespaced.erase(root_pairs, work.namespaced.end());
+  // Pairs of the root client belong to the root types package: their definitions move to the root ones, the
+  // others close up, each in their order, in one pass over the pairs.
+  std::vector<NamespacedType>& pairs = work.namespaced;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    if (pairs[i].group_path.empty()) {
+      root.push_back(std::move(pairs[i].definition));
+    } else {
+      if (kept != i) pairs[kept] = std::move(pairs[i]);
+      ++kept;
+    }
+  }
+  pairs.erase(pairs.begin() + static_cast<std::ptrdiff_t>(kept), pairs.end());
 }
 
 }  // namespace tolvane::ir
