@@ -1,6 +1,7 @@
 // The endpoints of a document, with media-type and stream variants.
 #include "ir/api/endpoint_variants.h"
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -128,12 +129,14 @@ void dedupe_namespaced_types(std::vector<NamespacedType>& namespaced) {
   for (std::size_t i = 0; i < namespaced.size(); ++i) {
     first[i] = seen.emplace(namespaced[i].group_path, type_name_of(namespaced[i].definition)).second;
   }
-  std::vector<NamespacedType> kept;
-  kept.reserve(namespaced.size());
+  // The firsts close up in place: with no duplicate, nothing moves.
+  std::size_t kept = 0;
   for (std::size_t i = 0; i < namespaced.size(); ++i) {
-    if (first[i]) kept.push_back(std::move(namespaced[i]));
+    if (!first[i]) continue;
+    if (kept != i) namespaced[kept] = std::move(namespaced[i]);
+    ++kept;
   }
-  namespaced = std::move(kept);
+  namespaced.erase(namespaced.begin() + static_cast<std::ptrdiff_t>(kept), namespaced.end());
 }
 
 }  // namespace tolvane::ir
