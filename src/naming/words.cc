@@ -88,6 +88,9 @@ template <>
 class Written<char> {
  public:
   explicit Written(std::size_t most) : text_(most, '\0'), at_(text_.data()) {}
+  // The pointer is into this text's own room.
+  Written(const Written&) = delete;
+  Written& operator=(const Written&) = delete;
   void put(char c) { *at_++ = c; }
   bool empty() const { return at_ == text_.data(); }
   char back() const { return at_[-1]; }
