@@ -36,9 +36,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Enough files per ruff run to start few processes (ruff spreads one run over every core, and each run ends
-// waiting on its slowest files); for a large SDK the length of the command line bounds a run first.
-constexpr std::size_t kBatchSize = 16384;
+// The copies of a batch are spread over a few directories: creating and removing thousands of files in one
+// directory wait on its lock.
 constexpr std::size_t kScratchShards = 16;
 // Threads that take the copies ruff has written while it runs. They share the cores with ruff, and their writes
 // into one directory wait on one another: one, two or three were found equally quick.
@@ -165,13 +164,6 @@ bool write_file(const fs::path& path, std::string_view text) {
   return closed && written == text.size();
 }
 
-// The bytes of command line that a batch's paths may take: a share of the system's limit, which also holds
-// the environment and the other arguments.
-std::size_t batch_bytes() {
-  const long limit = ::sysconf(_SC_ARG_MAX);
-  return limit > 0 ? static_cast<std::size_t>(limit) / 4 : std::size_t{32} * 1024;
-}
-
 // Whether the file system of `base` has room for `needed` bytes besides what others may still write there.
 bool has_room(const fs::path& base, std::uintmax_t needed) {
   struct statvfs stats {};
@@ -291,34 +283,27 @@ void PythonModules::begin_with_unformatted(const std::vector<base::GeneratedFile
 
 std::vector<char> PythonModules::run_batches(std::vector<base::GeneratedFile>& files,
                                              const std::vector<fs::path>& written,
+                                             const std::vector<std::vector<fs::path>>& directories,
                                              platform::WrittenFilesWatch* watch, base::FinishedFiles* finished,
                                              bool& begun) const {
-  // The runs: a batch ends at the count or the command-line bytes it may take; a module not written ends it too
-  // and is left to a run of its own.
+  // One run for each batch, over the directories of its copies; a module whose copy was not written is left to
+  // a run of its own.
   struct Run {
     const SettingsArguments* arguments;
+    const std::vector<fs::path>* directories;
     std::vector<std::size_t> positions;
   };
   std::vector<Run> runs;
   std::vector<std::size_t> run_of(modules_.size(), 0);  // 1 + the run of a module's copy; 0: none
-  const std::size_t budget = batch_bytes();
+  std::size_t batch = 0;
   for (const auto& [arguments, positions] : batches_) {
-    std::size_t start = 0;
-    while (start < positions.size()) {
-      Run run{&arguments, {}};
-      std::size_t bytes = 0;
-      std::size_t end = start;
-      while (end < positions.size() && run.positions.size() < kBatchSize && !written[positions[end]].empty()) {
-        const std::size_t cost = written[positions[end]].native().size() + 1 + sizeof(char*);
-        if (!run.positions.empty() && bytes + cost > budget) break;
-        bytes += cost;
-        run_of[positions[end]] = runs.size() + 1;
-        run.positions.push_back(positions[end]);
-        ++end;
-      }
-      if (!run.positions.empty()) runs.push_back(std::move(run));
-      start = std::max(end, start + 1);
+    Run run{&arguments, &directories[batch++], {}};
+    for (const std::size_t position : positions) {
+      if (written[position].empty()) continue;
+      run_of[position] = runs.size() + 1;
+      run.positions.push_back(position);
     }
+    if (!run.positions.empty()) runs.push_back(std::move(run));
   }
 
   // A copy is taken up once, by whichever thread comes first; one that cannot be read back is left to a run of
@@ -374,10 +359,7 @@ std::vector<char> PythonModules::run_batches(std::vector<base::GeneratedFile>& f
   }
   for (std::size_t r = 0; r < runs.size(); ++r) {
     const Run& run = runs[r];
-    std::vector<fs::path> paths;
-    paths.reserve(run.positions.size());
-    for (const std::size_t position : run.positions) paths.push_back(written[position]);
-    if (format_batch(*run.arguments, paths)) {
+    if (format_batch(*run.arguments, *run.directories)) {
       outcome[r + 1] = kSucceeded;
       for (const std::size_t position : run.positions) {
         if (state[position] == kTaken) std::string().swap(originals[position]);
@@ -431,36 +413,56 @@ base::Status PythonModules::format_in_memory(std::vector<base::GeneratedFile>& f
   std::vector<fs::path> written(modules_.size());
   std::vector<char> read_back(modules_.size(), 0);
   bool begun = false;
-  std::vector<std::size_t> batched;
+  struct Batched {
+    std::size_t batch;
+    std::size_t position;
+  };
+  std::vector<Batched> batched;
   std::uintmax_t needed = 0;
+  std::size_t batch = 0;
   for (const auto& [arguments, positions] : batches_) {
     for (const std::size_t position : positions) {
-      batched.push_back(position);
+      batched.push_back({batch, position});
       needed += (files[modules_[position].index].contents.size() / kPageBytes + 1) * kPageBytes;
     }
+    ++batch;
   }
   std::optional<ScratchDirectory> scratch;
   std::shared_ptr<platform::WrittenFilesWatch> watch;
   if (!batched.empty()) scratch.emplace(needed);
   if (scratch && scratch->path()) {
-    // The copies are spread over a few directories: creating and removing thousands of files in one directory
-    // wait on its lock.
-    std::vector<fs::path> shards;
-    for (std::size_t k = 0; k < kScratchShards; ++k) {
-      fs::path shard = *scratch->path() / std::to_string(k);
-      if (::mkdir(shard.c_str(), 0700) == 0) shards.push_back(std::move(shard));
+    // Each batch's copies in directories of their own, which its one run of ruff is given: handing ruff the
+    // directories rather than every path spares it the resolving of each path, and spares the many runs that
+    // the command line's length would need.
+    std::vector<std::vector<fs::path>> directories(batches_.size());
+    std::vector<fs::path> watched;
+    for (std::size_t b = 0; b < batches_.size(); ++b) {
+      const fs::path top = *scratch->path() / std::to_string(b);
+      if (::mkdir(top.c_str(), 0700) != 0) continue;
+      for (std::size_t k = 0; k < kScratchShards; ++k) {
+        fs::path shard = top / std::to_string(k);
+        if (::mkdir(shard.c_str(), 0700) == 0) directories[b].push_back(std::move(shard));
+      }
+      if (directories[b].empty()) directories[b].push_back(top);
+      watched.insert(watched.end(), directories[b].begin(), directories[b].end());
     }
-    if (shards.empty()) shards.push_back(*scratch->path());
     platform::parallel_for(batched.size(), [&](std::size_t i) {
-      const std::size_t position = batched[i];
+      const std::vector<fs::path>& shards = directories[batched[i].batch];
+      const std::size_t position = batched[i].position;
+      if (shards.empty()) return;
       // Only the extension of the name matters to ruff once the settings are fixed; the rest tells which module
       // a copy that ruff has written is.
       const fs::path copy = shards[i % shards.size()] / (std::to_string(position) + ".py");
-      if (write_file(copy, files[modules_[position].index].contents)) written[position] = copy;
+      if (write_file(copy, files[modules_[position].index].contents)) {
+        written[position] = copy;
+      } else {
+        // Ruff formats whatever is in the directories: a copy cut short would fail the whole run.
+        ::unlink(copy.c_str());
+      }
     });
     // From here on: the copies just written are not reported.
-    if (finished != nullptr) watch = std::make_shared<platform::WrittenFilesWatch>(shards);
-    read_back = run_batches(files, written, watch.get(), finished, begun);
+    if (finished != nullptr) watch = std::make_shared<platform::WrittenFilesWatch>(watched);
+    read_back = run_batches(files, written, directories, watch.get(), finished, begun);
   }
   // Letting go of the watch waits on the system: it goes with the copies.
   if (scratch && removal != nullptr) scratch->remove_in(*removal, std::move(watch));

@@ -44,12 +44,14 @@ class PythonModules {
   };
   using SettingsArguments = std::vector<std::string>;
 
-  // Runs the batches over the copies of the modules at `written[i]` (by position in modules_) and reads each
-  // formatted copy back in place of its module's text, filling its docstrings' blank lines; returns for each
-  // module whether that was done. Begins `finished` (sets `begun`) and gives it each module read back: while
+  // Runs each batch over its `directories` (by batch, in the order of batches_), which hold the copies of its
+  // modules at `written[i]` (by position in modules_) and nothing else, and reads each formatted copy back in
+  // place of its module's text, filling its docstrings' blank lines; returns for each module whether that was
+  // done. Begins `finished` (sets `begun`) and gives it each module read back: while
   // ruff runs, each copy that `watch` (on the copies' directories) reports.
   std::vector<char> run_batches(std::vector<base::GeneratedFile>& files,
                                 const std::vector<std::filesystem::path>& written,
+                                const std::vector<std::vector<std::filesystem::path>>& directories,
                                 platform::WrittenFilesWatch* watch, base::FinishedFiles* finished,
                                 bool& begun) const;
   // Begins `finished` and gives it every file that is not a chosen module.
