@@ -306,54 +306,102 @@ std::vector<char> PythonModules::run_batches(std::vector<base::GeneratedFile>& f
     if (!run.positions.empty()) runs.push_back(std::move(run));
   }
 
-  // A copy is taken up once, by whichever thread comes first; one that cannot be read back is left to a run of
-  // its own, and so is every copy of a run that failed.
-  enum State : char { kFree, kTaking, kTaken, kDropped };
+  // A module is staged with its original text ahead of ruff where it can be (most modules come out of ruff as
+  // they went in), and with its copy once ruff has written that: the one thread that changes a module's state
+  // from a resting one stages it. A copy that cannot be read back is left to a run of its own, and so is every
+  // copy of a run that failed.
+  enum State : char {
+    kFree,
+    kTaking,    // a thread stages it now
+    kStaged,    // staged with its original text, which ruff may still change
+    kKept,      // its run has ended, and its original text was its formatted one
+    kTaken,     // its formatted copy replaced its text
+    kDropped,
+  };
   std::vector<std::atomic<char>> state(modules_.size());
   enum Outcome : char { kRunning, kSucceeded };
   std::vector<std::atomic<char>> outcome(runs.size() + 1);
   // The texts that formatted ones replaced while their run still went on: a run that fails gives them back.
   std::vector<std::string> originals(modules_.size());
+  // Claims the module for this thread when it rests in one of the states `from`, once no other thread stages
+  // it; the state it rested in, or nothing when it rests in another.
+  auto claim = [&](std::size_t position, std::initializer_list<char> from) -> std::optional<char> {
+    char seen = state[position].load();
+    while (true) {
+      if (seen == kTaking) {
+        std::this_thread::yield();
+        seen = state[position].load();
+        continue;
+      }
+      if (std::find(from.begin(), from.end(), seen) == from.end()) return std::nullopt;
+      if (state[position].compare_exchange_weak(seen, kTaking)) return seen;
+    }
+  };
   auto take_copy = [&](std::size_t position) {
-    char expected = kFree;
-    if (!state[position].compare_exchange_strong(expected, kTaking)) return;
+    const std::optional<char> was = claim(position, {kFree, kStaged});
+    if (!was) return;
     std::optional<std::string> text = formatted_copy(position, written[position]);
     if (!text) {
       state[position] = kDropped;
       return;
     }
     std::string& contents = files[modules_[position].index].contents;
+    // Ruff left the copy as it was: what was staged stands.
+    if (*was == kStaged && *text == contents) {
+      state[position] = kKept;
+      return;
+    }
     originals[position] = std::move(contents);
     contents = std::move(*text);
     if (finished != nullptr) finished->take(modules_[position].index);
     if (outcome[run_of[position]] == kSucceeded) std::string().swap(originals[position]);
     state[position] = kTaken;
   };
+  // The docstrings of the root client modules change after ruff: those wait for their copies.
+  auto stage_original = [&](std::size_t position) {
+    if (modules_[position].fill_docstrings || !claim(position, {kFree})) return;
+    finished->take(modules_[position].index);
+    state[position] = kStaged;
+  };
 
   // While ruff runs, run after run (on this thread, where the ending signals are handled), a few threads take
-  // each copy as ruff closes it; the first begins `finished` meanwhile.
+  // each copy as ruff closes it; the first begins `finished` meanwhile. Between the copies they stage the other
+  // modules' original texts: the many files of a large SDK wait on the locks of their directories, and are
+  // better written while ruff runs than after it.
   std::vector<std::thread> takers;
   std::atomic<bool> ready{false};
+  std::atomic<std::size_t> next_original{0};
   if (finished != nullptr && !runs.empty()) {
     const platform::ChildSignalBlock block;
     const bool begin = !begun;
     begun = true;
-    const std::size_t threads = watch != nullptr && watch->watching() ? kTakingThreads : (begin ? 1 : 0);
-    for (std::size_t t = 0; t < threads; ++t) {
-      takers.emplace_back([&, t, begin] {
+    const bool watching = watch != nullptr && watch->watching();
+    for (std::size_t t = 0; t < kTakingThreads; ++t) {
+      takers.emplace_back([&, t, begin, watching] {
         if (t == 0) {
           if (begin) begin_with_unformatted(files, *finished);
           ready = true;
           ready.notify_all();
         }
         ready.wait(false);
-        if (watch == nullptr) return;
-        for (auto reports = watch->next(); !reports.empty(); reports = watch->next()) {
+        auto take_reported = [&](const std::vector<platform::WrittenFilesWatch::Written>& reports) {
           for (const platform::WrittenFilesWatch::Written& report : reports) {
             const std::optional<std::size_t> position = copy_position(report.name);
             if (position && *position < modules_.size() && run_of[*position] != 0) take_copy(*position);
           }
+        };
+        // A few originals at a time, so that a reported copy waits little.
+        constexpr std::size_t kOriginalsAtATime = 32;
+        for (std::size_t start = next_original.fetch_add(kOriginalsAtATime); start < modules_.size();
+             start = next_original.fetch_add(kOriginalsAtATime)) {
+          for (std::size_t position = start; position < std::min(start + kOriginalsAtATime, modules_.size());
+               ++position) {
+            if (run_of[position] != 0) stage_original(position);
+          }
+          if (watching) take_reported(watch->next(/*wait=*/false));
         }
+        if (!watching) return;
+        for (auto reports = watch->next(); !reports.empty(); reports = watch->next()) take_reported(reports);
       });
     }
   }
@@ -375,34 +423,27 @@ std::vector<char> PythonModules::run_batches(std::vector<base::GeneratedFile>& f
     }
     // A copy closed before the run failed may be cut short: every module of it runs alone.
     for (const std::size_t position : run.positions) {
-      char seen = kFree;
-      while (!state[position].compare_exchange_weak(seen, kDropped)) {
-        if (seen == kDropped) break;
-        if (seen == kTaken) {
-          files[modules_[position].index].contents = std::move(originals[position]);
-          state[position] = kDropped;
-          break;
-        }
-        if (seen == kTaking) {
-          std::this_thread::yield();
-          seen = kFree;
-        }
-      }
+      const std::optional<char> was = claim(position, {kFree, kStaged, kKept, kTaken});
+      if (!was) continue;
+      if (*was == kTaken) files[modules_[position].index].contents = std::move(originals[position]);
+      state[position] = kDropped;
     }
   }
   if (watch != nullptr) watch->stop();
   for (std::thread& taker : takers) taker.join();
-  // The copies that ruff left as they were, or whose report had not been taken up yet.
+  // The copies that ruff left as they were, or whose report had not been taken up yet: each is read back, and
+  // staged unless its original text was.
   std::vector<std::size_t> left;
   for (std::size_t position = 0; position < modules_.size(); ++position) {
-    if (run_of[position] != 0 && state[position] == kFree && outcome[run_of[position]] == kSucceeded) {
+    const char now = state[position];
+    if (run_of[position] != 0 && (now == kFree || now == kStaged) && outcome[run_of[position]] == kSucceeded) {
       left.push_back(position);
     }
   }
   platform::parallel_for(left.size(), [&](std::size_t k) { take_copy(left[k]); });
   std::vector<char> read_back(modules_.size(), 0);
   for (std::size_t position = 0; position < modules_.size(); ++position) {
-    read_back[position] = state[position] == kTaken ? 1 : 0;
+    read_back[position] = state[position] == kTaken || state[position] == kKept ? 1 : 0;
   }
   return read_back;
 }
