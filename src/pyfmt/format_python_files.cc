@@ -281,29 +281,57 @@ void PythonModules::begin_with_unformatted(const std::vector<base::GeneratedFile
   }
 }
 
+void PythonModules::write_copies(const std::vector<base::GeneratedFile>& files,
+                                 const std::vector<std::vector<fs::path>>& directories,
+                                 std::vector<fs::path>& written) const {
+  struct Batched {
+    std::size_t batch;
+    std::size_t position;
+  };
+  std::vector<Batched> batched;
+  std::size_t batch = 0;
+  for (const auto& [arguments, positions] : batches_) {
+    for (const std::size_t position : positions) batched.push_back({batch, position});
+    ++batch;
+  }
+  platform::parallel_for(batched.size(), [&](std::size_t i) {
+    const std::vector<fs::path>& shards = directories[batched[i].batch];
+    const std::size_t position = batched[i].position;
+    if (shards.empty()) return;
+    // Only the extension of the name matters to ruff once the settings are fixed; the rest tells which module
+    // a copy that ruff has written is.
+    const fs::path copy = shards[i % shards.size()] / (std::to_string(position) + ".py");
+    if (write_file(copy, files[modules_[position].index].contents)) {
+      written[position] = copy;
+    } else {
+      // Ruff formats whatever is in the directories: a copy cut short would fail the whole run.
+      ::unlink(copy.c_str());
+    }
+  });
+}
+
 std::vector<char> PythonModules::run_batches(std::vector<base::GeneratedFile>& files,
-                                             const std::vector<fs::path>& written,
                                              const std::vector<std::vector<fs::path>>& directories,
-                                             platform::WrittenFilesWatch* watch, base::FinishedFiles* finished,
-                                             bool& begun) const {
+                                             const std::vector<fs::path>& watched,
+                                             std::shared_ptr<platform::WrittenFilesWatch>& watch,
+                                             base::FinishedFiles* finished, bool& begun) const {
   // One run for each batch, over the directories of its copies; a module whose copy was not written is left to
-  // a run of its own.
+  // a run of its own. The runs are known once the copies are written.
   struct Run {
     const SettingsArguments* arguments;
     const std::vector<fs::path>* directories;
     std::vector<std::size_t> positions;
   };
   std::vector<Run> runs;
+  std::vector<fs::path> written(modules_.size());
   std::vector<std::size_t> run_of(modules_.size(), 0);  // 1 + the run of a module's copy; 0: none
+  std::vector<char> in_batch(modules_.size(), 0);
+  bool any_batched = false;
   std::size_t batch = 0;
   for (const auto& [arguments, positions] : batches_) {
-    Run run{&arguments, &directories[batch++], {}};
-    for (const std::size_t position : positions) {
-      if (written[position].empty()) continue;
-      run_of[position] = runs.size() + 1;
-      run.positions.push_back(position);
-    }
-    if (!run.positions.empty()) runs.push_back(std::move(run));
+    if (directories[batch++].empty()) continue;
+    for (const std::size_t position : positions) in_batch[position] = 1;
+    any_batched = true;
   }
 
   // A module is staged with its original text ahead of ruff where it can be (most modules come out of ruff as
@@ -320,7 +348,7 @@ std::vector<char> PythonModules::run_batches(std::vector<base::GeneratedFile>& f
   };
   std::vector<std::atomic<char>> state(modules_.size());
   enum Outcome : char { kRunning, kSucceeded };
-  std::vector<std::atomic<char>> outcome(runs.size() + 1);
+  std::vector<std::atomic<char>> outcome(batches_.size() + 1);
   // The texts that formatted ones replaced while their run still went on: a run that fails gives them back.
   std::vector<std::string> originals(modules_.size());
   // Claims the module for this thread when it rests in one of the states `from`, once no other thread stages
@@ -365,30 +393,32 @@ std::vector<char> PythonModules::run_batches(std::vector<base::GeneratedFile>& f
   };
 
   // While ruff runs, run after run (on this thread, where the ending signals are handled), a few threads take
-  // each copy as ruff closes it; the first begins `finished` meanwhile. Between the copies they stage the other
-  // modules' original texts: the many files of a large SDK wait on the locks of their directories, and are
-  // better written while ruff runs than after it.
+  // each copy as ruff closes it; the first begins `finished` meanwhile. Until then, and between the copies, they
+  // stage the other modules' original texts: the many files of a large SDK wait on the locks of their
+  // directories, and are better written while the copies are written and ruff runs than after it.
   std::vector<std::thread> takers;
   std::atomic<bool> ready{false};
+  std::atomic<bool> watch_ready{false};  // `watch`, `runs` and `run_of` are set
   std::atomic<std::size_t> next_original{0};
-  if (finished != nullptr && !runs.empty()) {
+  if (finished != nullptr && any_batched) {
     const platform::ChildSignalBlock block;
     const bool begin = !begun;
     begun = true;
-    const bool watching = watch != nullptr && watch->watching();
     for (std::size_t t = 0; t < kTakingThreads; ++t) {
-      takers.emplace_back([&, t, begin, watching] {
+      takers.emplace_back([&, t, begin] {
         if (t == 0) {
           if (begin) begin_with_unformatted(files, *finished);
           ready = true;
           ready.notify_all();
         }
         ready.wait(false);
-        auto take_reported = [&](const std::vector<platform::WrittenFilesWatch::Written>& reports) {
+        auto take_reported = [&](bool wait) {
+          const std::vector<platform::WrittenFilesWatch::Written> reports = watch->next(wait);
           for (const platform::WrittenFilesWatch::Written& report : reports) {
             const std::optional<std::size_t> position = copy_position(report.name);
             if (position && *position < modules_.size() && run_of[*position] != 0) take_copy(*position);
           }
+          return !reports.empty();
         };
         // A few originals at a time, so that a reported copy waits little.
         constexpr std::size_t kOriginalsAtATime = 32;
@@ -396,15 +426,32 @@ std::vector<char> PythonModules::run_batches(std::vector<base::GeneratedFile>& f
              start = next_original.fetch_add(kOriginalsAtATime)) {
           for (std::size_t position = start; position < std::min(start + kOriginalsAtATime, modules_.size());
                ++position) {
-            if (run_of[position] != 0) stage_original(position);
+            if (in_batch[position] != 0) stage_original(position);
           }
-          if (watching) take_reported(watch->next(/*wait=*/false));
+          if (watch_ready && watch != nullptr) take_reported(/*wait=*/false);
         }
-        if (!watching) return;
-        for (auto reports = watch->next(); !reports.empty(); reports = watch->next()) take_reported(reports);
+        watch_ready.wait(false);
+        if (watch == nullptr) return;
+        while (take_reported(/*wait=*/true)) {
+        }
       });
     }
   }
+  write_copies(files, directories, written);
+  batch = 0;
+  for (const auto& [arguments, positions] : batches_) {
+    Run run{&arguments, &directories[batch++], {}};
+    for (const std::size_t position : positions) {
+      if (written[position].empty()) continue;
+      run_of[position] = runs.size() + 1;
+      run.positions.push_back(position);
+    }
+    if (!run.positions.empty()) runs.push_back(std::move(run));
+  }
+  // From here on: the copies just written are not reported.
+  if (finished != nullptr && !runs.empty()) watch = std::make_shared<platform::WrittenFilesWatch>(watched);
+  watch_ready = true;
+  watch_ready.notify_all();
   for (std::size_t r = 0; r < runs.size(); ++r) {
     const Run& run = runs[r];
     if (format_batch(*run.arguments, *run.directories)) {
@@ -451,26 +498,17 @@ std::vector<char> PythonModules::run_batches(std::vector<base::GeneratedFile>& f
 base::Status PythonModules::format_in_memory(std::vector<base::GeneratedFile>& files,
                                              platform::BackgroundRemoval* removal,
                                              base::FinishedFiles* finished) const {
-  std::vector<fs::path> written(modules_.size());
   std::vector<char> read_back(modules_.size(), 0);
   bool begun = false;
-  struct Batched {
-    std::size_t batch;
-    std::size_t position;
-  };
-  std::vector<Batched> batched;
   std::uintmax_t needed = 0;
-  std::size_t batch = 0;
   for (const auto& [arguments, positions] : batches_) {
     for (const std::size_t position : positions) {
-      batched.push_back({batch, position});
       needed += (files[modules_[position].index].contents.size() / kPageBytes + 1) * kPageBytes;
     }
-    ++batch;
   }
   std::optional<ScratchDirectory> scratch;
   std::shared_ptr<platform::WrittenFilesWatch> watch;
-  if (!batched.empty()) scratch.emplace(needed);
+  if (!batches_.empty()) scratch.emplace(needed);
   if (scratch && scratch->path()) {
     // Each batch's copies in directories of their own, which its one run of ruff is given: handing ruff the
     // directories rather than every path spares it the resolving of each path, and spares the many runs that
@@ -487,23 +525,7 @@ base::Status PythonModules::format_in_memory(std::vector<base::GeneratedFile>& f
       if (directories[b].empty()) directories[b].push_back(top);
       watched.insert(watched.end(), directories[b].begin(), directories[b].end());
     }
-    platform::parallel_for(batched.size(), [&](std::size_t i) {
-      const std::vector<fs::path>& shards = directories[batched[i].batch];
-      const std::size_t position = batched[i].position;
-      if (shards.empty()) return;
-      // Only the extension of the name matters to ruff once the settings are fixed; the rest tells which module
-      // a copy that ruff has written is.
-      const fs::path copy = shards[i % shards.size()] / (std::to_string(position) + ".py");
-      if (write_file(copy, files[modules_[position].index].contents)) {
-        written[position] = copy;
-      } else {
-        // Ruff formats whatever is in the directories: a copy cut short would fail the whole run.
-        ::unlink(copy.c_str());
-      }
-    });
-    // From here on: the copies just written are not reported.
-    if (finished != nullptr) watch = std::make_shared<platform::WrittenFilesWatch>(watched);
-    read_back = run_batches(files, written, directories, watch.get(), finished, begun);
+    read_back = run_batches(files, directories, watched, watch, finished, begun);
   }
   // Letting go of the watch waits on the system: it goes with the copies.
   if (scratch && removal != nullptr) scratch->remove_in(*removal, std::move(watch));

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,15 +46,20 @@ class PythonModules {
   };
   using SettingsArguments = std::vector<std::string>;
 
-  // Runs each batch over its `directories` (by batch, in the order of batches_), which hold the copies of its
-  // modules at `written[i]` (by position in modules_) and nothing else, and reads each formatted copy back in
-  // place of its module's text, filling its docstrings' blank lines; returns for each module whether that was
-  // done. Begins `finished` (sets `begun`) and gives it each module read back: while ruff runs, each copy that
-  // `watch` (on the copies' directories) reports, and between those the original texts.
+  // Writes the copies of each batch's modules into its `directories` (by batch, in the order of batches_; a
+  // batch without any is left out), each written one at `written[i]` (by position in modules_).
+  void write_copies(const std::vector<base::GeneratedFile>& files,
+                    const std::vector<std::vector<std::filesystem::path>>& directories,
+                    std::vector<std::filesystem::path>& written) const;
+  // Writes the copies, runs each batch over its `directories` (which hold nothing else) and reads each formatted
+  // copy back in place of its module's text, filling its docstrings' blank lines; returns for each module
+  // whether that was done. Begins `finished` (sets `begun`) and gives it each module read back: while ruff runs,
+  // each copy that `watch` (made here, on the `watched` directories of the copies) reports, and meanwhile the
+  // original texts.
   std::vector<char> run_batches(std::vector<base::GeneratedFile>& files,
-                                const std::vector<std::filesystem::path>& written,
                                 const std::vector<std::vector<std::filesystem::path>>& directories,
-                                platform::WrittenFilesWatch* watch, base::FinishedFiles* finished,
+                                const std::vector<std::filesystem::path>& watched,
+                                std::shared_ptr<platform::WrittenFilesWatch>& watch, base::FinishedFiles* finished,
                                 bool& begun) const;
   // Begins `finished` and gives it every file that is not a chosen module.
   void begin_with_unformatted(const std::vector<base::GeneratedFile>& files, base::FinishedFiles& finished) const;
