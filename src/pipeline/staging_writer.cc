@@ -213,6 +213,11 @@ fs::path StagingWriter::aside() { return staging_ / "aside" / std::to_string(mov
 
 // Moves one generated file, or the staged directory above it when that directory's place is free, into place.
 base::Status StagingWriter::place(const std::string& relative, std::vector<Move>& done) {
+  // Below a directory already moved into place whole, as most files of a large SDK are: found on the text alone,
+  // without building the paths on the way (every directory above a placed one is on the way of a file).
+  for (std::size_t slash = relative.find('/'); slash != std::string::npos; slash = relative.find('/', slash + 1)) {
+    if (placed_.contains(std::string_view(relative).substr(0, slash))) return {};
+  }
   const fs::path path(relative);
   fs::path prefix;
   for (auto it = path.begin(); it != path.end(); ++it) {
