@@ -207,11 +207,17 @@ bool written_by_flat_generation(const fs::path& output, const fs::path& name) {
 // as it will be written and as it is staged.
 base::Status check_path_lengths(const fs::path& output, const std::vector<base::GeneratedFile>& files) {
   constexpr std::size_t kStagingPrefix = sizeof("/.tolvane-staging-XXXXXX/new/");
+  // Measured on the texts, as `output / path` would join them: building the paths of tens of thousands of files
+  // costs more than checking them.
+  const std::size_t joined_prefix = output.native().size() + (output.has_filename() ? 1 : 0);
   for (const base::GeneratedFile& file : files) {
-    const fs::path target = output / fs::path(file.path);
-    bool too_long = target.native().size() + kStagingPrefix >= PATH_MAX;
-    for (const fs::path& component : fs::path(file.path)) too_long = too_long || component.native().size() > NAME_MAX;
-    if (too_long) return write_error(target, std::make_error_code(std::errc::filename_too_long));
+    bool too_long = joined_prefix + file.path.size() + kStagingPrefix >= PATH_MAX;
+    for (std::size_t start = 0; !too_long && start <= file.path.size();) {
+      const std::size_t end = std::min(file.path.find('/', start), file.path.size());
+      too_long = end - start > NAME_MAX;
+      start = end + 1;
+    }
+    if (too_long) return write_error(output / fs::path(file.path), std::make_error_code(std::errc::filename_too_long));
   }
   return {};
 }
@@ -225,7 +231,7 @@ fs::path home_directory() {
 
 base::Status check_generated_paths(const std::vector<base::GeneratedFile>& files) {
   for (const base::GeneratedFile& file : files) {
-    if (fs::path(file.path).native().find('\0') != std::string::npos) {
+    if (file.path.find('\0') != std::string::npos) {
       return write_error(fs::path(file.path), std::string(base::kNulInFileName));
     }
     if (escapes_output(file.path)) {

@@ -55,8 +55,11 @@ base::Status make_directory(const fs::path& path) {
 }
 
 // Creates or replaces the file; a link left at the path (in the fresh staging directory only by a race) fails.
-base::Status write_file(const fs::path& path, std::string_view contents, const fs::path& shown) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+// A file written `again` is written over rather than first cut to nothing: a file system may write a file that
+// was cut to nothing out to the disk as soon as it is closed (so that a crash cannot leave it empty), which
+// costs far more than the rewrite of what is still only in memory.
+base::Status write_file(const fs::path& path, std::string_view contents, const fs::path& shown, bool again) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (again ? 0 : O_TRUNC), 0666);
   if (fd < 0) return write_error(shown, errno);
   std::size_t written = 0;
   while (written < contents.size()) {
@@ -68,6 +71,14 @@ base::Status write_file(const fs::path& path, std::string_view contents, const f
       return write_error(shown, code);
     }
     written += static_cast<std::size_t>(n);
+  }
+  if (again) {
+    const off_t end = ::lseek(fd, 0, SEEK_END);
+    if (end < 0 || (static_cast<std::size_t>(end) > written && ::ftruncate(fd, static_cast<off_t>(written)) != 0)) {
+      const int code = errno;
+      ::close(fd);
+      return write_error(shown, code);
+    }
   }
   if (::close(fd) != 0) return write_error(shown, errno);
   return {};
@@ -166,11 +177,12 @@ base::Status StagingWriter::prepare() {
 
 void StagingWriter::take(std::size_t index) {
   if (!begin_status_.ok() || staging_.empty() || writes_[index] == 0) return;
+  const bool again = taken_[index] != 0;
   taken_[index] = 1;
   const platform::CleanupDirectoryWrite write;
   if (!write.allowed()) return;
   const base::GeneratedFile& file = files_[index];
-  base::Status status = write_file(staging_ / "new" / file.path, file.contents, output_ / file.path);
+  base::Status status = write_file(staging_ / "new" / file.path, file.contents, output_ / file.path, again);
   failures_[index] = status.ok() ? std::nullopt : std::optional<base::Error>(std::move(status).error());
 }
 
@@ -201,6 +213,11 @@ fs::path StagingWriter::aside() { return staging_ / "aside" / std::to_string(mov
 
 // Moves one generated file, or the staged directory above it when that directory's place is free, into place.
 base::Status StagingWriter::place(const std::string& relative, std::vector<Move>& done) {
+  // Below a directory already moved into place whole, as most files of a large SDK are: found on the text alone,
+  // without building the paths on the way (every directory above a placed one is on the way of a file).
+  for (std::size_t slash = relative.find('/'); slash != std::string::npos; slash = relative.find('/', slash + 1)) {
+    if (placed_.contains(std::string_view(relative).substr(0, slash))) return {};
+  }
   const fs::path path(relative);
   fs::path prefix;
   for (auto it = path.begin(); it != path.end(); ++it) {

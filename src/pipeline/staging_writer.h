@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -71,7 +72,7 @@ class StagingWriter : public base::FinishedFiles {
   std::vector<std::optional<base::Error>> failures_;  // by file
   std::vector<std::filesystem::path> created_;  // output directories made by `begin`, outermost first
   std::vector<std::string> paths_;              // the generated paths, each once, in first-seen order
-  std::set<std::string> placed_;                   // staged entries moved into place whole
+  std::set<std::string, std::less<>> placed_;      // staged entries moved into place whole
   std::set<std::string> directories_on_the_way_;  // output directories found on a file's way
   std::size_t moved_aside_ = 0;
   bool committed_ = false;

@@ -33,21 +33,24 @@ WrittenFilesWatch::~WrittenFilesWatch() {
   if (wake_ >= 0) ::close(wake_);
 }
 
-std::vector<WrittenFilesWatch::Written> WrittenFilesWatch::next() {
+std::vector<WrittenFilesWatch::Written> WrittenFilesWatch::next(bool wait) {
   std::vector<Written> written;
   if (watch_ < 0) return written;
   // Room for many events at once; every event is whole in one read.
   alignas(struct inotify_event) char buffer[16384];
   while (written.empty() && !stopped_.load()) {
-    struct pollfd fds[2] = {{watch_, POLLIN, 0}, {wake_, POLLIN, 0}};
-    if (::poll(fds, 2, -1) < 0) {
-      if (errno == EINTR) continue;
-      break;
+    if (wait) {
+      struct pollfd fds[2] = {{watch_, POLLIN, 0}, {wake_, POLLIN, 0}};
+      if (::poll(fds, 2, -1) < 0) {
+        if (errno == EINTR) continue;
+        break;
+      }
+      if (fds[1].revents != 0) break;
     }
-    if (fds[1].revents != 0) break;
+    // Without waiting, the read finds nothing to report at once (the watch does not block).
     const ssize_t got = ::read(watch_, buffer, sizeof buffer);
     if (got < 0) {
-      if (errno == EINTR || errno == EAGAIN) continue;
+      if (errno == EINTR || (errno == EAGAIN && wait)) continue;
       break;
     }
     for (ssize_t at = 0; at < got;) {

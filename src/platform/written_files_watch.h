@@ -29,8 +29,9 @@ class WrittenFilesWatch {
 
   // Waits for files closed after writing, from any number of threads at once; each report goes to one of them.
   // Empty once `stop` was called. A file written more than once may be reported more than once; when the
-  // system drops reports (its queue is full), a file may be left unreported.
-  std::vector<Written> next();
+  // system drops reports (its queue is full), a file may be left unreported. Without `wait`, returns at once
+  // what has been reported already, maybe nothing.
+  std::vector<Written> next(bool wait = true);
 
   // Ends every wait in `next`, now and later, until `resume`.
   void stop();

@@ -36,9 +36,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Enough files per ruff run to start few processes (ruff spreads one run over every core, and each run ends
-// waiting on its slowest files); for a large SDK the length of the command line bounds a run first.
-constexpr std::size_t kBatchSize = 16384;
+// The copies of a batch are spread over a few directories: creating and removing thousands of files in one
+// directory wait on its lock.
 constexpr std::size_t kScratchShards = 16;
 // Threads that take the copies ruff has written while it runs. They share the cores with ruff, and their writes
 // into one directory wait on one another: one, two or three were found equally quick.
@@ -165,13 +164,6 @@ bool write_file(const fs::path& path, std::string_view text) {
   return closed && written == text.size();
 }
 
-// The bytes of command line that a batch's paths may take: a share of the system's limit, which also holds
-// the environment and the other arguments.
-std::size_t batch_bytes() {
-  const long limit = ::sysconf(_SC_ARG_MAX);
-  return limit > 0 ? static_cast<std::size_t>(limit) / 4 : std::size_t{32} * 1024;
-}
-
 // Whether the file system of `base` has room for `needed` bytes besides what others may still write there.
 bool has_room(const fs::path& base, std::uintmax_t needed) {
   struct statvfs stats {};
@@ -289,72 +281,130 @@ void PythonModules::begin_with_unformatted(const std::vector<base::GeneratedFile
   }
 }
 
+void PythonModules::write_copies(const std::vector<base::GeneratedFile>& files,
+                                 const std::vector<std::vector<fs::path>>& directories,
+                                 std::vector<fs::path>& written) const {
+  struct Batched {
+    std::size_t batch;
+    std::size_t position;
+  };
+  std::vector<Batched> batched;
+  std::size_t batch = 0;
+  for (const auto& [arguments, positions] : batches_) {
+    for (const std::size_t position : positions) batched.push_back({batch, position});
+    ++batch;
+  }
+  platform::parallel_for(batched.size(), [&](std::size_t i) {
+    const std::vector<fs::path>& shards = directories[batched[i].batch];
+    const std::size_t position = batched[i].position;
+    if (shards.empty()) return;
+    // Only the extension of the name matters to ruff once the settings are fixed; the rest tells which module
+    // a copy that ruff has written is.
+    const fs::path copy = shards[i % shards.size()] / (std::to_string(position) + ".py");
+    if (write_file(copy, files[modules_[position].index].contents)) {
+      written[position] = copy;
+    } else {
+      // Ruff formats whatever is in the directories: a copy cut short would fail the whole run.
+      ::unlink(copy.c_str());
+    }
+  });
+}
+
 std::vector<char> PythonModules::run_batches(std::vector<base::GeneratedFile>& files,
-                                             const std::vector<fs::path>& written,
-                                             platform::WrittenFilesWatch* watch, base::FinishedFiles* finished,
-                                             bool& begun) const {
-  // The runs: a batch ends at the count or the command-line bytes it may take; a module not written ends it too
-  // and is left to a run of its own.
+                                             const std::vector<std::vector<fs::path>>& directories,
+                                             const std::vector<fs::path>& watched,
+                                             std::shared_ptr<platform::WrittenFilesWatch>& watch,
+                                             base::FinishedFiles* finished, bool& begun) const {
+  // One run for each batch, over the directories of its copies; a module whose copy was not written is left to
+  // a run of its own. The runs are known once the copies are written.
   struct Run {
     const SettingsArguments* arguments;
+    const std::vector<fs::path>* directories;
     std::vector<std::size_t> positions;
   };
   std::vector<Run> runs;
+  std::vector<fs::path> written(modules_.size());
   std::vector<std::size_t> run_of(modules_.size(), 0);  // 1 + the run of a module's copy; 0: none
-  const std::size_t budget = batch_bytes();
+  std::vector<char> in_batch(modules_.size(), 0);
+  bool any_batched = false;
+  std::size_t batch = 0;
   for (const auto& [arguments, positions] : batches_) {
-    std::size_t start = 0;
-    while (start < positions.size()) {
-      Run run{&arguments, {}};
-      std::size_t bytes = 0;
-      std::size_t end = start;
-      while (end < positions.size() && run.positions.size() < kBatchSize && !written[positions[end]].empty()) {
-        const std::size_t cost = written[positions[end]].native().size() + 1 + sizeof(char*);
-        if (!run.positions.empty() && bytes + cost > budget) break;
-        bytes += cost;
-        run_of[positions[end]] = runs.size() + 1;
-        run.positions.push_back(positions[end]);
-        ++end;
-      }
-      if (!run.positions.empty()) runs.push_back(std::move(run));
-      start = std::max(end, start + 1);
-    }
+    if (directories[batch++].empty()) continue;
+    for (const std::size_t position : positions) in_batch[position] = 1;
+    any_batched = true;
   }
 
-  // A copy is taken up once, by whichever thread comes first; one that cannot be read back is left to a run of
-  // its own, and so is every copy of a run that failed.
-  enum State : char { kFree, kTaking, kTaken, kDropped };
+  // A module is staged with its original text ahead of ruff where it can be (most modules come out of ruff as
+  // they went in), and with its copy once ruff has written that: the one thread that changes a module's state
+  // from a resting one stages it. A copy that cannot be read back is left to a run of its own, and so is every
+  // copy of a run that failed.
+  enum State : char {
+    kFree,
+    kTaking,    // a thread stages it now
+    kStaged,    // staged with its original text, which ruff may still change
+    kKept,      // its run has ended, and its original text was its formatted one
+    kTaken,     // its formatted copy replaced its text
+    kDropped,
+  };
   std::vector<std::atomic<char>> state(modules_.size());
   enum Outcome : char { kRunning, kSucceeded };
-  std::vector<std::atomic<char>> outcome(runs.size() + 1);
+  std::vector<std::atomic<char>> outcome(batches_.size() + 1);
   // The texts that formatted ones replaced while their run still went on: a run that fails gives them back.
   std::vector<std::string> originals(modules_.size());
+  // Claims the module for this thread when it rests in one of the states `from`, once no other thread stages
+  // it; the state it rested in, or nothing when it rests in another.
+  auto claim = [&](std::size_t position, std::initializer_list<char> from) -> std::optional<char> {
+    char seen = state[position].load();
+    while (true) {
+      if (seen == kTaking) {
+        std::this_thread::yield();
+        seen = state[position].load();
+        continue;
+      }
+      if (std::find(from.begin(), from.end(), seen) == from.end()) return std::nullopt;
+      if (state[position].compare_exchange_weak(seen, kTaking)) return seen;
+    }
+  };
   auto take_copy = [&](std::size_t position) {
-    char expected = kFree;
-    if (!state[position].compare_exchange_strong(expected, kTaking)) return;
+    const std::optional<char> was = claim(position, {kFree, kStaged});
+    if (!was) return;
     std::optional<std::string> text = formatted_copy(position, written[position]);
     if (!text) {
       state[position] = kDropped;
       return;
     }
     std::string& contents = files[modules_[position].index].contents;
+    // Ruff left the copy as it was: what was staged stands.
+    if (*was == kStaged && *text == contents) {
+      state[position] = kKept;
+      return;
+    }
     originals[position] = std::move(contents);
     contents = std::move(*text);
     if (finished != nullptr) finished->take(modules_[position].index);
     if (outcome[run_of[position]] == kSucceeded) std::string().swap(originals[position]);
     state[position] = kTaken;
   };
+  // The docstrings of the root client modules change after ruff: those wait for their copies.
+  auto stage_original = [&](std::size_t position) {
+    if (modules_[position].fill_docstrings || !claim(position, {kFree})) return;
+    finished->take(modules_[position].index);
+    state[position] = kStaged;
+  };
 
   // While ruff runs, run after run (on this thread, where the ending signals are handled), a few threads take
-  // each copy as ruff closes it; the first begins `finished` meanwhile.
+  // each copy as ruff closes it; the first begins `finished` meanwhile. Until then, and between the copies, they
+  // stage the other modules' original texts: the many files of a large SDK wait on the locks of their
+  // directories, and are better written while the copies are written and ruff runs than after it.
   std::vector<std::thread> takers;
   std::atomic<bool> ready{false};
-  if (finished != nullptr && !runs.empty()) {
+  std::atomic<bool> watch_ready{false};  // `watch`, `runs` and `run_of` are set
+  std::atomic<std::size_t> next_original{0};
+  if (finished != nullptr && any_batched) {
     const platform::ChildSignalBlock block;
     const bool begin = !begun;
     begun = true;
-    const std::size_t threads = watch != nullptr && watch->watching() ? kTakingThreads : (begin ? 1 : 0);
-    for (std::size_t t = 0; t < threads; ++t) {
+    for (std::size_t t = 0; t < kTakingThreads; ++t) {
       takers.emplace_back([&, t, begin] {
         if (t == 0) {
           if (begin) begin_with_unformatted(files, *finished);
@@ -362,22 +412,49 @@ std::vector<char> PythonModules::run_batches(std::vector<base::GeneratedFile>& f
           ready.notify_all();
         }
         ready.wait(false);
-        if (watch == nullptr) return;
-        for (auto reports = watch->next(); !reports.empty(); reports = watch->next()) {
+        auto take_reported = [&](bool wait) {
+          const std::vector<platform::WrittenFilesWatch::Written> reports = watch->next(wait);
           for (const platform::WrittenFilesWatch::Written& report : reports) {
             const std::optional<std::size_t> position = copy_position(report.name);
             if (position && *position < modules_.size() && run_of[*position] != 0) take_copy(*position);
           }
+          return !reports.empty();
+        };
+        // A few originals at a time, so that a reported copy waits little.
+        constexpr std::size_t kOriginalsAtATime = 32;
+        for (std::size_t start = next_original.fetch_add(kOriginalsAtATime); start < modules_.size();
+             start = next_original.fetch_add(kOriginalsAtATime)) {
+          for (std::size_t position = start; position < std::min(start + kOriginalsAtATime, modules_.size());
+               ++position) {
+            if (in_batch[position] != 0) stage_original(position);
+          }
+          if (watch_ready && watch != nullptr) take_reported(/*wait=*/false);
+        }
+        watch_ready.wait(false);
+        if (watch == nullptr) return;
+        while (take_reported(/*wait=*/true)) {
         }
       });
     }
   }
+  write_copies(files, directories, written);
+  batch = 0;
+  for (const auto& [arguments, positions] : batches_) {
+    Run run{&arguments, &directories[batch++], {}};
+    for (const std::size_t position : positions) {
+      if (written[position].empty()) continue;
+      run_of[position] = runs.size() + 1;
+      run.positions.push_back(position);
+    }
+    if (!run.positions.empty()) runs.push_back(std::move(run));
+  }
+  // From here on: the copies just written are not reported.
+  if (finished != nullptr && !runs.empty()) watch = std::make_shared<platform::WrittenFilesWatch>(watched);
+  watch_ready = true;
+  watch_ready.notify_all();
   for (std::size_t r = 0; r < runs.size(); ++r) {
     const Run& run = runs[r];
-    std::vector<fs::path> paths;
-    paths.reserve(run.positions.size());
-    for (const std::size_t position : run.positions) paths.push_back(written[position]);
-    if (format_batch(*run.arguments, paths)) {
+    if (format_batch(*run.arguments, *run.directories)) {
       outcome[r + 1] = kSucceeded;
       for (const std::size_t position : run.positions) {
         if (state[position] == kTaken) std::string().swap(originals[position]);
@@ -393,34 +470,27 @@ std::vector<char> PythonModules::run_batches(std::vector<base::GeneratedFile>& f
     }
     // A copy closed before the run failed may be cut short: every module of it runs alone.
     for (const std::size_t position : run.positions) {
-      char seen = kFree;
-      while (!state[position].compare_exchange_weak(seen, kDropped)) {
-        if (seen == kDropped) break;
-        if (seen == kTaken) {
-          files[modules_[position].index].contents = std::move(originals[position]);
-          state[position] = kDropped;
-          break;
-        }
-        if (seen == kTaking) {
-          std::this_thread::yield();
-          seen = kFree;
-        }
-      }
+      const std::optional<char> was = claim(position, {kFree, kStaged, kKept, kTaken});
+      if (!was) continue;
+      if (*was == kTaken) files[modules_[position].index].contents = std::move(originals[position]);
+      state[position] = kDropped;
     }
   }
   if (watch != nullptr) watch->stop();
   for (std::thread& taker : takers) taker.join();
-  // The copies that ruff left as they were, or whose report had not been taken up yet.
+  // The copies that ruff left as they were, or whose report had not been taken up yet: each is read back, and
+  // staged unless its original text was.
   std::vector<std::size_t> left;
   for (std::size_t position = 0; position < modules_.size(); ++position) {
-    if (run_of[position] != 0 && state[position] == kFree && outcome[run_of[position]] == kSucceeded) {
+    const char now = state[position];
+    if (run_of[position] != 0 && (now == kFree || now == kStaged) && outcome[run_of[position]] == kSucceeded) {
       left.push_back(position);
     }
   }
   platform::parallel_for(left.size(), [&](std::size_t k) { take_copy(left[k]); });
   std::vector<char> read_back(modules_.size(), 0);
   for (std::size_t position = 0; position < modules_.size(); ++position) {
-    read_back[position] = state[position] == kTaken ? 1 : 0;
+    read_back[position] = state[position] == kTaken || state[position] == kKept ? 1 : 0;
   }
   return read_back;
 }
@@ -428,39 +498,34 @@ std::vector<char> PythonModules::run_batches(std::vector<base::GeneratedFile>& f
 base::Status PythonModules::format_in_memory(std::vector<base::GeneratedFile>& files,
                                              platform::BackgroundRemoval* removal,
                                              base::FinishedFiles* finished) const {
-  std::vector<fs::path> written(modules_.size());
   std::vector<char> read_back(modules_.size(), 0);
   bool begun = false;
-  std::vector<std::size_t> batched;
   std::uintmax_t needed = 0;
   for (const auto& [arguments, positions] : batches_) {
     for (const std::size_t position : positions) {
-      batched.push_back(position);
       needed += (files[modules_[position].index].contents.size() / kPageBytes + 1) * kPageBytes;
     }
   }
   std::optional<ScratchDirectory> scratch;
   std::shared_ptr<platform::WrittenFilesWatch> watch;
-  if (!batched.empty()) scratch.emplace(needed);
+  if (!batches_.empty()) scratch.emplace(needed);
   if (scratch && scratch->path()) {
-    // The copies are spread over a few directories: creating and removing thousands of files in one directory
-    // wait on its lock.
-    std::vector<fs::path> shards;
-    for (std::size_t k = 0; k < kScratchShards; ++k) {
-      fs::path shard = *scratch->path() / std::to_string(k);
-      if (::mkdir(shard.c_str(), 0700) == 0) shards.push_back(std::move(shard));
+    // Each batch's copies in directories of their own, which its one run of ruff is given: handing ruff the
+    // directories rather than every path spares it the resolving of each path, and spares the many runs that
+    // the command line's length would need.
+    std::vector<std::vector<fs::path>> directories(batches_.size());
+    std::vector<fs::path> watched;
+    for (std::size_t b = 0; b < batches_.size(); ++b) {
+      const fs::path top = *scratch->path() / std::to_string(b);
+      if (::mkdir(top.c_str(), 0700) != 0) continue;
+      for (std::size_t k = 0; k < kScratchShards; ++k) {
+        fs::path shard = top / std::to_string(k);
+        if (::mkdir(shard.c_str(), 0700) == 0) directories[b].push_back(std::move(shard));
+      }
+      if (directories[b].empty()) directories[b].push_back(top);
+      watched.insert(watched.end(), directories[b].begin(), directories[b].end());
     }
-    if (shards.empty()) shards.push_back(*scratch->path());
-    platform::parallel_for(batched.size(), [&](std::size_t i) {
-      const std::size_t position = batched[i];
-      // Only the extension of the name matters to ruff once the settings are fixed; the rest tells which module
-      // a copy that ruff has written is.
-      const fs::path copy = shards[i % shards.size()] / (std::to_string(position) + ".py");
-      if (write_file(copy, files[modules_[position].index].contents)) written[position] = copy;
-    });
-    // From here on: the copies just written are not reported.
-    if (finished != nullptr) watch = std::make_shared<platform::WrittenFilesWatch>(shards);
-    read_back = run_batches(files, written, watch.get(), finished, begun);
+    read_back = run_batches(files, directories, watched, watch, finished, begun);
   }
   // Letting go of the watch waits on the system: it goes with the copies.
   if (scratch && removal != nullptr) scratch->remove_in(*removal, std::move(watch));

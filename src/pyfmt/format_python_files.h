@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,8 +30,9 @@ class PythonModules {
   // in batches where the settings allow, over copies in a scratch directory, in memory (/dev/shm) where there is
   // one; the others, and those of a batch that failed, run alone through ruff's standard input. Given
   // `removal`, the copies are removed there while the caller goes on. Given `finished`, every file of the list
-  // goes there once its text is final: those not formatted at once, each module as soon as ruff has written it
-  // (while ruff still formats others). Error: Format for the first failing module in list order, naming its
+  // goes there with its final text: those not formatted at once, each module as soon as ruff has written it
+  // (while ruff still formats others), and meanwhile most modules with their original text, given again where
+  // ruff changes it. Error: Format for the first failing module in list order, naming its
   // packaged path; the list is then only partly formatted (and partly given to `finished`) and must be dropped.
   [[nodiscard]] base::Status format_in_memory(std::vector<base::GeneratedFile>& files,
                                               platform::BackgroundRemoval* removal = nullptr,
@@ -44,13 +46,20 @@ class PythonModules {
   };
   using SettingsArguments = std::vector<std::string>;
 
-  // Runs the batches over the copies of the modules at `written[i]` (by position in modules_) and reads each
-  // formatted copy back in place of its module's text, filling its docstrings' blank lines; returns for each
-  // module whether that was done. Begins `finished` (sets `begun`) and gives it each module read back: while
-  // ruff runs, each copy that `watch` (on the copies' directories) reports.
+  // Writes the copies of each batch's modules into its `directories` (by batch, in the order of batches_; a
+  // batch without any is left out), each written one at `written[i]` (by position in modules_).
+  void write_copies(const std::vector<base::GeneratedFile>& files,
+                    const std::vector<std::vector<std::filesystem::path>>& directories,
+                    std::vector<std::filesystem::path>& written) const;
+  // Writes the copies, runs each batch over its `directories` (which hold nothing else) and reads each formatted
+  // copy back in place of its module's text, filling its docstrings' blank lines; returns for each module
+  // whether that was done. Begins `finished` (sets `begun`) and gives it each module read back: while ruff runs,
+  // each copy that `watch` (made here, on the `watched` directories of the copies) reports, and meanwhile the
+  // original texts.
   std::vector<char> run_batches(std::vector<base::GeneratedFile>& files,
-                                const std::vector<std::filesystem::path>& written,
-                                platform::WrittenFilesWatch* watch, base::FinishedFiles* finished,
+                                const std::vector<std::vector<std::filesystem::path>>& directories,
+                                const std::vector<std::filesystem::path>& watched,
+                                std::shared_ptr<platform::WrittenFilesWatch>& watch, base::FinishedFiles* finished,
                                 bool& begun) const;
   // Begins `finished` and gives it every file that is not a chosen module.
   void begin_with_unformatted(const std::vector<base::GeneratedFile>& files, base::FinishedFiles& finished) const;

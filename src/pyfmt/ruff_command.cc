@@ -1,4 +1,4 @@
-// Running `ruff format` on one module through its standard input, or on a batch of files.
+// Running `ruff format` on one module through its standard input, or on the files of a few directories.
 #include "pyfmt/ruff_command.h"
 
 #include "platform/os_error.h"
@@ -51,11 +51,14 @@ base::Result<std::string, RuffFailure> format_one(const std::string& path, const
 }
 
 bool format_batch(const std::vector<std::string>& settings_arguments,
-                  const std::vector<std::filesystem::path>& files) {
-  std::vector<std::string> argv = {"ruff", "format", "--no-cache", "--quiet", "--line-length", "120"};
+                  const std::vector<std::filesystem::path>& directories) {
+  // Ignore files around the directories (a `.ignore` above them, a global gitignore) must not leave a file
+  // unformatted: every file below them is formatted.
+  std::vector<std::string> argv = {"ruff", "format", "--no-cache", "--quiet", "--no-respect-gitignore",
+                                   "--line-length", "120"};
   argv.insert(argv.end(), settings_arguments.begin(), settings_arguments.end());
   argv.push_back("--");
-  for (const auto& file : files) argv.push_back(file.string());
+  for (const auto& directory : directories) argv.push_back(directory.string());
   auto run = platform::run_process({.argv = std::move(argv), .capture_stderr = false});
   return run.ok() && run.output().status.success();
 }

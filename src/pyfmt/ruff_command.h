@@ -1,4 +1,4 @@
-// Running `ruff format` on one module through its standard input, or on a batch of files.
+// Running `ruff format` on one module through its standard input, or on the files of a few directories.
 #pragma once
 
 #include <filesystem>
@@ -17,9 +17,10 @@ struct RuffFailure {
 // Formats `text` as the module at `path` (relative to the working directory).
 [[nodiscard]] base::Result<std::string, RuffFailure> format_one(const std::string& path, const std::string& text);
 
-// Formats the files in place with the given settings arguments ("--isolated", or "--config" and a file).
-// False when ruff did not run or did not succeed; which file failed is found by formatting them one by one.
+// Formats every Python file below the directories in place with the given settings arguments ("--isolated", or
+// "--config" and a file, whose settings name no files to include or exclude). False when ruff did not run or did
+// not succeed; which file failed is found by formatting them one by one.
 bool format_batch(const std::vector<std::string>& settings_arguments,
-                  const std::vector<std::filesystem::path>& files);
+                  const std::vector<std::filesystem::path>& directories);
 
 }  // namespace tolvane::pyfmt

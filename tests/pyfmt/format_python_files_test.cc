@@ -279,10 +279,12 @@ TEST(FormatPythonFiles, EveryFileIsTakenWithItsFinalText) {
   const std::string real = (testing::venv_bin() / "ruff").string();
   for (const bool batch_fails : {false, true}) {
     if (batch_fails) {
-      // Formats the copies, spoils them, then fails: what it wrote must not stand.
+      // Formats the copies (below the directories it is given), spoils them, then fails: what it wrote must not
+      // stand.
       write_text(scratch.tools() / "ruff",
                  "#!/bin/sh\ncase \"$*\" in *--stdin-filename*) exec '" + real + "' \"$@\" ;; esac\n'" + real +
-                     "' \"$@\"\nfor f in \"$@\"; do case \"$f\" in *.py) echo '# cut' >> \"$f\" ;; esac; done\n"
+                     "' \"$@\"\nfor f in \"$@\"; do [ -d \"$f\" ] && for g in \"$f\"/*.py; do\n"
+                     "echo '# cut' >> \"$g\"; done; done\n"
                      "exit 1\n",
                  true);
       RuffScratch::set_path(scratch.tools().string() + ":/usr/bin:/bin");
