@@ -67,13 +67,6 @@ class BufferedBuilder final : public JsonValueSink {
 }  // namespace
 
 JsonTextResult<BufferedNode> read_buffered_value(JsonTextReader& reader) {
-  // Most captured values are one string (a schema's `type`): read as read_value reads one, it needs no
-  // builder, which costs several times the string itself.
-  if (reader.peek() == '"') {
-    auto text = reader.read_string_view();
-    if (!text) return std::move(text).error();
-    return BufferedNode::of_text(std::string(*text));
-  }
   BufferedBuilder builder;
   if (JsonTextStatus read = reader.read_value(builder); !read) return std::move(read).error();
   return builder.take();
