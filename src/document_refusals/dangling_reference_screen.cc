@@ -3,6 +3,7 @@
 
 #include "document_refusals/raw_tree.h"
 #include "document_refusals/raw_values.h"
+#include "document_refusals/schema_members.h"
 #include "json/json_pointer.h"
 
 namespace tolvane::document_refusals {
@@ -49,9 +50,13 @@ bool is_refused_schema_reference(const json::Value* target, std::string_view ref
 }
 
 bool lists_as_required(const json::Value& node, std::string_view name) {
-  const json::Array* required = array_member(node, "required");
-  if (required == nullptr) return false;
-  for (const json::Value& item : *required) {
+  return lists_as_required(member(node, "required"), name);
+}
+
+bool lists_as_required(const json::Value* required, std::string_view name) {
+  const json::Array* names = as_array(required);
+  if (names == nullptr) return false;
+  for (const json::Value& item : *names) {
     if (item.is_text() && item.as_text() == name) return true;
   }
   return false;
@@ -69,25 +74,28 @@ DanglingReferenceScreen::DanglingReferenceScreen(const json::Value& document)
 void DanglingReferenceScreen::collect(const json::Value& node, bool required, bool reference_target,
                                       ReferenceExpansion& out) {
   if (is_marked_ignored(node) || !node.is_object()) return;
-  if (const std::string* reference = text_member(node, "$ref")) {
+  // The screen looks at every schema of every operation: one pass over the keys finds what it reads.
+  const SchemaMembers members(node.as_object());
+  if (const std::string* reference = as_text(members.reference)) {
     if (!reference->starts_with('#')) return;
     const json::Value* target = json::follow_local_reference(document_, *reference);
     if (is_refused_schema_reference(target, *reference) && (required || reference_target)) out.answers_yes = true;
     if (target != nullptr && !is_definitions_reference(*reference)) out.edges.push_back({*reference, 0});
     return;
   }
-  if (const json::Object* properties = object_member(node, "properties")) {
-    for (const auto& [name, property] : *properties) collect(property, lists_as_required(node, name), false, out);
+  if (const json::Object* properties = as_object(members.properties)) {
+    for (const auto& [name, property] : *properties) {
+      collect(property, lists_as_required(members.required, name), false, out);
+    }
   }
-  for (const std::string_view keyword : {"items", "additionalProperties"}) {
-    if (const json::Value* child = member(node, keyword)) collect(*child, false, false, out);
+  for (const json::Value* child : {members.items, members.additional_properties}) {
+    if (child != nullptr) collect(*child, false, false, out);
   }
-  if (const json::Array* all_of = array_member(node, "allOf")) {
+  if (const json::Array* all_of = as_array(members.all_of)) {
     for (const json::Value& item : *all_of) collect(item, false, false, out);
   }
-  for (const std::string_view keyword : {"oneOf", "anyOf"}) {
-    const json::Array* members = array_member(node, keyword);
-    if (members != nullptr && !members->empty()) collect(members->front(), false, false, out);
+  for (const json::Array* list : {as_array(members.one_of), as_array(members.any_of)}) {
+    if (list != nullptr && !list->empty()) collect(list->front(), false, false, out);
   }
 }
 

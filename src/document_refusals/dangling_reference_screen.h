@@ -25,6 +25,8 @@ bool is_refused_schema_reference(const json::Value* target, std::string_view ref
 
 // The node's "required" array holds the name.
 bool lists_as_required(const json::Value& node, std::string_view name);
+// The same for the node's "required" member as found (null when absent).
+bool lists_as_required(const json::Value* required, std::string_view name);
 
 class DanglingReferenceScreen {
  public:

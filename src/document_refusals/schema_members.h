@@ -18,6 +18,7 @@ struct SchemaMembers {
   const json::Value* default_value = nullptr;
   const json::Value* enum_values = nullptr;
   const json::Value* type = nullptr;
+  const json::Value* required = nullptr;
 
   explicit SchemaMembers(const json::Object& schema) {
     for (const auto& [key, value] : schema) {
@@ -52,6 +53,9 @@ struct SchemaMembers {
           break;
         case 't':
           if (key == "type") type = &value;
+          break;
+        case 'r':
+          if (key == "required") required = &value;
           break;
         default:
           break;

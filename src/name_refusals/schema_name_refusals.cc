@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -114,31 +115,6 @@ base::Status declare_inline_type(const std::string& key, const json::Value& sche
   return {};
 }
 
-base::Status check_inline_type_declarations(const json::Value& schema, const std::string& location,
-                                            DeclaredTypes& table, const fs::path& spec) {
-  if (raw_member(schema, "$ref") != nullptr || is_schema_marked_ignored(schema)) return {};
-  // The children in place, in the order below: the walk reaches every schema of the document.
-  auto check_child = [&](const json::Value& child) -> base::Status {
-    if (!child.is_object() || raw_member(child, "$ref") != nullptr) return {};
-    if (const std::optional<std::string> declared = declared_type_name(child)) {
-      TOLVANE_TRY(declare_inline_type(type_key(*declared), child, location, table, spec));
-    }
-    return check_inline_type_declarations(child, location, table, spec);
-  };
-  if (const json::Object* properties = object_member(schema, "properties")) {
-    for (const auto& [key, value] : *properties) TOLVANE_TRY(check_child(value));
-  }
-  for (const std::string_view key : {"items", "additionalProperties"}) {
-    if (const json::Value* child = raw_member(schema, key)) TOLVANE_TRY(check_child(*child));
-  }
-  for (const std::string_view key : {"oneOf", "anyOf", "allOf"}) {
-    if (const json::Array* list = array_member(schema, key)) {
-      for (const json::Value& child : *list) TOLVANE_TRY(check_child(child));
-    }
-  }
-  return {};
-}
-
 base::Status check_inline_object_references(const json::Value& tree, const json::Value& schema,
                                             const std::string& location, const fs::path& spec) {
   if (is_schema_marked_ignored(schema)) return {};
@@ -190,10 +166,11 @@ bool refuses_object_reference(const json::Value& tree, const json::Value& schema
   return (type != nullptr && *type == "object") || object_member(target, "properties") != nullptr;
 }
 
-// One walk of a component schema (neither ignored nor a reference) for both inline checks of its children:
-// it adds the inline declarations in the order in which check_inline_type_declarations meets them, and tells
-// whether check_inline_object_references finds anything (that walk then runs again for its first finding in
-// its own order and words). Both walks reach the same schemas: those not behind a reference or an ignore mark.
+// One walk of a schema (neither ignored nor a reference) for both inline checks of its children: it adds the
+// type names declared inline below it, in the order in which they are entered (properties, items,
+// additionalProperties, oneOf, anyOf, allOf, each depth first), and tells whether
+// check_inline_object_references finds anything (that walk then runs again for its first finding in its own
+// order and words). Both reach the same schemas: those not behind a reference or an ignore mark.
 bool gather_inline_schemas(const json::Value& tree, const json::Value& schema,
                            std::vector<InlineDeclaration>& declarations) {
   bool refused = false;
@@ -382,7 +359,9 @@ base::Status check_schema_name_refusals(const json::Value& tree, const openapi::
     }
   }
 
-  // Phase 4: inline declarations of the root client's operations.
+  // Phase 4: inline declarations of the root client's operations. The walk that gathers them also tells which
+  // schemas phase 5 would find nothing in, so that phase 5 walks those no more.
+  std::unordered_set<const json::Value*> without_object_references;
   for (const auto& [path_key, item] : document.paths) {
     for (const auto& [method, operation] : openapi::path_item_operations(item)) {
       if (!openapi::operation_group_path(*operation, path_key).empty()) continue;
@@ -393,7 +372,13 @@ base::Status check_schema_name_refusals(const json::Value& tree, const openapi::
         std::vector<const json::Value*> content_schemas;
         add_content_schemas(*holder, content_schemas);
         for (const json::Value* schema : content_schemas) {
-          TOLVANE_TRY(check_inline_type_declarations(*schema, location, table, spec));
+          // A reference or an ignore mark ends the walk of the declarations where it stands.
+          if (raw_member(*schema, "$ref") != nullptr || is_schema_marked_ignored(*schema)) continue;
+          std::vector<InlineDeclaration> declared;
+          if (!gather_inline_schemas(tree, *schema, declared)) without_object_references.insert(schema);
+          for (const auto& [key, child] : declared) {
+            TOLVANE_TRY(declare_inline_type(key, *child, location, table, spec));
+          }
         }
       }
     }
@@ -415,6 +400,7 @@ base::Status check_schema_name_refusals(const json::Value& tree, const openapi::
       for (const json::Value* holder : bodies_and_responses(tree, *raw)) add_content_schemas(*holder, collected);
       const std::string location = std::string(method) + " " + path_key;
       for (const json::Value* schema : collected) {
+        if (without_object_references.contains(schema)) continue;
         TOLVANE_TRY(check_inline_object_references(tree, *schema, location, spec));
       }
     }

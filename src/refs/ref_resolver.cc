@@ -98,11 +98,33 @@ class PlaceGuard {
 
 std::string component_place(std::string_view name) { return "components/schemas/" + std::string(name); }
 
+// The schema walk proper; inline_schema_refs enters it only where it has something to do.
+base::Status resolve_schema_refs(RefResolver& resolver, Schema& schema, const DocumentKey& base);
+
 base::Status walk_children(RefResolver& resolver, Schema& schema, const DocumentKey& base) {
   return openapi::for_each_subschema(schema, [&](Schema& child, const SchemaEdge& edge) {
     const PlaceGuard place(resolver, edge);
-    return inline_schema_refs(resolver, child, base);
+    return resolve_schema_refs(resolver, child, base);
   });
+}
+
+// Whether the walk does anything with the schema's own reference: a reference into another document, or one
+// to the components of a URL document. Every other schema the walk only passes through.
+bool has_reference_to_resolve(const Schema& schema, const DocumentKey& base) {
+  if (!schema.reference) return false;
+  return (base.is_url() && schema.reference->starts_with(kComponentSchemasPrefix)) ||
+         classify_ref(*schema.reference).has_value();
+}
+
+// Whether the walk of the tree changes anything. Most trees have nothing for it, and the walk names each
+// place that it passes, which costs many times this look.
+bool has_any_reference_to_resolve(const Schema& schema, const DocumentKey& base) {
+  bool found = false;
+  openapi::walk_schema_tree(schema, [&](const Schema& below, const SchemaEdge&) {
+    found = found || has_reference_to_resolve(below, base);
+    return found ? openapi::Walk::Skip : openapi::Walk::Descend;
+  });
+  return found;
 }
 
 // Runs the schema walk on each place that for_each(f) names, with the resolver's place set to it, until the
@@ -184,9 +206,7 @@ base::Status resolve_path_item(RefResolver& resolver, const std::string& path_ke
   });
 }
 
-}  // namespace
-
-base::Status inline_schema_refs(RefResolver& resolver, Schema& schema, const DocumentKey& base) {
+base::Status resolve_schema_refs(RefResolver& resolver, Schema& schema, const DocumentKey& base) {
   if (!schema.reference) return walk_children(resolver, schema, base);
   const std::string reference = *schema.reference;
 
@@ -256,6 +276,13 @@ base::Status inline_schema_refs(RefResolver& resolver, Schema& schema, const Doc
   if (!replacement) return std::move(replacement).error();
   schema = std::move(replacement).value();
   return {};
+}
+
+}  // namespace
+
+base::Status inline_schema_refs(RefResolver& resolver, Schema& schema, const DocumentKey& base) {
+  if (!has_any_reference_to_resolve(schema, base)) return {};
+  return resolve_schema_refs(resolver, schema, base);
 }
 
 base::Result<std::optional<std::string>> inline_external_schema(RefResolver& resolver, const DocumentKey& key,

@@ -40,6 +40,9 @@ std::size_t first_nonzero_byte(std::uint64_t word) { return static_cast<std::siz
 
 // Where the run of whitespace from `at` ends.
 std::size_t end_of_whitespace(std::string_view text, std::size_t at) {
+  // Most looks ahead meet no whitespace at all (compact text, or the byte after a key's quote): every byte
+  // above the space is no whitespace, so one comparison settles them.
+  if (at < text.size() && static_cast<unsigned char>(text[at]) > ' ') return at;
   constexpr std::uint64_t kSpaces = kEachByte * ' ';
   for (;;) {
     while (text.size() - at >= 8) {

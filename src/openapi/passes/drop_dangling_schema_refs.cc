@@ -13,18 +13,34 @@ namespace tolvane::openapi {
 
 namespace {
 
+using Names = std::set<std::string, std::less<>>;
+
+// Whether the schema's own reference names a component schema that is not there.
+bool refers_to_nothing(const Schema& schema, const Names& names) {
+  const std::optional<std::string_view> name =
+      schema.reference ? component_schema_ref_name(*schema.reference) : std::nullopt;
+  // A reference holds the name as a pointer token ("a/b" as "a~1b"); the name as written still counts, so a
+  // reference that matched before keeps matching.
+  return name && !names.contains(*name) && !names.contains(json::decode_pointer_token(*name));
+}
+
+// Whether any schema of the tree refers to nothing: most trees have none, and the walk that drops them names
+// each place it passes, which costs many times this look.
+bool has_reference_to_nothing(const Schema& schema, const Names& names) {
+  bool found = false;
+  walk_schema_tree(schema, [&](const Schema& below, const SchemaEdge&) {
+    found = found || refers_to_nothing(below, names);
+    return found ? Walk::Skip : Walk::Descend;
+  });
+  return found;
+}
+
 // `place` names the schema while warnings are collected; it is left as it was found.
-void drop(Schema& schema, const std::set<std::string, std::less<>>& names, std::string& place,
-          base::Warnings* warnings) {
-  if (const std::optional<std::string_view> name =
-          schema.reference ? component_schema_ref_name(*schema.reference) : std::nullopt) {
-    // A reference holds the name as a pointer token ("a/b" as "a~1b"); the name as written still counts, so a
-    // reference that matched before keeps matching.
-    if (!names.contains(*name) && !names.contains(json::decode_pointer_token(*name))) {
-      if (warnings != nullptr) warnings->push_back(dangling_reference_warning(place, *schema.reference));
-      schema.reference.reset();
-      schema.unresolved_reference = true;
-    }
+void drop(Schema& schema, const Names& names, std::string& place, base::Warnings* warnings) {
+  if (refers_to_nothing(schema, names)) {
+    if (warnings != nullptr) warnings->push_back(dangling_reference_warning(place, *schema.reference));
+    schema.reference.reset();
+    schema.unresolved_reference = true;
   }
   for_each_subschema(schema, [&](Schema& child, const SchemaEdge& edge) {
     const std::size_t size = place.size();
@@ -41,10 +57,11 @@ base::Warning dangling_reference_warning(const std::string& place, const std::st
 }
 
 void drop_dangling_schema_refs(OpenApi& document, base::Warnings* warnings) {
-  std::set<std::string, std::less<>> names;
+  Names names;
   for (std::string& name : component_schema_names(document.components.schemas)) names.insert(std::move(name));
-  for_each_named_schema_place(document,
-                              [&](Schema& schema, std::string& place) { drop(schema, names, place, warnings); });
+  for_each_named_schema_place(document, [&](Schema& schema, std::string& place) {
+    if (has_reference_to_nothing(schema, names)) drop(schema, names, place, warnings);
+  });
 }
 
 }  // namespace tolvane::openapi

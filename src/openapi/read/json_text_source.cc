@@ -196,6 +196,17 @@ ReadStatus JsonTextSource::capture(Value value, Captured& out) {
   return {};
 }
 
+ReadStatus JsonTextSource::capture_text(Value value, std::optional<std::string>& out) {
+  out.reset();
+  TOLVANE_READ_TRY(take_colon_error());
+  if (reader_.peek() != '"') return {};
+  auto text = reader_.read_string_view();
+  if (!text) return from_text(std::move(text).error());
+  out.emplace(*text);
+  consumed(value, kNone, Shape::Scalar);
+  return {};
+}
+
 ReadStatus JsonTextSource::read_any_scalar(Value value, std::string_view expecting, TypedScalar& out) {
   TOLVANE_READ_TRY(take_colon_error());
   out = TypedScalar{};

@@ -72,6 +72,7 @@ class JsonTextSource {
   ReadStatus read_u64(Value value, std::uint64_t& out);
   ReadStatus read_raw(Value value, json::Value& out);
   ReadStatus capture(Value value, Captured& out);
+  ReadStatus capture_text(Value value, std::optional<std::string>& out);
   // A scalar as it is: null, boolean, number (classified), string. Another byte fails as the cursor's type
   // error does ("expected value", or the syntax error of a broken literal or number).
   ReadStatus read_any_scalar(Value value, std::string_view expecting, TypedScalar& out);

@@ -42,6 +42,10 @@
 //   std::size_t size_hint(Value)                   how many elements or entries a value holds (0 for a
 //                                                  scalar), known without reading it: lists and maps reserve
 //                                                  their room up front
+//   ReadStatus capture_text(Value, std::optional<std::string>&)
+//                                                  a string value consumed as capture consumes it, without
+//                                                  the buffered copy; for a value of another shape nothing
+//                                                  is read and the text stays empty (untagged.h)
 #pragma once
 
 #include <cstddef>

@@ -5,7 +5,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -46,6 +50,16 @@ struct UntaggedVariant {
 
   template <class Src>
   static ReadStatus read(Src& src, SourceValue<Src> value, value_type& out) {
+    // A string is what a first shape of text reads, and the trial would choose it; where the source can take
+    // a string without the buffered copy (which costs several times the string), it is taken so.
+    if constexpr (kTextFirst && requires(std::optional<std::string>& text) { src.capture_text(value, text); }) {
+      std::optional<std::string> text;
+      TOLVANE_READ_TRY(src.capture_text(value, text));
+      if (text) {
+        out.template emplace<0>(std::move(*text));
+        return {};
+      }
+    }
     SourceDependent<Src, Captured> captured;
     TOLVANE_READ_TRY(src.capture(value, captured));
     if (try_shapes(*captured.node, out)) return {};  // capture consumed the value
@@ -57,6 +71,8 @@ struct UntaggedVariant {
   }
 
  private:
+  static constexpr bool kTextFirst = std::is_same_v<std::tuple_element_t<0, std::tuple<Shapes...>>, Text>;
+
   template <std::size_t... I>
   static bool try_each(const BufferedNode& node, value_type& out, std::index_sequence<I...>) {
     return try_alternatives(node, out, [](BufferedSource& source, const BufferedNode* n, value_type& candidate) {
