@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,9 @@ namespace fs = std::filesystem;
 // The copies of a batch are spread over a few directories: creating and removing thousands of files in one
 // directory wait on its lock.
 constexpr std::size_t kScratchShards = 16;
+// The most modules one ruff run takes: a run holds every module it was given until it ends, and over the
+// hundreds of thousands of modules of a very large SDK that is gigabytes.
+constexpr std::size_t kModulesPerRun = 16384;
 // Threads that take the copies ruff has written while it runs. They share the cores with ruff, and their writes
 // into one directory wait on one another: one, two or three were found equally quick.
 constexpr std::size_t kTakingThreads = 2;
@@ -247,6 +251,7 @@ PythonModules PythonModules::choose(std::string_view package, std::vector<base::
   if (!error) {
     BatchSettings settings(ruff_user_config_directory());
     std::map<std::string_view, std::optional<SettingsArguments>> by_directory;
+    std::map<SettingsArguments, std::vector<std::size_t>> by_settings;
     for (std::size_t position = 0; position < chosen.modules_.size(); ++position) {
       const std::string_view path = chosen.modules_[position].path;
       const std::size_t slash = path.rfind('/');
@@ -254,7 +259,15 @@ PythonModules PythonModules::choose(std::string_view package, std::vector<base::
       if (fresh) {
         found->second = settings.arguments_for((working_directory / path).lexically_normal().parent_path());
       }
-      if (found->second) chosen.batches_[*found->second].push_back(position);
+      if (found->second) by_settings[*found->second].push_back(position);
+    }
+    for (auto& [arguments, positions] : by_settings) {
+      for (std::size_t start = 0; start < positions.size(); start += kModulesPerRun) {
+        const auto from = positions.begin() + static_cast<std::ptrdiff_t>(start);
+        const std::size_t end = std::min(start + kModulesPerRun, positions.size());
+        const auto to = positions.begin() + static_cast<std::ptrdiff_t>(end);
+        chosen.batches_.push_back({arguments, std::vector<std::size_t>(from, to)});
+      }
     }
   }
   for (const Module& module : chosen.modules_) replace_tabs(files[module.index].contents);

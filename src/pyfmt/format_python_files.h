@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,8 +66,14 @@ class PythonModules {
   // the copy is missing or not UTF-8.
   std::optional<std::string> formatted_copy(std::size_t position, const std::filesystem::path& copy) const;
 
-  std::vector<Module> modules_;                                // in list order
-  std::map<SettingsArguments, std::vector<std::size_t>> batches_;  // positions in modules_, by settings
+  // Modules that one ruff run formats: they share their settings arguments.
+  struct Batch {
+    SettingsArguments arguments;
+    std::vector<std::size_t> positions;  // in modules_
+  };
+
+  std::vector<Module> modules_;  // in list order
+  std::vector<Batch> batches_;   // by settings, split so that no run holds too many modules at once
 };
 
 // Replaces the text of every Python module of the list that is formatted (not the fixed core modules, the
