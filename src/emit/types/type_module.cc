@@ -177,16 +177,16 @@ base::Result<std::string> write_model_module(const TypeModuleContext& context, c
 
   if (!forward_form) {
     const ObjectConfig config = object_config_values(extra_mode_of(context.extra_fields));
-    const TemplateContext values{
-        {"header", std::string(kGeneratedHeader)},
-        {"imports", imports.render()},
-        {"class_name", model.type_name},
-        {"bases", bases},
-        {"docstring", templating::Value::optional_text(model.docstring)},
-        {"fields", field_items_value(std::move(fields))},
-        {"config_dict_args", config.config_dict_args},
-        {"extra_kind", templating::Value::optional_text(config.extra_kind)},
-    };
+    // Emplaced rather than braced: a braced list would copy every value, the field list too, once more.
+    TemplateContext values;
+    values.emplace("header", std::string(kGeneratedHeader));
+    values.emplace("imports", imports.render());
+    values.emplace("class_name", model.type_name);
+    values.emplace("bases", std::move(bases));
+    values.emplace("docstring", templating::Value::optional_text(model.docstring));
+    values.emplace("fields", field_items_value(std::move(fields)));
+    values.emplace("config_dict_args", config.config_dict_args);
+    values.emplace("extra_kind", templating::Value::optional_text(config.extra_kind));
     return render_template(context.environment, "object.py", model.type_name, values);
   }
 
