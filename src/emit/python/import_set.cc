@@ -18,11 +18,18 @@ std::string dotted(std::string_view path) {
   return out;
 }
 
-// The module name of a generated type. Every module of a reference cycle imports every other member of it, so
-// the same names are asked for again and again; snake_name remembers its answers.
-std::string type_module_name(std::string_view type_name) { return naming::snake_name(type_name); }
-
 }  // namespace
+
+// Every module of a reference cycle imports every other member of it, so the same names are asked for again and
+// again; snake_name remembers its answers for the types the table does not list.
+std::string ImportSet::type_module_name(std::string_view type_name) const {
+  if (module_names_ != nullptr) {
+    if (const auto found = module_names_->find(type_name); found != module_names_->end()) {
+      return std::string(found->second);
+    }
+  }
+  return naming::snake_name(type_name);
+}
 
 void ImportSet::import_module(std::string_view module) {
   if (!imports_.contains(module)) imports_.try_emplace(std::string(module));

@@ -109,8 +109,9 @@ base::Result<std::string> write_type_module(const templating::Environment& envir
                                             const python::ModuleLocation& location,
                                             const python::TypeNamespaces& namespaces, settings::EnumType enum_type,
                                             settings::ExtraFields extra_fields, const TypeNameSet& cyclic_references,
-                                            const CycleInfo* cycle_info) {
-  const TypeModuleContext context{environment, location, namespaces, extra_fields, cyclic_references, cycle_info};
+                                            const CycleInfo* cycle_info, const python::TypeModuleNames* module_names) {
+  const TypeModuleContext context{environment, location, namespaces, extra_fields, cyclic_references, cycle_info,
+                                  module_names};
   return std::visit(
       [&](const auto& variant) -> base::Result<std::string> {
         using V = std::decay_t<decltype(variant)>;
@@ -129,6 +130,7 @@ base::Result<std::string> write_type_module(const templating::Environment& envir
 
 base::Result<std::string> write_model_module(const TypeModuleContext& context, const ir::Model& model) {
   python::ImportSet imports(context.location, context.namespaces);
+  imports.set_module_names(context.module_names);
   TypeNameSet deferred = context.cyclic_references;
   if (context.cycle_info != nullptr) {
     deferred.insert(context.cycle_info->cycle_names.begin(), context.cycle_info->cycle_names.end());
