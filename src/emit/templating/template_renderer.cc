@@ -1,6 +1,7 @@
 // Renders compiled templates with a context; holds the templates and the filters they may use.
 #include "emit/templating/template_renderer.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -15,6 +16,10 @@ constexpr std::size_t kLongContextTexts = 64 * 1024;
 constexpr std::size_t kTemplateTextRoom = 4096;
 
 constexpr std::size_t kMaxIncludeDepth = 16;
+
+// The key of a declared key or of a context entry, to compare the two.
+std::string_view key_of(const std::string& key) { return key; }
+std::string_view key_of(const std::pair<const std::string, Value>& entry) { return entry.first; }
 
 const Value& undefined_value() {
   static const Value kUndefined;
@@ -238,9 +243,11 @@ std::optional<std::string> Environment::missing_include() const {
 base::Result<std::string, TemplateError> Environment::render(std::string_view name, const ValueMap& context) const {
   auto found = templates_.find(name);
   if (found == templates_.end()) return TemplateError("template `" + std::string(name) + "` does not exist");
-  for (const auto& [key, value] : context) {
-    TOLVANE_INVARIANT(found->second.declared_keys.contains(key), "a template context holds only declared keys");
-  }
+  // Both are sorted by the same order, so one walk over the two checks every key of the context.
+  const auto& declared = found->second.declared_keys;
+  TOLVANE_INVARIANT(std::includes(declared.begin(), declared.end(), context.begin(), context.end(),
+                                  [](const auto& a, const auto& b) { return key_of(a) < key_of(b); }),
+                    "a template context holds only declared keys");
   Scope scope{context, {}};
   // The output holds at least the context's texts printed once: when they are long (a package's exported names),
   // room for them and the template's own text spares the output the copies, and the doubled room, of growing.
