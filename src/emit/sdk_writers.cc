@@ -32,13 +32,20 @@ TypeModuleWriter type_modules(const templating::Environment& environment, const 
   struct Shared {
     CyclicReferences cyclic_references;
     CycleInfos cycle_infos;
+    python::TypeModuleNames module_names;
   };
   std::optional<TypeDefinitionGraph> own;
   TypeDefinitionGraph& types = given != nullptr ? *given : own.emplace(api);
   TOLVANE_INVARIANT(types.definitions == type_definitions_in_order(api),
                     "the type graph given to emission is the graph of the API it emits");
+  python::TypeModuleNames module_names;
+  module_names.reserve(types.definitions.size());
+  for (const ir::TypeDefinition* definition : types.definitions) {
+    module_names.emplace(ir::type_name_of(*definition), ir::module_name_of(*definition));
+  }
   auto shared = std::make_shared<const Shared>(Shared{compute_cyclic_references(types.definitions, types.graph),
-                                                      analyze_type_cycles(types.definitions, types.graph)});
+                                                      analyze_type_cycles(types.definitions, types.graph),
+                                                      std::move(module_names)});
   return [&environment, &api, &namespaces, shared](const ir::TypeDefinition& definition,
                                                    const python::ModuleLocation& location) {
     static const TypeNameSet kNone;
@@ -48,7 +55,7 @@ TypeModuleWriter type_modules(const templating::Environment& environment, const 
     return write_type_module(environment, definition, location, namespaces, api.options.enum_type,
                              api.options.extra_fields,
                              references == shared->cyclic_references.end() ? kNone : references->second,
-                             info == shared->cycle_infos.end() ? nullptr : &info->second);
+                             info == shared->cycle_infos.end() ? nullptr : &info->second, &shared->module_names);
   };
 }
 

@@ -100,7 +100,7 @@ void sort_prefix_grouped(std::vector<std::pair<std::string, std::string>>& pairs
   });
 }
 
-void sort_natural_with_tiebreak(std::vector<std::pair<std::string, std::optional<std::string>>>& pairs) {
+void sort_natural_with_tiebreak(std::vector<std::pair<std::string_view, std::optional<std::string_view>>>& pairs) {
   stable_sort_by(pairs, [](const auto& a, const auto& b) {
     if (const auto modules = compare_natural(a.first, b.first); modules != 0) return modules < 0;
     if (!a.second || !b.second) return !a.second && b.second;

@@ -52,7 +52,7 @@ void sort_prefix_grouped(std::vector<std::pair<std::string, std::string>>& pairs
 
 // (module, optional alias) pairs: modules by `compare_natural`, then no alias first, then aliases
 // by bytes.
-void sort_natural_with_tiebreak(std::vector<std::pair<std::string, std::optional<std::string>>>& pairs);
+void sort_natural_with_tiebreak(std::vector<std::pair<std::string_view, std::optional<std::string_view>>>& pairs);
 
 // (name, rendered line) entries by the position of the name in `names`; unlisted names last.
 void sort_by_name_index(std::vector<std::pair<std::string, std::string>>& entries,

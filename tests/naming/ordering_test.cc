@@ -158,11 +158,11 @@ TEST(Ordering, SortPrefixGrouped) {
 }
 
 TEST(Ordering, SortNaturalWithTiebreak) {
-  std::vector<std::pair<std::string, std::optional<std::string>>> pairs = {
+  std::vector<std::pair<std::string_view, std::optional<std::string_view>>> pairs = {
       {"typing", std::nullopt}, {"json", "_json"},       {"mod10", std::nullopt},
       {"json", std::nullopt},   {"mod9", std::nullopt},  {"json", "_a"}};
   sort_natural_with_tiebreak(pairs);
-  const std::vector<std::pair<std::string, std::optional<std::string>>> expected = {
+  const std::vector<std::pair<std::string_view, std::optional<std::string_view>>> expected = {
       {"json", std::nullopt}, {"json", "_a"},          {"json", "_json"},
       {"mod9", std::nullopt}, {"mod10", std::nullopt}, {"typing", std::nullopt}};
   EXPECT_EQ(pairs, expected);

@@ -5,7 +5,6 @@
 #include <array>
 #include <functional>
 
-#include "base/join.h"
 #include "naming/identifiers.h"
 #include "naming/ordering.h"
 #include "naming/stable_sort.h"
@@ -19,11 +18,18 @@ std::string dotted(std::string_view path) {
   return out;
 }
 
-// The module name of a generated type. Every module of a reference cycle imports every other member of it, so
-// the same names are asked for again and again; snake_name remembers its answers.
-std::string type_module_name(std::string_view type_name) { return naming::snake_name(type_name); }
-
 }  // namespace
+
+// Every module of a reference cycle imports every other member of it, so the same names are asked for again and
+// again; snake_name remembers its answers for the types the table does not list.
+std::string ImportSet::type_module_name(std::string_view type_name) const {
+  if (module_names_ != nullptr) {
+    if (const auto found = module_names_->find(type_name); found != module_names_->end()) {
+      return std::string(found->second);
+    }
+  }
+  return naming::snake_name(type_name);
+}
 
 void ImportSet::import_module(std::string_view module) {
   if (!imports_.contains(module)) imports_.try_emplace(std::string(module));
@@ -89,47 +95,68 @@ std::string ImportSet::import_type(std::string_view type_name) {
   return imported_name(path, type_name);
 }
 
+// Every module has an import block, so it is written straight into one text: the standard-library group in one
+// pass over the sorted imports, the others in a second, each line from views of the recorded names.
 std::string ImportSet::render() const {
-  std::vector<std::pair<std::string, std::optional<std::string>>> plain(imports_.begin(), imports_.end());
+  std::vector<std::pair<std::string_view, std::optional<std::string_view>>> plain;
+  plain.reserve(imports_.size() + 1);
+  for (const auto& [module, alias] : imports_) {
+    plain.emplace_back(module, alias ? std::optional<std::string_view>(*alias) : std::nullopt);
+  }
   if (uses_json_) plain.emplace_back("json", "_json");
   naming::sort_natural_with_tiebreak(plain);
   plain.erase(std::unique(plain.begin(), plain.end()), plain.end());
 
-  std::vector<std::string> standard;
-  std::vector<std::string> others;
-  for (const auto& [module, alias] : plain) {
-    std::string line = "import " + module + (alias ? " as " + *alias : "");
-    (is_stdlib_module(module) ? standard : others).push_back(std::move(line));
-  }
-
   using FromImport = std::pair<const std::string, std::set<std::string, std::less<>>>;
   std::vector<const FromImport*> modules;
+  modules.reserve(from_imports_.size());
   for (const FromImport& entry : from_imports_) modules.push_back(&entry);
   naming::stable_sort_by(modules, [](const FromImport* a, const FromImport* b) {
     return naming::compare_natural(a->first, b->first) < 0;
   });
-  for (const FromImport* entry : modules) {
-    const std::string& module = entry->first;
-    std::string unaliased;  // the names without an alias, joined by ", "
-    std::vector<std::string> aliased;
-    for (const std::string& name : entry->second) {
-      auto alias = aliases_.find(ImportKeyLess::View{module, name});
-      if (alias == aliases_.end()) {
-        if (!unaliased.empty()) unaliased += ", ";
-        unaliased += name;
-      } else {
-        aliased.push_back("from " + module + " import " + name + " as " + alias->second);
+
+  std::string out;
+  bool group_open = false;  // the group being written has a line
+  const auto start_line = [&] {
+    if (group_open) {
+      out += '\n';
+    } else if (!out.empty()) {
+      out += "\n\n";  // a blank line between the groups
+    }
+    group_open = true;
+  };
+  for (const bool standard : {true, false}) {
+    group_open = false;
+    for (const auto& [module, alias] : plain) {
+      if (is_stdlib_module(module) != standard) continue;
+      start_line();
+      out.append("import ").append(module);
+      if (alias) out.append(" as ").append(*alias);
+    }
+    for (const FromImport* entry : modules) {
+      const std::string& module = entry->first;
+      if (is_stdlib_module(module) != standard) continue;
+      bool unaliased = false;  // the line of the names without an alias is started
+      for (const std::string& name : entry->second) {
+        if (aliases_.find(ImportKeyLess::View{module, name}) != aliases_.end()) continue;
+        if (unaliased) {
+          out.append(", ");
+        } else {
+          start_line();
+          out.append("from ").append(module).append(" import ");
+          unaliased = true;
+        }
+        out.append(name);
+      }
+      for (const std::string& name : entry->second) {
+        auto alias = aliases_.find(ImportKeyLess::View{module, name});
+        if (alias == aliases_.end()) continue;
+        start_line();
+        out.append("from ").append(module).append(" import ").append(name).append(" as ").append(alias->second);
       }
     }
-    auto& group = is_stdlib_module(module) ? standard : others;
-    if (!unaliased.empty()) group.push_back("from " + module + " import " + unaliased);
-    for (std::string& line : aliased) group.push_back(std::move(line));
   }
-
-  std::vector<std::string> groups;
-  if (!standard.empty()) groups.push_back(base::join(standard, "\n"));
-  if (!others.empty()) groups.push_back(base::join(others, "\n"));
-  return base::join(groups, "\n\n");
+  return out;
 }
 
 bool is_stdlib_module(std::string_view module) {

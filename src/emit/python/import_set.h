@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,10 @@ namespace tolvane::emit::python {
 // Type name to the sub-package path whose types/ holds it; types not listed (or listed with an empty path) live
 // in the root types/.
 using TypeNamespaces = std::map<std::string, std::string, std::less<>>;
+
+// Type name to module name, taken once per emission from the lowered types: a type is referred to from modules
+// written on every thread, and converting its name there again costs far more than looking it up.
+using TypeModuleNames = std::unordered_map<std::string_view, std::string_view>;
 
 // Orders (module, name) keys as a pair of texts does, and compares them with a pair of views, so looking a key up
 // builds no texts.
@@ -59,6 +64,9 @@ class ImportSet {
   // from-import and is written by its alias when it has one.
   std::string import_type(std::string_view type_name);
 
+  // The module names of generated types, known beforehand; types not listed get theirs converted. The table must
+  // outlive the import set.
+  void set_module_names(const TypeModuleNames* names) { module_names_ = names; }
   // The module name of the type this file defines; set by the model writers.
   void set_own_module(std::string module) { own_module_ = std::move(module); }
   // The types whose imports must be deferred because of import cycles.
@@ -89,9 +97,12 @@ class ImportSet {
   std::string render() const;
 
  private:
+  std::string type_module_name(std::string_view type_name) const;
+
   ModuleLocation location_;
   std::string core_prefix_;  // the relative module path of core/, ending in "."
   const TypeNamespaces* namespaces_;
+  const TypeModuleNames* module_names_ = nullptr;
   std::string own_module_;
   std::set<std::string, std::less<>> deferred_types_;
   std::vector<std::string> deferred_lines_;

@@ -11,6 +11,7 @@
 // our own and small.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <set>
 #include <string>
@@ -52,6 +53,8 @@ struct Template {
   // list `fields`.
   std::set<std::string, std::less<>> declared_keys;
   std::vector<std::string> includes;
+  // The bytes of its text nodes, in tag bodies too: about what a render prints besides the values.
+  std::size_t text_bytes = 0;
 };
 
 // Compiles `text`. Every name the template reads must be a declared key, a loop variable or `loop`; every

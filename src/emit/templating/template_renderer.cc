@@ -1,6 +1,7 @@
 // Renders compiled templates with a context; holds the templates and the filters they may use.
 #include "emit/templating/template_renderer.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -10,11 +11,25 @@
 namespace tolvane::emit::templating {
 namespace {
 
-// Context texts at least this long together have their room reserved in the output, with this much more.
+// Context texts at least this long together have their room reserved in the output with this much more; shorter
+// ones with the template's own text, which suits the small modules written by the ten thousand.
 constexpr std::size_t kLongContextTexts = 64 * 1024;
 constexpr std::size_t kTemplateTextRoom = 4096;
 
+std::size_t text_bytes(const std::vector<Node>& nodes) {
+  std::size_t bytes = 0;
+  for (const Node& node : nodes) {
+    if (node.kind == Node::Kind::Text) bytes += node.text.size();
+    bytes += text_bytes(node.body) + text_bytes(node.else_body);
+  }
+  return bytes;
+}
+
 constexpr std::size_t kMaxIncludeDepth = 16;
+
+// The key of a declared key or of a context entry, to compare the two.
+std::string_view key_of(const std::string& key) { return key; }
+std::string_view key_of(const std::pair<const std::string, Value>& entry) { return entry.first; }
 
 const Value& undefined_value() {
   static const Value kUndefined;
@@ -222,6 +237,7 @@ base::Result<void, TemplateError> Environment::add_template(std::string name, st
                                                          const std::vector<std::string>& declared_keys) {
   auto compiled = compile_template(name, text, declared_keys, filter_names_);
   if (!compiled.ok()) return std::move(compiled).error();
+  compiled.value().text_bytes = text_bytes(compiled.value().nodes);
   templates_.insert_or_assign(std::move(name), std::move(compiled).value());
   return {};
 }
@@ -238,18 +254,20 @@ std::optional<std::string> Environment::missing_include() const {
 base::Result<std::string, TemplateError> Environment::render(std::string_view name, const ValueMap& context) const {
   auto found = templates_.find(name);
   if (found == templates_.end()) return TemplateError("template `" + std::string(name) + "` does not exist");
-  for (const auto& [key, value] : context) {
-    TOLVANE_INVARIANT(found->second.declared_keys.contains(key), "a template context holds only declared keys");
-  }
+  // Both are sorted by the same order, so one walk over the two checks every key of the context.
+  const auto& declared = found->second.declared_keys;
+  TOLVANE_INVARIANT(std::includes(declared.begin(), declared.end(), context.begin(), context.end(),
+                                  [](const auto& a, const auto& b) { return key_of(a) < key_of(b); }),
+                    "a template context holds only declared keys");
   Scope scope{context, {}};
-  // The output holds at least the context's texts printed once: when they are long (a package's exported names),
-  // room for them and the template's own text spares the output the copies, and the doubled room, of growing.
+  // The output holds at least the context's texts printed once: room for them and the template's own text spares
+  // the output most of the copies, and the doubled room, of growing.
   std::size_t texts = 0;
   for (const auto& [key, value] : context) {
     if (value.kind() == ValueKind::Text) texts += value.as_text().size();
   }
   std::string out;
-  if (texts >= kLongContextTexts) out.reserve(texts + kTemplateTextRoom);
+  out.reserve(texts + (texts >= kLongContextTexts ? kTemplateTextRoom : found->second.text_bytes));
   Renderer renderer(templates_, filters_);
   auto status = renderer.render_template(name, scope, out, 0);
   if (!status.ok()) return std::move(status).error();

@@ -33,6 +33,7 @@ std::string docstring_text(const ir::Alias& alias) {
 
 base::Result<std::string> write_alias_module(const TypeModuleContext& context, const ir::Alias& alias) {
   python::ImportSet imports(context.location, context.namespaces);
+  imports.set_module_names(context.module_names);
   imports.set_deferred_types(context.cyclic_references);
   imports.set_own_module(alias.module_name);
   const std::string assignment =

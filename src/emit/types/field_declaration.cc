@@ -133,10 +133,12 @@ std::string field_line(const FieldDeclaration& declaration) {
 templating::Value field_items_value(std::vector<FieldItem> fields) {
   templating::ValueList items;
   items.reserve(fields.size());
+  // Emplaced rather than braced, so the texts are moved in, not copied.
   for (auto& [decl, docstring] : fields) {
-    items.push_back(templating::Value::map(
-        {{"decl", std::move(decl)},
-         {"docstring", docstring ? templating::Value(std::move(*docstring)) : templating::Value::none()}}));
+    templating::ValueMap item;
+    item.emplace("decl", std::move(decl));
+    item.emplace("docstring", docstring ? templating::Value(std::move(*docstring)) : templating::Value::none());
+    items.push_back(templating::Value::map(std::move(item)));
   }
   return templating::Value::list(std::move(items));
 }
@@ -145,12 +147,11 @@ base::Result<std::string> render_class_body(const templating::Environment& envir
                                             const std::optional<std::string>& docstring,
                                             std::vector<FieldItem> fields, ExtraMode mode) {
   ObjectConfig config = object_config_values(mode);
-  TemplateContext context{
-      {"docstring", templating::Value::optional_text(docstring)},
-      {"fields", field_items_value(std::move(fields))},
-      {"config_dict_args", std::move(config.config_dict_args)},
-      {"extra_kind", templating::Value::optional_text(config.extra_kind)},
-  };
+  TemplateContext context;  // emplaced so the field list is moved in, not copied
+  context.emplace("docstring", templating::Value::optional_text(docstring));
+  context.emplace("fields", field_items_value(std::move(fields)));
+  context.emplace("config_dict_args", std::move(config.config_dict_args));
+  context.emplace("extra_kind", templating::Value::optional_text(config.extra_kind));
   return render_template(environment, "class_body.py", "class_body", context);
 }
 

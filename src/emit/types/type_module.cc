@@ -109,8 +109,9 @@ base::Result<std::string> write_type_module(const templating::Environment& envir
                                             const python::ModuleLocation& location,
                                             const python::TypeNamespaces& namespaces, settings::EnumType enum_type,
                                             settings::ExtraFields extra_fields, const TypeNameSet& cyclic_references,
-                                            const CycleInfo* cycle_info) {
-  const TypeModuleContext context{environment, location, namespaces, extra_fields, cyclic_references, cycle_info};
+                                            const CycleInfo* cycle_info, const python::TypeModuleNames* module_names) {
+  const TypeModuleContext context{environment, location, namespaces, extra_fields, cyclic_references, cycle_info,
+                                  module_names};
   return std::visit(
       [&](const auto& variant) -> base::Result<std::string> {
         using V = std::decay_t<decltype(variant)>;
@@ -129,6 +130,7 @@ base::Result<std::string> write_type_module(const templating::Environment& envir
 
 base::Result<std::string> write_model_module(const TypeModuleContext& context, const ir::Model& model) {
   python::ImportSet imports(context.location, context.namespaces);
+  imports.set_module_names(context.module_names);
   TypeNameSet deferred = context.cyclic_references;
   if (context.cycle_info != nullptr) {
     deferred.insert(context.cycle_info->cycle_names.begin(), context.cycle_info->cycle_names.end());
@@ -177,16 +179,16 @@ base::Result<std::string> write_model_module(const TypeModuleContext& context, c
 
   if (!forward_form) {
     const ObjectConfig config = object_config_values(extra_mode_of(context.extra_fields));
-    const TemplateContext values{
-        {"header", std::string(kGeneratedHeader)},
-        {"imports", imports.render()},
-        {"class_name", model.type_name},
-        {"bases", bases},
-        {"docstring", templating::Value::optional_text(model.docstring)},
-        {"fields", field_items_value(std::move(fields))},
-        {"config_dict_args", config.config_dict_args},
-        {"extra_kind", templating::Value::optional_text(config.extra_kind)},
-    };
+    // Emplaced rather than braced: a braced list would copy every value, the field list too, once more.
+    TemplateContext values;
+    values.emplace("header", std::string(kGeneratedHeader));
+    values.emplace("imports", imports.render());
+    values.emplace("class_name", model.type_name);
+    values.emplace("bases", std::move(bases));
+    values.emplace("docstring", templating::Value::optional_text(model.docstring));
+    values.emplace("fields", field_items_value(std::move(fields)));
+    values.emplace("config_dict_args", config.config_dict_args);
+    values.emplace("extra_kind", templating::Value::optional_text(config.extra_kind));
     return render_template(context.environment, "object.py", model.type_name, values);
   }
 

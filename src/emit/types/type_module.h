@@ -16,7 +16,8 @@
 namespace tolvane::emit {
 
 // The module text before formatting. `cyclic_references` is the type's entry of compute_cyclic_references (empty
-// when it has none) and `cycle_info` its entry of analyze_type_cycles (null when it has none). Error: Render.
+// when it has none) and `cycle_info` its entry of analyze_type_cycles (null when it has none). `module_names`, when
+// given, lists the module names of the emission's types. Error: Render.
 [[nodiscard]] base::Result<std::string> write_type_module(const templating::Environment& environment,
                                                           const ir::TypeDefinition& definition,
                                                           const python::ModuleLocation& location,
@@ -24,6 +25,7 @@ namespace tolvane::emit {
                                                           settings::EnumType enum_type,
                                                           settings::ExtraFields extra_fields,
                                                           const TypeNameSet& cyclic_references,
-                                                          const CycleInfo* cycle_info);
+                                                          const CycleInfo* cycle_info,
+                                                          const python::TypeModuleNames* module_names = nullptr);
 
 }  // namespace tolvane::emit

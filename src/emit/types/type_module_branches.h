@@ -22,6 +22,7 @@ struct TypeModuleContext {
   settings::ExtraFields extra_fields;
   const TypeNameSet& cyclic_references;
   const CycleInfo* cycle_info;
+  const python::TypeModuleNames* module_names;
 };
 
 [[nodiscard]] base::Result<std::string> write_model_module(const TypeModuleContext& context, const ir::Model& model);

@@ -48,6 +48,7 @@ std::vector<ForwardVariant> forward_variants(const ir::DiscriminatedUnion& union
 base::Result<std::string> write_union_module(const TypeModuleContext& context,
                                              const ir::DiscriminatedUnion& union_type) {
   python::ImportSet imports(context.location, context.namespaces);
+  imports.set_module_names(context.module_names);
   TypeNameSet deferred = context.cyclic_references;
   if (context.cycle_info != nullptr) {
     deferred.insert(context.cycle_info->cycle_names.begin(), context.cycle_info->cycle_names.end());
