@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -57,8 +58,17 @@ class OrderedMap {
     entries_.reserve(n);
     if (n >= kIndexThreshold && index_.size() < n * 2) rebuild_index(n);
   }
-  // Drops the room the entries grew beyond their number.
-  void shrink_to_fit() { entries_.shrink_to_fit(); }
+  // Moves the entries, and their index, into a map with room for just them. This map is left empty but keeps
+  // its room, so a map used to gather entries again and again grows once rather than for every batch.
+  OrderedMap take_exactly() {
+    OrderedMap taken;
+    taken.entries_.reserve(entries_.size());
+    taken.entries_.insert(taken.entries_.end(), std::make_move_iterator(entries_.begin()),
+                          std::make_move_iterator(entries_.end()));
+    taken.index_ = std::move(index_);
+    clear();
+    return taken;
+  }
   void clear() {
     entries_.clear();
     index_.clear();

@@ -1,6 +1,8 @@
 // Builds JSON values from the parts that the cursor reads.
 #include "openapi/json_text/raw_value.h"
 
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,9 +11,11 @@ namespace tolvane::openapi::json_text {
 
 namespace {
 
-// Each value is built in its place: the result, the end of the open array or the open object's member, so
-// that no container is moved once it is open. An open container's place stays put: its parent takes no other
-// member until it is closed.
+// Each value is built in its place: the result, or a slot of the open array or object that holds it. The members
+// of an open container gather in a room kept for its depth, reused by every container at that depth; on close
+// they move into a container of just their size, which is then moved into its slot. A container grown in its
+// place would be reallocated at each doubling and once more to drop the spare room, and those short-lived
+// buffers are most of what a tree's reading allocates.
 class ValueBuilder final : public JsonValueSink {
  public:
   ValueBuilder(const JsonTextReader& reader, const NumberValue* number_value)
@@ -27,9 +31,9 @@ class ValueBuilder final : public JsonValueSink {
     place() = number_value_ == nullptr ? std::move(value) : (*number_value_)(written_number(), std::move(value));
   }
   void text(std::string_view decoded) override { place() = json::Value::text(std::string(decoded)); }
-  void begin_array() override { open(json::Value::array({})); }
+  void begin_array() override { open(json::ValueKind::Array); }
   void end_array() override { close(); }
-  void begin_object() override { open(json::Value::object({})); }
+  void begin_object() override { open(json::ValueKind::Object); }
   void key(std::string_view decoded) override {
     key_.assign(decoded);
     notes_.extension_key = notes_.extension_key || decoded.starts_with("x-");
@@ -37,6 +41,12 @@ class ValueBuilder final : public JsonValueSink {
   void end_object() override { close(); }
 
  private:
+  // An open container: its kind, and the slot its value goes to once closed.
+  struct Open {
+    json::ValueKind kind;
+    json::Value* slot;
+  };
+
   static json::Value number_value(const JsonNumber& number) {
     switch (number.kind()) {
       case JsonNumber::Kind::kUnsigned:
@@ -60,41 +70,50 @@ class ValueBuilder final : public JsonValueSink {
   }
 
   // The place of the value that starts now. A repeated key keeps its first place and takes the later value.
+  // The slot stays put while the value is read: its room takes no other member until the value is done.
   json::Value& place() {
     ++notes_.values;
     if (open_.empty()) return result_;
-    json::Value& container = *open_.back();
-    if (container.is_array()) return container.as_array().emplace_back();
-    json::Object& members = container.as_object();
-    // An object of two members most often has more: room for four spares two moves of what it holds, at a
-    // little more memory only for objects of just two.
-    if (members.size() == 1) members.reserve(4);
+    if (open_.back().kind == json::ValueKind::Array) return array_rooms_[open_arrays_ - 1].emplace_back();
+    json::Object& members = object_rooms_[open_objects_ - 1];
     const auto [member, added] = members.try_emplace(std::move(key_));
     if (!added && open_.size() == 1) notes_.outermost_key_repeated = true;
     return member->second;
   }
 
-  void open(json::Value container) {
-    json::Value& at = place();
-    at = std::move(container);
-    open_.push_back(&at);
+  void open(json::ValueKind kind) {
+    json::Value& slot = place();
+    if (kind == json::ValueKind::Array) {
+      if (open_arrays_ == array_rooms_.size()) array_rooms_.emplace_back();
+      ++open_arrays_;
+    } else {
+      if (open_objects_ == object_rooms_.size()) object_rooms_.emplace_back();
+      ++open_objects_;
+    }
+    open_.push_back({kind, &slot});
   }
 
-  // A finished array or object keeps no room beyond its members: grown by doubling, a document's raw tree
-  // would hold about a third more than its values.
   void close() {
-    json::Value& done = *open_.back();
-    if (done.is_array()) {
-      done.as_array().shrink_to_fit();
-    } else {
-      done.as_object().shrink_to_fit();
-    }
+    const Open done = open_.back();
     open_.pop_back();
+    if (done.kind == json::ValueKind::Array) {
+      json::Array& items = array_rooms_[--open_arrays_];
+      *done.slot = json::Value::array(
+          json::Array(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end())));
+      items.clear();
+    } else {
+      *done.slot = json::Value::object(object_rooms_[--open_objects_].take_exactly());
+    }
   }
 
   const JsonTextReader& reader_;
   const NumberValue* number_value_;
-  std::vector<json::Value*> open_;
+  std::vector<Open> open_;
+  // The rooms of the open arrays and objects, the outermost first; a room is kept for reuse once closed.
+  std::vector<json::Array> array_rooms_;
+  std::vector<json::Object> object_rooms_;
+  std::size_t open_arrays_ = 0;
+  std::size_t open_objects_ = 0;
   std::string key_;  // the key of the member being read, in an object
   json::Value result_;
   RawReadNotes notes_;
