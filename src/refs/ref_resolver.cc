@@ -119,12 +119,8 @@ bool has_reference_to_resolve(const Schema& schema, const DocumentKey& base) {
 // Whether the walk of the tree changes anything. Most trees have nothing for it, and the walk names each
 // place that it passes, which costs many times this look.
 bool has_any_reference_to_resolve(const Schema& schema, const DocumentKey& base) {
-  bool found = false;
-  openapi::walk_schema_tree(schema, [&](const Schema& below, const SchemaEdge&) {
-    found = found || has_reference_to_resolve(below, base);
-    return found ? openapi::Walk::Skip : openapi::Walk::Descend;
-  });
-  return found;
+  return openapi::any_schema_in_tree(schema,
+                                     [&](const Schema& below) { return has_reference_to_resolve(below, base); });
 }
 
 // Runs the schema walk on each place that for_each(f) names, with the resolver's place set to it, until the

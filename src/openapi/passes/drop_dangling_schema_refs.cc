@@ -27,12 +27,7 @@ bool refers_to_nothing(const Schema& schema, const Names& names) {
 // Whether any schema of the tree refers to nothing: most trees have none, and the walk that drops them names
 // each place it passes, which costs many times this look.
 bool has_reference_to_nothing(const Schema& schema, const Names& names) {
-  bool found = false;
-  walk_schema_tree(schema, [&](const Schema& below, const SchemaEdge&) {
-    found = found || refers_to_nothing(below, names);
-    return found ? Walk::Skip : Walk::Descend;
-  });
-  return found;
+  return any_schema_in_tree(schema, [&](const Schema& below) { return refers_to_nothing(below, names); });
 }
 
 // `place` names the schema while warnings are collected; it is left as it was found.

@@ -57,6 +57,11 @@ template <class SchemaT, class F>
   requires std::same_as<std::remove_const_t<SchemaT>, Schema>
 auto walk_schema_tree(SchemaT& schema, F&& f, const SchemaEdge& edge = {});
 
+// Whether `pred` holds for `schema` or any schema below it (the walk of walk_schema_tree, stopping at the
+// first that does).
+template <class Pred>
+bool any_schema_in_tree(const Schema& schema, Pred&& pred);
+
 // ---------------------------------------------------------------------------------------------------------
 // Implementation.
 
@@ -163,6 +168,16 @@ auto walk_schema_tree(SchemaT& schema, F&& f, const SchemaEdge& edge) {
   } else {
     (void)failure;
   }
+}
+
+template <class Pred>
+bool any_schema_in_tree(const Schema& schema, Pred&& pred) {
+  bool found = false;
+  walk_schema_tree(schema, [&](const Schema& below, const SchemaEdge&) {
+    found = found || pred(below);
+    return found ? Walk::Skip : Walk::Descend;
+  });
+  return found;
 }
 
 }  // namespace tolvane::openapi
