@@ -375,6 +375,16 @@ base::Status StagingWriter::commit(const std::vector<fs::path>& removals) {
                                            "so they are kept in " + (staging_ / "aside").string())};
   }
   committed_ = true;
+  // A file linked from the earlier tree is new to whoever looks at times, as a written one would be: a build
+  // that compares the SDK's files with the document must not find them older than it. Only now, so that a
+  // generation that fails leaves the earlier files' times as they were.
+  std::vector<std::size_t> linked;
+  for (std::size_t i = 0; i < files_.size(); ++i) {
+    if (linked_[i] != 0) linked.push_back(i);
+  }
+  platform::parallel_for(linked.size(), [&](std::size_t k) {
+    ::utimensat(AT_FDCWD, (output_ / files_[linked[k]].path).c_str(), nullptr, AT_SYMLINK_NOFOLLOW);
+  });
   return {};
 }
 

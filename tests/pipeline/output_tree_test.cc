@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -413,6 +414,30 @@ TEST(WriteOutputTree, UnchangedEarlierFilesAreTakenOverButNeverWrittenThroughOrS
   EXPECT_FALSE(fs::is_symlink(out / "src" / "pkg"));
   EXPECT_FALSE(fs::equivalent(out / "src" / "pkg" / "a.py", dir.path() / "target" / "a.py"));
   EXPECT_EQ(dir.read("target/a.py"), "same");
+}
+
+// A file taken over from the earlier tree looks as new as a written one once the tree is in place, and a failed
+// generation leaves its time alone: a build comparing the SDK with its document must not find it stale.
+TEST(WriteOutputTree, AnEarlierFileTakenOverIsNewOnlyOnceTheTreeIsInPlace) {
+  TempDir dir;
+  const fs::path out = dir.path() / "out";
+  ASSERT_TRUE(write_tree(out, {{"src/pkg/a.py", "same"}}).ok());
+  const fs::file_time_type long_ago = fs::last_write_time(out / "src/pkg/a.py") - std::chrono::hours(24);
+  fs::last_write_time(out / "src/pkg/a.py", long_ago);
+  std::vector<base::GeneratedFile> files = {{"src/pkg/a.py", "same"}};
+  auto write_with = [&](base::Status outcome) {
+    return pipeline::write_output_tree(out, files, {.package_name = "pkg", .keep = {}, .finish = [&](base::FinishedFiles& staged) {
+      staged.begin();
+      staged.take(0);
+      return outcome;
+    }});
+  };
+
+  EXPECT_FALSE(write_with(base::errors::Format{"src/pkg/a.py", "bad"}).ok());
+  EXPECT_EQ(fs::last_write_time(out / "src/pkg/a.py"), long_ago);
+  ASSERT_TRUE(write_with(base::Status{}).ok());
+  EXPECT_EQ(dir.read("out/src/pkg/a.py"), "same");
+  EXPECT_GT(fs::last_write_time(out / "src/pkg/a.py"), long_ago + std::chrono::hours(23));
 }
 
 }  // namespace
