@@ -84,6 +84,20 @@ base::Status write_file(const fs::path& path, std::string_view contents, const f
   return {};
 }
 
+// Whether the rest of the open file holds exactly `contents`.
+bool holds_exactly(int fd, std::string_view contents) {
+  char buffer[65536];
+  std::size_t at = 0;
+  while (true) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return got == 0 && at == contents.size();
+    const auto size = static_cast<std::size_t>(got);
+    if (size > contents.size() - at || contents.compare(at, size, std::string_view(buffer, size)) != 0) return false;
+    at += size;
+  }
+}
+
 base::Status rename_entry(const fs::path& from, const fs::path& to, const fs::path& shown) {
   if (::rename(from.c_str(), to.c_str()) != 0) return write_error(shown, errno);
   return {};
@@ -118,6 +132,8 @@ void StagingWriter::begin() {
   begun_ = true;
   writes_.assign(files_.size(), 0);
   taken_.assign(files_.size(), 0);
+  linked_.assign(files_.size(), 0);
+  reachable_.assign(files_.size(), 0);
   failures_.resize(files_.size());
   // The handler of the ending signals waits for this, so that the staging directory is registered before it looks.
   const platform::CleanupDirectoryWrite write;
@@ -151,6 +167,14 @@ base::Status StagingWriter::prepare() {
   registered_ = platform::register_cleanup_directory(staging_);
   TOLVANE_TRY(make_directory(staging_ / "new"));
   TOLVANE_TRY(make_directory(staging_ / "aside"));
+  // What a file made below it gets: its owner and group, and its permissions without execution.
+  struct stat made_new {};
+  if (missing.empty() && ::stat((staging_ / "new").c_str(), &made_new) == 0) {
+    fresh_mode_ = made_new.st_mode & 0666;
+    fresh_owner_ = made_new.st_uid;
+    fresh_group_ = made_new.st_gid;
+    earlier_tree_ = true;
+  }
 
   // Each path is written once, with its last text. The directories come first, in list order; a directory that
   // cannot be made ends the list at the first file below it.
@@ -160,29 +184,85 @@ base::Status StagingWriter::prepare() {
     if (fresh) paths_.push_back(files_[i].path);
   }
   std::set<std::string_view> made;
+  // The output's directories on the way of a file that are directories, not links.
+  std::set<std::string_view> plain;
   for (std::size_t i = 0; i < files_.size() && !directory_error_; ++i) {
     const std::string_view path = files_[i].path;
+    bool reachable = earlier_tree_;
     for (std::size_t slash = path.find('/'); slash != std::string_view::npos; slash = path.find('/', slash + 1)) {
       const std::string_view directory = path.substr(0, slash);
-      if (!made.insert(directory).second) continue;
+      if (!made.insert(directory).second) {
+        reachable = reachable && plain.contains(directory);
+        continue;
+      }
       if (::mkdir((staging_ / "new" / directory).c_str(), 0777) != 0 && errno != EEXIST) {
         directory_error_ = write_error(output_ / directory, errno);
         break;
       }
+      struct stat info {};
+      reachable = reachable && ::lstat((output_ / directory).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+      if (reachable) plain.insert(directory);
     }
     if (!directory_error_ && last[path] == i) writes_[i] = 1;
+    reachable_[i] = reachable ? 1 : 0;
   }
   return {};
 }
 
+int StagingWriter::open_same_earlier(std::size_t index) const {
+  const base::GeneratedFile& file = files_[index];
+  const fs::path earlier = output_ / file.path;
+  struct stat named {};
+  auto fits = [&](const struct stat& info) {
+    return S_ISREG(info.st_mode) && info.st_nlink == 1 && static_cast<std::size_t>(info.st_size) == file.contents.size() &&
+           (info.st_mode & 07777) == fresh_mode_ && info.st_uid == fresh_owner_ && info.st_gid == fresh_group_;
+  };
+  if (::lstat(earlier.c_str(), &named) != 0 || !fits(named)) return -1;
+  const int fd = ::open(earlier.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat opened {};
+  if (::fstat(fd, &opened) == 0 && opened.st_ino == named.st_ino && opened.st_dev == named.st_dev && fits(opened) &&
+      holds_exactly(fd, file.contents)) {
+    return fd;
+  }
+  ::close(fd);
+  return -1;
+}
+
 void StagingWriter::take(std::size_t index) {
   if (!begin_status_.ok() || staging_.empty() || writes_[index] == 0) return;
-  const bool again = taken_[index] != 0;
+  bool again = taken_[index] != 0;
   taken_[index] = 1;
   const platform::CleanupDirectoryWrite write;
   if (!write.allowed()) return;
   const base::GeneratedFile& file = files_[index];
-  base::Status status = write_file(staging_ / "new" / file.path, file.contents, output_ / file.path, again);
+  const fs::path staged = staging_ / "new" / file.path;
+  // A link to the earlier file is never written through: it goes, and the file is staged anew.
+  if (linked_[index] != 0) {
+    ::unlink(staged.c_str());
+    linked_[index] = 0;
+    again = false;
+  }
+  // Where the earlier tree holds this very file, the staged one is a second link to it rather than a copy: the
+  // earlier tree's removal after the move then frees no blocks, which is most of what it costs on a file system
+  // that hands freed blocks back to the device at once (and the file is not written twice). Only a regular
+  // file without other links, with the owner, group and permissions a new file gets, reached through
+  // directories rather than links, and linked through its descriptor, whatever took its name meanwhile.
+  if (reachable_[index] != 0) {
+    if (const int earlier = open_same_earlier(index); earlier >= 0) {
+      if (again) ::unlink(staged.c_str());
+      again = false;
+      const std::string descriptor = "/proc/self/fd/" + std::to_string(earlier);
+      const bool linked = ::linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, staged.c_str(), AT_SYMLINK_FOLLOW) == 0;
+      ::close(earlier);
+      if (linked) {
+        linked_[index] = 1;
+        failures_[index] = std::nullopt;
+        return;
+      }
+    }
+  }
+  base::Status status = write_file(staged, file.contents, output_ / file.path, again);
   failures_[index] = status.ok() ? std::nullopt : std::optional<base::Error>(std::move(status).error());
 }
 
@@ -295,6 +375,16 @@ base::Status StagingWriter::commit(const std::vector<fs::path>& removals) {
                                            "so they are kept in " + (staging_ / "aside").string())};
   }
   committed_ = true;
+  // A file linked from the earlier tree is new to whoever looks at times, as a written one would be: a build
+  // that compares the SDK's files with the document must not find them older than it. Only now, so that a
+  // generation that fails leaves the earlier files' times as they were.
+  std::vector<std::size_t> linked;
+  for (std::size_t i = 0; i < files_.size(); ++i) {
+    if (linked_[i] != 0) linked.push_back(i);
+  }
+  platform::parallel_for(linked.size(), [&](std::size_t k) {
+    ::utimensat(AT_FDCWD, (output_ / files_[linked[k]].path).c_str(), nullptr, AT_SYMLINK_NOFOLLOW);
+  });
   return {};
 }
 

@@ -3,6 +3,8 @@
 // moved into place with renames; a failed move undoes the moves made before it.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -60,6 +62,9 @@ class StagingWriter : public base::FinishedFiles {
   std::filesystem::path aside();
 
   base::Status prepare();
+  // An open descriptor of the earlier tree's file at the path of `files_[index]` when it may be linked in its
+  // place: the same bytes, a regular file without other links, with what a new file would get; else -1.
+  int open_same_earlier(std::size_t index) const;
 
   std::filesystem::path output_;
   const std::vector<base::GeneratedFile>& files_;
@@ -69,6 +74,12 @@ class StagingWriter : public base::FinishedFiles {
   std::optional<base::Error> directory_error_;  // a directory that could not be made ends the list before it
   std::vector<char> writes_;                     // by file: 1 when it is written (the last of its path)
   std::vector<char> taken_;
+  std::vector<char> linked_;     // by file: 1 when staged as a link to the earlier tree's file
+  std::vector<char> reachable_;  // by file: 1 when the output's directories on its way are directories
+  bool earlier_tree_ = false;    // the output directory was there before
+  mode_t fresh_mode_ = 0;        // what a file staged new gets
+  uid_t fresh_owner_ = 0;
+  gid_t fresh_group_ = 0;
   std::vector<std::optional<base::Error>> failures_;  // by file
   std::vector<std::filesystem::path> created_;  // output directories made by `begin`, outermost first
   std::vector<std::string> paths_;              // the generated paths, each once, in first-seen order

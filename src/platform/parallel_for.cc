@@ -16,9 +16,11 @@ constexpr std::size_t kMaxThreads = 8;
 
 }  // namespace
 
-void parallel_for(std::size_t count, const std::function<void(std::size_t)>& task, std::size_t min_per_thread) {
+void parallel_for(std::size_t count, const std::function<void(std::size_t)>& task, std::size_t min_per_thread,
+                  std::size_t max_threads) {
   const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
-  const std::size_t threads = std::min({count / std::max<std::size_t>(min_per_thread, 1), kMaxThreads, cores});
+  const std::size_t most = max_threads != 0 ? max_threads : std::min(kMaxThreads, cores);
+  const std::size_t threads = std::min(count / std::max<std::size_t>(min_per_thread, 1), most);
   if (threads <= 1) {
     for (std::size_t i = 0; i < count; ++i) task(i);
     return;

@@ -7,10 +7,12 @@
 namespace tolvane::platform {
 
 // Runs `task(i)` once for every i below `count`, on up to as many threads as there are cores (eight at most;
-// the calling thread is one of them), each thread with at least `min_per_thread` tasks; returns when every task
-// is done. The ending signals stay blocked on the calling thread until then, and on the others throughout, so
-// their handler never runs while a task still writes into a directory it removes: a signal waits for the end.
-// Tasks must not throw or run a child process.
-void parallel_for(std::size_t count, const std::function<void(std::size_t)>& task, std::size_t min_per_thread = 64);
+// the calling thread is one of them), or up to `max_threads` where given (for tasks that mostly wait), each
+// thread with at least `min_per_thread` tasks; returns when every task is done. The ending signals stay blocked
+// on the calling thread until then, and on the others throughout, so their handler never runs while a task
+// still writes into a directory it removes: a signal waits for the end. Tasks must not throw or run a child
+// process.
+void parallel_for(std::size_t count, const std::function<void(std::size_t)>& task, std::size_t min_per_thread = 64,
+                  std::size_t max_threads = 0);
 
 }  // namespace tolvane::platform

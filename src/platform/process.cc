@@ -1,4 +1,4 @@
-// Child processes: fork and exec with a prepared plan, one poll() loop over the three pipes, the exit status.
+// Child processes: vfork and exec with a prepared plan, one poll() loop over the three pipes, the exit status.
 #include "platform/process.h"
 
 #include <errno.h>
@@ -98,8 +98,8 @@ struct ChildFailure {
   int errnum;
 };
 
-// Everything the child needs, built before fork: between fork and exec the child only makes
-// async-signal-safe system calls on this memory (no allocation, no locks).
+// Everything the child needs, built before vfork: between vfork and exec the child only makes
+// async-signal-safe system calls on this memory (no allocation, no locks; it writes only its stack and errno).
 struct ChildPlan {
   std::vector<char*> argv;
   std::vector<char*> envp;
@@ -550,7 +550,10 @@ RunResult run_process(const Command& command) {
   {
     // Until the child is recorded, an ending signal waits, so that the handler cannot miss it.
     ChildSignalBlock block;
-    pid = ::fork();
+    // The child shares the memory of this process until its exec, without copying it (which takes tens of
+    // milliseconds for a large generation): it only reads the plan and makes system calls, and this thread
+    // waits meanwhile.
+    pid = ::vfork();
     if (pid == 0) become_program(plan);
     if (pid > 0) {
       ::setpgid(pid, pid);

@@ -19,7 +19,11 @@ namespace fs = std::filesystem;
 namespace {
 
 // Below this many files a thread, fewer threads are as quick.
-constexpr std::size_t kFilesPerThread = 128;
+constexpr std::size_t kFilesPerThread = 32;
+// A removal mostly waits: on a file system that gives the freed blocks back to the device at once (mounted with
+// `discard`, without a journal), each removal of a file waits for the device, and many waits overlap; more
+// threads than cores still help, up to about this many.
+constexpr std::size_t kRemovingThreads = 32;
 // Deeper than any generated tree; what lies below is left to the final sweep.
 constexpr int kMaxDepth = 128;
 
@@ -65,7 +69,8 @@ void remove_tree(const fs::path& directory) {
   Listing listing;
   list_tree(directory.native(), listing, 0);
   parallel_for(
-      listing.files.size(), [&](std::size_t i) { ::unlink(listing.files[i].c_str()); }, kFilesPerThread);
+      listing.files.size(), [&](std::size_t i) { ::unlink(listing.files[i].c_str()); }, kFilesPerThread,
+      kRemovingThreads);
   // Deepest first; these removals wait on one another, so one thread.
   for (auto it = listing.directories.rbegin(); it != listing.directories.rend(); ++it) ::rmdir(it->c_str());
   // Whatever is left: a file or link given as the directory, or what was too deep, unreadable or added meanwhile.

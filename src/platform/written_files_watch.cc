@@ -85,4 +85,10 @@ void WrittenFilesWatch::resume() {
   stopped_.store(false);
 }
 
+void WrittenFilesWatch::end() {
+  stop();
+  if (watch_ < 0) return;
+  for (const int descriptor : descriptors_) ::inotify_rm_watch(watch_, descriptor);
+}
+
 }  // namespace tolvane::platform

@@ -37,6 +37,10 @@ class WrittenFilesWatch {
   void stop();
   // Lets `next` wait again, once no thread waits there. Reports that came meanwhile are kept.
   void resume();
+  // Stops for good: ends every wait in `next`, now and later, and takes the watches off the directories. The
+  // system lets go of them in the background from then on, so that letting go of the watch a little later hardly
+  // waits.
+  void end();
 
  private:
   int watch_ = -1;

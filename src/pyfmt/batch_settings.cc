@@ -97,30 +97,27 @@ std::optional<std::vector<std::string>> BatchSettings::arguments_for(const fs::p
 }
 
 std::optional<std::vector<std::string>> BatchSettings::resolve(const fs::path& directory) {
-  fs::path current = directory;
-  while (true) {
-    for (std::string_view name : kConfigNames) {
-      const fs::path candidate = current / name;
-      std::error_code error;
-      const fs::file_status status = fs::status(candidate, error);
-      if (error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory) {
-        return std::nullopt;
-      }
-      if (!fs::exists(status)) continue;
-      auto text = read_text(candidate);
-      if (!text) return std::nullopt;
-      switch (classify(name, *text)) {
-        case Found::Nothing:
-          continue;
-        case Found::Unclear:
-          return std::nullopt;
-        case Found::Settings:
-          return std::vector<std::string>{"--config", candidate.string()};
-      }
+  for (std::string_view name : kConfigNames) {
+    const fs::path candidate = directory / name;
+    std::error_code error;
+    const fs::file_status status = fs::status(candidate, error);
+    if (error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory) {
+      return std::nullopt;
     }
-    if (current == current.parent_path() || current.empty()) break;
-    current = current.parent_path();
+    if (!fs::exists(status)) continue;
+    auto text = read_text(candidate);
+    if (!text) return std::nullopt;
+    switch (classify(name, *text)) {
+      case Found::Nothing:
+        continue;
+      case Found::Unclear:
+        return std::nullopt;
+      case Found::Settings:
+        return std::vector<std::string>{"--config", candidate.string()};
+    }
   }
+  // Nothing here: what the parent resolves to, found once for all the directories below it.
+  if (directory != directory.parent_path() && !directory.empty()) return arguments_for(directory.parent_path());
   if (user_config_directory_) {
     for (std::string_view name : kConfigNames) {
       std::error_code error;

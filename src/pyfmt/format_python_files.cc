@@ -327,7 +327,8 @@ std::vector<char> PythonModules::run_batches(std::vector<base::GeneratedFile>& f
                                              const std::vector<std::vector<fs::path>>& directories,
                                              const std::vector<fs::path>& watched,
                                              std::shared_ptr<platform::WrittenFilesWatch>& watch,
-                                             base::FinishedFiles* finished, bool& begun) const {
+                                             std::vector<std::string>& originals, base::FinishedFiles* finished,
+                                             bool& begun) const {
   // One run for each batch, over the directories of its copies; a module whose copy was not written is left to
   // a run of its own. The runs are known once the copies are written.
   struct Run {
@@ -362,8 +363,7 @@ std::vector<char> PythonModules::run_batches(std::vector<base::GeneratedFile>& f
   std::vector<std::atomic<char>> state(modules_.size());
   enum Outcome : char { kRunning, kSucceeded };
   std::vector<std::atomic<char>> outcome(batches_.size() + 1);
-  // The texts that formatted ones replaced while their run still went on: a run that fails gives them back.
-  std::vector<std::string> originals(modules_.size());
+  originals.resize(modules_.size());
   // Claims the module for this thread when it rests in one of the states `from`, once no other thread stages
   // it; the state it rested in, or nothing when it rests in another.
   auto claim = [&](std::size_t position, std::initializer_list<char> from) -> std::optional<char> {
@@ -382,6 +382,9 @@ std::vector<char> PythonModules::run_batches(std::vector<base::GeneratedFile>& f
     const std::optional<char> was = claim(position, {kFree, kStaged});
     if (!was) return;
     std::optional<std::string> text = formatted_copy(position, written[position]);
+    // Read back, the copy is of no more use (a run that fails formats each module alone, from its text): gone
+    // now, it is not left to the removal of the scratch directory, which the process waits for before it ends.
+    ::unlink(written[position].c_str());
     if (!text) {
       state[position] = kDropped;
       return;
@@ -395,7 +398,9 @@ std::vector<char> PythonModules::run_batches(std::vector<base::GeneratedFile>& f
     originals[position] = std::move(contents);
     contents = std::move(*text);
     if (finished != nullptr) finished->take(modules_[position].index);
-    if (outcome[run_of[position]] == kSucceeded) std::string().swap(originals[position]);
+    if (outcome[run_of[position]] == kSucceeded && run_of[position] < runs.size()) {
+      std::string().swap(originals[position]);
+    }
     state[position] = kTaken;
   };
   // The docstrings of the root client modules change after ruff: those wait for their copies.
@@ -410,14 +415,23 @@ std::vector<char> PythonModules::run_batches(std::vector<base::GeneratedFile>& f
   // stage the other modules' original texts: the many files of a large SDK wait on the locks of their
   // directories, and are better written while the copies are written and ruff runs than after it.
   std::vector<std::thread> takers;
+  // Takers still at work. Once every one is done the rest goes on without waiting for them to end: a thread's
+  // end gives back its memory to the system, which is slow, and it is joined later.
+  std::atomic<std::size_t> working{0};
+  auto done_working = [&working] {
+    if (working.fetch_sub(1) == 1) working.notify_all();
+  };
   std::atomic<bool> ready{false};
   std::atomic<bool> watch_ready{false};  // `watch`, `runs` and `run_of` are set
   std::atomic<std::size_t> next_original{0};
+  // Every run has ended: what the takers have not done yet is left to the many threads that read back the rest.
+  std::atomic<bool> runs_ended{false};
   if (finished != nullptr && any_batched) {
     const platform::ChildSignalBlock block;
     const bool begin = !begun;
     begun = true;
     for (std::size_t t = 0; t < kTakingThreads; ++t) {
+      ++working;
       takers.emplace_back([&, t, begin] {
         if (t == 0) {
           if (begin) begin_with_unformatted(files, *finished);
@@ -428,6 +442,7 @@ std::vector<char> PythonModules::run_batches(std::vector<base::GeneratedFile>& f
         auto take_reported = [&](bool wait) {
           const std::vector<platform::WrittenFilesWatch::Written> reports = watch->next(wait);
           for (const platform::WrittenFilesWatch::Written& report : reports) {
+            if (runs_ended) break;
             const std::optional<std::size_t> position = copy_position(report.name);
             if (position && *position < modules_.size() && run_of[*position] != 0) take_copy(*position);
           }
@@ -435,7 +450,7 @@ std::vector<char> PythonModules::run_batches(std::vector<base::GeneratedFile>& f
         };
         // A few originals at a time, so that a reported copy waits little.
         constexpr std::size_t kOriginalsAtATime = 32;
-        for (std::size_t start = next_original.fetch_add(kOriginalsAtATime); start < modules_.size();
+        for (std::size_t start = next_original.fetch_add(kOriginalsAtATime); start < modules_.size() && !runs_ended;
              start = next_original.fetch_add(kOriginalsAtATime)) {
           for (std::size_t position = start; position < std::min(start + kOriginalsAtATime, modules_.size());
                ++position) {
@@ -444,9 +459,11 @@ std::vector<char> PythonModules::run_batches(std::vector<base::GeneratedFile>& f
           if (watch_ready && watch != nullptr) take_reported(/*wait=*/false);
         }
         watch_ready.wait(false);
-        if (watch == nullptr) return;
-        while (take_reported(/*wait=*/true)) {
+        if (watch != nullptr) {
+          while (take_reported(/*wait=*/true)) {
+          }
         }
+        done_working();
       });
     }
   }
@@ -467,16 +484,25 @@ std::vector<char> PythonModules::run_batches(std::vector<base::GeneratedFile>& f
   watch_ready.notify_all();
   for (std::size_t r = 0; r < runs.size(); ++r) {
     const Run& run = runs[r];
-    if (format_batch(*run.arguments, *run.directories)) {
+    const bool succeeded = format_batch(*run.arguments, *run.directories);
+    if (r + 1 == runs.size()) {
+      runs_ended = true;
+      // Taking the watches off at once lets the system begin letting go of them while the rest is done.
+      if (watch != nullptr) watch->end();
+    }
+    if (succeeded) {
       outcome[r + 1] = kSucceeded;
+      // Those of the last run are let go of after it all, on another thread.
       for (const std::size_t position : run.positions) {
-        if (state[position] == kTaken) std::string().swap(originals[position]);
+        if (r + 1 < runs.size() && state[position] == kTaken) std::string().swap(originals[position]);
       }
       // The copies ruff left as they were are never reported: one more thread takes them up during the next run.
       if (finished != nullptr && r + 1 < runs.size()) {
         const platform::ChildSignalBlock block;
+        ++working;
         takers.emplace_back([&, r] {
           for (const std::size_t position : runs[r].positions) take_copy(position);
+          done_working();
         });
       }
       continue;
@@ -489,8 +515,8 @@ std::vector<char> PythonModules::run_batches(std::vector<base::GeneratedFile>& f
       state[position] = kDropped;
     }
   }
-  if (watch != nullptr) watch->stop();
-  for (std::thread& taker : takers) taker.join();
+  runs_ended = true;
+  for (std::size_t now = working; now != 0; now = working) working.wait(now);
   // The copies that ruff left as they were, or whose report had not been taken up yet: each is read back, and
   // staged unless its original text was.
   std::vector<std::size_t> left;
@@ -505,6 +531,7 @@ std::vector<char> PythonModules::run_batches(std::vector<base::GeneratedFile>& f
   for (std::size_t position = 0; position < modules_.size(); ++position) {
     read_back[position] = state[position] == kTaken || state[position] == kKept ? 1 : 0;
   }
+  for (std::thread& taker : takers) taker.join();
   return read_back;
 }
 
@@ -521,6 +548,8 @@ base::Status PythonModules::format_in_memory(std::vector<base::GeneratedFile>& f
   }
   std::optional<ScratchDirectory> scratch;
   std::shared_ptr<platform::WrittenFilesWatch> watch;
+  // The texts that formatted ones replaced while their run still went on: a run that fails gives them back.
+  std::vector<std::string> originals;
   if (!batches_.empty()) scratch.emplace(needed);
   if (scratch && scratch->path()) {
     // Each batch's copies in directories of their own, which its one run of ruff is given: handing ruff the
@@ -538,10 +567,15 @@ base::Status PythonModules::format_in_memory(std::vector<base::GeneratedFile>& f
       if (directories[b].empty()) directories[b].push_back(top);
       watched.insert(watched.end(), directories[b].begin(), directories[b].end());
     }
-    read_back = run_batches(files, directories, watched, watch, finished, begun);
+    read_back = run_batches(files, directories, watched, watch, originals, finished, begun);
   }
-  // Letting go of the watch waits on the system: it goes with the copies.
-  if (scratch && removal != nullptr) scratch->remove_in(*removal, std::move(watch));
+  // Letting go of the watch waits on the system, and of the original texts on giving their memory back: they go
+  // with the copies.
+  if (scratch && removal != nullptr) {
+    scratch->remove_in(*removal, std::make_shared<std::pair<std::shared_ptr<platform::WrittenFilesWatch>,
+                                                            std::vector<std::string>>>(std::move(watch),
+                                                                                       std::move(originals)));
+  }
   if (finished != nullptr && !begun) begin_with_unformatted(files, *finished);
   for (std::size_t position = 0; position < modules_.size(); ++position) {
     if (read_back[position] != 0) continue;

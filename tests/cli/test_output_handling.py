@@ -149,6 +149,11 @@ def test_a_full_disk_fails_cleanly_and_leaves_the_previous_sdk_as_it_was(work):
     if os.geteuid() != 0 or shutil.which("unshare") is None:
         pytest.skip("needs root and unshare for a file system of the test's own")
     assert generate(work, output="previous").returncode == 0
+    # An earlier file with the very bytes of the new one is taken over rather than written again: each earlier
+    # file differs here, so that the new SDK needs its whole size.
+    for path in (work / "previous").rglob("*"):
+        if path.is_file():
+            path.write_bytes(path.read_bytes() + b"\n")
     before = tree(work / "previous")
     (work / "out").mkdir()
     (work / "after").mkdir()

@@ -9,7 +9,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -361,6 +364,80 @@ TEST(WriteOutputTree, AWriteErrorComesBeforeAFailedFinishAndEitherLeavesTheOutpu
   ::chmod(locked.c_str(), 0755);
   EXPECT_EQ(message(denied), "could not write " + locked.string() + ": Permission denied (os error 13)");
   EXPECT_TRUE(fs::is_empty(locked));
+}
+
+// Over an earlier tree, a file staged with the bytes it already had becomes a second link to it (its removal after
+// the move then frees nothing); that link is never written through, and a file with links elsewhere, or reached
+// through a linked directory, is never shared.
+TEST(WriteOutputTree, UnchangedEarlierFilesAreTakenOverButNeverWrittenThroughOrShared) {
+  TempDir dir;
+  const fs::path out = dir.path() / "out";
+  ASSERT_TRUE(write_tree(out, {{"src/pkg/a.py", "same"}, {"src/pkg/b.py", "old"}, {"README.md", "same"}}).ok());
+  fs::create_hard_link(out / "README.md", dir.path() / "elsewhere.md");
+  std::vector<base::GeneratedFile> files = {{"src/pkg/a.py", "same"}, {"README.md", "same"}};
+  auto write_with = [&](std::function<base::Status(base::FinishedFiles&)> finish) {
+    return pipeline::write_output_tree(out, files, {.package_name = "pkg", .keep = {}, .finish = std::move(finish)});
+  };
+  auto take_same_then_changed = [&](base::FinishedFiles& staged, base::Status outcome) {
+    staged.begin();
+    staged.take(0);
+    files[0].contents = "changed";
+    staged.take(0);
+    return outcome;
+  };
+
+  // A failure after the text changed leaves the earlier file as it was.
+  const base::Status failed = write_with([&](base::FinishedFiles& staged) {
+    return take_same_then_changed(staged, base::errors::Format{"src/pkg/a.py", "bad"});
+  });
+  EXPECT_FALSE(failed.ok());
+  EXPECT_EQ(dir.read("out/src/pkg/a.py"), "same");
+  EXPECT_EQ(tree(out), (std::set<std::string>{"README.md", "src/", "src/pkg/", "src/pkg/a.py", "src/pkg/b.py"}));
+
+  files[0].contents = "same";
+  ASSERT_TRUE(write_with([&](base::FinishedFiles& staged) {
+                return take_same_then_changed(staged, base::Status{});
+              }).ok());
+  EXPECT_EQ(dir.read("out/src/pkg/a.py"), "changed");
+  EXPECT_EQ(dir.read("out/README.md"), "same");
+  EXPECT_FALSE(fs::equivalent(out / "README.md", dir.path() / "elsewhere.md"));
+  EXPECT_EQ(dir.read("elsewhere.md"), "same");
+  EXPECT_EQ(tree(out), (std::set<std::string>{"README.md", "src/", "src/pkg/", "src/pkg/a.py"}));
+
+  // The package directory was a link: what it points to stays whole and unshared.
+  fs::create_directories(dir.path() / "target");
+  std::ofstream(dir.path() / "target" / "a.py") << "same";
+  fs::remove_all(out / "src" / "pkg");
+  fs::create_directory_symlink(dir.path() / "target", out / "src" / "pkg");
+  files[0].contents = "same";
+  ASSERT_TRUE(write_with([&](base::FinishedFiles&) { return base::Status{}; }).ok());
+  EXPECT_FALSE(fs::is_symlink(out / "src" / "pkg"));
+  EXPECT_FALSE(fs::equivalent(out / "src" / "pkg" / "a.py", dir.path() / "target" / "a.py"));
+  EXPECT_EQ(dir.read("target/a.py"), "same");
+}
+
+// A file taken over from the earlier tree looks as new as a written one once the tree is in place, and a failed
+// generation leaves its time alone: a build comparing the SDK with its document must not find it stale.
+TEST(WriteOutputTree, AnEarlierFileTakenOverIsNewOnlyOnceTheTreeIsInPlace) {
+  TempDir dir;
+  const fs::path out = dir.path() / "out";
+  ASSERT_TRUE(write_tree(out, {{"src/pkg/a.py", "same"}}).ok());
+  const fs::file_time_type long_ago = fs::last_write_time(out / "src/pkg/a.py") - std::chrono::hours(24);
+  fs::last_write_time(out / "src/pkg/a.py", long_ago);
+  std::vector<base::GeneratedFile> files = {{"src/pkg/a.py", "same"}};
+  auto write_with = [&](base::Status outcome) {
+    return pipeline::write_output_tree(out, files, {.package_name = "pkg", .keep = {}, .finish = [&](base::FinishedFiles& staged) {
+      staged.begin();
+      staged.take(0);
+      return outcome;
+    }});
+  };
+
+  EXPECT_FALSE(write_with(base::errors::Format{"src/pkg/a.py", "bad"}).ok());
+  EXPECT_EQ(fs::last_write_time(out / "src/pkg/a.py"), long_ago);
+  ASSERT_TRUE(write_with(base::Status{}).ok());
+  EXPECT_EQ(dir.read("out/src/pkg/a.py"), "same");
+  EXPECT_GT(fs::last_write_time(out / "src/pkg/a.py"), long_ago + std::chrono::hours(23));
 }
 
 }  // namespace
