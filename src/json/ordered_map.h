@@ -82,6 +82,7 @@ class OrderedMap {
   }
 
   std::size_t size() const { return entries_.size(); }
+  std::size_t capacity() const { return entries_.capacity(); }
   bool empty() const { return entries_.empty(); }
   // Room for n entries, the index included, so that adding up to n entries moves nothing and rehashes nothing.
   void reserve(std::size_t n) {
