@@ -8,4 +8,6 @@ namespace tolvane::platform {
 
 void return_freed_pages_at_once() { mi_option_set(mi_option_decommit_delay, 0); }
 
+void return_abandoned_memory() { mi_collect(true); }
+
 }  // namespace tolvane::platform

@@ -30,6 +30,36 @@ struct OrderedMapHash {
   }
 };
 
+// The slots of a large map's index, with their count, in one allocation: one pointer rather than a vector keeps
+// the many small maps of a document (and the values that hold them) a third smaller. Empty, it holds nothing and
+// counts no slots.
+class SlotTable {
+ public:
+  SlotTable() = default;
+  explicit SlotTable(std::size_t count) : data_(new std::uint32_t[count + 1]()) {
+    data_[0] = static_cast<std::uint32_t>(count);
+  }
+  SlotTable(const SlotTable& other) : data_(nullptr) {
+    if (other.data_ == nullptr) return;
+    data_ = new std::uint32_t[other.data_[0] + 1];
+    std::copy(other.data_, other.data_ + other.data_[0] + 1, data_);
+  }
+  SlotTable(SlotTable&& other) noexcept : data_(other.data_) { other.data_ = nullptr; }
+  SlotTable& operator=(SlotTable other) noexcept {
+    std::swap(data_, other.data_);
+    return *this;
+  }
+  ~SlotTable() { delete[] data_; }
+
+  bool empty() const { return data_ == nullptr; }
+  std::size_t count() const { return data_ == nullptr ? 0 : data_[0]; }
+  std::uint32_t* slots() { return data_ + 1; }
+  const std::uint32_t* slots() const { return data_ + 1; }
+
+ private:
+  std::uint32_t* data_ = nullptr;
+};
+
 }  // namespace detail
 
 // Keys keep the place of their first insertion; inserting a present key again replaces its value in that
@@ -52,11 +82,12 @@ class OrderedMap {
   }
 
   std::size_t size() const { return entries_.size(); }
+  std::size_t capacity() const { return entries_.capacity(); }
   bool empty() const { return entries_.empty(); }
   // Room for n entries, the index included, so that adding up to n entries moves nothing and rehashes nothing.
   void reserve(std::size_t n) {
     entries_.reserve(n);
-    if (n >= kIndexThreshold && index_.size() < n * 2) rebuild_index(n);
+    if (n >= kIndexThreshold && index_.count() < n * 2) rebuild_index(n);
   }
   // Moves the entries, and their index, into a map with room for just them. This map is left empty but keeps
   // its room, so a map used to gather entries again and again grows once rather than for every batch.
@@ -71,7 +102,7 @@ class OrderedMap {
   }
   void clear() {
     entries_.clear();
-    index_.clear();
+    index_ = detail::SlotTable();
   }
 
   iterator begin() { return entries_.begin(); }
@@ -206,9 +237,10 @@ class OrderedMap {
 
   template <class Q>
   [[gnu::noinline]] std::size_t indexed_position(const Q& key) const {
-    std::size_t mask = index_.size() - 1;
+    std::size_t mask = index_.count() - 1;
+    const std::uint32_t* slots = index_.slots();
     for (std::size_t slot = Hash{}(key) & mask;; slot = (slot + 1) & mask) {
-      std::uint32_t at = index_[slot];
+      std::uint32_t at = slots[slot];
       if (at == 0) return kNone;
       if (KeyEqual{}(entries_[at - 1].first, key)) return at - 1;
     }
@@ -219,7 +251,7 @@ class OrderedMap {
       if (entries_.size() >= kIndexThreshold) rebuild_index();
       return;
     }
-    if (entries_.size() * 2 > index_.size()) {
+    if (entries_.size() * 2 > index_.count()) {
       rebuild_index();
       return;
     }
@@ -227,26 +259,27 @@ class OrderedMap {
   }
 
   void place(std::size_t i) {
-    std::size_t mask = index_.size() - 1;
+    std::size_t mask = index_.count() - 1;
+    std::uint32_t* slots = index_.slots();
     std::size_t slot = Hash{}(entries_[i].first) & mask;
-    while (index_[slot] != 0) slot = (slot + 1) & mask;
-    index_[slot] = static_cast<std::uint32_t>(i + 1);
+    while (slots[slot] != 0) slot = (slot + 1) & mask;
+    slots[slot] = static_cast<std::uint32_t>(i + 1);
   }
 
   // An index for at least `room` entries (and at least those present), or none while the map is small.
   void rebuild_index(std::size_t room = 0) {
-    index_.clear();
+    index_ = detail::SlotTable();
     std::size_t needed = std::max(room, entries_.size());
     if (needed < kIndexThreshold) return;
     std::size_t capacity = 16;
     while (capacity < needed * 4) capacity *= 2;
-    index_.assign(capacity, 0);
+    index_ = detail::SlotTable(capacity);
     for (std::size_t i = 0; i < entries_.size(); ++i) place(i);
   }
 
   std::vector<value_type> entries_;
-  // Slots hold entry position + 1; 0 is an empty slot. Empty while the map is small.
-  std::vector<std::uint32_t> index_;
+  // A slot holds entry position + 1; 0 is an empty slot. None while the map is small.
+  detail::SlotTable index_;
 };
 
 }  // namespace tolvane::json

@@ -269,6 +269,8 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
     StageClock clock(stage(times, &StageTimes::refusals));
     raw_names = name_refusals::raw_name_facts(*raw_tree, document, spec);
     raw_tree.reset();
+    // Read on the checks' thread (which has ended), the tree leaves its pages with that thread's memory.
+    platform::return_abandoned_memory();
   }
   append(warnings, std::move(load_warnings));
   forget_removed_operations(warnings, loaded_operations, document);

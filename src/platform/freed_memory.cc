@@ -6,4 +6,6 @@ namespace tolvane::platform {
 
 [[gnu::weak]] void return_freed_pages_at_once() {}
 
+[[gnu::weak]] void return_abandoned_memory() {}
+
 }  // namespace tolvane::platform

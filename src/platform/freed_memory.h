@@ -10,4 +10,10 @@ namespace tolvane::platform {
 // that has no such setting.
 void return_freed_pages_at_once();
 
+// Hands back to the system, now, the pages freed so far that no thread takes up again: chiefly those of values that
+// a finished helper thread made and the caller has let go since (the raw value tree, read beside the load). Left to
+// the allocator, they stay with that thread's abandoned memory, and the next stage grows beside them. A no-op with
+// an allocator that keeps no such memory.
+void return_abandoned_memory();
+
 }  // namespace tolvane::platform

@@ -37,7 +37,9 @@ std::string document_stem(std::string_view document) {
 std::size_t count_schemas(const Schema& schema) {
   std::size_t count = 1;
   openapi::for_each_subschema(schema, [&](const Schema& child, const SchemaEdge&) { count += count_schemas(child); });
-  for (const auto& [name, definition] : schema.defs) count += count_schemas(definition);
+  if (schema.defs) {
+    for (const auto& [name, definition] : *schema.defs) count += count_schemas(definition);
+  }
   return count;
 }
 

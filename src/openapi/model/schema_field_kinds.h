@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "json/ordered_map.h"
@@ -33,20 +34,25 @@ struct OptionalBoxedNode {
 
 // `$defs`: the value is copied into buffered content (only a failure to copy is reported) and read there as a
 // text-keyed map of any-shape schemas. Any other failure, however deep, leaves the map empty without a
-// message: a fault inside `$defs` never ends the read.
+// message: a fault inside `$defs` never ends the read. Few schemas have any, so the map is held in its own
+// allocation, and an empty map is held as none.
 template <class Node>
 struct LenientDefsKind {
-  using value_type = SchemaMap;
+  using value_type = Box<SchemaMap>;
   template <class Src>
   static ReadStatus read(Src& src, SourceValue<Src> value, value_type& out) {
     SourceDependent<Src, Captured> captured;
     TOLVANE_READ_TRY(src.capture(value, captured));
     SourceDependent<Src, BufferedSource> buffered;
-    out.clear();
-    if (Map<Node>::read(buffered, captured.node, out).failed()) out.clear();
+    out.reset();
+    SchemaMap defs;
+    if (Map<Node>::read(buffered, captured.node, defs).failed() || defs.empty()) return {};
+    out.emplace(std::move(defs));
     return {};
   }
-  static json::Value dump(const value_type& defs) { return Map<Node>::dump(defs); }
+  static json::Value dump(const value_type& defs) {
+    return defs ? Map<Node>::dump(*defs) : json::Value::object(json::Object());
+  }
 };
 
 // The values of a mapping of named examples, in order: an entry whose value is an object gives its `value`

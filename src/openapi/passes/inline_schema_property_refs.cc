@@ -16,7 +16,9 @@ namespace {
 std::size_t count_schemas(const Schema& schema) {
   std::size_t count = 1;
   for_each_subschema(schema, [&](const Schema& child, const SchemaEdge&) { count += count_schemas(child); });
-  for (const auto& [name, definition] : schema.defs) count += count_schemas(definition);
+  if (schema.defs) {
+    for (const auto& [name, definition] : *schema.defs) count += count_schemas(definition);
+  }
   return count;
 }
 

@@ -52,7 +52,7 @@ const Schema* walk_component_path(const Schema& schema, const std::vector<std::s
       i += 2;
     } else if (allow_definitions && word == "$defs") {
       if (!has_next) return nullptr;
-      at = at->defs.get(segments[i + 1]);
+      at = at->defs ? at->defs->get(segments[i + 1]) : nullptr;
       if (at == nullptr) return nullptr;
       i += 2;
     } else {

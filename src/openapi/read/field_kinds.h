@@ -13,6 +13,7 @@
 #include "json/ordered_map.h"
 #include "json/value.h"
 #include "openapi/model/box.h"
+#include "openapi/read/gathering_room.h"
 #include "openapi/read/source_interface.h"
 
 namespace tolvane::openapi {
@@ -130,19 +131,30 @@ struct Map {
         return src.skip(value);
       }
     }
-    out.reserve(out.size() + size_hint(src, value));
-    return src.read_map(value, Options::expecting, [&](std::string key, SourceValue<Src> entry) -> ReadStatus {
-      if constexpr (Options::skip_extension_keys) {
-        if (key.size() >= 2 && key[0] == 'x' && key[1] == '-') return src.skip(entry);
+    auto read_into = [&](value_type& into) {
+      return src.read_map(value, Options::expecting, [&](std::string key, SourceValue<Src> entry) -> ReadStatus {
+        if constexpr (Options::skip_extension_keys) {
+          if (key.size() >= 2 && key[0] == 'x' && key[1] == '-') return src.skip(entry);
+        }
+        // A new key's value is read in its place; a repeated key's value replaces the earlier one.
+        auto [place, added] = into.try_emplace(std::move(key));
+        if (added) return K::read(src, entry, place->second);
+        typename K::value_type item{};
+        TOLVANE_READ_TRY(K::read(src, entry, item));
+        place->second = std::move(item);
+        return {};
+      });
+    };
+    if constexpr (!requires { src.size_hint(value); }) {
+      if (out.empty()) {
+        GatheringRoom<value_type> room;
+        ReadStatus read = read_into(room.get());
+        out = room.get().take_exactly();
+        return read;
       }
-      // A new key's value is read in its place; a repeated key's value replaces the earlier one.
-      auto [place, added] = out.try_emplace(std::move(key));
-      if (added) return K::read(src, entry, place->second);
-      typename K::value_type item{};
-      TOLVANE_READ_TRY(K::read(src, entry, item));
-      place->second = std::move(item);
-      return {};
-    });
+    }
+    out.reserve(out.size() + size_hint(src, value));
+    return read_into(out);
   }
   static json::Value dump(const value_type& map) {
     json::Object object;

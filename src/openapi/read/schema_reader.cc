@@ -31,9 +31,9 @@ ReadStatus read_maybe_schema_map_from_content(const BufferedNode& node, json::Or
 
 SchemaMap read_defs_from_content(const BufferedNode& node) {
   BufferedSource source;
-  SchemaMap defs;
+  Box<SchemaMap> defs;
   (void)LenientDefsKind<MaybeSchemaKind>::read(source, &node, defs);  // never fails: a fault empties the map
-  return defs;
+  return defs ? std::move(*defs) : SchemaMap();
 }
 
 ReadStatus read_schema_properties_from_content(const BufferedNode& node, SchemaProperties& out) {

@@ -26,9 +26,9 @@ ReadStatus read_schema_properties_from_value(const json::Value& value, SchemaPro
 RequiredList read_required_list_from_value(const json::Value& value) { return required_list_from_value(value); }
 
 SchemaMap read_lenient_defs_from_value(const json::Value& value) {
-  SchemaMap defs;
+  Box<SchemaMap> defs;
   (void)read_field_from_value<Schema, "$defs">(value, defs);  // a fault inside empties the map
-  return defs;
+  return defs ? std::move(*defs) : SchemaMap();
 }
 
 std::vector<json::Value> read_examples_from_value(const json::Value& value) { return examples_from_value(value); }

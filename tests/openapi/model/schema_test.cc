@@ -261,7 +261,7 @@ default: {v: [1]}
 
   copy.properties.values.get("a")->items->properties.values.get("b")->title = "changed";
   (*copy.items->one_of)[0].title = "changed";
-  std::get<kAdditionalPropertiesSchema>(*copy.additional_properties)->defs.get("D")->title = "changed";
+  std::get<kAdditionalPropertiesSchema>(*copy.additional_properties)->defs->get("D")->title = "changed";
   copy.all_of->front().discriminator->property_name = "changed";
   copy.default_value->as_object().get("v")->as_array().push_back(json::Value::unsigned_integer(2));
   EXPECT_NE(copy, original);

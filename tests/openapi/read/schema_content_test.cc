@@ -87,7 +87,7 @@ TEST(SchemaContent, ValueRules) {
   EXPECT_TRUE(s.conditional && s.dynamic_ref && s.recursive_ref);
   EXPECT_EQ(s.required, RequiredList::listed({"a", "b"}));
   EXPECT_EQ(*s.items, malformed_schema());  // an any-shape node is never read by position
-  EXPECT_TRUE(s.defs.empty());
+  EXPECT_FALSE(s.defs);
   EXPECT_TRUE(content_schema("deprecated: true").deprecated);
   EXPECT_EQ(content_schema("required: true").required, RequiredList::unlisted());
 }

@@ -189,12 +189,13 @@ TEST(SchemaReader, Items) {
 // `$defs` is read from a buffered copy, and any fault after the copy leaves it empty without a message.
 TEST(SchemaReader, DefsAreLenient) {
   Schema ok = yaml_schema("$defs: {B: {type: string}, A: integer, C: ~, D: [x]}");
-  ASSERT_EQ(ok.defs.size(), 4u);
-  EXPECT_EQ(ok.defs.entry(0).first, "B");
-  EXPECT_EQ(ok.defs.entry(0).second, schema_of_type("string"));
-  EXPECT_EQ(ok.defs.entry(1).second, schema_of_type("integer"));
-  EXPECT_EQ(ok.defs.entry(2).second, malformed_schema());
-  EXPECT_EQ(ok.defs.entry(3).second, malformed_schema());
+  ASSERT_TRUE(ok.defs);
+  ASSERT_EQ(ok.defs->size(), 4u);
+  EXPECT_EQ(ok.defs->entry(0).first, "B");
+  EXPECT_EQ(ok.defs->entry(0).second, schema_of_type("string"));
+  EXPECT_EQ(ok.defs->entry(1).second, schema_of_type("integer"));
+  EXPECT_EQ(ok.defs->entry(2).second, malformed_schema());
+  EXPECT_EQ(ok.defs->entry(3).second, malformed_schema());
 
   const char* empties[] = {
       "$defs: ~",
@@ -211,7 +212,7 @@ TEST(SchemaReader, DefsAreLenient) {
   for (const char* text : empties) {
     SchemaRead read = read_yaml_schema(text);
     EXPECT_TRUE(read.ok) << text << ": " << read.error;
-    EXPECT_TRUE(read.schema.defs.empty()) << text;
+    EXPECT_FALSE(read.schema.defs) << text;
     EXPECT_EQ(read.schema, Schema()) << text;
   }
   // What the YAML reader cannot copy at all is still its error.

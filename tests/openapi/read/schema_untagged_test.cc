@@ -202,7 +202,7 @@ allOf:
   EXPECT_EQ(titles(member.one_of), (std::vector<std::string>{"A", "B"}));
   EXPECT_EQ(*member.items, schema_of_type("string"));
   EXPECT_EQ(*member.properties.values.get("a"), malformed_schema());
-  EXPECT_TRUE(member.defs.empty());
+  EXPECT_FALSE(member.defs);
 }
 
 }  // namespace
