@@ -2,20 +2,21 @@
 #include "openapi/json_text/raw_value.h"
 
 #include <cstddef>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "json/gathering_rooms.h"
 
 namespace tolvane::openapi::json_text {
 
 namespace {
 
 // Each value is built in its place: the result, or a slot of the open array or object that holds it. The members
-// of an open container gather in a room kept for its depth, reused by every container at that depth; on close
-// they move into a container of just their size, which is then moved into its slot. A container grown in its
-// place would be reallocated at each doubling and once more to drop the spare room, and those short-lived
-// buffers are most of what a tree's reading allocates.
+// of an open container gather in the room of its depth (json/gathering_rooms.h); on close they move into a
+// container of just their size, which is then moved into its slot. A container grown in its place would be
+// reallocated at each doubling and once more to drop the spare room, and those short-lived buffers are most of
+// what a tree's reading allocates.
 class ValueBuilder final : public JsonValueSink {
  public:
   ValueBuilder(const JsonTextReader& reader, const NumberValue* number_value)
@@ -74,8 +75,8 @@ class ValueBuilder final : public JsonValueSink {
   json::Value& place() {
     ++notes_.values;
     if (open_.empty()) return result_;
-    if (open_.back().kind == json::ValueKind::Array) return array_rooms_[open_arrays_ - 1].emplace_back();
-    json::Object& members = object_rooms_[open_objects_ - 1];
+    if (open_.back().kind == json::ValueKind::Array) return arrays_.innermost().emplace_back();
+    json::Object& members = objects_.innermost();
     const auto [member, added] = members.try_emplace(std::move(key_));
     if (!added && open_.size() == 1) notes_.outermost_key_repeated = true;
     return member->second;
@@ -84,11 +85,9 @@ class ValueBuilder final : public JsonValueSink {
   void open(json::ValueKind kind) {
     json::Value& slot = place();
     if (kind == json::ValueKind::Array) {
-      if (open_arrays_ == array_rooms_.size()) array_rooms_.emplace_back();
-      ++open_arrays_;
+      arrays_.open();
     } else {
-      if (open_objects_ == object_rooms_.size()) object_rooms_.emplace_back();
-      ++open_objects_;
+      objects_.open();
     }
     open_.push_back({kind, &slot});
   }
@@ -96,24 +95,16 @@ class ValueBuilder final : public JsonValueSink {
   void close() {
     const Open done = open_.back();
     open_.pop_back();
-    if (done.kind == json::ValueKind::Array) {
-      json::Array& items = array_rooms_[--open_arrays_];
-      *done.slot = json::Value::array(
-          json::Array(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end())));
-      items.clear();
-    } else {
-      *done.slot = json::Value::object(object_rooms_[--open_objects_].take_exactly());
-    }
+    *done.slot = done.kind == json::ValueKind::Array ? json::Value::array(arrays_.close())
+                                                     : json::Value::object(objects_.close());
   }
 
   const JsonTextReader& reader_;
   const NumberValue* number_value_;
   std::vector<Open> open_;
-  // The rooms of the open arrays and objects, the outermost first; a room is kept for reuse once closed.
-  std::vector<json::Array> array_rooms_;
-  std::vector<json::Object> object_rooms_;
-  std::size_t open_arrays_ = 0;
-  std::size_t open_objects_ = 0;
+  // The rooms of the open arrays and objects.
+  json::GatheringRooms<json::Array> arrays_;
+  json::GatheringRooms<json::Object> objects_;
   std::string key_;  // the key of the member being read, in an object
   json::Value result_;
   RawReadNotes notes_;

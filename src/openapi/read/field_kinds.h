@@ -149,7 +149,7 @@ struct Map {
       if (out.empty()) {
         GatheringRoom<value_type> room;
         ReadStatus read = read_into(room.get());
-        out = room.get().take_exactly();
+        out = room.take();
         return read;
       }
     }
