@@ -100,13 +100,58 @@ install_peer() {
   fi
 }
 
+# ruff_over_emitted SPEC: prints "DISK MEMORY": the median of three `ruff format` runs, in milliseconds, over a
+# fresh copy of the modules as tolvane emits them (before formatting), written on the output's file system and
+# in memory (/dev/shm; "-" where there is none). That is the run that formatting the tree in place would cost:
+# a run over the finished tree finds every module formatted already and writes nothing. A stand-in `ruff`
+# keeps a copy of each directory that a batch run is given, then runs ruff.
+ruff_over_emitted() {
+  local spec=$1 shim="$work/ruff-shim" emitted="$work/emitted" results=() where copy t runs
+  rm -rf "$shim" "$emitted" && mkdir -p "$shim" "$emitted"
+  cat >"$shim/ruff" <<'SH'
+#!/usr/bin/env bash
+if [ "$1" = format ]; then
+  after=
+  for arg in "$@"; do
+    if [ -n "$after" ] && [ -d "$arg" ]; then cp -r "$arg" "$EMITTED/$(ls "$EMITTED" | wc -l)"; fi
+    [ "$arg" = -- ] && after=1
+  done
+fi
+exec "$REAL_RUFF" "$@"
+SH
+  chmod +x "$shim/ruff"
+  EMITTED=$emitted REAL_RUFF=$(command -v ruff) PATH="$shim:$PATH" \
+    "$build/tolvane" --no-config generate --spec "$spec" --output "$work/emitted-out" >/dev/null 2>&1 || true
+  rm -rf "$work/emitted-out"
+  for where in "$work" /dev/shm; do
+    if [ ! -w "$where" ]; then results+=(-); continue; fi
+    copy=$(mktemp -d "$where/emitted-copy.XXXXXX")
+    runs=()
+    for _ in 1 2 3; do
+      rm -rf "$copy/tree" && cp -r "$emitted" "$copy/tree" && sync
+      read -r t _ <<<"$(measure ruff format --no-cache --quiet --no-respect-gitignore --line-length 120 -- \
+        "$copy/tree")"
+      runs+=("$t")
+    done
+    rm -rf "$copy"
+    results+=("$(printf '%s\n' "${runs[@]}" | sort -n | sed -n 2p)")
+  done
+  rm -rf "$shim" "$emitted"
+  echo "${results[@]}"
+}
+
 # generate_against_peer SPEC: prints the stages (bench-generate, median of 3), then the best of three whole
-# commands with the peak memory of the largest, one ruff run over the tree, the peer's time and the ratio.
+# commands with the peak memory of the largest, one ruff run over the finished tree and over the tree as
+# emitted against formatting plus writing, the peer's time and the ratio.
 generate_against_peer() {
-  local spec=$1 name out ours= peak=0 t kb ruff_once theirs
+  local spec=$1 name out ours= peak=0 t kb ruff_once theirs stages fresh emitted_disk emitted_memory
   name=$(basename "$spec")
   out="$work/ours-${name%.*}"
-  "$build/bench-generate" "$spec" "$out" 3 || { echo "$name: bench-generate fails"; return; }
+  # Into a fresh output each time, then over its own earlier output, as a build regenerating an SDK does.
+  fresh=$("$build/bench-generate" --fresh "$spec" "$out" 3) || { echo "$name: bench-generate fails"; return; }
+  echo "$fresh (fresh output)"
+  stages=$("$build/bench-generate" "$spec" "$out" 3) || { echo "$name: bench-generate fails"; return; }
+  echo "$stages (over its earlier output)"
   for _ in 1 2 3; do
     read -r t kb <<<"$(measure "$build/tolvane" --no-config generate --spec "$spec" --output "$out")"
     if [ "$t" = failed ]; then ours=failed; break; fi
@@ -114,16 +159,31 @@ generate_against_peer() {
     if [ "$kb" -gt "$peak" ]; then peak=$kb; fi
   done
   read -r ruff_once _ <<<"$(measure ruff format --line-length 120 --no-cache --quiet "$out/src")"
+  read -r emitted_disk emitted_memory <<<"$(ruff_over_emitted "$spec")"
   read -r theirs _ <<<"$(measure "$opc_venv/bin/openapi-python-client" generate --path "$spec" \
     --output-path "$work/theirs-${name%.*}" --overwrite)"
   rm -rf "$work/theirs-${name%.*}"
-  python3 - "$name" "$spec" "$out" "$ours" "$peak" "$ruff_once" "$theirs" "$opc_version" <<'PY'
-import os, sys
-name, spec, out, ours, peak, ruff_once, theirs, version = sys.argv[1:]
+  python3 - "$name" "$spec" "$out" "$ours" "$peak" "$ruff_once" "$theirs" "$opc_version" "$fresh" "$stages" \
+    "$emitted_disk" "$emitted_memory" <<'PY'
+import os, re, sys
+name, spec, out, ours, peak, ruff_once, theirs, version, fresh, stages, emitted_disk, emitted_memory = sys.argv[1:]
 size = sum(os.path.getsize(os.path.join(d, f)) for d, _, fs in os.walk(out) for f in fs)
 print(f"  tolvane generate {ours} ms (best of 3); peak memory {int(peak) / 1024:.0f} MB "
       f"(document {os.path.getsize(spec) / 2**20:.1f} MB + output {size / 2**20:.1f} MB); "
       f"one ruff format run over its tree {ruff_once} ms")
+def formatting_plus_writing(line):
+    found = re.search(r"formatting ([0-9.]+) ms; writing ([0-9.]+) ms", line)
+    return float(found[1]) + float(found[2]) if found else None
+into_fresh, over_earlier = formatting_plus_writing(fresh), formatting_plus_writing(stages)
+if into_fresh and over_earlier:
+    def against(label, run):
+        if not run.isdigit() or int(run) == 0:
+            return f"{label}: -"
+        return f"{label} {run} ms ({into_fresh / int(run):.2f}x, {over_earlier / int(run):.2f}x)"
+    print(f"  formatting plus writing: fresh output {into_fresh:.1f} ms, over its earlier output "
+          f"{over_earlier:.1f} ms; one ruff format run over the tree as emitted "
+          f"{against('on the output file system', emitted_disk)}, {against('in memory', emitted_memory)}; "
+          f"over the finished tree {against('', ruff_once).strip()}")
 line = f"  openapi-python-client {version} {theirs} ms"
 if ours != "failed" and theirs != "failed" and int(ours) > 0:
     line += f"; openapi-python-client / tolvane: {int(theirs) / int(ours):.1f}x"

@@ -2,7 +2,8 @@
 // runs them (packaged layout, default settings), timing each stage on the wall clock. Our own time (load,
 // refusals, lowering, emission) is printed apart from formatting through ruff, from writing the files and from
 // the removal of what a generation replaced, which goes on after it has returned.
-// Usage: bench-generate SPEC OUTPUT [RUNS]  (RUNS defaults to 3; the median of each stage is printed)
+// Usage: bench-generate [--fresh] SPEC OUTPUT [RUNS]  (RUNS defaults to 3; the median of each stage is printed;
+// with --fresh, OUTPUT is removed before each run, untimed, so that no run finds an earlier tree there)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -30,14 +31,27 @@ struct Timings {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool fresh = argc > 1 && std::string(argv[1]) == "--fresh";
+  if (fresh) {
+    --argc;
+    ++argv;
+  }
   if (argc < 3 || argc > 4) {
-    std::fprintf(stderr, "usage: bench-generate SPEC OUTPUT [RUNS]\n");
+    std::fprintf(stderr, "usage: bench-generate [--fresh] SPEC OUTPUT [RUNS]\n");
     return 2;
   }
   const int runs = argc == 4 ? std::max(1, std::atoi(argv[3])) : 3;
   Timings timings;
   std::size_t files = 0;
   for (int run = 0; run < runs; ++run) {
+    if (fresh) {
+      std::error_code error;
+      fs::remove_all(argv[2], error);
+      if (error) {
+        std::fprintf(stderr, "bench-generate: cannot remove %s: %s\n", argv[2], error.message().c_str());
+        return 1;
+      }
+    }
     settings::ResolvedSettings resolved;
     resolved.spec = argv[1];
     resolved.output = argv[2];
