@@ -63,7 +63,7 @@ bool lists_as_required(const json::Value* required, std::string_view name) {
 }
 
 DanglingReferenceScreen::DanglingReferenceScreen(const json::Value& document)
-    : document_(document), closure_([this](const std::string& reference) {
+    : document_(document), closure_([this](std::string_view reference) {
         ReferenceExpansion expansion;
         if (const json::Value* target = json::follow_local_reference(document_, reference)) {
           collect(*target, false, true, expansion);

@@ -6,7 +6,7 @@
 
 namespace tolvane::document_refusals {
 
-std::size_t ReferenceClosure::node_of(const std::string& reference) {
+std::size_t ReferenceClosure::node_of(std::string_view reference) {
   auto [it, inserted] = ids_.try_emplace(reference, nodes_.size());
   if (inserted) {
     references_.push_back(reference);
@@ -81,7 +81,7 @@ void ReferenceClosure::solve(std::size_t start) {
   }
 }
 
-bool ReferenceClosure::reaches(const std::string& reference) {
+bool ReferenceClosure::reaches(std::string_view reference) {
   const std::size_t id = node_of(reference);
   if (!nodes_[id].expanded) solve(id);
   return component_answers_[nodes_[id].component];

@@ -8,16 +8,18 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace tolvane::document_refusals {
 
 // What one reference contributes: whether its own target already answers yes, and the references its target
-// leads to, each with the weight of that step (0 or more).
+// leads to, each with the weight of that step (0 or more). References are views of texts of the document, which
+// outlives every closure over it: keeping them costs no copy.
 struct ReferenceExpansion {
   struct Edge {
-    std::string reference;
+    std::string_view reference;
     std::uint32_t weight = 0;
   };
   bool answers_yes = false;
@@ -28,11 +30,11 @@ struct ReferenceExpansion {
 // among the references it reaches has a step of positive weight. Each reference is expanded once per closure.
 class ReferenceClosure {
  public:
-  using Expand = std::function<ReferenceExpansion(const std::string& reference)>;
+  using Expand = std::function<ReferenceExpansion(std::string_view reference)>;
 
   explicit ReferenceClosure(Expand expand) : expand_(std::move(expand)) {}
 
-  bool reaches(const std::string& reference);
+  bool reaches(std::string_view reference);
 
  private:
   struct Node {
@@ -46,13 +48,13 @@ class ReferenceClosure {
   };
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-  std::size_t node_of(const std::string& reference);
+  std::size_t node_of(std::string_view reference);
   void expand_node(std::size_t id);
   void solve(std::size_t start);
 
   Expand expand_;
-  std::unordered_map<std::string, std::size_t> ids_;
-  std::vector<std::string> references_;
+  std::unordered_map<std::string_view, std::size_t> ids_;
+  std::vector<std::string_view> references_;
   std::vector<Node> nodes_;
   std::vector<bool> component_answers_;
   std::size_t next_index_ = 0;

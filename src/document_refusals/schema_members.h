@@ -1,6 +1,8 @@
 // The members of a raw schema that the walks over schemas read, gathered in one pass.
 #pragma once
 
+#include <string_view>
+
 #include "json/value.h"
 
 namespace tolvane::document_refusals {
@@ -21,41 +23,45 @@ struct SchemaMembers {
   const json::Value* required = nullptr;
 
   explicit SchemaMembers(const json::Object& schema) {
+    using namespace std::string_view_literals;
     for (const auto& [key, value] : schema) {
-      if (key.empty()) continue;
-      switch (key.front()) {
+      // A view compares lengths before bytes: most keys differ from each keyword in length, and none of these
+      // compares costs a call.
+      const std::string_view name = key;
+      if (name.empty()) continue;
+      switch (name.front()) {
         case 'p':
-          if (key == "properties") properties = &value;
+          if (name == "properties"sv) properties = &value;
           break;
         case 'i':
-          if (key == "items") items = &value;
+          if (name == "items"sv) items = &value;
           break;
         case 'a':
-          if (key == "additionalProperties") {
+          if (name == "additionalProperties"sv) {
             additional_properties = &value;
-          } else if (key == "allOf") {
+          } else if (name == "allOf"sv) {
             all_of = &value;
-          } else if (key == "anyOf") {
+          } else if (name == "anyOf"sv) {
             any_of = &value;
           }
           break;
         case 'o':
-          if (key == "oneOf") one_of = &value;
+          if (name == "oneOf"sv) one_of = &value;
           break;
         case '$':
-          if (key == "$ref") reference = &value;
+          if (name == "$ref"sv) reference = &value;
           break;
         case 'd':
-          if (key == "default") default_value = &value;
+          if (name == "default"sv) default_value = &value;
           break;
         case 'e':
-          if (key == "enum") enum_values = &value;
+          if (name == "enum"sv) enum_values = &value;
           break;
         case 't':
-          if (key == "type") type = &value;
+          if (name == "type"sv) type = &value;
           break;
         case 'r':
-          if (key == "required") required = &value;
+          if (name == "required"sv) required = &value;
           break;
         default:
           break;

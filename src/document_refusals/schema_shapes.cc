@@ -34,8 +34,8 @@ bool is_union_node(const json::Value& schema) {
 
 SchemaShapes::SchemaShapes(const json::Value& document)
     : document_(document),
-      object_like_refs_([this](const std::string& reference) { return expand_object_like(reference); }),
-      growth_refs_([this](const std::string& reference) { return expand_growth(reference); }) {}
+      object_like_refs_([this](std::string_view reference) { return expand_object_like(reference); }),
+      growth_refs_([this](std::string_view reference) { return expand_growth(reference); }) {}
 
 bool SchemaShapes::object_like_inline(const json::Value& schema, std::vector<ReferenceExpansion::Edge>& references) {
   if (!schema.is_object()) return false;
@@ -56,7 +56,7 @@ bool SchemaShapes::object_like_inline(const json::Value& schema, std::vector<Ref
   return found;
 }
 
-ReferenceExpansion SchemaShapes::expand_object_like(const std::string& reference) {
+ReferenceExpansion SchemaShapes::expand_object_like(std::string_view reference) {
   ReferenceExpansion expansion;
   const json::Value* target = json::follow_local_reference(document_, reference);
   if (target != nullptr) expansion.answers_yes = object_like_inline(*target, expansion.edges);
@@ -120,7 +120,7 @@ void SchemaShapes::collect_growth_edges(const json::Value& schema, bool inside_a
   }
 }
 
-ReferenceExpansion SchemaShapes::expand_growth(const std::string& reference) {
+ReferenceExpansion SchemaShapes::expand_growth(std::string_view reference) {
   ReferenceExpansion expansion;
   if (const json::Value* target = json::follow_local_reference(document_, reference)) {
     collect_growth_edges(*target, false, expansion.edges);

@@ -5,6 +5,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "document_refusals/reference_closure.h"
 #include "json/ordered_map.h"
@@ -38,8 +39,8 @@ class SchemaShapes {
   bool object_like_inline(const json::Value& schema, std::vector<ReferenceExpansion::Edge>& references);
   void collect_growth_edges(const json::Value& schema, bool inside_allof,
                             std::vector<ReferenceExpansion::Edge>& edges);
-  ReferenceExpansion expand_object_like(const std::string& reference);
-  ReferenceExpansion expand_growth(const std::string& reference);
+  ReferenceExpansion expand_object_like(std::string_view reference);
+  ReferenceExpansion expand_growth(std::string_view reference);
 
   const json::Value& document_;
   ReferenceClosure object_like_refs_;

@@ -140,6 +140,16 @@ bool has_no_live_value(const json::Array& values) {
   return true;
 }
 
+// Whether the node's own checks can refuse anything: most schemas have none of the members they read.
+bool has_own_checks(const SchemaMembers& members) {
+  const json::Array* one_of = as_array(members.one_of);
+  const json::Array* any_of = as_array(members.any_of);
+  return (one_of != nullptr && one_of->size() > 1) || (any_of != nullptr && any_of->size() >= 2) ||
+         as_array(members.all_of) != nullptr || members.default_value != nullptr ||
+         (as_array(members.enum_values) != nullptr && as_text(members.type) != nullptr &&
+          *as_text(members.type) == "string");
+}
+
 // The checks of the node itself, after its reference's target and before its children.
 base::Status check_own_members(const json::Value& node, SchemaCheckContext& context, PlaceTrail::Place location,
                                SchemaCheckMode mode) {
@@ -218,7 +228,7 @@ base::Status check_schema_tree(const json::Value& node, SchemaCheckContext& cont
       }
     }
     for (auto it = children.rbegin(); it != children.rend(); ++it) tasks.push_back(*it);
-    tasks.push_back({Step::OwnChecks, &current, task.location, task.mode});
+    if (has_own_checks(schema)) tasks.push_back({Step::OwnChecks, &current, task.location, task.mode});
     const std::string* reference = as_text(schema.reference);
     if (reference != nullptr && reference->starts_with('#') && visited.insert(*reference).second &&
         !context.clean_tree_references.contains(*reference)) {

@@ -37,14 +37,17 @@ const json::Value& schema_of(const json::Value& document, const std::string& nam
 
 TEST(ReferenceClosure, DiamondsAreExpandedOncePerReference) {
   // 60 levels of two references that both lead to both of the next level: 2^60 paths below L0.
+  // The closure keeps views of the references, so their texts live as long as it does.
+  std::vector<std::string> names;
+  for (int level = 0; level <= 121; ++level) names.push_back("L" + std::to_string(level));
   int expansions = 0;
-  ReferenceClosure closure([&](const std::string& reference) {
+  ReferenceClosure closure([&](std::string_view reference) {
     ++expansions;
-    const int level = std::stoi(reference.substr(1));
+    const int level = std::stoi(std::string(reference.substr(1)));
     ReferenceExpansion expansion;
     if (level < 120) {
       const int next = level + 2 - level % 2;
-      expansion.edges = {{"L" + std::to_string(next), 0}, {"L" + std::to_string(next + 1), 0}};
+      expansion.edges = {{names[next], 0}, {names[next + 1], 0}};
     }
     expansion.answers_yes = level == 121;
     return expansion;
@@ -58,7 +61,7 @@ TEST(ReferenceClosure, DiamondsAreExpandedOncePerReference) {
 
 TEST(ReferenceClosure, OnlyACycleWithAPositiveStepGrows) {
   auto graph = [](std::uint32_t back_weight) {
-    return [back_weight](const std::string& reference) {
+    return [back_weight](std::string_view reference) {
       ReferenceExpansion expansion;
       if (reference == "A") expansion.edges = {{"B", 0}};
       if (reference == "B") expansion.edges = {{"C", 0}, {"A", back_weight}};
