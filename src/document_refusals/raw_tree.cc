@@ -112,14 +112,11 @@ void collect_body_property_names(const json::Value& tree, const json::Value& sch
   }
 }
 
-bool may_name_inline_types(const json::Value& schema) {
-  if (!schema.is_object()) return false;
-  const json::Object& members = schema.as_object();
-  if (members.contains(std::string_view("properties"))) return true;
+bool may_name_inline_types(const SchemaMembers& members) {
+  if (members.properties != nullptr) return true;
   // A union or allOf names something only through a member that does: a nullable reference, the commonest
   // union, names nothing.
-  for (const std::string_view key : {"oneOf", "anyOf", "allOf"}) {
-    const json::Value* list = members.get(key);
+  for (const json::Value* list : {members.one_of, members.any_of, members.all_of}) {
     if (list == nullptr) continue;
     if (!list->is_array()) return true;
     for (const json::Value& item : list->as_array()) {
@@ -127,6 +124,10 @@ bool may_name_inline_types(const json::Value& schema) {
     }
   }
   return false;
+}
+
+bool may_name_inline_types(const json::Value& schema) {
+  return schema.is_object() && may_name_inline_types(SchemaMembers(schema.as_object()));
 }
 
 }  // namespace tolvane::document_refusals

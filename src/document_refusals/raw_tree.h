@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "document_refusals/schema_members.h"
 #include "json/value.h"
 
 namespace tolvane::document_refusals {
@@ -27,6 +28,8 @@ bool is_marked_ignored(const json::Value& value);
 // is an object with "properties", or with a "oneOf", "anyOf" or "allOf" member that may. Those walks build a
 // property's name only when the property names a type itself or this holds, since most properties are scalars.
 bool may_name_inline_types(const json::Value& schema);
+// The same for a schema whose members a walk has already gathered.
+bool may_name_inline_types(const SchemaMembers& members);
 
 // The declared name of a property or parameter object: its property-name extension (x-tolvane- first, else
 // x-vorn-) when that is a text that is not blank once trimmed, trimmed; else its parameter-name extension

@@ -166,7 +166,7 @@ void add_inline_type_names(SchemaShapes& shapes, const json::Value& schema, cons
       const bool named_object = maps.object != nullptr && (union_type || (values != nullptr && values->size() >= 2));
       const bool named_model = maps.model != nullptr && (union_type || (values != nullptr && !values->empty()) ||
                                                          has_member(property, "const"));
-      if (!named_object && !named_model && !may_name_inline_types(property)) continue;
+      if (!named_object && !named_model && !may_name_inline_types(held)) continue;
       std::string synthesized = naming::pascal_words(parent + naming::pascal_case(name));
       if (named_object) maps.object->insert_or_assign(synthesized, shapes.object_like(property));
       if (named_model) maps.model->insert_or_assign(synthesized, shapes.model_like(property));

@@ -255,7 +255,7 @@ base::Status check_named_type_defaults(const json::Value& node, const std::strin
       const json::Value* value = held.default_value;
       const bool named_default = ((values != nullptr && !values->empty()) || has_member(property, "const")) &&
                                  value != nullptr && !value->is_null();
-      if (!named_default && !may_name_inline_types(property)) continue;
+      if (!named_default && !may_name_inline_types(held)) continue;
       const std::string synthesized = naming::pascal_words(parent_name + naming::pascal_case(name));
       const PlaceTrail::Place property_location = context.places.add(location, "/properties/", name);
       if (named_default) {
