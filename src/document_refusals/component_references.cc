@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "document_refusals/raw_operations.h"
 #include "document_refusals/raw_tree.h"
@@ -45,6 +46,31 @@ std::optional<std::string_view> component_kind(std::string_view location) {
   }
   return kind;
 }
+
+// The place of the node under test: its text ("paths/~1pets/get/responses/200") is built only where a reference
+// is tested, since most nodes hold none.
+struct Location {
+  static constexpr std::size_t kKey = static_cast<std::size_t>(-1);
+  struct Step {
+    std::string_view key;
+    std::size_t index;  // kKey for a member's key
+  };
+  std::string root;
+  std::vector<Step> steps;
+
+  std::string text() const {
+    std::string out = root;
+    for (const Step& step : steps) {
+      out += '/';
+      if (step.index == kKey) {
+        out += step.key;
+      } else {
+        out += std::to_string(step.index);
+      }
+    }
+    return out;
+  }
+};
 
 struct ReferenceCheck {
   const json::Value& tree;
@@ -86,31 +112,35 @@ struct ReferenceCheck {
     return {};
   }
 
-  base::Status test_examples(const json::Value& examples, std::string_view location) const {
+  base::Status test_examples(const json::Value& examples, const Location& location) const {
     if (!examples.is_object()) return {};
-    const std::string examples_location = std::string(location) + "/examples";
     constexpr std::string_view kPrefix = "#/components/examples/";
     for (const auto& [name, entry] : examples.as_object()) {
       const std::string* reference = text_member(entry, "$ref");
       if (reference == nullptr || !reference->starts_with(kPrefix)) continue;
       const bool nested = reference->find('/', kPrefix.size()) != std::string::npos;
       if (nested || !resolves(*reference)) {
-        return refuse(DocumentRefusal::kUndefinedComponentReference, examples_location + "/" + name, *reference);
+        return refuse(DocumentRefusal::kUndefinedComponentReference, location.text() + "/examples/" + name,
+                      *reference);
       }
     }
     return {};
   }
 
-  base::Status walk(const json::Value& node, const std::string& location) const {
+  base::Status walk(const json::Value& node, Location& location) const {
     if (node.is_array()) {
       const json::Array& items = node.as_array();
       for (std::size_t i = 0; i < items.size(); ++i) {
-        TOLVANE_TRY(walk(items[i], location + "/" + std::to_string(i)));
+        location.steps.push_back({{}, i});
+        TOLVANE_TRY(walk(items[i], location));
+        location.steps.pop_back();
       }
       return {};
     }
     if (!node.is_object() || is_marked_ignored(node)) return {};
-    if (const std::string* reference = text_member(node, "$ref")) TOLVANE_TRY(test_reference(*reference, location));
+    if (const std::string* reference = text_member(node, "$ref")) {
+      TOLVANE_TRY(test_reference(*reference, location.text()));
+    }
     for (const auto& [key, value] : node.as_object()) {
       if (key.size() >= 2 && key.starts_with("x-")) continue;
       bool skipped = false;
@@ -120,7 +150,9 @@ struct ReferenceCheck {
         TOLVANE_TRY(test_examples(value, location));
         continue;
       }
-      TOLVANE_TRY(walk(value, location + "/" + key));
+      location.steps.push_back({key, Location::kKey});
+      TOLVANE_TRY(walk(value, location));
+      location.steps.pop_back();
     }
     return {};
   }
@@ -135,7 +167,8 @@ bool is_outside_component_kind(std::string_view reference, std::string_view kind
 
 base::Status check_component_refs(const json::Value& node, const json::Value& tree, const fs::path& spec,
                                   bool vorn_strict, std::string_view location) {
-  return ReferenceCheck{tree, spec, vorn_strict}.walk(node, std::string(location));
+  Location at{.root = std::string(location), .steps = {}};
+  return ReferenceCheck{tree, spec, vorn_strict}.walk(node, at);
 }
 
 base::Status check_component_sections(const json::Value& tree, const fs::path& spec, bool vorn_strict) {
