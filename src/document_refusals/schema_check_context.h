@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "document_refusals/dangling_reference_screen.h"
 #include "document_refusals/place_trail.h"
@@ -13,6 +14,26 @@
 #include "json/value.h"
 
 namespace tolvane::document_refusals {
+
+// Where a schema under test was reached from; it decides which default checks run.
+enum class SchemaCheckMode {
+  Nested,          // a component schema, a reference target, items, additionalProperties, a union or allOf member,
+                   // a media type's schema
+  Property,        // a member of "properties"
+  Parameter,       // the schema of a parameter whose "in" is a text other than "query"
+  QueryParameter,  // the schema of a parameter whose "in" is "query"
+};
+
+// A step of the schema tree walk (check_schema_tree): visit a schema, run its own checks once its reference's
+// target is done, or note that reference as walked to the end.
+struct SchemaWalkTask {
+  enum class Step { Visit, OwnChecks, ReferenceDone };
+  Step step;
+  const json::Value* node;
+  PlaceTrail::Place location;
+  SchemaCheckMode mode;
+  const std::string* reference = nullptr;  // for ReferenceDone
+};
 
 struct SchemaCheckContext {
   const json::Value& document;
@@ -29,15 +50,10 @@ struct SchemaCheckContext {
   DanglingReferenceScreen& dangling_references;
   // The places of the walk from the current root; a refusal's evidence names one.
   PlaceTrail places{};
-};
-
-// Where a schema under test was reached from; it decides which default checks run.
-enum class SchemaCheckMode {
-  Nested,          // a component schema, a reference target, items, additionalProperties, a union or allOf member,
-                   // a media type's schema
-  Property,        // a member of "properties"
-  Parameter,       // the schema of a parameter whose "in" is a text other than "query"
-  QueryParameter,  // the schema of a parameter whose "in" is "query"
+  // The tree walk's stack and a node's children, kept from one walk to the next so that the thousands of walks
+  // of a large document grow them once.
+  std::vector<SchemaWalkTask> walk_tasks{};
+  std::vector<SchemaWalkTask> walk_children{};
 };
 
 }  // namespace tolvane::document_refusals

@@ -38,7 +38,7 @@ bool is_text_enum(const json::Value& schema) {
 }
 
 base::Status check_held_schema(const json::Value& holder, const json::Value& schema, SchemaCheckContext& context,
-                               PlaceTrail::Place location, std::unordered_set<std::string>& visited) {
+                               PlaceTrail::Place location, std::unordered_set<std::string_view>& visited) {
   const std::string* in = text_member(holder, "in");
   const SchemaCheckMode mode = in == nullptr    ? SchemaCheckMode::Nested
                                : *in == "query" ? SchemaCheckMode::QueryParameter
@@ -60,7 +60,7 @@ base::Status check_held_schema(const json::Value& holder, const json::Value& sch
 }
 
 base::Status check_operation_schemas(const json::Value& node, SchemaCheckContext& context,
-                                     PlaceTrail::Place location, std::unordered_set<std::string>& visited) {
+                                     PlaceTrail::Place location, std::unordered_set<std::string_view>& visited) {
   if (is_marked_ignored(node)) return {};
   if (node.is_array()) {
     const json::Array& items = node.as_array();
@@ -120,7 +120,7 @@ base::Status check_schema_refusals(const json::Value& document, const std::files
       TOLVANE_TRY(check_named_type_defaults(schema, naming::pascal_case(key), context, location));
       const std::optional<std::string> reference = plain_component_reference(key);
       if (reference && context.clean_tree_references.contains(*reference)) continue;
-      std::unordered_set<std::string> visited;
+      std::unordered_set<std::string_view> visited;
       TOLVANE_TRY(check_schema_tree(schema, context, location, SchemaCheckMode::Nested, visited));
       if (reference) context.clean_tree_references.insert(*reference);
     }
@@ -132,7 +132,7 @@ base::Status check_schema_refusals(const json::Value& document, const std::files
     for (const std::string_view method : kRawOperationKeys) {
       const json::Value* operation = member(item, method);
       if (operation == nullptr || is_marked_ignored(*operation)) continue;
-      std::unordered_set<std::string> visited;
+      std::unordered_set<std::string_view> visited;
       context.places.clear();
       if (const json::Value* shared = member(item, "parameters")) {
         TOLVANE_TRY(check_operation_schemas(

@@ -177,19 +177,15 @@ base::Status check_own_members(const json::Value& node, SchemaCheckContext& cont
 // that of a depth-first walk: a followed reference's target first, then the node's own checks, then its
 // children in order.
 base::Status check_schema_tree(const json::Value& node, SchemaCheckContext& context, PlaceTrail::Place location,
-                               SchemaCheckMode mode, std::unordered_set<std::string>& visited) {
-  enum class Step { Visit, OwnChecks, ReferenceDone };
-  struct Task {
-    Step step;
-    const json::Value* node;
-    PlaceTrail::Place location;
-    SchemaCheckMode mode;
-    const std::string* reference = nullptr;  // for ReferenceDone
-  };
+                               SchemaCheckMode mode, std::unordered_set<std::string_view>& visited) {
+  using Task = SchemaWalkTask;
+  using Step = SchemaWalkTask::Step;
   PlaceTrail& places = context.places;
-  std::vector<Task> tasks;
+  // The walk runs no other walk of the tree from within, so it may have the context's stacks to itself.
+  std::vector<Task>& tasks = context.walk_tasks;
+  std::vector<Task>& children = context.walk_children;
+  tasks.clear();
   tasks.push_back({Step::Visit, &node, location, mode});
-  std::vector<Task> children;
   while (!tasks.empty()) {
     const Task task = tasks.back();
     tasks.pop_back();

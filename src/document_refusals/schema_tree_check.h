@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "base/result.h"
@@ -12,11 +13,11 @@
 
 namespace tolvane::document_refusals {
 
-// Walks the schema and everything below it (local references once per visited set); the first refusal, or an
-// error of the enum-default probe, ends the walk.
+// Walks the schema and everything below it (local references once per visited set, which holds views of the
+// document's texts); the first refusal, or an error of the enum-default probe, ends the walk.
 [[nodiscard]] base::Status check_schema_tree(const json::Value& node, SchemaCheckContext& context,
                                              PlaceTrail::Place location, SchemaCheckMode mode,
-                                             std::unordered_set<std::string>& visited);
+                                             std::unordered_set<std::string_view>& visited);
 
 // Refuses an inline enum or const property with a non-null default whose synthesized type name (the parent's
 // name and the property's) the model type map flags as a model.
