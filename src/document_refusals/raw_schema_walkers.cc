@@ -202,28 +202,6 @@ std::vector<const json::Value*> oneof_reference_targets(const json::Value& docum
   return targets;
 }
 
-bool any_object_in(const json::Value& value, const std::function<bool(const json::Value& object)>& predicate) {
-  // Only arrays and objects are kept for later: nothing else holds an object.
-  auto is_container = [](const json::Value& held) { return held.is_array() || held.is_object(); };
-  std::vector<const json::Value*> pending;
-  if (is_container(value)) pending.push_back(&value);
-  while (!pending.empty()) {
-    const json::Value* current = pending.back();
-    pending.pop_back();
-    if (current->is_array()) {
-      for (const json::Value& item : current->as_array()) {
-        if (is_container(item)) pending.push_back(&item);
-      }
-    } else {
-      if (predicate(*current)) return true;
-      for (const auto& [key, member_value] : current->as_object()) {
-        if (is_container(member_value)) pending.push_back(&member_value);
-      }
-    }
-  }
-  return false;
-}
-
 std::string compact_json(const json::Value& value) { return json::write_compact(value); }
 
 }  // namespace tolvane::document_refusals

@@ -73,8 +73,30 @@ std::vector<const json::Value*> oneof_reference_targets(const json::Value& docum
 
 // Whether some object anywhere in the value (the value itself included) satisfies the predicate. The walks
 // that can only find something at such an object are skipped when none exists: they would otherwise walk the
-// schema graph again for every operation.
-bool any_object_in(const json::Value& value, const std::function<bool(const json::Value& object)>& predicate);
+// schema graph again for every operation. Each walk visits every object of the document, so the predicate is
+// called directly rather than through a std::function.
+template <class Predicate>
+bool any_object_in(const json::Value& value, Predicate&& predicate) {
+  // Only arrays and objects are kept for later: nothing else holds an object.
+  auto is_container = [](const json::Value& held) { return held.is_array() || held.is_object(); };
+  std::vector<const json::Value*> pending;
+  if (is_container(value)) pending.push_back(&value);
+  while (!pending.empty()) {
+    const json::Value* current = pending.back();
+    pending.pop_back();
+    if (current->is_array()) {
+      for (const json::Value& item : current->as_array()) {
+        if (is_container(item)) pending.push_back(&item);
+      }
+    } else {
+      if (predicate(*current)) return true;
+      for (const auto& [key, member_value] : current->as_object()) {
+        if (is_container(member_value)) pending.push_back(&member_value);
+      }
+    }
+  }
+  return false;
+}
 
 // The value as compact JSON text, for evidence.
 std::string compact_json(const json::Value& value);
