@@ -37,6 +37,12 @@ SchemaShapes::SchemaShapes(const json::Value& document)
       object_like_refs_([this](std::string_view reference) { return expand_object_like(reference); }),
       growth_refs_([this](std::string_view reference) { return expand_growth(reference); }) {}
 
+const json::Value* SchemaShapes::target_of(std::string_view reference) {
+  auto [it, inserted] = targets_.try_emplace(reference, nullptr);
+  if (inserted) it->second = json::follow_local_reference(document_, reference);
+  return it->second;
+}
+
 bool SchemaShapes::object_like_inline(const json::Value& schema, std::vector<ReferenceExpansion::Edge>& references) {
   if (!schema.is_object()) return false;
   if (const std::string* reference = text_member(schema, "$ref")) {
@@ -58,7 +64,7 @@ bool SchemaShapes::object_like_inline(const json::Value& schema, std::vector<Ref
 
 ReferenceExpansion SchemaShapes::expand_object_like(std::string_view reference) {
   ReferenceExpansion expansion;
-  const json::Value* target = json::follow_local_reference(document_, reference);
+  const json::Value* target = target_of(reference);
   if (target != nullptr) expansion.answers_yes = object_like_inline(*target, expansion.edges);
   return expansion;
 }
@@ -84,7 +90,7 @@ bool SchemaShapes::all_refs_object_like(std::span<const json::Value> schemas) {
   if (schemas.size() < 2) return false;
   for (const json::Value& schema : schemas) {
     const std::string* reference = text_member(schema, "$ref");
-    if (reference == nullptr || json::follow_local_reference(document_, *reference) == nullptr) return false;
+    if (reference == nullptr || target_of(*reference) == nullptr) return false;
     if (!object_like(schema)) return false;
   }
   return true;
@@ -95,7 +101,7 @@ void SchemaShapes::collect_growth_edges(const json::Value& schema, bool inside_a
   if (is_marked_ignored(schema) || !schema.is_object()) return;
   const SchemaMembers members(schema.as_object());
   if (const std::string* reference = as_text(members.reference)) {
-    const json::Value* target = json::follow_local_reference(document_, *reference);
+    const json::Value* target = target_of(*reference);
     if (target == nullptr) return;
     std::uint32_t weight = 0;
     if (reference->size() >= kComponentSchemas.size() && reference->starts_with(kComponentSchemas) &&
@@ -122,7 +128,7 @@ void SchemaShapes::collect_growth_edges(const json::Value& schema, bool inside_a
 
 ReferenceExpansion SchemaShapes::expand_growth(std::string_view reference) {
   ReferenceExpansion expansion;
-  if (const json::Value* target = json::follow_local_reference(document_, reference)) {
+  if (const json::Value* target = target_of(reference)) {
     collect_growth_edges(*target, false, expansion.edges);
   }
   return expansion;

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "document_refusals/reference_closure.h"
 #include "json/ordered_map.h"
@@ -34,6 +35,10 @@ class SchemaShapes {
 
   const json::Value& document() const { return document_; }
 
+  // The target of a local reference (json::follow_local_reference), found once per reference text: the walks
+  // below follow the same few hundred references tens of thousands of times.
+  const json::Value* target_of(std::string_view reference);
+
  private:
   // The object-like answer of a schema that is no reference, and the references it leads to.
   bool object_like_inline(const json::Value& schema, std::vector<ReferenceExpansion::Edge>& references);
@@ -43,6 +48,7 @@ class SchemaShapes {
   ReferenceExpansion expand_growth(std::string_view reference);
 
   const json::Value& document_;
+  std::unordered_map<std::string_view, const json::Value*> targets_;
   ReferenceClosure object_like_refs_;
   ReferenceClosure growth_refs_;
 };

@@ -74,7 +74,7 @@ base::Status check_all_of_bases(const json::Value& node, SchemaCheckContext& con
     if (!tested) return {};
   }
   for (const std::string* reference : bases) {
-    const json::Value* target = json::follow_local_reference(context.document, *reference);
+    const json::Value* target = context.shapes.target_of(*reference);
     if (target == nullptr || is_marked_ignored(*target)) continue;
     if (base_is_object_like(context, *reference, *target)) continue;
     // A typed object base that only unions objects still passes for a node that adds properties.
@@ -229,7 +229,7 @@ base::Status check_schema_tree(const json::Value& node, SchemaCheckContext& cont
     if (reference != nullptr && reference->starts_with('#') && visited.insert(*reference).second &&
         !context.clean_tree_references.contains(*reference)) {
       tasks.push_back({Step::ReferenceDone, &current, task.location, SchemaCheckMode::Nested, reference});
-      if (const json::Value* target = json::follow_local_reference(context.document, *reference)) {
+      if (const json::Value* target = context.shapes.target_of(*reference)) {
         tasks.push_back({Step::Visit, target, places.add(PlaceTrail::kNoParent, without_leading_root(*reference)),
                          SchemaCheckMode::Nested});
       }
