@@ -173,9 +173,15 @@ bool is_ascii(std::string_view text) {
   return true;
 }
 
-// The value does not start with a digit, but its first letter or number is an ASCII digit.
+// The value does not start with a digit, but its first letter or number is an ASCII digit. An ASCII start is
+// read byte by byte; only a value with another character before its first letter or number is decoded.
 bool digit_led_after_marks(std::string_view value) {
   if (!value.empty() && naming::is_digit(value.front())) return false;
+  for (const char c : value) {
+    if (static_cast<unsigned char>(c) >= 0x80) break;
+    if (naming::is_letter_or_digit(c)) return naming::is_digit(c);
+  }
+  if (is_ascii(value)) return false;
   for (const char32_t c : platform::decode_utf8(value)) {
     if (platform::is_alphanumeric(c)) return naming::is_digit(c);
   }
