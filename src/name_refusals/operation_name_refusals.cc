@@ -162,12 +162,11 @@ struct OperationCheck {
   const std::string& path_key;
   std::string_view method;
   const openapi::Operation& operation;
-  std::string prefix;
   std::vector<std::string> request_names;
   std::set<std::string, std::less<>> path_names;
 
   base::Status refuse(NameRefusal id, const std::string& message) const {
-    return document_refusals::name_refusal(spec, id, prefix + " " + message);
+    return document_refusals::name_refusal(spec, id, std::string(method) + " " + path_key + " " + message);
   }
 
   base::Status body_collision(std::string_view name) const {
@@ -297,8 +296,10 @@ struct OperationCheck {
 
   base::Status check_schema_members() const {
     const ir::ComponentSchemas& components = document.components.schemas;
+    // The places are passed in pieces, joined only for a refusal.
     for (const openapi::Parameter& parameter : operation.parameters) {
-      const std::string location = prefix + " parameter " + parameter.name;
+      const auto location = {method, std::string_view(" "), std::string_view(path_key),
+                             std::string_view(" parameter "), std::string_view(parameter.name)};
       if (parameter.schema) {
         TOLVANE_TRY(check_schema_member_refusals(*parameter.schema, location, spec, components, true));
       }
@@ -311,15 +312,15 @@ struct OperationCheck {
         if (!entry.schema) continue;
         const Schema& schema = *entry.schema;
         const bool single_inline_value = !schema.reference && schema.enum_values && schema.enum_values->size() == 1;
-        TOLVANE_TRY(
-            check_schema_member_refusals(schema, prefix + " request body", spec, components, !single_inline_value));
+        TOLVANE_TRY(check_schema_member_refusals(schema, {method, " ", path_key, " request body"}, spec, components,
+                                                 !single_inline_value));
       }
     }
     for (const auto& [status, response] : operation.responses) {
       for (const auto& [media_type, entry] : response.content) {
         if (!entry.schema) continue;
-        const std::string location = prefix + " response " + status;
-        TOLVANE_TRY(check_schema_member_refusals(*entry.schema, location, spec, components, true));
+        TOLVANE_TRY(check_schema_member_refusals(*entry.schema, {method, " ", path_key, " response ", status}, spec,
+                                                 components, true));
       }
     }
     return {};
@@ -377,19 +378,19 @@ base::Status check_operation_name_refusals(const RawNameFacts& facts, const open
   TOLVANE_TRY(base::Status(facts.schema_names));
   TOLVANE_TRY(check_duplicate_path_parameters(document, spec));
   for (const auto& [name, schema] : document.components.schemas) {
-    TOLVANE_TRY(check_schema_member_refusals(schema, "#/components/schemas/" + name, spec, document.components.schemas,
-                                             true));
+    TOLVANE_TRY(
+        check_schema_member_refusals(schema, {kComponentPrefix, name}, spec, document.components.schemas, true));
   }
   std::set<std::string> method_keys;
   for (const auto& [path_key, item] : document.paths) {
     for (const auto& [method, operation] : openapi::path_item_operations(item)) {
-      const std::string prefix = std::string(method) + " " + path_key;
       if (const std::optional<std::string> key = sdk_method_key(*operation); key && !method_keys.insert(*key).second) {
-        return document_refusals::name_refusal(spec, NameRefusal::kSdkMethodCollision,
-                                               prefix + " declares duplicate SDK method " + *key +
-                                                   "; give the methods distinct declared names");
+        return document_refusals::name_refusal(
+            spec, NameRefusal::kSdkMethodCollision,
+            std::string(method) + " " + path_key + " declares duplicate SDK method " + *key +
+                "; give the methods distinct declared names");
       }
-      OperationCheck check{facts, document, api, spec, path_key, method, *operation, prefix, {}, {}};
+      OperationCheck check{facts, document, api, spec, path_key, method, *operation, {}, {}};
       TOLVANE_TRY(check.run());
     }
   }
