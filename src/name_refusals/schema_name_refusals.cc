@@ -2,10 +2,10 @@
 #include "name_refusals/schema_name_refusals.h"
 
 #include <charconv>
-#include <map>
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -135,7 +135,8 @@ struct DeclaredType {
                                 : "the inline declaration in " + inline_place;
   }
 };
-using DeclaredTypes = std::map<std::string, DeclaredType>;
+// Looked up by hash: only finding a name matters, never the table's order.
+using DeclaredTypes = std::unordered_map<std::string, DeclaredType>;
 
 // Enters a type name declared inline in the schema at `location`; refused when an earlier declaration of the
 // name has a different schema.
@@ -358,7 +359,9 @@ base::Status check_schema_name_refusals(const json::Value& tree, const openapi::
   if (schemas == nullptr) schemas = &no_schemas;
 
   // Phase 1: each component on its own, and against those before it.
-  std::map<std::string, ComponentDeclaration> declarations;
+  // By hash, as the declarations table below: the order of the keys is never read.
+  std::unordered_map<std::string, ComponentDeclaration> declarations;
+  declarations.reserve(schemas->size());
   // The inline declarations of each component, for phase 2, gathered by the walk of phase 1.
   std::vector<std::vector<InlineDeclaration>> inline_declarations(schemas->size());
   PropertyReferenceWalk walk;
@@ -405,6 +408,7 @@ base::Status check_schema_name_refusals(const json::Value& tree, const openapi::
 
   // Phase 2 and 3: inline declarations against the components and each other.
   DeclaredTypes table;
+  table.reserve(declarations.size());
   for (const auto& [key, declaration] : declarations) {
     table.emplace(key, DeclaredType{&declaration.name, std::string(), declaration.schema});
   }
