@@ -111,10 +111,15 @@ struct OperationSteps {
 
   base::Status referenced_body_enums(std::string_view method, const std::string& path,
                                      const openapi::Operation& operation) const {
-    if (!operation.request_body || !inlines_body_reference(api, method, path)) return {};
+    if (!operation.request_body) return {};
+    // Whether the endpoint inlines its body is asked (a search of the endpoints) only for a body that refers to
+    // a component.
+    std::optional<bool> inlined;
     for (const auto& [media_type, entry] : operation.request_body->content) {
       if (!entry.schema || !entry.schema->reference) continue;
       if (!entry.schema->reference->starts_with(kComponentPrefix)) continue;
+      if (!inlined) inlined = inlines_body_reference(api, method, path);
+      if (!*inlined) return {};
       const std::string component = entry.schema->reference->substr(kComponentPrefix.size());
       const Schema* target = openapi::find_component_schema(document.components.schemas, component);
       if (target == nullptr) continue;
