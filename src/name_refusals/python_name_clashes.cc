@@ -128,8 +128,22 @@ base::Status argument_clash(const ir::Endpoint& endpoint, const Argument& earlie
           argument_fix(earlier, later));
 }
 
+// Up to this many names, comparing each with those before it costs less than building a table.
+constexpr std::size_t kNamesComparedPairwise = 16;
+
+// The first argument whose Python name an earlier one has is refused, against the earliest such.
 base::Status check_arguments(const ir::Endpoint& endpoint, const fs::path& spec) {
   const std::vector<Argument> arguments = method_arguments(endpoint);
+  if (arguments.size() <= kNamesComparedPairwise) {
+    for (std::size_t later = 1; later < arguments.size(); ++later) {
+      for (std::size_t earlier = 0; earlier < later; ++earlier) {
+        if (arguments[earlier].python_name == arguments[later].python_name) {
+          return argument_clash(endpoint, arguments[earlier], arguments[later], spec);
+        }
+      }
+    }
+    return {};
+  }
   std::unordered_map<std::string_view, std::size_t> first_by_name;
   first_by_name.reserve(arguments.size());
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -148,14 +162,11 @@ base::Status field_clash(const std::string& class_name, std::string_view earlier
           base::quoted_form(field.wire_name) + " another name with x-tolvane-property-name");
 }
 
-// Up to this many fields, comparing each with those before it costs less than building a table.
-constexpr std::size_t kFieldsComparedPairwise = 16;
-
 // The fields of one class body; `extra` is a field the writer adds before them (a variant's discriminant). The
 // first field whose Python name an earlier one has is refused, against the earliest such.
 base::Status check_fields(const std::string& class_name, const std::vector<ir::ModelField>& fields,
                           const ir::ModelField* extra, const fs::path& spec) {
-  if (fields.size() <= kFieldsComparedPairwise) {
+  if (fields.size() <= kNamesComparedPairwise) {
     for (std::size_t later = 0; later < fields.size(); ++later) {
       const std::string& name = fields[later].python_name;
       if (extra != nullptr && extra->python_name == name) {
