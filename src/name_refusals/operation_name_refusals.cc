@@ -3,11 +3,14 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/text_display.h"
@@ -94,11 +97,12 @@ bool is_read_only_property(const Schema& property, const ir::ComponentSchemas& c
   return target != nullptr && target->read_only == true;
 }
 
+// The keys are views of the document's texts, which outlive the check.
 void collect_typed_body_property_names(const Schema& schema, const ir::ComponentSchemas& components,
-                                       std::set<std::string>& seen, std::vector<std::string>& keys,
+                                       std::set<std::string_view>& seen, std::vector<std::string_view>& keys,
                                        bool without_read_only) {
   if (const Schema* target = component_of(schema, components)) {
-    if (seen.insert(schema.reference->substr(kComponentPrefix.size())).second) {
+    if (seen.insert(std::string_view(*schema.reference).substr(kComponentPrefix.size())).second) {
       collect_typed_body_property_names(*target, components, seen, keys, without_read_only);
     }
   }
@@ -110,7 +114,7 @@ void collect_typed_body_property_names(const Schema& schema, const ir::Component
 
 // Wire key to declared name over the request body's raw content schemas, walking references and allOf.
 void collect_declared_property_names(const json::Value& tree, const json::Value& schema, std::set<std::string>& seen,
-                                     std::map<std::string, std::string>& names) {
+                                     RawNameFacts::DeclaredNames& names) {
   if (const std::string* reference = document_refusals::text_member(schema, "$ref")) {
     if (!seen.insert(*reference).second) return;
   }
@@ -128,9 +132,9 @@ void collect_declared_property_names(const json::Value& tree, const json::Value&
 }
 
 // Wire key to declared name of the raw request body of the operation at `path_key` and `method`, when it has one.
-std::map<std::string, std::string> declared_body_property_names(const json::Value& tree, const std::string& path_key,
+RawNameFacts::DeclaredNames declared_body_property_names(const json::Value& tree, const std::string& path_key,
                                                                 std::string_view method) {
-  std::map<std::string, std::string> declared;
+  RawNameFacts::DeclaredNames declared;
   const json::Object* paths = document_refusals::object_member(tree, "paths");
   const json::Value* item = paths == nullptr ? nullptr : paths->get(path_key);
   const json::Value* raw =
@@ -158,12 +162,11 @@ struct OperationCheck {
   const std::string& path_key;
   std::string_view method;
   const openapi::Operation& operation;
-  std::string prefix;
   std::vector<std::string> request_names;
-  std::set<std::string> path_names;
+  std::set<std::string, std::less<>> path_names;
 
   base::Status refuse(NameRefusal id, const std::string& message) const {
-    return document_refusals::name_refusal(spec, id, prefix + " " + message);
+    return document_refusals::name_refusal(spec, id, std::string(method) + " " + path_key + " " + message);
   }
 
   base::Status body_collision(std::string_view name) const {
@@ -217,19 +220,22 @@ struct OperationCheck {
 
   base::Status check_body() {
     if (!operation.request_body) return {};
-    const auto declared = facts.declared_body_names.find({path_key, std::string(method)});
-    auto name_of = [&](const std::string& key) {
+    // Most documents declare no names for body properties: then the key is not formed to look them up.
+    const auto declared = facts.declared_body_names.empty()
+                              ? facts.declared_body_names.end()
+                              : facts.declared_body_names.find({path_key, std::string(method)});
+    auto name_of = [&](std::string_view key) -> std::string_view {
       if (declared == facts.declared_body_names.end()) return key;
       const auto found = declared->second.find(key);
-      return found == declared->second.end() ? key : found->second;
+      return found == declared->second.end() ? key : std::string_view(found->second);
     };
     const ir::ComponentSchemas& components = document.components.schemas;
     for (const auto& [media_type, entry] : operation.request_body->content) {
       if (!entry.schema) continue;
       const Schema& schema = *entry.schema;
       if (schema.reference && !inlines_body_reference(api, method, path_key)) continue;
-      std::set<std::string> seen;
-      std::vector<std::string> keys;
+      std::set<std::string_view> seen;
+      std::vector<std::string_view> keys;
       collect_typed_body_property_names(schema, components, seen, keys, true);
       const Schema* target = component_of(schema, components);
       const Schema& base = target != nullptr ? *target : schema;
@@ -239,22 +245,23 @@ struct OperationCheck {
           if (member.reference) referenced_parts.push_back(&member);
         }
       }
-      std::set<std::string> given;
-      for (const std::string& key : keys) {
-        const std::string name = name_of(key);
+      std::set<std::string_view> given;
+      for (const std::string_view key : keys) {
+        const std::string_view name = name_of(key);
         if (path_names.contains(name) || (!referenced_parts.empty() && given.contains(name))) {
           return body_collision(name);
         }
-        given.insert(name);
-        request_names.push_back(name);
+        // Only a body with referenced parts asks for the names given before.
+        if (!referenced_parts.empty()) given.insert(name);
+        request_names.emplace_back(name);
       }
       if (base.properties.values.empty()) continue;
-      std::set<std::string> composed;
+      std::set<std::string_view> composed;
       for (const Schema* part : referenced_parts) {
-        std::set<std::string> part_seen;
-        std::vector<std::string> part_keys;
+        std::set<std::string_view> part_seen;
+        std::vector<std::string_view> part_keys;
         collect_typed_body_property_names(*part, components, part_seen, part_keys, false);
-        for (const std::string& key : part_keys) composed.insert(name_of(key));
+        for (const std::string_view key : part_keys) composed.insert(name_of(key));
       }
       for (const auto& [key, property] : base.properties.values) {
         if (is_read_only_property(property, components)) continue;
@@ -264,13 +271,21 @@ struct OperationCheck {
     return {};
   }
 
+  // The first request name whose identifier an earlier, different name has. Looked up by hash, holding views
+  // of the names: the first clash does not depend on the table's order.
   base::Status check_normalized_names() const {
-    std::map<std::string, std::string> keys;
+    std::unordered_map<std::string, std::string_view> keys;
+    keys.reserve(request_names.size());
     for (const std::string& name : request_names) {
       std::string key = naming::snake_case(name);
       const std::size_t begin = key.find_first_not_of('_');
-      key = begin == std::string::npos ? "" : key.substr(begin, key.find_last_not_of('_') - begin + 1);
-      const auto [found, added] = keys.try_emplace(key, name);
+      if (begin == std::string::npos) {
+        key.clear();
+      } else {
+        key.erase(key.find_last_not_of('_') + 1);
+        key.erase(0, begin);
+      }
+      const auto [found, added] = keys.try_emplace(std::move(key), name);
       if (added || found->second == name) continue;
       return refuse(NameRefusal::kRequestPropertyCamelcaseCollision,
                     "parameters " + base::quoted_form(found->second) + " and " + base::quoted_form(name) +
@@ -281,8 +296,10 @@ struct OperationCheck {
 
   base::Status check_schema_members() const {
     const ir::ComponentSchemas& components = document.components.schemas;
+    // The places are passed in pieces, joined only for a refusal.
     for (const openapi::Parameter& parameter : operation.parameters) {
-      const std::string location = prefix + " parameter " + parameter.name;
+      const auto location = {method, std::string_view(" "), std::string_view(path_key),
+                             std::string_view(" parameter "), std::string_view(parameter.name)};
       if (parameter.schema) {
         TOLVANE_TRY(check_schema_member_refusals(*parameter.schema, location, spec, components, true));
       }
@@ -295,15 +312,15 @@ struct OperationCheck {
         if (!entry.schema) continue;
         const Schema& schema = *entry.schema;
         const bool single_inline_value = !schema.reference && schema.enum_values && schema.enum_values->size() == 1;
-        TOLVANE_TRY(
-            check_schema_member_refusals(schema, prefix + " request body", spec, components, !single_inline_value));
+        TOLVANE_TRY(check_schema_member_refusals(schema, {method, " ", path_key, " request body"}, spec, components,
+                                                 !single_inline_value));
       }
     }
     for (const auto& [status, response] : operation.responses) {
       for (const auto& [media_type, entry] : response.content) {
         if (!entry.schema) continue;
-        const std::string location = prefix + " response " + status;
-        TOLVANE_TRY(check_schema_member_refusals(*entry.schema, location, spec, components, true));
+        TOLVANE_TRY(check_schema_member_refusals(*entry.schema, {method, " ", path_key, " response ", status}, spec,
+                                                 components, true));
       }
     }
     return {};
@@ -343,7 +360,7 @@ RawNameFacts raw_name_facts(const json::Value& tree, const openapi::OpenApi& doc
   for (const auto& [path_key, item] : document.paths) {
     for (const auto& [method, operation] : openapi::path_item_operations(item)) {
       if (!operation->request_body) continue;
-      std::map<std::string, std::string> declared = declared_body_property_names(tree, path_key, method);
+      RawNameFacts::DeclaredNames declared = declared_body_property_names(tree, path_key, method);
       if (declared.empty()) continue;
       facts.declared_body_names.insert_or_assign({path_key, std::string(method)}, std::move(declared));
     }
@@ -361,19 +378,19 @@ base::Status check_operation_name_refusals(const RawNameFacts& facts, const open
   TOLVANE_TRY(base::Status(facts.schema_names));
   TOLVANE_TRY(check_duplicate_path_parameters(document, spec));
   for (const auto& [name, schema] : document.components.schemas) {
-    TOLVANE_TRY(check_schema_member_refusals(schema, "#/components/schemas/" + name, spec, document.components.schemas,
-                                             true));
+    TOLVANE_TRY(
+        check_schema_member_refusals(schema, {kComponentPrefix, name}, spec, document.components.schemas, true));
   }
   std::set<std::string> method_keys;
   for (const auto& [path_key, item] : document.paths) {
     for (const auto& [method, operation] : openapi::path_item_operations(item)) {
-      const std::string prefix = std::string(method) + " " + path_key;
       if (const std::optional<std::string> key = sdk_method_key(*operation); key && !method_keys.insert(*key).second) {
-        return document_refusals::name_refusal(spec, NameRefusal::kSdkMethodCollision,
-                                               prefix + " declares duplicate SDK method " + *key +
-                                                   "; give the methods distinct declared names");
+        return document_refusals::name_refusal(
+            spec, NameRefusal::kSdkMethodCollision,
+            std::string(method) + " " + path_key + " declares duplicate SDK method " + *key +
+                "; give the methods distinct declared names");
       }
-      OperationCheck check{facts, document, api, spec, path_key, method, *operation, prefix, {}, {}};
+      OperationCheck check{facts, document, api, spec, path_key, method, *operation, {}, {}};
       TOLVANE_TRY(check.run());
     }
   }

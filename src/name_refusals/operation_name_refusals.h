@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -32,7 +33,8 @@ namespace tolvane::name_refusals {
 // operations with such names).
 struct RawNameFacts {
   base::Status schema_names;
-  std::map<std::pair<std::string, std::string>, std::map<std::string, std::string>> declared_body_names;
+  using DeclaredNames = std::map<std::string, std::string, std::less<>>;
+  std::map<std::pair<std::string, std::string>, DeclaredNames> declared_body_names;
 };
 [[nodiscard]] RawNameFacts raw_name_facts(const json::Value& tree, const openapi::OpenApi& document,
                                           const std::filesystem::path& spec);

@@ -128,8 +128,22 @@ base::Status argument_clash(const ir::Endpoint& endpoint, const Argument& earlie
           argument_fix(earlier, later));
 }
 
+// Up to this many names, comparing each with those before it costs less than building a table.
+constexpr std::size_t kNamesComparedPairwise = 16;
+
+// The first argument whose Python name an earlier one has is refused, against the earliest such.
 base::Status check_arguments(const ir::Endpoint& endpoint, const fs::path& spec) {
   const std::vector<Argument> arguments = method_arguments(endpoint);
+  if (arguments.size() <= kNamesComparedPairwise) {
+    for (std::size_t later = 1; later < arguments.size(); ++later) {
+      for (std::size_t earlier = 0; earlier < later; ++earlier) {
+        if (arguments[earlier].python_name == arguments[later].python_name) {
+          return argument_clash(endpoint, arguments[earlier], arguments[later], spec);
+        }
+      }
+    }
+    return {};
+  }
   std::unordered_map<std::string_view, std::size_t> first_by_name;
   first_by_name.reserve(arguments.size());
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -139,20 +153,39 @@ base::Status check_arguments(const ir::Endpoint& endpoint, const fs::path& spec)
   return {};
 }
 
-// The fields of one class body; `extra` is a field the writer adds before them (a variant's discriminant).
+base::Status field_clash(const std::string& class_name, std::string_view earlier_wire, const ir::ModelField& field,
+                         const fs::path& spec) {
+  return document_refusals::name_refusal(
+      spec, NameRefusal::kObjectPropertyNameCollision,
+      "type " + class_name + " properties " + base::quoted_form(earlier_wire) + " and " +
+          base::quoted_form(field.wire_name) + " give one field " + field.python_name + "; give " +
+          base::quoted_form(field.wire_name) + " another name with x-tolvane-property-name");
+}
+
+// The fields of one class body; `extra` is a field the writer adds before them (a variant's discriminant). The
+// first field whose Python name an earlier one has is refused, against the earliest such.
 base::Status check_fields(const std::string& class_name, const std::vector<ir::ModelField>& fields,
                           const ir::ModelField* extra, const fs::path& spec) {
+  if (fields.size() <= kNamesComparedPairwise) {
+    for (std::size_t later = 0; later < fields.size(); ++later) {
+      const std::string& name = fields[later].python_name;
+      if (extra != nullptr && extra->python_name == name) {
+        return field_clash(class_name, extra->wire_name, fields[later], spec);
+      }
+      for (std::size_t earlier = 0; earlier < later; ++earlier) {
+        if (fields[earlier].python_name == name) {
+          return field_clash(class_name, fields[earlier].wire_name, fields[later], spec);
+        }
+      }
+    }
+    return {};
+  }
   std::unordered_map<std::string_view, std::string_view> wire_by_python;
   wire_by_python.reserve(fields.size() + 1);
   if (extra != nullptr) wire_by_python.emplace(extra->python_name, extra->wire_name);
   for (const ir::ModelField& field : fields) {
     const auto [found, added] = wire_by_python.try_emplace(field.python_name, field.wire_name);
-    if (added) continue;
-    return document_refusals::name_refusal(
-        spec, NameRefusal::kObjectPropertyNameCollision,
-        "type " + class_name + " properties " + base::quoted_form(found->second) + " and " +
-            base::quoted_form(field.wire_name) + " give one field " + field.python_name + "; give " +
-            base::quoted_form(field.wire_name) + " another name with x-tolvane-property-name");
+    if (!added) return field_clash(class_name, found->second, field, spec);
   }
   return {};
 }

@@ -1,6 +1,7 @@
 // The schema member refusals.
 #include "name_refusals/schema_member_refusals.h"
 
+#include <initializer_list>
 #include <optional>
 #include <set>
 #include <string>
@@ -33,14 +34,18 @@ constexpr std::string_view kComponentPrefix = "#/components/schemas/";
 // Where a subschema sits: the place the check began at, then a step for each level below it. Made into text
 // only for a message, since nearly every schema passes.
 struct Place {
-  const std::string* start = nullptr;     // the place the check began at, for the outermost schema
+  std::initializer_list<std::string_view> start = {};  // the pieces of the place the check began at, outermost
   const Place* parent = nullptr;
   std::string_view step = {};             // "/properties/", "/items", "/allOf", ...
   std::string_view key = {};              // the property's key after "/properties/"
   std::optional<std::size_t> index = {};  // the member's index in a list, written after a "/"
 
   std::string text() const {
-    if (parent == nullptr) return *start;
+    if (parent == nullptr) {
+      std::string out;
+      for (const std::string_view piece : start) out.append(piece);
+      return out;
+    }
     std::string out = parent->text();
     out.append(step).append(key);
     if (index) out.append("/").append(std::to_string(*index));
@@ -173,9 +178,15 @@ bool is_ascii(std::string_view text) {
   return true;
 }
 
-// The value does not start with a digit, but its first letter or number is an ASCII digit.
+// The value does not start with a digit, but its first letter or number is an ASCII digit. An ASCII start is
+// read byte by byte; only a value with another character before its first letter or number is decoded.
 bool digit_led_after_marks(std::string_view value) {
   if (!value.empty() && naming::is_digit(value.front())) return false;
+  for (const char c : value) {
+    if (static_cast<unsigned char>(c) >= 0x80) break;
+    if (naming::is_letter_or_digit(c)) return naming::is_digit(c);
+  }
+  if (is_ascii(value)) return false;
   for (const char32_t c : platform::decode_utf8(value)) {
     if (platform::is_alphanumeric(c)) return naming::is_digit(c);
   }
@@ -244,9 +255,10 @@ base::Status check_members(const Schema& schema, const Place& location, const fs
 
 }  // namespace
 
-base::Status check_schema_member_refusals(const Schema& schema, const std::string& location, const fs::path& spec,
-                                          const ir::ComponentSchemas& components, bool check_enums) {
-  return check_members(schema, {.start = &location}, spec, components, check_enums);
+base::Status check_schema_member_refusals(const Schema& schema, std::initializer_list<std::string_view> location,
+                                          const fs::path& spec, const ir::ComponentSchemas& components,
+                                          bool check_enums) {
+  return check_members(schema, {.start = location}, spec, components, check_enums);
 }
 
 }  // namespace tolvane::name_refusals

@@ -3,7 +3,8 @@
 #pragma once
 
 #include <filesystem>
-#include <string>
+#include <initializer_list>
+#include <string_view>
 
 #include "base/result.h"
 #include "ir/types/lowering_state.h"
@@ -12,10 +13,12 @@
 namespace tolvane::name_refusals {
 
 // object-property-name-collision, discriminant-value-unsuitable, enum-value-unnameable or
-// enum-name-unsuitable for the first finding in the schema or, depth first, its subschemas; `location` names
-// the schema in messages. With `check_enums` cleared the schema's own enum values are not examined (those of
-// its subschemas are). Not yet passed through finish_name_refusal.
-[[nodiscard]] base::Status check_schema_member_refusals(const openapi::Schema& schema, const std::string& location,
+// enum-name-unsuitable for the first finding in the schema or, depth first, its subschemas; `location`, its
+// pieces joined, names the schema in messages (joined only for a refusal: nearly every schema passes). With
+// `check_enums` cleared the schema's own enum values are not examined (those of its subschemas are). Not yet
+// passed through finish_name_refusal.
+[[nodiscard]] base::Status check_schema_member_refusals(const openapi::Schema& schema,
+                                                        std::initializer_list<std::string_view> location,
                                                         const std::filesystem::path& spec,
                                                         const ir::ComponentSchemas& components, bool check_enums);
 

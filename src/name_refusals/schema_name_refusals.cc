@@ -2,10 +2,10 @@
 #include "name_refusals/schema_name_refusals.h"
 
 #include <charconv>
-#include <map>
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -42,6 +42,37 @@ std::optional<std::string> declared_type_name(const json::Value& schema) {
   }
   return std::nullopt;
 }
+
+// The extension members the walks below read of a schema, found in one pass over its keys (cheaper than a
+// search for each): the declared type names, and whether an ignore member is there, since only then can the
+// schema be marked ignored.
+struct NameExtensions {
+  const json::Value* tolvane_type_name = nullptr;
+  const json::Value* vorn_type_name = nullptr;
+  bool ignore_member = false;
+
+  explicit NameExtensions(const json::Object& schema) {
+    for (const auto& [key, value] : schema) {
+      if (key.size() < 2 || key[0] != 'x' || key[1] != '-') continue;
+      if (key == "x-tolvane-type-name") {
+        tolvane_type_name = &value;
+      } else if (key == "x-vorn-type-name") {
+        vorn_type_name = &value;
+      } else if (key == "x-tolvane-ignore" || key == "x-vorn-ignore") {
+        ignore_member = true;
+      }
+    }
+  }
+
+  // As declared_type_name.
+  std::optional<std::string> declared_type_name() const {
+    for (const json::Value* member : {tolvane_type_name, vorn_type_name}) {
+      const std::string* name = document_refusals::as_text(member);
+      if (name != nullptr && !openapi::is_blank(*name)) return *name;
+    }
+    return std::nullopt;
+  }
+};
 
 std::string type_key(std::string_view name) {
   std::string key(name);
@@ -92,11 +123,20 @@ bool refers_to_missing_file(const json::Value& schema, const fs::path& spec) {
   return !fs::is_regular_file(file, error);
 }
 
+// A declaration of a type: a component schema's (by its key) or an inline one (by the place that declares it).
+// The words for a message are formed only for a refusal.
 struct DeclaredType {
-  std::string location;
+  const std::string* component = nullptr;
+  std::string inline_place;
   const json::Value* schema;
+
+  std::string place() const {
+    return component != nullptr ? "component schema " + base::quoted_form(*component)
+                                : "the inline declaration in " + inline_place;
+  }
 };
-using DeclaredTypes = std::map<std::string, DeclaredType>;
+// Looked up by hash: only finding a name matters, never the table's order.
+using DeclaredTypes = std::unordered_map<std::string, DeclaredType>;
 
 // Enters a type name declared inline in the schema at `location`; refused when an earlier declaration of the
 // name has a different schema.
@@ -106,19 +146,22 @@ base::Status declare_inline_type(const std::string& key, const json::Value& sche
     if (!same_but_type_names(*found->second.schema, schema)) {
       return document_refusals::name_refusal(
           spec, NameRefusal::kTypeNameCollision,
-          location + " declares type " + key + " inline with a different schema than " + found->second.location +
+          location + " declares type " + key + " inline with a different schema than " + found->second.place() +
               "; give them distinct declared type names");
     }
   } else {
-    table.emplace(key, DeclaredType{"the inline declaration in " + location, &schema});
+    table.emplace(key, DeclaredType{nullptr, location, &schema});
   }
   return {};
 }
 
+// The members are found in one pass over the schema's keys (a search for each cost most of this walk).
 base::Status check_inline_object_references(const json::Value& tree, const json::Value& schema,
                                             const std::string& location, const fs::path& spec) {
-  if (is_schema_marked_ignored(schema)) return {};
-  if (const std::string* reference = text_member(schema, "$ref")) {
+  if (!schema.is_object()) return {};
+  if (NameExtensions(schema.as_object()).ignore_member && is_schema_marked_ignored(schema)) return {};
+  const document_refusals::SchemaMembers members(schema.as_object());
+  if (const std::string* reference = document_refusals::as_text(members.reference)) {
     if (!reference->starts_with("#/definitions/") && !reference->starts_with("#/webhooks/")) return {};
     const json::Value& target = follow_json_ref(tree, schema);
     const std::string* type = text_member(target, "type");
@@ -130,19 +173,20 @@ base::Status check_inline_object_references(const json::Value& tree, const json:
     }
     return {};
   }
-  if (const json::Object* properties = object_member(schema, "properties")) {
+  if (const json::Object* properties = document_refusals::as_object(members.properties)) {
     for (const auto& [key, value] : *properties) {
       TOLVANE_TRY(check_inline_object_references(tree, value, location, spec));
     }
   }
-  for (const std::string_view key : {"items", "additionalProperties"}) {
-    const json::Value* child = raw_member(schema, key);
+  for (const json::Value* child : {members.items, members.additional_properties}) {
     if (child == nullptr || !child->is_object()) continue;
     TOLVANE_TRY(check_inline_object_references(tree, *child, location, spec));
   }
-  for (const std::string_view key : {"allOf", "oneOf", "anyOf"}) {
-    if (const json::Array* list = array_member(schema, key)) {
-      for (const json::Value& child : *list) TOLVANE_TRY(check_inline_object_references(tree, child, location, spec));
+  for (const json::Value* list : {members.all_of, members.one_of, members.any_of}) {
+    if (const json::Array* children = document_refusals::as_array(list)) {
+      for (const json::Value& child : *children) {
+        TOLVANE_TRY(check_inline_object_references(tree, child, location, spec));
+      }
     }
   }
   return {};
@@ -154,12 +198,12 @@ struct InlineDeclaration {
   const json::Value* schema;
 };
 
-// Whether check_inline_object_references refuses anything in `schema`, an object with a "$ref" member and
-// no ignore mark.
-bool refuses_object_reference(const json::Value& tree, const json::Value& schema) {
-  const std::string* reference = text_member(schema, "$ref");
+// Whether check_inline_object_references refuses anything in `schema`, an object with a "$ref" member (given)
+// and no ignore mark.
+bool refuses_object_reference(const json::Value& tree, const json::Value& schema, const json::Value& reference_member) {
   // A reference that is no text is walked into like any schema (where the declarations' walk stops).
-  if (reference == nullptr) return !check_inline_object_references(tree, schema, std::string(), fs::path()).ok();
+  if (!reference_member.is_text()) return !check_inline_object_references(tree, schema, std::string(), fs::path()).ok();
+  const std::string* reference = &reference_member.as_text();
   if (!reference->starts_with("#/definitions/") && !reference->starts_with("#/webhooks/")) return false;
   const json::Value& target = follow_json_ref(tree, schema);
   const std::string* type = text_member(target, "type");
@@ -170,23 +214,25 @@ bool refuses_object_reference(const json::Value& tree, const json::Value& schema
 // type names declared inline below it, in the order in which they are entered (properties, items,
 // additionalProperties, oneOf, anyOf, allOf, each depth first), and tells whether
 // check_inline_object_references finds anything (that walk then runs again for its first finding in its own
-// order and words). Both reach the same schemas: those not behind a reference or an ignore mark.
-bool gather_inline_schemas(const json::Value& tree, const json::Value& schema,
+// order and words). Both reach the same schemas: those not behind a reference or an ignore mark. Each schema's
+// members are found in one pass over its keys, which also tells whether it is a reference.
+bool gather_inline_members(const json::Value& tree, const document_refusals::SchemaMembers& members,
                            std::vector<InlineDeclaration>& declarations) {
   bool refused = false;
   auto gather_child = [&](const json::Value& child) {
     if (!child.is_object()) return;
-    if (raw_member(child, "$ref") != nullptr) {
-      refused = refused || (!is_schema_marked_ignored(child) && refuses_object_reference(tree, child));
+    const document_refusals::SchemaMembers child_members(child.as_object());
+    const NameExtensions extensions(child.as_object());
+    const bool ignored = extensions.ignore_member && is_schema_marked_ignored(child);
+    if (child_members.reference != nullptr) {
+      refused = refused || (!ignored && refuses_object_reference(tree, child, *child_members.reference));
       return;
     }
-    if (const std::optional<std::string> declared = declared_type_name(child)) {
+    if (const std::optional<std::string> declared = extensions.declared_type_name()) {
       declarations.push_back({type_key(*declared), &child});
     }
-    if (!is_schema_marked_ignored(child)) refused = gather_inline_schemas(tree, child, declarations) || refused;
+    if (!ignored) refused = gather_inline_members(tree, child_members, declarations) || refused;
   };
-  if (!schema.is_object()) return false;
-  const document_refusals::SchemaMembers members(schema.as_object());
   if (const json::Object* properties = document_refusals::as_object(members.properties)) {
     for (const auto& [key, value] : *properties) gather_child(value);
   }
@@ -199,6 +245,12 @@ bool gather_inline_schemas(const json::Value& tree, const json::Value& schema,
     }
   }
   return refused;
+}
+
+bool gather_inline_schemas(const json::Value& tree, const json::Value& schema,
+                           std::vector<InlineDeclaration>& declarations) {
+  if (!schema.is_object()) return false;
+  return gather_inline_members(tree, document_refusals::SchemaMembers(schema.as_object()), declarations);
 }
 
 struct ComponentDeclaration {
@@ -245,7 +297,9 @@ bool walk_property_reference(const json::Value& tree, const json::Value& schema,
     walk.exhausted = true;
     return false;
   }
-  if (const std::string* reference = text_member(schema, "$ref")) {
+  if (!schema.is_object()) return false;
+  const document_refusals::SchemaMembers members(schema.as_object());
+  if (const std::string* reference = document_refusals::as_text(members.reference)) {
     const std::string& r = *reference;
     if (r.size() <= 20 || !r.starts_with("#/components/schemas/") || r.find("/properties/") == std::string::npos) {
       return false;
@@ -261,12 +315,12 @@ bool walk_property_reference(const json::Value& tree, const json::Value& schema,
     if (!recursive && !walk.exhausted) walk.done.insert(r);
     return recursive;
   }
-  if (const json::Object* properties = object_member(schema, "properties")) {
+  if (const json::Object* properties = document_refusals::as_object(members.properties)) {
     for (const auto& [key, value] : *properties) {
       if (walk_property_reference(tree, value, walk)) return true;
     }
   }
-  const json::Value* items = raw_member(schema, "items");
+  const json::Value* items = members.items;
   return items != nullptr && items->is_object() && walk_property_reference(tree, *items, walk);
 }
 
@@ -305,7 +359,9 @@ base::Status check_schema_name_refusals(const json::Value& tree, const openapi::
   if (schemas == nullptr) schemas = &no_schemas;
 
   // Phase 1: each component on its own, and against those before it.
-  std::map<std::string, ComponentDeclaration> declarations;
+  // By hash, as the declarations table below: the order of the keys is never read.
+  std::unordered_map<std::string, ComponentDeclaration> declarations;
+  declarations.reserve(schemas->size());
   // The inline declarations of each component, for phase 2, gathered by the walk of phase 1.
   std::vector<std::vector<InlineDeclaration>> inline_declarations(schemas->size());
   PropertyReferenceWalk walk;
@@ -324,15 +380,16 @@ base::Status check_schema_name_refusals(const json::Value& tree, const openapi::
                                                  base::quoted_form(name) + " both declare type " + key +
                                                  " with different schemas; give them distinct names");
     }
-    const std::string location = "#/components/schemas/" + name;
+    // Formed only for a refusal: nearly every component passes.
+    const auto location = [&name] { return "#/components/schemas/" + name; };
     if (is_large_digit_name(declared.value_or(name)) || refers_to_missing_file(schema, spec)) {
       return document_refusals::name_refusal(
           spec, NameRefusal::kTypeNameNotLetterLed,
-          location + " cannot form a letter-led type name; give it a valid declared type name");
+          location() + " cannot form a letter-led type name; give it a valid declared type name");
     }
     if (has_recursive_property_reference(tree, schema, walk)) {
       return document_refusals::name_refusal(spec, NameRefusal::kGeneratedFileNameTooLong,
-                                             location +
+                                             location() +
                                                  " has a recursive inline property reference whose generated "
                                                  "filename grows without bound; use a named component reference");
     }
@@ -340,23 +397,27 @@ base::Status check_schema_name_refusals(const json::Value& tree, const openapi::
       return document_refusals::document_refusal(spec, false, DocumentRefusal::kHeapExhausted,
                                                  "components/schemas/" + name);
     }
-    const bool refused = raw_member(schema, "$ref") != nullptr
-                             ? refuses_object_reference(tree, schema)
-                             : gather_inline_schemas(tree, schema, inline_declared);
-    if (refused) TOLVANE_TRY(check_inline_object_references(tree, schema, location, spec));
+    bool refused = false;
+    if (schema.is_object()) {
+      const document_refusals::SchemaMembers members(schema.as_object());
+      refused = members.reference != nullptr ? refuses_object_reference(tree, schema, *members.reference)
+                                             : gather_inline_members(tree, members, inline_declared);
+    }
+    if (refused) TOLVANE_TRY(check_inline_object_references(tree, schema, location(), spec));
   }
 
   // Phase 2 and 3: inline declarations against the components and each other.
   DeclaredTypes table;
+  table.reserve(declarations.size());
   for (const auto& [key, declaration] : declarations) {
-    table.emplace(key, DeclaredType{"component schema " + base::quoted_form(declaration.name), declaration.schema});
+    table.emplace(key, DeclaredType{&declaration.name, std::string(), declaration.schema});
   }
   index = 0;
   for (const auto& [name, schema] : *schemas) {
+    const std::vector<InlineDeclaration>& declared = inline_declarations[index++];
+    if (declared.empty()) continue;
     const std::string location = "#/components/schemas/" + name;
-    for (const auto& [key, child] : inline_declarations[index++]) {
-      TOLVANE_TRY(declare_inline_type(key, *child, location, table, spec));
-    }
+    for (const auto& [key, child] : declared) TOLVANE_TRY(declare_inline_type(key, *child, location, table, spec));
   }
 
   // Phase 4: inline declarations of the root client's operations. The walk that gathers them also tells which

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -81,15 +83,17 @@ std::vector<std::string> component_type_names(const openapi::OpenApi& document) 
 
 base::Status check_component_declarations(const openapi::OpenApi& document, const std::vector<std::string>& types,
                                           const fs::path& spec) {
-  std::map<std::string, std::string> declarations;
+  // The latest component of each type, by views of the texts: the first refusal does not depend on an order.
+  std::unordered_map<std::string_view, const std::string*> declarations;
+  declarations.reserve(types.size());
   std::size_t position = 0;
   for (const auto& [name, schema] : document.components.schemas) {
     const std::string& type = types[position++];
     if (!declares_own_type(schema)) continue;
-    const auto [found, added] = declarations.try_emplace(type, name);
+    const auto [found, added] = declarations.try_emplace(type, &name);
     if (added) continue;
-    const std::string earlier = found->second;
-    found->second = name;
+    const std::string& earlier = *found->second;
+    found->second = &name;
     if (remainder(earlier) != remainder(name)) continue;
     return collision(spec, "component schemas " + base::quoted_form(earlier) + " and " + base::quoted_form(name) +
                                " both declare type " + type + "; give them distinct names");
@@ -101,15 +105,21 @@ struct OperationSteps {
   const openapi::OpenApi& document;
   const ir::LoweredApi& api;
   const fs::path& spec;
-  std::set<std::string> component_types;
+  // Views of the component type names formed once by component_type_names.
+  std::unordered_set<std::string_view> component_types;
   std::map<std::string, std::string> operation_groups;
 
   base::Status referenced_body_enums(std::string_view method, const std::string& path,
                                      const openapi::Operation& operation) const {
-    if (!operation.request_body || !inlines_body_reference(api, method, path)) return {};
+    if (!operation.request_body) return {};
+    // Whether the endpoint inlines its body is asked (a search of the endpoints) only for a body that refers to
+    // a component.
+    std::optional<bool> inlined;
     for (const auto& [media_type, entry] : operation.request_body->content) {
       if (!entry.schema || !entry.schema->reference) continue;
       if (!entry.schema->reference->starts_with(kComponentPrefix)) continue;
+      if (!inlined) inlined = inlines_body_reference(api, method, path);
+      if (!*inlined) return {};
       const std::string component = entry.schema->reference->substr(kComponentPrefix.size());
       const Schema* target = openapi::find_component_schema(document.components.schemas, component);
       if (target == nullptr) continue;
@@ -183,16 +193,19 @@ struct OperationSteps {
     const bool parameters_only = !operation.request_body && !operation.parameters.empty();
     if (!inline_body && !parameters_only) return {};
     const std::string type = ir::operation_name_stem(operation, method, path) + "Request";
-    const std::string group = openapi::operation_group_path(operation, path);
     bool duplicate = false;
     const std::optional<std::string>& method_name = operation.sdk_method_name.pick();
     if ((!method_name || openapi::is_blank(*method_name)) && operation.operation_id) {
+      // The group is formed only here: most operations name their method and need none.
+      std::string group = openapi::operation_group_path(operation, path);
       const auto [found, added] = operation_groups.try_emplace(*operation.operation_id, group);
       duplicate = !added && found->second != group;
-      found->second = group;
+      found->second = std::move(group);
     }
-    const std::string message = std::string(method) + " " + path + " request type " + type +
-                                " collides with another declaration; give the types distinct declared names";
+    const auto refusal = [&] {
+      return collision(spec, std::string(method) + " " + path + " request type " + type +
+                                 " collides with another declaration; give the types distinct declared names");
+    };
     if (inline_body && component_types.contains(type)) {
       bool named = false;
       bool model = false;
@@ -201,9 +214,9 @@ struct OperationSteps {
         named = true;
         model = model || std::holds_alternative<ir::Model>(definition);
       }
-      if (named && (!model || !is_form_of_component(operation, type))) return collision(spec, message);
+      if (named && (!model || !is_form_of_component(operation, type))) return refusal();
     }
-    if (duplicate) return collision(spec, message);
+    if (duplicate) return refusal();
     return {};
   }
 
@@ -224,11 +237,12 @@ std::set<std::string> header_enum_names(const openapi::OpenApi& document) {
   std::set<std::string> names;
   for (const auto& [path, item] : document.paths) {
     for (const auto& [method, operation] : openapi::path_item_operations(item)) {
-      const std::string request = ir::operation_name_stem(*operation, method, path) + "Request";
+      // The request type's name is formed only for an operation with a header parameter.
+      std::optional<std::string> request;
       for (const openapi::Parameter& parameter : operation->parameters) {
-        if (parameter.location == openapi::ParameterLocation::Header) {
-          names.insert(ir::prefixed_pascal_name(request, parameter.name));
-        }
+        if (parameter.location != openapi::ParameterLocation::Header) continue;
+        if (!request) request = ir::operation_name_stem(*operation, method, path) + "Request";
+        names.insert(ir::prefixed_pascal_name(*request, parameter.name));
       }
     }
   }
@@ -237,7 +251,7 @@ std::set<std::string> header_enum_names(const openapi::OpenApi& document) {
 
 std::string_view first_segment(std::string_view space) { return space.substr(0, space.find('/')); }
 
-base::Status check_namespaces(const ir::LoweredApi& api, const std::set<std::string>& component_types,
+base::Status check_namespaces(const ir::LoweredApi& api, const std::unordered_set<std::string_view>& component_types,
                               const std::set<std::string>& header_enums, const fs::path& spec) {
   for (const ir::NamespacedType& namespaced : api.namespaced_types) {
     const auto* enumeration = std::get_if<ir::Enum>(&namespaced.definition);

@@ -11,6 +11,7 @@
 #include "naming/identifiers.h"
 #include "naming/name_words.h"
 #include "naming/number_words.h"
+#include "naming/remembered.h"
 #include "naming/transliteration.h"
 #include "naming/words.h"
 #include "platform/utf8.h"
@@ -185,9 +186,7 @@ std::string general_identifier(std::string_view t) {
   return underscores_survive ? out : drop_underscore_beside_digit(out);
 }
 
-}  // namespace
-
-std::string enum_value_identifier(std::string_view value) {
+std::string convert_enum_value_identifier(std::string_view value) {
   const std::string t = transliterate(value);
   if (is_uuid(t)) return uuid_identifier(t);
   if (const auto name = whole_value_name(t)) return std::string(*name);
@@ -196,6 +195,12 @@ std::string enum_value_identifier(std::string_view value) {
   }
   return general_identifier(t);
 }
+
+}  // namespace
+
+// Remembered: the lowering names each member twice (its member name and its Python name), and the name
+// refusals name the same values again.
+std::string enum_value_identifier(std::string_view value) { return remembered<convert_enum_value_identifier>(value); }
 
 std::string enum_member_name(std::string_view value) {
   return safe_identifier(ascii_upper(enum_value_identifier(value)));

@@ -72,6 +72,25 @@ TEST(OperationNameRefusals, Messages) {
   for (const auto& [body, message] : cases) EXPECT_EQ(check_operations(body), message) << body;
 }
 
+// An enum value whose first letter or number, after marks, is an ASCII digit: read byte by byte while the value
+// is ASCII, decoded once it is not.
+TEST(OperationNameRefusals, EnumValuesLedByADigitAfterMarks) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"-1\u00e9", true},        // ASCII mark, then a digit
+      {"\u20139a", true},        // a dash outside ASCII, then a digit
+      {"-\u0663x", false},       // an Arabic-Indic digit is no ASCII digit
+      {"-\u00e91", false},       // a letter outside ASCII comes first
+      {"a-1", false},
+  };
+  for (const auto& [value, refused] : cases) {
+    const std::string body = "paths:\n  /a:\n    get:\n      parameters: [{name: kind, in: query, schema: {type: "
+                             "string, enum: [\"" + value + "\", ok]}}]\n      responses: {'200': {description: ok}}\n";
+    const std::string message = check_operations(body);
+    EXPECT_EQ(message.starts_with("enum-name-unsuitable: GET /a parameter kind enum value"), refused) << value;
+    EXPECT_TRUE(refused || message.empty()) << value << ": " << message;
+  }
+}
+
 TEST(EnumMemberClash, ValuesGivingOneMemberNameAreRefusedOnlyForEnumClasses) {
   ir::Enum kind;
   kind.type_name = "Kind";
