@@ -4,6 +4,9 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "openapi/json_text/unexpected.h"
 #include "platform/utf8.h"
@@ -38,23 +41,35 @@ std::uint64_t eight_bytes_at(std::string_view text, std::size_t at) {
 constexpr bool kFirstByteLowest = std::endian::native == std::endian::little;
 std::size_t first_nonzero_byte(std::uint64_t word) { return static_cast<std::size_t>(std::countr_zero(word)) / 8; }
 
+// Where the run of spaces from `at` ends.
+std::size_t end_of_spaces(std::string_view text, std::size_t at) {
+#if defined(__SSE2__)
+  // Indentation is half of a pretty-printed document: sixteen bytes are compared at once.
+  while (text.size() - at >= 16) {
+    const unsigned spaces = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at)), _mm_set1_epi8(' '))));
+    if (spaces != 0xFFFF) return at + static_cast<std::size_t>(std::countr_one(spaces));
+    at += 16;
+  }
+#endif
+  constexpr std::uint64_t kSpaces = kEachByte * ' ';
+  while (text.size() - at >= 8) {
+    const std::uint64_t differs = eight_bytes_at(text, at) ^ kSpaces;
+    if (differs == 0) {
+      at += 8;
+      continue;
+    }
+    if constexpr (kFirstByteLowest) return at + first_nonzero_byte(differs);
+    break;
+  }
+  while (at < text.size() && text[at] == ' ') ++at;
+  return at;
+}
+
 // Where the run of whitespace from `at` ends.
 std::size_t end_of_whitespace(std::string_view text, std::size_t at) {
-  // Most looks ahead meet no whitespace at all (compact text, or the byte after a key's quote): every byte
-  // above the space is no whitespace, so one comparison settles them.
-  if (at < text.size() && static_cast<unsigned char>(text[at]) > ' ') return at;
-  constexpr std::uint64_t kSpaces = kEachByte * ' ';
   for (;;) {
-    while (text.size() - at >= 8) {
-      const std::uint64_t differs = eight_bytes_at(text, at) ^ kSpaces;
-      if (differs == 0) {
-        at += 8;
-        continue;
-      }
-      // The spaces before the first other byte are passed over at once.
-      if constexpr (kFirstByteLowest) at += first_nonzero_byte(differs);
-      break;
-    }
+    at = end_of_spaces(text, at);
     if (at == text.size() || !is_whitespace(static_cast<unsigned char>(text[at]))) return at;
     ++at;
   }
@@ -69,6 +84,19 @@ constexpr std::uint64_t bytes_below(std::uint64_t word, std::uint64_t n) {
 
 // Where the plain run of a string from `at` ends: the first byte that ends_string_run, or the end of the text.
 std::size_t end_of_string_run(std::string_view text, std::size_t at) {
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: a byte ends the run when it is a quote, a backslash, or at most 0x1F (the
+  // saturating subtraction leaves zero exactly there).
+  while (text.size() - at >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    const __m128i ends = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))),
+        _mm_cmpeq_epi8(_mm_subs_epu8(bytes, _mm_set1_epi8(0x1F)), _mm_setzero_si128()));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(ends));
+    if (mask != 0) return at + static_cast<std::size_t>(std::countr_zero(mask));
+    at += 16;
+  }
+#endif
   while (text.size() - at >= 8) {
     const std::uint64_t word = eight_bytes_at(text, at);
     // A byte equal to c is a zero byte of word ^ c.
@@ -116,7 +144,7 @@ struct JsonTextReader::NumberScan {
 
 // --- Looking ahead and errors ------------------------------------------------------------------------------
 
-int JsonTextReader::peek() {
+int JsonTextReader::peek_past_whitespace() {
   pos_ = end_of_whitespace(text_, pos_);
   return pos_ < text_.size() ? static_cast<unsigned char>(text_[pos_]) : kEnd;
 }

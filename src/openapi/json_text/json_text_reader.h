@@ -57,7 +57,14 @@ class JsonTextReader {
 
   // --- Looking ahead ---------------------------------------------------------------------------------------
   // The next byte (0..255) after whitespace, or kEnd; consumes only the whitespace.
-  int peek();
+  int peek() {
+    // Most looks ahead meet no whitespace at all (compact text, the byte after a key's quote or a value): every
+    // byte above the space is no whitespace, so one comparison settles them without a call.
+    if (pos_ < text_.size() && static_cast<unsigned char>(text_[pos_]) > ' ') {
+      return static_cast<unsigned char>(text_[pos_]);
+    }
+    return peek_past_whitespace();
+  }
   JsonTextKind peek_kind();
 
   // --- Errors ----------------------------------------------------------------------------------------------
@@ -142,6 +149,9 @@ class JsonTextReader {
 
  private:
   struct NumberScan;
+
+  // peek() where whitespace may come first.
+  int peek_past_whitespace();
 
   // Errors at a byte offset i, which names the byte at i - 1 (or the text's end when i is its length).
   JsonTextError error_at(JsonSyntax code, std::size_t i) const;
