@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -40,6 +41,12 @@ class Value {
   static Value text(std::string s) { return Value(Storage(std::in_place_index<5>, std::move(s))); }
   static Value array(Array items) { return Value(Storage(std::in_place_index<6>, std::move(items))); }
   static Value object(Object members) { return Value(Storage(std::in_place_index<7>, std::move(members))); }
+
+  // Make this value a text, array or object built in its place: a reader that fills the slots of a tree
+  // this way moves no whole Value into them.
+  void set_text(std::string_view s) { storage_.emplace<5>(s); }
+  void set_array(Array&& items) { storage_.emplace<6>(std::move(items)); }
+  void set_object(Object&& members) { storage_.emplace<7>(std::move(members)); }
 
   Kind kind() const { return static_cast<Kind>(storage_.index()); }
   bool is_null() const { return kind() == Kind::Null; }

@@ -31,7 +31,7 @@ class ValueBuilder final : public JsonValueSink {
     json::Value value = number_value(number);
     place() = number_value_ == nullptr ? std::move(value) : (*number_value_)(written_number(), std::move(value));
   }
-  void text(std::string_view decoded) override { place() = json::Value::text(std::string(decoded)); }
+  void text(std::string_view decoded) override { place().set_text(decoded); }
   void begin_array() override { open(json::ValueKind::Array); }
   void end_array() override { close(); }
   void begin_object() override { open(json::ValueKind::Object); }
@@ -95,8 +95,11 @@ class ValueBuilder final : public JsonValueSink {
   void close() {
     const Open done = open_.back();
     open_.pop_back();
-    *done.slot = done.kind == json::ValueKind::Array ? json::Value::array(arrays_.close())
-                                                     : json::Value::object(objects_.close());
+    if (done.kind == json::ValueKind::Array) {
+      done.slot->set_array(arrays_.close());
+    } else {
+      done.slot->set_object(objects_.close());
+    }
   }
 
   const JsonTextReader& reader_;
