@@ -236,10 +236,27 @@ class ComponentChecks {
 
   // C4: a scalar component schema named like a later component's inline object property.
   Finding scalar_collisions() const {
+    std::vector<bool> scalar(components_.size());
+    std::vector<std::string_view> scalar_names;
+    for (std::size_t k = 0; k < components_.size(); ++k) {
+      const json::Value& s = *components_[k].schema;
+      scalar[k] = (has_type(s, "integer") || has_type(s, "number") || has_type(s, "string") ||
+                   has_type(s, "boolean")) &&
+                  !has_union_or_all_of(s);
+      if (scalar[k]) scalar_names.push_back(components_[k].pascal);
+    }
+    if (scalar_names.empty()) return std::nullopt;
+    std::sort(scalar_names.begin(), scalar_names.end());
+    // An inline object's name begins with its component's: only a component whose name begins some scalar
+    // component's name has properties worth naming.
+    auto may_name_scalar = [&](std::string_view pascal) {
+      const auto it = std::lower_bound(scalar_names.begin(), scalar_names.end(), pascal);
+      return it != scalar_names.end() && it->starts_with(pascal);
+    };
     std::unordered_map<std::string, std::vector<std::pair<std::size_t, std::string_view>>> inline_objects;
     for (std::size_t m = 0; m < components_.size(); ++m) {
       const json::Value& sm = *components_[m].schema;
-      if (!has_non_empty_properties(sm)) continue;
+      if (!has_non_empty_properties(sm) || !may_name_scalar(components_[m].pascal)) continue;
       for (const auto& [property, sp] : *object_member(sm, "properties")) {
         if (text_member(sp, "$ref") != nullptr || !is_untyped_or_object(sp) || has_union_or_all_of(sp) ||
             !has_non_empty_properties(sp)) {
@@ -249,11 +266,8 @@ class ComponentChecks {
       }
     }
     for (std::size_t k = 0; k < components_.size(); ++k) {
+      if (!scalar[k]) continue;
       const json::Value& s = *components_[k].schema;
-      if (!(has_type(s, "integer") || has_type(s, "number") || has_type(s, "string") || has_type(s, "boolean")) ||
-          has_union_or_all_of(s)) {
-        continue;
-      }
       auto it = inline_objects.find(components_[k].pascal);
       if (it == inline_objects.end()) continue;
       auto later =

@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -235,8 +236,15 @@ base::Status check_missing_discriminant_property(const json::Value& document, co
                                                  bool strict) {
   const json::Object* paths = object_member(document, "paths");
   if (paths == nullptr || paths->empty()) return {};
-  const bool schema_test_may_find =
-      any_object_in(document, [&](const json::Value& schema) { return has_unresolvable_mapping(document, schema); });
+  // Few objects hold a discriminator: a look at each key, which the walk reads anyway, tells so without a
+  // search that hashes the name in every object.
+  const bool schema_test_may_find = any_object_in(document, [&](const json::Value& schema) {
+    bool has_discriminator = false;
+    for (const auto& [key, value] : schema.as_object()) {
+      has_discriminator = has_discriminator || std::string_view(key) == std::string_view("discriminator");
+    }
+    return has_discriminator && has_unresolvable_mapping(document, schema);
+  });
   for (const auto& [path_key, item] : *paths) {
     if (!item.is_object()) continue;
     for (const std::string_view method : kRawOperationKeys) {

@@ -114,10 +114,22 @@ base::Status check_schema_refusals(const json::Value& document, const std::files
   context.global_header_names = global_header_names(document, context.model_types);
 
   if (const json::Object* schemas = component_schemas(document)) {
+    std::size_t next_default = 0;
+    std::size_t position = 0;
     for (const auto& [key, schema] : *schemas) {
       context.places.clear();
       const PlaceTrail::Place location = context.places.add(PlaceTrail::kNoParent, "components/schemas/", key);
-      TOLVANE_TRY(check_named_type_defaults(schema, naming::pascal_case(key), context, location));
+      // Only a component with a named default whose name is a model's can be refused; the check's own walk
+      // finds which property, and its place.
+      bool model_default = false;
+      for (; next_default < type_names.named_defaults.size() &&
+             type_names.named_defaults[next_default].first == position;
+           ++next_default) {
+        auto it = context.model_types.find(type_names.named_defaults[next_default].second);
+        model_default = model_default || (it != context.model_types.end() && it->second);
+      }
+      ++position;
+      if (model_default) TOLVANE_TRY(check_named_type_defaults(schema, naming::pascal_case(key), context, location));
       const std::optional<std::string> reference = plain_component_reference(key);
       if (reference && context.clean_tree_references.contains(*reference)) continue;
       std::unordered_set<std::string_view> visited;

@@ -156,6 +156,8 @@ bool has_live_union(const json::Value* list) {
 struct NameMaps {
   TypeNameMap* object;
   TypeNameMap* model;
+  std::vector<std::pair<std::size_t, std::string>>* named_defaults = nullptr;
+  std::size_t component = 0;
 };
 
 void add_inline_type_names(SchemaShapes& shapes, const json::Value& schema, const std::string& parent,
@@ -170,12 +172,16 @@ void add_inline_type_names(SchemaShapes& shapes, const json::Value& schema, cons
       const json::Array* values = as_array(held.enum_values);
       const bool union_type = has_live_union(held.one_of) || has_live_union(held.any_of);
       const bool named_object = maps.object != nullptr && (union_type || (values != nullptr && values->size() >= 2));
-      const bool named_model = maps.model != nullptr && (union_type || (values != nullptr && !values->empty()) ||
-                                                         has_member(property, "const"));
+      const bool enum_or_const = (values != nullptr && !values->empty()) || has_member(property, "const");
+      const bool named_model = maps.model != nullptr && (union_type || enum_or_const);
       if (!named_object && !named_model && !may_name_inline_types(held)) continue;
       std::string synthesized = naming::pascal_words(parent + naming::pascal_case(name));
       if (named_object) maps.object->insert_or_assign(synthesized, shapes.object_like(property));
       if (named_model) maps.model->insert_or_assign(synthesized, shapes.model_like(property));
+      if (maps.named_defaults != nullptr && enum_or_const && held.default_value != nullptr &&
+          !held.default_value->is_null()) {
+        maps.named_defaults->emplace_back(maps.component, synthesized);
+      }
       add_inline_type_names(shapes, property, synthesized, maps);
     }
   }
@@ -189,7 +195,9 @@ void add_inline_type_names(SchemaShapes& shapes, const json::Value& schema, cons
 void build_type_name_maps(SchemaShapes& shapes, NameMaps maps) {
   const json::Object* schemas = component_schemas(shapes.document());
   if (schemas == nullptr) return;
+  std::size_t position = 0;
   for (const auto& [key, schema] : *schemas) {
+    maps.component = position++;
     if (is_marked_ignored(schema)) continue;
     std::string name = naming::pascal_case(key);
     if (maps.object != nullptr) maps.object->insert_or_assign(name, shapes.object_like(schema));
@@ -208,7 +216,7 @@ TypeNameMap build_type_name_map(SchemaShapes& shapes, TypeNameMode mode) {
 
 TypeNameMaps build_type_name_maps(SchemaShapes& shapes) {
   TypeNameMaps maps;
-  build_type_name_maps(shapes, {&maps.object, &maps.model});
+  build_type_name_maps(shapes, {&maps.object, &maps.model, &maps.named_defaults});
   return maps;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "document_refusals/reference_closure.h"
 #include "json/ordered_map.h"
@@ -62,10 +64,14 @@ enum class TypeNameMode { Object, Model };
 
 TypeNameMap build_type_name_map(SchemaShapes& shapes, TypeNameMode mode);
 
-// Both maps, from one walk of the components.
+// Both maps, from one walk of the components, and the synthesized names of the inline enum and const
+// properties with a non-null default, each with the position of its component among the component schemas
+// (ignored ones counted), in walk order. The walk reaches every property the named-type default check tests
+// (check_named_type_defaults) and some more: a component none of whose names is a model needs no such check.
 struct TypeNameMaps {
   TypeNameMap object;
   TypeNameMap model;
+  std::vector<std::pair<std::size_t, std::string>> named_defaults;
 };
 TypeNameMaps build_type_name_maps(SchemaShapes& shapes);
 

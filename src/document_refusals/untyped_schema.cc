@@ -1,6 +1,7 @@
 // The type-not-defined search.
 #include "document_refusals/untyped_schema.h"
 
+#include <string_view>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -151,18 +152,28 @@ std::optional<std::string> api_operation_subject(const json::Value& document, co
   return std::nullopt;
 }
 
-bool refers_to_body_schema(const std::unordered_set<std::string>& names, const json::Value& schema) {
+bool refers_to_body_schema(const std::unordered_set<std::string_view>& names, const json::Value& schema) {
   const std::string* reference = text_member(schema, "$ref");
   if (reference == nullptr || !reference->starts_with(kComponentSchemas) || names.empty()) return false;
-  return names.contains(reference->substr(kComponentSchemas.size()));
+  return names.contains(std::string_view(*reference).substr(kComponentSchemas.size()));
+}
+
+bool any_refers_to_body_schema(const std::unordered_set<std::string_view>& names, const json::Array* members) {
+  if (members == nullptr) return false;
+  for (const json::Value& item : *members) {
+    if (refers_to_body_schema(names, item)) return true;
+  }
+  return false;
 }
 
 std::optional<std::string> find_body_schema_in_union(const json::Value& document, const json::Value& schema,
                                                      PlaceTrail& places, PlaceTrail::Place subject,
-                                                     const std::unordered_set<std::string>& names) {
+                                                     const std::unordered_set<std::string_view>& names) {
   if (!schema.is_object()) return std::nullopt;
   const SchemaMembers held(schema.as_object());
-  if (const json::Array* members = as_array(held.one_of)) {
+  // A union finds something only through a member that refers to a body schema: most have none, and the
+  // discriminant inference, which resolves every member, is skipped for them.
+  if (const json::Array* members = as_array(held.one_of); any_refers_to_body_schema(names, members)) {
     if (has_inferable_discriminant(document, *members)) {
       for (std::size_t i = 0; i < members->size(); ++i) {
         if (refers_to_body_schema(names, (*members)[i])) return places.text(subject) + "/oneOf/" + std::to_string(i);
@@ -182,7 +193,7 @@ std::optional<std::string> find_body_schema_in_union(const json::Value& document
     }
   }
   if (const json::Array* members = as_array(held.any_of);
-      members != nullptr && has_inferable_discriminant(document, *members)) {
+      any_refers_to_body_schema(names, members) && has_inferable_discriminant(document, *members)) {
     for (std::size_t i = 0; i < members->size(); ++i) {
       if (refers_to_body_schema(names, (*members)[i])) return places.text(subject) + "/anyOf/" + std::to_string(i);
     }
@@ -214,8 +225,9 @@ std::optional<std::string> find_body_schema_in_union(const json::Value& document
   return std::nullopt;
 }
 
-std::unordered_set<std::string> body_schema_names(const json::Value& document, const json::Object& paths) {
-  std::unordered_set<std::string> names;
+// Views of the document's reference texts.
+std::unordered_set<std::string_view> body_schema_names(const json::Value& document, const json::Object& paths) {
+  std::unordered_set<std::string_view> names;
   for (const auto& [path_key, item] : paths) {
     if (!item.is_object()) continue;
     for (const std::string_view method : kRawOperationKeys) {
@@ -237,7 +249,7 @@ std::unordered_set<std::string> body_schema_names(const json::Value& document, c
       }
       const std::string* reference = text_member(*schema, "$ref");
       if (reference != nullptr && reference->starts_with(kComponentSchemas)) {
-        names.insert(reference->substr(kComponentSchemas.size()));
+        names.insert(std::string_view(*reference).substr(kComponentSchemas.size()));
       }
     }
   }
@@ -297,7 +309,7 @@ std::optional<std::string> find_untyped_schema(const json::Value& document) {
       }
     }
   }
-  const std::unordered_set<std::string> names = body_schema_names(document, *paths);
+  const std::unordered_set<std::string_view> names = body_schema_names(document, *paths);
   if (names.empty()) return std::nullopt;
   const json::Object* schemas = component_schemas(document);
   if (schemas == nullptr) return std::nullopt;

@@ -122,6 +122,18 @@ TEST(RawRefusalEdges, Table) {
           "Pet": {"properties": {"owner": {"properties": {"name": {"type": "string"}}}}},
           "PetOwner": {"type": "object", "properties": {"id": {}}, "additionalProperties": false}}}})",
        "example-unexpected-property: GET /pets components/schemas/Pet/properties/owner collides with PetOwner"},
+      {"a scalar component named like a later component's inline object", R"({"paths": {"/o": {"get": {
+          "responses": {"200": {"content": {"application/json": {
+          "schema": {"$ref": "#/components/schemas/PetOwner"}}}}}}}},
+          "components": {"schemas": {"PetOwner": {"type": "string"},
+          "Pet": {"properties": {"owner": {"properties": {"name": {"type": "string"}}}}}}}})",
+       "example-type-mismatch: GET /o components/schemas/PetOwner collides with "
+       "components/schemas/Pet/properties/owner"},
+      {"a scalar component after the inline object's component", R"({"paths": {"/o": {"get": {
+          "responses": {"200": {"content": {"application/json": {
+          "schema": {"$ref": "#/components/schemas/PetOwner"}}}}}}}},
+          "components": {"schemas": {"Pet": {"properties": {"owner": {"properties": {"name": {"type": "string"}}}}},
+          "PetOwner": {"type": "string"}}}})", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(first_refusal(c.document), c.refusal) << c.name;
 }
