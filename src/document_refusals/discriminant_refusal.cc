@@ -13,6 +13,7 @@
 #include "document_refusals/raw_tree.h"
 #include "document_refusals/raw_values.h"
 #include "document_refusals/refusal_messages.h"
+#include "document_refusals/schema_members.h"
 #include "json/json_pointer.h"
 
 namespace tolvane::document_refusals {
@@ -236,14 +237,10 @@ base::Status check_missing_discriminant_property(const json::Value& document, co
                                                  bool strict) {
   const json::Object* paths = object_member(document, "paths");
   if (paths == nullptr || paths->empty()) return {};
-  // Few objects hold a discriminator: a look at each key, which the walk reads anyway, tells so without a
-  // search that hashes the name in every object.
+  // Few objects hold a discriminator: one pass over the keys tells so without a search that hashes the name in
+  // every object.
   const bool schema_test_may_find = any_object_in(document, [&](const json::Value& schema) {
-    bool has_discriminator = false;
-    for (const auto& [key, value] : schema.as_object()) {
-      has_discriminator = has_discriminator || std::string_view(key) == std::string_view("discriminator");
-    }
-    return has_discriminator && has_unresolvable_mapping(document, schema);
+    return SchemaMembers(schema.as_object()).discriminator != nullptr && has_unresolvable_mapping(document, schema);
   });
   for (const auto& [path_key, item] : *paths) {
     if (!item.is_object()) continue;

@@ -11,6 +11,7 @@
 #include "document_refusals/example_schema_visitors.h"
 #include "document_refusals/raw_schema_walkers.h"
 #include "document_refusals/raw_values.h"
+#include "document_refusals/schema_members.h"
 #include "json/json_writer.h"
 
 namespace tolvane::document_refusals {
@@ -438,20 +439,14 @@ std::optional<ExampleFinding> check_example_refusals(const json::Value& document
   any_object_in(document, [&](const json::Value& schema) {
     // Each visitor starts from one member (allOf, discriminator, example) that most objects lack: one pass over
     // the keys tells which visitors can find anything, instead of a search for each member.
-    bool all_of = false;
-    bool discriminator = false;
-    bool example = false;
-    for (const auto& [key, value] : schema.as_object()) {
-      const std::string_view name = key;
-      all_of = all_of || name == std::string_view("allOf");
-      discriminator = discriminator || name == std::string_view("discriminator");
-      example = example || name == std::string_view("example");
-    }
-    screen.nullable_base = screen.nullable_base || (all_of && find_nullable_base(document, schema).has_value());
+    const SchemaMembers members(schema.as_object());
+    screen.nullable_base =
+        screen.nullable_base || (members.all_of != nullptr && find_nullable_base(document, schema).has_value());
     screen.redeclared_discriminant =
         screen.redeclared_discriminant ||
-        (discriminator && find_redeclared_discriminant(document, schema).has_value());
-    screen.schema_example = screen.schema_example || (example && schema_example_mismatch(schema).has_value());
+        (members.discriminator != nullptr && find_redeclared_discriminant(document, schema).has_value());
+    screen.schema_example =
+        screen.schema_example || (members.example != nullptr && schema_example_mismatch(schema).has_value());
     // Once every walk is needed, the rest of the document can tell nothing more.
     return screen.nullable_base && screen.redeclared_discriminant && screen.schema_example;
   });

@@ -21,6 +21,8 @@ struct SchemaMembers {
   const json::Value* enum_values = nullptr;
   const json::Value* type = nullptr;
   const json::Value* required = nullptr;
+  const json::Value* discriminator = nullptr;
+  const json::Value* example = nullptr;
 
   explicit SchemaMembers(const json::Object& schema) {
     using namespace std::string_view_literals;
@@ -52,10 +54,18 @@ struct SchemaMembers {
           if (name == "$ref"sv) reference = &value;
           break;
         case 'd':
-          if (name == "default"sv) default_value = &value;
+          if (name == "default"sv) {
+            default_value = &value;
+          } else if (name == "discriminator"sv) {
+            discriminator = &value;
+          }
           break;
         case 'e':
-          if (name == "enum"sv) enum_values = &value;
+          if (name == "enum"sv) {
+            enum_values = &value;
+          } else if (name == "example"sv) {
+            example = &value;
+          }
           break;
         case 't':
           if (name == "type"sv) type = &value;

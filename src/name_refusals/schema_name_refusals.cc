@@ -35,14 +35,6 @@ using document_refusals::object_member;
 using document_refusals::raw_member;
 using document_refusals::text_member;
 
-std::optional<std::string> declared_type_name(const json::Value& schema) {
-  for (const std::string_view key : {"x-tolvane-type-name", "x-vorn-type-name"}) {
-    const std::string* name = text_member(schema, key);
-    if (name != nullptr && !openapi::is_blank(*name)) return *name;
-  }
-  return std::nullopt;
-}
-
 // The extension members the walks below read of a schema, found in one pass over its keys (cheaper than a
 // search for each): the declared type names, and whether an ignore member is there, since only then can the
 // schema be marked ignored.
@@ -64,7 +56,7 @@ struct NameExtensions {
     }
   }
 
-  // As declared_type_name.
+  // The declared type name: the first of the two members that is a text not blank.
   std::optional<std::string> declared_type_name() const {
     for (const json::Value* member : {tolvane_type_name, vorn_type_name}) {
       const std::string* name = document_refusals::as_text(member);
@@ -73,6 +65,11 @@ struct NameExtensions {
     return std::nullopt;
   }
 };
+
+std::optional<std::string> declared_type_name(const json::Value& schema) {
+  if (!schema.is_object()) return std::nullopt;
+  return NameExtensions(schema.as_object()).declared_type_name();
+}
 
 std::string type_key(std::string_view name) {
   std::string key(name);
