@@ -173,16 +173,17 @@ PREFIX = "tolvane: invalid OpenAPI document api.json: "
 ALIAS_FIX = (
     "make a schema on the cycle an object schema with properties, or refer to what the alias names directly"
 )
+GROUP_FIX = "give those operations another tag, or an `x-tolvane-sdk-group-name` beside an `x-tolvane-sdk-method-name`"
 REFUSED = {
     "a tag named like the function that imports lazily": (
         _api({"Other": _object(d=STRING)}, tags=["import_module"]),
         "the sub-client `import_module` of the operation GET /other would hide the `import_module` that the lazy "
-        "imports of its parent package call; give those operations another tag or an `x-tolvane-sdk-group-name`",
+        f"imports of its parent package call; {GROUP_FIX}",
     ),
     "a tag named like the builtin that lists a package": (
         _api({"Other": _object(d=STRING)}, tags=["sorted"]),
         "the sub-client `sorted` of the operation GET /other would hide the `sorted` that the lazy imports of its "
-        "parent package call; give those operations another tag or an `x-tolvane-sdk-group-name`",
+        f"parent package call; {GROUP_FIX}",
     ),
     "a schema named None": (
         _api({"P": _ref("None"), "None": {"type": "integer"}}),
