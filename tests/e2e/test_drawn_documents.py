@@ -46,21 +46,6 @@ def _lower_names(shapes: Shapes) -> typing.Set[str]:
     return {"".join(c for c in name.lower() if c.isalnum()) for name in shapes.names()}
 
 
-def _tagless_variant(shapes: Shapes, schema: typing.Dict[str, typing.Any]) -> bool:
-    """A union with no discriminator whose variant has an optional property of one allowed value."""
-    if "discriminator" in schema:
-        return False
-    for variant in (schema.get("oneOf") or []) + (schema.get("anyOf") or []):
-        variant = shapes.resolved(variant)
-        if isinstance(variant, dict):
-            required = set(variant.get("required") or [])
-            for name, value in (variant.get("properties") or {}).items():
-                value = shapes.resolved(value)
-                if name not in required and isinstance(value, dict) and (len(value.get("enum") or []) == 1 or "const" in value):
-                    return True
-    return False
-
-
 # Shapes of known faults whose mends have not landed on main yet, each with the reproducer that shows it: drawn
 # documents of these shapes are left out until the mend lands, when its entry goes.
 OPEN_FAULTS: typing.Dict[str, typing.Tuple[str, typing.Callable[[Shapes], bool]]] = {
@@ -98,14 +83,6 @@ OPEN_FAULTS: typing.Dict[str, typing.Tuple[str, typing.Callable[[Shapes], bool]]
             (where in ("oneOf", "anyOf", "items", "additionalProperties") and _nullable(schema))
             for where, schema in shapes.schemas()
         ),
-    ),
-    "a union without discriminator whose variant has an optional one-value property": (
-        "drawn/inferred-discriminator-optional-tag",
-        lambda shapes: any(_tagless_variant(shapes, schema) for _, schema in shapes.schemas()),
-    ),
-    "const without type": (
-        "drawn/const-typed-str",
-        lambda shapes: any("const" in schema and "type" not in schema for _, schema in shapes.schemas()),
     ),
     "a required writeOnly property": (
         "drawn/writeonly-required",
