@@ -231,10 +231,12 @@ std::optional<std::string> subclient_package_names(const ir::LoweredApi& api) {
                "`; give those operations another tag, or an `x-tolvane-sdk-group-name` beside an "
                "`x-tolvane-sdk-method-name`";
       }
-      // Importing a package binds it in its parent package, whose lazy-import code calls these by name.
-      if (segment == "getattr" || segment == "import_module" || segment == "list" || segment == "sorted") {
+      // Importing a package binds it in its parent package, whose lazy-import code imports `typing` and
+      // `import_module` and calls `getattr`, `list` and `sorted` by name.
+      if (segment == "getattr" || segment == "import_module" || segment == "list" || segment == "sorted" ||
+          segment == "typing") {
         return "the sub-client `" + path->substr(0, end) + "` of " + group_origin(api, *path) +
-               " would hide the `" + std::string(segment) + "` that the lazy imports of its parent package call" +
+               " would hide the `" + std::string(segment) + "` that the lazy imports of its parent package use" +
                "; give those operations another tag, or an `x-tolvane-sdk-group-name` beside an "
                "`x-tolvane-sdk-method-name`";
       }

@@ -140,7 +140,7 @@ FIXES = {
         "group name": [("tags: [core]",
                         "tags: [core], x-tolvane-sdk-group-name: central, x-tolvane-sdk-method-name: list")],
     },
-    "the sub-client ... would hide the ... that the lazy imports of its parent package call": {
+    "the sub-client ... would hide the ... that the lazy imports of its parent package use": {
         "tag": [("tags: [import_module]", "tags: [imports]")],
         "group name": [("tags: [import_module]",
                         "tags: [import_module], x-tolvane-sdk-group-name: imports, x-tolvane-sdk-method-name: get")],

@@ -313,14 +313,14 @@ def hidden_names(module: Module) -> typing.List[str]:
 
 
 def _globals_read_by_functions(tree: ast.Module) -> typing.Set[str]:
-    """The names that the module's top-level functions read and do not bind themselves: globals or builtins,
-    looked up when the function runs."""
+    """The names that the bodies of the module's top-level functions read and do not bind themselves: globals or
+    builtins, looked up when the function runs (its annotations were read once, when it was defined)."""
     read: typing.Set[str] = set()
     for node in tree.body:
         if isinstance(node, (ast.FunctionDef, ast.AsyncFunctionDef)):
             own = _names_bound_in(node)
             read |= {
-                name.id for name in ast.walk(node)
+                name.id for statement in node.body for name in ast.walk(statement)
                 if isinstance(name, ast.Name) and isinstance(name.ctx, ast.Load) and name.id not in own
             }  # fmt: skip
     return read

@@ -178,12 +178,17 @@ REFUSED = {
     "a tag named like the function that imports lazily": (
         _api({"Other": _object(d=STRING)}, tags=["import_module"]),
         "the sub-client `import_module` of the operation GET /other would hide the `import_module` that the lazy "
-        f"imports of its parent package call; {GROUP_FIX}",
+        f"imports of its parent package use; {GROUP_FIX}",
     ),
     "a tag named like the builtin that lists a package": (
         _api({"Other": _object(d=STRING)}, tags=["sorted"]),
         "the sub-client `sorted` of the operation GET /other would hide the `sorted` that the lazy imports of its "
-        f"parent package call; {GROUP_FIX}",
+        f"parent package use; {GROUP_FIX}",
+    ),
+    "a tag named like the module the lazy imports read": (
+        _api({"Other": _object(d=STRING)}, tags=["typing"]),
+        "the sub-client `typing` of the operation GET /other would hide the `typing` that the lazy imports of its "
+        f"parent package use; {GROUP_FIX}",
     ),
     "a schema named None": (
         _api({"P": _ref("None"), "None": {"type": "integer"}}),

@@ -191,13 +191,13 @@ def test_a_submodule_named_like_what_the_package_calls(tmp_path: pathlib.Path) -
     init = textwrap.dedent(
         """
         from importlib import import_module
-        def __getattr__(attr_name):
+        def __getattr__(attr_name: str) -> typing.Any:
             return getattr(import_module(".x", __package__), attr_name)
         def __dir__():
             return sorted(list(_dynamic_imports))
         """
     )
-    for name in ("__init__", "getattr", "sorted", "pet"):
+    for name in ("__init__", "getattr", "sorted", "pet", "typing"):
         (tmp_path / f"{name}.py").write_text(init if name == "__init__" else "")
     (tmp_path / "list").mkdir()
     (tmp_path / "list" / "__init__.py").write_text("")
