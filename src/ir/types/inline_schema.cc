@@ -155,8 +155,28 @@ TypeRef lower_all_of_member(OperationLoweringContext& context, std::string_view 
   return lower_inline_schema(context, prefix, name, schema);
 }
 
+namespace {
+
+TypeRef lower_inline_schema_at(OperationLoweringContext& context, std::string_view prefix, std::string_view name,
+                               const Schema& schema);
+
+}  // namespace
+
 TypeRef lower_inline_schema(OperationLoweringContext& context, std::string_view prefix, std::string_view name,
                             const Schema& schema) {
+  // Far deeper than the inline nesting of any real document; reached only by schemas that unfold forever.
+  constexpr unsigned kMaxInlineDepth = 48;
+  if (context.inline_depth >= kMaxInlineDepth) return lower_schema_type(schema);
+  ++context.inline_depth;
+  TypeRef type = lower_inline_schema_at(context, prefix, name, schema);
+  --context.inline_depth;
+  return type;
+}
+
+namespace {
+
+TypeRef lower_inline_schema_at(OperationLoweringContext& context, std::string_view prefix, std::string_view name,
+                               const Schema& schema) {
   const DerivedName derived(prefix, name);
   const Schema* s = &schema;
   while (true) {
@@ -196,6 +216,8 @@ TypeRef lower_inline_schema(OperationLoweringContext& context, std::string_view 
   }
   return array_or_plain(context, derived, *s);
 }
+
+}  // namespace
 
 std::optional<TypeRef> lower_scoped_schema(OperationLoweringContext& context, std::string_view type_name,
                                            const Schema& schema) {
