@@ -7,6 +7,7 @@
 
 #include "ir/types/all_of_lowering.h"
 #include "ir/types/all_of_value.h"
+#include "ir/types/bounded_depth.h"
 #include "ir/types/docstrings.h"
 #include "ir/types/enum_members.h"
 #include "ir/types/model_fields.h"
@@ -164,13 +165,8 @@ TypeRef lower_inline_schema_at(OperationLoweringContext& context, std::string_vi
 
 TypeRef lower_inline_schema(OperationLoweringContext& context, std::string_view prefix, std::string_view name,
                             const Schema& schema) {
-  // Far deeper than the inline nesting of any real document; reached only by schemas that unfold forever.
-  constexpr unsigned kMaxInlineDepth = 48;
-  if (context.inline_depth >= kMaxInlineDepth) return lower_schema_type(schema);
-  ++context.inline_depth;
-  TypeRef type = lower_inline_schema_at(context, prefix, name, schema);
-  --context.inline_depth;
-  return type;
+  return lower_within_depth(context.inline_depth, schema,
+                            [&] { return lower_inline_schema_at(context, prefix, name, schema); });
 }
 
 namespace {
