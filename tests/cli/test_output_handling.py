@@ -174,3 +174,31 @@ def test_a_full_disk_fails_cleanly_and_leaves_the_previous_sdk_as_it_was(work):
         ": No space left on device (os error 28)\n"), message
     assert tree(work / "after") == before
     assert [p.name for p in (work / "after").iterdir() if p.name.startswith(".tolvane")] == []
+
+
+@pytest.mark.parametrize("mounted", ["src", "src/{package}"])
+def test_a_mount_point_inside_the_output_is_named_with_the_way_out(work, mounted):
+    # A file system mounted at src/ or at the package directory, in a mount namespace of the test's own: the SDK
+    # staged in the output directory cannot be moved across into it. The output directory itself mounted is fine.
+    if os.geteuid() != 0 or shutil.which("unshare") is None:
+        pytest.skip("needs root and unshare for a mount of the test's own")
+    assert generate(work).returncode == 0
+    place = mounted.format(package=package_of(work / "out"))
+    before = tree(work / "out")
+    (work / "after").mkdir()
+    script = (
+        f"cp -a out/{place} held && mount -t tmpfs tmpfs out/{place} && cp -a held/. out/{place}/ && "
+        f"{BINARY} --no-config generate --spec api.yaml --output out 2>stderr.txt; echo $? > status.txt; "
+        "cp -a out/. after/"
+    )
+    done = subprocess.run(["unshare", "--mount", "--propagation", "private", "sh", "-c", script], cwd=work,
+                          env=ENV, capture_output=True, text=True, timeout=300)
+    if "mount:" in done.stderr:
+        pytest.skip(f"cannot mount a file system here: {done.stderr.strip()}")
+    assert (work / "status.txt").read_text() == "1\n", (work / "stderr.txt").read_text()
+    package = package_of(work / "out")
+    assert (work / "stderr.txt").read_text() == (
+        f"tolvane: could not write out/src/{package}: out/{place} is a mount point, and the SDK is staged in out and "
+        "moved into place with renames, which cannot cross into another mount; mount out itself instead, or generate "
+        "into a directory without mount points and copy the SDK over\n")
+    assert tree(work / "after") == before
