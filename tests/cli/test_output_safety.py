@@ -249,9 +249,10 @@ def staging_directories(out):
 
 
 KILL_MOMENTS = {
-    # ruff is tolvane's child: it kills its parent outright as formatting begins, or once it has formatted
+    # ruff is tolvane's child: it kills its parent outright as staging begins beside it, or once it has formatted
     # (everything staged then but the formatted texts).
-    "as formatting begins": 'kill -KILL "$PPID"; sleep 5',
+    "as staging begins": 'for i in $(seq 500); do [ -d "$(echo "$WORK"/out/.tolvane-staging-*)" ] && break; '
+                         'sleep 0.01; done; kill -KILL "$PPID"; sleep 5',
     "once formatted": '"$RUFF" "$@"; status=$?; kill -KILL "$PPID"; exit $status',
 }
 
