@@ -300,7 +300,8 @@ def test_a_running_generations_staging_directory_is_left_to_it(work):
     out = work / "out"
     earlier = tree(out)
     # The first generation's ruff waits until it is told to go on.
-    waiting = fake_ruff(work, 'touch "$WORK/started"; while [ ! -e "$WORK/go" ]; do sleep 0.05; done; exec "$RUFF" "$@"')
+    waiting = fake_ruff(work, 'touch "$WORK/started"; while [ ! -e "$WORK/go" ]; do sleep 0.05; done; '
+                              'exec "$RUFF" "$@"')
     first = subprocess.Popen([str(BINARY), "--no-config", "generate", "--spec", "api.yaml", "--output", "out"],
                              cwd=work, env=waiting, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     try:

@@ -208,20 +208,22 @@ TEST(ResolveExternalRefs, UnreadableDocumentsFailAtOnce) {
   const fs::path parse = dir.write("parse.yaml", head + "components: {schemas: {S: {$ref: 'bad.yaml#/A/B'}}}\n");
   OpenApi document = read(parse);
   EXPECT_TRUE(resolve_error(document, parse).starts_with(
-      "could not resolve remote $ref `bad.yaml#/A/B` in " + parse.string() + ": components/schemas/S: could not parse it: "));
+      "could not resolve remote $ref `bad.yaml#/A/B` in " + parse.string() +
+      ": components/schemas/S: could not parse it: "));
 
   const fs::path refused =
       dir.write("refused-root.yaml", head + "components: {schemas: {S: {$ref: 'refused.yaml#/Bad'}}}\n");
   document = read(refused);
   EXPECT_TRUE(resolve_error(document, refused).starts_with(
-      "could not resolve remote $ref `refused.yaml#/Bad` in " + refused.string() + ": components/schemas/S: not a schema: "));
+      "could not resolve remote $ref `refused.yaml#/Bad` in " + refused.string() +
+      ": components/schemas/S: not a schema: "));
 
   // A FIFO is refused without waiting for a writer.
   const fs::path fifo = dir.write("fifo.yaml", head + "components: {schemas: {S: {$ref: 'pipe.yaml#/A/B'}}}\n");
   document = read(fifo);
   EXPECT_EQ(resolve_error(document, fifo), "could not resolve remote $ref `pipe.yaml#/A/B` in " + fifo.string() +
-                                               ": components/schemas/S: could not read " + (dir.path() / "pipe.yaml").string() +
-                                               ": not a regular file");
+                                               ": components/schemas/S: could not read " +
+                                               (dir.path() / "pipe.yaml").string() + ": not a regular file");
 }
 
 // A NUL byte in a referenced file name would cut the name short and read another file.
@@ -232,8 +234,8 @@ TEST(ResolveExternalRefs, NulInAFileNameIsRefused) {
                                                "components: {schemas: {S: {$ref: \"a\\0b.yaml#/X\"}}}\n");
   OpenApi document = read(spec);
   EXPECT_EQ(resolve_error(document, spec), "could not resolve remote $ref `" + std::string("a\0b.yaml#/X", 11) +
-                                               "` in " + spec.string() + ": components/schemas/S: could not read " + dir.path().string() +
-                                               "/" + std::string("a\0b.yaml", 8) +
+                                               "` in " + spec.string() + ": components/schemas/S: could not read " +
+                                               dir.path().string() + "/" + std::string("a\0b.yaml", 8) +
                                                ": file name contained an unexpected NUL byte");
 }
 
