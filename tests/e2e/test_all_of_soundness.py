@@ -109,6 +109,15 @@ SHAPES: typing.Dict[str, typing.Tuple[typing.Any, typing.Any]] = {
     "ref_discriminated_union": ({"allOf": [_ref("Pet")]}, {"kind": "cat", "x": "1"}),
     "ref_array": ({"allOf": [_ref("Words")]}, ["x"]),
     "inline_integer": ({"allOf": [{"type": "integer"}]}, 3),
+    "inline_untyped_enum": ({"allOf": [{"enum": ["a", "b"]}]}, "a"),
+    "only_described": (
+        {"allOf": [{"description": "d"}, {"format": "date-time"}]},
+        "any text",
+    ),
+    "nested_typed": (
+        {"allOf": [{"allOf": [{"type": "string"}]}, {"description": "d"}]},
+        "n",
+    ),
     "inline_array": (
         {"allOf": [{"type": "array", "items": {"type": "string"}}, {"minItems": 1}]},
         ["a"],
