@@ -149,6 +149,52 @@ paths:
 """
 
 
+# A type named like the base class that every model module imports: the model `Pet` extended the enum and failed
+# on import; on a cycle, `Wrapper` imported the array for type checkers under the name of its own base class.
+UNIVERSAL_BASE_MODEL_FIELD = """\
+openapi: 3.0.3
+info: {title: Acme, version: "1"}
+paths:
+  /pet:
+    get:
+      operationId: getPet
+      responses:
+        "200":
+          description: ok
+          content: {application/json: {schema: {$ref: '#/components/schemas/Pet'}}}
+components:
+  schemas:
+    UniversalBaseModel: {type: string, enum: [a, b]}
+    Pet:
+      type: object
+      properties:
+        kind: {$ref: '#/components/schemas/UniversalBaseModel'}
+"""
+UNIVERSAL_BASE_MODEL_CYCLE = """\
+openapi: 3.0.3
+info: {title: Acme, version: "1"}
+paths:
+  /node:
+    get:
+      operationId: getNode
+      responses:
+        "200":
+          description: ok
+          content: {application/json: {schema: {$ref: '#/components/schemas/Node'}}}
+components:
+  schemas:
+    Node:
+      type: object
+      properties:
+        wrapper: {$ref: '#/components/schemas/Wrapper'}
+    Wrapper:
+      type: object
+      properties:
+        items: {$ref: '#/components/schemas/UniversalBaseModel'}
+    UniversalBaseModel: {type: array, items: {$ref: '#/components/schemas/Node'}}
+"""
+
+
 def _document(extra: str = "", schema: str = "Pet", tagged_schema: str = "Pet", schemes: str = "{}") -> str:
     """A root operation returning `schema` and a sub-client operation returning `tagged_schema`."""
     schemas = "".join(
@@ -245,6 +291,16 @@ REFUSED: typing.Dict[str, typing.Tuple[str, typing.Tuple[str, ...], str]] = {
     ),
     "schema named like the models' base class": (
         _document(tagged_schema="UniversalBaseModel"),
+        (),
+        _schema_clash("UniversalBaseModel", "the base class of the SDK's models", False),
+    ),
+    "enum named like the models' base class, a model's field type": (
+        UNIVERSAL_BASE_MODEL_FIELD,
+        (),
+        _schema_clash("UniversalBaseModel", "the base class of the SDK's models", False),
+    ),
+    "array named like the models' base class, on a cycle through models": (
+        UNIVERSAL_BASE_MODEL_CYCLE,
         (),
         _schema_clash("UniversalBaseModel", "the base class of the SDK's models", False),
     ),
@@ -466,3 +522,19 @@ def test_builtins_that_only_some_method_bodies_read_are_escaped_there(tmp_path: 
         "type=c&warning=w&error=e None ",
         "['x']",
     ]
+
+
+def test_a_type_named_like_the_models_base_class_that_no_model_module_imports_is_kept(tmp_path: pathlib.Path) -> None:
+    """The enum is a query parameter's type only: no module imports it beside the base class of the models."""
+    document = UNIVERSAL_BASE_MODEL_FIELD.replace(
+        "      responses:", "      parameters: [{name: k, in: query, schema: {$ref: '#/components/schemas/UniversalBaseModel'}}]\n      responses:"
+    ).replace("kind: {$ref: '#/components/schemas/UniversalBaseModel'}", "name: {type: string}")
+    output = _generated(tmp_path, document)
+    printed = _check_sound(
+        output,
+        """
+        from acme.types import Pet, UniversalBaseModel
+        print(UniversalBaseModel("b").value, Pet.parse_obj({"name": "n"}).name)
+    """,
+    )
+    assert printed == "b n\n"

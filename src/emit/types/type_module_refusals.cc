@@ -169,6 +169,31 @@ std::optional<std::string> recursive_alias(const openapi::OpenApi& document,
   return std::nullopt;
 }
 
+// The module of a model without bases, and of a discriminated union, imports the SDK's `UniversalBaseModel` for
+// its classes. A type of that name there, as the union itself, a field's type or a type on a reference cycle
+// through the module's type (imported late), would take the same name: a model would extend an enum, or the base
+// would be rebound under the classes. (A model of that name is refused where the lowered names are read.)
+std::optional<std::string> named_like_the_models_base(const std::vector<const ir::TypeDefinition*>& definitions,
+                                                      const TypeReferenceGraph& graph) {
+  constexpr std::string_view kBase = "UniversalBaseModel";
+  const std::optional<NodeId> base = graph.find(kBase);
+  if (!base) return std::nullopt;
+  for (const ir::TypeDefinition* definition : definitions) {
+    const auto* model = std::get_if<ir::Model>(definition);
+    if (model != nullptr ? !model->bases.empty() : !std::holds_alternative<ir::DiscriminatedUnion>(*definition)) {
+      continue;
+    }
+    const NodeId node = *graph.find(ir::type_name_of(*definition));
+    const std::vector<NodeId>& named = graph.references(node);
+    if (node == *base || std::find(named.begin(), named.end(), *base) != named.end() ||
+        graph.same_component(node, *base)) {
+      return "the schema type `" + std::string(kBase) + "` has the name of the base class of the SDK's models, "
+             "and one would hide the other; rename the schema with `x-tolvane-type-name`";
+    }
+  }
+  return std::nullopt;
+}
+
 // Every module on a chain of references is imported while the one before it is still being imported. Each
 // component counts once, as its members may already be loaded, so a chain found here is one that Python must
 // nest at least this deep.
@@ -209,6 +234,9 @@ std::optional<std::string> check_type_modules(const openapi::OpenApi& document, 
     if (std::optional<std::string> finding = recursive_alias(document, types.definitions, types.graph, unions)) {
       return finding;
     }
+  }
+  if (std::optional<std::string> finding = named_like_the_models_base(types.definitions, types.graph)) {
+    return finding;
   }
   return deep_import_chain(document, types.graph);
 }

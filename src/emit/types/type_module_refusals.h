@@ -1,5 +1,6 @@
-// The type modules an SDK cannot have: a type with no Python name, two types written to one module, and imports
-// that Python cannot complete (an alias on a reference cycle, a chain of imports deeper than Python nests).
+// The type modules an SDK cannot have: a type with no Python name, two types written to one module, a type that a
+// model's module imports under the name of the models' base class, and imports that Python cannot complete (an
+// alias on a reference cycle, a chain of imports deeper than Python nests).
 #pragma once
 
 #include <cstddef>
