@@ -34,7 +34,7 @@ Draw = typing.Callable[[st.SearchStrategy], typing.Any]
 
 class Slot(typing.NamedTuple):
     """One value the operation sends: where (path, query, header, body-property, body), its wire name, the Python
-    argument that carries it, its schema in the document, and whether the method requires the argument."""
+    argument that carries it, its schema in the document, and whether the method (or, for a body property, the document) requires it."""
 
     where: str
     wire: str
@@ -227,9 +227,10 @@ class PayloadCheck:
                 flat = self.requests.convert(schema)
                 resolved = self.requests._resolved(flat)
                 properties = (resolved.get("properties") or {}) if isinstance(resolved, dict) else {}
+                required = (resolved.get("required") or []) if isinstance(resolved, dict) else []
                 for wire, argument in raw.body.items():
                     if wire in properties:
-                        slots.append(Slot("body-property", wire, argument, ("converted", properties[wire]), False))
+                        slots.append(Slot("body-property", wire, argument, ("converted", properties[wire]), wire in required))
         return slots
 
     def _draw_arguments(self, draw: Draw, slots: typing.List[Slot]) -> typing.Dict[str, typing.Any]:
@@ -311,7 +312,8 @@ class PayloadCheck:
                 continue
             parameters = inspect.signature(getattr(owner_class, method_name)).parameters
             slots = [
-                slot._replace(required=parameters[slot.argument].default is inspect.Parameter.empty)
+                # a property the body requires is sent even where the method gives it a default (a nullable one)
+                slot._replace(required=slot.required or parameters[slot.argument].default is inspect.Parameter.empty)
                 for slot in self._slots(raw, path, item, operation) if slot.argument in parameters
             ]  # fmt: skip
             unfilled = [
