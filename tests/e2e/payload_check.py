@@ -34,13 +34,16 @@ Draw = typing.Callable[[st.SearchStrategy], typing.Any]
 
 class Slot(typing.NamedTuple):
     """One value the operation sends: where (path, query, header, body-property, body), its wire name, the Python
-    argument that carries it, its schema in the document, and whether the method (or, for a body property, the document) requires it."""
+    argument that carries it, its schema in the document, whether the method requires the argument, and whether
+    the document requires the value (a body property that the method gives a default, as a nullable one, is sent
+    all the same)."""
 
     where: str
     wire: str
     argument: str
     schema: typing.Any
     required: bool
+    sent: bool = False
 
 
 class Operation(typing.NamedTuple):
@@ -230,13 +233,13 @@ class PayloadCheck:
                 required = (resolved.get("required") or []) if isinstance(resolved, dict) else []
                 for wire, argument in raw.body.items():
                     if wire in properties:
-                        slots.append(Slot("body-property", wire, argument, ("converted", properties[wire]), wire in required))
+                        slots.append(Slot("body-property", wire, argument, ("converted", properties[wire]), False, wire in required))
         return slots
 
     def _draw_arguments(self, draw: Draw, slots: typing.List[Slot]) -> typing.Dict[str, typing.Any]:
         values = {}
         for slot in slots:
-            if not slot.required and not draw(st.booleans()):
+            if not (slot.required or slot.sent) and not draw(st.booleans()):
                 continue
             if isinstance(slot.schema, tuple):  # a property of a body already converted
                 strategy = from_schema(self.requests._inline(slot.schema[1], {}, 1, [20000]), allow_x00=False)
@@ -312,8 +315,7 @@ class PayloadCheck:
                 continue
             parameters = inspect.signature(getattr(owner_class, method_name)).parameters
             slots = [
-                # a property the body requires is sent even where the method gives it a default (a nullable one)
-                slot._replace(required=slot.required or parameters[slot.argument].default is inspect.Parameter.empty)
+                slot._replace(required=parameters[slot.argument].default is inspect.Parameter.empty)
                 for slot in self._slots(raw, path, item, operation) if slot.argument in parameters
             ]  # fmt: skip
             unfilled = [
