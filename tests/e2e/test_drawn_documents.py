@@ -132,7 +132,7 @@ def _check_document(document: typing.Dict[str, typing.Any], draw: typing.Callabl
             STATS["refused"] += 1
             return sdk_soundness.refusal_findings(result, output)
         STATS["generated"] += 1
-        found = sdk_soundness.findings(output, spec)
+        found = sdk_soundness.findings(output, spec, warnings=result.stderr)
         if found:
             return found
         check = PayloadCheck(output, document)
