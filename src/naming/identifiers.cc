@@ -14,11 +14,12 @@ namespace {
 constexpr std::array<std::string_view, 10> kFurtherReservedNames = {
     "all", "int", "map", "set", "bool", "list", "long", "uuid", "float", "complex"};
 
-// Names a model field must not take: attributes that a generated pydantic model already has, then the modules
-// `typing` and `pydantic`, which every model class body reads after its fields, and `model_config`, which it
-// binds itself (a field of that name would be dropped).
-constexpr std::array<std::string_view, 10> kModelMemberNames = {
-    "copy", "json", "self", "kwargs", "schema", "validate", "construct", "typing", "pydantic", "model_config"};
+// Names a model field must not take: attributes that a generated pydantic model already has (`dict` too, which
+// the SDK's own encoders call on every model they send), then the modules `typing` and `pydantic`, which every
+// model class body reads after its fields, and `model_config`, which it binds itself (a field of that name would
+// be dropped).
+constexpr std::array<std::string_view, 11> kModelMemberNames = {
+    "copy", "json", "dict", "self", "kwargs", "schema", "validate", "construct", "typing", "pydantic", "model_config"};
 
 // The functions a package's lazy-import `__init__.py` calls by their global names: importing a module of the
 // package under one of these names would rebind it there, and every later lazy import would fail.

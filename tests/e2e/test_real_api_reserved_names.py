@@ -538,3 +538,48 @@ def test_a_type_named_like_the_models_base_class_that_no_model_module_imports_is
     """,
     )
     assert printed == "b n\n"
+
+
+# A property named `dict` hid the method of that name that the SDK's encoders call on every model they send.
+DICT_PROPERTY = """\
+openapi: 3.0.3
+info: {title: Acme, version: "1"}
+paths:
+  /pets:
+    post:
+      operationId: pets_create
+      requestBody: {content: {application/json: {schema: {type: array, items: {$ref: '#/components/schemas/Pet'}}}}}
+      responses:
+        "200":
+          description: ok
+          content: {application/json: {schema: {type: array, items: {$ref: '#/components/schemas/Pet'}}}}
+components:
+  schemas:
+    Pet:
+      type: object
+      properties:
+        dict: {type: string}
+        name: {type: string}
+"""
+
+
+def test_a_property_named_dict_is_sent_and_given_back(tmp_path: pathlib.Path) -> None:
+    output = _generated(tmp_path, DICT_PROPERTY)
+    printed = _check_sound(
+        output,
+        """
+        import json
+        import httpx
+        from acme import AcmeApi
+        from acme.types import Pet
+
+        def echo(request):
+            print(request.content.decode())
+            return httpx.Response(200, content=request.content, headers={"content-type": "application/json"})
+
+        client = AcmeApi(base_url="https://x", httpx_client=httpx.Client(transport=httpx.MockTransport(echo)))
+        [pet] = client.pets_create(request=[Pet.parse_obj({"dict": "d", "name": "n"})])
+        print(pet.dict_, json.dumps(pet.dict(by_alias=True), sort_keys=True))
+    """,
+    )
+    assert printed.splitlines() == ['[{"dict":"d","name":"n"}]', 'd {"dict": "d", "name": "n"}']

@@ -53,6 +53,7 @@ const TextCase kTextCases[] = {
     {FN(parameter_snake_name), "2fa", "_2fa"},
     {FN(parameter_snake_name), "X-Request-ID", "x_request_id"},
     {FN(field_identifier), "json", "json_"},
+    {FN(field_identifier), "dict", "dict_"},
     {FN(field_identifier), "Validate", "validate_"},
     {FN(field_identifier), "2nd", "f_2nd"},
     {FN(field_identifier), "typing", "typing_"},
