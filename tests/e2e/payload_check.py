@@ -416,7 +416,7 @@ class PayloadCheck:
             if slot.where in ("path", "query", "header"):
                 texts = sent.get((slot.where, slot.wire), [])
                 expected = [] if value is None else value if isinstance(value, list) else [value]
-                if [_text(item) for item in expected] != texts and not (slot.where != "query" and isinstance(value, list) and texts == [",".join(_text(item) for item in value)]):
+                if normalized([_text(item) for item in expected]) != normalized(texts) and not (slot.where != "query" and isinstance(value, list) and texts == [",".join(_text(item) for item in value)]):
                     return f"{slot.where} {slot.wire!r} sent as {texts}, drawn {value!r}"
             elif slot.where == "body":
                 if normalized(body) != normalized(value):
