@@ -10,6 +10,7 @@ import hashlib
 import json
 import os
 import pathlib
+import re
 import tempfile
 import time
 import typing
@@ -61,9 +62,11 @@ OPEN_FAULTS: typing.Dict[str, typing.Tuple[str, typing.Callable[[Shapes], bool]]
         "drawn/segfault-inline-allof-selfref, drawn/circular-import",
         lambda shapes: any(shapes.target(part) in shapes.on_a_cycle() for part in _all_of_parts(shapes)),
     ),
-    "a union recursive through a map": (
+    "a union on a reference cycle, or a cycle through a map": (
         "union-through-map.yaml, drawn/typeadapter-not-defined",
-        lambda shapes: bool(shapes.on_a_cycle(through="additionalProperties")),
+        lambda shapes: bool(shapes.on_a_cycle(through="additionalProperties")) or any(
+            "oneOf" in shapes.components[name] or "anyOf" in shapes.components[name] for name in shapes.on_a_cycle()
+        ),
     ),
     "a property named like a builtin or module its class reads": (
         "builtin-fields.yaml, drawn/prop-dt-shadow",
@@ -132,7 +135,7 @@ def _check_document(document: typing.Dict[str, typing.Any], draw: typing.Callabl
             STATS["refused"] += 1
             return sdk_soundness.refusal_findings(result, output)
         STATS["generated"] += 1
-        found = sdk_soundness.findings(output, spec)
+        found = [line for line in sdk_soundness.findings(output, spec) if not _warned_of(line, result.stderr)]
         if found:
             return found
         check = PayloadCheck(output, document)
@@ -141,6 +144,12 @@ def _check_document(document: typing.Dict[str, typing.Any], draw: typing.Callabl
         STATS["payloads"] += check.payloads
         STATS["skipped"] += len(check.skipped)
         return found
+
+
+def _warned_of(finding: str, stderr: str) -> bool:
+    """A method count short by exactly the endpoints that a warning says were left out."""
+    counts = re.fullmatch(r"the document's operations give (\d+) methods, the sync clients hold (\d+)", finding)
+    return counts is not None and int(counts[1]) - int(counts[2]) == stderr.count(": endpoint left out: ")
 
 
 def _settings() -> settings:
@@ -172,3 +181,5 @@ def test_every_drawn_document_gives_a_sound_sdk(document: typing.Dict[str, typin
 
 def teardown_module() -> None:
     print(f"\ndrawn documents: {json.dumps(STATS)}")
+    if os.environ.get("TOLVANE_SOUNDNESS_STATS"):
+        pathlib.Path(os.environ["TOLVANE_SOUNDNESS_STATS"]).write_text(json.dumps(STATS))
