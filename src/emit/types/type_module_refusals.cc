@@ -66,16 +66,26 @@ std::optional<std::string> unnamed_type(const openapi::OpenApi& document, const 
 // by hash: the first clash in definition order is reported whatever the table's order, and ordering the many
 // long module names cost more than the rest of the checks.
 std::optional<std::string> module_clash(const openapi::OpenApi& document, const std::vector<Placed>& placed) {
-  std::unordered_map<std::pair<std::string_view, std::string_view>, const std::string*, base::ViewPairHash> written;
+  std::unordered_map<std::pair<std::string_view, std::string_view>, const ir::TypeDefinition*, base::ViewPairHash>
+      written;
   written.reserve(placed.size());
   for (const auto& [definition, space] : placed) {
     const std::string& type = ir::type_name_of(*definition);
     const std::string& module = ir::module_name_of(*definition);
-    const auto [found, added] = written.try_emplace({space, module}, &type);
-    if (added || *found->second == type) continue;
-    return type_place(document, *found->second) + " and " + type_place(document, type) + " give the types " +
-           *found->second + " and " + type + " one module, " + module_path(space, module) +
-           "; give one of them an `x-tolvane-type-name`";
+    const auto [found, added] = written.try_emplace({space, module}, definition);
+    if (added) continue;
+    const std::string& earlier = ir::type_name_of(*found->second);
+    if (earlier != type) {
+      return type_place(document, earlier) + " and " + type_place(document, type) + " give the types " + earlier +
+             " and " + type + " one module, " + module_path(space, module) +
+             "; give one of them an `x-tolvane-type-name`";
+    }
+    // An operation's inline schema whose synthesized name a component schema also gives, with other content:
+    // one module could hold only one of the two.
+    if (*found->second != *definition) {
+      return type_place(document, type) + " and an inline schema of an operation give two different types named " +
+             type + " one module, " + module_path(space, module) + "; give one of them an `x-tolvane-type-name`";
+    }
   }
   return std::nullopt;
 }
@@ -138,21 +148,23 @@ std::string joined_names(const TypeReferenceGraph& graph, const std::vector<Node
 // after its module has imported everything it names, and one of those imports comes back for the alias while
 // it is still unbound. A model or a discriminated union on the cycle breaks it: its module imports the alias for
 // type checkers only and resolves it to its value. A cycle of aliases alone has no such module, so importing it
-// always fails.
+// always fails. A union alias imports, but pydantic builds a recursive type only through a class: on a cycle of
+// aliases alone, building it recurses without end (pydantic 2) or never ends (pydantic 1). `unions` chooses
+// which of the two kinds to look for.
 std::optional<std::string> recursive_alias(const openapi::OpenApi& document,
                                            const std::vector<const ir::TypeDefinition*>& definitions,
-                                           const TypeReferenceGraph& graph) {
+                                           const TypeReferenceGraph& graph, bool unions) {
   for (const ir::TypeDefinition* definition : definitions) {
     const auto* alias = std::get_if<ir::Alias>(definition);
-    if (alias == nullptr || is_union_alias(*alias)) continue;
+    if (alias == nullptr || is_union_alias(*alias) != unions) continue;
     const NodeId node = *graph.find(alias->type_name);
     if (!graph.cyclic(node)) continue;
     const std::vector<NodeId> cycle = cycle_without_classes(graph, node);
     if (cycle.empty()) continue;
+    const std::string_view fails = unions ? "pydantic cannot build it" : "its module cannot be imported";
     return type_place(document, alias->type_name) + " is a type alias that refers back to itself (" +
-           joined_names(graph, cycle) +
-           "), so its module cannot be imported; make a schema on the cycle an object schema with properties, or "
-           "refer to what the alias names directly";
+           joined_names(graph, cycle) + "), so " + std::string(fails) + "; make a schema on the cycle an object schema with properties, or refer to what the alias names "
+           "directly";
   }
   return std::nullopt;
 }
@@ -192,7 +204,12 @@ std::optional<std::string> check_type_modules(const openapi::OpenApi& document, 
   if (std::optional<std::string> finding = unnamed_type(document, placed)) return finding;
   if (std::optional<std::string> finding = module_clash(document, placed)) return finding;
   if (std::optional<std::string> finding = replaced_component(document, api, placed)) return finding;
-  if (std::optional<std::string> finding = recursive_alias(document, types.definitions, types.graph)) return finding;
+  // The aliases whose modules cannot be imported first: theirs is the more basic fault.
+  for (const bool unions : {false, true}) {
+    if (std::optional<std::string> finding = recursive_alias(document, types.definitions, types.graph, unions)) {
+      return finding;
+    }
+  }
   return deep_import_chain(document, types.graph);
 }
 

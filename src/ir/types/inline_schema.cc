@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "ir/types/all_of_lowering.h"
+#include "ir/types/all_of_value.h"
+#include "ir/types/bounded_depth.h"
 #include "ir/types/docstrings.h"
 #include "ir/types/enum_members.h"
 #include "ir/types/model_fields.h"
@@ -154,8 +156,23 @@ TypeRef lower_all_of_member(OperationLoweringContext& context, std::string_view 
   return lower_inline_schema(context, prefix, name, schema);
 }
 
+namespace {
+
+TypeRef lower_inline_schema_at(OperationLoweringContext& context, std::string_view prefix, std::string_view name,
+                               const Schema& schema);
+
+}  // namespace
+
 TypeRef lower_inline_schema(OperationLoweringContext& context, std::string_view prefix, std::string_view name,
                             const Schema& schema) {
+  return lower_within_depth(context.inline_depth, schema,
+                            [&] { return lower_inline_schema_at(context, prefix, name, schema); });
+}
+
+namespace {
+
+TypeRef lower_inline_schema_at(OperationLoweringContext& context, std::string_view prefix, std::string_view name,
+                               const Schema& schema) {
   const DerivedName derived(prefix, name);
   const Schema* s = &schema;
   while (true) {
@@ -183,6 +200,9 @@ TypeRef lower_inline_schema(OperationLoweringContext& context, std::string_view 
                      docstring_text(s->description));
   }
   if (openapi::schema_is_object_model(*s)) {
+    if (context.component_schemas != nullptr) {
+      if (std::optional<TypeRef> value = all_of_value_type(*s, *context.component_schemas)) return std::move(*value);
+    }
     const std::string type_name = inline_type_name(context.component_schemas, *derived, *s);
     lower_inline_object(context, type_name, *s, inline_object_docstring(*s));
     return TypeRef::named(type_name);
@@ -192,6 +212,8 @@ TypeRef lower_inline_schema(OperationLoweringContext& context, std::string_view 
   }
   return array_or_plain(context, derived, *s);
 }
+
+}  // namespace
 
 std::optional<TypeRef> lower_scoped_schema(OperationLoweringContext& context, std::string_view type_name,
                                            const Schema& schema) {
