@@ -180,6 +180,8 @@ class PayloadCheck:
         self, output: pathlib.Path, document: typing.Dict[str, typing.Any], seconds: typing.Optional[float] = None
     ) -> None:
         self.output = output
+        # Payloads to serve first, to each operation whose response schema allows them (a fixture's payload.json).
+        self.given_payloads: typing.List[typing.Any] = []
         self.seconds = seconds  # a budget for a large document, after which the operations left are skipped
         self.document = document
         self.responses = JsonSchemas(document, "response")
@@ -348,7 +350,12 @@ class PayloadCheck:
                 self.skipped.append(f"{qualified}: no schema found for the arguments {unfilled}")
                 continue
             response_strategy = self._strategy(response, self.responses)
-            for _ in range(payloads):
+            given = [payload for payload in self.given_payloads if _allows(self.responses.validator(response), payload)]
+            for forced in ({"every_property": True, "null": True}, {"every_property": True, "null": False}):
+                strategy = from_schema(self.responses.drawable(response, **forced), allow_x00=False)
+                if not strategy.is_empty:
+                    given.append(draw(strategy))
+            for index in range(payloads + len(given)):
                 try:
                     arguments = self._draw_arguments(draw, slots)
                 except Fault as fault:
@@ -356,10 +363,13 @@ class PayloadCheck:
                         found.append(f"{method_name}: {fault}")
                         break
                     continue  # values this check does not send (a text a URL or header would change)
-                if response_strategy.is_empty:
+                if index < len(given):
+                    payload = given[index]
+                elif response_strategy.is_empty:
                     self.skipped.append(f"{qualified}: the response schema allows no finite payload to draw")
                     break
-                payload = draw(response_strategy)
+                else:
+                    payload = draw(response_strategy)
                 served.clear()
                 served["payload"] = payload
                 self.payloads += 1
@@ -474,6 +484,14 @@ class PayloadCheck:
 
 
 _UNSENDABLE = object()
+
+
+def _allows(schema: typing.Any, payload: typing.Any) -> bool:
+    try:
+        jsonschema.validate(payload, schema)
+    except jsonschema.ValidationError:
+        return False
+    return True
 
 
 def _plain(value: typing.Any) -> typing.Any:

@@ -54,20 +54,6 @@ OPEN_FAULTS: typing.Dict[str, typing.Tuple[str, typing.Callable[[Shapes], bool]]
         "allof-ref-string.yaml, allof-nullable-string.yaml, drawn/allof-ref-enum-inline, drawn/allof-ref-union",
         lambda shapes: any(not shapes.is_object(part) for part in _all_of_parts(shapes)),
     ),
-    "allOf of an alias and its target": (
-        "drawn/duplicate-base-class",
-        lambda shapes: any(shapes.target(shapes.components.get(shapes.target(part) or "", {})) for part in _all_of_parts(shapes)),
-    ),
-    "allOf of a component on a reference cycle": (
-        "drawn/segfault-inline-allof-selfref, drawn/circular-import",
-        lambda shapes: any(shapes.target(part) in shapes.on_a_cycle() for part in _all_of_parts(shapes)),
-    ),
-    "a union on a reference cycle, or a cycle through a map": (
-        "union-through-map.yaml, drawn/typeadapter-not-defined",
-        lambda shapes: bool(shapes.on_a_cycle(through="additionalProperties")) or any(
-            "oneOf" in shapes.components[name] or "anyOf" in shapes.components[name] for name in shapes.on_a_cycle()
-        ),
-    ),
     "a property named like a builtin or module its class reads": (
         "builtin-fields.yaml, drawn/prop-dt-shadow",
         lambda shapes: bool({"str", "bytes", "dt", "FieldMetadata"} & shapes.names()),
@@ -75,10 +61,6 @@ OPEN_FAULTS: typing.Dict[str, typing.Tuple[str, typing.Callable[[Shapes], bool]]
     "a schema or tag named like what the lazy-import code reads": (
         "lazy-names/",
         lambda shapes: bool({"getattr", "importmodule", "sorted", "typing"} & _lower_names(shapes)),
-    ),
-    "a schema named None or True": (
-        "drawn/schema-named-none-true",
-        lambda shapes: bool({"None", "True", "False"} & set(shapes.components)),
     ),
     "a nullable member of a union, null items or map values": (
         "drawn/anyof-nullable-member, drawn/null-items-map-values",
