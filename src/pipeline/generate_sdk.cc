@@ -22,11 +22,12 @@
 #include "openapi/load/load_document.h"
 #include "openapi/load/spec_extension.h"
 #include "openapi/query/operation_place.h"
-#include "openapi/query/operation_ref_warnings.h"
+#include "openapi/query/unread_operation_warnings.h"
 #include "openapi/query/path_item_operations.h"
 #include "openapi/query/unfollowed_ref_warnings.h"
 #include "openapi/read/operation_value_readers.h"
 #include "pipeline/checks_beside.h"
+#include "pipeline/deferred_annotation_fields.h"
 #include "pipeline/output_tree.h"
 #include "pipeline/references_in_text.h"
 #include "pipeline/refusal_checks.h"
@@ -261,7 +262,9 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   }
   // The raw tree's warnings come before the load's, as the document reads.
   base::Warnings warnings;
-  if (raw_tree) warnings = openapi::operation_ref_warnings(*raw_tree);
+  if (raw_tree) {
+    warnings = openapi::unread_operation_warnings(*raw_tree, {settings.audiences, settings.audience_strict});
+  }
   // The name refusals after lowering take what they read of the raw tree now, so that the tree is let go before
   // the lowered API is built beside the document.
   std::optional<name_refusals::RawNameFacts> raw_names;
@@ -292,6 +295,7 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
     StageClock clock(stage(times, &StageTimes::refusals));
     // The type modules' check and their writer share one graph of the type references.
     type_graph = std::make_shared<emit::TypeDefinitionGraph>(api);
+    escape_deferred_annotation_fields(api, *type_graph);
     TOLVANE_TRY(run_refusal_checks(
         RefusalStage::LoweredApi,
         {.spec = spec,

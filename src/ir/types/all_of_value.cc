@@ -64,11 +64,16 @@ bool walk_component(const Schema& component, const ComponentSchemas& components,
   return openapi::first_non_null_type(component).has_value();
 }
 
-// A type that a plain type expression gives in full: a scalar, or an array of references or scalars. The items
-// of another inline array may need types of their own.
+// A member that says what its values are: a type, enum values or a constant.
+bool names_values(const Schema& member) {
+  return openapi::first_non_null_type(member) || member.enum_values || member.const_value;
+}
+
+// A type that a plain type expression gives in full: a scalar, values without a type (typed by the values), or an
+// array of references or scalars. The items of another inline array may need types of their own.
 bool plain_value_type(const Schema& member) {
   const std::optional<std::string_view> word = openapi::first_non_null_type(member);
-  if (!word) return false;
+  if (!word) return !member.ty;
   if (is_scalar_word(*word)) return true;
   if (*word != "array" || !member.items) return false;
   const Schema& items = *member.items;
@@ -77,34 +82,45 @@ bool plain_value_type(const Schema& member) {
   return item_word && is_scalar_word(*item_word) && !items.all_of && !has_composition(items);
 }
 
-// What an allOf's members say about its value.
+// What an allOf's members say about its value. With neither a referenced nor a typed member, the members only
+// describe, and any value fits.
 struct ValueMembers {
   const Schema* referenced = nullptr;  // the first member that refers to a component holding a value
-  const Schema* typed = nullptr;       // the first inline member with a type
+  const Schema* typed = nullptr;       // the first inline member that names its values
   bool admits_null = false;            // the allOf or one of its inline members admits null
 };
 
-std::optional<ValueMembers> value_members(const Schema& schema, const ComponentSchemas& components, unsigned depth,
-                                          Answers& answers) {
-  if (!schema.all_of || schema.reference || !says_no_object(schema) || has_composition(schema) || schema.items) {
-    return std::nullopt;
+// Whether the members agree on a value that is no object, and what they say of it; nested inline allOf members
+// count with their own members.
+bool gather_value_members(const Schema& schema, const ComponentSchemas& components, unsigned depth, Answers& answers,
+                          ValueMembers& found) {
+  if (depth > kMaxDepth || !schema.all_of || schema.reference || !says_no_object(schema) ||
+      has_composition(schema) || schema.items || required_non_empty(schema)) {
+    return false;
   }
-  ValueMembers found;
-  found.admits_null = openapi::schema_is_nullable(schema);
+  found.admits_null = found.admits_null || openapi::schema_is_nullable(schema);
   for (const Schema& member : *schema.all_of) {
     if (member.reference) {
       const Schema* component = schema_by_ref_name(&components, *member.reference);
-      if (component == nullptr || !component_holds_value(*component, components, depth + 1, answers)) {
-        return std::nullopt;
-      }
+      if (component == nullptr || !component_holds_value(*component, components, depth + 1, answers)) return false;
       if (found.referenced == nullptr) found.referenced = &member;
       continue;
     }
-    if (!says_no_object(member) || member.all_of || has_composition(member)) return std::nullopt;
+    if (member.all_of) {
+      if (!gather_value_members(member, components, depth + 1, answers, found)) return false;
+      continue;
+    }
+    if (!says_no_object(member) || has_composition(member) || required_non_empty(member)) return false;
     found.admits_null = found.admits_null || openapi::schema_is_nullable(member);
-    if (found.typed == nullptr && openapi::first_non_null_type(member)) found.typed = &member;
+    if (found.typed == nullptr && names_values(member)) found.typed = &member;
   }
-  if (found.referenced == nullptr && (found.typed == nullptr || !plain_value_type(*found.typed))) return std::nullopt;
+  return found.referenced != nullptr || found.typed == nullptr || plain_value_type(*found.typed);
+}
+
+std::optional<ValueMembers> value_members(const Schema& schema, const ComponentSchemas& components, unsigned depth,
+                                          Answers& answers) {
+  ValueMembers found;
+  if (!gather_value_members(schema, components, depth, answers, found)) return std::nullopt;
   return found;
 }
 
@@ -119,10 +135,13 @@ std::optional<TypeRef> all_of_value_type(const Schema& schema, const ComponentSc
   Answers answers;
   const std::optional<ValueMembers> found = value_members(schema, components, 0, answers);
   if (!found) return std::nullopt;
+  TypeRef type = TypeRef::primitive(PrimitiveKind::Any);
+  if (found->referenced != nullptr) {
+    type = TypeRef::named(openapi::schema_ref_type_name(*found->referenced->reference));
+  } else if (found->typed != nullptr) {
+    type = lower_schema_type(*found->typed);
+  }
   // A payload may hold null where any member allows it: the looser reading parses every payload of the stricter.
-  TypeRef type = found->referenced != nullptr
-                     ? TypeRef::named(openapi::schema_ref_type_name(*found->referenced->reference))
-                     : lower_schema_type(*found->typed);
   return found->admits_null ? make_optional(std::move(type)) : type;
 }
 
