@@ -372,19 +372,16 @@ def _methods_of_operation(operation: typing.Dict[str, typing.Any]) -> int:
     return forms * (2 if splits else 1)
 
 
-def document_method_count(spec: pathlib.Path, left_out: typing.AbstractSet[typing.Tuple[str, str]] = frozenset()) -> int:
+def document_method_count(spec: pathlib.Path) -> int:
     """The SDK methods that the document's operations give, read from the document as tolvane loads it (references
-    resolved), so that YAML and JSON documents read alike; the operations `left_out` give none."""
+    resolved), so that YAML and JSON documents read alike."""
     dumper = generated_sdk.tolvane_binary().parent / "dump-document"
     assert dumper.exists(), f"{dumper} (built beside tolvane) is needed to count the document's operations"
     dump = subprocess.run([str(dumper), str(spec)], capture_output=True, text=True, timeout=120)
     assert dump.returncode == 0, f"dump-document {spec.name}: {dump.stderr}"
     paths = json.loads(dump.stdout).get("paths") or {}
     return sum(
-        _methods_of_operation(item[method])
-        for path, item in paths.items()
-        for method in HTTP_METHODS
-        if item.get(method) and (path, method) not in left_out
+        _methods_of_operation(item[method]) for item in paths.values() for method in HTTP_METHODS if item.get(method)
     )
 
 
@@ -407,15 +404,8 @@ def client_methods(modules: typing.List[Module]) -> typing.List[str]:
     return methods
 
 
-def left_out_operations(warnings: str) -> typing.Set[typing.Tuple[str, str]]:
-    """The (path, method) of every operation that a `tolvane: warning:` line says is left out."""
-    return set(re.findall(r"^tolvane: warning: paths/(.*)/(\w+): endpoint left out", warnings, re.MULTILINE))
-
-
-def method_count_findings(
-    modules: typing.List[Module], spec: pathlib.Path, left_out: typing.AbstractSet[typing.Tuple[str, str]] = frozenset()
-) -> typing.List[str]:
-    expected = document_method_count(spec, left_out)
+def method_count_findings(modules: typing.List[Module], spec: pathlib.Path) -> typing.List[str]:
+    expected = document_method_count(spec)
     methods = client_methods(modules)
     if len(methods) == expected:
         return []
@@ -546,9 +536,8 @@ def _read_modules(package_dir: pathlib.Path, package: str) -> typing.List[Module
     return modules
 
 
-def findings(output: pathlib.Path, spec: pathlib.Path, *, layout: str = "packaged", warnings: str = "") -> typing.List[str]:
-    """Every fault of the SDK written to `output` from `spec`, one line each; `warnings`, tolvane's stderr, names
-    the operations left out on purpose."""
+def findings(output: pathlib.Path, spec: pathlib.Path, *, layout: str = "packaged") -> typing.List[str]:
+    """Every fault of the SDK written to `output` from `spec`, one line each."""
     with tempfile.TemporaryDirectory() as scratch:
         if layout == "flat":
             # The flat tree is the package itself: import it under a name of our own.
@@ -567,7 +556,7 @@ def findings(output: pathlib.Path, spec: pathlib.Path, *, layout: str = "package
             found += names_bound_twice(module)
             found += hidden_names(module)
             found += submodules_hiding_names(module)
-        found += method_count_findings(parsed, spec, left_out_operations(warnings))
+        found += method_count_findings(parsed, spec)
         found += ruff_findings(package_dir)
         found += import_findings(root, package, modules, pathlib.Path(scratch))
     return found
