@@ -41,8 +41,7 @@ std::optional<std::string> one_string_value(const Schema& schema) {
 
 struct InferenceContext {
   bool one_of;
-  bool some_ref;   // R
-  bool every_ref;  // A
+  bool some_ref;
   bool loose_enums;
 };
 
@@ -56,29 +55,23 @@ std::optional<std::string> infer_discriminant_value(const Schema& member, const 
     const std::optional<std::vector<std::string>> values = openapi::string_enum_values(*property);
     single = values && values->size() == 1;
   }
-  const bool required = contains_name(required_of(member), candidate);
+  // A payload may leave out an optional property, and then nothing would tell its member apart.
+  if (!contains_name(required_of(member), candidate)) return std::nullopt;
   bool take = false;  // taken without the per-name rules below
-  if (required && single) {
+  if (single) {
     if (enum_valued) take = !(context.some_ref && (property->enum_values->size() > 1 || !context.loose_enums));
     else take = !context.some_ref;
-  } else if (required) {
-    if (!context.some_ref) return std::nullopt;
   } else if (!context.some_ref) {
-    if (!single) return std::nullopt;
-    take = true;
+    return std::nullopt;
   }
-  if (!take && !(context.every_ref && single && !required)) {
+  if (!take) {
     if (candidate == "type") {
       const json::Value* example = example_value(*property);
-      const bool by_example = contains_name(required_of(member), "type") && example != nullptr && example->is_text();
-      if (!by_example && !const_is_text(*property)) return std::nullopt;
-    } else if (candidate == "role" || candidate == "status") {
-      if (!required) return std::nullopt;
+      if (!(example != nullptr && example->is_text()) && !const_is_text(*property)) return std::nullopt;
     } else if (candidate == "name") {
       if (!single) return std::nullopt;
-    } else if (candidate == "message_type" || candidate == "mcp_server_type") {
-      // taken
-    } else if (!required || !const_is_text(*property)) {
+    } else if (candidate != "role" && candidate != "status" && candidate != "message_type" &&
+               candidate != "mcp_server_type" && !const_is_text(*property)) {
       return std::nullopt;
     }
   }
@@ -257,14 +250,12 @@ std::optional<std::string> infer_discriminant_property(const Schema& schema, con
   const std::vector<Schema>* members = one_of_else_any_of(schema);
   if (members == nullptr || members->empty()) return std::nullopt;
   std::vector<const Schema*> resolved;
-  InferenceContext context{schema.one_of.has_value(), false, true, loose_enums};
+  InferenceContext context{schema.one_of.has_value(), false, loose_enums};
   for (const Schema& member : *members) {
     const Schema* target = &member;
     if (member.reference) {
       context.some_ref = true;
       if (const Schema* found = schema_by_ref_name(components, *member.reference)) target = found;
-    } else {
-      context.every_ref = false;
     }
     resolved.push_back(target);
   }

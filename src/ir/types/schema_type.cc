@@ -41,10 +41,32 @@ bool is_additional_true_only(const openapi::Schema& value) {
          !value.one_of && !value.any_of && !value.all_of;
 }
 
+// An enum or const without a type is typed by its values: a string type would reject the numbers and booleans
+// that its payloads hold.
 TypeRef enum_only_or_any(const openapi::Schema& schema) {
-  if (schema.enum_values && !schema.enum_values->empty()) return str();
-  if (schema.const_value && !schema.const_value->is_null()) return str();
-  return any();
+  std::vector<const json::Value*> values;
+  bool has_null = false;
+  if (schema.enum_values && !schema.enum_values->empty()) {
+    for (const json::Value& value : *schema.enum_values) {
+      if (value.is_null()) has_null = true;
+      else values.push_back(&value);
+    }
+  } else if (schema.const_value && !schema.const_value->is_null()) {
+    values.push_back(&*schema.const_value);
+  }
+  if (values.empty()) return any();
+  auto every = [&](bool (json::Value::*test)() const) {
+    for (const json::Value* value : values) {
+      if (!(value->*test)()) return false;
+    }
+    return true;
+  };
+  TypeRef type = any();
+  if (every(&json::Value::is_text)) type = str();
+  else if (every(&json::Value::is_integer)) type = TypeRef::primitive(PrimitiveKind::Int);
+  else if (every(&json::Value::is_number)) type = TypeRef::primitive(PrimitiveKind::Float);
+  else if (every(&json::Value::is_bool)) type = TypeRef::primitive(PrimitiveKind::Bool);
+  return has_null ? make_optional(std::move(type)) : type;
 }
 
 TypeRef by_type_word(const openapi::Schema& schema, std::string_view word) {

@@ -38,7 +38,10 @@ TEST(LowerSchemaType, EverySchemaShapeGivesItsType) {
       // Enumerations.
       {"{type: string, enum: [a, b]}", "Union[Literal['a', 'b'], Any]"},
       {"{type: integer, enum: [1, 2]}", "Int"},
-      {"{enum: [1, 2]}", "Str"},
+      {"{enum: [1, 2]}", "Int"},
+      {"{enum: [1, 2.5, null]}", "Optional[Float]"},
+      {"{enum: [true]}", "Bool"},
+      {"{const: -2}", "Int"},
       {"{const: x}", "Union[Literal['x'], Any]"},
       {"{type: [string, 'null'], enum: [a, null]}", "Union[Literal['a'], Any]"},
       // Compositions.
@@ -61,7 +64,7 @@ TEST(LowerSchemaType, EverySchemaShapeGivesItsType) {
       {"{type: [string, 'null']}", "Str"},
       {"{type: 'null'}", "Any"},
       {"{type: ['null']}", "Any"},
-      {"{type: ['null'], enum: [a, 1]}", "Str"},
+      {"{type: ['null'], enum: [a, 1]}", "Any"},
       {"{type: string, format: date}", "Date"},
       {"{type: string, format: date-time}", "DateTime"},
       {"{type: string, format: binary}", "Bytes"},

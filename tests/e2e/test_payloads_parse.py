@@ -1,0 +1,61 @@
+"""Every payload a document's response schema allows parses, and dumping the result by wire name gives it back.
+
+Each fixture under payloads/ shows one shape whose SDK once rejected valid payloads: a discriminant inferred from
+a property the payloads may leave out, an enum or const typed by a type it does not have. Each is generated, served its payloads through a mock transport and called.
+"""
+
+import json
+import pathlib
+import subprocess
+import sys
+import textwrap
+import typing
+
+import pytest
+
+from . import generated_sdk
+
+PAYLOADS = pathlib.Path(__file__).parent / "payloads"
+
+CASES: typing.Dict[str, typing.List[typing.Any]] = {
+    "optional_tag_not_discriminant": [
+        {"strategy": "password"},
+        {"strategy": "email_code", "object": "verification_otp"},
+    ],
+    "untyped_const_and_enum": [
+        {"minus": -2, "ratio": 0.5, "flag": True, "level": 3, "mixed": 1, "counts": {"k": -2}},
+        {"mixed": "one"},
+    ],
+}
+
+# Serves each payload in turn to the generated client's one operation and prints what it parsed, by wire name.
+PROBE = """
+import json
+import sys
+
+import httpx
+
+sys.path.insert(0, sys.argv[1])
+from snd import SndApi
+from snd.core.jsonable_encoder import jsonable_encoder
+
+payloads = json.loads(sys.argv[2])
+served = iter(payloads)
+client = SndApi(
+    base_url="https://api.example",
+    httpx_client=httpx.Client(transport=httpx.MockTransport(lambda request: httpx.Response(200, json=next(served)))),
+)
+print(json.dumps([jsonable_encoder(client.get_o()) for _ in payloads]))
+"""
+
+
+@pytest.mark.parametrize("case", sorted(CASES))
+def test_each_allowed_payload_parses_and_dumps_back(case: str, tmp_path: pathlib.Path) -> None:
+    output = tmp_path / "out"
+    generated_sdk.generate_or_fail(PAYLOADS / f"{case}.yaml", output)
+    probe = subprocess.run(
+        [sys.executable, "-c", textwrap.dedent(PROBE), str(output / "src"), json.dumps(CASES[case])],
+        capture_output=True, text=True, timeout=120,
+    )  # fmt: skip
+    assert probe.returncode == 0, probe.stderr
+    assert json.loads(probe.stdout) == CASES[case]
