@@ -268,7 +268,9 @@ if [ "$sections" != generate ]; then
   echo "== compare scaling (whole tolvane compare with a reference README at n and 2n: time, peak memory, ratio)"
   project="$work/compare-project"
   mkdir -p "$project"
-  printf '%s\n' "openapi: 3.0.0" "info: {title: Pets, version: '1'}" "paths: {}" >"$project/spec.yml"
+  # One operation, so that tolvane's README has lines of its own.
+  printf '%s\n' "openapi: 3.0.0" "info: {title: Pets, version: '1'}" \
+    "paths: {/pets: {get: {operationId: listPets, responses: {'200': {description: ok}}}}}" >"$project/spec.yml"
   cat >"$project/write_readme.py" <<'PY'
 import sys
 kind, size, path = sys.argv[1], int(sys.argv[2]), sys.argv[3]

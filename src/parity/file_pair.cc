@@ -176,16 +176,18 @@ base::Result<ParityOutcome, std::string> compare_file_pair(const departures::Dep
       }
     }
     std::optional<std::vector<DiffOp>> pairing;
-    if (hooks.accept_hunk.empty()) {
-      // Nothing can pair: the script every table would give, without the table.
-      pairing.emplace();
-      for (std::size_t r = 0; r < hunk_reference.size(); ++r) pairing->push_back({DiffOp::Kind::OnlyReference, r, 0});
-      for (std::size_t u = 0; u < hunk_working.size(); ++u) pairing->push_back({DiffOp::Kind::OnlyTolvane, 0, u});
-    } else {
+    if (!hooks.accept_hunk.empty() && !pairing_past_bound) {
       pairing = edit_script(hunk_reference.size(), hunk_working.size(), [&](std::size_t r, std::size_t u) {
         return pair_accepted_within_bound(hunk_reference[r], hunk_working[u]);
       });
-      if (!pairing || pairing_past_bound) return past_bound;
+      if (pairing_past_bound) pairing.reset();
+    }
+    if (!pairing) {
+      // Nothing can pair, or asking would cost past the bound: the script every table would give when no pair
+      // is accepted, without the table.
+      pairing.emplace();
+      for (std::size_t r = 0; r < hunk_reference.size(); ++r) pairing->push_back({DiffOp::Kind::OnlyReference, r, 0});
+      for (std::size_t u = 0; u < hunk_working.size(); ++u) pairing->push_back({DiffOp::Kind::OnlyTolvane, 0, u});
     }
     for (const DiffOp& step : *pairing) {
       if (step.kind == DiffOp::Kind::Same) {

@@ -151,20 +151,23 @@ def test_names_and_output_from_the_reference_reach_the_terminal_escaped(tmp_path
 
 
 GENERATE = 'tolvane generate --no-config --spec "$TOLVANE_REFERENCE_SPEC" --output "$TOLVANE_REFERENCE_OUTPUT" >/dev/null'
-# Each makes the reference README `text` from tolvane's own, `own`.
+# Each makes the reference README `text` from tolvane's own, `own`, and gives a line the diff file holds.
 LARGE_READMES = {
-    "1 MiB of short lines": "''.join(f'line {i}\\n' for i in range(110_000))",
-    "one 16 MiB line": "'x' * (16 << 20)",
-    "one line of exactly 64 MiB": "'x' * (64 << 20)",
+    "1 MiB of short lines": ("''.join(f'line {i}\\n' for i in range(110_000))", "\n- line 109999\n+ # Pets Python Library\n"),
+    "one 16 MiB line": ("'x' * (16 << 20)", "\n- " + "x" * (16 << 20) + "\n+ # Pets Python Library\n"),
+    "one line of exactly 64 MiB": ("'x' * (64 << 20)", "\n- " + "x" * (64 << 20) + "\n+ # Pets Python Library\n"),
     "tolvane's README inside 1 MiB of short lines": (
-        "''.join(f'line {i}\\n' for i in range(55_000)) + own + ''.join(f'line {i}\\n' for i in range(55_000, 110_000))"),
+        "''.join(f'line {i}\\n' for i in range(55_000)) + own + ''.join(f'line {i}\\n' for i in range(55_000, 110_000))",
+        "\n- line 54999\n  # Pets Python Library\n"),
+    "4 MiB of short lines": (
+        "''.join(f'line {i}\\n' for i in range(400_000))", "\nFiles differ: README.md (too many differences to list)\n"),
 }
 
 
-@pytest.mark.parametrize("text", LARGE_READMES.values(), ids=LARGE_READMES.keys())
-def test_large_text_files_within_the_bound_are_compared(tmp_path, text):
-    # A text file of up to 64 MiB is read and compared. One that differs too much to explain or list is reported
-    # as differing, with a plain line in the diff file; the others are listed as ever.
+@pytest.mark.parametrize("text, listed", LARGE_READMES.values(), ids=LARGE_READMES.keys())
+def test_large_text_files_within_the_bound_are_compared(tmp_path, text, listed):
+    # A text file of up to 64 MiB is read and compared. Its differences are listed, unless there are so many that
+    # the line diff stops at its bound: then the diff file says only that the files differ.
     script = tmp_path / "write_readme.py"
     script.write_text(f"import sys\nown = open(sys.argv[1]).read()\nopen(sys.argv[1], 'w').write({text})\n")
     project(tmp_path, f'{GENERATE} && {sys.executable} {script} "$TOLVANE_REFERENCE_OUTPUT/README.md"')
@@ -175,8 +178,4 @@ def test_large_text_files_within_the_bound_are_compared(tmp_path, text):
     assert done.returncode == 3, done.stderr
     assert "    differing (1):\n      README.md\n" in done.stderr
     assert "could not compare" not in done.stderr
-    diff = (tmp_path / "diffs" / "001-tolvane.yml-python.diff").read_text()
-    if "own" in text:
-        assert "\n- line 0\n- line 1\n" in diff and "\n- line 54999\n  # Pets" in diff and diff.endswith("\n- line 109999\n")
-    else:
-        assert diff.endswith("\nFiles differ: README.md (too many differences to list)\n")
+    assert listed in (tmp_path / "diffs" / "001-tolvane.yml-python.diff").read_text()

@@ -102,7 +102,7 @@ TEST(CompareFilePair, LargeFilesDifferingAtBothEndsStayBounded) {
 }
 
 // Explaining a stretch of differing lines asks the departures about pairs of lines; past a bound on the text
-// so read, the pair is past the bound instead: a stretch too long, or one line too long.
+// so read (a stretch too long, or one line too long), the lines stay differences without being asked about.
 TEST(CompareFilePair, PairingDifferingLinesIsBounded) {
   std::string short_lines;
   for (int i = 0; i < 100'000; ++i) short_lines += "line " + std::to_string(i) + "\n";
@@ -113,7 +113,7 @@ TEST(CompareFilePair, PairingDifferingLinesIsBounded) {
                                            {long_line, "a\ny\nz"}}) {
     auto outcome = compare_file_pair(kFacts, "README.md", tolvane, reference);
     ASSERT_TRUE(outcome.ok()) << outcome.error();
-    EXPECT_EQ(*outcome, (ParityOutcome{{}, std::nullopt, true}));
+    EXPECT_EQ(*outcome, (ParityOutcome{{}, Residual{reference, tolvane}, false}));
   }
 }
 
