@@ -10,11 +10,11 @@
 #include "json/json_pointer.h"
 #include "openapi/query/component_pointer.h"
 #include "openapi/query/operation_place.h"
-#include "openapi/query/operation_ref_warnings.h"
 #include "openapi/query/path_item_operations.h"
 #include "openapi/query/reference_text.h"
 #include "openapi/query/schema_place_names.h"
 #include "openapi/query/schema_places.h"
+#include "openapi/query/unread_operation_warnings.h"
 
 namespace tolvane::refs {
 
@@ -203,9 +203,11 @@ base::Status resolve_path_item(RefResolver& resolver, const std::string& path_ke
       DocumentKey key = target_document_key(reference, root);
       if (key.is_file() && file_is_missing(key.path)) {
         item = openapi::PathItem{};
-        resolver.warnings.push_back({item_place, "its $ref `" + reference +
-                                                              "` names a file that does not exist, so the path item "
-                                                              "is read as empty and its operations are left out"});
+        resolver.warnings.push_back({item_place,
+                                     "its $ref `" + reference +
+                                         "` names a file that does not exist, so the path item is read as empty and "
+                                         "its operations are left out",
+                                     base::WarningKind::OperationLeftOut});
         return {};
       }
       base::Result<const json::Value*> document = resolver.documents.load(key, reference);
@@ -215,7 +217,7 @@ base::Status resolve_path_item(RefResolver& resolver, const std::string& path_ke
         return placed(resolver, remote_ref_error(resolver.documents.spec_path(), reference,
                                                  "the referenced document has no Path Item at that pointer"));
       }
-      openapi::add_operation_ref_warnings(path_key, *node, resolver.warnings);
+      openapi::add_unread_operation_warnings(path_key, *node, resolver.warnings);
       base::Result<openapi::PathItem> read = path_item_from_node(resolver.documents.spec_path(), *node, reference);
       if (!read) return placed(resolver, std::move(read).error());
       item = std::move(read).value();
@@ -269,9 +271,11 @@ base::Status resolve_own_reference(RefResolver& resolver, Schema& schema, const 
   // A component of a file that does not exist stands for nothing.
   if (pointer.starts_with(kSchemasPointer) && key.is_file() && file_is_missing(key.path)) {
     schema = Schema{};
-    resolver.warnings.push_back({resolver.place, "its $ref `" + reference +
-                                                     "` names a file that does not exist, so the schema is read "
-                                                     "without a type (typing.Any)"});
+    resolver.warnings.push_back({resolver.place,
+                                 "its $ref `" + reference +
+                                     "` names a file that does not exist, so the schema is read without a type "
+                                     "(typing.Any)",
+                                 base::WarningKind::SchemaWithoutType});
     return {};
   }
 
