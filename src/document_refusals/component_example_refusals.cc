@@ -4,6 +4,7 @@
 #include "document_refusals/component_example_refusals.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -11,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "document_refusals/declared_type_name.h"
 #include "document_refusals/raw_schema_walkers.h"
 #include "document_refusals/raw_values.h"
 #include "naming/words.h"
@@ -81,10 +83,11 @@ std::optional<std::string> operation_reaching(const json::Value& document, const
 
 class ComponentChecks {
  public:
-  explicit ComponentChecks(const json::Value& document) : document_(document) {
+  ComponentChecks(const json::Value& document, TypeNaming naming) : document_(document), naming_(naming) {
     if (const json::Object* schemas = component_schemas(document)) {
       for (const auto& [name, schema] : *schemas) {
-        std::string pascal = naming::pascal_case(name);
+        std::string pascal =
+            naming == TypeNaming::Declared ? component_type_name(name, schema) : naming::pascal_case(name);
         by_pascal_[pascal].push_back(components_.size());
         components_.push_back({name, &schema, std::move(pascal)});
       }
@@ -114,6 +117,18 @@ class ComponentChecks {
     auto it = std::upper_bound(indexes.begin(), indexes.end(), k);
     if (it == indexes.end()) return std::nullopt;
     return *it;
+  }
+
+  // The name of a component's inline property type: the component's name and the property's, or the name the
+  // property's schema declares.
+  std::string property_type_name(const Component& component, std::string_view property,
+                                 const json::Value& schema) const {
+    if (naming_ == TypeNaming::Declared) {
+      if (const std::optional<std::string> declared = declared_type_name(schema)) {
+        return naming::pascal_case(declared_component_key(*declared));
+      }
+    }
+    return component.pascal + naming::pascal_case(property);
   }
 
   Finding reported(DocumentRefusal id, const json::Value& schema, const std::string& rest) const {
@@ -197,6 +212,7 @@ class ComponentChecks {
   // one whose name is longer and begins with it. Most components have neither, and their properties' names
   // need not be formed.
   bool may_be_extended_later(std::size_t k) const {
+    if (naming_ == TypeNaming::Declared) return true;  // a property's declared name need not begin with it
     const std::string& pascal = components_[k].pascal;
     if (named(pascal).back() > k) return true;
     const auto next = std::upper_bound(sorted_names_.begin(), sorted_names_.end(), std::string_view(pascal));
@@ -211,7 +227,7 @@ class ComponentChecks {
       if (properties == nullptr || !may_be_extended_later(k)) continue;
       for (const auto& [property, sp] : *properties) {
         if (text_member(sp, "$ref") != nullptr) continue;
-        const std::optional<std::size_t> m = first_later(component.pascal + naming::pascal_case(property), k);
+        const std::optional<std::size_t> m = first_later(property_type_name(component, property, sp), k);
         if (!m) continue;
         const json::Value& sm = *components_[*m].schema;
         if (!is_untyped_or_object(sm) || has_union_or_all_of(sm) || has_member(sm, "enum")) continue;
@@ -250,6 +266,7 @@ class ComponentChecks {
     // An inline object's name begins with its component's: only a component whose name begins some scalar
     // component's name has properties worth naming.
     auto may_name_scalar = [&](std::string_view pascal) {
+      if (naming_ == TypeNaming::Declared) return true;
       const auto it = std::lower_bound(scalar_names.begin(), scalar_names.end(), pascal);
       return it != scalar_names.end() && it->starts_with(pascal);
     };
@@ -262,7 +279,7 @@ class ComponentChecks {
             !has_non_empty_properties(sp)) {
           continue;
         }
-        inline_objects[components_[m].pascal + naming::pascal_case(property)].emplace_back(m, property);
+        inline_objects[property_type_name(components_[m], property, sp)].emplace_back(m, property);
       }
     }
     for (std::size_t k = 0; k < components_.size(); ++k) {
@@ -301,7 +318,7 @@ class ComponentChecks {
             continue;
           }
           const std::string& first = values->front().as_text();
-          const std::vector<std::size_t>& indexes = named(component.pascal + naming::pascal_case(property));
+          const std::vector<std::size_t>& indexes = named(property_type_name(component, property, sp));
           for (auto it = std::upper_bound(indexes.begin(), indexes.end(), k); it != indexes.end(); ++it) {
             const json::Value& sm = *components_[*it].schema;
             const json::Array* later_values = array_member(sm, "enum");
@@ -324,6 +341,7 @@ class ComponentChecks {
   }
 
   const json::Value& document_;
+  TypeNaming naming_;
   std::vector<Component> components_;
   std::unordered_map<std::string, std::vector<std::size_t>> by_pascal_;
   std::vector<std::string_view> sorted_names_;  // the keys of by_pascal_, in byte order
@@ -331,8 +349,8 @@ class ComponentChecks {
 
 }  // namespace
 
-std::optional<ExampleFinding> check_component_example_refusals(const json::Value& document) {
-  return ComponentChecks(document).run();
+std::optional<ExampleFinding> check_component_example_refusals(const json::Value& document, TypeNaming naming) {
+  return ComponentChecks(document, naming).run();
 }
 
 }  // namespace tolvane::document_refusals

@@ -6,10 +6,13 @@
 #include <optional>
 
 #include "document_refusals/example_shape.h"
+#include "document_refusals/schema_shapes.h"
 #include "json/value.h"
 
 namespace tolvane::document_refusals {
 
-std::optional<ExampleFinding> check_component_example_refusals(const json::Value& document);
+// The type names are formed as the naming says: from the keys alone, as Vorn forms them, or with the names that
+// the schemas declare applied, as the SDK names its types.
+std::optional<ExampleFinding> check_component_example_refusals(const json::Value& document, TypeNaming naming);
 
 }  // namespace tolvane::document_refusals

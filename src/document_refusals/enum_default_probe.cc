@@ -10,12 +10,15 @@
 
 namespace tolvane::document_refusals {
 
-json::Value enum_default_probe_document(const json::Value& schema) {
+json::Value enum_default_probe_document(const json::Value& schema, ProbeExtensions extensions) {
+  const bool keep_member_names = extensions == ProbeExtensions::MemberNamesKept;
   json::Value probe = schema;
   if (probe.is_object()) {
     json::Object kept;
     for (auto& [key, value] : probe.as_object()) {
-      if (key.size() >= 10 && key.starts_with("x-tolvane-")) continue;
+      if (key.size() >= 10 && key.starts_with("x-tolvane-") && !(keep_member_names && key == "x-tolvane-enum")) {
+        continue;
+      }
       kept.insert_or_assign(key, std::move(value));
     }
     kept.insert_or_assign("type", json::Value::text("string"));
@@ -32,9 +35,11 @@ json::Value enum_default_probe_document(const json::Value& schema) {
 }
 
 base::Result<bool> probe_enum_default(const json::Value& schema, std::string_view default_text,
-                                      const std::filesystem::path& spec) {
+                                      const std::filesystem::path& spec, ProbeExtensions extensions) {
   openapi::OpenApi document;
-  if (openapi::read_document_from_value(enum_default_probe_document(schema), document).failed()) return true;
+  if (openapi::read_document_from_value(enum_default_probe_document(schema, extensions), document).failed()) {
+    return true;
+  }
   TOLVANE_ASSIGN_OR_RETURN(const ir::LoweringOptions options,
                            ir::build_lowering_options({.spec = spec, .package_name = "enum_probe"}, "Enum probe"));
   const ir::LoweredApi api = ir::lower_document(document, options);

@@ -10,6 +10,8 @@
 
 namespace tolvane::document_refusals {
 
+// An example's name is its summary, else its key. In OpenAPI 3.1 a reference's own summary overrides its
+// target's; vorn-strict mode names examples as Vorn does, by the target's summary alone.
 [[nodiscard]] base::Status check_duplicate_example_names(const json::Value& document,
                                                          const std::filesystem::path& spec, bool strict);
 

@@ -434,7 +434,7 @@ Finding check_operation(const OperationView& view) {
 
 }  // namespace
 
-std::optional<ExampleFinding> check_example_refusals(const json::Value& document) {
+std::optional<ExampleFinding> check_example_refusals(const json::Value& document, TypeNaming component_naming) {
   GraphWalkScreen screen;
   any_object_in(document, [&](const json::Value& schema) {
     // Each visitor starts from one member (allOf, discriminator, example) that most objects lack: one pass over
@@ -464,7 +464,11 @@ std::optional<ExampleFinding> check_example_refusals(const json::Value& document
       return finding;
     }
   }
-  return check_component_example_refusals(document);
+  std::optional<ExampleFinding> finding = check_component_example_refusals(document, TypeNaming::FromKeys);
+  if (finding && component_naming == TypeNaming::Declared) {
+    finding = check_component_example_refusals(document, TypeNaming::Declared);
+  }
+  return finding;
 }
 
 }  // namespace tolvane::document_refusals

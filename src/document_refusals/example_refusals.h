@@ -6,12 +6,15 @@
 #include <optional>
 
 #include "document_refusals/example_shape.h"
+#include "document_refusals/schema_shapes.h"
 #include "json/value.h"
 
 namespace tolvane::document_refusals {
 
 // The first finding of the per-operation checks (evidence led by the operation label), else of the
-// component-schema checks.
-std::optional<ExampleFinding> check_example_refusals(const json::Value& document);
+// component-schema checks. A collision of type names formed from the keys alone is reported under the declared
+// naming only when the types the SDK names collide too.
+std::optional<ExampleFinding> check_example_refusals(const json::Value& document,
+                                                     TypeNaming component_naming = TypeNaming::FromKeys);
 
 }  // namespace tolvane::document_refusals

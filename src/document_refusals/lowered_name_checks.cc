@@ -215,7 +215,8 @@ std::optional<std::string> subclient_package_names(const ir::LoweredApi& api) {
       if (segment.empty()) {
         return "the sub-client path `" + escaped_form(*path) + "` of " + group_origin(api, *path) +
                " has a segment without an ASCII letter or digit, which names no Python package; use group names "
-               "(tags, `x-tolvane-sdk-group-name`) with ASCII letters or digits";
+               "(tags, or an `x-tolvane-sdk-group-name` beside an `x-tolvane-sdk-method-name`) with ASCII letters or "
+               "digits";
       }
       const bool taken =
           segment == "client" || segment == "raw_client" ||
@@ -226,7 +227,8 @@ std::optional<std::string> subclient_package_names(const ir::LoweredApi& api) {
       if (taken) {
         return "the sub-client `" + path->substr(0, end) + "` of " + group_origin(api, *path) +
                " would take the place of the SDK's own `" + std::string(segment) +
-               "`; give those operations another tag or an `x-tolvane-sdk-group-name`";
+               "`; give those operations another tag, or an `x-tolvane-sdk-group-name` beside an "
+               "`x-tolvane-sdk-method-name`";
       }
       if (slash == std::string::npos) break;
       start = slash + 1;

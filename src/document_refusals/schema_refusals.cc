@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "document_refusals/declared_type_name.h"
 #include "document_refusals/global_header_names.h"
 #include "document_refusals/raw_tree.h"
 #include "document_refusals/raw_values.h"
@@ -114,6 +115,7 @@ base::Status check_schema_refusals(const json::Value& document, const std::files
   context.global_header_names = global_header_names(document, context.model_types);
 
   if (const json::Object* schemas = component_schemas(document)) {
+    std::optional<TypeNameMap> declared_models;  // built only when a default's type is named like a model
     std::size_t next_default = 0;
     std::size_t position = 0;
     for (const auto& [key, schema] : *schemas) {
@@ -129,7 +131,18 @@ base::Status check_schema_refusals(const json::Value& document, const std::files
         model_default = model_default || (it != context.model_types.end() && it->second);
       }
       ++position;
-      if (model_default) TOLVANE_TRY(check_named_type_defaults(schema, naming::pascal_case(key), context, location));
+      if (model_default) {
+        base::Status found = check_named_type_defaults(schema, naming::pascal_case(key), context, location,
+                                                       context.model_types, TypeNaming::FromKeys);
+        // Vorn names the types from the keys alone; the SDK applies the declared type names, under which the
+        // default's type may name no model at all.
+        if (!found.ok() && !strict) {
+          if (!declared_models) declared_models = build_type_name_maps(shapes, TypeNaming::Declared).model;
+          found = check_named_type_defaults(schema, component_type_name(key, schema), context, location,
+                                            *declared_models, TypeNaming::Declared);
+        }
+        if (!found.ok()) return found;
+      }
       const std::optional<std::string> reference = plain_component_reference(key);
       if (reference && context.clean_tree_references.contains(*reference)) continue;
       std::unordered_set<std::string_view> visited;

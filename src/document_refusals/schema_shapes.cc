@@ -1,6 +1,9 @@
 // Shape predicates of raw schemas and the type-name maps built from them.
 #include "document_refusals/schema_shapes.h"
 
+#include <optional>
+
+#include "document_refusals/declared_type_name.h"
 #include "document_refusals/raw_tree.h"
 #include "document_refusals/raw_values.h"
 #include "document_refusals/schema_members.h"
@@ -158,6 +161,7 @@ struct NameMaps {
   TypeNameMap* model;
   std::vector<std::pair<std::size_t, std::string>>* named_defaults = nullptr;
   std::size_t component = 0;
+  TypeNaming naming = TypeNaming::FromKeys;
 };
 
 void add_inline_type_names(SchemaShapes& shapes, const json::Value& schema, const std::string& parent,
@@ -175,7 +179,7 @@ void add_inline_type_names(SchemaShapes& shapes, const json::Value& schema, cons
       const bool enum_or_const = (values != nullptr && !values->empty()) || has_member(property, "const");
       const bool named_model = maps.model != nullptr && (union_type || enum_or_const);
       if (!named_object && !named_model && !may_name_inline_types(held)) continue;
-      std::string synthesized = naming::pascal_words(parent + naming::pascal_case(name));
+      std::string synthesized = inline_type_name(parent, name, property, maps.naming);
       if (named_object) maps.object->insert_or_assign(synthesized, shapes.object_like(property));
       if (named_model) maps.model->insert_or_assign(synthesized, shapes.model_like(property));
       if (maps.named_defaults != nullptr && enum_or_const && held.default_value != nullptr &&
@@ -199,7 +203,8 @@ void build_type_name_maps(SchemaShapes& shapes, NameMaps maps) {
   for (const auto& [key, schema] : *schemas) {
     maps.component = position++;
     if (is_marked_ignored(schema)) continue;
-    std::string name = naming::pascal_case(key);
+    std::string name =
+        maps.naming == TypeNaming::Declared ? component_type_name(key, schema) : naming::pascal_case(key);
     if (maps.object != nullptr) maps.object->insert_or_assign(name, shapes.object_like(schema));
     if (maps.model != nullptr) maps.model->insert_or_assign(name, shapes.model_like(schema));
     add_inline_type_names(shapes, schema, name, maps);
@@ -208,15 +213,28 @@ void build_type_name_maps(SchemaShapes& shapes, NameMaps maps) {
 
 }  // namespace
 
+std::string inline_type_name(const std::string& parent, std::string_view property, const json::Value& schema,
+                             TypeNaming naming) {
+  if (naming == TypeNaming::Declared) {
+    if (const std::optional<std::string> declared = declared_type_name(schema)) {
+      return naming::pascal_case(declared_component_key(*declared));
+    }
+  }
+  return naming::pascal_words(parent + naming::pascal_case(property));
+}
+
 TypeNameMap build_type_name_map(SchemaShapes& shapes, TypeNameMode mode) {
   TypeNameMap map;
   build_type_name_maps(shapes, mode == TypeNameMode::Object ? NameMaps{&map, nullptr} : NameMaps{nullptr, &map});
   return map;
 }
 
-TypeNameMaps build_type_name_maps(SchemaShapes& shapes) {
+TypeNameMaps build_type_name_maps(SchemaShapes& shapes, TypeNaming naming) {
   TypeNameMaps maps;
-  build_type_name_maps(shapes, {&maps.object, &maps.model, &maps.named_defaults});
+  build_type_name_maps(shapes, {.object = &maps.object,
+                                .model = &maps.model,
+                                .named_defaults = &maps.named_defaults,
+                                .naming = naming});
   return maps;
 }
 

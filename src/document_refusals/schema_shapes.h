@@ -62,6 +62,14 @@ using TypeNameMap = json::OrderedMap<std::string, bool>;
 
 enum class TypeNameMode { Object, Model };
 
+// How the type names are formed: from the component keys and property names alone, as Vorn's checks form them,
+// or as the SDK names its types, with the names that schemas declare (x-tolvane-type-name, x-vorn-type-name).
+enum class TypeNaming { FromKeys, Declared };
+
+// The type name of an inline property schema below a type of the parent name.
+std::string inline_type_name(const std::string& parent, std::string_view property, const json::Value& schema,
+                             TypeNaming naming);
+
 TypeNameMap build_type_name_map(SchemaShapes& shapes, TypeNameMode mode);
 
 // Both maps, from one walk of the components, and the synthesized names of the inline enum and const
@@ -73,6 +81,6 @@ struct TypeNameMaps {
   TypeNameMap model;
   std::vector<std::pair<std::size_t, std::string>> named_defaults;
 };
-TypeNameMaps build_type_name_maps(SchemaShapes& shapes);
+TypeNameMaps build_type_name_maps(SchemaShapes& shapes, TypeNaming naming = TypeNaming::FromKeys);
 
 }  // namespace tolvane::document_refusals

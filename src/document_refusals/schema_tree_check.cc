@@ -128,7 +128,9 @@ base::Status check_default(const json::Value& node, SchemaCheckContext& context,
     if (membership_required) return refuse(context, DocumentRefusal::kDefaultNotEnumValue, evidence());
     return {};
   }
-  TOLVANE_ASSIGN_OR_RETURN(const bool generated, probe_enum_default(*holder, text, context.spec_path));
+  const ProbeExtensions extensions =
+      context.strict ? ProbeExtensions::DroppedAsVornDoes : ProbeExtensions::MemberNamesKept;
+  TOLVANE_ASSIGN_OR_RETURN(const bool generated, probe_enum_default(*holder, text, context.spec_path, extensions));
   if (!generated) return refuse(context, DocumentRefusal::kDefaultNotEnumValue, evidence());
   return {};
 }
@@ -239,7 +241,8 @@ base::Status check_schema_tree(const json::Value& node, SchemaCheckContext& cont
 }
 
 base::Status check_named_type_defaults(const json::Value& node, const std::string& parent_name,
-                                       SchemaCheckContext& context, PlaceTrail::Place location) {
+                                       SchemaCheckContext& context, PlaceTrail::Place location,
+                                       const TypeNameMap& model_types, TypeNaming naming) {
   if (is_marked_ignored(node) || !node.is_object()) return {};
   const SchemaMembers members(node.as_object());
   if (const json::Object* properties = as_object(members.properties)) {
@@ -252,16 +255,16 @@ base::Status check_named_type_defaults(const json::Value& node, const std::strin
       const bool named_default = ((values != nullptr && !values->empty()) || has_member(property, "const")) &&
                                  value != nullptr && !value->is_null();
       if (!named_default && !may_name_inline_types(held)) continue;
-      const std::string synthesized = naming::pascal_words(parent_name + naming::pascal_case(name));
+      const std::string synthesized = inline_type_name(parent_name, name, property, naming);
       const PlaceTrail::Place property_location = context.places.add(location, "/properties/", name);
       if (named_default) {
-        auto it = context.model_types.find(synthesized);
-        if (it != context.model_types.end() && it->second) {
+        auto it = model_types.find(synthesized);
+        if (it != model_types.end() && it->second) {
           return refuse(context, DocumentRefusal::kNamedTypeDefault,
                         context.places.text(property_location) + "/default");
         }
       }
-      TOLVANE_TRY(check_named_type_defaults(property, synthesized, context, property_location));
+      TOLVANE_TRY(check_named_type_defaults(property, synthesized, context, property_location, model_types, naming));
     }
   }
   using Union = std::pair<std::string_view, const json::Array*>;
@@ -271,7 +274,8 @@ base::Status check_named_type_defaults(const json::Value& node, const std::strin
     if (list == nullptr) continue;
     for (std::size_t i = 0; i < list->size(); ++i) {
       TOLVANE_TRY(check_named_type_defaults((*list)[i], parent_name, context,
-                                            context.places.add(location, "/", keyword, "/", i)));
+                                            context.places.add(location, "/", keyword, "/", i), model_types,
+                                            naming));
     }
   }
   return {};

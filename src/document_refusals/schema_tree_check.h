@@ -19,9 +19,10 @@ namespace tolvane::document_refusals {
                                              PlaceTrail::Place location, SchemaCheckMode mode,
                                              std::unordered_set<std::string_view>& visited);
 
-// Refuses an inline enum or const property with a non-null default whose synthesized type name (the parent's
-// name and the property's) the model type map flags as a model.
+// Refuses an inline enum or const property with a non-null default whose type name (the parent's name and the
+// property's, formed as the naming says) the model type map flags as a model.
 [[nodiscard]] base::Status check_named_type_defaults(const json::Value& node, const std::string& parent_name,
-                                                     SchemaCheckContext& context, PlaceTrail::Place location);
+                                                     SchemaCheckContext& context, PlaceTrail::Place location,
+                                                     const TypeNameMap& model_types, TypeNaming naming);
 
 }  // namespace tolvane::document_refusals

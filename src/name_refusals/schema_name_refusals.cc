@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/text_display.h"
+#include "document_refusals/declared_type_name.h"
 #include "document_refusals/raw_operations.h"
 #include "document_refusals/raw_tree.h"
 #include "document_refusals/refusal_messages.h"
@@ -56,13 +57,8 @@ struct NameExtensions {
     }
   }
 
-  // The declared type name: the first of the two members that is a text not blank.
   std::optional<std::string> declared_type_name() const {
-    for (const json::Value* member : {tolvane_type_name, vorn_type_name}) {
-      const std::string* name = document_refusals::as_text(member);
-      if (name != nullptr && !openapi::is_blank(*name)) return *name;
-    }
-    return std::nullopt;
+    return document_refusals::declared_type_name(tolvane_type_name, vorn_type_name);
   }
 };
 
@@ -71,13 +67,7 @@ std::optional<std::string> declared_type_name(const json::Value& schema) {
   return NameExtensions(schema.as_object()).declared_type_name();
 }
 
-std::string type_key(std::string_view name) {
-  std::string key(name);
-  for (char& c : key) {
-    if (c == '/' || c == '~') c = ' ';
-  }
-  return key;
-}
+std::string type_key(std::string_view name) { return document_refusals::declared_component_key(name); }
 
 bool is_type_name_key(std::string_view key) { return key == "x-tolvane-type-name" || key == "x-vorn-type-name"; }
 

@@ -39,7 +39,8 @@ base::Status raw_example_query_parameters(const RefusalInputs& in) {
 }
 
 base::Status raw_example_refusals(const RefusalInputs& in) {
-  if (std::optional<dr::ExampleFinding> finding = dr::check_example_refusals(*in.tree)) {
+  if (std::optional<dr::ExampleFinding> finding = dr::check_example_refusals(
+          *in.tree, in.vorn_strict ? dr::TypeNaming::FromKeys : dr::TypeNaming::Declared)) {
     return dr::document_refusal(in.spec, in.vorn_strict, finding->id, finding->evidence);
   }
   return {};

@@ -111,12 +111,13 @@ UNNAMED_CASES = {
     "sub-client that would replace the SDK's core package": (
         f"paths:\n  /core:\n    get: {{operationId: core_list, tags: [core], {OK}}}\n",
         "the sub-client `core` of the operation GET /core would take the place of the SDK's own `core`; give those "
-        "operations another tag or an `x-tolvane-sdk-group-name`"),
+        "operations another tag, or an `x-tolvane-sdk-group-name` beside an `x-tolvane-sdk-method-name`"),
     "sub-client path segment that names no package": (
         f"paths:\n  /a:\n    get: {{x-tolvane-sdk-method-name: get_a, x-tolvane-sdk-group-name: [bad, '\u00fc'], "
         f"{OK}}}\n",
         "the sub-client path `bad/` of the operation GET /a has a segment without an ASCII letter or digit, which "
-        "names no Python package; use group names (tags, `x-tolvane-sdk-group-name`) with ASCII letters or digits"),
+        "names no Python package; use group names (tags, or an `x-tolvane-sdk-group-name` beside an "
+        "`x-tolvane-sdk-method-name`) with ASCII letters or digits"),
     "path placeholder without a name": (
         f"paths:\n  /a/{{}}:\n    get: {{{OK}}}\n",
         "a parameter of the operation GET /a/{} has no name (an empty `{}` in the path gives one), which makes no "

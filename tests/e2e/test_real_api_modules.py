@@ -322,3 +322,52 @@ def test_generated_sdk_imports_module_by_module(
     _imports_module_by_module(output)
     _binds_no_name_twice(output)
     _ruff_finds_nothing_unexpected(output)
+
+
+def _with_inline_body_enum(schemas: typing.Dict[str, Schema], values: typing.List[str]) -> Schema:
+    """A POST whose inline body has an enum property `kind`: its synthesized type is CreatePetRequestKind."""
+    document = _document(schemas, next(iter(schemas)))
+    body = _object(name={"type": "string"}, kind={"type": "string", "enum": values})
+    ok = {"description": "ok", "content": {"application/json": {"schema": _ref("PetRecord")}}}
+    document["paths"]["/pets"] = {
+        "post": {
+            "operationId": "createPet",
+            "responses": {"200": ok},
+            "requestBody": {"content": {"application/json": {"schema": body}}},
+        }
+    }
+    return document  # fmt: skip
+
+
+def _pet_record(kind: Schema) -> typing.Dict[str, Schema]:
+    return {"PetRecord": _object(id={"type": "integer"}, k=_ref("CreatePetRequestKind")),
+            "CreatePetRequestKind": kind}  # fmt: skip
+
+
+def test_inline_body_enum_named_like_a_component(tmp_path: pathlib.Path) -> None:
+    """An inline body enum whose synthesized name a component enum also has: one module when the two are equal,
+    else a refusal whose fix works (it once ended in a broken invariant)."""
+    equal = _generate(tmp_path, _with_inline_body_enum(_pet_record({"type": "string", "enum": ["a", "b"]}), ["a", "b"]))
+    assert equal.returncode == 0, equal.stderr
+    assert (
+        _module_lines(tmp_path / "out", "create_pet_request_kind.py").count("class CreatePetRequestKind(enum.StrEnum):")
+        == 1
+    )
+    _imports_module_by_module(tmp_path / "out")
+    _binds_no_name_twice(tmp_path / "out")
+
+    other = _pet_record({"type": "string", "enum": ["c", "d"]})
+    refused = _generate(tmp_path, _with_inline_body_enum(other, ["a", "b"]))
+    assert (refused.returncode, refused.stderr) == (
+        1,
+        (
+            'tolvane: invalid OpenAPI document api.json: component schema "CreatePetRequestKind" and an inline schema of '
+            "an operation give two different types named CreatePetRequestKind one module, "
+            "types/create_pet_request_kind.py; give one of them an `x-tolvane-type-name`\n"
+        ),
+    )
+    other["CreatePetRequestKind"]["x-tolvane-type-name"] = "PetKind"
+    renamed = _generate(tmp_path, _with_inline_body_enum(other, ["a", "b"]))
+    assert renamed.returncode == 0, renamed.stderr
+    _imports_module_by_module(tmp_path / "out")
+    _binds_no_name_twice(tmp_path / "out")

@@ -66,16 +66,26 @@ std::optional<std::string> unnamed_type(const openapi::OpenApi& document, const 
 // by hash: the first clash in definition order is reported whatever the table's order, and ordering the many
 // long module names cost more than the rest of the checks.
 std::optional<std::string> module_clash(const openapi::OpenApi& document, const std::vector<Placed>& placed) {
-  std::unordered_map<std::pair<std::string_view, std::string_view>, const std::string*, base::ViewPairHash> written;
+  std::unordered_map<std::pair<std::string_view, std::string_view>, const ir::TypeDefinition*, base::ViewPairHash>
+      written;
   written.reserve(placed.size());
   for (const auto& [definition, space] : placed) {
     const std::string& type = ir::type_name_of(*definition);
     const std::string& module = ir::module_name_of(*definition);
-    const auto [found, added] = written.try_emplace({space, module}, &type);
-    if (added || *found->second == type) continue;
-    return type_place(document, *found->second) + " and " + type_place(document, type) + " give the types " +
-           *found->second + " and " + type + " one module, " + module_path(space, module) +
-           "; give one of them an `x-tolvane-type-name`";
+    const auto [found, added] = written.try_emplace({space, module}, definition);
+    if (added) continue;
+    const std::string& earlier = ir::type_name_of(*found->second);
+    if (earlier != type) {
+      return type_place(document, earlier) + " and " + type_place(document, type) + " give the types " + earlier +
+             " and " + type + " one module, " + module_path(space, module) +
+             "; give one of them an `x-tolvane-type-name`";
+    }
+    // An operation's inline schema whose synthesized name a component schema also gives, with other content:
+    // one module could hold only one of the two.
+    if (*found->second != *definition) {
+      return type_place(document, type) + " and an inline schema of an operation give two different types named " +
+             type + " one module, " + module_path(space, module) + "; give one of them an `x-tolvane-type-name`";
+    }
   }
   return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <iterator>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -276,17 +277,31 @@ void flatten_request_bodies(const openapi::OpenApi& document, LoweringWork& work
 
   // Pairs of the root client belong to the root types package: their definitions move to the root ones, the
   // others close up, each in their order, in one pass over the pairs.
+  // A pair equal to a root definition of its name (an inline body enum that a component schema also declares)
+  // shares that definition's module rather than writing it a second time.
   std::vector<NamespacedType>& pairs = work.namespaced;
+  std::unordered_map<std::string_view, std::size_t> root_by_name;
+  const bool any_root_pair =
+      std::ranges::any_of(pairs, [](const NamespacedType& pair) { return pair.group_path.empty(); });
+  if (any_root_pair) {
+    root_by_name.reserve(root.size());
+    for (std::size_t i = 0; i < root.size(); ++i) root_by_name.try_emplace(type_name_of(root[i]), i);
+  }
+  std::vector<TypeDefinition> moved;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < pairs.size(); ++i) {
     if (pairs[i].group_path.empty()) {
-      root.push_back(std::move(pairs[i].definition));
+      const auto same = root_by_name.find(type_name_of(pairs[i].definition));
+      if (same == root_by_name.end() || root[same->second] != pairs[i].definition) {
+        moved.push_back(std::move(pairs[i].definition));
+      }
     } else {
       if (kept != i) pairs[kept] = std::move(pairs[i]);
       ++kept;
     }
   }
   pairs.erase(pairs.begin() + static_cast<std::ptrdiff_t>(kept), pairs.end());
+  root.insert(root.end(), std::make_move_iterator(moved.begin()), std::make_move_iterator(moved.end()));
 }
 
 }  // namespace tolvane::ir

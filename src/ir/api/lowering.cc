@@ -23,6 +23,7 @@
 #include "ir/api/grouped_types.h"
 #include "ir/api/hidden_name_escapes.h"
 #include "ir/api/lowering_work.h"
+#include "ir/api/model_bases.h"
 #include "ir/api/naming_extensions_set_aside.h"
 #include "ir/api/scope_enum.h"
 #include "ir/api/shared_discriminant_variants.h"
@@ -225,6 +226,7 @@ LoweredApi lower_after_component_types(const openapi::OpenApi& document, const L
   api.type_definitions.shrink_to_fit();
   api.namespaced_types.shrink_to_fit();
   api.endpoints.shrink_to_fit();
+  settle_model_bases(api);
   escape_hiding_names(api);
   return api;
 }

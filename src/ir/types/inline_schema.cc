@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "ir/types/all_of_lowering.h"
+#include "ir/types/all_of_value.h"
 #include "ir/types/docstrings.h"
 #include "ir/types/enum_members.h"
 #include "ir/types/model_fields.h"
@@ -184,6 +185,9 @@ TypeRef lower_inline_schema(OperationLoweringContext& context, std::string_view 
                      docstring_text(s->description));
   }
   if (openapi::schema_is_object_model(*s)) {
+    if (context.component_schemas != nullptr) {
+      if (std::optional<TypeRef> value = all_of_value_type(*s, *context.component_schemas)) return std::move(*value);
+    }
     const std::string type_name = inline_type_name(context.component_schemas, *derived, *s);
     lower_inline_object(context, type_name, *s, inline_object_docstring(*s));
     return TypeRef::named(type_name);

@@ -57,6 +57,9 @@ struct OperationLoweringContext {
   // The full `$ref` texts whose inline lowering is under way, innermost last; a reference already here gives
   // its Named type instead of a second lowering.
   std::vector<std::string> names_in_progress;
+  // The type names of the allOf bases whose fields an inline object is reading, innermost last: a base whose
+  // fields hold an allOf of that same base would otherwise read them again without end.
+  std::vector<std::string> bases_in_progress;
   // The definitions made before this operation.
   const std::vector<TypeDefinition>* earlier_definitions = nullptr;
   // Absent where the caller has none; each step says what it does then.

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "openapi/query/component_pointer.h"
+#include "ir/types/all_of_value.h"
 #include "ir/types/discriminated_unions.h"
 #include "ir/types/model_fields.h"
 #include "ir/types/schema_access.h"
@@ -334,8 +335,13 @@ bool schema_refers_to_type(const Schema& schema, std::string_view type_name,
 void build_model(LoweringState& state, std::string_view type_name, std::string module_name, const Schema& schema,
                  std::optional<std::string> docstring) {
   const std::string name(type_name);
-  if (!state.built_model_names.insert(name).second) return;
   const ComponentSchemas& components = *state.component_schemas;
+  // No class can extend a string, an enum or a union: the name stands for the value itself.
+  if (std::optional<TypeRef> value = all_of_value_type(schema, components)) {
+    push_alias(state, name, std::move(module_name), std::move(*value), std::move(docstring));
+    return;
+  }
+  if (!state.built_model_names.insert(name).second) return;
   MergeMemo* memo = state.merge_memo.get();
 
   // The working schema: nested allOf members flattened, inline members inheriting from the referenced ones.

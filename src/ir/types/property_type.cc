@@ -2,6 +2,7 @@
 #include "ir/types/property_type.h"
 
 #include "ir/types/all_of_lowering.h"
+#include "ir/types/all_of_value.h"
 #include "ir/types/discriminated_unions.h"
 #include "ir/types/docstrings.h"
 #include "ir/types/enum_members.h"
@@ -406,6 +407,7 @@ TypeRef lower_property_type_at(LoweringState& state, std::string_view parent_nam
     const bool single_ref_all_of =
         schema.all_of && schema.all_of->size() == 1 && schema.all_of->front().reference.has_value();
     if (!single_ref_all_of || has_properties(schema)) {
+      if (std::optional<TypeRef> value = all_of_value_type(schema, *state.component_schemas)) return std::move(*value);
       std::optional<std::string> docstring;
       if (sole_substantive_all_of_member(schema) == nullptr) docstring = docstring_text(schema.description);
       return push_model(state, joined, schema, std::move(docstring));

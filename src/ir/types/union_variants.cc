@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "ir/types/all_of_lowering.h"
+#include "ir/types/all_of_value.h"
 #include "ir/types/discriminated_unions.h"
 #include "ir/types/docstrings.h"
 #include "ir/types/enum_members.h"
@@ -286,6 +287,14 @@ std::vector<TypeRef> lower_variants_without_null(OperationLoweringContext& conte
 
 void lower_inline_object(OperationLoweringContext& context, std::string_view type_name, const Schema& schema,
                          std::optional<std::string> docstring) {
+  // No class can extend a string, an enum or a union: the name stands for the value itself.
+  if (context.component_schemas != nullptr) {
+    if (std::optional<TypeRef> value = all_of_value_type(schema, *context.component_schemas)) {
+      context.definitions.emplace_back(
+          Alias{std::string(type_name), naming::snake_name(type_name), std::move(docstring), std::move(*value)});
+      return;
+    }
+  }
   if (overriding_all_of(context, type_name, schema, docstring)) return;
   const std::span<const Schema> all_of = members_of(schema.all_of);
   std::vector<std::string> required = required_of(schema);
@@ -310,8 +319,11 @@ void lower_inline_object(OperationLoweringContext& context, std::string_view typ
   std::vector<ModelField> set_aside;
   std::unordered_set<std::string> covered;
   for (const auto& [base_name, component] : entries) {
+    if (contains_name(context.bases_in_progress, base_name)) continue;
     std::vector<ModelField> base_fields;
+    context.bases_in_progress.push_back(base_name);
     lower_inline_object_fields(context, base_name, *component, required_of(*component), base_fields);
+    context.bases_in_progress.pop_back();
     for (ModelField& base : base_fields) {
       const ModelField* own = nullptr;
       for (const ModelField& field : fields) {

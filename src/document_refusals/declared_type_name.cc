@@ -1,0 +1,39 @@
+// The type name a raw schema declares for itself.
+#include "document_refusals/declared_type_name.h"
+
+#include "document_refusals/raw_values.h"
+#include "document_refusals/schema_members.h"
+#include "naming/words.h"
+#include "openapi/model/extension_pair.h"
+
+namespace tolvane::document_refusals {
+
+std::optional<std::string> declared_type_name(const json::Value* tolvane_member, const json::Value* vorn_member) {
+  for (const json::Value* name_member : {tolvane_member, vorn_member}) {
+    const std::string* name = as_text(name_member);
+    if (name != nullptr && !openapi::is_blank(*name)) return *name;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> declared_type_name(const json::Value& schema) {
+  if (!schema.is_object()) return std::nullopt;
+  return declared_type_name(member(schema, "x-tolvane-type-name"), member(schema, "x-vorn-type-name"));
+}
+
+std::string declared_component_key(std::string_view declared) {
+  std::string key(declared);
+  for (char& c : key) {
+    if (c == '/' || c == '~') c = ' ';
+  }
+  return key;
+}
+
+std::string component_type_name(std::string_view key, const json::Value& schema) {
+  if (const std::optional<std::string> declared = declared_type_name(schema)) {
+    return naming::pascal_case(declared_component_key(*declared));
+  }
+  return naming::pascal_case(key);
+}
+
+}  // namespace tolvane::document_refusals

@@ -1,0 +1,24 @@
+// The type name a raw schema declares for itself, as the loader applies it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "json/value.h"
+
+namespace tolvane::document_refusals {
+
+// The first of x-tolvane-type-name and x-vorn-type-name (given as the members, either null) that is a text
+// not blank.
+std::optional<std::string> declared_type_name(const json::Value* tolvane_member, const json::Value* vorn_member);
+std::optional<std::string> declared_type_name(const json::Value& schema);
+
+// The component key that a declared name gives its schema: every "/" and "~" becomes a space.
+std::string declared_component_key(std::string_view declared);
+
+// The type name of a component schema as the SDK names it: from its declared name when it has one, else from
+// its key.
+std::string component_type_name(std::string_view key, const json::Value& schema);
+
+}  // namespace tolvane::document_refusals

@@ -1,0 +1,243 @@
+"""A hypothesis strategy for OpenAPI 3.0 and 3.1 documents drawn from a grammar of schema shapes, with names from an
+unlucky alphabet: Python keywords and soft keywords, builtins, names the generated code reads, digits, punctuation,
+case twins and non-ASCII text.
+
+The shapes: primitives with formats, `nullable` and type lists, enums (texts, integers, with null, odd values),
+`const`, arrays (`uniqueItems` too), maps, objects with required, optional, readOnly and writeOnly properties,
+`allOf` (of references, of primitives, with `nullable`, adding `required`), `oneOf`/`anyOf` with and without a
+discriminator and mapping, inline variants, recursion (direct, through arrays, maps and unions) and reference chains.
+Operations carry path, query and header parameters and a JSON body, and answer with a JSON schema of the grammar.
+"""
+
+import typing
+
+from hypothesis import strategies as st
+
+KEYWORDS = ["class", "def", "from", "None", "True", "False", "import", "lambda", "return", "pass", "global", "in"]
+SOFT_KEYWORDS = ["match", "case", "type"]
+BUILTINS = ["str", "bytes", "int", "float", "bool", "list", "dict", "id", "object", "print", "len", "map", "set"]
+READ_BY_GENERATED_CODE = [
+    "typing", "pydantic", "dt", "datetime", "model_config", "Config", "UniversalBaseModel", "IS_PYDANTIC_V2",
+    "Optional", "Union", "List", "Dict", "Any", "Literal", "Getattr", "ImportModule", "Sorted", "import_module",
+    "getattr", "sorted", "update_forward_refs", "annotations", "self", "request", "request_options", "OMIT",
+    "client", "json", "jsonable_encoder", "parse_obj_as", "FieldMetadata", "enum", "uuid", "core", "types",
+]  # fmt: skip
+DIGITS = ["1", "0a", "2fa", "+1", "-1", "v2", "3D"]
+PUNCTUATION = ["a-b", "a.b", "a b", "$ref", "@type", "a/b", "_x", "__x", "x_", "a__b"]
+CASE_TWINS = ["Pet", "pet", "PET", "pEt", "Item", "item", "ITEM"]
+NON_ASCII = ["é", "Ärger", "名前", "naïve", "ǅx", "ñ"]
+PLAIN = ["name", "value", "kind", "count", "owner", "child", "tags", "created", "note", "status"]
+
+UNLUCKY = KEYWORDS + SOFT_KEYWORDS + BUILTINS + READ_BY_GENERATED_CODE + DIGITS + PUNCTUATION + CASE_TWINS + NON_ASCII
+
+# Mostly names that a document may well use, sometimes one from the unlucky alphabet.
+names = st.one_of(st.sampled_from(PLAIN), st.sampled_from(UNLUCKY), st.sampled_from(PLAIN + UNLUCKY))
+# Component names: OpenAPI asks for [A-Za-z0-9._-]; the odd ones still come now and then.
+VALID_COMPONENT = [name for name in UNLUCKY + PLAIN if name and all(c.isascii() and (c.isalnum() or c in "._-") for c in name)]
+schema_names = st.one_of(st.sampled_from(VALID_COMPONENT), st.sampled_from(VALID_COMPONENT + NON_ASCII + ["a b"]))
+
+STRING_FORMATS = [None, None, "date-time", "date", "uuid", "email", "uri", "byte", "password"]
+INTEGER_FORMATS = [None, "int32", "int64"]
+NUMBER_FORMATS = [None, "float", "double"]
+ODD_TEXTS = ["", "a", "A", "a b", "1x", "None", "class", "ä", "-", "_", "a-b", "A_B", "true", "null", "0", "Ä"]
+
+
+class Builder:
+    """Draws one document: the component names are drawn first, so that any schema may refer to any of them (and
+    to itself); discriminated unions add their variants as components of their own."""
+
+    def __init__(self, draw: typing.Callable[[st.SearchStrategy], typing.Any], v31: bool) -> None:
+        self.draw = draw
+        self.v31 = v31
+        self.components: typing.Dict[str, typing.Any] = {}
+        self.names: typing.List[str] = []
+
+    def ref(self, name: str) -> typing.Dict[str, str]:
+        return {"$ref": "#/components/schemas/" + name.replace("~", "~0").replace("/", "~1")}
+
+    def nullable(self, schema: typing.Dict[str, typing.Any]) -> typing.Dict[str, typing.Any]:
+        if self.v31 and isinstance(schema.get("type"), str) and self.draw(st.booleans()):
+            return {**schema, "type": [schema["type"], "null"]}
+        if self.v31:
+            return {"anyOf": [schema, {"type": "null"}]}
+        return {**schema, "nullable": True} if "$ref" not in schema else {"allOf": [schema], "nullable": True}
+
+    def primitive(self) -> typing.Dict[str, typing.Any]:
+        kind = self.draw(st.sampled_from(["string", "string", "integer", "number", "boolean"]))
+        schema: typing.Dict[str, typing.Any] = {"type": kind}
+        formats = {"string": STRING_FORMATS, "integer": INTEGER_FORMATS, "number": NUMBER_FORMATS}.get(kind, [None])
+        chosen = self.draw(st.sampled_from(formats))
+        if chosen:
+            schema["format"] = chosen
+        if kind == "string" and chosen is None and self.draw(st.integers(0, 5)) == 0:
+            schema["minLength"] = 1
+        return schema
+
+    def enum(self) -> typing.Dict[str, typing.Any]:
+        if self.draw(st.booleans()):
+            values: typing.List[typing.Any] = self.draw(st.lists(st.sampled_from(ODD_TEXTS), min_size=1, max_size=4, unique=True))
+            schema: typing.Dict[str, typing.Any] = {"type": "string", "enum": values}
+        else:
+            values = self.draw(st.lists(st.integers(-3, 3), min_size=1, max_size=3, unique=True))
+            schema = {"type": "integer", "enum": values}
+        if self.draw(st.integers(0, 3)) == 0:
+            schema["enum"] = schema["enum"] + [None]
+            schema = {**schema, "type": [schema["type"], "null"]} if self.v31 else {**schema, "nullable": True}
+        return schema
+
+    def const(self) -> typing.Dict[str, typing.Any]:
+        value = self.draw(st.one_of(st.sampled_from(ODD_TEXTS), st.integers(-3, 3), st.booleans()))
+        if self.v31 and self.draw(st.booleans()):
+            return {"const": value}
+        kind = {bool: "boolean", int: "integer", str: "string"}[type(value)]
+        return {"type": kind, "const": value} if self.v31 else {"type": kind, "enum": [value]}
+
+    def leaf(self) -> typing.Dict[str, typing.Any]:
+        choice = self.draw(st.sampled_from(["primitive", "primitive", "enum", "const", "ref", "ref"]))
+        if choice == "ref" and self.names:
+            return self.ref(self.draw(st.sampled_from(self.names)))
+        return self.primitive() if choice in ("primitive", "ref") else getattr(self, choice)()
+
+    def object(self, depth: int) -> typing.Dict[str, typing.Any]:
+        properties = {}
+        for name in self.draw(st.lists(names, max_size=4, unique=True)):
+            value = self.schema(depth - 1)
+            flag = self.draw(st.sampled_from([None, None, None, None, "readOnly", "writeOnly"]))
+            if flag and "$ref" not in value:
+                value = {**value, flag: True}
+            properties[name] = value
+        schema: typing.Dict[str, typing.Any] = {"type": "object", "properties": properties}
+        required = [name for name in properties if self.draw(st.booleans())]
+        if required:
+            schema["required"] = required
+        return schema
+
+    def all_of(self, depth: int) -> typing.Dict[str, typing.Any]:
+        shape = self.draw(st.sampled_from(["refs", "ref-and-object", "primitive", "nullable-string", "ref-alone", "require"]))
+        if shape == "primitive":
+            base = self.primitive()
+            part = self.ref(self.draw(st.sampled_from(self.names))) if self.names and self.draw(st.booleans()) else base
+            return {"allOf": [part, {"type": base["type"], "description": "more"}]}
+        if shape == "nullable-string":
+            return {"allOf": [{"type": "string", "nullable": True}, {"nullable": False}]}
+        if not self.names:
+            return self.object(depth)
+        refs = [self.ref(name) for name in self.draw(st.lists(st.sampled_from(self.names), min_size=1, max_size=2, unique=True))]
+        if shape == "refs":
+            return {"allOf": refs}
+        if shape == "ref-alone":
+            schema: typing.Dict[str, typing.Any] = {"allOf": refs[:1]}
+            return {**schema, "nullable": True} if not self.v31 and self.draw(st.booleans()) else schema
+        if shape == "require":
+            return {"allOf": refs[:1] + [{"required": self.draw(st.lists(names, min_size=1, max_size=2, unique=True))}]}
+        return {"allOf": refs[:1] + [self.object(depth)]}
+
+    def union(self, depth: int) -> typing.Dict[str, typing.Any]:
+        keyword = self.draw(st.sampled_from(["oneOf", "anyOf"]))
+        if self.draw(st.booleans()):
+            return self.discriminated(keyword, depth)
+        variants = [
+            self.ref(self.draw(st.sampled_from(self.names))) if self.names and self.draw(st.booleans()) else self.schema(depth - 1)
+            for _ in range(self.draw(st.integers(1, 3)))
+        ]
+        if self.draw(st.integers(0, 3)) == 0:
+            variants.append({"type": "null"} if self.v31 else {"type": "object", "nullable": True})
+        return {keyword: variants}
+
+    def discriminated(self, keyword: str, depth: int) -> typing.Dict[str, typing.Any]:
+        tag = self.draw(names)
+        mapped = self.draw(st.booleans())
+        variants, mapping = [], {}
+        for _ in range(self.draw(st.integers(1, 3))):
+            name = self.draw(schema_names)
+            while name in self.components or name in self.names:
+                name += "V"
+            value = self.draw(st.sampled_from(ODD_TEXTS)) if mapped else name
+            if value in mapping:
+                continue
+            variant = self.object(depth)
+            tag_schema: typing.Dict[str, typing.Any] = {"type": "string"}
+            if self.draw(st.booleans()):
+                tag_schema["enum"] = [value]
+            variant["properties"] = {tag: tag_schema, **variant["properties"]}
+            variant["required"] = [tag] + [name for name in variant.get("required", []) if name != tag]
+            self.components[name] = variant
+            variants.append(self.ref(name))
+            mapping[value] = "#/components/schemas/" + name
+        discriminator: typing.Dict[str, typing.Any] = {"propertyName": tag}
+        if mapped:
+            discriminator["mapping"] = mapping
+        return {keyword: variants, "discriminator": discriminator}
+
+    def schema(self, depth: int) -> typing.Dict[str, typing.Any]:
+        if depth <= 0:
+            return self.leaf()
+        choice = self.draw(st.sampled_from(
+            ["leaf", "leaf", "object", "object", "array", "map", "allOf", "union", "nullable"]))  # fmt: skip
+        if choice == "leaf":
+            return self.leaf()
+        if choice == "object":
+            return self.object(depth)
+        if choice == "array":
+            schema = {"type": "array", "items": self.schema(depth - 1)}
+            return {**schema, "uniqueItems": True} if self.draw(st.integers(0, 3)) == 0 else schema
+        if choice == "map":
+            return {"type": "object", "additionalProperties": self.schema(depth - 1)}
+        if choice == "allOf":
+            return self.all_of(depth)
+        if choice == "union":
+            return self.union(depth)
+        return self.nullable(self.schema(depth - 1))
+
+
+PATH_SCHEMAS = [{"type": "string", "minLength": 1}, {"type": "integer"}, {"type": "string", "enum": ["a", "b-c", "D"]}]
+QUERY_SCHEMAS = [
+    {"type": "string"}, {"type": "integer"}, {"type": "boolean"}, {"type": "number"},
+    {"type": "string", "enum": ["x", "y z", "None"]}, {"type": "array", "items": {"type": "string"}},
+    {"type": "array", "items": {"type": "integer"}}, {"type": "string", "format": "date-time"},
+]  # fmt: skip
+HEADER_SCHEMAS = [{"type": "string", "pattern": "^[A-Za-z0-9]+$"}, {"type": "integer"}]
+
+
+@st.composite
+def documents(draw: typing.Callable[[st.SearchStrategy], typing.Any]) -> typing.Dict[str, typing.Any]:
+    v31 = draw(st.booleans())
+    builder = Builder(draw, v31)
+    builder.names = draw(st.lists(schema_names, min_size=0, max_size=4, unique=True))
+    depth = draw(st.integers(1, 3))
+    for name in builder.names:
+        if builder.names and draw(st.integers(0, 5)) == 0:
+            builder.components[name] = builder.ref(draw(st.sampled_from(builder.names)))  # a reference chain
+        else:
+            builder.components[name] = builder.schema(depth)
+    paths: typing.Dict[str, typing.Any] = {}
+    for index in range(draw(st.integers(1, 3))):
+        operation: typing.Dict[str, typing.Any] = {"operationId": f"op{'abc'[index]}"}
+        if draw(st.booleans()):
+            operation["tags"] = [draw(names)]
+        path = f"/p{index}"
+        parameters = []
+        if draw(st.booleans()):
+            path += "/{pa}"
+            parameters.append({"name": "pa", "in": "path", "required": True, "schema": draw(st.sampled_from(PATH_SCHEMAS))})
+        for name in draw(st.lists(st.sampled_from(["qa", "qb", "qc"]), max_size=2, unique=True)):
+            parameters.append({"name": name, "in": "query", "required": draw(st.booleans()), "schema": draw(st.sampled_from(QUERY_SCHEMAS))})
+        if draw(st.integers(0, 3)) == 0:
+            parameters.append({"name": "X-Ha", "in": "header", "schema": draw(st.sampled_from(HEADER_SCHEMAS))})
+        if parameters:
+            operation["parameters"] = parameters
+        method = draw(st.sampled_from(["get", "post", "put"]))
+        if method != "get" and draw(st.booleans()):
+            body = builder.ref(draw(st.sampled_from(builder.names))) if builder.names and draw(st.booleans()) else builder.object(depth)
+            operation["requestBody"] = {"required": draw(st.booleans()), "content": {"application/json": {"schema": body}}}
+        response = builder.ref(draw(st.sampled_from(builder.names))) if builder.names and draw(st.booleans()) else builder.schema(depth)
+        operation["responses"] = {"200": {"description": "ok", "content": {"application/json": {"schema": response}}}}
+        paths[path] = {method: operation}
+    document: typing.Dict[str, typing.Any] = {
+        "openapi": "3.1.0" if v31 else "3.0.3",
+        "info": {"title": "Drawn", "version": "1"},
+        "paths": paths,
+    }
+    if builder.components:
+        document["components"] = {"schemas": builder.components}
+    return document

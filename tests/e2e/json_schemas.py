@@ -1,0 +1,222 @@
+"""The JSON Schema of what an OpenAPI schema allows on the wire in one direction, for drawing payloads and for
+validating requests.
+
+`JsonSchemas(document, direction)` converts the document's schemas for "response" (writeOnly properties are not
+sent) or "request" (readOnly properties need not be sent). `validator(schema)` gives a schema with every component
+under `$defs`, recursion kept; `drawable(schema)` gives one with the components inlined a few levels deep and a
+reference past that depth allowing nothing, since the payload strategies do not follow recursive references.
+
+What the conversion reads: `nullable` and type lists, `enum` and `const`, numeric, string and array bounds, the
+string formats that have a JSON Schema meaning, `properties`/`required`/`additionalProperties`, `allOf` (an object
+whose parts are merged into one, so that a part's closed property set does not close the others' off), `oneOf` and
+`anyOf`, and a discriminator, whose mapping (or a variant's component name) becomes the allowed values of the tag.
+An object declared with properties allows no others, which keeps drawn payloads to the declared fields.
+"""
+
+import copy
+import typing
+import urllib.parse
+
+Schema = typing.Any
+
+KEPT = (
+    "enum", "const", "minimum", "maximum", "exclusiveMinimum", "exclusiveMaximum", "multipleOf", "minLength",
+    "maxLength", "pattern", "minItems", "maxItems", "uniqueItems", "minProperties", "maxProperties",
+)  # fmt: skip
+FORMATS = frozenset({"date-time", "date", "time", "uuid", "email", "ipv4", "ipv6", "uri"})
+COMPONENT = "#/components/schemas/"
+MAX_EXPANSIONS = 2  # how often one component may be inlined within itself when drawing
+MAX_NODES = 20000
+
+
+def component_name(reference: str) -> typing.Optional[str]:
+    if not reference.startswith(COMPONENT):
+        return None
+    name = urllib.parse.unquote(reference[len(COMPONENT):])
+    return name.replace("~1", "/").replace("~0", "~")
+
+
+class JsonSchemas:
+    def __init__(self, document: typing.Dict[str, typing.Any], direction: str) -> None:
+        self.components = ((document.get("components") or {}).get("schemas")) or {}
+        self.v31 = str(document.get("openapi", "")).startswith("3.1")
+        self.direction = direction
+        self.defs: typing.Dict[str, Schema] = {}
+        self.def_names: typing.Dict[str, str] = {}
+        self.converting: typing.Set[str] = set()
+
+    # --- Conversion -------------------------------------------------------------------------------------------
+
+    def _define(self, name: str) -> str:
+        if name not in self.def_names:
+            key = f"d{len(self.def_names)}"
+            self.def_names[name] = key
+            self.converting.add(name)
+            target = self.components.get(name)
+            self.defs[key] = self.convert(target) if target is not None else {}
+            self.converting.discard(name)
+        return self.def_names[name]
+
+    def _reference(self, reference: str) -> Schema:
+        name = component_name(reference)
+        if name is None or name not in self.components:
+            return {}  # not ours to check: an external or unknown reference
+        return {"$ref": "#/$defs/" + self._define(name)}
+
+    def convert(self, schema: Schema) -> Schema:
+        if not isinstance(schema, dict):
+            return schema if isinstance(schema, bool) else {}
+        if "$ref" in schema:
+            target = self._reference(schema["$ref"])
+            rest = {key: value for key, value in schema.items() if key != "$ref"}
+            if not self.v31 or not set(rest) - {"description", "summary", "title", "example", "examples"}:
+                return target
+            return self._merge_all([target, self.convert(rest)])
+        nullable = schema.get("nullable") is True and not self.v31
+        out: typing.Dict[str, typing.Any] = {}
+        kind = schema.get("type")
+        if isinstance(kind, list):
+            out["type"] = list(kind)
+        elif isinstance(kind, str):
+            out["type"] = kind
+        for key in KEPT:
+            if key in schema:
+                out[key] = copy.deepcopy(schema[key])
+        if schema.get("format") in FORMATS and kind in ("string", None):
+            out["format"] = schema["format"]
+        if "items" in schema:
+            out["items"] = self.convert(schema["items"])
+        if kind == "object" or "properties" in schema or "additionalProperties" in schema:
+            out.update(self._object(schema))
+        result: Schema = out
+        if isinstance(schema.get("allOf"), list):
+            result = self._merge_all([self.convert(part) for part in schema["allOf"]] + ([out] if out else []))
+        for keyword in ("oneOf", "anyOf"):
+            if isinstance(schema.get(keyword), list):
+                variants = self._variants(schema[keyword], schema.get("discriminator"))
+                union = {keyword: variants}
+                result = self._merge_all([result, union]) if result else union
+        if nullable:
+            result = {"anyOf": [{"type": "null"}, result]}
+        return result
+
+    def _object(self, schema: Schema) -> Schema:
+        # A response leaves writeOnly properties out; a request may carry readOnly ones, which the SDK's
+        # arguments may ask for, but need not.
+        declared = schema.get("properties") or {}
+        unsent = "writeOnly" if self.direction == "response" else None
+        optional = {name for name, value in declared.items() if isinstance(value, dict) and value.get("readOnly") is True}
+        properties = {
+            name: self.convert(value)
+            for name, value in declared.items()
+            if not (isinstance(value, dict) and unsent and value.get(unsent) is True)
+        }
+        out: typing.Dict[str, typing.Any] = {"type": "object"}
+        if properties:
+            out["properties"] = properties
+        required = [
+            name for name in schema.get("required") or []
+            if (name in properties or name not in declared) and (self.direction == "response" or name not in optional)
+        ]
+        if required:
+            out["required"] = required
+        if "additionalProperties" in schema:
+            out["additionalProperties"] = self.convert(schema["additionalProperties"])
+        elif properties or schema.get("properties") is not None:
+            out["additionalProperties"] = False
+        return out
+
+    def _variants(self, variants: typing.List[Schema], discriminator: typing.Any) -> typing.List[Schema]:
+        converted = [self.convert(variant) for variant in variants]
+        if not isinstance(discriminator, dict) or not isinstance(discriminator.get("propertyName"), str):
+            return converted
+        tag = discriminator["propertyName"]
+        mapping = discriminator.get("mapping") or {}
+        tagged = []
+        for variant, schema in zip(variants, converted):
+            name = component_name(variant.get("$ref", "")) if isinstance(variant, dict) else None
+            if name is None:
+                tagged.append(schema)
+                continue
+            values = [
+                key for key, target in mapping.items()
+                if target == variant["$ref"] or component_name(str(target)) == name or target == name
+            ]  # fmt: skip
+            tag_schema = {"type": "object", "properties": {tag: {"enum": values or [name]}}, "required": [tag]}
+            tagged.append(self._merge_all([schema, tag_schema]))
+        return tagged
+
+    def _resolved(self, schema: Schema) -> Schema:
+        """A part of an allOf with its reference followed, when the component is converted already."""
+        while isinstance(schema, dict) and set(schema) == {"$ref"}:
+            key = schema["$ref"].rsplit("/", 1)[-1]
+            schema = self.defs.get(key, {})
+        return schema
+
+    def _merge_all(self, parts: typing.List[Schema]) -> Schema:
+        """What every part allows: the object parts merged into one object, the rest kept beside it."""
+        objects, others = [], []
+        for part in parts:
+            resolved = self._resolved(part)
+            if isinstance(resolved, dict) and set(resolved) == {"anyOf"} and {"type": "null"} in resolved["anyOf"]:
+                rest = [variant for variant in resolved["anyOf"] if variant != {"type": "null"}]
+                resolved = self._resolved(rest[0]) if len(rest) == 1 else resolved
+            if isinstance(resolved, dict) and resolved.get("type") == "object" and (
+                    "properties" in resolved or resolved.get("additionalProperties") is False):  # fmt: skip
+                objects.append(resolved)
+            elif part != {}:
+                others.append(part)
+        if not objects:
+            return {"allOf": others} if len(others) > 1 else (others[0] if others else {})
+        merged: typing.Dict[str, typing.Any] = {"type": "object", "properties": {}, "additionalProperties": False}
+        required: typing.List[str] = []
+        for part in objects:
+            for name, value in (part.get("properties") or {}).items():
+                known = merged["properties"].get(name)
+                merged["properties"][name] = value if known is None else {"allOf": [known, value]}
+            required += [name for name in part.get("required") or [] if name not in required]
+            for key, value in part.items():
+                if key not in ("type", "properties", "required", "additionalProperties"):
+                    merged[key] = value
+        if required:
+            merged["required"] = required
+        return {"allOf": [merged] + others} if others else merged
+
+    # --- The two forms ----------------------------------------------------------------------------------------
+
+    def validator(self, schema: Schema) -> Schema:
+        converted = self.convert(schema)
+        return {**converted, "$defs": dict(self.defs)} if isinstance(converted, dict) else converted
+
+    def drawable(self, schema: Schema) -> Schema:
+        converted = self.convert(schema)
+        for limit in range(MAX_EXPANSIONS, -1, -1):
+            budget = [MAX_NODES]
+            inlined = self._inline(converted, {}, limit, budget)
+            if budget[0] > 0:
+                return inlined
+        return False
+
+    def _inline(self, schema: Schema, expanded: typing.Dict[str, int], limit: int, budget: typing.List[int]) -> Schema:
+        budget[0] -= 1
+        if budget[0] <= 0:
+            return False
+        if isinstance(schema, list):
+            return [self._inline(item, expanded, limit, budget) for item in schema]
+        if not isinstance(schema, dict):
+            return schema
+        if "$ref" in schema and isinstance(schema["$ref"], str) and schema["$ref"].startswith("#/$defs/"):
+            key = schema["$ref"].rsplit("/", 1)[-1]
+            if expanded.get(key, 0) > limit:
+                return False
+            deeper = {**expanded, key: expanded.get(key, 0) + 1}
+            return self._inline(self.defs[key], deeper, limit, budget)
+        out = {}
+        for key, value in schema.items():
+            if key in ("enum", "const"):
+                out[key] = value
+            elif key == "properties":
+                out[key] = {name: self._inline(item, expanded, limit, budget) for name, item in value.items()}
+            else:
+                out[key] = self._inline(value, expanded, limit, budget)
+        return out

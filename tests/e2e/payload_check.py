@@ -1,0 +1,458 @@
+"""Whether a generated SDK takes every payload its document allows: each operation is called through
+httpx.MockTransport with arguments built from drawn instances of its parameter and body schemas, the request it
+sends must validate against those schemas and carry the drawn values, and the response served (an instance drawn
+from the response schema) must come back from the call and dump by wire name to the same data (one instant written
+two ways aside).
+
+`PayloadCheck(output, document).findings(draw, payloads)` gives one line per fault; `draw` is a hypothesis draw
+function (`data.draw`). The SDK is imported in this process and forgotten afterwards. Operations this check does
+not drive are counted in `skipped`: responses that are not JSON, streams and pages, forms and files.
+"""
+
+import ast
+import datetime
+import inspect
+import json
+import pathlib
+import re
+import sys
+import typing
+import urllib.parse
+
+import httpx
+import jsonschema
+from hypothesis import strategies as st
+from hypothesis_jsonschema import from_schema
+
+from . import generated_sdk, sdk_soundness
+from .json_schemas import JsonSchemas
+
+HTTP_METHODS = ("get", "post", "put", "delete", "patch", "head")
+BASE_URL = "http://sdk.test/base"
+Draw = typing.Callable[[st.SearchStrategy], typing.Any]
+
+
+class Slot(typing.NamedTuple):
+    """One value the operation sends: where (path, query, header, body-property, body), its wire name, the Python
+    argument that carries it, its schema in the document, and whether the method requires the argument."""
+
+    where: str
+    wire: str
+    argument: str
+    schema: typing.Any
+    required: bool
+
+
+class Operation(typing.NamedTuple):
+    method: str
+    template: str  # the path as the raw client writes it, placeholders as {}
+    document_path: str
+    spec: typing.Dict[str, typing.Any]
+    response: typing.Any  # the JSON response schema, or None
+
+
+def _json_content(content: typing.Any) -> typing.Any:
+    if not isinstance(content, dict):
+        return None
+    for media, value in content.items():
+        if media.split(";")[0].strip().lower() in ("application/json", "application/problem+json") or media.endswith("+json"):
+            return value if isinstance(value, dict) else None
+    return None
+
+
+def _success_schema(operation: typing.Dict[str, typing.Any]) -> typing.Any:
+    responses = operation.get("responses") or {}
+    for status in sorted(str(code) for code in responses):
+        if re.fullmatch(r"2\d\d", status):
+            media = _json_content((responses.get(status) or responses.get(int(status)) or {}).get("content"))
+            return media.get("schema") if media else None
+    return None
+
+
+def normalized(value: typing.Any) -> typing.Any:
+    """Data compared as values: an instant as UTC, whatever offset or precision wrote it."""
+    if isinstance(value, dict):
+        return {key: normalized(item) for key, item in value.items()}
+    if isinstance(value, list):
+        return [normalized(item) for item in value]
+    if isinstance(value, str) and re.fullmatch(r"\d{4}-\d\d-\d\d[T ]\d\d:\d\d.*", value):
+        try:
+            instant = datetime.datetime.fromisoformat(value.replace("Z", "+00:00"))
+        except ValueError:
+            return value
+        return instant.astimezone(datetime.timezone.utc) if instant.tzinfo else instant
+    if isinstance(value, bool) or value is None:
+        return value
+    if isinstance(value, (int, float)):
+        return float(value)
+    return value
+
+
+# --- The raw client's request ----------------------------------------------------------------------------------
+
+
+def _first_name(expression: ast.expr) -> typing.Optional[str]:
+    if isinstance(expression, ast.Call):
+        for keyword in expression.keywords:
+            if keyword.arg == "object_":
+                return _first_name(keyword.value)
+        for argument in expression.args:
+            found = _first_name(argument)
+            if found:
+                return found
+        return None
+    if isinstance(expression, ast.IfExp):
+        return _first_name(expression.body)
+    if isinstance(expression, ast.Name):
+        return expression.id
+    return None
+
+
+def _dict_names(expression: typing.Optional[ast.expr]) -> typing.Dict[str, str]:
+    if not isinstance(expression, ast.Dict):
+        return {}
+    names = {}
+    for key, value in zip(expression.keys, expression.values):
+        if isinstance(key, ast.Constant) and isinstance(key.value, str):
+            name = _first_name(value)
+            if name is not None:
+                names[key.value] = name
+    return names
+
+
+class RawRequest(typing.NamedTuple):
+    method: str
+    template: str
+    path_arguments: typing.List[str]
+    query: typing.Dict[str, str]
+    headers: typing.Dict[str, str]
+    body: typing.Union[None, str, typing.Dict[str, str]]  # one argument for the whole body, or per property
+    other_body: bool  # a form, files or raw content
+
+
+def raw_request(function: ast.FunctionDef) -> typing.Optional[RawRequest]:
+    """What the raw client's method sends, read from its `httpx_client.request(...)` call."""
+    for node in ast.walk(function):
+        if not (isinstance(node, ast.Call) and isinstance(node.func, ast.Attribute) and node.func.attr == "request"):
+            continue
+        keywords = {keyword.arg: keyword.value for keyword in node.keywords if keyword.arg}
+        method = keywords.get("method")
+        if not node.args or not isinstance(method, ast.Constant):
+            continue
+        path = node.args[0]
+        if isinstance(path, ast.Constant):
+            template, arguments = str(path.value), []
+        elif isinstance(path, ast.JoinedStr):
+            template, arguments = "", []
+            for part in path.values:
+                if isinstance(part, ast.Constant):
+                    template += str(part.value).replace("{", "{{").replace("}", "}}")
+                elif isinstance(part, ast.FormattedValue):
+                    template += "{}"
+                    arguments.append(_first_name(part.value) or "")
+        else:
+            return None
+        body: typing.Union[None, str, typing.Dict[str, str]] = None
+        if "json" in keywords:
+            body = _dict_names(keywords["json"]) if isinstance(keywords["json"], ast.Dict) else _first_name(keywords["json"])
+        return RawRequest(
+            str(method.value).lower(), template, arguments, _dict_names(keywords.get("params")),
+            _dict_names(keywords.get("headers")), body, any(key in keywords for key in ("data", "files", "content")),
+        )  # fmt: skip
+    return None
+
+
+def _template(path: str) -> str:
+    return re.sub(r"\{[^}/]*\}", "{}", path.lstrip("/")).replace("{}", "\0").replace("{", "{{").replace(
+        "}", "}}").replace("\0", "{}")  # fmt: skip
+
+
+# --- The check -------------------------------------------------------------------------------------------------
+
+
+class Fault(Exception):
+    pass
+
+
+class PayloadCheck:
+    def __init__(self, output: pathlib.Path, document: typing.Dict[str, typing.Any]) -> None:
+        self.output = output
+        self.document = document
+        self.responses = JsonSchemas(document, "response")
+        self.requests = JsonSchemas(document, "request")
+        self.strategies: typing.Dict[int, st.SearchStrategy] = {}
+        self.calls = 0
+        self.payloads = 0
+        self.skipped: typing.List[str] = []
+
+    def operations(self) -> typing.Dict[typing.Tuple[str, str], typing.Tuple[str, typing.Dict[str, typing.Any], typing.Dict[str, typing.Any]]]:
+        found = {}
+        for path, item in (self.document.get("paths") or {}).items():
+            if not isinstance(item, dict):
+                continue
+            for method in HTTP_METHODS:
+                if isinstance(item.get(method), dict):
+                    found[(method, _template(path))] = (path, item, item[method])
+        return found
+
+    def _strategy(self, schema: typing.Any, schemas: JsonSchemas) -> st.SearchStrategy:
+        key = id(schema) * 2 + (schemas is self.requests)
+        if key not in self.strategies:
+            self.strategies[key] = from_schema(schemas.drawable(schema), allow_x00=False)
+        return self.strategies[key]
+
+    def _slots(self, raw: RawRequest, path: str, item: typing.Dict[str, typing.Any],
+               operation: typing.Dict[str, typing.Any]) -> typing.List[Slot]:  # fmt: skip
+        declared = {}
+        for parameter in (item.get("parameters") or []) + (operation.get("parameters") or []):
+            if isinstance(parameter, dict) and "name" in parameter and "in" in parameter:
+                declared[(parameter["in"], parameter["name"])] = parameter
+        slots = []
+        names = re.findall(r"\{([^}/]*)\}", path)
+        for name, argument in zip(names, raw.path_arguments):
+            parameter = declared.get(("path", name), {})
+            slots.append(Slot("path", name, argument, parameter.get("schema", {"type": "string"}), False))
+        for where, table in (("query", raw.query), ("header", raw.headers)):
+            for wire, argument in table.items():
+                parameter = declared.get((where, wire)) or next(
+                    (value for (kind, name), value in declared.items() if kind == where and name.lower() == wire.lower()), None)  # fmt: skip
+                if parameter is not None:
+                    slots.append(Slot(where, wire, argument, parameter.get("schema", {}), False))
+        body = _json_content((operation.get("requestBody") or {}).get("content"))
+        if body is not None and raw.body is not None:
+            schema = body.get("schema", {})
+            if isinstance(raw.body, str):
+                slots.append(Slot("body", "", raw.body, schema, False))
+            else:
+                flat = self.requests.convert(schema)
+                resolved = self.requests._resolved(flat)
+                properties = (resolved.get("properties") or {}) if isinstance(resolved, dict) else {}
+                for wire, argument in raw.body.items():
+                    if wire in properties:
+                        slots.append(Slot("body-property", wire, argument, ("converted", properties[wire]), False))
+        return slots
+
+    def _draw_arguments(self, draw: Draw, slots: typing.List[Slot]) -> typing.Dict[str, typing.Any]:
+        values = {}
+        for slot in slots:
+            if not slot.required and not draw(st.booleans()):
+                continue
+            if isinstance(slot.schema, tuple):  # a property of a body already converted
+                strategy = from_schema(self.requests._inline(slot.schema[1], {}, 1, [20000]), allow_x00=False)
+            else:
+                strategy = self._strategy(slot.schema, self.requests)
+            if strategy.is_empty:
+                raise Fault(f"no value allowed for {slot.where} {slot.wire!r}") if slot.required else Fault("")
+            value = draw(strategy)
+            if slot.where in ("path", "header", "query"):
+                value = _plain(value)
+                if value is _UNSENDABLE:
+                    raise Fault("")
+            values[slot.argument] = (slot, value)
+        return values
+
+    def findings(self, draw: Draw, payloads: int = 3) -> typing.List[str]:
+        package = generated_sdk.package_of(self.output)
+        sys.path.insert(0, str(self.output / "src"))
+        try:
+            return self._check(package, draw, payloads)
+        finally:
+            sys.path.remove(str(self.output / "src"))
+            for name in [name for name in sys.modules if name == package or name.startswith(package + ".")]:
+                del sys.modules[name]
+
+    def _check(self, package: str, draw: Draw, payloads: int) -> typing.List[str]:
+        import importlib
+
+        modules = sdk_soundness._read_modules(self.output / "src" / package, package)
+        operations = self.operations()
+        served: typing.Dict[str, typing.Any] = {}
+        found: typing.List[str] = []
+
+        def handler(request: httpx.Request) -> httpx.Response:
+            served["request"] = request
+            body = json.dumps(served.get("payload"), ensure_ascii=False).encode()
+            return httpx.Response(200, content=body, headers={"content-type": "application/json"})
+
+        http = httpx.Client(transport=httpx.MockTransport(handler))
+        root = importlib.import_module(package + ".client")
+        root_class = next(
+            value for name, value in vars(root).items()
+            if inspect.isclass(value) and value.__module__ == root.__name__ and not name.startswith(("Async", "Raw"))
+            and "httpx_client" in inspect.signature(value).parameters
+        )  # fmt: skip
+        options = {
+            name: "token" for name, parameter in inspect.signature(root_class).parameters.items()
+            if parameter.default is inspect.Parameter.empty and parameter.kind == parameter.KEYWORD_ONLY
+            and name not in ("base_url", "httpx_client")
+        }  # fmt: skip
+        client = root_class(base_url=BASE_URL, httpx_client=http, max_retries=0, **options)
+        for qualified in sdk_soundness.client_methods(modules):
+            module_name, class_name, method_name = qualified.rsplit(".", 2)
+            module = importlib.import_module(module_name)
+            owner_class = getattr(module, class_name)
+            owner = client if owner_class is root_class else owner_class(client_wrapper=client._client_wrapper)
+            raw_owner = getattr(owner, "_raw_client", None)
+            if raw_owner is None:
+                self.skipped.append(f"{qualified}: no raw client")
+                continue
+            raw_tree = ast.parse(inspect.getsource(type(raw_owner)))
+            function = next((node for node in ast.walk(raw_tree) if isinstance(node, ast.FunctionDef) and node.name == method_name), None)  # fmt: skip
+            raw = raw_request(function) if function is not None else None
+            match = operations.get((raw.method, raw.template)) if raw is not None else None
+            if raw is None or match is None:
+                self.skipped.append(f"{qualified}: operation not found")
+                continue
+            path, item, operation = match
+            response = _success_schema(operation)
+            returns = inspect.signature(getattr(owner_class, method_name)).return_annotation
+            if raw.other_body or re.search(r"Pager|Iterator|Stream", str(returns)) or response is None:
+                self.skipped.append(f"{qualified}: not a JSON call")
+                continue
+            parameters = inspect.signature(getattr(owner_class, method_name)).parameters
+            slots = [
+                slot._replace(required=parameters[slot.argument].default is inspect.Parameter.empty)
+                for slot in self._slots(raw, path, item, operation) if slot.argument in parameters
+            ]  # fmt: skip
+            unfilled = [
+                name for name, parameter in parameters.items()
+                if name != "self" and parameter.default is inspect.Parameter.empty and parameter.kind != parameter.VAR_KEYWORD
+                and name not in {slot.argument for slot in slots}
+            ]  # fmt: skip
+            if unfilled:
+                self.skipped.append(f"{qualified}: no schema found for the arguments {unfilled}")
+                continue
+            response_strategy = self._strategy(response, self.responses)
+            for _ in range(payloads):
+                try:
+                    arguments = self._draw_arguments(draw, slots)
+                except Fault as fault:
+                    if str(fault):
+                        found.append(f"{method_name}: {fault}")
+                        break
+                    continue  # values this check does not send (a text a URL or header would change)
+                if response_strategy.is_empty:
+                    self.skipped.append(f"{qualified}: the response schema allows no finite payload to draw")
+                    break
+                payload = draw(response_strategy)
+                served.clear()
+                served["payload"] = payload
+                self.payloads += 1
+                fault = self._call(owner, method_name, arguments, payload, served, raw, path, operation)
+                self.calls += 1
+                if fault:
+                    found.append(f"{raw.method.upper()} {path} ({method_name}): {fault}")
+                    break
+        http.close()
+        return found
+
+    def _call(self, owner: typing.Any, method_name: str, arguments: typing.Dict[str, typing.Tuple[Slot, typing.Any]],
+              payload: typing.Any, served: typing.Dict[str, typing.Any], raw: RawRequest, path: str,
+              operation: typing.Dict[str, typing.Any]) -> typing.Optional[str]:  # fmt: skip
+        method = getattr(owner, method_name)
+        try:
+            hints = typing.get_type_hints(method)
+        except Exception:  # noqa: BLE001 - a name the annotations read only for type checking
+            hints = {}
+        import pydantic
+
+        given = {}
+        for argument, (slot, value) in arguments.items():
+            typed = value
+            if argument in hints:
+                try:
+                    typed = pydantic.TypeAdapter(hints[argument]).validate_python(value)
+                except Exception:  # noqa: BLE001 - not buildable from the drawn data (a readOnly field it needs)
+                    typed = value
+            given[argument] = typed
+        positional = [given.pop(name) for name in raw.path_arguments if name in given]
+        try:
+            result = method(*positional, **given)
+        except Exception as error:  # noqa: BLE001 - any failure of the call is the finding
+            detail = f"{type(error).__name__}: {error}"
+            return f"payload {json.dumps(payload)[:300]} arguments {_shown(arguments)}: {detail[:1500]}"
+        request = served.get("request")
+        if request is None:
+            return "the call sent no request"
+        fault = self._request_fault(request, arguments, path, operation)
+        if fault:
+            return f"arguments {_shown(arguments)}: {fault}"
+        encoder = sys.modules[type(owner).__module__.split(".")[0] + ".core.jsonable_encoder"].jsonable_encoder
+        dumped = encoder(result)
+        if normalized(dumped) != normalized(payload):
+            return f"payload {json.dumps(payload)[:500]} came back as {json.dumps(dumped, default=str)[:500]}"
+        return None
+
+    def _request_fault(self, request: httpx.Request, arguments: typing.Dict[str, typing.Tuple[Slot, typing.Any]],
+                       path: str, operation: typing.Dict[str, typing.Any]) -> typing.Optional[str]:  # fmt: skip
+        base = urllib.parse.urlsplit(BASE_URL).path.rstrip("/") + "/"
+        sent_path = request.url.raw_path.decode().split("?")[0]
+        if not sent_path.startswith(base):
+            return f"sent to {sent_path}"
+        pattern = "^" + re.sub(r"\\\{[^}/]*\\\}", "([^/]*)", re.escape(path.lstrip("/"))) + "$"
+        matched = re.match(pattern, sent_path[len(base):])
+        if matched is None:
+            return f"path {sent_path} does not match {path}"
+        sent: typing.Dict[typing.Tuple[str, str], typing.Any] = {}
+        for name, segment in zip(re.findall(r"\{([^}/]*)\}", path), matched.groups()):
+            sent[("path", name)] = [urllib.parse.unquote(segment)]
+        query = urllib.parse.parse_qs(request.url.query.decode(), keep_blank_values=True)
+        for argument, (slot, value) in arguments.items():
+            if slot.where == "query":
+                sent[("query", slot.wire)] = query.get(slot.wire, [])
+            elif slot.where == "header":
+                sent[("header", slot.wire)] = [request.headers[slot.wire]] if slot.wire in request.headers else []
+        body: typing.Any = None
+        if any(slot.where.startswith("body") for slot, _ in arguments.values()) or request.content:
+            try:
+                body = json.loads(request.content) if request.content else None
+            except ValueError:
+                return f"the body is not JSON: {request.content[:200]!r}"
+        for argument, (slot, value) in arguments.items():
+            if slot.where in ("path", "query", "header"):
+                texts = sent.get((slot.where, slot.wire), [])
+                expected = [] if value is None else value if isinstance(value, list) else [value]
+                if [_text(item) for item in expected] != texts and not (slot.where != "query" and isinstance(value, list) and texts == [",".join(_text(item) for item in value)]):
+                    return f"{slot.where} {slot.wire!r} sent as {texts}, drawn {value!r}"
+            elif slot.where == "body":
+                if normalized(body) != normalized(value):
+                    return f"body sent as {json.dumps(body)[:300]}, drawn {json.dumps(value)[:300]}"
+            elif slot.where == "body-property":
+                if not isinstance(body, dict) or slot.wire not in body or normalized(body[slot.wire]) != normalized(value):
+                    shown = body.get(slot.wire, "nothing") if isinstance(body, dict) else body
+                    return f"body property {slot.wire!r} sent as {json.dumps(shown, default=str)[:300]}, drawn {json.dumps(value)[:300]}"
+        request_body = _json_content((operation.get("requestBody") or {}).get("content"))
+        if request_body is not None and body is not None:
+            schema = self.requests.validator(request_body.get("schema", {}))
+            try:
+                jsonschema.validate(body, schema)
+            except jsonschema.ValidationError as error:
+                return f"the body {json.dumps(body)[:300]} does not validate: {error.message[:300]}"
+        return None
+
+
+_UNSENDABLE = object()
+
+
+def _plain(value: typing.Any) -> typing.Any:
+    """A parameter value as the check sends it: texts a URL or header carries without loss."""
+    if isinstance(value, list):
+        items = [_plain(item) for item in value]
+        return _UNSENDABLE if any(item is _UNSENDABLE for item in items) else items
+    if isinstance(value, str) and (not value.isprintable() or value != value.strip()):
+        return _UNSENDABLE
+    if isinstance(value, dict):
+        return _UNSENDABLE
+    return value
+
+
+def _text(value: typing.Any) -> str:
+    if isinstance(value, bool):
+        return "true" if value else "false"
+    if value is None:
+        return ""
+    return str(value)
+
+
+def _shown(arguments: typing.Dict[str, typing.Tuple[Slot, typing.Any]]) -> str:
+    return json.dumps({name: value for name, (_, value) in arguments.items()}, default=str)[:300]

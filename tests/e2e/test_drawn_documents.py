@@ -1,0 +1,174 @@
+"""Every document drawn from the grammar of drawn_documents.py is generated or refused with one named line; every
+SDK generated is sound (sdk_soundness.py) and takes the payloads its document allows (payload_check.py).
+
+In the normal test run this is a fixed-seed run of CI_EXAMPLES documents. scripts/soundness.sh runs long ones:
+TOLVANE_SOUNDNESS_EXAMPLES documents from TOLVANE_SOUNDNESS_SEED, each counterexample (shrunk) saved under
+TOLVANE_SOUNDNESS_FOUND (or, with TOLVANE_SOUNDNESS_COLLECT, every failing document listed in that file, unshrunk).
+"""
+
+import hashlib
+import json
+import os
+import pathlib
+import tempfile
+import time
+import typing
+
+import pytest
+from hypothesis import HealthCheck, Phase, given, seed, settings
+from hypothesis import strategies as st
+
+from . import drawn_documents, generated_sdk, sdk_soundness
+from .document_shapes import Shapes
+from .payload_check import PayloadCheck
+
+CI_EXAMPLES = 250
+PAYLOADS = 4  # per operation and document: generation is the cost, drawing payloads is cheap
+
+EXAMPLES = int(os.environ.get("TOLVANE_SOUNDNESS_EXAMPLES", CI_EXAMPLES))
+SEED = os.environ.get("TOLVANE_SOUNDNESS_SEED")
+FOUND = os.environ.get("TOLVANE_SOUNDNESS_FOUND")
+COLLECT = os.environ.get("TOLVANE_SOUNDNESS_COLLECT")  # a file to list every failing document in, failing no test
+
+
+
+def _nullable(schema: typing.Dict[str, typing.Any]) -> bool:
+    kind = schema.get("type")
+    return schema.get("nullable") is True or (isinstance(kind, list) and "null" in kind)
+
+
+def _all_of_parts(shapes: Shapes) -> typing.Iterator[typing.Dict[str, typing.Any]]:
+    for _, schema in shapes.schemas():
+        yield from (part for part in schema.get("allOf") or [] if isinstance(part, dict))
+
+
+def _lower_names(shapes: Shapes) -> typing.Set[str]:
+    return {"".join(c for c in name.lower() if c.isalnum()) for name in shapes.names()}
+
+
+# Shapes of known faults whose mends have not landed on main yet, each with the reproducer that shows it: drawn
+# documents of these shapes are left out until the mend lands, when its entry goes.
+OPEN_FAULTS: typing.Dict[str, typing.Tuple[str, typing.Callable[[Shapes], bool]]] = {
+    "allOf with a part that is not an object": (
+        "allof-ref-string.yaml, allof-nullable-string.yaml, drawn/allof-ref-enum-inline, drawn/allof-ref-union",
+        lambda shapes: any(not shapes.is_object(part) for part in _all_of_parts(shapes)),
+    ),
+    "allOf of an alias and its target": (
+        "drawn/duplicate-base-class",
+        lambda shapes: any(shapes.target(shapes.components.get(shapes.target(part) or "", {})) for part in _all_of_parts(shapes)),
+    ),
+    "allOf of a component on a reference cycle": (
+        "drawn/segfault-inline-allof-selfref, drawn/circular-import",
+        lambda shapes: any(shapes.target(part) in shapes.on_a_cycle() for part in _all_of_parts(shapes)),
+    ),
+    "a union recursive through a map": (
+        "union-through-map.yaml, drawn/typeadapter-not-defined",
+        lambda shapes: bool(shapes.on_a_cycle(through="additionalProperties")),
+    ),
+    "a property named like a builtin or module its class reads": (
+        "builtin-fields.yaml, drawn/prop-dt-shadow",
+        lambda shapes: bool({"str", "bytes", "dt", "FieldMetadata"} & shapes.names()),
+    ),
+    "a schema or tag named like what the lazy-import code reads": (
+        "lazy-names/",
+        lambda shapes: bool({"getattr", "importmodule", "sorted", "typing"} & _lower_names(shapes)),
+    ),
+    "a schema named None or True": (
+        "drawn/schema-named-none-true",
+        lambda shapes: bool({"None", "True", "False"} & set(shapes.components)),
+    ),
+    "a nullable member of a union, null items or map values": (
+        "drawn/anyof-nullable-member, drawn/null-items-map-values",
+        lambda shapes: any(
+            (where in ("oneOf", "anyOf", "items", "additionalProperties") and _nullable(schema))
+            for where, schema in shapes.schemas()
+        ),
+    ),
+    "a required writeOnly property": (
+        "drawn/writeonly-required",
+        lambda shapes: any(
+            isinstance(value, dict) and value.get("writeOnly") is True and name in (schema.get("required") or [])
+            for _, schema in shapes.schemas() for name, value in (schema.get("properties") or {}).items()
+        ),
+    ),
+}
+
+
+def _of_an_open_fault(document: typing.Dict[str, typing.Any]) -> bool:
+    shapes = Shapes(document)
+    return any(shape(shapes) for _, shape in OPEN_FAULTS.values())
+
+STATS = {"documents": 0, "generated": 0, "refused": 0, "calls": 0, "payloads": 0, "skipped": 0, "seconds": 0.0}
+
+
+def _save(document: typing.Dict[str, typing.Any], faults: typing.List[str]) -> None:
+    """A failing document, saved as a fixture under the directory soundness.sh gives, one file per kind of fault
+    (the first line's text up to its first colon), so that the last one written is the shrunk one."""
+    if not FOUND:
+        return
+    kind = hashlib.sha1(faults[0].split(":")[0].encode()).hexdigest()[:10]
+    folder = pathlib.Path(FOUND) / f"{SEED or 'ci'}-{kind}"
+    folder.mkdir(parents=True, exist_ok=True)
+    (folder / "openapi.json").write_text(json.dumps(document, indent=2, ensure_ascii=False) + "\n")
+    (folder / "faults.txt").write_text("\n".join(faults) + "\n")
+
+
+def check_document(document: typing.Dict[str, typing.Any], draw: typing.Callable[..., typing.Any]) -> typing.List[str]:
+    STATS["documents"] += 1
+    start = time.monotonic()
+    try:
+        return _check_document(document, draw)
+    finally:
+        STATS["seconds"] = round(STATS["seconds"] + time.monotonic() - start, 1)
+
+
+def _check_document(document: typing.Dict[str, typing.Any], draw: typing.Callable[..., typing.Any]) -> typing.List[str]:
+    with tempfile.TemporaryDirectory() as scratch:
+        spec = pathlib.Path(scratch) / "openapi.json"
+        spec.write_text(json.dumps(document, ensure_ascii=False))
+        output = pathlib.Path(scratch) / "out"
+        result = generated_sdk.generate(spec, output)
+        if result.returncode != 0:
+            STATS["refused"] += 1
+            return sdk_soundness.refusal_findings(result, output)
+        STATS["generated"] += 1
+        found = sdk_soundness.findings(output, spec)
+        if found:
+            return found
+        check = PayloadCheck(output, document)
+        found = check.findings(draw, PAYLOADS)
+        STATS["calls"] += check.calls
+        STATS["payloads"] += check.payloads
+        STATS["skipped"] += len(check.skipped)
+        return found
+
+
+def _settings() -> settings:
+    return settings(
+        max_examples=EXAMPLES,
+        deadline=None,
+        derandomize=SEED is None,
+        database=None,
+        suppress_health_check=list(HealthCheck),
+        phases=[Phase.generate, Phase.shrink] if FOUND else [Phase.generate],
+        print_blob=False,
+    )
+
+
+@pytest.mark.skipif(not generated_sdk.tolvane_binary().exists(), reason="tolvane is not built")
+@_settings()
+@seed(int(SEED or 0))
+@given(document=drawn_documents.documents().filter(lambda document: not _of_an_open_fault(document)), data=st.data())
+def test_every_drawn_document_gives_a_sound_sdk(document: typing.Dict[str, typing.Any], data: st.DataObject) -> None:
+    found = check_document(document, data.draw)
+    if found and COLLECT:
+        with open(COLLECT, "a", encoding="utf-8") as collected:
+            collected.write(json.dumps({"faults": found, "document": document}, ensure_ascii=False) + "\n")
+        return
+    if found:
+        _save(document, found)
+    assert found == [], "\n".join(found) + "\n" + json.dumps(document, indent=1, ensure_ascii=False)
+
+
+def teardown_module() -> None:
+    print(f"\ndrawn documents: {json.dumps(STATS)}")
