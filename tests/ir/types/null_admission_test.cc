@@ -3,19 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "document_refusals/document_value.h"
-#include "openapi/read/schema_value_readers.h"
+#include "ir/support/documents.h"
 
 namespace tolvane::ir {
 namespace {
 
-openapi::Schema schema(std::string_view yaml) {
-  base::Result<json::Value, openapi::ReadError> value = document_refusals::parse_document_value(yaml);
-  if (!value) ADD_FAILURE() << value.error().text();
-  openapi::Schema out;
-  if (value && openapi::read_maybe_schema_from_value(*value, out).failed()) ADD_FAILURE() << yaml;
-  return out;
-}
+using testing::schema;
 
 TEST(NullAdmission, EveryWayOfWritingNullIsSeen) {
   const struct Case {
