@@ -6,11 +6,24 @@
 
 namespace tolvane::base {
 
+// What was lost, as a reader tells warnings apart: a long list is shown a few of each kind and a count per kind,
+// and losses of whole operations and sub-clients come first.
+enum class WarningKind {
+  OperationLeftOut,  // an operation (or a whole path item's) that the SDK does not have
+  OperationReadEmpty,
+  SubClientLeftOut,
+  ParameterLeftOut,
+  RequestBodyWithoutContent,
+  ResponseWithoutContent,
+  SchemaWithoutType,
+};
+
 // `place` says where, the way refusals name places ("paths//pets/get", "components/schemas/Pet"), or names
 // the part of the SDK concerned; `what` says what happened to it. Both may hold document text.
 struct Warning {
   std::string place;
   std::string what;
+  WarningKind kind;
   friend bool operator==(const Warning&, const Warning&) = default;
 };
 

@@ -1,9 +1,14 @@
 // The warnings of one generation as the command line prints them.
 #include "cli/warning_report.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/debug_quote.h"
+#include "platform/invariant.h"
 
 namespace tolvane::cli {
 
@@ -15,14 +20,57 @@ void print_line(const std::string& text, std::FILE* stream) {
   std::fwrite(line.data(), 1, line.size(), stream);
 }
 
+// Whether the SDK lacks a whole method or sub-client: the losses a reader needs to see before any other.
+bool loses_operations(base::WarningKind kind) {
+  return kind == base::WarningKind::OperationLeftOut || kind == base::WarningKind::OperationReadEmpty ||
+         kind == base::WarningKind::SubClientLeftOut;
+}
+
+// What one and several warnings of a kind are, as the count of those not printed names them.
+struct KindNames {
+  base::WarningKind kind;
+  std::string_view one;
+  std::string_view many;
+};
+
+constexpr KindNames kKindNames[] = {
+    {base::WarningKind::OperationLeftOut, "operation left out", "operations left out"},
+    {base::WarningKind::OperationReadEmpty, "operation read as empty", "operations read as empty"},
+    {base::WarningKind::SubClientLeftOut, "sub-client left out", "sub-clients left out"},
+    {base::WarningKind::ParameterLeftOut, "parameter left out", "parameters left out"},
+    {base::WarningKind::RequestBodyWithoutContent, "request body read without content",
+     "request bodies read without content"},
+    {base::WarningKind::ResponseWithoutContent, "response read without content", "responses read without content"},
+    {base::WarningKind::SchemaWithoutType, "schema read without a type", "schemas read without a type"},
+};
+
+std::string_view kind_names(base::WarningKind kind, std::size_t count) {
+  const KindNames* names = std::ranges::find(kKindNames, kind, &KindNames::kind);
+  TOLVANE_INVARIANT(names != std::end(kKindNames), "a kind of warning has no names");
+  return count == 1 ? names->one : names->many;
+}
+
 }  // namespace
 
 void print_warnings(const base::Warnings& warnings, std::FILE* stream) {
-  for (std::size_t i = 0; i < warnings.size() && i < kMaxWarningLines; ++i) {
-    print_line(warnings[i].place + ": " + warnings[i].what, stream);
+  std::vector<const base::Warning*> ordered;
+  ordered.reserve(warnings.size());
+  for (const base::Warning& warning : warnings) ordered.push_back(&warning);
+  std::ranges::stable_partition(ordered, [](const base::Warning* warning) { return loses_operations(warning->kind); });
+  const std::size_t printed = std::min(ordered.size(), kMaxWarningLines);
+  for (std::size_t i = 0; i < printed; ++i) print_line(ordered[i]->place + ": " + ordered[i]->what, stream);
+  std::vector<std::pair<base::WarningKind, std::size_t>> rest;
+  for (std::size_t i = printed; i < ordered.size(); ++i) {
+    const base::WarningKind kind = ordered[i]->kind;
+    const auto counted = std::ranges::find(rest, kind, &std::pair<base::WarningKind, std::size_t>::first);
+    if (counted != rest.end()) {
+      ++counted->second;
+    } else {
+      rest.emplace_back(kind, 1);
+    }
   }
-  if (warnings.size() > kMaxWarningLines) {
-    print_line("and " + std::to_string(warnings.size() - kMaxWarningLines) + " more", stream);
+  for (const auto& [kind, count] : rest) {
+    print_line("and " + std::to_string(count) + " more " + std::string(kind_names(kind, count)), stream);
   }
 }
 

@@ -239,10 +239,11 @@ std::optional<std::string> subclient_package_names(const ir::LoweredApi& api) {
 
 // The module-level names that generated method bodies read (modules, and functions imported from the core
 // package or the standard library). A method parameter of one of these names hides it inside the method, which
-// then fails when it runs; `json` is not here because the writers import it under another name when needed.
+// then fails when it runs; `json` is not here because the writers import it under another name when needed, nor
+// are `warning` and `error`, which only event-stream methods read and whose parameters of those names escape.
 constexpr std::string_view kNamesMethodBodiesRead[] = {
     "typing", "core", "contextlib", "httpx", "datetime", "parse_obj_as", "parse_sse_obj", "encode_path_param",
-    "jsonable_encoder", "serialize_datetime", "convert_and_respect_annotation_metadata", "error", "warning"};
+    "jsonable_encoder", "serialize_datetime", "convert_and_respect_annotation_metadata"};
 
 std::optional<std::string> method_parameter_names(const ir::LoweredApi& api) {
   const auto hides = [](const std::string& name) {

@@ -27,7 +27,8 @@ base::Warnings left_out_warnings(const ir::LoweredApi& api) {
   std::set<std::pair<std::string, std::string>> said;
   for (const ir::Endpoint& endpoint : api.endpoints) {
     if (endpoint.supported || !said.emplace(endpoint.place, endpoint.unsupported_reason).second) continue;
-    warnings.push_back({endpoint.place, "endpoint left out: " + endpoint.unsupported_reason});
+    warnings.push_back({endpoint.place, "endpoint left out: " + endpoint.unsupported_reason,
+                        base::WarningKind::OperationLeftOut});
   }
   const EmissionPlan plan = plan_emission(api);
   std::vector<std::string> warned;
@@ -52,7 +53,7 @@ base::Warnings left_out_warnings(const ir::LoweredApi& api) {
       what += std::to_string(unsupported.size()) + " of them are not supported, the first " +
               unsupported.front()->place;
     }
-    warnings.push_back({"sub-client " + path, what});
+    warnings.push_back({"sub-client " + path, what, base::WarningKind::SubClientLeftOut});
   }
   return warnings;
 }

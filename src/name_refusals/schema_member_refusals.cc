@@ -2,6 +2,7 @@
 #include "name_refusals/schema_member_refusals.h"
 
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -18,6 +19,7 @@
 #include "naming/enum_names.h"
 #include "openapi/model/extension_pair.h"
 #include "openapi/query/component_pointer.h"
+#include "platform/trim.h"
 #include "platform/unicode.h"
 #include "platform/utf8.h"
 
@@ -193,6 +195,27 @@ bool digit_led_after_marks(std::string_view value) {
   return false;
 }
 
+// Two values that `x-tolvane-enum` gives one name: the enum would keep the first of them only.
+base::Status check_given_enum_names(const Schema& schema, const Place& location, const fs::path& spec) {
+  if (!schema.enum_names.tolvane) return {};
+  std::map<std::string, std::string, std::less<>> value_by_name;
+  for (const json::Value& value : *schema.enum_values) {
+    if (!value.is_text()) continue;
+    const openapi::EnumValueName* entry = schema.enum_names.tolvane->get(value.as_text());
+    if (entry == nullptr || !entry->name) continue;
+    const std::string_view name = platform::trim_white_space(*entry->name);
+    if (name.empty()) continue;
+    const auto [found, added] = value_by_name.try_emplace(std::string(name), value.as_text());
+    if (added || found->second == value.as_text()) continue;
+    return document_refusals::name_refusal(
+        spec, NameRefusal::kEnumNameUnsuitable,
+        location.text() + " enum values " + base::quoted_form(found->second) + " and " +
+            base::quoted_form(value.as_text()) + " both have the x-tolvane-enum name " + base::quoted_form(name) +
+            ", which would leave the second out of the enum; give each value a name of its own");
+  }
+  return {};
+}
+
 base::Status check_enum_values(const Schema& schema, const Place& location, const fs::path& spec) {
   if (!schema.enum_values || !is_string_enum(schema)) return {};
   std::set<std::string> declared;
@@ -215,7 +238,7 @@ base::Status check_enum_values(const Schema& schema, const Place& location, cons
         spec, *refusal,
         location.text() + " enum value " + base::quoted_form(text) + "; declare a usable name with x-tolvane-enum");
   }
-  return {};
+  return check_given_enum_names(schema, location, spec);
 }
 
 base::Status check_members(const Schema& schema, const Place& location, const fs::path& spec,

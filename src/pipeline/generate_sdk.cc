@@ -22,7 +22,7 @@
 #include "openapi/load/load_document.h"
 #include "openapi/load/spec_extension.h"
 #include "openapi/query/operation_place.h"
-#include "openapi/query/operation_ref_warnings.h"
+#include "openapi/query/unread_operation_warnings.h"
 #include "openapi/query/path_item_operations.h"
 #include "openapi/query/unfollowed_ref_warnings.h"
 #include "openapi/read/operation_value_readers.h"
@@ -261,7 +261,9 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   }
   // The raw tree's warnings come before the load's, as the document reads.
   base::Warnings warnings;
-  if (raw_tree) warnings = openapi::operation_ref_warnings(*raw_tree);
+  if (raw_tree) {
+    warnings = openapi::unread_operation_warnings(*raw_tree, {settings.audiences, settings.audience_strict});
+  }
   // The name refusals after lowering take what they read of the raw tree now, so that the tree is let go before
   // the lowered API is built beside the document.
   std::optional<name_refusals::RawNameFacts> raw_names;

@@ -142,18 +142,25 @@ Kind kind_of(const fs::path& path) {
   return fs::is_regular_file(status) ? Kind::File : Kind::Other;
 }
 
-// A Python module an earlier generation wrote: one that starts with the generated header, a fixed runtime module
-// unchanged at its place (`relative` to the output directory, the package's root in the flat layout), or, inside
-// a package, one of nothing but white space.
-bool generated_module(const fs::path& file, const fs::path& relative, bool in_package) {
-  if (file.extension() != ".py" || kind_of(file) != Kind::File) return false;
+// What a Python module says of who wrote it.
+enum class Module {
+  Other,   // the user's: anything else
+  Marked,  // an earlier generation's: it starts with the generated header, or is a fixed runtime module unchanged
+  Blank,   // nothing but white space: an earlier generation's beside marked modules (a sub-client's `__init__.py`),
+           // else the user's
+};
+
+// `relative` is the module's place under the output directory, the package's root in the flat layout.
+Module module_kind(const fs::path& file, const fs::path& relative) {
+  if (file.extension() != ".py" || kind_of(file) != Kind::File) return Module::Other;
   const std::string header = std::string(emit::kGeneratedHeader) + "\n";
   const std::optional<std::string_view> fixed = emit::runtime_text(relative.generic_string());
   const std::size_t limit = std::max(header.size(), fixed ? fixed->size() + 1 : 0);
   const std::optional<std::string> text = read_start(file, limit);
-  if (!text) return false;
-  if (text->starts_with(header) || (fixed && *text == *fixed)) return true;
-  return in_package && text->size() < limit && text->find_first_not_of(" \t\r\n") == std::string::npos;
+  if (!text) return Module::Other;
+  if (text->starts_with(header) || (fixed && *text == *fixed)) return Module::Marked;
+  const bool blank = text->size() < limit && text->find_first_not_of(" \t\r\n") == std::string::npos;
+  return blank ? Module::Blank : Module::Other;
 }
 
 // Python's byte-code cache beside generated modules: regular `.pyc` files only.
@@ -166,13 +173,15 @@ bool python_cache(const fs::path& directory) {
   return true;
 }
 
-// A package directory an earlier generation wrote: an `__init__.py` and nothing but generated modules, Python's
-// caches and packages of the same kind. Depth is bounded well past any generated nesting.
+// A package directory an earlier generation wrote: an `__init__.py`, at least one marked module, and nothing but
+// generated modules, Python's caches and packages of the same kind. A package of blank modules only is the
+// user's. Depth is bounded well past any generated nesting.
 bool generated_package(const fs::path& directory, const fs::path& relative, int depth) {
   if (depth > 64) return false;
   base::Result<std::vector<fs::path>> names = entry_names(directory);
   if (!names) return false;
   bool has_init = false;
+  bool marked = false;
   for (const fs::path& name : *names) {
     const fs::path entry = directory / name;
     switch (kind_of(entry)) {
@@ -181,21 +190,24 @@ bool generated_package(const fs::path& directory, const fs::path& relative, int 
           return false;
         }
         break;
-      case Kind::File:
-        if (!generated_module(entry, relative / name, /*in_package=*/true)) return false;
+      case Kind::File: {
+        const Module module = module_kind(entry, relative / name);
+        if (module == Module::Other) return false;
+        marked = marked || module == Module::Marked;
         has_init = has_init || name == "__init__.py";
         break;
+      }
       default:
         return false;
     }
   }
-  return has_init;
+  return has_init && marked;
 }
 
 bool written_by_flat_generation(const fs::path& output, const fs::path& name) {
   switch (kind_of(output / name)) {
     case Kind::File:
-      return generated_module(output / name, name, /*in_package=*/false);
+      return module_kind(output / name, name) == Module::Marked;
     case Kind::Directory:
       return generated_package(output / name, name, 0);
     default:
@@ -206,12 +218,12 @@ bool written_by_flat_generation(const fs::path& output, const fs::path& name) {
 // A name longer than the file system takes would fail halfway through writing; every path is checked first,
 // as it will be written and as it is staged.
 base::Status check_path_lengths(const fs::path& output, const std::vector<base::GeneratedFile>& files) {
-  constexpr std::size_t kStagingPrefix = sizeof("/.tolvane-staging-XXXXXX/new/");
+  const std::size_t staging_prefix = kStagingPrefix.size() + sizeof("/XXXXXX/new/");
   // Measured on the texts, as `output / path` would join them: building the paths of tens of thousands of files
   // costs more than checking them.
   const std::size_t joined_prefix = output.native().size() + (output.has_filename() ? 1 : 0);
   for (const base::GeneratedFile& file : files) {
-    bool too_long = joined_prefix + file.path.size() + kStagingPrefix >= PATH_MAX;
+    bool too_long = joined_prefix + file.path.size() + staging_prefix >= PATH_MAX;
     for (std::size_t start = 0; !too_long && start <= file.path.size();) {
       const std::size_t end = std::min(file.path.find('/', start), file.path.size());
       too_long = end - start > NAME_MAX;

@@ -39,7 +39,8 @@ namespace tolvane::pipeline {
 // to it; only when `.vorn/metadata.json` there is a regular file (following links). An entry counts when it
 // is a Python module that starts with the generated header, or a package directory (with `__init__.py`)
 // holding nothing but such modules, unchanged fixed runtime modules (`core/`), modules of nothing but white
-// space, Python's `__pycache__` and packages of the same kind.
+// space, Python's `__pycache__` and packages of the same kind, and at least one module of the first two kinds
+// (a package of blank modules only is the user's).
 // Anything else (a link, another file, a directory holding one, a dot entry) is kept, and so is an entry
 // that is or holds one of the `keep` files (the document, the configuration files in use).
 [[nodiscard]] base::Result<std::vector<std::filesystem::path>> flat_removals(

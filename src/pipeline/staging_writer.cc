@@ -9,14 +9,17 @@
 #include <cerrno>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string_view>
 #include <system_error>
 #include <utility>
 
+#include "base/text_display.h"
 #include "platform/child_signals.h"
 #include "platform/exit_cleanup.h"
+#include "platform/mount_point.h"
 #include "platform/parallel_for.h"
 #include "platform/remove_tree.h"
 
@@ -25,6 +28,8 @@ namespace tolvane::pipeline {
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr std::string_view kKeptPrefix = ".tolvane-kept-";
 
 base::Error write_error(const fs::path& path, int code) {
   return base::errors::WriteOutput{path, base::IoError::from_errno(code)};
@@ -98,17 +103,45 @@ bool holds_exactly(int fd, std::string_view contents) {
   }
 }
 
-base::Status rename_entry(const fs::path& from, const fs::path& to, const fs::path& shown) {
-  if (::rename(from.c_str(), to.c_str()) != 0) return write_error(shown, errno);
+// The first mount point on the way from the output directory down to `place`, the place itself included.
+std::optional<fs::path> mount_point_below(const fs::path& output, const fs::path& place) {
+  const fs::path relative = place.lexically_relative(output);
+  fs::path path = output;
+  for (const fs::path& part : relative) {
+    if (part == "." || part == "..") return std::nullopt;
+    path /= part;
+    if (platform::is_mount_point(path)) return path;
+  }
+  return std::nullopt;
+}
+
+// A move that failed. One that would cross into another mount below the output directory (a mounted `src/` or
+// package directory) says so, and how to generate all the same.
+base::Error move_error(const fs::path& output, const fs::path& shown, int code) {
+  if (code == EXDEV || code == EBUSY) {
+    if (const std::optional<fs::path> mount = mount_point_below(output, shown)) {
+      return base::errors::WriteOutput{
+          shown, base::IoError::other(
+                     base::display_path(*mount) + " is a mount point, and the SDK is staged in " +
+                     base::display_path(output) + " and moved into place with renames, which cannot cross into "
+                     "another mount; mount " + base::display_path(output) + " itself instead, or generate into a "
+                     "directory without mount points and copy the SDK over")};
+    }
+  }
+  return write_error(shown, code);
+}
+
+base::Status rename_entry(const fs::path& output, const fs::path& from, const fs::path& to, const fs::path& shown) {
+  if (::rename(from.c_str(), to.c_str()) != 0) return move_error(output, shown, errno);
   return {};
 }
 
 // Moves a staged entry to a place found free a moment ago. Whatever appeared there since is not replaced (it
 // would be lost, not even moved aside): the move fails. A file system without the flag takes a plain rename.
-base::Status rename_into_free_place(const fs::path& from, const fs::path& to) {
+base::Status rename_into_free_place(const fs::path& output, const fs::path& from, const fs::path& to) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
-  if (errno != EINVAL && errno != ENOSYS) return write_error(to, errno);
-  return rename_entry(from, to, to);
+  if (errno != EINVAL && errno != ENOSYS) return move_error(output, to, errno);
+  return rename_entry(output, from, to, to);
 }
 
 }  // namespace
@@ -117,6 +150,7 @@ StagingWriter::StagingWriter(fs::path output, const std::vector<base::GeneratedF
     : output_(std::move(output)), files_(files) {}
 
 StagingWriter::~StagingWriter() {
+  for (const platform::HeldDirectory& abandoned : abandoned_) platform::remove_tree(abandoned.path());
   if (!staging_.empty()) {
     // After a move that could not be undone, the staging directory holds the only copy of earlier files.
     if (!keep_staging_) platform::remove_tree(staging_);
@@ -159,9 +193,13 @@ base::Status StagingWriter::prepare() {
     if (errno != EEXIST || ::stat(it->c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return write_error(*it, errno);
   }
 
-  std::string name = (output_ / ".tolvane-staging-XXXXXX").native();
-  if (::mkdtemp(name.data()) == nullptr) return write_error(output_, errno);
-  staging_ = name;
+  // Held while this process lives: a later generation removes it only once this one is gone, killed even.
+  if (const int code = held_.create((output_ / kStagingPrefix).native() + "XXXXXX"); code != 0) {
+    return write_error(output_, code);
+  }
+  staging_ = held_.path();
+  // What generations that were killed left behind goes with what this one replaces.
+  abandoned_ = platform::take_abandoned_directories(output_, kStagingPrefix);
   // A signal that ends the process while files are staged takes the staging directory with it. Without a
   // free slot it stays behind, a dot entry that nothing reads.
   registered_ = platform::register_cleanup_directory(staging_);
@@ -283,8 +321,15 @@ base::Status StagingWriter::staged() {
 }
 
 void StagingWriter::remove_in(platform::BackgroundRemoval& removal) {
-  if (!committed_ || staging_.empty() || keep_staging_) return;
-  removal.remove(staging_, registered_);
+  if (!committed_) return;
+  for (platform::HeldDirectory& abandoned : abandoned_) {
+    const fs::path path = abandoned.path();
+    removal.remove(path, false, std::make_shared<platform::HeldDirectory>(std::move(abandoned)));
+  }
+  abandoned_.clear();
+  if (staging_.empty() || keep_staging_) return;
+  // Held until it is gone.
+  removal.remove(staging_, registered_, std::make_shared<platform::HeldDirectory>(std::move(held_)));
   staging_.clear();
   registered_ = false;
 }
@@ -311,7 +356,7 @@ base::Status StagingWriter::place(const std::string& relative, std::vector<Move>
     if (entry == Entry::Missing) {
       // A free place: the staged entry, file or directory with all below it, moves in.
       const fs::path staged = staging_ / "new" / prefix;
-      TOLVANE_TRY(rename_into_free_place(staged, target));
+      TOLVANE_TRY(rename_into_free_place(output_, staged, target));
       done.push_back({staged, target});
       placed_.insert(prefix.native());
       return {};
@@ -324,10 +369,10 @@ base::Status StagingWriter::place(const std::string& relative, std::vector<Move>
     }
     if (entry == Entry::Directory) return write_error(target, EISDIR);
     const fs::path old = aside();
-    TOLVANE_TRY(rename_entry(target, old, target));
+    TOLVANE_TRY(rename_entry(output_, target, old, target));
     done.push_back({target, old});
     const fs::path staged = staging_ / "new" / prefix;
-    TOLVANE_TRY(rename_into_free_place(staged, target));
+    TOLVANE_TRY(rename_into_free_place(output_, staged, target));
     done.push_back({staged, target});
   }
   return {};
@@ -348,7 +393,7 @@ base::Status StagingWriter::commit(const std::vector<fs::path>& removals) {
     }
     if (*entry == Entry::Missing) continue;
     const fs::path old = aside();
-    status = rename_entry(target, old, target);
+    status = rename_entry(output_, target, old, target);
     if (!status.ok()) break;
     done.push_back({target, old});
   }
@@ -364,10 +409,13 @@ base::Status StagingWriter::commit(const std::vector<fs::path>& removals) {
       undone = ::rename(it->to.c_str(), it->from.c_str()) == 0 && undone;
     }
     if (undone) return status;
-    // What was moved aside is kept where it is rather than removed with the staging directory.
+    // What was moved aside is kept where it is rather than removed with the staging directory, under a name
+    // that a later generation does not take for one that a killed generation left.
     keep_staging_ = true;
     if (registered_) platform::unregister_cleanup_directory(staging_);
     registered_ = false;
+    const std::string kept_name = std::string(kKeptPrefix) + staging_.filename().native().substr(kStagingPrefix.size());
+    if (::rename(staging_.c_str(), (output_ / kept_name).c_str()) == 0) staging_ = output_ / kept_name;
     const auto* failed = status.error().get_if<base::errors::WriteOutput>();
     if (failed == nullptr) return status;
     return base::errors::WriteOutput{

@@ -1,6 +1,8 @@
 // Writing a generated tree so that a failure leaves the previous tree as it was: every file is first written
 // into a fresh staging directory inside the output directory (so on the same file system), and only then
-// moved into place with renames; a failed move undoes the moves made before it.
+// moved into place with renames; a failed move undoes the moves made before it. The staging directory is held
+// while the process lives (platform/held_directory.h): the staging directories in the output directory that no
+// running generation holds were left by generations that were killed, and are removed with the earlier tree.
 #pragma once
 
 #include <sys/types.h>
@@ -10,14 +12,19 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/finished_files.h"
 #include "base/generated_file.h"
 #include "base/result.h"
 #include "platform/background_removal.h"
+#include "platform/held_directory.h"
 
 namespace tolvane::pipeline {
+
+// The name of a staging directory, before six random letters and digits.
+inline constexpr std::string_view kStagingPrefix = ".tolvane-staging-";
 
 class StagingWriter : public base::FinishedFiles {
  public:
@@ -68,7 +75,10 @@ class StagingWriter : public base::FinishedFiles {
 
   std::filesystem::path output_;
   const std::vector<base::GeneratedFile>& files_;
+  platform::HeldDirectory held_;  // the staging directory's lock
   std::filesystem::path staging_;
+  // Staging directories of generations that were killed, removed once this one is done.
+  std::vector<platform::HeldDirectory> abandoned_;
   bool begun_ = false;
   base::Status begin_status_;
   std::optional<base::Error> directory_error_;  // a directory that could not be made ends the list before it

@@ -5,13 +5,16 @@
 #include <filesystem>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "json/json_pointer.h"
 #include "openapi/query/component_pointer.h"
-#include "openapi/query/operation_ref_warnings.h"
+#include "openapi/query/operation_place.h"
+#include "openapi/query/path_item_operations.h"
 #include "openapi/query/reference_text.h"
 #include "openapi/query/schema_place_names.h"
 #include "openapi/query/schema_places.h"
+#include "openapi/query/unread_operation_warnings.h"
 
 namespace tolvane::refs {
 
@@ -100,6 +103,22 @@ class PlaceGuard {
 
 std::string component_place(std::string_view name) { return "components/schemas/" + std::string(name); }
 
+// A failed resolution says where in the document the reference that failed is: its place, as a warning would
+// name it, leads the message. The place is the innermost one in the document itself: a reference in another
+// file that fails is named by the place of the reference that led there.
+base::Error placed(RefResolver& resolver, base::Error error) {
+  if (resolver.error_placed) return error;
+  resolver.error_placed = true;
+  const auto* remote = error.get_if<base::errors::RemoteRef>();
+  if (remote == nullptr || resolver.place.empty()) return error;
+  return base::errors::RemoteRef{remote->path, remote->reference, resolver.place + ": " + remote->message};
+}
+
+base::Status placed(RefResolver& resolver, base::Status status) {
+  if (status.ok()) return status;
+  return placed(resolver, std::move(status).error());
+}
+
 // The schema walk proper; inline_schema_refs enters it only where it has something to do.
 base::Status resolve_schema_refs(RefResolver& resolver, Schema& schema, const DocumentKey& base);
 
@@ -133,7 +152,7 @@ base::Status walk_named_places(RefResolver& resolver, const DocumentKey& base, F
   for_each([&](Schema& schema, const std::string& place) {
     if (!status.ok()) return;
     const PlaceGuard guard(resolver, place);
-    status = inline_schema_refs(resolver, schema, base);
+    status = placed(resolver, inline_schema_refs(resolver, schema, base));
   });
   return status;
 }
@@ -163,49 +182,68 @@ void rebase_missing_file_refs(openapi::Parameter& parameter, const DocumentKey& 
   });
 }
 
+// Resolves the parameters of a list, each named at its place below `place` ("paths//pets/get").
+base::Status resolve_parameters(RefResolver& resolver, std::vector<openapi::Parameter>& parameters,
+                                const std::string& place, const DocumentKey& base) {
+  for (std::size_t i = 0; i < parameters.size(); ++i) {
+    const PlaceGuard guard(resolver, place + "/parameters/" + std::to_string(i));
+    TOLVANE_TRY(placed(resolver, resolve_external_parameter(resolver, parameters[i], base)));
+  }
+  return {};
+}
+
 base::Status resolve_path_item(RefResolver& resolver, const std::string& path_key, openapi::PathItem& item,
                                const DocumentKey& root) {
   DocumentKey base = root;
+  const std::string item_place = "paths/" + path_key;
   if (item.reference) {
+    const PlaceGuard guard(resolver, item_place);
     if (std::optional<ExternalRef> external = classify_ref(*item.reference)) {
       const std::string reference = *item.reference;
       DocumentKey key = target_document_key(reference, root);
       if (key.is_file() && file_is_missing(key.path)) {
         item = openapi::PathItem{};
-        resolver.warnings.push_back({"paths/" + path_key, "its $ref `" + reference +
-                                                              "` names a file that does not exist, so the path item "
-                                                              "is read as empty and its operations are left out"});
+        resolver.warnings.push_back({item_place,
+                                     "its $ref `" + reference +
+                                         "` names a file that does not exist, so the path item is read as empty and "
+                                         "its operations are left out",
+                                     base::WarningKind::OperationLeftOut});
         return {};
       }
       base::Result<const json::Value*> document = resolver.documents.load(key, reference);
-      if (!document) return std::move(document).error();
+      if (!document) return placed(resolver, std::move(document).error());
       const json::Value* node = json::follow_json_pointer(**document, external->pointer, json::PointerForm::Lenient);
       if (node == nullptr) {
-        return remote_ref_error(resolver.documents.spec_path(), reference,
-                                "the referenced document has no Path Item at that pointer");
+        return placed(resolver, remote_ref_error(resolver.documents.spec_path(), reference,
+                                                 "the referenced document has no Path Item at that pointer"));
       }
-      openapi::add_operation_ref_warnings(path_key, *node, resolver.warnings);
+      openapi::add_unread_operation_warnings(path_key, *node, resolver.warnings);
       base::Result<openapi::PathItem> read = path_item_from_node(resolver.documents.spec_path(), *node, reference);
-      if (!read) return std::move(read).error();
+      if (!read) return placed(resolver, std::move(read).error());
       item = std::move(read).value();
       base = std::move(key);
     }
   }
-  for (openapi::Parameter& parameter : item.parameters) {
-    TOLVANE_TRY(resolve_external_parameter(resolver, parameter, base));
-  }
+  TOLVANE_TRY(resolve_parameters(resolver, item.parameters, item_place, base));
   for (const auto& [method, operation] : openapi::path_item_operations(item)) {
-    for (openapi::Parameter& parameter : operation->parameters) {
-      TOLVANE_TRY(resolve_external_parameter(resolver, parameter, base));
-    }
+    TOLVANE_TRY(resolve_parameters(resolver, operation->parameters, openapi::operation_place(path_key, method), base));
   }
   return walk_named_places(resolver, base, [&](auto&& f) {
     openapi::for_each_named_path_item_schema(item, path_key, f);
   });
 }
 
+base::Status resolve_own_reference(RefResolver& resolver, Schema& schema, const DocumentKey& base);
+
 base::Status resolve_schema_refs(RefResolver& resolver, Schema& schema, const DocumentKey& base) {
   if (!schema.reference) return walk_children(resolver, schema, base);
+  base::Status status = resolve_own_reference(resolver, schema, base);
+  const bool in_document = base.is_file() && base.path == resolver.documents.spec_path();
+  return in_document ? placed(resolver, std::move(status)) : status;
+}
+
+// The schema walk at a schema that has a reference.
+base::Status resolve_own_reference(RefResolver& resolver, Schema& schema, const DocumentKey& base) {
   const std::string reference = *schema.reference;
 
   // A URL document's references to its own components are inlined from that document.
@@ -233,9 +271,11 @@ base::Status resolve_schema_refs(RefResolver& resolver, Schema& schema, const Do
   // A component of a file that does not exist stands for nothing.
   if (pointer.starts_with(kSchemasPointer) && key.is_file() && file_is_missing(key.path)) {
     schema = Schema{};
-    resolver.warnings.push_back({resolver.place, "its $ref `" + reference +
-                                                     "` names a file that does not exist, so the schema is read "
-                                                     "without a type (typing.Any)"});
+    resolver.warnings.push_back({resolver.place,
+                                 "its $ref `" + reference +
+                                     "` names a file that does not exist, so the schema is read without a type "
+                                     "(typing.Any)",
+                                 base::WarningKind::SchemaWithoutType});
     return {};
   }
 
@@ -421,11 +461,9 @@ base::Result<std::set<std::string>> resolve_external_refs(openapi::OpenApi& docu
     if (!reference) continue;
     const std::optional<ExternalRef> external = classify_ref(*reference);
     if (!external) continue;
-    base::Result<Schema> resolved = [&] {
-      const PlaceGuard place(resolver, component_place(name));
-      return resolve_external_schema(resolver, *reference, root);
-    }();
-    if (!resolved) return std::move(resolved).error();
+    const PlaceGuard place(resolver, component_place(name));
+    base::Result<Schema> resolved = resolve_external_schema(resolver, *reference, root);
+    if (!resolved) return placed(resolver, std::move(resolved).error());
     const std::string last(openapi::last_segment(external->pointer));
     bool taken = last.empty() || last == name || schemas.contains(last);
     for (const auto& [added_name, added_schema] : added) taken = taken || added_name == last;
@@ -452,7 +490,8 @@ base::Result<std::set<std::string>> resolve_external_refs(openapi::OpenApi& docu
     }
   }
   for (auto& [name, parameter] : document.components.parameters) {
-    TOLVANE_TRY(resolve_external_parameter(resolver, parameter, root));
+    const PlaceGuard place(resolver, "components/parameters/" + name);
+    TOLVANE_TRY(placed(resolver, resolve_external_parameter(resolver, parameter, root)));
   }
   for (auto& [path, item] : document.paths) TOLVANE_TRY(resolve_path_item(resolver, path, item, root));
 
@@ -469,7 +508,7 @@ base::Result<std::set<std::string>> resolve_external_refs(openapi::OpenApi& docu
     resolver.pending.clear();
     for (auto& [name, schema] : taken) {
       const PlaceGuard place(resolver, component_place(name));
-      TOLVANE_TRY(inline_schema_refs(resolver, schema, root));
+      TOLVANE_TRY(placed(resolver, inline_schema_refs(resolver, schema, root)));
     }
     for (auto& [name, schema] : taken) {
       if (!schemas.contains(name)) schemas.insert_or_assign(name, std::move(schema));

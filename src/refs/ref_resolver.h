@@ -57,6 +57,8 @@ struct RefResolver {
   base::Warnings warnings;
   // Where the schema being walked ends up, named as warnings name places ("components/schemas/Pet/items").
   std::string place;
+  // The error that ends the resolution names the place of the innermost reference that failed, once.
+  bool error_placed = false;
   std::size_t copied_schemas = 0;
 };
 

@@ -67,27 +67,40 @@ TEST(GenerateCommand, OneStatusLinePerGenerator) {
 }
 
 TEST(GenerateCommand, WarningsPrecedeTheirStatusLineEscapedAndCapped) {
+  using base::WarningKind;
   TempDir dir;
   const auto two = dir.write("two.yml", "generators:\n  b: {spec: b.yml, output: out/b}\n  a: {spec: a.yml, output: ./a}\n");
   FakeGeneration generation;
-  generation.warnings = {{"paths//p\x1b[2J/get", "left\nout"}};
+  generation.warnings = {{"paths//p\x1b[2J/get", "left\nout", WarningKind::OperationLeftOut}};
   EXPECT_EQ(run({two}, std::nullopt, {}, generation).status_lines,
             "tolvane: warning: paths//p\\u{1b}[2J/get: left\\nout\nb: generated 3 files into out/b\n"
             "tolvane: warning: paths//p\\u{1b}[2J/get: left\\nout\na: generated 3 files into ./a\n");
 
+  // Losses of operations and sub-clients come first, each group in its order; past twenty lines, one count per
+  // kind, in the order of the kinds' first warnings.
   generation.warnings.clear();
-  std::string expected;
   for (int i = 1; i <= 23; ++i) {
-    generation.warnings.push_back({"paths//p" + std::to_string(i), "lost"});
-    if (i <= 20) expected += "tolvane: warning: paths//p" + std::to_string(i) + ": lost\n";
+    generation.warnings.push_back({"paths//p" + std::to_string(i), "untyped", WarningKind::SchemaWithoutType});
   }
-  expected += "tolvane: warning: and 3 more\ngenerated 3 files into ./a\n";
+  generation.warnings.push_back({"paths//r1", "empty", WarningKind::ResponseWithoutContent});
+  generation.warnings.push_back({"paths//q1", "gone", WarningKind::OperationLeftOut});
+  generation.warnings.push_back({"paths//r2", "empty", WarningKind::ResponseWithoutContent});
+  generation.warnings.push_back({"paths//x1", "gone", WarningKind::ParameterLeftOut});
+  generation.warnings.push_back({"sub-client s", "gone", WarningKind::SubClientLeftOut});
+  generation.warnings.push_back({"paths//q2", "read as empty", WarningKind::OperationReadEmpty});
+  std::string expected = "tolvane: warning: paths//q1: gone\ntolvane: warning: sub-client s: gone\n"
+                         "tolvane: warning: paths//q2: read as empty\n";
+  for (int i = 1; i <= 17; ++i) expected += "tolvane: warning: paths//p" + std::to_string(i) + ": untyped\n";
+  expected +=
+      "tolvane: warning: and 6 more schemas read without a type\n"
+      "tolvane: warning: and 2 more responses read without content\n"
+      "tolvane: warning: and 1 more parameter left out\ngenerated 3 files into ./a\n";
   EXPECT_EQ(run({two}, "a", {}, generation).status_lines, expected);
 
   generation.warnings.resize(20);
   const std::string twenty = run({two}, "a", {}, generation).status_lines;
   EXPECT_EQ(twenty.find("more"), std::string::npos);
-  EXPECT_TRUE(twenty.ends_with("paths//p20: lost\ngenerated 3 files into ./a\n"));
+  EXPECT_TRUE(twenty.ends_with("paths//p20: untyped\ngenerated 3 files into ./a\n"));
 }
 
 TEST(GenerateCommand, FirstFailureEndsTheRunAfterEarlierGenerations) {

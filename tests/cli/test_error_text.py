@@ -48,3 +48,46 @@ def test_document_refusal_text(tmp_path, document, message):
     assert done.stdout == b""
     assert done.stderr.decode() == f"tolvane: invalid OpenAPI document api.json: {message}\n"
     assert not (tmp_path / "out").exists()
+
+
+MISSING_FILE_REFS = """openapi: 3.0.3
+info: {title: t, version: "1"}
+paths:
+  /items:
+    get:
+      responses:
+        "200":
+          description: ok
+          content:
+            application/json:
+              schema: {$ref: '%(response)s'}
+components:
+  schemas:
+    A:
+      type: object
+      properties:
+        x: {$ref: '%(property)s'}
+"""
+FINE = {"response": "#/components/schemas/A", "property": "other.yaml#/components/schemas/X"}
+
+
+@pytest.mark.parametrize("where, reference, message", [
+    ("property", "./nope.yaml#/Thing", "components/schemas/A/properties/x: could not read ./nope.yaml"),
+    ("response", "./nope.yaml", "paths//items/get/responses/200/content/application/json/schema: could not read "
+                                "./nope.yaml"),
+])
+def test_a_ref_into_a_missing_file_names_its_place(tmp_path, where, reference, message):
+    # Into the component schemas of a missing file, a schema reads as typing.Any with a warning; any other
+    # reference into a missing file stops generation, naming where in the document it is.
+    (tmp_path / "api.yaml").write_text(MISSING_FILE_REFS % FINE)
+    done = run(tmp_path, "--no-config", "generate", "--spec", "api.yaml", "--output", "out")
+    assert (done.returncode, done.stderr.decode().splitlines()[0]) == (
+        0, "tolvane: warning: components/schemas/A/properties/x: its $ref `other.yaml#/components/schemas/X` names a "
+           "file that does not exist, so the schema is read without a type (typing.Any)")
+
+    (tmp_path / "api.yaml").write_text(MISSING_FILE_REFS % {**FINE, where: reference})
+    done = run(tmp_path, "--no-config", "generate", "--spec", "api.yaml", "--output", "fails")
+    assert (done.returncode, done.stderr.decode()) == (
+        1, f"tolvane: could not resolve remote $ref `{reference}` in api.yaml: {message}: No such file or directory "
+           "(os error 2)\n")
+    assert not (tmp_path / "fails").exists()

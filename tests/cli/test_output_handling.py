@@ -143,6 +143,20 @@ def test_a_read_only_output_directory_fails_cleanly(work):
     assert list(out.iterdir()) == []
 
 
+def failed_generation_in_a_mount_namespace(work, setup, cleanup="true"):
+    """Generates into out/ after `setup` (sh) in a mount namespace of the test's own, which must fail; then, after
+    `cleanup`, copies what is left in out/ to after/ for the comparison. The error message."""
+    (work / "after").mkdir()
+    script = (f"{setup} && {BINARY} --no-config generate --spec api.yaml --output out 2>stderr.txt; "
+              f"echo $? > status.txt; {cleanup}; cp -a out/. after/")
+    done = subprocess.run(["unshare", "--mount", "--propagation", "private", "sh", "-c", script], cwd=work,
+                          env=ENV, capture_output=True, text=True, timeout=300)
+    if "mount:" in done.stderr:
+        pytest.skip(f"cannot mount a file system here: {done.stderr.strip()}")
+    assert (work / "status.txt").read_text() == "1\n", (work / "stderr.txt").read_text()
+    return (work / "stderr.txt").read_text()
+
+
 def test_a_full_disk_fails_cleanly_and_leaves_the_previous_sdk_as_it_was(work):
     # A small file system of its own, filled up to a little less than the SDK needs, in a mount namespace
     # of the test's own; what is left on it is copied out for the comparison.
@@ -156,21 +170,32 @@ def test_a_full_disk_fails_cleanly_and_leaves_the_previous_sdk_as_it_was(work):
             path.write_bytes(path.read_bytes() + b"\n")
     before = tree(work / "previous")
     (work / "out").mkdir()
-    (work / "after").mkdir()
-    script = (
+    message = failed_generation_in_a_mount_namespace(
+        work,
         "mount -t tmpfs -o size=1m tmpfs out && cp -a previous/. out/ && "
         "(dd if=/dev/zero of=out/filler bs=4k 2>/dev/null; rm out/filler; "
-        "dd if=/dev/zero of=out/filler bs=4k count=$(( $(stat -f -c %a out) - 16 )) 2>/dev/null) && "
-        f"{BINARY} --no-config generate --spec api.yaml --output out 2>stderr.txt; echo $? > status.txt; "
-        "rm out/filler; cp -a out/. after/"
-    )
-    done = subprocess.run(["unshare", "--mount", "--propagation", "private", "sh", "-c", script], cwd=work,
-                          env=ENV, capture_output=True, text=True, timeout=300)
-    if "mount:" in done.stderr:
-        pytest.skip(f"cannot mount a file system here: {done.stderr.strip()}")
-    assert (work / "status.txt").read_text() == "1\n", (work / "stderr.txt").read_text()
-    message = (work / "stderr.txt").read_text()
+        "dd if=/dev/zero of=out/filler bs=4k count=$(( $(stat -f -c %a out) - 16 )) 2>/dev/null)",
+        "rm out/filler")
     assert message.startswith("tolvane: could not write out") and message.endswith(
         ": No space left on device (os error 28)\n"), message
     assert tree(work / "after") == before
     assert [p.name for p in (work / "after").iterdir() if p.name.startswith(".tolvane")] == []
+
+
+@pytest.mark.parametrize("mounted", ["src", "src/{package}"])
+def test_a_mount_point_inside_the_output_is_named_with_the_way_out(work, mounted):
+    # A file system mounted at src/ or at the package directory, in a mount namespace of the test's own: the SDK
+    # staged in the output directory cannot be moved across into it. The output directory itself mounted is fine.
+    if os.geteuid() != 0 or shutil.which("unshare") is None:
+        pytest.skip("needs root and unshare for a mount of the test's own")
+    assert generate(work).returncode == 0
+    place = mounted.format(package=package_of(work / "out"))
+    before = tree(work / "out")
+    message = failed_generation_in_a_mount_namespace(
+        work, f"cp -a out/{place} held && mount -t tmpfs tmpfs out/{place} && cp -a held/. out/{place}/")
+    package = package_of(work / "out")
+    assert message == (
+        f"tolvane: could not write out/src/{package}: out/{place} is a mount point, and the SDK is staged in out and "
+        "moved into place with renames, which cannot cross into another mount; mount out itself instead, or generate "
+        "into a directory without mount points and copy the SDK over\n")
+    assert tree(work / "after") == before

@@ -1,14 +1,16 @@
 """A user's files are never lost or written through, through the binary: links in the output, what a flat
 generation clears, the directories it refuses, generators sharing an output, a name too long for the file system,
-code fences in document text and numbers too large for a double in usage snippets. Every case checks the files
-around the output byte for byte afterwards."""
+generations killed outright or running side by side, code fences in document text and numbers too large for a
+double in usage snippets. Every case checks the files around the output byte for byte afterwards."""
 
 import os
 import pathlib
 import re
 import shutil
+import signal
 import subprocess
 import tempfile
+import time
 
 import pytest
 
@@ -148,7 +150,13 @@ def test_a_flat_generation_over_an_earlier_one_removes_what_that_one_wrote_and_n
     (out / "mine").mkdir()
     (out / "mine" / "__init__.py").write_text("")
     (out / "mine" / "tool.py").write_text("mine = 1\n")
-    mine = {name: data for name, data in files(out).items() if "mine" in name or name in ("helpers.py", "NOTES.md")}
+    # A package of blank modules only (a generated sub-client's `__init__.py` is blank too) with its cache.
+    (out / "myplugins" / "__pycache__").mkdir(parents=True)
+    (out / "myplugins" / "__init__.py").write_text("")
+    (out / "myplugins" / "hooks.py").write_text("\n  \n")
+    (out / "myplugins" / "__pycache__" / "hooks.cpython-311.pyc").write_bytes(b"\0")
+    mine = {name: data for name, data in files(out).items()
+            if name.startswith(("mine", "myplugins")) or name in ("helpers.py", "NOTES.md")}
     (work / "renamed.yaml").write_text(TINY % "things")
 
     done = generate(work, "out", "--layout", "flat", spec="renamed.yaml")
@@ -221,6 +229,99 @@ def test_a_name_too_long_for_the_file_system_leaves_the_previous_sdk_as_it_was(w
     assert re.fullmatch(r"tolvane: could not write out/src/tiny/x{300}/[a-z_]+\.py: File name too long \(os error 36\)\n",
                         done.stderr), done.stderr
     assert tree(work / "out") == before
+
+
+STAGING = re.compile(r"\.tolvane-staging-[A-Za-z0-9]{6}")
+
+
+def fake_ruff(work, script):
+    """An environment whose `ruff` runs `script` (sh), with $RUFF the real ruff and $WORK the work directory."""
+    real = shutil.which("ruff", path=ENV["PATH"])
+    bin_dir = work / "fake-bin"
+    bin_dir.mkdir(exist_ok=True)
+    (bin_dir / "ruff").write_text(f"#!/bin/sh\nRUFF={real}\nWORK={work}\n{script}\n")
+    (bin_dir / "ruff").chmod(0o755)
+    return {**ENV, "PATH": f"{bin_dir}{os.pathsep}{ENV['PATH']}"}
+
+
+def staging_directories(out):
+    return sorted(p.name for p in out.iterdir() if STAGING.fullmatch(p.name))
+
+
+KILL_MOMENTS = {
+    # ruff is tolvane's child: it kills its parent outright as staging begins beside it, or once it has formatted
+    # (everything staged then but the formatted texts).
+    "as staging begins": 'for i in $(seq 500); do [ -d "$(echo "$WORK"/out/.tolvane-staging-*)" ] && break; '
+                         'sleep 0.01; done; kill -KILL "$PPID"; sleep 5',
+    "once formatted": '"$RUFF" "$@"; status=$?; kill -KILL "$PPID"; exit $status',
+}
+
+
+@pytest.mark.parametrize("moment", KILL_MOMENTS)
+def test_a_generation_killed_outright_leaves_a_staging_directory_that_the_next_one_removes(work, moment):
+    assert generate(work).returncode == 0
+    out = work / "out"
+    earlier = tree(out)
+    killed = generate(work, env=fake_ruff(work, KILL_MOMENTS[moment]))
+    assert killed.returncode == -signal.SIGKILL, killed.stderr
+    # Killed before anything moved: the earlier SDK as it was, and the staging directory left beside it.
+    assert len(staging_directories(out)) == 1
+    assert {name: data for name, data in tree(out).items() if not STAGING.match(name)} == earlier
+
+    done = generate(work)
+    assert done.returncode == 0, done.stderr
+    assert tree(out) == earlier
+
+
+def test_generations_killed_at_any_moment_leave_nothing_once_one_ends(work):
+    # A larger document, so that a kill may land while ruff runs, while files are staged or moved, or after.
+    spec = work / "many.yaml"
+    spec.write_text(TINY % "items" + "components:\n  schemas:\n" + "".join(
+        f"    Model{i}: {{type: object, properties: {{a{i}: {{type: string}}, b: {{type: integer}}}}}}\n"
+        for i in range(150)))
+    assert generate(work, "expected", spec=spec).returncode == 0
+    start = time.monotonic()
+    assert generate(work, spec=spec).returncode == 0
+    whole = time.monotonic() - start
+    out = work / "out"
+    for fraction in (0.05, 0.2, 0.4, 0.6, 0.8, 0.95):
+        process = subprocess.Popen([str(BINARY), "--no-config", "generate", "--spec", str(spec), "--output", "out"],
+                                   cwd=work, env=ENV, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(whole * fraction)
+        process.kill()
+        process.wait(timeout=60)
+    done = generate(work, spec=spec)
+    assert done.returncode == 0, done.stderr
+    assert tree(out) == tree(work / "expected")
+
+
+def test_a_running_generations_staging_directory_is_left_to_it(work):
+    assert generate(work).returncode == 0
+    out = work / "out"
+    earlier = tree(out)
+    # The first generation's ruff waits until it is told to go on.
+    waiting = fake_ruff(work, 'touch "$WORK/started"; while [ ! -e "$WORK/go" ]; do sleep 0.05; done; '
+                              'exec "$RUFF" "$@"')
+    first = subprocess.Popen([str(BINARY), "--no-config", "generate", "--spec", "api.yaml", "--output", "out"],
+                             cwd=work, env=waiting, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    try:
+        deadline = time.monotonic() + 60
+        while not (work / "started").exists():
+            assert time.monotonic() < deadline and first.poll() is None
+            time.sleep(0.05)
+        running = staging_directories(out)
+        assert len(running) == 1
+        running_files = tree(out / running[0])
+
+        second = generate(work)
+        assert second.returncode == 0, second.stderr
+        assert staging_directories(out) == running
+        assert tree(out / running[0]) == running_files
+    finally:
+        (work / "go").touch()
+        _, stderr = first.communicate(timeout=120)
+    assert first.returncode == 0, stderr
+    assert tree(out) == earlier
 
 
 FENCED = """openapi: 3.0.3

@@ -105,6 +105,20 @@ def test_refused_with_its_line(tmp_path, name):
     assert refused(tmp_path, HEAD + text, "--vorn-strict") == line + " (vorn-strict refusal)"
 
 
+def test_one_enum_name_given_to_two_values_is_refused_with_its_place(tmp_path):
+    # The enum would keep the first of the two values only.
+    text = (
+        "paths: {}\ncomponents:\n  schemas:\n"
+        "    Code: {type: string, enum: [a, b], x-tolvane-enum: {a: {name: SAME}, b: {name: ' SAME '}}}\n"
+    )
+    line = (
+        'enum-name-unsuitable: #/components/schemas/Code enum values "a" and "b" both have the x-tolvane-enum name '
+        '"SAME", which would leave the second out of the enum; give each value a name of its own'
+    )
+    assert refused(tmp_path, HEAD + text) == line
+    assert refused(tmp_path, HEAD + text, "--vorn-strict") == line + " (vorn-strict: Vorn refuses this document)"
+
+
 # Documents that would give an SDK which does not import or whose methods fail when they run; these checks have no
 # refusal id, so the strict mode reports them alike.
 UNNAMED_CASES = {

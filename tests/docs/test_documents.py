@@ -41,7 +41,7 @@ def example_document(cell):
 
 def test_every_document_is_linked_from_the_readme():
     readme = (ROOT / "README.md").read_text()
-    for document in ("docs/compare.md", "docs/refusals.md", "docs/departures/evidence/"):
+    for document in ("docs/compare.md", "docs/extensions.md", "docs/refusals.md", "docs/departures/evidence/"):
         assert f"({document}" in readme, document
 
 

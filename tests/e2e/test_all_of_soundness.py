@@ -1,7 +1,8 @@
 """allOf shapes that gave SDKs which did not import or did not parse their own payloads: members that agree on a
 string, an enum or a union; bases named twice, beside their own ancestor, of no model, or reaching back to the
 model; a base whose property is an allOf of itself. Each fixture document's SDK is sound, and each of its operations
-parses the payload that `<fixture>.payloads.json` gives for it and gives it back by wire name."""
+parses the payload that `<fixture>.payloads.json` gives for it and gives it back by wire name. A table of
+allOf shapes does the same in every place a schema can stand."""
 
 import importlib
 import json
@@ -18,7 +19,9 @@ DOCUMENTS = sorted(FIXTURES.glob("*.yaml"))
 
 
 @pytest.fixture(scope="module", params=DOCUMENTS, ids=lambda path: path.stem)
-def document(request: pytest.FixtureRequest, tmp_path_factory: pytest.TempPathFactory) -> typing.Iterator[typing.Any]:
+def document(
+    request: pytest.FixtureRequest, tmp_path_factory: pytest.TempPathFactory
+) -> typing.Iterator[typing.Any]:
     spec: pathlib.Path = request.param
     output = tmp_path_factory.mktemp(spec.stem)
     generated_sdk.generate_or_fail(spec, output)
@@ -27,13 +30,170 @@ def document(request: pytest.FixtureRequest, tmp_path_factory: pytest.TempPathFa
         yield spec, importlib.import_module(generated_sdk.package_of(output))
 
 
-def test_every_payload_parses_and_comes_back(document: typing.Tuple[pathlib.Path, typing.Any]) -> None:
+def test_every_payload_parses_and_comes_back(
+    document: typing.Tuple[pathlib.Path, typing.Any],
+) -> None:
     spec, package = document
     payloads = json.loads(spec.with_suffix(".payloads.json").read_text())
-    client_class = next(getattr(package, name) for name in package.__all__ if name == spec.stem.title() + "Api")
+    client_class = next(
+        getattr(package, name)
+        for name in package.__all__
+        if name == spec.stem.title() + "Api"
+    )
     encoder = importlib.import_module(package.__name__ + ".core.jsonable_encoder")
     for method, payload in payloads.items():
-        transport = httpx.MockTransport(lambda request, body=payload: httpx.Response(200, json=body))
-        client = client_class(base_url="http://test", httpx_client=httpx.Client(transport=transport))
+        transport = httpx.MockTransport(
+            lambda request, body=payload: httpx.Response(200, json=body)
+        )
+        client = client_class(
+            base_url="http://test", httpx_client=httpx.Client(transport=transport)
+        )
         result = getattr(client, method)()
         assert encoder.jsonable_encoder(result) == payload, method
+
+
+# allOf shapes, each with a value its payloads may hold, met in every place a schema can stand: a component
+# property, array items, a named component, map values, an inline response property and inline array items.
+def _ref(name: str) -> typing.Dict[str, str]:
+    return {"$ref": f"#/components/schemas/{name}"}
+
+
+COMPONENTS: typing.Dict[str, typing.Any] = {
+    "Str": {"type": "string"},
+    "Num": {"type": "number"},
+    "Colour": {"type": "string", "enum": ["blue", "red"]},
+    "ColourAlias": _ref("Colour"),
+    "Either": {"oneOf": [{"type": "string"}, {"type": "integer"}]},
+    "Words": {"type": "array", "items": {"type": "string"}},
+    "Thing": {"type": "object", "properties": {"k": {"type": "string"}}},
+    "ThingAlias": _ref("Thing"),
+    "Cat": {
+        "type": "object",
+        "required": ["kind"],
+        "properties": {"kind": {"type": "string"}, "x": {"type": "string"}},
+    },
+    "Dog": {
+        "type": "object",
+        "required": ["kind"],
+        "properties": {"kind": {"type": "string"}, "y": {"type": "string"}},
+    },
+    "Pet": {
+        "oneOf": [_ref("Cat"), _ref("Dog")],
+        "discriminator": {
+            "propertyName": "kind",
+            "mapping": {
+                "cat": "#/components/schemas/Cat",
+                "dog": "#/components/schemas/Dog",
+            },
+        },
+    },
+}
+
+SHAPES: typing.Dict[str, typing.Tuple[typing.Any, typing.Any]] = {
+    "ref_string_typed": (
+        {"allOf": [_ref("Str"), {"type": "string", "description": "d"}]},
+        "a",
+    ),
+    "nullable_string": (
+        {"allOf": [{"type": "string", "nullable": True}, {"nullable": False}]},
+        "a",
+    ),
+    "ref_string": ({"allOf": [_ref("Str")]}, "a"),
+    "ref_number_bounded": ({"allOf": [_ref("Num"), {"minimum": 0}]}, 1.5),
+    "ref_enum": ({"allOf": [_ref("Colour")]}, "blue"),
+    "ref_enum_described": ({"allOf": [_ref("Colour"), {"description": "d"}]}, "red"),
+    "ref_enum_alias": ({"allOf": [_ref("ColourAlias")]}, "blue"),
+    "ref_string_narrowed": ({"allOf": [_ref("Str"), {"enum": ["p", "q"]}]}, "p"),
+    "ref_union": ({"allOf": [_ref("Either")]}, 5),
+    "ref_union_described": ({"allOf": [_ref("Either"), {"description": "d"}]}, "s"),
+    "ref_discriminated_union": ({"allOf": [_ref("Pet")]}, {"kind": "cat", "x": "1"}),
+    "ref_array": ({"allOf": [_ref("Words")]}, ["x"]),
+    "inline_integer": ({"allOf": [{"type": "integer"}]}, 3),
+    "inline_untyped_enum": ({"allOf": [{"enum": ["a", "b"]}]}, "a"),
+    "only_described": (
+        {"allOf": [{"description": "d"}, {"format": "date-time"}]},
+        "any text",
+    ),
+    "nested_typed": (
+        {"allOf": [{"allOf": [{"type": "string"}]}, {"description": "d"}]},
+        "n",
+    ),
+    "inline_array": (
+        {"allOf": [{"type": "array", "items": {"type": "string"}}, {"minItems": 1}]},
+        ["a"],
+    ),
+    "model_and_its_alias": ({"allOf": [_ref("Thing"), _ref("ThingAlias")]}, {"k": "v"}),
+    "model_made_nullable": (
+        {"allOf": [_ref("Thing"), {"type": "object", "nullable": True}]},
+        {"k": "v"},
+    ),
+}
+
+PLACES: typing.Dict[
+    str,
+    typing.Tuple[
+        typing.Callable[[typing.Any], typing.Any],
+        typing.Callable[[typing.Any], typing.Any],
+    ],
+] = {
+    "property": (lambda shape: shape, lambda value: value),
+    "items": (lambda shape: {"type": "array", "items": shape}, lambda value: [value]),
+    "map": (
+        lambda shape: {"type": "object", "additionalProperties": shape},
+        lambda value: {"key": value},
+    ),
+}
+
+
+def _shapes_document(title: str, place: str) -> typing.Dict[str, typing.Any]:
+    components = dict(COMPONENTS)
+    properties = {}
+    for name, (shape, _) in SHAPES.items():
+        if place == "named":
+            components["Named" + name.title().replace("_", "")] = shape
+            properties[name] = _ref("Named" + name.title().replace("_", ""))
+        else:
+            properties[name] = PLACES[place.removeprefix("inline_")][0](shape)
+    holder = {"type": "object", "properties": properties}
+    if place.startswith("inline_"):
+        schema = holder
+    else:
+        components["Holder"] = holder
+        schema = _ref("Holder")
+    operation = {
+        "operationId": "getShapes",
+        "responses": {
+            "200": {
+                "description": "ok",
+                "content": {"application/json": {"schema": schema}},
+            }
+        },
+    }
+    return {
+        "openapi": "3.0.3",
+        "info": {"title": title, "version": "1"},
+        "paths": {"/shapes": {"get": operation}},
+        "components": {"schemas": components},
+    }
+
+
+@pytest.mark.parametrize(
+    "place", ["property", "items", "map", "named", "inline_property", "inline_items"]
+)
+def test_shapes_in_every_place(place: str, tmp_path: pathlib.Path) -> None:
+    title = "Shapes" + place.title().replace("_", "")
+    spec = tmp_path / "openapi.json"
+    spec.write_text(json.dumps(_shapes_document(title, place)))
+    generated_sdk.generate_or_fail(spec, tmp_path / "out")
+    wrap = PLACES.get(place.removeprefix("inline_"), PLACES["property"])[1]
+    payload = {name: wrap(value) for name, (_, value) in SHAPES.items()}
+    for _ in generated_sdk.importable(tmp_path / "out"):
+        package = importlib.import_module(generated_sdk.package_of(tmp_path / "out"))
+        encoder = importlib.import_module(package.__name__ + ".core.jsonable_encoder")
+        transport = httpx.MockTransport(
+            lambda request: httpx.Response(200, json=payload)
+        )
+        client = getattr(package, title + "Api")(
+            base_url="http://test", httpx_client=httpx.Client(transport=transport)
+        )
+        assert encoder.jsonable_encoder(client.get_shapes()) == payload

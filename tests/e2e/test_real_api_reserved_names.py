@@ -98,8 +98,9 @@ components:
         name: {type: string}
 """
 
-# A builtin that a method body reads only for some endpoints: `str` where a header is sent, `type` where
-# server-sent events are read. `tuple`, which only comma-joined lists read, keeps its name here.
+# A builtin that a method body reads only for some endpoints: `str` where a header is sent, `type`, and the
+# `warning` and `error` functions of `logging`, where server-sent events are read. `tuple`, which only comma-joined
+# lists read, keeps its name here, and so do `error` and `warning` elsewhere (an OAuth 2 reject body has `error`).
 BUILTINS = """\
 openapi: 3.0.3
 info: {title: Acme, version: "1"}
@@ -113,6 +114,22 @@ paths:
         - {name: str, in: query, schema: {type: string}}
         - {name: tuple, in: query, schema: {type: string}}
         - {name: X-Trace, in: header, schema: {type: string}}
+        - {name: error, in: query, schema: {type: string}}
+        - {name: warning, in: query, schema: {type: string}}
+      responses:
+        "200": {description: ok}
+  /reject:
+    put:
+      operationId: reject
+      tags: [r]
+      requestBody:
+        content:
+          application/json:
+            schema:
+              type: object
+              properties:
+                error: {type: string}
+                error_description: {type: string}
       responses:
         "200": {description: ok}
   /e:
@@ -121,6 +138,8 @@ paths:
       tags: [e]
       parameters:
         - {name: type, in: query, schema: {type: string}}
+        - {name: warning, in: query, schema: {type: string}}
+        - {name: error, in: query, schema: {type: string}}
       responses:
         "200":
           description: ok
@@ -428,7 +447,7 @@ def test_builtins_that_only_some_method_bodies_read_are_escaped_there(tmp_path: 
     import httpx
 
     def answer(request):
-        print(request.url.query.decode(), request.headers.get("X-Trace"))
+        print(request.url.query.decode(), request.headers.get("X-Trace"), request.content.decode())
         if request.url.path == "/e":
             return httpx.Response(200, text='data: {"a": "x"}\\n\\ndata: [1]\\n\\n',
                                   headers={"content-type": "text/event-stream"})
@@ -436,8 +455,14 @@ def test_builtins_that_only_some_method_bodies_read_are_escaped_there(tmp_path: 
 
     from acme import AcmeApi
     client = AcmeApi(base_url="https://api.example", httpx_client=httpx.Client(transport=httpx.MockTransport(answer)))
-    client.h.get(str_="a", tuple="b", trace="t")
-    print([event.a for event in client.e.stream(type_="c")])
+    client.h.get(str_="a", tuple="b", trace="t", error="x", warning="y")
+    client.r.reject(error="invalid_grant", error_description="d")
+    print([event.a for event in client.e.stream(type_="c", warning_="w", error_="e")])
     """,
     )
-    assert printed.splitlines() == ["str=a&tuple=b t", "type=c None", "['x']"]
+    assert printed.splitlines() == [
+        "str=a&tuple=b&error=x&warning=y t ",
+        ' None {"error":"invalid_grant","error_description":"d"}',
+        "type=c&warning=w&error=e None ",
+        "['x']",
+    ]

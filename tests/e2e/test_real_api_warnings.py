@@ -83,6 +83,14 @@ CASES = [
         {"orders/client.py": ["get_order"]},
     ),
     Case(
+        "options-trace.yaml",  # the SDK has no methods for OPTIONS and TRACE
+        ["paths//events/options: endpoint left out: the SDK has no methods for OPTIONS operations",
+         "paths//events/trace: endpoint left out: the SDK has no methods for TRACE operations"],
+        36,
+        {"client.py": ["    def get_events(self, *, request_options: typing.Optional[RequestOptions] = None) -> None:"]},
+        {"client.py": ["options_events", "trace_events"]},
+    ),
+    Case(
         "dangling-body-schema-ref.yaml",
         ["paths//books/{book_id}/patch/requestBody/content/application/json/schema: its $ref "
          "`#/components/schemas/BookUpdat` resolves to nothing, so the schema is read without a type (typing.Any)"],
@@ -165,22 +173,64 @@ def test_a_silent_loss_is_said_and_the_tree_kept(case: Case, tmp_path: pathlib.P
             assert word not in text, f"{name}: {word}"
 
 
-def test_more_than_twenty_warnings_end_with_a_count(tmp_path: pathlib.Path) -> None:
-    paths = "".join(f"  /p{i}:\n    get:\n      $ref: 'op{i}.yml'\n" for i in range(1, 24))
+def test_losses_of_operations_come_first_and_the_rest_is_counted_by_kind(tmp_path: pathlib.Path) -> None:
+    # 22 responses without content, then a sub-client left out (with its endpoint), then 3 operations written as a
+    # `$ref`: the losses of operations lead, and what does not fit in twenty lines is counted per kind.
+    missing = "'200': {$ref: 'other.yaml#/components/responses/R'}"
+    paths = "".join(f"  /r{i}:\n    get:\n      responses: {{{missing}}}\n" for i in range(1, 23))
+    paths += ("  /s:\n    get:\n      tags: [s]\n      parameters: [{name: t, in: body, schema: {type: string}}]\n"
+              "      responses: {'200': {description: ok}}\n")
+    paths += "".join(f"  /p{i}:\n    get:\n      $ref: 'op{i}.yml'\n" for i in range(1, 4))
     spec = tmp_path / "many.yaml"
     spec.write_text(f"openapi: 3.0.3\ninfo: {{title: Many, version: '1'}}\npaths:\n{paths}")
+    (tmp_path / "other.yaml").write_text(
+        "openapi: 3.0.3\ninfo: {title: Other, version: '1'}\npaths: {}\n"
+        "components: {responses: {R: {description: r, content: {application/json: {schema: {type: string}}}}}}\n"
+    )
     output = tmp_path / "out"
     result = generated_sdk.generate(spec, output)
     assert result.returncode == 0, result.stderr
     lines = result.stderr.splitlines()
-    assert len(lines) == 22
-    for i, line in enumerate(lines[:20], start=1):
-        assert line == (
-            f"tolvane: warning: paths//p{i}/get: the operation is a $ref `op{i}.yml`, which OpenAPI allows on path "
-            "items only, so it is read as an empty operation; bundle the document first (inline the referenced "
-            "operations)"
-        )
-    assert lines[20:] == ["tolvane: warning: and 3 more", f"generated 36 files into {output}"]
+    operation_ref = (
+        "paths//p{}/get: the operation is a $ref `op{}.yml`, which OpenAPI allows on path items only, so it is read "
+        "as an empty operation; bundle the document first (inline the referenced operations)"
+    )
+    response = (
+        "paths//r{}/get/responses/200: its $ref `other.yaml#/components/responses/R` leads into another file, where "
+        "responses are not followed, so the response is read without content; bundle the document first (inline "
+        "the referenced responses)"
+    )
+    assert lines == [f"tolvane: warning: {line}" for line in [
+        *(operation_ref.format(i, i) for i in range(1, 4)),
+        "paths//s/get: endpoint left out: its parameter `t` is not in the path, query, header or cookie",
+        "sub-client s: left out with its 1 endpoint, because paths//s/get is not supported",
+        *(response.format(i) for i in range(1, 16)),
+        "and 7 more responses read without content",
+    ]] + [f"generated {result.stderr.split('generated ')[1].split(' ')[0]} files into {output}"]  # fmt: skip
+
+
+@pytest.mark.parametrize(
+    "marks, options, warned",
+    [("", [], True), ("x-tolvane-ignore: true", [], False), ("x-vorn-ignore: true", [], False),
+     ("x-tolvane-audiences: [internal]", ["--audience", "public"], False),
+     ("x-tolvane-audiences: [public]", ["--audience", "public"], True)],
+)  # fmt: skip
+def test_an_options_operation_removed_anyway_goes_unsaid(
+    marks: str, options: typing.List[str], warned: bool, tmp_path: pathlib.Path
+) -> None:
+    spec = tmp_path / "options.yaml"
+    spec.write_text(
+        "openapi: 3.0.3\ninfo: {title: Options, version: '1'}\npaths:\n  /a:\n"
+        "    get: {responses: {'200': {description: ok}}}\n"
+        f"    options: {{{marks + ', ' if marks else ''}responses: {{'200': {{description: ok}}}}}}\n"
+    )
+    result = generated_sdk.generate(spec, tmp_path / "out", *options)
+    assert result.returncode == 0, result.stderr
+    assert result.stderr.splitlines()[:-1] == (
+        ["tolvane: warning: paths//a/options: endpoint left out: the SDK has no methods for OPTIONS operations"]
+        if warned
+        else []
+    )
 
 
 @pytest.mark.parametrize("ignored", [False, True])

@@ -93,15 +93,23 @@ TEST(FlatRemovals, OnlyWhatAnEarlierFlatGenerationWroteGoes) {
   dir.write("out/types/pet.py", kModule);
   dir.write("out/types/__pycache__/pet.cpython-311.pyc", "x");
   dir.write("out/pets/__init__.py", "\n\n");
+  dir.write("out/pets/client.py", kModule);
   dir.write("out/pets/deep/__init__.py", "");
+  dir.write("out/pets/deep/client.py", kModule);
   dir.write("out/core/__init__.py", std::string(*emit::runtime_text("core/__init__.py")));
   dir.write("out/core/file.py", std::string(*emit::runtime_text("core/file.py")));
   dir.write("out/edited/__init__.py", "");
   dir.write("out/edited/core/__init__.py", std::string(*emit::runtime_text("core/__init__.py")));
-  // The user's: other files, modules without the header, packages holding anything else, links.
+  // The user's: other files, modules without the header, packages of blank modules only or holding anything
+  // else, links.
   dir.write("out/Makefile", "all:\n");
   dir.write("out/notes.py", "x = 1\n");
   dir.write("out/empty.py", "");
+  dir.write("out/blank/__init__.py", "");
+  dir.write("out/blank/hooks.py", "\n");
+  dir.write("out/pets_too/__init__.py", "");
+  dir.write("out/pets_too/client.py", kModule);
+  dir.write("out/pets_too/blank/__init__.py", "\n");
   dir.write("out/src/pkg/__init__.py", kModule);
   dir.write("out/mine/__init__.py", kModule);
   dir.write("out/mine/data.json", "{}");

@@ -146,7 +146,7 @@ TEST(ResolveExternalRefs, RelativeSpecPathsResolveAgainstTheWorkingDirectory) {
   EXPECT_NE(run.output().stdout_bytes.find("\"#/components/schemas/pet\""), std::string::npos);
 }
 
-TEST(ResolveExternalRefs, FailuresNameTheReferenceTheRootAndTheCause) {
+TEST(ResolveExternalRefs, FailuresNameTheReferenceTheRootThePlaceAndTheCause) {
   struct Case {
     const char* name;
     const char* root;
@@ -158,29 +158,32 @@ TEST(ResolveExternalRefs, FailuresNameTheReferenceTheRootAndTheCause) {
   const Case cases[] = {
       {"no node", "components: {schemas: {S: {properties: {p: {$ref: 'other.yaml#/definitions/Nope'}}}}}\n",
        {{"other.yaml", other}},
-       "could not resolve remote $ref `other.yaml#/definitions/Nope` in {dir}/root.yaml: the referenced document has "
-       "no node at that pointer"},
+       "could not resolve remote $ref `other.yaml#/definitions/Nope` in {dir}/root.yaml: components/schemas/S/"
+       "properties/p: the referenced document has no node at that pointer"},
       {"no parameter", "components: {parameters: {P: {$ref: 'other.yaml#/Nope'}}}\n",
        {{"other.yaml", other}},
-       "could not resolve remote $ref `other.yaml#/Nope` in {dir}/root.yaml: the referenced document has no parameter "
-       "at that pointer"},
+       "could not resolve remote $ref `other.yaml#/Nope` in {dir}/root.yaml: components/parameters/P: the referenced "
+       "document has no parameter at that pointer"},
       {"no path item", "paths: {/x: {$ref: 'other.yaml#/paths/~1y'}}\n",
        {{"other.yaml", other}},
-       "could not resolve remote $ref `other.yaml#/paths/~1y` in {dir}/root.yaml: the referenced document has no Path "
-       "Item at that pointer"},
+       "could not resolve remote $ref `other.yaml#/paths/~1y` in {dir}/root.yaml: paths//x: the referenced document "
+       "has no Path Item at that pointer"},
       {"missing file", "components: {schemas: {S: {items: {$ref: 'absent.yaml#/X'}}}}\n",
        {},
-       "could not resolve remote $ref `absent.yaml#/X` in {dir}/root.yaml: could not read {dir}/absent.yaml: No such "
-       "file or directory (os error 2)"},
+       "could not resolve remote $ref `absent.yaml#/X` in {dir}/root.yaml: components/schemas/S/items: could not read "
+       "{dir}/absent.yaml: No such file or directory (os error 2)"},
       {"not an object", "components: {schemas: {S: {items: {$ref: 'other.yaml#/list'}}}}\n",
        {{"other.yaml", other}},
-       "could not resolve remote $ref `other.yaml#/list` in {dir}/root.yaml: not a schema: expected an object"},
+       "could not resolve remote $ref `other.yaml#/list` in {dir}/root.yaml: components/schemas/S/items: not a "
+       "schema: expected an object"},
       {"parameter not an object", "components: {parameters: {P: {$ref: 'other.yaml#/params/P'}}}\n",
        {{"other.yaml", other}},
-       "could not resolve remote $ref `other.yaml#/params/P` in {dir}/root.yaml: not a parameter: expected an object"},
+       "could not resolve remote $ref `other.yaml#/params/P` in {dir}/root.yaml: components/parameters/P: not a "
+       "parameter: expected an object"},
       {"device", "components: {schemas: {S: {items: {$ref: '/dev/zero#/X'}}}}\n",
        {},
-       "could not resolve remote $ref `/dev/zero#/X` in {dir}/root.yaml: could not read /dev/zero: not a regular file"},
+       "could not resolve remote $ref `/dev/zero#/X` in {dir}/root.yaml: components/schemas/S/items: could not read "
+       "/dev/zero: not a regular file"},
   };
   for (const Case& c : cases) {
     testing::TempDir dir;
@@ -205,20 +208,22 @@ TEST(ResolveExternalRefs, UnreadableDocumentsFailAtOnce) {
   const fs::path parse = dir.write("parse.yaml", head + "components: {schemas: {S: {$ref: 'bad.yaml#/A/B'}}}\n");
   OpenApi document = read(parse);
   EXPECT_TRUE(resolve_error(document, parse).starts_with(
-      "could not resolve remote $ref `bad.yaml#/A/B` in " + parse.string() + ": could not parse it: "));
+      "could not resolve remote $ref `bad.yaml#/A/B` in " + parse.string() +
+      ": components/schemas/S: could not parse it: "));
 
   const fs::path refused =
       dir.write("refused-root.yaml", head + "components: {schemas: {S: {$ref: 'refused.yaml#/Bad'}}}\n");
   document = read(refused);
   EXPECT_TRUE(resolve_error(document, refused).starts_with(
-      "could not resolve remote $ref `refused.yaml#/Bad` in " + refused.string() + ": not a schema: "));
+      "could not resolve remote $ref `refused.yaml#/Bad` in " + refused.string() +
+      ": components/schemas/S: not a schema: "));
 
   // A FIFO is refused without waiting for a writer.
   const fs::path fifo = dir.write("fifo.yaml", head + "components: {schemas: {S: {$ref: 'pipe.yaml#/A/B'}}}\n");
   document = read(fifo);
   EXPECT_EQ(resolve_error(document, fifo), "could not resolve remote $ref `pipe.yaml#/A/B` in " + fifo.string() +
-                                               ": could not read " + (dir.path() / "pipe.yaml").string() +
-                                               ": not a regular file");
+                                               ": components/schemas/S: could not read " +
+                                               (dir.path() / "pipe.yaml").string() + ": not a regular file");
 }
 
 // A NUL byte in a referenced file name would cut the name short and read another file.
@@ -229,8 +234,8 @@ TEST(ResolveExternalRefs, NulInAFileNameIsRefused) {
                                                "components: {schemas: {S: {$ref: \"a\\0b.yaml#/X\"}}}\n");
   OpenApi document = read(spec);
   EXPECT_EQ(resolve_error(document, spec), "could not resolve remote $ref `" + std::string("a\0b.yaml#/X", 11) +
-                                               "` in " + spec.string() + ": could not read " + dir.path().string() +
-                                               "/" + std::string("a\0b.yaml", 8) +
+                                               "` in " + spec.string() + ": components/schemas/S: could not read " +
+                                               dir.path().string() + "/" + std::string("a\0b.yaml", 8) +
                                                ": file name contained an unexpected NUL byte");
 }
 
@@ -335,7 +340,7 @@ TEST(ResolveExternalRefs, WithoutCurlTheFirstUrlReferenceFails) {
   OpenApi document = read(spec);
   EXPECT_EQ(resolve_error(document, spec),
             "could not resolve remote $ref `https://example.test/p.yaml#/paths/~1x` in " + spec.string() +
-                ": `curl` was not found on PATH; install it \u2014 tolvane fetches documents named by an "
+                ": paths//x: `curl` was not found on PATH; install it \u2014 tolvane fetches documents named by an "
                 "absolute-URL `$ref` with curl");
 }
 
@@ -351,7 +356,7 @@ TEST(ResolveExternalRefs, HostileChainsAndCopiesEndWithAnError) {
   const fs::path deep = dir.write("deep.yaml", head + "components: {schemas: {S: {$ref: 'f0.yaml#/defs/X'}}}\n");
   OpenApi document = read(deep);
   EXPECT_EQ(resolve_error(document, deep), "could not resolve remote $ref `f64.yaml#/defs/X` in " + deep.string() +
-                                               ": references nest more than 64 levels deep");
+                                               ": components/schemas/S: references nest more than 64 levels deep");
   document = read(deep);
   EXPECT_EQ(resolve_error(document, deep, {.max_depth = 100}), "<resolved>");
 

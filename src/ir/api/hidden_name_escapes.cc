@@ -69,7 +69,8 @@ bool is_date_query(const QueryParameter& parameter) {
 // The builtins and own parameters that the body of the endpoint's methods reads, as the method writers write
 // them: every method passes `request_options` on and copies the response headers with `dict`; header values and
 // date query values are sent through `str`, comma-joined lists are told apart with `isinstance` and `tuple`,
-// offset pages and JSON lines are measured with `len`, and server-sent events report errors with `type`.
+// offset pages and JSON lines are measured with `len`, and server-sent events report what they skip with the
+// `warning` (and, without named events, `error`) functions of `logging` and errors with `type`.
 std::set<std::string, std::less<>> names_method_reads(const Endpoint& endpoint) {
   std::set<std::string, std::less<>> names = {"self", "dict", "request_options"};
   const bool str_headers =
@@ -83,6 +84,10 @@ std::set<std::string, std::less<>> names_method_reads(const Endpoint& endpoint) 
   if (offset_pages || std::holds_alternative<JsonStream>(endpoint.stream)) names.insert("len");
   if (const auto* sse = std::get_if<SseStream>(&endpoint.stream); sse != nullptr && sse->events.empty()) {
     names.insert("type");
+  }
+  if (const auto* sse = std::get_if<SseStream>(&endpoint.stream); sse != nullptr && endpoint.streaming) {
+    names.insert("warning");
+    if (sse->events.empty()) names.insert("error");
   }
   return names;
 }

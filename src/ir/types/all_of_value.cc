@@ -1,6 +1,8 @@
 // allOf members that agree on a value that is not an object.
 #include "ir/types/all_of_value.h"
 
+#include <unordered_map>
+
 #include "ir/types/schema_access.h"
 #include "ir/types/schema_type.h"
 #include "ir/types/type_helpers.h"
@@ -25,15 +27,31 @@ bool says_no_object(const Schema& schema) {
          !first_type_is(schema, "object") && !schema.discriminator;
 }
 
-bool all_of_holds_value(const Schema& schema, const ComponentSchemas& components, unsigned depth);
+// One question's answers per component, so that components named by many members are walked once; a
+// component met again while its own answer is pending (a cycle) holds no value.
+using Answers = std::unordered_map<const Schema*, bool>;
+
+bool all_of_holds_value(const Schema& schema, const ComponentSchemas& components, unsigned depth, Answers& answers);
+
+bool walk_component(const Schema& component, const ComponentSchemas& components, unsigned depth, Answers& answers);
 
 // A component that lowers to no model: a scalar or array type, a string enum, a union of members that are
 // no inline objects, or a reference or allOf that comes to one of those.
-bool component_holds_value(const Schema& component, const ComponentSchemas& components, unsigned depth) {
-  if (depth > kMaxDepth || !says_no_object(component)) return false;
+bool component_holds_value(const Schema& component, const ComponentSchemas& components, unsigned depth,
+                           Answers& answers) {
+  if (depth > kMaxDepth) return false;
+  const auto [known, inserted] = answers.try_emplace(&component, false);
+  if (!inserted) return known->second;
+  const bool holds = walk_component(component, components, depth, answers);
+  answers[&component] = holds;
+  return holds;
+}
+
+bool walk_component(const Schema& component, const ComponentSchemas& components, unsigned depth, Answers& answers) {
+  if (!says_no_object(component)) return false;
   if (component.reference) {
     const Schema* target = schema_by_ref_name(&components, *component.reference);
-    return target != nullptr && component_holds_value(*target, components, depth + 1);
+    return target != nullptr && component_holds_value(*target, components, depth + 1, answers);
   }
   if (openapi::string_enum_values(component)) return true;
   if (const std::vector<Schema>* members = one_of_else_any_of(component)) {
@@ -42,57 +60,89 @@ bool component_holds_value(const Schema& component, const ComponentSchemas& comp
     }
     return !component.all_of;
   }
-  if (component.all_of) return all_of_holds_value(component, components, depth + 1);
+  if (component.all_of) return all_of_holds_value(component, components, depth + 1, answers);
   return openapi::first_non_null_type(component).has_value();
 }
 
-// What an allOf's members say about its value.
+// A member that says what its values are: a type, enum values or a constant.
+bool names_values(const Schema& member) {
+  return openapi::first_non_null_type(member) || member.enum_values || member.const_value;
+}
+
+// A type that a plain type expression gives in full: a scalar, values without a type (typed by the values), or an
+// array of references or scalars. The items of another inline array may need types of their own.
+bool plain_value_type(const Schema& member) {
+  const std::optional<std::string_view> word = openapi::first_non_null_type(member);
+  if (!word) return !member.ty;
+  if (is_scalar_word(*word)) return true;
+  if (*word != "array" || !member.items) return false;
+  const Schema& items = *member.items;
+  if (items.reference) return true;
+  const std::optional<std::string_view> item_word = openapi::first_non_null_type(items);
+  return item_word && is_scalar_word(*item_word) && !items.all_of && !has_composition(items);
+}
+
+// What an allOf's members say about its value. With neither a referenced nor a typed member, the members only
+// describe, and any value fits.
 struct ValueMembers {
   const Schema* referenced = nullptr;  // the first member that refers to a component holding a value
-  const Schema* typed = nullptr;       // the first inline member with a type
-  bool every_type_nullable = true;     // each inline member with a type admits null
+  const Schema* typed = nullptr;       // the first inline member that names its values
+  bool admits_null = false;            // the allOf or one of its inline members admits null
 };
 
-std::optional<ValueMembers> value_members(const Schema& schema, const ComponentSchemas& components,
-                                          unsigned depth) {
-  if (!schema.all_of || schema.reference || !says_no_object(schema) || has_composition(schema) || schema.items) {
-    return std::nullopt;
+// Whether the members agree on a value that is no object, and what they say of it; nested inline allOf members
+// count with their own members.
+bool gather_value_members(const Schema& schema, const ComponentSchemas& components, unsigned depth, Answers& answers,
+                          ValueMembers& found) {
+  if (depth > kMaxDepth || !schema.all_of || schema.reference || !says_no_object(schema) ||
+      has_composition(schema) || schema.items || required_non_empty(schema)) {
+    return false;
   }
-  ValueMembers found;
+  found.admits_null = found.admits_null || openapi::schema_is_nullable(schema);
   for (const Schema& member : *schema.all_of) {
     if (member.reference) {
       const Schema* component = schema_by_ref_name(&components, *member.reference);
-      if (component == nullptr || !component_holds_value(*component, components, depth + 1)) return std::nullopt;
+      if (component == nullptr || !component_holds_value(*component, components, depth + 1, answers)) return false;
       if (found.referenced == nullptr) found.referenced = &member;
       continue;
     }
-    if (!says_no_object(member) || member.all_of || has_composition(member)) return std::nullopt;
-    if (!openapi::first_non_null_type(member)) continue;
-    if (found.typed == nullptr) found.typed = &member;
-    found.every_type_nullable = found.every_type_nullable && openapi::schema_is_nullable(member);
+    if (member.all_of) {
+      if (!gather_value_members(member, components, depth + 1, answers, found)) return false;
+      continue;
+    }
+    if (!says_no_object(member) || has_composition(member) || required_non_empty(member)) return false;
+    found.admits_null = found.admits_null || openapi::schema_is_nullable(member);
+    if (found.typed == nullptr && names_values(member)) found.typed = &member;
   }
+  return found.referenced != nullptr || found.typed == nullptr || plain_value_type(*found.typed);
+}
+
+std::optional<ValueMembers> value_members(const Schema& schema, const ComponentSchemas& components, unsigned depth,
+                                          Answers& answers) {
+  ValueMembers found;
+  if (!gather_value_members(schema, components, depth, answers, found)) return std::nullopt;
   return found;
 }
 
-bool all_of_holds_value(const Schema& schema, const ComponentSchemas& components, unsigned depth) {
-  const std::optional<ValueMembers> found = value_members(schema, components, depth);
-  return found && (found->referenced != nullptr || found->typed != nullptr);
+bool all_of_holds_value(const Schema& schema, const ComponentSchemas& components, unsigned depth, Answers& answers) {
+  return value_members(schema, components, depth, answers).has_value();
 }
 
 }  // namespace
 
 std::optional<TypeRef> all_of_value_type(const Schema& schema, const ComponentSchemas& components) {
-  const std::optional<ValueMembers> found = value_members(schema, components, 0);
+  if (!schema.all_of) return std::nullopt;
+  Answers answers;
+  const std::optional<ValueMembers> found = value_members(schema, components, 0, answers);
   if (!found) return std::nullopt;
-  const bool nullable = openapi::schema_is_nullable(schema);
+  TypeRef type = TypeRef::primitive(PrimitiveKind::Any);
   if (found->referenced != nullptr) {
-    TypeRef named = TypeRef::named(openapi::schema_ref_type_name(*found->referenced->reference));
-    return nullable ? make_optional(std::move(named)) : named;
+    type = TypeRef::named(openapi::schema_ref_type_name(*found->referenced->reference));
+  } else if (found->typed != nullptr) {
+    type = lower_schema_type(*found->typed);
   }
-  // Only a scalar member stands for the value here: an inline array's items may need types of their own.
-  if (found->typed == nullptr || !is_scalar_word(*openapi::first_non_null_type(*found->typed))) return std::nullopt;
-  TypeRef type = lower_schema_type(*found->typed);
-  return nullable || found->every_type_nullable ? make_optional(std::move(type)) : type;
+  // A payload may hold null where any member allows it: the looser reading parses every payload of the stricter.
+  return found->admits_null ? make_optional(std::move(type)) : type;
 }
 
 }  // namespace tolvane::ir

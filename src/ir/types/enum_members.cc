@@ -1,6 +1,8 @@
 // String enums as Enum definitions.
 #include "ir/types/enum_members.h"
 
+#include <algorithm>
+
 #include "openapi/query/schema_predicates.h"
 #include "ir/types/docstrings.h"
 #include "naming/ascii.h"
@@ -29,6 +31,26 @@ std::size_t common_prefix_bytes(const std::vector<std::string>& varnames) {
 const openapi::EnumValueNames* picked_enum_names(const openapi::Schema& schema) {
   const auto& picked = schema.enum_names.pick();
   return picked ? picked.get() : nullptr;
+}
+
+bool is_ascii_identifier(std::string_view name) {
+  if (name.empty() || !(naming::is_letter(name.front()) || name.front() == '_')) return false;
+  return std::ranges::all_of(name, [](char c) { return naming::is_letter_or_digit(c) || c == '_'; });
+}
+
+// The member name that `x-tolvane-enum` gives a value, written as given: a Python identifier that starts with a
+// letter (the enum class takes no member whose name starts with "_"), with "_" behind a keyword and behind the
+// names that the enum class reads or binds besides its members. None when the value has no such name, and the
+// name is then formed from the value or the name as `x-vorn-enum` and `x-enum-varnames` names are.
+std::optional<std::string> name_kept_as_given(const openapi::Schema& schema, const std::string& value) {
+  if (!schema.enum_names.tolvane) return std::nullopt;
+  const openapi::EnumValueName* entry = schema.enum_names.tolvane->get(value);
+  if (entry == nullptr || !entry->name) return std::nullopt;
+  const std::string_view name = platform::trim_white_space(*entry->name);
+  if (!is_ascii_identifier(name) || name.front() == '_') return std::nullopt;
+  constexpr std::string_view kClassNames[] = {"mro", "visit", "typing", "T_Result"};
+  const bool escaped = naming::is_python_keyword(name) || std::ranges::find(kClassNames, name) != std::end(kClassNames);
+  return std::string(name) + (escaped ? "_" : "");
 }
 
 }  // namespace
@@ -76,7 +98,8 @@ std::optional<EnumMember> derive_enum_member(EnumNamingState& state, const std::
   if (!state.seen_keys.insert(key).second) return std::nullopt;
 
   EnumMember member;
-  member.name = naming::enum_member_name(source);
+  std::optional<std::string> given = name_kept_as_given(*state.schema, value);
+  member.name = given ? std::move(*given) : naming::enum_member_name(source);
   member.value = value;
   if (const auto found = state.python_names.find(member.name); found != state.python_names.end()) {
     member.python_name = found->second;

@@ -7,6 +7,7 @@
 
 #include "ir/types/all_of_lowering.h"
 #include "ir/types/all_of_value.h"
+#include "ir/types/bounded_depth.h"
 #include "ir/types/docstrings.h"
 #include "ir/types/enum_members.h"
 #include "ir/types/model_fields.h"
@@ -156,8 +157,23 @@ TypeRef lower_all_of_member(OperationLoweringContext& context, std::string_view 
   return lower_inline_schema(context, prefix, name, schema);
 }
 
+namespace {
+
+TypeRef lower_inline_schema_at(OperationLoweringContext& context, std::string_view prefix, std::string_view name,
+                               const Schema& schema);
+
+}  // namespace
+
 TypeRef lower_inline_schema(OperationLoweringContext& context, std::string_view prefix, std::string_view name,
                             const Schema& schema) {
+  return lower_within_depth(context.inline_depth, schema,
+                            [&] { return lower_inline_schema_at(context, prefix, name, schema); });
+}
+
+namespace {
+
+TypeRef lower_inline_schema_at(OperationLoweringContext& context, std::string_view prefix, std::string_view name,
+                               const Schema& schema) {
   const DerivedName derived(prefix, name);
   const Schema* s = &schema;
   while (true) {
@@ -197,6 +213,8 @@ TypeRef lower_inline_schema(OperationLoweringContext& context, std::string_view 
   }
   return array_or_plain(context, derived, *s);
 }
+
+}  // namespace
 
 std::optional<TypeRef> lower_scoped_schema(OperationLoweringContext& context, std::string_view type_name,
                                            const Schema& schema) {

@@ -60,6 +60,8 @@ struct OperationLoweringContext {
   // The type names of the allOf bases whose fields an inline object is reading, innermost last: a base whose
   // fields hold an allOf of that same base would otherwise read them again without end.
   std::vector<std::string> bases_in_progress;
+  // How many inline schemas deep the lowering is, so that a schema that unfolds forever stops.
+  unsigned inline_depth = 0;
   // The definitions made before this operation.
   const std::vector<TypeDefinition>* earlier_definitions = nullptr;
   // Absent where the caller has none; each step says what it does then.

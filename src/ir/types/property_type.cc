@@ -3,6 +3,7 @@
 
 #include "ir/types/all_of_lowering.h"
 #include "ir/types/all_of_value.h"
+#include "ir/types/bounded_depth.h"
 #include "ir/types/discriminated_unions.h"
 #include "ir/types/docstrings.h"
 #include "ir/types/enum_members.h"
@@ -374,13 +375,8 @@ TypeRef lower_property_type_at(LoweringState& state, std::string_view parent_nam
 
 TypeRef lower_property_type(LoweringState& state, std::string_view parent_name, std::string_view property_name,
                             const Schema& schema) {
-  // Far deeper than the inline nesting of any real document; reached only by schemas that unfold forever.
-  constexpr unsigned kMaxPropertyDepth = 48;
-  if (state.property_depth >= kMaxPropertyDepth) return lower_schema_type(schema);
-  ++state.property_depth;
-  TypeRef type = lower_property_type_at(state, parent_name, property_name, schema);
-  --state.property_depth;
-  return type;
+  return lower_within_depth(state.property_depth, schema,
+                            [&] { return lower_property_type_at(state, parent_name, property_name, schema); });
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "json/json_pointer.h"
+#include "openapi/query/audience_selection.h"
 #include "openapi/query/path_item_operations.h"
 #include "openapi/query/reference_text.h"
 #include "openapi/query/schema_places.h"
@@ -18,18 +19,6 @@ void drop_ignored_parameters(std::vector<Parameter>& parameters) {
 
 void drop_empty_path_items(OpenApi& document) {
   document.paths.erase_if([](const std::string&, const PathItem& item) { return has_no_operations(item); });
-}
-
-bool audiences_meet(const std::vector<std::string>& declared, const std::vector<std::string>& selected) {
-  return std::any_of(declared.begin(), declared.end(), [&](const std::string& audience) {
-    return std::find(selected.begin(), selected.end(), audience) != selected.end();
-  });
-}
-
-bool keeps_operation(const Operation& operation, const std::vector<std::string>& selected, bool strict) {
-  const std::optional<std::vector<std::string>>& declared = operation.audiences.pick();
-  if (!declared || declared->empty()) return !strict;
-  return audiences_meet(*declared, selected);
 }
 
 void add_component_ref(const std::string& reference, std::set<std::string>& names) {
@@ -82,10 +71,11 @@ void prune_ignored(OpenApi& document) {
 
 void filter_by_audience(OpenApi& document, const std::vector<std::string>& audiences, bool audience_strict) {
   if (audiences.empty()) return;
+  const AudienceSelection selection{audiences, audience_strict};
   for (auto& [path, item] : document.paths) {
     for (const OperationSlot& slot : kOperationSlots) {
       auto& operation = item.*slot.operation;
-      if (operation && !keeps_operation(*operation, audiences, audience_strict)) operation.reset();
+      if (operation && !keeps_operation(*operation, selection)) operation.reset();
     }
   }
   drop_empty_path_items(document);

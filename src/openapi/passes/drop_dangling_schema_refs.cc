@@ -48,7 +48,8 @@ void drop(Schema& schema, const Names& names, std::string& place, base::Warnings
 }  // namespace
 
 base::Warning dangling_reference_warning(const std::string& place, const std::string& reference) {
-  return {place, "its $ref `" + reference + "` resolves to nothing, so the schema is read without a type (typing.Any)"};
+  return {place, "its $ref `" + reference + "` resolves to nothing, so the schema is read without a type (typing.Any)",
+          base::WarningKind::SchemaWithoutType};
 }
 
 void drop_dangling_schema_refs(OpenApi& document, base::Warnings* warnings) {

@@ -84,17 +84,19 @@ base::Warnings unfollowed_ref_warnings(const OpenApi& document) {
       const std::string place = operation_place(path_key, method);
       for (const Parameter& parameter : operation->parameters) {
         if (std::optional<std::string> what = parameter_warning(parameter)) {
-          warnings.push_back({place, std::move(*what)});
+          warnings.push_back({place, std::move(*what), base::WarningKind::ParameterLeftOut});
         }
       }
       if (operation->request_body) {
         if (std::optional<std::string> what = request_body_warning(*operation->request_body)) {
-          warnings.push_back({place + "/requestBody", std::move(*what)});
+          warnings.push_back(
+              {place + "/requestBody", std::move(*what), base::WarningKind::RequestBodyWithoutContent});
         }
       }
       for (const auto& [status, response] : operation->responses) {
         if (std::optional<std::string> what = response_warning(document, response)) {
-          warnings.push_back({place + "/responses/" + status, std::move(*what)});
+          warnings.push_back(
+              {place + "/responses/" + status, std::move(*what), base::WarningKind::ResponseWithoutContent});
         }
       }
     }

@@ -89,6 +89,19 @@ TEST(EnumMembers, DropRepeatsAndNameEachKeptValue) {
       {"{x-tolvane-enum: {b: {description: Bee}}, x-vorn-enum: {a: {description: Ay}}}",
        {"a", "b"},
        {"A a a", "B b b | Bee"}},
+      // A name that x-tolvane-enum gives is the member name as given, so names that differ only in underscores
+      // stay apart; a keyword and the names the class binds or reads get "_"; a name that is no identifier, or
+      // starts with "_", is formed as a value is, and so is every x-vorn-enum name.
+      {"{x-tolvane-enum: {a: {name: CODE_12_7}, b: {name: ' CODE_127 '}, c: {name: Active}}}",
+       {"a", "b", "c"},
+       {"CODE_12_7 a code127", "CODE_127 b code127_1", "Active c active"}},
+      {"{x-tolvane-enum: {a: {name: class}, b: {name: visit}, c: {name: mro}, d: {name: T_Result}}}",
+       {"a", "b", "c", "d"},
+       {"class_ a class_", "visit_ b visit", "mro_ c mro", "T_Result_ d t_result"}},
+      {"{x-tolvane-enum: {a: {name: 'in progress'}, b: {name: _b}}}",
+       {"a", "b"},
+       {"IN_PROGRESS a in_progress", "B b b"}},
+      {"{x-vorn-enum: {a: {name: CODE_12_7}}}", {"a"}, {"CODE127 a code127"}},
   };
   for (const Case& c : cases) EXPECT_EQ(members(c.schema, c.values), c.members) << c.schema;
 }
