@@ -124,9 +124,7 @@ class ComponentChecks {
   std::string property_type_name(const Component& component, std::string_view property,
                                  const json::Value& schema) const {
     if (naming_ == TypeNaming::Declared) {
-      if (const std::optional<std::string> declared = declared_type_name(schema)) {
-        return naming::pascal_case(declared_component_key(*declared));
-      }
+      if (std::optional<std::string> given = declared_type_name_given(schema)) return std::move(*given);
     }
     return component.pascal + naming::pascal_case(property);
   }

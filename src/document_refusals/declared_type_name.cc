@@ -1,6 +1,8 @@
 // The type name a raw schema declares for itself.
 #include "document_refusals/declared_type_name.h"
 
+#include <utility>
+
 #include "document_refusals/raw_values.h"
 #include "document_refusals/schema_members.h"
 #include "naming/words.h"
@@ -29,11 +31,15 @@ std::string declared_component_key(std::string_view declared) {
   return key;
 }
 
+std::optional<std::string> declared_type_name_given(const json::Value& schema) {
+  const std::optional<std::string> declared = declared_type_name(schema);
+  if (!declared) return std::nullopt;
+  return naming::pascal_case(declared_component_key(*declared));
+}
+
 std::string component_type_name(std::string_view key, const json::Value& schema) {
-  if (const std::optional<std::string> declared = declared_type_name(schema)) {
-    return naming::pascal_case(declared_component_key(*declared));
-  }
-  return naming::pascal_case(key);
+  std::optional<std::string> given = declared_type_name_given(schema);
+  return given ? std::move(*given) : naming::pascal_case(key);
 }
 
 }  // namespace tolvane::document_refusals

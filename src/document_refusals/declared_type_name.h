@@ -17,6 +17,9 @@ std::optional<std::string> declared_type_name(const json::Value& schema);
 // The component key that a declared name gives its schema: every "/" and "~" becomes a space.
 std::string declared_component_key(std::string_view declared);
 
+// The type name that the schema's declared name gives it, if it declares one.
+std::optional<std::string> declared_type_name_given(const json::Value& schema);
+
 // The type name of a component schema as the SDK names it: from its declared name when it has one, else from
 // its key.
 std::string component_type_name(std::string_view key, const json::Value& schema);

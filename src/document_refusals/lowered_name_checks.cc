@@ -14,6 +14,7 @@
 #include "document_refusals/refusal_helpers.h"
 #include "ir/api/type_ref_names.h"
 #include "naming/ascii.h"
+#include "naming/identifiers.h"
 #include "naming/words.h"
 #include "settings/setting_words.h"
 
@@ -230,6 +231,15 @@ std::optional<std::string> subclient_package_names(const ir::LoweredApi& api) {
                "`; give those operations another tag, or an `x-tolvane-sdk-group-name` beside an "
                "`x-tolvane-sdk-method-name`";
       }
+      // Importing a package binds it in its parent package, whose lazy-import code imports `typing` and
+      // `import_module` and calls `getattr`, `list` and `sorted` by name.
+      if (segment == "getattr" || segment == "import_module" || segment == "list" || segment == "sorted" ||
+          segment == "typing") {
+        return "the sub-client `" + path->substr(0, end) + "` of " + group_origin(api, *path) +
+               " would hide the `" + std::string(segment) + "` that the lazy imports of its parent package use" +
+               "; give those operations another tag, or an `x-tolvane-sdk-group-name` beside an "
+               "`x-tolvane-sdk-method-name`";
+      }
       if (slash == std::string::npos) break;
       start = slash + 1;
     }
@@ -328,10 +338,44 @@ std::string sub_client_words(std::string_view path) {
                                                                                           : path.substr(slash + 1)));
 }
 
+// A module whose class has a renamed field imports the SDK's `FieldMetadata` for its alias: a type of that name
+// in the same module, as the class itself or named by one of its fields, would take the same name.
+bool imports_field_metadata_beside_its_type(const ir::TypeDefinition& definition) {
+  std::vector<const ir::ModelField*> fields;
+  if (const auto* model = std::get_if<ir::Model>(&definition)) {
+    for (const ir::ModelField& field : model->fields) fields.push_back(&field);
+  } else if (const auto* union_type = std::get_if<ir::DiscriminatedUnion>(&definition)) {
+    for (const ir::ModelField& field : union_type->base_fields) fields.push_back(&field);
+    for (const ir::DiscriminatedVariant& variant : union_type->variants) {
+      for (const ir::ModelField& field : variant.fields) fields.push_back(&field);
+    }
+  }
+  const bool renamed = std::ranges::any_of(
+      fields, [](const ir::ModelField* field) { return field->python_name != field->wire_name; });
+  if (!renamed) return false;
+  if (ir::type_name_of(definition) == "FieldMetadata") return true;
+  std::set<std::string> named;
+  for (const ir::ModelField* field : fields) ir::collect_type_ref_names(field->type_ref, named);
+  return named.contains("FieldMetadata");
+}
+
 // A type of the SDK must not take a name that a module importing it binds otherwise: the package's __init__.py
 // exports the root types beside the client classes, the environment and the default clients, and a client module
 // imports the types of its methods beside the client wrappers, its raw client and its own classes.
 std::optional<std::string> sdk_class_names(const ir::LoweredApi& api) {
+  // `False`, `None` and `True` are the keywords a PascalCase type name can spell; no class can take them.
+  const auto keyword_type = [](const ir::TypeDefinition& definition) -> std::optional<std::string> {
+    const std::string& type = ir::type_name_of(definition);
+    if (!naming::is_python_keyword(type)) return std::nullopt;
+    return "the schema type `" + type + "` is a Python keyword, which no class can take; rename the schema with " +
+           "`x-tolvane-type-name`";
+  };
+  for (const ir::TypeDefinition& definition : api.type_definitions) {
+    if (std::optional<std::string> found = keyword_type(definition)) return found;
+  }
+  for (const ir::NamespacedType& type : api.namespaced_types) {
+    if (std::optional<std::string> found = keyword_type(type.definition)) return found;
+  }
   const std::string& client = api.options.client_class_name;
   SdkNames exported = {
       {client, {"the SDK's client class", true}},
@@ -348,6 +392,12 @@ std::optional<std::string> sdk_class_names(const ir::LoweredApi& api) {
       std::ranges::any_of(api.namespaced_types,
                           [&](const ir::NamespacedType& type) { return named_like_base(type.definition); })) {
     return type_clash({"UniversalBaseModel"}, {{"UniversalBaseModel", {"the base class of the SDK's models"}}});
+  }
+  if (std::ranges::any_of(api.type_definitions, imports_field_metadata_beside_its_type) ||
+      std::ranges::any_of(api.namespaced_types, [](const ir::NamespacedType& type) {
+        return imports_field_metadata_beside_its_type(type.definition);
+      })) {
+    return type_clash({"FieldMetadata"}, {{"FieldMetadata", {"the SDK's field metadata class"}}});
   }
   std::set<std::string> root_types;
   for (const ir::TypeDefinition& definition : api.type_definitions) root_types.insert(ir::type_name_of(definition));

@@ -2,6 +2,7 @@
 #include "document_refusals/schema_shapes.h"
 
 #include <optional>
+#include <utility>
 
 #include "document_refusals/declared_type_name.h"
 #include "document_refusals/raw_tree.h"
@@ -216,9 +217,7 @@ void build_type_name_maps(SchemaShapes& shapes, NameMaps maps) {
 std::string inline_type_name(const std::string& parent, std::string_view property, const json::Value& schema,
                              TypeNaming naming) {
   if (naming == TypeNaming::Declared) {
-    if (const std::optional<std::string> declared = declared_type_name(schema)) {
-      return naming::pascal_case(declared_component_key(*declared));
-    }
+    if (std::optional<std::string> given = declared_type_name_given(schema)) return std::move(*given);
   }
   return naming::pascal_words(parent + naming::pascal_case(property));
 }

@@ -20,6 +20,10 @@ constexpr std::array<std::string_view, 10> kFurtherReservedNames = {
 constexpr std::array<std::string_view, 10> kModelMemberNames = {
     "copy", "json", "self", "kwargs", "schema", "validate", "construct", "typing", "pydantic", "model_config"};
 
+// The functions a package's lazy-import `__init__.py` calls by their global names: importing a module of the
+// package under one of these names would rebind it there, and every later lazy import would fail.
+constexpr std::array<std::string_view, 3> kLazyImportCalls = {"getattr", "import_module", "sorted"};
+
 template <std::size_t N>
 bool listed(const std::array<std::string_view, N>& names, std::string_view text) {
   return std::find(names.begin(), names.end(), text) != names.end();
@@ -84,7 +88,7 @@ std::string convert_snake_name(std::string_view text) {
   std::string name = snake_case(text);
   if (name.empty()) return name;
   if (is_digit(name.front())) return prefixed("_", name);
-  if (is_reserved_name(name)) name += '_';
+  if (is_reserved_name(name) || listed(kLazyImportCalls, name)) name += '_';
   return name;
 }
 

@@ -26,7 +26,7 @@ std::string ascii_identifier(std::string_view text);
 std::string snake_identifier(std::string_view text);
 
 // Module name of a type or sub-client: `snake_case`, "_" before a leading digit, else "_" after
-// a reserved name.
+// a reserved name or a function that a package's lazy-import code calls (getattr, import_module, sorted).
 std::string snake_name(std::string_view text);
 
 // Python name of an operation parameter or body property ("2fa" gives _2fa).

@@ -27,6 +27,7 @@
 #include "openapi/query/unfollowed_ref_warnings.h"
 #include "openapi/read/operation_value_readers.h"
 #include "pipeline/checks_beside.h"
+#include "pipeline/deferred_annotation_fields.h"
 #include "pipeline/output_tree.h"
 #include "pipeline/references_in_text.h"
 #include "pipeline/refusal_checks.h"
@@ -294,6 +295,7 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
     StageClock clock(stage(times, &StageTimes::refusals));
     // The type modules' check and their writer share one graph of the type references.
     type_graph = std::make_shared<emit::TypeDefinitionGraph>(api);
+    escape_deferred_annotation_fields(api, *type_graph);
     TOLVANE_TRY(run_refusal_checks(
         RefusalStage::LoweredApi,
         {.spec = spec,

@@ -150,7 +150,11 @@ StagingWriter::StagingWriter(fs::path output, const std::vector<base::GeneratedF
     : output_(std::move(output)), files_(files) {}
 
 StagingWriter::~StagingWriter() {
-  for (const platform::HeldDirectory& abandoned : abandoned_) platform::remove_tree(abandoned.path());
+  // What a generation killed while moving files left may hold the only copy of earlier files: only a generation
+  // that replaced the tree removes it; after a failure it stays for the next.
+  if (committed_) {
+    for (const platform::HeldDirectory& abandoned : abandoned_) platform::remove_tree(abandoned.path());
+  }
   if (!staging_.empty()) {
     // After a move that could not be undone, the staging directory holds the only copy of earlier files.
     if (!keep_staging_) platform::remove_tree(staging_);

@@ -77,7 +77,7 @@ class StagingWriter : public base::FinishedFiles {
   const std::vector<base::GeneratedFile>& files_;
   platform::HeldDirectory held_;  // the staging directory's lock
   std::filesystem::path staging_;
-  // Staging directories of generations that were killed, removed once this one is done.
+  // Staging directories of generations that were killed, removed once this one has replaced the tree.
   std::vector<platform::HeldDirectory> abandoned_;
   bool begun_ = false;
   base::Status begin_status_;

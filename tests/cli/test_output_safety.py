@@ -273,6 +273,26 @@ def test_a_generation_killed_outright_leaves_a_staging_directory_that_the_next_o
     assert tree(out) == earlier
 
 
+def test_a_failed_generation_leaves_a_killed_ones_staging_directory_for_the_next(work):
+    # What a generation killed while moving files holds may be the only copy of earlier files: a generation that
+    # fails to replace the tree leaves it, and the next one that replaces the tree removes it.
+    assert generate(work).returncode == 0
+    out = work / "out"
+    earlier = tree(out)
+    (out / ".tolvane-staging-Killed").mkdir()
+    (out / ".tolvane-staging-Killed" / "kept.py").write_text("kept = 1\n")
+    # A directory takes the place of a generated file while ruff formats: the move into place fails.
+    failed = generate(work, env=fake_ruff(work, 'rm -f "$WORK/out/README.md"; mkdir -p "$WORK/out/README.md"; '
+                                                'exec "$RUFF" "$@"'))
+    assert failed.returncode == 1, failed.stderr
+    assert (out / ".tolvane-staging-Killed" / "kept.py").read_text() == "kept = 1\n"
+    (out / "README.md").rmdir()
+
+    done = generate(work)
+    assert done.returncode == 0, done.stderr
+    assert tree(out) == earlier
+
+
 def test_generations_killed_at_any_moment_leave_nothing_once_one_ends(work):
     # A larger document, so that a kill may land while ruff runs, while files are staged or moved, or after.
     spec = work / "many.yaml"

@@ -1,16 +1,16 @@
 """docs/extensions.md: every `x-tolvane-*` extension that the generator reads has its section, and every worked
 example there generates, giving the lines the document shows."""
 
-import os
 import pathlib
 import re
-import subprocess
 import sys
 
 import pytest
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-BINARY = pathlib.Path(os.environ.get("TOLVANE_BINARY", ROOT / "build" / "tolvane"))
+sys.path.insert(0, str(ROOT / "tests"))
+from e2e import generated_sdk  # noqa: E402
+
 EXTENSIONS = (ROOT / "docs" / "extensions.md").read_text()
 
 
@@ -64,11 +64,7 @@ def test_each_example_gives_the_lines_shown(tmp_path, document, expected):
     assert expected, "an example shows no generated lines"
     options = re.match(r"# options: (.*)\n", document)
     (tmp_path / "api.yaml").write_text(document)
-    env = dict(os.environ, PATH=os.pathsep.join([str(pathlib.Path(sys.executable).parent), os.environ.get("PATH", "")]))
-    done = subprocess.run(
-        [str(BINARY), "--no-config", "generate", "--spec", "api.yaml", "--output", "out",
-         *(options.group(1).split() if options else [])],
-        cwd=tmp_path, capture_output=True, text=True, timeout=120, env=env)  # fmt: skip
+    done = generated_sdk.generate(tmp_path / "api.yaml", tmp_path / "out", *(options.group(1).split() if options else []))
     assert done.returncode == 0, done.stderr
     assert done.stderr.startswith("generated "), done.stderr
     for file, lines in expected:

@@ -140,6 +140,11 @@ FIXES = {
         "group name": [("tags: [core]",
                         "tags: [core], x-tolvane-sdk-group-name: central, x-tolvane-sdk-method-name: list")],
     },
+    "the sub-client ... would hide the ... that the lazy imports of its parent package use": {
+        "tag": [("tags: [import_module]", "tags: [imports]")],
+        "group name": [("tags: [import_module]",
+                        "tags: [import_module], x-tolvane-sdk-group-name: imports, x-tolvane-sdk-method-name: get")],
+    },
     "the sub-client path ... has a segment without an ASCII letter or digit": {"ASCII": [("[bad, 'ü']", "[bad, u]")]},
     "a parameter of the operation ... has no name": {"named": [("'/a/{}'", "'/a/{id}'")]},
     "the parameter ... would hide the name": {
@@ -152,6 +157,9 @@ FIXES = {
     },
     "the schema type ... has the name of": {
         "named": [("TApi: {type: object", "TApi: {x-tolvane-type-name: TThing, type: object")],
+    },
+    "the schema type ... is a Python keyword": {
+        "named": [("None: {type: integer}", "None: {type: integer, x-tolvane-type-name: Nothing}")],
     },
     "component schema ... has no ASCII letter or digit to form a type name": {
         "named": [("'Σ': {type: object}", "'Σ': {type: object, x-tolvane-type-name: Sigma}")],

@@ -235,6 +235,17 @@ def _read_as_a_module_or_builtin(scope: Scope) -> typing.Set[str]:
     return read
 
 
+def _callable_parameters(function: typing.Union[ast.FunctionDef, ast.AsyncFunctionDef]) -> typing.Set[str]:
+    """Parameters declared callable, which the body calls as themselves (an enum's `visit(str=...)`)."""
+    arguments = function.args
+    every = arguments.posonlyargs + arguments.args + arguments.kwonlyargs
+    return {
+        argument.arg for argument in every
+        if isinstance(argument.annotation, ast.Subscript)
+        and ast.unparse(argument.annotation.value) in ("typing.Callable", "Callable")
+    }  # fmt: skip
+
+
 def _imported_as_at_the_top(scope: Scope, name: str, top: Bindings) -> bool:
     """A name that a function binds only by importing what the module's top level imports under that name (the
     lazy import of a client the module names only for type checking)."""
@@ -244,20 +255,38 @@ def _imported_as_at_the_top(scope: Scope, name: str, top: Bindings) -> bool:
     return bool(origins) and all(origin[0] in ("import", "from") and origin in top.get(name, []) for origin in origins)
 
 
-def _hidden_in_class_body(scope: ast.ClassDef) -> typing.Set[str]:
+def _hidden_in_class_body(scope: ast.ClassDef, deferred: bool) -> typing.Set[str]:
     """A class body runs statement by statement and evaluates its fields' annotations as it goes, so a name it
     binds hides only what later statements read: a field `dt` after `created_at: dt.datetime` hides nothing, a
-    field `typing` before the configuration that reads `typing.ClassVar` does. A field's own annotation counts
-    too: pydantic may resolve it again in the class's namespace."""
+    field `typing` before the configuration that reads `typing.ClassVar` does. A field with a default binds its
+    name before its own annotation is evaluated, so that annotation counts too; a field without one binds nothing
+    in the class's namespace. With `deferred` (the module defers its annotations), pydantic evaluates every
+    annotation after the body has run, in the namespace it left: a field with a default hides what any annotation
+    of the class reads."""
     hidden: typing.Set[str] = set()
     bound: typing.Set[str] = set()
+    annotations: typing.Set[str] = set()
     for statement in scope.body:
         alone = ast.ClassDef(name=scope.name, bases=[], keywords=[], body=[statement], decorator_list=[])
-        here = set(statement_bindings([statement]))
+        unbound = isinstance(statement, ast.AnnAssign) and statement.value is None
+        here = set() if unbound else set(statement_bindings([statement]))
         seen = bound | here if isinstance(statement, ast.AnnAssign) else bound
-        hidden |= seen & _read_as_a_module_or_builtin(alone)
+        read = _read_as_a_module_or_builtin(alone)
+        hidden |= seen & read
+        if isinstance(statement, ast.AnnAssign):
+            annotations |= read
         bound |= here
+    if deferred:
+        hidden |= bound & annotations
     return hidden
+
+
+def _defers_annotations(tree: ast.Module) -> bool:
+    return any(
+        isinstance(statement, ast.ImportFrom) and statement.module == "__future__"
+        and any(alias.name == "annotations" for alias in statement.names)
+        for statement in tree.body
+    )  # fmt: skip
 
 
 def hidden_names(module: Module) -> typing.List[str]:
@@ -267,11 +296,13 @@ def hidden_names(module: Module) -> typing.List[str]:
     top = statement_bindings(module.tree.body)
     module_names = set(top) | BUILTIN_NAMES
     found = []
+    deferred = _defers_annotations(module.tree)
     for node in ast.walk(module.tree):
         if isinstance(node, ast.ClassDef):
-            hidden = _hidden_in_class_body(node) & module_names
+            hidden = _hidden_in_class_body(node, deferred) & module_names
         elif isinstance(node, (ast.FunctionDef, ast.AsyncFunctionDef)):
             hidden = _names_bound_in(node) & _read_as_a_module_or_builtin(node) & module_names
+            hidden -= _callable_parameters(node)
         else:
             continue
         kind = "class" if isinstance(node, ast.ClassDef) else "function"
@@ -279,6 +310,35 @@ def hidden_names(module: Module) -> typing.List[str]:
             if not _imported_as_at_the_top(node, name, top):
                 found.append(f"{module.relative}: {name} bound in {kind} {node.name} hides the {name} it reads")
     return found
+
+
+def _globals_read_by_functions(tree: ast.Module) -> typing.Set[str]:
+    """The names that the bodies of the module's top-level functions read and do not bind themselves: globals or
+    builtins, looked up when the function runs (its annotations were read once, when it was defined)."""
+    read: typing.Set[str] = set()
+    for node in tree.body:
+        if isinstance(node, (ast.FunctionDef, ast.AsyncFunctionDef)):
+            own = _names_bound_in(node)
+            read |= {
+                name.id for statement in node.body for name in ast.walk(statement)
+                if isinstance(name, ast.Name) and isinstance(name.ctx, ast.Load) and name.id not in own
+            }  # fmt: skip
+    return read
+
+
+def submodules_hiding_names(module: Module) -> typing.List[str]:
+    """A package's submodule binds its name in the package's namespace when it is imported, so a submodule named
+    like a name that the package's `__init__.py` functions read when they run (the lazy import's `getattr`,
+    `import_module`, `sorted`) replaces it there from its first import on."""
+    assert module.tree is not None
+    if module.path.name != "__init__.py":
+        return []
+    directory = module.path.parent
+    children = {path.stem for path in directory.glob("*.py") if path.name != "__init__.py"}
+    children |= {path.name for path in directory.iterdir() if (path / "__init__.py").is_file()}
+    hidden = sorted(children & _globals_read_by_functions(module.tree))
+    return [f"{module.relative}: the submodule {name} hides the {name} that the package's functions read"
+            for name in hidden]  # fmt: skip
 
 
 # --- One method per operation -------------------------------------------------------------------------------------
@@ -495,6 +555,7 @@ def findings(output: pathlib.Path, spec: pathlib.Path, *, layout: str = "package
         for module in parsed:
             found += names_bound_twice(module)
             found += hidden_names(module)
+            found += submodules_hiding_names(module)
         found += method_count_findings(parsed, spec)
         found += ruff_findings(package_dir)
         found += import_findings(root, package, modules, pathlib.Path(scratch))

@@ -35,21 +35,22 @@ def test_every_payload_parses_and_comes_back(
 ) -> None:
     spec, package = document
     payloads = json.loads(spec.with_suffix(".payloads.json").read_text())
-    client_class = next(
-        getattr(package, name)
-        for name in package.__all__
-        if name == spec.stem.title() + "Api"
-    )
-    encoder = importlib.import_module(package.__name__ + ".core.jsonable_encoder")
     for method, payload in payloads.items():
-        transport = httpx.MockTransport(
-            lambda request, body=payload: httpx.Response(200, json=body)
-        )
-        client = client_class(
-            base_url="http://test", httpx_client=httpx.Client(transport=transport)
-        )
-        result = getattr(client, method)()
-        assert encoder.jsonable_encoder(result) == payload, method
+        assert (
+            _served(package, spec.stem.title() + "Api", method, payload) == payload
+        ), method
+
+
+def _served(
+    package: typing.Any, client: str, method: str, payload: typing.Any
+) -> typing.Any:
+    """What the client's method parses from a response of `payload`, dumped by wire name."""
+    encoder = importlib.import_module(package.__name__ + ".core.jsonable_encoder")
+    transport = httpx.MockTransport(lambda request: httpx.Response(200, json=payload))
+    instance = getattr(package, client)(
+        base_url="http://test", httpx_client=httpx.Client(transport=transport)
+    )
+    return encoder.jsonable_encoder(getattr(instance, method)())
 
 
 # allOf shapes, each with a value its payloads may hold, met in every place a schema can stand: a component
@@ -189,11 +190,4 @@ def test_shapes_in_every_place(place: str, tmp_path: pathlib.Path) -> None:
     payload = {name: wrap(value) for name, (_, value) in SHAPES.items()}
     for _ in generated_sdk.importable(tmp_path / "out"):
         package = importlib.import_module(generated_sdk.package_of(tmp_path / "out"))
-        encoder = importlib.import_module(package.__name__ + ".core.jsonable_encoder")
-        transport = httpx.MockTransport(
-            lambda request: httpx.Response(200, json=payload)
-        )
-        client = getattr(package, title + "Api")(
-            base_url="http://test", httpx_client=httpx.Client(transport=transport)
-        )
-        assert encoder.jsonable_encoder(client.get_shapes()) == payload
+        assert _served(package, title + "Api", "get_shapes", payload) == payload

@@ -18,16 +18,35 @@ FOUND = {
         """
         import typing
         class Thing:
-            typing: str
+            typing: str = "t"
             note: typing.Optional[str] = None
         """,
         ["thing.py: typing bound in class Thing hides the typing it reads"],
+    ),
+    "a field with a default hides the builtin its own annotation reads": (
+        """
+        import typing
+        class Thing:
+            str: typing.Optional[str] = None
+            dt: dt.date
+        """,
+        ["thing.py: str bound in class Thing hides the str it reads"],
+    ),
+    "a field hides what an earlier annotation reads, where annotations are deferred": (
+        """
+        from __future__ import annotations
+        import datetime as dt
+        class Thing:
+            created: typing.Optional[dt.datetime] = None
+            dt: typing.Optional[int] = None
+        """,
+        ["thing.py: dt bound in class Thing hides the dt it reads"],
     ),
     "a field hides a model its annotation names": (
         """
         from .pet import Pet
         class Owner:
-            Pet: Pet
+            Pet: Pet = None
         """,
         ["thing.py: Pet bound in class Owner hides the Pet it reads"],
     ),
@@ -110,6 +129,17 @@ FOUND = {
         """,
         [],
     ),
+    "an enum's visitor, whose callable parameters are named like builtins": (
+        """
+        import typing
+        class Color:
+            def visit(self, str: typing.Callable[[], T_Result], typing: typing.Callable[[], T_Result]) -> T_Result:
+                if self is Color.STR:
+                    return str()
+                return typing()
+        """,
+        [],
+    ),
     "one import written twice, and a parameter used as itself": (
         """
         from .s0 import S0
@@ -154,4 +184,25 @@ def test_a_refusal_writes_nothing(tmp_path: pathlib.Path) -> None:
     result = subprocess.CompletedProcess([], 1, "", "tolvane: invalid OpenAPI document a.yaml: x: y\n")
     assert sdk_soundness.refusal_findings(result, tmp_path / "out") == [
         f"a refused generation wrote {tmp_path / 'out'}"
+    ]
+
+
+def test_a_submodule_named_like_what_the_package_calls(tmp_path: pathlib.Path) -> None:
+    init = textwrap.dedent(
+        """
+        from importlib import import_module
+        def __getattr__(attr_name: str) -> typing.Any:
+            return getattr(import_module(".x", __package__), attr_name)
+        def __dir__():
+            return sorted(list(_dynamic_imports))
+        """
+    )
+    for name in ("__init__", "getattr", "sorted", "pet", "typing"):
+        (tmp_path / f"{name}.py").write_text(init if name == "__init__" else "")
+    (tmp_path / "list").mkdir()
+    (tmp_path / "list" / "__init__.py").write_text("")
+    module = sdk_soundness.Module("sdk", tmp_path / "__init__.py", "__init__.py", ast.parse(init))
+    assert sdk_soundness.submodules_hiding_names(module) == [
+        f"__init__.py: the submodule {name} hides the {name} that the package's functions read"
+        for name in ("getattr", "list", "sorted")
     ]

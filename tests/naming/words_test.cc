@@ -47,6 +47,9 @@ const TextCase kTextCases[] = {
     {FN(snake_identifier), "True", "true"},
     {FN(snake_name), "2fa", "_2fa"},
     {FN(snake_name), "import", "import_"},
+    {FN(snake_name), "ImportModule", "import_module_"},  // the lazy-import code calls these by name
+    {FN(snake_name), "Getattr", "getattr_"},
+    {FN(snake_name), "sorted", "sorted_"},
     {FN(parameter_snake_name), "2fa", "_2fa"},
     {FN(parameter_snake_name), "X-Request-ID", "x_request_id"},
     {FN(field_identifier), "json", "json_"},

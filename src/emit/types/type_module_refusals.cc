@@ -148,21 +148,23 @@ std::string joined_names(const TypeReferenceGraph& graph, const std::vector<Node
 // after its module has imported everything it names, and one of those imports comes back for the alias while
 // it is still unbound. A model or a discriminated union on the cycle breaks it: its module imports the alias for
 // type checkers only and resolves it to its value. A cycle of aliases alone has no such module, so importing it
-// always fails.
+// always fails. A union alias imports, but pydantic builds a recursive type only through a class: on a cycle of
+// aliases alone, building it recurses without end (pydantic 2) or never ends (pydantic 1). `unions` chooses
+// which of the two kinds to look for.
 std::optional<std::string> recursive_alias(const openapi::OpenApi& document,
                                            const std::vector<const ir::TypeDefinition*>& definitions,
-                                           const TypeReferenceGraph& graph) {
+                                           const TypeReferenceGraph& graph, bool unions) {
   for (const ir::TypeDefinition* definition : definitions) {
     const auto* alias = std::get_if<ir::Alias>(definition);
-    if (alias == nullptr || is_union_alias(*alias)) continue;
+    if (alias == nullptr || is_union_alias(*alias) != unions) continue;
     const NodeId node = *graph.find(alias->type_name);
     if (!graph.cyclic(node)) continue;
     const std::vector<NodeId> cycle = cycle_without_classes(graph, node);
     if (cycle.empty()) continue;
+    const std::string_view fails = unions ? "pydantic cannot build it" : "its module cannot be imported";
     return type_place(document, alias->type_name) + " is a type alias that refers back to itself (" +
-           joined_names(graph, cycle) +
-           "), so its module cannot be imported; make a schema on the cycle an object schema with properties, or "
-           "refer to what the alias names directly";
+           joined_names(graph, cycle) + "), so " + std::string(fails) + "; make a schema on the cycle an object schema with properties, or refer to what the alias names "
+           "directly";
   }
   return std::nullopt;
 }
@@ -202,7 +204,12 @@ std::optional<std::string> check_type_modules(const openapi::OpenApi& document, 
   if (std::optional<std::string> finding = unnamed_type(document, placed)) return finding;
   if (std::optional<std::string> finding = module_clash(document, placed)) return finding;
   if (std::optional<std::string> finding = replaced_component(document, api, placed)) return finding;
-  if (std::optional<std::string> finding = recursive_alias(document, types.definitions, types.graph)) return finding;
+  // The aliases whose modules cannot be imported first: theirs is the more basic fault.
+  for (const bool unions : {false, true}) {
+    if (std::optional<std::string> finding = recursive_alias(document, types.definitions, types.graph, unions)) {
+      return finding;
+    }
+  }
   return deep_import_chain(document, types.graph);
 }
 

@@ -14,48 +14,98 @@ namespace tolvane::ir {
 
 namespace {
 
-bool mentions_date(const TypeRef& type) {
-  return std::visit(
-      [](const auto& variant) {
+// The lower-case names a field's annotation reads besides `typing`: the builtins of its primitive types, the
+// datetime module's alias, and the names of the types it mentions.
+void collect_annotation_names(const TypeRef& type, std::set<std::string, std::less<>>& names) {
+  std::visit(
+      [&](const auto& variant) {
         using V = std::decay_t<decltype(variant)>;
         if constexpr (std::is_same_v<V, PrimitiveType>) {
-          return variant.kind == PrimitiveKind::Date || variant.kind == PrimitiveKind::DateTime;
+          if (variant.kind == PrimitiveKind::Str) names.insert("str");
+          if (variant.kind == PrimitiveKind::Bytes) names.insert("bytes");
+          if (variant.kind == PrimitiveKind::Date || variant.kind == PrimitiveKind::DateTime) names.insert("dt");
+        } else if constexpr (std::is_same_v<V, NamedType>) {
+          names.insert(variant.name);
         } else if constexpr (std::is_same_v<V, OptionalType> || std::is_same_v<V, ListType> ||
                              std::is_same_v<V, SetType>) {
-          return mentions_date(*variant.inner);
+          collect_annotation_names(*variant.inner, names);
         } else if constexpr (std::is_same_v<V, DictType>) {
-          return mentions_date(*variant.key) || mentions_date(*variant.value);
+          collect_annotation_names(*variant.key, names);
+          collect_annotation_names(*variant.value, names);
         } else if constexpr (std::is_same_v<V, UnionType>) {
-          return std::ranges::any_of(variant.members, [](const TypeRef& member) { return mentions_date(member); });
-        } else {
-          return false;
+          for (const TypeRef& member : variant.members) collect_annotation_names(member, names);
         }
       },
       type.value());
 }
 
-// A class body binds its fields in order, and a field's annotation is read as it is bound: a field named `dt`
-// hides the datetime module from the date-typed fields after it, one named `typing_extensions` hides the module
-// from the renamed fields after it (which it wraps in `typing_extensions.Annotated`). Walked from the last field,
-// so that each test sees the final names of the fields after it. (`typing`, `pydantic` and `model_config`, which
-// every class body reads or binds itself, are escaped by the field naming rule.)
+bool renamed(const ModelField& field) { return field.python_name != field.wire_name; }
+
+// The names a field's declaration reads once its name is bound: its annotation's when it has a default (the
+// class body binds the default first, then evaluates the annotation); a renamed field's annotation also reads
+// `typing_extensions` for its `Annotated` wrapper.
+// A field with a default binds its name in the class body; one without binds nothing there.
+bool has_default(const ModelField& field) {
+  return field.optional || (!renamed(field) && field.description.has_value());
+}
+
+std::set<std::string, std::less<>> names_read_after_binding(const ModelField& field) {
+  std::set<std::string, std::less<>> names;
+  if (!has_default(field)) return names;
+  collect_annotation_names(field.type_ref, names);
+  if (renamed(field)) names.insert("typing_extensions");
+  return names;
+}
+
+// A class body binds its fields in order and evaluates each annotation as it goes: a field named like a name
+// that its own annotation reads after the default is bound, or that a later field's annotation reads, hides it
+// (`str` before a string field, `dt` before a date field, `typing_extensions` before a renamed field). Walked
+// from the last field, so that each test sees the final names of the fields after it. (`typing`, `pydantic` and
+// `model_config`, which every class body reads or binds itself, are escaped by the field naming rule.)
 void escape_fields(std::vector<ModelField>& fields) {
-  bool later_date = false;
-  bool later_renamed = false;
+  std::set<std::string, std::less<>> read_later;
   for (auto field = fields.rbegin(); field != fields.rend(); ++field) {
-    if ((field->python_name == "dt" && later_date) || (field->python_name == "typing_extensions" && later_renamed)) {
+    if (read_later.contains(field->python_name) || names_read_after_binding(*field).contains(field->python_name)) {
       field->python_name += '_';
     }
-    later_date = later_date || mentions_date(field->type_ref);
-    later_renamed = later_renamed || field->python_name != field->wire_name;
+    collect_annotation_names(field->type_ref, read_later);
+    if (renamed(*field)) read_later.insert("typing_extensions");
+  }
+}
+
+// The names every annotation of the class reads.
+std::set<std::string, std::less<>> names_read_by_annotations(const std::vector<ModelField>& fields) {
+  std::set<std::string, std::less<>> read;
+  for (const ModelField& field : fields) {
+    collect_annotation_names(field.type_ref, read);
+    if (renamed(field)) read.insert("typing_extensions");
+  }
+  return read;
+}
+
+// Each escape may rename a field, whose annotation then reads `typing_extensions`: repeated until none is left.
+void escape_fields_read_after_the_body(std::vector<ModelField>& fields) {
+  for (bool escaped = true; escaped;) {
+    escaped = false;
+    const std::set<std::string, std::less<>> read = names_read_by_annotations(fields);
+    for (ModelField& field : fields) {
+      if (!has_default(field) || !read.contains(field.python_name)) continue;
+      field.python_name += '_';
+      escaped = true;
+    }
   }
 }
 
 void escape_definition_fields(TypeDefinition& definition) {
   if (auto* model = std::get_if<Model>(&definition)) escape_fields(model->fields);
+  // A union's module holds its annotations as texts that pydantic reads only after each class body has run.
   if (auto* union_type = std::get_if<DiscriminatedUnion>(&definition)) {
     escape_fields(union_type->base_fields);
-    for (DiscriminatedVariant& variant : union_type->variants) escape_fields(variant.fields);
+    escape_fields_read_after_the_body(union_type->base_fields);
+    for (DiscriminatedVariant& variant : union_type->variants) {
+      escape_fields(variant.fields);
+      escape_fields_read_after_the_body(variant.fields);
+    }
   }
 }
 
@@ -115,6 +165,8 @@ void escape_arguments(Endpoint& endpoint) {
 }
 
 }  // namespace
+
+void escape_fields_read_after_the_body(Model& model) { escape_fields_read_after_the_body(model.fields); }
 
 void escape_hiding_names(LoweredApi& api) {
   for (TypeDefinition& definition : api.type_definitions) escape_definition_fields(definition);

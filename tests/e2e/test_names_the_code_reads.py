@@ -1,0 +1,280 @@
+"""Names from a document that the generated code itself reads, and types that refer to themselves through aliases
+alone. A model property named like a builtin or module that its class body reads after binding it (`str` before
+a string field, `dt` in its own date annotation), a schema whose module is named like a function that the lazy
+imports of a package call (`getattr`, `import_module`, `sorted`): the SDK takes the name with "_" behind, keeps the
+wire name, and parses every payload through its client. Where no SDK can work, one line names the place and the
+fix: a sub-client package named like such a function, a type named like a Python keyword, a union alias that
+refers back to itself through no model, which pydantic cannot build.
+"""
+
+import json
+import os
+import pathlib
+import subprocess
+import sys
+import textwrap
+import typing
+
+import pytest
+
+from . import generated_sdk, sdk_soundness
+
+PYDANTIC_1_PYTHON = generated_sdk.ROOT / ".venv-pydantic1" / "bin" / "python"
+Document = typing.Dict[str, typing.Any]
+
+
+def _ref(name: str) -> Document:
+    return {"$ref": "#/components/schemas/" + name}
+
+
+def _api(schemas: Document, *, tags: typing.Sequence[str] = ()) -> Document:
+    """One GET per schema, at /<schema>, operation id get<schema>, returning it."""
+    paths = {
+        f"/{name.lower()}": {
+            "get": {
+                "operationId": f"get{name}",
+                **({"tags": list(tags)} if tags else {}),
+                "responses": {"200": {"description": "ok", "content": {"application/json": {"schema": _ref(name)}}}},
+            }
+        }
+        for name in schemas
+    }
+    return {"openapi": "3.0.3", "info": {"title": "Names", "version": "1"}, "paths": paths,
+            "components": {"schemas": schemas}}  # fmt: skip
+
+
+def _object(required: typing.Sequence[str] = (), **properties: Document) -> Document:
+    return {"type": "object", "properties": properties, **({"required": list(required)} if required else {})}
+
+
+STRING = {"type": "string"}
+DATE = {"type": "string", "format": "date"}
+
+# Each case: the schemas, lines its modules must hold (by module of types/), and payloads, by schema, that the
+# client's method for that schema must give back whole when dumped by alias.
+SOUND = {
+    "properties named like the builtins and modules their class reads": (
+        {
+            "Thing": _object(str=STRING, name=STRING),
+            "Dated": _object(dt=DATE),
+            "Described": _object(["str"], str={**STRING, "description": "the text"}),
+            # Read by nothing after them: they keep their names.
+            "Counted": _object(["dt"], dt=DATE, str={"type": "integer"}),
+            # Modules that defer their annotations read them after the class body: earlier ones count too.
+            "Node": _object(created=DATE, dt={"type": "integer"}, next=_ref("Node")),
+            "Pet": {"oneOf": [_ref("Cat"), _ref("Dog")],
+                    "discriminator": {"propertyName": "kind", "mapping": {"cat": _ref("Cat")["$ref"], "dog": _ref("Dog")["$ref"]}}},
+            "Cat": _object(["kind"], kind=STRING, name=STRING, str={"type": "integer"}),
+            "Dog": _object(["kind"], kind=STRING),
+        },
+        {
+            "thing.py": [
+                '    str_: typing_extensions.Annotated[typing.Optional[str], FieldMetadata(alias="str"), '
+                'pydantic.Field(alias="str")] = (',
+                "    name: typing.Optional[str] = None",
+            ],
+            "dated.py": ['        typing.Optional[dt.date], FieldMetadata(alias="dt"), pydantic.Field(alias="dt")'],
+            "described.py": ['        str, FieldMetadata(alias="str"), pydantic.Field(alias="str", description="the text")'],
+            "counted.py": ["    dt: dt.date", "    str: typing.Optional[int] = None"],
+            "node.py": ["from __future__ import annotations",
+                        '    dt_: typing_extensions.Annotated[typing.Optional[int], FieldMetadata(alias="dt"), '
+                        'pydantic.Field(alias="dt")] = None'],
+            "pet.py": ['    str_: typing_extensions.Annotated[typing.Optional[int], FieldMetadata(alias="str"), '
+                       'pydantic.Field(alias="str")] = (', "    name: typing.Optional[str] = None"],
+        },
+        {
+            "Thing": {"str": "s", "name": "n"},
+            "Dated": {"dt": "2024-01-02"},
+            "Described": {"str": "s"},
+            "Counted": {"dt": "2024-01-02", "str": 3},
+            "Node": {"created": "2024-01-02", "dt": 1, "next": {"dt": 2, "next": {"created": "2024-01-03"}}},
+            "Pet": {"kind": "cat", "name": "n", "str": 3},
+            "Cat": {"kind": "cat", "str": 4},
+            "Dog": {"kind": "dog"},
+        },
+    ),
+    "schemas named like the functions of the lazy imports": (
+        {"Getattr": _object(a=STRING), "ImportModule": _object(b=STRING), "Sorted": _object(c=STRING),
+         "Other": _object(d=STRING)},
+        {"__init__.py": ['    "Getattr": ".getattr_",', '    "ImportModule": ".import_module_",',
+                         '    "Sorted": ".sorted_",']},
+        {"Getattr": {"a": "x"}, "ImportModule": {"b": "y"}, "Sorted": {"c": "z"}, "Other": {"d": "w"}},
+    ),
+}  # fmt: skip
+
+# Calls each method in turn through a mock transport, dumps what it gives by alias, then resolves every name the
+# packages export lazily and lists them: the lazy imports keep working after the first use of each module.
+SCENARIO = """
+import json, sys
+import httpx
+sys.path.insert(0, sys.argv[1])
+payloads = json.loads(sys.argv[2])
+from names import NamesApi
+import names, names.types
+
+def answer(request):
+    by_path = {name.lower(): payload for name, payload in payloads.items()}
+    return httpx.Response(200, json=by_path[request.url.path.strip("/")])
+
+client = NamesApi(base_url="https://api.example", httpx_client=httpx.Client(transport=httpx.MockTransport(answer)))
+given = {}
+for name in payloads:
+    value = getattr(client, method_names[name])()
+    given[name] = value.dict(by_alias=True, exclude_unset=True)
+print(json.dumps(given, default=lambda value: value.isoformat(), sort_keys=True))
+for package in (names, names.types):
+    for exported in package.__all__:
+        if exported != "__version__":  # read from the installed distribution's metadata
+            getattr(package, exported)
+    assert sorted(dir(package)) == sorted(package.__all__)
+"""
+
+
+def _method_name(schema: str) -> str:
+    return "get_" + "".join("_" + c.lower() if c.isupper() else c for c in schema).lstrip("_")
+
+
+def _pythons() -> typing.List[pathlib.Path]:
+    return [pathlib.Path(sys.executable)] + ([PYDANTIC_1_PYTHON] if PYDANTIC_1_PYTHON.exists() else [])
+
+
+def _generate(tmp_path: pathlib.Path, document: Document) -> subprocess.CompletedProcess:
+    (tmp_path / "api.json").write_text(json.dumps(document))
+    environment = {**os.environ, "PATH": f"{pathlib.Path(sys.executable).parent}{os.pathsep}{os.environ['PATH']}"}
+    return subprocess.run(
+        [str(generated_sdk.tolvane_binary()), "--no-config", "generate", "--spec", "api.json", "--output", "out"],
+        cwd=tmp_path, capture_output=True, text=True, env=environment, timeout=120,
+    )  # fmt: skip
+
+
+@pytest.mark.parametrize("schemas, lines, payloads", SOUND.values(), ids=SOUND.keys())
+def test_the_sdk_takes_the_name_with_an_underscore_and_parses_every_payload(
+    tmp_path: pathlib.Path, schemas: Document, lines: typing.Dict[str, typing.List[str]], payloads: Document
+) -> None:
+    result = _generate(tmp_path, _api(schemas))
+    assert result.returncode == 0 and "warning" not in result.stderr, result.stderr
+    output = tmp_path / "out"
+    assert sdk_soundness.findings(output, tmp_path / "api.json") == []
+    for module, expected in lines.items():
+        text = (output / "src" / "names" / "types" / module).read_text().splitlines()
+        assert [line for line in expected if line not in text] == [], "\n".join(text)
+    methods = {name: _method_name(name) for name in payloads}
+    script = SCENARIO.replace("method_names", json.dumps(methods))
+    for python in _pythons():
+        run = subprocess.run(
+            [str(python), "-c", script, str(output / "src"), json.dumps(payloads)],
+            capture_output=True, text=True, timeout=120,
+        )  # fmt: skip
+        assert run.returncode == 0, f"{python}: {run.stderr[-3000:]}"
+        assert json.loads(run.stdout) == payloads, python
+
+
+PREFIX = "tolvane: invalid OpenAPI document api.json: "
+ALIAS_FIX = (
+    "make a schema on the cycle an object schema with properties, or refer to what the alias names directly"
+)
+GROUP_FIX = "give those operations another tag, or an `x-tolvane-sdk-group-name` beside an `x-tolvane-sdk-method-name`"
+REFUSED = {
+    "a tag named like the function that imports lazily": (
+        _api({"Other": _object(d=STRING)}, tags=["import_module"]),
+        "the sub-client `import_module` of the operation GET /other would hide the `import_module` that the lazy "
+        f"imports of its parent package use; {GROUP_FIX}",
+    ),
+    "a tag named like the builtin that lists a package": (
+        _api({"Other": _object(d=STRING)}, tags=["sorted"]),
+        "the sub-client `sorted` of the operation GET /other would hide the `sorted` that the lazy imports of its "
+        f"parent package use; {GROUP_FIX}",
+    ),
+    "a tag named like the module the lazy imports read": (
+        _api({"Other": _object(d=STRING)}, tags=["typing"]),
+        "the sub-client `typing` of the operation GET /other would hide the `typing` that the lazy imports of its "
+        f"parent package use; {GROUP_FIX}",
+    ),
+    "a schema named None": (
+        _api({"P": _ref("None"), "None": {"type": "integer"}}),
+        "the schema type `None` is a Python keyword, which no class can take; rename the schema with "
+        "`x-tolvane-type-name`",
+    ),
+    "a schema named True": (
+        _api({"True": _object(a=STRING)}),
+        "the schema type `True` is a Python keyword, which no class can take; rename the schema with "
+        "`x-tolvane-type-name`",
+    ),
+    "a schema named like the helper that renamed fields import": (
+        _api({"Holder": _object(**{"Other-Name": STRING, "meta": _ref("FieldMetadata")}),
+              "FieldMetadata": _object(a=STRING)}),
+        "the schema type `FieldMetadata` has the name of the SDK's field metadata class, and one would hide the "
+        "other; rename the schema with `x-tolvane-type-name`",
+    ),
+    "a union holding a map of itself": (
+        _api({
+            "ErrorResponse": _object(errors=_ref("ErrorDetails")),
+            "ErrorDetails": {"oneOf": [{"type": "object", "additionalProperties": _ref("ErrorDetails")},
+                                       _ref("InnerErrors")]},
+            "InnerErrors": _object(["_errors"], _errors={"type": "array", "items": STRING}),
+        }),
+        'component schema "ErrorDetails" is a type alias that refers back to itself (ErrorDetails → ErrorDetails), '
+        f"so pydantic cannot build it; {ALIAS_FIX}",
+    ),
+    "a map of a union holding a map of itself": (
+        _api({"Item": {"additionalProperties": _ref("Entry")},
+              "Entry": {"oneOf": [{}, {"additionalProperties": _ref("Entry")}]}}),
+        'component schema "Entry" is a type alias that refers back to itself (Entry → Entry), so pydantic cannot '
+        f"build it; {ALIAS_FIX}",
+    ),
+}  # fmt: skip
+
+
+@pytest.mark.parametrize("document, message", REFUSED.values(), ids=REFUSED.keys())
+def test_refused_with_the_place_and_the_fix(tmp_path: pathlib.Path, document: Document, message: str) -> None:
+    result = _generate(tmp_path, document)
+    assert (result.returncode, result.stdout, result.stderr) == (1, "", PREFIX + message + "\n")
+    assert not (tmp_path / "out").exists()
+
+
+# The fixes that the refusals name give SDKs that work.
+FIXED = {
+    "the keyword type renamed": (
+        {"P": _ref("None"), "None": {"type": "integer", "x-tolvane-type-name": "Nothing"}},
+        {"P": 3},
+    ),
+    "the map of the union given a property": (
+        {
+            "ErrorResponse": _object(errors=_ref("ErrorDetails")),
+            "ErrorDetails": {"oneOf": [{**_object(note=STRING), "additionalProperties": _ref("ErrorDetails")},
+                                       _ref("InnerErrors")]},
+            "InnerErrors": _object(["_errors"], _errors={"type": "array", "items": STRING}),
+        },
+        {"ErrorResponse": {"errors": {"field": {"_errors": ["x"]}, "deep": {"a": {"_errors": []}}}}},
+    ),
+}  # fmt: skip
+
+
+@pytest.mark.parametrize("schemas, payloads", FIXED.values(), ids=FIXED.keys())
+def test_the_named_fix_works(tmp_path: pathlib.Path, schemas: Document, payloads: Document) -> None:
+    document = _api(schemas)
+    result = _generate(tmp_path, document)
+    assert result.returncode == 0 and "warning" not in result.stderr, result.stderr
+    output = tmp_path / "out"
+    assert sdk_soundness.findings(output, tmp_path / "api.json") == []
+    script = textwrap.dedent(
+        """
+        import json, sys
+        import httpx
+        sys.path.insert(0, sys.argv[1])
+        from names import NamesApi
+        payloads = json.loads(sys.argv[2])
+        transport = httpx.MockTransport(lambda request: httpx.Response(200, json=payloads[sys.argv[3]]))
+        client = NamesApi(base_url="https://api.example", httpx_client=httpx.Client(transport=transport))
+        value = getattr(client, sys.argv[4])()
+        print(json.dumps(value.dict(by_alias=True, exclude_unset=True) if hasattr(value, "dict") else value))
+        """
+    )
+    for name, payload in payloads.items():
+        for python in _pythons():
+            run = subprocess.run(
+                [str(python), "-c", script, str(output / "src"), json.dumps(payloads), name, _method_name(name)],
+                capture_output=True, text=True, timeout=120,
+            )  # fmt: skip
+            assert run.returncode == 0, f"{python}: {run.stderr[-3000:]}"
+            assert json.loads(run.stdout) == payload, python
