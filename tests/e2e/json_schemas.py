@@ -188,11 +188,16 @@ class JsonSchemas:
         converted = self.convert(schema)
         return {**converted, "$defs": dict(self.defs)} if isinstance(converted, dict) else converted
 
-    def drawable(self, schema: Schema) -> Schema:
+    def drawable(self, schema: Schema, *, every_property: bool = False, null: typing.Optional[bool] = None) -> Schema:
+        """With `every_property`, objects that hold each property they declare; with `null` true, null wherever it
+        is allowed, false, a value other than null wherever there is one: the payloads that random drawing meets
+        seldom."""
         converted = self.convert(schema)
         for limit in range(MAX_EXPANSIONS, -1, -1):
             budget = [MAX_NODES]
             inlined = self._inline(converted, {}, limit, budget)
+            if every_property or null is not None:
+                inlined = _forced(inlined, every_property, null)
             if budget[0] > 0:
                 return inlined
         return False
@@ -220,3 +225,31 @@ class JsonSchemas:
             else:
                 out[key] = self._inline(value, expanded, limit, budget)
         return out
+
+
+def _forced(schema: Schema, every_property: bool, null: typing.Optional[bool]) -> Schema:
+    if isinstance(schema, list):
+        return [_forced(item, every_property, null) for item in schema]
+    if not isinstance(schema, dict):
+        return schema
+    out = {}
+    for key, value in schema.items():
+        if key in ("enum", "const"):
+            out[key] = value
+        elif key == "properties":
+            out[key] = {name: _forced(item, every_property, null) for name, item in value.items()}
+        else:
+            out[key] = _forced(value, every_property, null)
+    if null and (
+        any(variant == {"type": "null"} for key in ("anyOf", "oneOf") for variant in out.get(key, []))
+        or (isinstance(out.get("type"), list) and "null" in out["type"])
+    ):
+        return {"type": "null"}
+    if null is False:
+        for key in ("anyOf", "oneOf"):
+            rest = [variant for variant in out.get(key, []) if variant != {"type": "null"}]
+            if key in out and rest:
+                out[key] = rest
+    if every_property and isinstance(out.get("properties"), dict):
+        out["required"] = sorted(set(out.get("required", [])) | {name for name, item in out["properties"].items() if item is not False})
+    return out

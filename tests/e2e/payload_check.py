@@ -16,6 +16,7 @@ import json
 import pathlib
 import re
 import sys
+import time
 import typing
 import urllib.parse
 
@@ -60,11 +61,11 @@ def _json_content(content: typing.Any) -> typing.Any:
     return None
 
 
-def _success_schema(operation: typing.Dict[str, typing.Any]) -> typing.Any:
+def _success_schema(operation: typing.Dict[str, typing.Any], deref: typing.Callable[[typing.Any], typing.Any]) -> typing.Any:
     responses = operation.get("responses") or {}
     for status in sorted(str(code) for code in responses):
         if re.fullmatch(r"2\d\d", status):
-            media = _json_content((responses.get(status) or responses.get(int(status)) or {}).get("content"))
+            media = _json_content((deref(responses.get(status) or responses.get(int(status))) or {}).get("content"))
             return media.get("schema") if media else None
     return None
 
@@ -175,8 +176,13 @@ class Fault(Exception):
 
 
 class PayloadCheck:
-    def __init__(self, output: pathlib.Path, document: typing.Dict[str, typing.Any]) -> None:
+    def __init__(
+        self, output: pathlib.Path, document: typing.Dict[str, typing.Any], seconds: typing.Optional[float] = None
+    ) -> None:
         self.output = output
+        # Payloads to serve first, to each operation whose response schema allows them (a fixture's payload.json).
+        self.given_payloads: typing.List[typing.Any] = []
+        self.seconds = seconds  # a budget for a large document, after which the operations left are skipped
         self.document = document
         self.responses = JsonSchemas(document, "response")
         self.requests = JsonSchemas(document, "request")
@@ -184,6 +190,18 @@ class PayloadCheck:
         self.calls = 0
         self.payloads = 0
         self.skipped: typing.List[str] = []
+        self.raw_sources: typing.Dict[type, typing.Dict[str, ast.FunctionDef]] = {}
+
+    def deref(self, value: typing.Any) -> typing.Any:
+        """A parameter, request body or response that the document gives as a local reference, followed."""
+        seen = 0
+        while isinstance(value, dict) and isinstance(value.get("$ref"), str) and value["$ref"].startswith("#/") and seen < 20:
+            target: typing.Any = self.document
+            for token in value["$ref"][2:].split("/"):
+                token = urllib.parse.unquote(token).replace("~1", "/").replace("~0", "~")
+                target = target.get(token) if isinstance(target, dict) else None
+            value, seen = target, seen + 1
+        return value
 
     def operations(self) -> typing.Dict[typing.Tuple[str, str], typing.Tuple[str, typing.Dict[str, typing.Any], typing.Dict[str, typing.Any]]]:
         found = {}
@@ -205,6 +223,7 @@ class PayloadCheck:
                operation: typing.Dict[str, typing.Any]) -> typing.List[Slot]:  # fmt: skip
         declared = {}
         for parameter in (item.get("parameters") or []) + (operation.get("parameters") or []):
+            parameter = self.deref(parameter)
             if isinstance(parameter, dict) and "name" in parameter and "in" in parameter:
                 declared[(parameter["in"], parameter["name"])] = parameter
         slots = []
@@ -218,7 +237,7 @@ class PayloadCheck:
                     (value for (kind, name), value in declared.items() if kind == where and name.lower() == wire.lower()), None)  # fmt: skip
                 if parameter is not None:
                     slots.append(Slot(where, wire, argument, parameter.get("schema", {}), False))
-        body = _json_content((operation.get("requestBody") or {}).get("content"))
+        body = _json_content((self.deref(operation.get("requestBody")) or {}).get("content"))
         if body is not None and raw.body is not None:
             schema = body.get("schema", {})
             if isinstance(raw.body, str):
@@ -245,7 +264,7 @@ class PayloadCheck:
                 raise Fault(f"no value allowed for {slot.where} {slot.wire!r}") if slot.required else Fault("")
             value = draw(strategy)
             if slot.where in ("path", "header", "query"):
-                value = _plain(value)
+                value = _plain(value) if not (slot.where == "path" and value in ("", ".", "..")) else _UNSENDABLE
                 if value is _UNSENDABLE:
                     raise Fault("")
             values[slot.argument] = (slot, value)
@@ -264,7 +283,12 @@ class PayloadCheck:
     def _check(self, package: str, draw: Draw, payloads: int) -> typing.List[str]:
         import importlib
 
-        modules = sdk_soundness._read_modules(self.output / "src" / package, package)
+        package_dir = self.output / "src" / package
+        modules = [
+            sdk_soundness.Module(sdk_soundness._module_name(package, path.relative_to(package_dir)), path, "",
+                                 ast.parse(path.read_text(encoding="utf-8")))
+            for path in sorted(package_dir.rglob("client.py"))
+        ]  # fmt: skip
         operations = self.operations()
         served: typing.Dict[str, typing.Any] = {}
         found: typing.List[str] = []
@@ -287,7 +311,11 @@ class PayloadCheck:
             and name not in ("base_url", "httpx_client")
         }  # fmt: skip
         client = root_class(base_url=BASE_URL, httpx_client=http, max_retries=0, **options)
+        deadline = time.monotonic() + self.seconds if self.seconds is not None else None
         for qualified in sdk_soundness.client_methods(modules):
+            if deadline is not None and time.monotonic() > deadline:
+                self.skipped.append(f"{qualified} and the operations after it: the time budget is spent")
+                break
             module_name, class_name, method_name = qualified.rsplit(".", 2)
             module = importlib.import_module(module_name)
             owner_class = getattr(module, class_name)
@@ -296,15 +324,14 @@ class PayloadCheck:
             if raw_owner is None:
                 self.skipped.append(f"{qualified}: no raw client")
                 continue
-            raw_tree = ast.parse(inspect.getsource(type(raw_owner)))
-            function = next((node for node in ast.walk(raw_tree) if isinstance(node, ast.FunctionDef) and node.name == method_name), None)  # fmt: skip
+            function = self._raw_functions(type(raw_owner)).get(method_name)
             raw = raw_request(function) if function is not None else None
             match = operations.get((raw.method, raw.template)) if raw is not None else None
             if raw is None or match is None:
                 self.skipped.append(f"{qualified}: operation not found")
                 continue
             path, item, operation = match
-            response = _success_schema(operation)
+            response = _success_schema(operation, self.deref)
             returns = inspect.signature(getattr(owner_class, method_name)).return_annotation
             if raw.other_body or re.search(r"Pager|Iterator|Stream", str(returns)) or response is None:
                 self.skipped.append(f"{qualified}: not a JSON call")
@@ -323,7 +350,12 @@ class PayloadCheck:
                 self.skipped.append(f"{qualified}: no schema found for the arguments {unfilled}")
                 continue
             response_strategy = self._strategy(response, self.responses)
-            for _ in range(payloads):
+            given = [payload for payload in self.given_payloads if _allows(self.responses.validator(response), payload)]
+            for forced in ({"every_property": True, "null": True}, {"every_property": True, "null": False}):
+                strategy = from_schema(self.responses.drawable(response, **forced), allow_x00=False)
+                if not strategy.is_empty:
+                    given.append(draw(strategy))
+            for index in range(payloads + len(given)):
                 try:
                     arguments = self._draw_arguments(draw, slots)
                 except Fault as fault:
@@ -331,10 +363,13 @@ class PayloadCheck:
                         found.append(f"{method_name}: {fault}")
                         break
                     continue  # values this check does not send (a text a URL or header would change)
-                if response_strategy.is_empty:
+                if index < len(given):
+                    payload = given[index]
+                elif response_strategy.is_empty:
                     self.skipped.append(f"{qualified}: the response schema allows no finite payload to draw")
                     break
-                payload = draw(response_strategy)
+                else:
+                    payload = draw(response_strategy)
                 served.clear()
                 served["payload"] = payload
                 self.payloads += 1
@@ -345,6 +380,17 @@ class PayloadCheck:
                     break
         http.close()
         return found
+
+    def _raw_functions(self, raw_class: type) -> typing.Dict[str, ast.FunctionDef]:
+        """The methods of a raw client class, read once from its module's source."""
+        if raw_class not in self.raw_sources:
+            tree = ast.parse(pathlib.Path(inspect.getfile(raw_class)).read_text(encoding="utf-8"))
+            self.raw_sources[raw_class] = {
+                member.name: member
+                for node in tree.body if isinstance(node, ast.ClassDef) and node.name == raw_class.__name__
+                for member in node.body if isinstance(member, ast.FunctionDef)
+            }  # fmt: skip
+        return self.raw_sources[raw_class]
 
     def _call(self, owner: typing.Any, method_name: str, arguments: typing.Dict[str, typing.Tuple[Slot, typing.Any]],
               payload: typing.Any, served: typing.Dict[str, typing.Any], raw: RawRequest, path: str,
@@ -389,13 +435,19 @@ class PayloadCheck:
         sent_path = request.url.raw_path.decode().split("?")[0]
         if not sent_path.startswith(base):
             return f"sent to {sent_path}"
-        pattern = "^" + re.sub(r"\\\{[^}/]*\\\}", "([^/]*)", re.escape(path.lstrip("/"))) + "$"
-        matched = re.match(pattern, sent_path[len(base):])
-        if matched is None:
-            return f"path {sent_path} does not match {path}"
         sent: typing.Dict[typing.Tuple[str, str], typing.Any] = {}
-        for name, segment in zip(re.findall(r"\{([^}/]*)\}", path), matched.groups()):
-            sent[("path", name)] = [urllib.parse.unquote(segment)]
+        segments = sent_path[len(base):].split("/")
+        templates = path.lstrip("/").split("/")
+        if len(segments) != len(templates):
+            return f"path {sent_path} does not match {path}"
+        for template, segment in zip(templates, segments):
+            names = re.findall(r"\{([^}/]*)\}", template)
+            pattern = "(.*)".join(re.escape(literal) for literal in re.split(r"\{[^}/]*\}", template))
+            matched = re.fullmatch(pattern, urllib.parse.unquote(segment), re.DOTALL)
+            if matched is None:
+                return f"path {sent_path} does not match {path}"
+            for name, value in zip(names, matched.groups()):
+                sent[("path", name)] = [value]
         query = urllib.parse.parse_qs(request.url.query.decode(), keep_blank_values=True)
         for argument, (slot, value) in arguments.items():
             if slot.where == "query":
@@ -421,7 +473,7 @@ class PayloadCheck:
                 if not isinstance(body, dict) or slot.wire not in body or normalized(body[slot.wire]) != normalized(value):
                     shown = body.get(slot.wire, "nothing") if isinstance(body, dict) else body
                     return f"body property {slot.wire!r} sent as {json.dumps(shown, default=str)[:300]}, drawn {json.dumps(value)[:300]}"
-        request_body = _json_content((operation.get("requestBody") or {}).get("content"))
+        request_body = _json_content((self.deref(operation.get("requestBody")) or {}).get("content"))
         if request_body is not None and body is not None:
             schema = self.requests.validator(request_body.get("schema", {}))
             try:
@@ -432,6 +484,14 @@ class PayloadCheck:
 
 
 _UNSENDABLE = object()
+
+
+def _allows(schema: typing.Any, payload: typing.Any) -> bool:
+    try:
+        jsonschema.validate(payload, schema)
+    except jsonschema.ValidationError:
+        return False
+    return True
 
 
 def _plain(value: typing.Any) -> typing.Any:
@@ -456,3 +516,20 @@ def _text(value: typing.Any) -> str:
 
 def _shown(arguments: typing.Dict[str, typing.Tuple[Slot, typing.Any]]) -> str:
     return json.dumps({name: value for name, (_, value) in arguments.items()}, default=str)[:300]
+
+
+def check_generated(
+    output: pathlib.Path, document: typing.Dict[str, typing.Any], payloads: int = 3, seconds: float = 30
+) -> typing.List[str]:
+    """The payload check of one generated SDK outside a property test: a fixed-seed draw, within a time budget."""
+    from hypothesis import HealthCheck, given, settings
+
+    found: typing.List[str] = []
+
+    @settings(max_examples=1, derandomize=True, database=None, deadline=None, suppress_health_check=list(HealthCheck))
+    @given(st.data())
+    def run(data: st.DataObject) -> None:
+        found.extend(PayloadCheck(output, document, seconds).findings(data.draw, payloads))
+
+    run()
+    return found

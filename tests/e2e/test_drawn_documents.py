@@ -10,6 +10,7 @@ import hashlib
 import json
 import os
 import pathlib
+import re
 import tempfile
 import time
 import typing
@@ -53,18 +54,6 @@ OPEN_FAULTS: typing.Dict[str, typing.Tuple[str, typing.Callable[[Shapes], bool]]
         "allof-ref-string.yaml, allof-nullable-string.yaml, drawn/allof-ref-enum-inline, drawn/allof-ref-union",
         lambda shapes: any(not shapes.is_object(part) for part in _all_of_parts(shapes)),
     ),
-    "allOf of an alias and its target": (
-        "drawn/duplicate-base-class",
-        lambda shapes: any(shapes.target(shapes.components.get(shapes.target(part) or "", {})) for part in _all_of_parts(shapes)),
-    ),
-    "allOf of a component on a reference cycle": (
-        "drawn/segfault-inline-allof-selfref, drawn/circular-import",
-        lambda shapes: any(shapes.target(part) in shapes.on_a_cycle() for part in _all_of_parts(shapes)),
-    ),
-    "a union recursive through a map": (
-        "union-through-map.yaml, drawn/typeadapter-not-defined",
-        lambda shapes: bool(shapes.on_a_cycle(through="additionalProperties")),
-    ),
     "a property named like a builtin or module its class reads": (
         "builtin-fields.yaml, drawn/prop-dt-shadow",
         lambda shapes: bool({"str", "bytes", "dt", "FieldMetadata"} & shapes.names()),
@@ -72,10 +61,6 @@ OPEN_FAULTS: typing.Dict[str, typing.Tuple[str, typing.Callable[[Shapes], bool]]
     "a schema or tag named like what the lazy-import code reads": (
         "lazy-names/",
         lambda shapes: bool({"getattr", "importmodule", "sorted", "typing"} & _lower_names(shapes)),
-    ),
-    "a schema named None or True": (
-        "drawn/schema-named-none-true",
-        lambda shapes: bool({"None", "True", "False"} & set(shapes.components)),
     ),
     "a nullable member of a union, null items or map values": (
         "drawn/anyof-nullable-member, drawn/null-items-map-values",
@@ -132,7 +117,7 @@ def _check_document(document: typing.Dict[str, typing.Any], draw: typing.Callabl
             STATS["refused"] += 1
             return sdk_soundness.refusal_findings(result, output)
         STATS["generated"] += 1
-        found = sdk_soundness.findings(output, spec)
+        found = [line for line in sdk_soundness.findings(output, spec) if not _warned_of(line, result.stderr)]
         if found:
             return found
         check = PayloadCheck(output, document)
@@ -141,6 +126,12 @@ def _check_document(document: typing.Dict[str, typing.Any], draw: typing.Callabl
         STATS["payloads"] += check.payloads
         STATS["skipped"] += len(check.skipped)
         return found
+
+
+def _warned_of(finding: str, stderr: str) -> bool:
+    """A method count short by exactly the endpoints that a warning says were left out."""
+    counts = re.fullmatch(r"the document's operations give (\d+) methods, the sync clients hold (\d+)", finding)
+    return counts is not None and int(counts[1]) - int(counts[2]) == stderr.count(": endpoint left out: ")
 
 
 def _settings() -> settings:
@@ -172,3 +163,5 @@ def test_every_drawn_document_gives_a_sound_sdk(document: typing.Dict[str, typin
 
 def teardown_module() -> None:
     print(f"\ndrawn documents: {json.dumps(STATS)}")
+    if os.environ.get("TOLVANE_SOUNDNESS_STATS"):
+        pathlib.Path(os.environ["TOLVANE_SOUNDNESS_STATS"]).write_text(json.dumps(STATS))

@@ -1,7 +1,8 @@
 """Every SDK that tolvane generates from the e2e fixtures, the bundled example and the public corpus installs with
 pip, imports module by module, passes its own tests and `ruff check` under the project's own settings,
 type-checks with mypy, and is sound as sdk_soundness.py checks it: no name bound twice in one scope, none that
-hides a name its code reads, one method for every operation.
+hides a name its code reads, one method for every operation; and each operation takes the payloads its document
+allows (payload_check.py).
 
 Two ruff findings are expected, since generated modules match the reference SDK byte for byte: import blocks
 laid out as the reference lays them out (I001), and the `json` module that form-body methods import whether or
@@ -15,7 +16,10 @@ import subprocess
 import sys
 import typing
 
-from . import generated_sdk, sdk_soundness
+import pytest
+import yaml
+
+from . import generated_sdk, payload_check, sdk_soundness
 
 
 def _expected_ruff_finding(finding: typing.Dict[str, typing.Any]) -> bool:
@@ -40,6 +44,17 @@ def test_every_installed_module_imports(generated: pathlib.Path, installed: path
 
 def test_the_sdk_is_sound(spec: pathlib.Path, generated: pathlib.Path) -> None:
     found = sdk_soundness.findings(generated, spec)
+    assert found == [], "\n".join(found)
+
+
+# Past this size a document's schemas cost the payload strategies minutes to draw from.
+PAYLOAD_CHECK_MAX_BYTES = 100_000
+
+
+def test_every_payload_the_document_allows_parses(spec: pathlib.Path, generated: pathlib.Path) -> None:
+    if spec.stat().st_size > PAYLOAD_CHECK_MAX_BYTES:
+        pytest.skip(f"{spec.name} is too large for drawing payloads in the normal run")
+    found = payload_check.check_generated(generated, yaml.safe_load(spec.read_text(encoding="utf-8")))
     assert found == [], "\n".join(found)
 
 
