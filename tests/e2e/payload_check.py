@@ -261,7 +261,9 @@ class PayloadCheck:
             else:
                 strategy = self._strategy(slot.schema, self.requests)
             if strategy.is_empty:
-                raise Fault(f"no value allowed for {slot.where} {slot.wire!r}") if slot.required else Fault("")
+                if slot.required:
+                    raise Fault(f"no value allowed for {slot.where} {slot.wire!r}")
+                continue
             value = draw(strategy)
             if slot.where in ("path", "header", "query"):
                 value = _plain(value) if not (slot.where == "path" and value in ("", ".", "..")) else _UNSENDABLE
@@ -269,6 +271,17 @@ class PayloadCheck:
                     raise Fault("")
             values[slot.argument] = (slot, value)
         return values
+
+    def _sendable_arguments(self, draw: Draw, slots: typing.List[Slot], tries: int = 10) -> typing.Dict[str, typing.Any]:
+        """Arguments drawn again while they hold a value this check does not send (a text a URL or header would
+        change)."""
+        for _ in range(tries - 1):
+            try:
+                return self._draw_arguments(draw, slots)
+            except Fault as fault:
+                if str(fault):
+                    raise
+        return self._draw_arguments(draw, slots)
 
     def findings(self, draw: Draw, payloads: int = 3) -> typing.List[str]:
         package = generated_sdk.package_of(self.output)
@@ -357,12 +370,12 @@ class PayloadCheck:
                     given.append(draw(strategy))
             for index in range(payloads + len(given)):
                 try:
-                    arguments = self._draw_arguments(draw, slots)
+                    arguments = self._sendable_arguments(draw, slots)
                 except Fault as fault:
                     if str(fault):
                         found.append(f"{method_name}: {fault}")
                         break
-                    continue  # values this check does not send (a text a URL or header would change)
+                    continue
                 if index < len(given):
                     payload = given[index]
                 elif response_strategy.is_empty:
@@ -464,7 +477,7 @@ class PayloadCheck:
             if slot.where in ("path", "query", "header"):
                 texts = sent.get((slot.where, slot.wire), [])
                 expected = [] if value is None else value if isinstance(value, list) else [value]
-                if [_text(item) for item in expected] != texts and not (slot.where != "query" and isinstance(value, list) and texts == [",".join(_text(item) for item in value)]):
+                if normalized([_text(item) for item in expected]) != normalized(texts) and not (slot.where != "query" and isinstance(value, list) and texts == [",".join(_text(item) for item in value)]):
                     return f"{slot.where} {slot.wire!r} sent as {texts}, drawn {value!r}"
             elif slot.where == "body":
                 if normalized(body) != normalized(value):
@@ -519,17 +532,22 @@ def _shown(arguments: typing.Dict[str, typing.Tuple[Slot, typing.Any]]) -> str:
 
 
 def check_generated(
-    output: pathlib.Path, document: typing.Dict[str, typing.Any], payloads: int = 3, seconds: float = 30
+    output: pathlib.Path, document: typing.Dict[str, typing.Any], payloads: int = 3, seconds: float = 30,
+    examples: int = 3, given_payloads: typing.Sequence[typing.Any] = (),
 ) -> typing.List[str]:
-    """The payload check of one generated SDK outside a property test: a fixed-seed draw, within a time budget."""
+    """The payload check of one generated SDK outside a property test: fixed-seed draws, within a time budget. The
+    first example hypothesis draws is its simplest (empty texts, no optional values), so a few run."""
     from hypothesis import HealthCheck, given, settings
 
     found: typing.List[str] = []
 
-    @settings(max_examples=1, derandomize=True, database=None, deadline=None, suppress_health_check=list(HealthCheck))
+    @settings(max_examples=examples, derandomize=True, database=None, deadline=None,
+              suppress_health_check=list(HealthCheck))  # fmt: skip
     @given(st.data())
     def run(data: st.DataObject) -> None:
-        found.extend(PayloadCheck(output, document, seconds).findings(data.draw, payloads))
+        check = PayloadCheck(output, document, seconds / examples)
+        check.given_payloads = list(given_payloads)
+        found.extend(line for line in check.findings(data.draw, payloads) if line not in found)
 
     run()
     return found
