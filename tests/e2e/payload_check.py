@@ -35,7 +35,8 @@ Draw = typing.Callable[[st.SearchStrategy], typing.Any]
 
 class Slot(typing.NamedTuple):
     """One value the operation sends: where (path, query, header, body-property, body), its wire name, the Python
-    argument that carries it, its schema in the document, and whether the method requires the argument."""
+    argument that carries it, its schema in the document, and whether it must be given (the document requires the
+    value or the method the argument)."""
 
     where: str
     wire: str
@@ -236,7 +237,7 @@ class PayloadCheck:
                 parameter = declared.get((where, wire)) or next(
                     (value for (kind, name), value in declared.items() if kind == where and name.lower() == wire.lower()), None)  # fmt: skip
                 if parameter is not None:
-                    slots.append(Slot(where, wire, argument, parameter.get("schema", {}), False))
+                    slots.append(Slot(where, wire, argument, parameter.get("schema", {}), parameter.get("required") is True))
         body = _json_content((self.deref(operation.get("requestBody")) or {}).get("content"))
         if body is not None and raw.body is not None:
             schema = body.get("schema", {})
@@ -246,9 +247,10 @@ class PayloadCheck:
                 flat = self.requests.convert(schema)
                 resolved = self.requests._resolved(flat)
                 properties = (resolved.get("properties") or {}) if isinstance(resolved, dict) else {}
+                needed = set(resolved.get("required") or []) if isinstance(resolved, dict) else set()
                 for wire, argument in raw.body.items():
                     if wire in properties:
-                        slots.append(Slot("body-property", wire, argument, ("converted", properties[wire]), False))
+                        slots.append(Slot("body-property", wire, argument, ("converted", properties[wire]), wire in needed))
         return slots
 
     def _draw_arguments(self, draw: Draw, slots: typing.List[Slot]) -> typing.Dict[str, typing.Any]:
@@ -266,7 +268,9 @@ class PayloadCheck:
                 continue
             value = draw(strategy)
             if slot.where in ("path", "header", "query"):
-                value = _plain(value) if not (slot.where == "path" and value in ("", ".", "..")) else _UNSENDABLE
+                value = _plain(value, ascii=slot.where == "header")
+                if slot.where == "path" and value in ("", ".", ".."):
+                    value = _UNSENDABLE
                 if value is _UNSENDABLE:
                     raise Fault("")
             values[slot.argument] = (slot, value)
@@ -351,7 +355,7 @@ class PayloadCheck:
                 continue
             parameters = inspect.signature(getattr(owner_class, method_name)).parameters
             slots = [
-                slot._replace(required=parameters[slot.argument].default is inspect.Parameter.empty)
+                slot._replace(required=slot.required or parameters[slot.argument].default is inspect.Parameter.empty)
                 for slot in self._slots(raw, path, item, operation) if slot.argument in parameters
             ]  # fmt: skip
             unfilled = [
@@ -507,12 +511,12 @@ def _allows(schema: typing.Any, payload: typing.Any) -> bool:
     return True
 
 
-def _plain(value: typing.Any) -> typing.Any:
-    """A parameter value as the check sends it: texts a URL or header carries without loss."""
+def _plain(value: typing.Any, ascii: bool) -> typing.Any:
+    """A parameter value as the check sends it: texts a URL or header (ASCII only) carries without loss."""
     if isinstance(value, list):
-        items = [_plain(item) for item in value]
+        items = [_plain(item, ascii) for item in value]
         return _UNSENDABLE if any(item is _UNSENDABLE for item in items) else items
-    if isinstance(value, str) and (not value.isprintable() or value != value.strip()):
+    if isinstance(value, str) and (not value.isprintable() or value != value.strip() or (ascii and not value.isascii())):
         return _UNSENDABLE
     if isinstance(value, dict):
         return _UNSENDABLE
