@@ -37,6 +37,13 @@ bool still_named(int fd, int at, const char* name) {
          named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
 }
 
+// A directory of another user in a shared parent (/dev/shm, /tmp) is that user's to remove: its owner could
+// change it while it is removed, and removing goes by paths.
+bool owned_by_caller(int fd) {
+  struct stat opened {};
+  return ::fstat(fd, &opened) == 0 && opened.st_uid == ::geteuid();
+}
+
 bool has_made_name(std::string_view name, std::string_view prefix) {
   if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) return false;
   for (const char c : name.substr(prefix.size())) {
@@ -101,8 +108,8 @@ std::vector<HeldDirectory> take_abandoned_directories(const std::filesystem::pat
   for (const std::string& name : names) {
     const int fd = open_directory(directory, name.c_str());
     if (fd < 0) continue;
-    // Held by a running process, or on a file system without locks: left alone.
-    if (!take_lock(fd, LOCK_EX | LOCK_NB) || !still_named(fd, directory, name.c_str())) {
+    // Another user's, held by a running process, or on a file system without locks: left alone.
+    if (!owned_by_caller(fd) || !take_lock(fd, LOCK_EX | LOCK_NB) || !still_named(fd, directory, name.c_str())) {
       ::close(fd);
       continue;
     }

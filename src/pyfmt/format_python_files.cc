@@ -24,6 +24,7 @@
 #include "platform/background_removal.h"
 #include "platform/child_signals.h"
 #include "platform/exit_cleanup.h"
+#include "platform/held_directory.h"
 #include "platform/parallel_for.h"
 #include "platform/remove_tree.h"
 #include "platform/unicode.h"
@@ -176,48 +177,74 @@ bool has_room(const fs::path& base, std::uintmax_t needed) {
   return available / 2 >= needed;
 }
 
+// The name of a scratch directory, before six random letters and digits. Earlier tolvane binaries name theirs
+// otherwise and do not hold them, so that one of those may be in use: only names of this kind are ever removed.
+constexpr std::string_view kScratchPrefix = "tolvane-scratch-";
+constexpr std::string_view kMemoryBase = "/dev/shm";
+
 // A private scratch directory for batch copies, removed with its contents: in memory (/dev/shm) where there is
 // one with room for them, since ruff writes its output durably and removing thousands of such files from a disk
 // can cost far more than formatting them; else under the temporary directory ($TMPDIR or /tmp). A copy that
-// cannot be written all the same only sends its module to a run of its own.
+// cannot be written all the same only sends its module to a run of its own. The directory is held while the
+// process lives (platform/held_directory.h): the scratch directories in either place that no running tolvane
+// holds were left by generations that were killed, and are removed with this one.
 class ScratchDirectory {
  public:
   // `needed`: the bytes the copies take, each file rounded up to whole pages.
   explicit ScratchDirectory(std::uintmax_t needed) {
     std::vector<fs::path> bases;
     // A small /dev/shm (64 MiB in many containers) would refuse most copies of a large SDK.
-    if (has_room("/dev/shm", needed)) bases.emplace_back("/dev/shm");
+    if (has_room(fs::path(kMemoryBase), needed)) bases.emplace_back(kMemoryBase);
     std::error_code error;
-    if (fs::path base = fs::temp_directory_path(error); !error) bases.push_back(base);
+    const fs::path temporary = fs::temp_directory_path(error);
+    if (!error) bases.push_back(temporary);
     for (const fs::path& base : bases) {
-      std::string pattern = (base / "tolvane-ruff-XXXXXX").string();
-      if (::mkdtemp(pattern.data()) != nullptr) {
-        path_ = pattern;
-        // A signal that ends the process while ruff runs takes the copies with it.
-        registered_ = platform::register_cleanup_directory(*path_);
-        return;
+      if (held_.create((base / kScratchPrefix).native() + "XXXXXX") == 0) break;
+    }
+    if (held_.path().empty()) return;
+    // A signal that ends the process while ruff runs takes the copies with it.
+    registered_ = platform::register_cleanup_directory(held_.path());
+    // Left behind in memory they take room from everything else, so /dev/shm is looked at even when this one
+    // has no room there.
+    abandoned_ = platform::take_abandoned_directories(fs::path(kMemoryBase), kScratchPrefix);
+    if (!error && temporary != fs::path(kMemoryBase)) {
+      for (platform::HeldDirectory& left : platform::take_abandoned_directories(temporary, kScratchPrefix)) {
+        abandoned_.push_back(std::move(left));
       }
     }
   }
   ~ScratchDirectory() {
-    if (!path_) return;
-    platform::remove_tree(*path_);
-    if (registered_) platform::unregister_cleanup_directory(*path_);
+    for (const platform::HeldDirectory& left : abandoned_) platform::remove_tree(left.path());
+    if (held_.path().empty()) return;
+    platform::remove_tree(held_.path());
+    if (registered_) platform::unregister_cleanup_directory(held_.path());
   }
-  // Leaves the removal to `removal`, on its own thread, and `held` with it.
+  // Leaves the removal to `removal`, on its own thread, and `held` with it; the abandoned directories too.
   void remove_in(platform::BackgroundRemoval& removal, std::shared_ptr<void> held) {
-    if (!path_) return;
-    removal.remove(*path_, registered_, std::move(held));
-    path_.reset();
+    for (platform::HeldDirectory& left : abandoned_) {
+      const fs::path path = left.path();
+      removal.remove(path, false, std::make_shared<platform::HeldDirectory>(std::move(left)));
+    }
+    abandoned_.clear();
+    if (held_.path().empty()) return;
+    const fs::path path = held_.path();
+    // Held until it is gone.
+    removal.remove(path, registered_,
+                   std::make_shared<std::pair<std::shared_ptr<void>, platform::HeldDirectory>>(std::move(held),
+                                                                                               std::move(held_)));
+    held_ = platform::HeldDirectory();
   }
   ScratchDirectory(const ScratchDirectory&) = delete;
   ScratchDirectory& operator=(const ScratchDirectory&) = delete;
 
-  const std::optional<fs::path>& path() const { return path_; }
+  // Empty when no directory could be made.
+  const fs::path& path() const { return held_.path(); }
 
  private:
-  std::optional<fs::path> path_;
+  platform::HeldDirectory held_;
   bool registered_ = false;
+  // Scratch directories of generations that were killed.
+  std::vector<platform::HeldDirectory> abandoned_;
 };
 
 // The position of a module whose copy is named "<position>.py"; nothing for another name.
@@ -551,14 +578,14 @@ base::Status PythonModules::format_in_memory(std::vector<base::GeneratedFile>& f
   // The texts that formatted ones replaced while their run still went on: a run that fails gives them back.
   std::vector<std::string> originals;
   if (!batches_.empty()) scratch.emplace(needed);
-  if (scratch && scratch->path()) {
+  if (scratch && !scratch->path().empty()) {
     // Each batch's copies in directories of their own, which its one run of ruff is given: handing ruff the
     // directories rather than every path spares it the resolving of each path, and spares the many runs that
     // the command line's length would need.
     std::vector<std::vector<fs::path>> directories(batches_.size());
     std::vector<fs::path> watched;
     for (std::size_t b = 0; b < batches_.size(); ++b) {
-      const fs::path top = *scratch->path() / std::to_string(b);
+      const fs::path top = scratch->path() / std::to_string(b);
       if (::mkdir(top.c_str(), 0700) != 0) continue;
       for (std::size_t k = 0; k < kScratchShards; ++k) {
         fs::path shard = top / std::to_string(k);

@@ -234,10 +234,10 @@ def test_a_name_too_long_for_the_file_system_leaves_the_previous_sdk_as_it_was(w
 STAGING = re.compile(r"\.tolvane-staging-[A-Za-z0-9]{6}")
 
 
-def fake_ruff(work, script):
+def fake_ruff(work, script, bin_name="fake-bin"):
     """An environment whose `ruff` runs `script` (sh), with $RUFF the real ruff and $WORK the work directory."""
     real = shutil.which("ruff", path=ENV["PATH"])
-    bin_dir = work / "fake-bin"
+    bin_dir = work / bin_name
     bin_dir.mkdir(exist_ok=True)
     (bin_dir / "ruff").write_text(f"#!/bin/sh\nRUFF={real}\nWORK={work}\n{script}\n")
     (bin_dir / "ruff").chmod(0o755)
@@ -342,6 +342,101 @@ def test_a_running_generations_staging_directory_is_left_to_it(work):
         _, stderr = first.communicate(timeout=120)
     assert first.returncode == 0, stderr
     assert tree(out) == earlier
+
+
+SCRATCH = re.compile(r"tolvane-scratch-[A-Za-z0-9]{6}")
+# What is in /dev/shm and in $TMPDIR besides scratch directories, which no generation touches: an earlier
+# binary's scratch directory (which may still be in use), names that do not have the shape, a file, a link, and
+# (where the test may give it away) another user's directory.
+OTHER_USERS = {"tolvane-scratch-Other1": "dir", "tolvane-scratch-Other1/0.py": b"x = 1\n"}
+NOT_SCRATCH = {"tolvane-ruff-Old123": "dir", "tolvane-ruff-Old123/0.py": b"x = 1\n", "tolvane-scratch-Short": "dir",
+               "tolvane-scratch-File01": b"mine\n", "tolvane-scratch-Link01": "link", "other": "dir",
+               "other/kept": b"mine\n"}
+# Where the copies go: /dev/shm when it has room for them, else $TMPDIR; either way a scratch directory left in
+# the other place is removed too.
+SCRATCH_BASES = {"/dev/shm": "", "$TMPDIR": "-o size=32k"}
+
+
+def scratch_places(root, kept):
+    """The scratch directories below `root` (a copy of /dev/shm or $TMPDIR) with their trees; the rest, which
+    holds `kept`, apart."""
+    entries = tree(root)
+    scratch = {name: entries[name] for name in entries
+               if SCRATCH.fullmatch(name) and entries[name] == "dir" and name not in kept}
+    rest = {name: ("link" if isinstance(data, tuple) else data) for name, data in entries.items()
+            if SCRATCH.fullmatch(name.split("/")[0]) is None or name in kept}
+    return {name: tree(root / name) for name in scratch}, rest
+
+
+@pytest.mark.parametrize("base", SCRATCH_BASES)
+def test_a_killed_generations_scratch_directory_is_removed_by_the_next_one_but_a_running_ones_stays(work, base):
+    # In a mount namespace of the test's own, with a /dev/shm of its own: other runs' scratch directories are
+    # never in reach. A first generation waits in ruff, holding its scratch directory; an abandoned one is put
+    # in each place; a second generation is killed outright while ruff runs; then a third.
+    linked = work / "linked"
+    linked.mkdir()
+    (linked / "kept").write_text("mine\n")
+    waiting = fake_ruff(work, 'touch "$WORK/started"; while [ ! -e "$WORK/go" ]; do sleep 0.05; done; '
+                              'exec "$RUFF" "$@"', "waiting-bin")["PATH"]
+    killing = fake_ruff(work, 'kill -KILL "$PPID"; sleep 1', "killing-bin")["PATH"]
+    generation = f"{BINARY} --no-config generate --spec api.yaml --output"
+    places = "/dev/shm $TMPDIR"
+    # Where the test may give a directory away (to nobody), it stays.
+    other_users = os.geteuid() == 0
+    not_scratch = {**NOT_SCRATCH, **(OTHER_USERS if other_users else {})}
+    give_away = ('mkdir "$place/tolvane-scratch-Other1" && echo "x = 1" > "$place/tolvane-scratch-Other1/0.py" && '
+                 'chown -R 65534 "$place/tolvane-scratch-Other1"') if other_users else "true"
+    script = f"""
+mount -t tmpfs {SCRATCH_BASES[base]} tmpfs /dev/shm || exit 97
+export TMPDIR="$PWD/tmp"
+mkdir tmp
+snapshot() {{ mkdir -p "$1/shm" "$1/tmp" && cp -a /dev/shm/. "$1/shm/" && cp -a "$TMPDIR/." "$1/tmp/"; }}
+for place in {places}; do
+  mkdir "$place/tolvane-ruff-Old123" "$place/tolvane-scratch-Short" "$place/other"
+  echo 'x = 1' > "$place/tolvane-ruff-Old123/0.py"; echo mine > "$place/tolvane-scratch-File01"
+  echo mine > "$place/other/kept"; ln -s "$PWD/linked" "$place/tolvane-scratch-Link01"; {give_away}
+done
+PATH="{waiting}" {generation} held > held.out 2>&1 &
+held=$!
+while [ ! -e started ]; do kill -0 $held 2>/dev/null || break; sleep 0.05; done
+for place in {places}; do
+  mkdir "$place/tolvane-scratch-Left01" && echo 'x = 1' > "$place/tolvane-scratch-Left01/0.py"
+done
+PATH="{killing}" {generation} out > killed.out 2>&1; echo $? > killed.status
+snapshot killed
+{generation} out > next.out 2>&1; echo $? > next.status
+snapshot next
+touch go; wait $held; echo $? > held.status
+snapshot end
+"""
+    if shutil.which("unshare") is None:
+        pytest.skip("needs unshare for a /dev/shm of the test's own")
+    prefix = ["unshare", "--mount", "--propagation", "private"]
+    if os.geteuid() != 0:
+        prefix.append("--map-root-user")
+    done = subprocess.run([*prefix, "sh", "-c", script], cwd=work, env=ENV, capture_output=True, text=True,
+                          timeout=300)
+    if done.returncode == 97 or done.stderr.startswith("unshare:"):
+        pytest.skip(f"cannot mount a file system here: {done.stderr.strip()}")
+    assert done.returncode == 0, done.stderr
+    statuses = {run: (work / f"{run}.status").read_text() for run in ("killed", "next", "held")}
+    assert statuses == {"killed": "137\n", "next": "0\n", "held": "0\n"}, (work / "next.out").read_text()
+    used, other = ("shm", "tmp") if base == "/dev/shm" else ("tmp", "shm")
+
+    # Killed while ruff ran: its scratch directory is left beside the running generation's and the abandoned one.
+    left, rest = scratch_places(work / "killed" / used, not_scratch)
+    assert rest == not_scratch and len(left) == 3, sorted(left)
+    running = {name: entries for name, entries in left.items() if name != "tolvane-scratch-Left01"}
+    abandoned = {"tolvane-scratch-Left01": {"0.py": b"x = 1\n"}}
+    assert scratch_places(work / "killed" / other, not_scratch) == (abandoned, not_scratch)
+    # The next generation removes what the killed one left in either place, and nothing else.
+    held, rest = scratch_places(work / "next" / used, not_scratch)
+    assert rest == not_scratch and len(held) == 1 and held.items() <= running.items(), sorted(held)
+    assert scratch_places(work / "next" / other, not_scratch) == ({}, not_scratch)
+    for place in (used, other):
+        assert scratch_places(work / "end" / place, not_scratch) == ({}, not_scratch)
+    assert tree(linked) == {"kept": b"mine\n"}
+    assert tree(work / "out") == tree(work / "probe") == tree(work / "held")
 
 
 FENCED = """openapi: 3.0.3

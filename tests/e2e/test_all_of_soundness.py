@@ -191,3 +191,37 @@ def test_shapes_in_every_place(place: str, tmp_path: pathlib.Path) -> None:
     for _ in generated_sdk.importable(tmp_path / "out"):
         package = importlib.import_module(generated_sdk.package_of(tmp_path / "out"))
         assert _served(package, title + "Api", "get_shapes", payload) == payload
+
+
+def test_a_base_behind_a_long_chain_of_aliases_stays_the_base(
+    tmp_path: pathlib.Path,
+) -> None:
+    # Each link an alias of the next, the last of the model that they all stand for; far longer than most
+    # documents have, short of the import depth that Python allows.
+    links = 80
+    schemas: typing.Dict[str, typing.Any] = {
+        "Base": {"type": "object", "properties": {"base_field": {"type": "string"}}},
+        "Child": {
+            "type": "object",
+            "allOf": [_ref("L0")],
+            "properties": {"own": {"type": "string"}},
+        },
+    }
+    for i in range(links):
+        schemas[f"L{i}"] = _ref(f"L{i + 1}" if i + 1 < links else "Base")
+    document = {
+        "openapi": "3.0.3",
+        "info": {"title": "Chain", "version": "1"},
+        "paths": {"/child": {"get": {"operationId": "getChild", "responses": {
+            "200": {"description": "ok", "content": {"application/json": {"schema": _ref("Child")}}},
+        }}}},
+        "components": {"schemas": schemas},
+    }  # fmt: skip
+    spec = tmp_path / "openapi.json"
+    spec.write_text(json.dumps(document))
+    generated_sdk.generate_or_fail(spec, tmp_path / "out")
+    payload = {"own": "o", "base_field": "b"}
+    for _ in generated_sdk.importable(tmp_path / "out"):
+        package = importlib.import_module(generated_sdk.package_of(tmp_path / "out"))
+        assert issubclass(package.Child, package.Base)
+        assert _served(package, "ChainApi", "get_child", payload) == payload

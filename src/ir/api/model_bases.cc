@@ -13,9 +13,6 @@
 namespace tolvane::ir {
 namespace {
 
-// Longer chains of aliases than this are taken for no model.
-constexpr unsigned kMaxAliasChain = 64;
-
 class Definitions {
  public:
   explicit Definitions(LoweredApi& api) {
@@ -31,21 +28,29 @@ class Definitions {
     return found == by_name_.end() ? nullptr : found->second;
   }
 
-  // The model a name stands for through aliases of a bare name; null for any other type.
-  Model* model_behind(const std::string& name) const {
-    const std::string* current = &name;
-    for (unsigned step = 0; step < kMaxAliasChain; ++step) {
-      TypeDefinition* definition = find(*current);
-      if (definition == nullptr) return nullptr;
-      if (Model* model = std::get_if<Model>(definition)) return model;
+  // The model a name stands for through aliases of a bare name, however long their chain; null for any other
+  // type and for a chain of aliases that comes back to itself. Each definition's answer is kept, so that many
+  // models on one long chain walk it once.
+  Model* model_behind(const std::string& name) {
+    std::vector<const TypeDefinition*> walked;
+    Model* found = nullptr;
+    for (TypeDefinition* definition = find(name); definition != nullptr && walked.size() <= all_.size();) {
+      if (const auto known = behind_.find(definition); known != behind_.end()) {
+        found = known->second;
+        break;
+      }
+      walked.push_back(definition);
+      if ((found = std::get_if<Model>(definition)) != nullptr) break;
       const Alias* alias = std::get_if<Alias>(definition);
-      if (alias == nullptr) return nullptr;
-      const NamedType* named = alias->target.get_if<NamedType>();
-      if (named == nullptr) return nullptr;
-      current = &named->name;
+      const NamedType* named = alias == nullptr ? nullptr : alias->target.get_if<NamedType>();
+      definition = named == nullptr ? nullptr : find(named->name);
     }
-    return nullptr;
+    for (const TypeDefinition* definition : walked) behind_.insert_or_assign(definition, found);
+    return found;
   }
+
+  // A definition changed from a model into an alias: the answers kept may name it.
+  void forget_models_behind() { behind_.clear(); }
 
  private:
   void add(TypeDefinition& definition) {
@@ -55,10 +60,11 @@ class Definitions {
 
   std::vector<TypeDefinition*> all_;
   std::unordered_map<std::string, TypeDefinition*> by_name_;
+  std::unordered_map<const TypeDefinition*, Model*> behind_;
 };
 
 // Every model the model's bases lead to, through aliases, the model itself excepted.
-std::unordered_set<const Model*> ancestors(const Definitions& definitions, const Model& model) {
+std::unordered_set<const Model*> ancestors(Definitions& definitions, const Model& model) {
   std::unordered_set<const Model*> seen;
   std::vector<const Model*> pending{&model};
   while (!pending.empty()) {
@@ -73,7 +79,7 @@ std::unordered_set<const Model*> ancestors(const Definitions& definitions, const
 }
 
 // True when a base of no model was settled: dropped, or the model made an alias of it.
-bool settle_bases_of_no_model(const Definitions& definitions, TypeDefinition& definition) {
+bool settle_bases_of_no_model(Definitions& definitions, TypeDefinition& definition) {
   Model& model = std::get<Model>(definition);
   std::vector<std::string> kept;
   std::vector<std::string> dropped;
@@ -87,12 +93,13 @@ bool settle_bases_of_no_model(const Definitions& definitions, TypeDefinition& de
     Alias alias{std::move(model.type_name), std::move(model.module_name), std::move(model.docstring),
                 TypeRef::named(dropped.front())};
     definition = std::move(alias);
+    definitions.forget_models_behind();
   }
   return true;
 }
 
 // Drops a base whose model an earlier base names too, or that another base has among its ancestors.
-void drop_repeated_bases(const Definitions& definitions, Model& model) {
+void drop_repeated_bases(Definitions& definitions, Model& model) {
   if (model.bases.size() < 2) return;
   std::vector<const Model*> behind;
   std::vector<std::unordered_set<const Model*>> above;
@@ -205,7 +212,7 @@ class ReferenceComponents {
 };
 
 // The fields of a model and of its ancestors, nearest first, each wire name once.
-void gather_fields(const Definitions& definitions, const Model& model, std::vector<ModelField>& fields,
+void gather_fields(Definitions& definitions, const Model& model, std::vector<ModelField>& fields,
                    std::unordered_set<const Model*>& visited) {
   if (!visited.insert(&model).second) return;
   for (const ModelField& field : model.fields) {
@@ -219,7 +226,7 @@ void gather_fields(const Definitions& definitions, const Model& model, std::vect
 }
 
 // A base that reaches back to the model: its module would import the model's module, which imports it first.
-void flatten_bases_on_cycles(const Definitions& definitions, const ReferenceComponents& components, Model& model) {
+void flatten_bases_on_cycles(Definitions& definitions, const ReferenceComponents& components, Model& model) {
   std::vector<std::string> kept;
   std::vector<std::string> flattened;
   for (std::string& base : model.bases) {
