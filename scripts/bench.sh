@@ -226,11 +226,29 @@ PY
   done
 fi
 
+# scaling_line WHAT KIND N UNIT SMALL LARGE: one line of figures at n and 2n (each "MS KB", with "refused" when
+# the command stopped at a refusal, or "failed") and the ratio of the times; n is a count or a number of bytes.
+scaling_line() {
+  python3 - "$@" <<'PY'
+import sys
+what, kind, n, unit, small, large = sys.argv[1:5] + [sys.argv[5].split(), sys.argv[6].split()]
+size = (lambda k: f"{k:,}") if unit == "count" else (lambda k: f"{k / 2**20:g} MiB")
+n, n2 = size(int(n)), size(2 * int(n))
+if small[0] == "failed" or large[0] == "failed":
+    print(f"{kind}: {what} fails")
+else:
+    ratio = int(large[0]) / max(1, int(small[0]))
+    refused = " (refused: the time to the refusal)" if "refused" in small + large else ""
+    print(f"{kind}: n={n} {int(small[0]):,} ms {int(small[1]) // 1024} MB; 2n={n2} {int(large[0]):,} ms "
+          f"{int(large[1]) // 1024} MB; ratio {ratio:.2f}{refused}")
+PY
+}
+
 # ---- Scaling: a generated document of one shape at n and at 2n; the ratio of the whole command's times says
 # how cost grows with that size (twice the work should cost at most 2.3 times as much).
 if [ "$sections" != generate ]; then
   echo "== scaling (whole tolvane generate at n and 2n: time, peak memory, ratio of times)"
-  for row in "operations 25000" "schemas 5000" "chain 10000" "nesting 10000"; do
+  for row in "operations 25000" "schemas 5000" "chain 10000" "allof-chain 4000" "nesting 10000"; do
     read -r kind n <<<"$row"
     results=()
     for size in "$n" $((2 * n)); do
@@ -239,16 +257,44 @@ if [ "$sections" != generate ]; then
       results+=("$(measure --refusal-ok "$build/tolvane" --no-config generate --spec "$spec" --output "$work/scale-out")")
       rm -rf "$work/scale-out" "$spec"
     done
-    python3 - "$kind" "$n" "${results[@]}" <<'PY'
+    scaling_line generation "$kind" "$n" count "${results[@]}"
+  done
+fi
+
+# ---- compare on large reference files: a reference README of one shape whose size is n and 2n against
+# tolvane's own (a generation of a small document on both sides); the ratio of the whole command's times says
+# how the comparison's cost grows with the file (twice the bytes should cost at most about twice as much).
+if [ "$sections" != generate ]; then
+  echo "== compare scaling (whole tolvane compare with a reference README at n and 2n: time, peak memory, ratio)"
+  project="$work/compare-project"
+  mkdir -p "$project"
+  # One operation, so that tolvane's README has lines of its own.
+  printf '%s\n' "openapi: 3.0.0" "info: {title: Pets, version: '1'}" \
+    "paths: {/pets: {get: {operationId: listPets, responses: {'200': {description: ok}}}}}" >"$project/spec.yml"
+  cat >"$project/write_readme.py" <<'PY'
 import sys
-kind, n, small, large = sys.argv[1], int(sys.argv[2]), sys.argv[3].split(), sys.argv[4].split()
-if small[0] == "failed" or large[0] == "failed":
-    print(f"{kind}: generation fails")
-else:
-    ratio = int(large[0]) / max(1, int(small[0]))
-    refused = " (refused: the time to the refusal)" if "refused" in small + large else ""
-    print(f"{kind}: n={n:,} {int(small[0]):,} ms {int(small[1]) // 1024} MB; 2n={2 * n:,} {int(large[0]):,} ms "
-          f"{int(large[1]) // 1024} MB; ratio {ratio:.2f}{refused}")
+kind, size, path = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+own = open(path).read()
+if kind == "short-lines":
+    text = "".join(f"line {i}\n" for i in range(size // 12))
+elif kind == "one-line":
+    text = "x" * size
+else:  # tolvane's README amid short lines: listed, not past the bound
+    half = "".join(f"line {i}\n" for i in range(size // 24))
+    text = half + own + half
+open(path, "w").write(text)
 PY
+  for row in "short-lines 524288" "own-amid-short-lines 524288" "one-line 8388608" "one-line 33554432"; do
+    read -r kind n <<<"$row"
+    results=()
+    for size in "$n" $((2 * n)); do
+      printf '%s\n' "spec: spec.yml" "reference:" "  command: >-" \
+        "    tolvane generate --no-config --spec \"\$TOLVANE_REFERENCE_SPEC\" --output \"\$TOLVANE_REFERENCE_OUTPUT\" >/dev/null &&" \
+        "    python3 write_readme.py $kind $size \"\$TOLVANE_REFERENCE_OUTPUT/README.md\"" >"$project/tolvane.yml"
+      # compare exits 3 on the mismatch it is shown.
+      results+=("$(cd "$project" && PATH="$build:$PATH" measure sh -c '"$1" compare tolvane.yml; [ $? -eq 3 ]' sh \
+        "$build/tolvane")")
+    done
+    scaling_line compare "$kind" "$n" bytes "${results[@]}"
   done
 fi

@@ -13,6 +13,8 @@ objects, several levels deep, each its own module: a many-file layout).
   operations  N operations, each with an inline response object
   schemas     N component objects, each referring to earlier ones, one operation per ten
   chain       a chain of N `$ref` aliases (refused beyond 100: its modules would import one another too deep)
+  allof-chain a chain of N objects, each extending the next by `allOf` and adding a property (refused beyond
+              100 the same way, after its models are built)
   nesting     N operations, each with an inline response object 20 deep (--depth D for another depth)
 
 An OUTPUT ending in .yaml or .yml is written as block YAML (the same document).
@@ -275,6 +277,12 @@ def build_scaled(kind, n, depth=20):
             schemas[f"S{i}"] = {"$ref": f"#/components/schemas/S{i - 1}"}
         paths["/x"] = {"get": {"operationId": "getX",
                                "responses": ok_response({"$ref": f"#/components/schemas/S{n - 1}"})}}
+    elif kind == "allof-chain":
+        schemas[f"S{n}"] = {"type": "object", "properties": {"a": {"type": "string"}}}
+        for i in range(n):
+            schemas[f"S{i}"] = {"allOf": [{"$ref": f"#/components/schemas/S{i + 1}"}],
+                                "properties": {f"p{i}": {"type": "string"}}}
+        paths["/x"] = {"get": {"operationId": "getX", "responses": ok_response({"$ref": "#/components/schemas/S0"})}}
     elif kind == "nesting":
         for i in range(n):
             schema = {"type": "string"}
@@ -326,7 +334,7 @@ def main():
     args = parser.parse_args()
     if args.scale:
         kind, n = args.scale
-        if kind not in ("operations", "schemas", "chain", "nesting"):
+        if kind not in ("operations", "schemas", "chain", "allof-chain", "nesting"):
             parser.error(f"unknown scale kind {kind}")
         document = build_scaled(kind, int(n), args.depth)
     else:

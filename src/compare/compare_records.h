@@ -69,9 +69,11 @@ struct ComparisonSummary {
   std::vector<std::string> differing;
   std::vector<std::string> only_in_reference;
   std::vector<std::string> only_in_tolvane;
-  // "{path}: {reason}" for each differing file that could not be read or compared (also among `differing`).
+  // "{path}: {reason}" for each file that could not be read or compared (not among `differing`).
   std::vector<std::string> could_not_compare;
   std::vector<TreeDeparture> departures;
+  // Files that match only once Python comments and trailing blanks are set aside.
+  std::uint64_t matched_after_normalising = 0;
   std::optional<std::string> diff_file;
 };
 

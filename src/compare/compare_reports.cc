@@ -53,6 +53,7 @@ struct Totals {
   double tolvane_seconds = 0;
   std::optional<double> speedup;
   double saved_seconds = 0;
+  std::uint64_t matched_after_normalising = 0;
   // 0 all matched (or nothing), 1 a mismatch, 2 none mismatched but some unchecked.
   int verdict = 0;
 };
@@ -71,6 +72,7 @@ Totals totals_of(const std::vector<GeneratorComparison>& results) {
         ++totals.could_not_check;
         break;
     }
+    if (result.comparison) totals.matched_after_normalising += result.comparison->matched_after_normalising;
     if (result.timing && result.timing->reference_seconds && result.timing->tolvane_seconds) {
       ++totals.generators_timed;
       totals.reference_seconds += *result.timing->reference_seconds;
@@ -169,6 +171,11 @@ std::string text_report(const CompareRun& run, const std::vector<std::string>& s
   text += "\nTotals: " + colourize(colour, kGreen, std::to_string(totals.matched)) + " matched, " +
           colourize(colour, kRed, std::to_string(totals.mismatched)) + " mismatched, " +
           colourize(colour, kYellow, std::to_string(totals.could_not_check)) + " could not check\n";
+  if (totals.matched_after_normalising > 0) {
+    text += "Matched after normalising: " + std::to_string(totals.matched_after_normalising) +
+            " file(s) (they differ only in Python comments, trailing blanks or blank lines at the top of an "
+            "__init__.py)\n";
+  }
   if (totals.generators_timed > 0) {
     text += "Timing totals (" + std::to_string(totals.generators_timed) + " generator(s) where both sides ran): " +
             timing_summary(totals.speedup, totals.reference_seconds, totals.tolvane_seconds, totals.saved_seconds) +
@@ -232,6 +239,7 @@ json::Value result_json(const GeneratorComparison& result) {
     summary.insert_or_assign("differing", text_list(comparison->differing));
     summary.insert_or_assign("only_in_reference", text_list(comparison->only_in_reference));
     summary.insert_or_assign("only_in_tolvane", text_list(comparison->only_in_tolvane));
+    summary.insert_or_assign("could_not_compare", text_list(comparison->could_not_compare));
     json::Array departures;
     for (const TreeDeparture& departure : comparison->departures) {
       json::Object entry;

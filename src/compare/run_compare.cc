@@ -11,6 +11,7 @@
 
 #include "compare/compare_generator.h"
 #include "compare/compare_reports.h"
+#include "compare/earlier_diff_files.h"
 #include "platform/os_error.h"
 #include "platform/process.h"
 #include "platform/utf8.h"
@@ -174,6 +175,10 @@ base::Result<std::uint8_t, CompareFailure> run_compare(const CompareOptions& opt
       return CompareFailure{"could not create --diff-dir " + display(*options.diff_dir) + ": " + error.message()};
     }
     run.diff_dir = DiffDir{display(*options.diff_dir), path};
+    // Diffs an earlier run left would read as mismatches of this one.
+    if (std::optional<std::string> failure = remove_earlier_diff_files(path, run.diff_dir->shown)) {
+      return CompareFailure{*failure};
+    }
   }
   for (const FoundConfig& config : configs) {
     print_compare_line(output.err, "found config " + config.label);

@@ -36,7 +36,7 @@ std::optional<std::string_view> unpaired_file_departure(const departures::Depart
 }
 
 std::optional<FileDifference> compare_pair(const departures::DepartureFacts& facts, const std::string& path,
-                                           bool want_diff_text, std::vector<TreeDeparture>& departures_applied) {
+                                           bool want_diff_text, TreeComparison& comparison) {
   base::Result<std::string, TreeFailure> reference = read_bytes(facts.reference_root / path);
   if (!reference.ok()) {
     return FileDifference{path, CouldNotCompare{"could not read the reference file: " + reference.error().message}};
@@ -52,14 +52,18 @@ std::optional<FileDifference> compare_pair(const departures::DepartureFacts& fac
   base::Result<parity::ParityOutcome, std::string> outcome =
       parity::compare_file_pair(facts, path, *tolvane, *reference);
   if (!outcome.ok()) return FileDifference{path, CouldNotCompare{outcome.error()}};
+  if (outcome->past_bound) return FileDifference{path, UnlistedTextDiff{}};
   for (const parity::AppliedDeparture& applied : outcome->applied) {
-    departures_applied.push_back(TreeDeparture{applied.id, path, applied.line});
+    comparison.departures.push_back(TreeDeparture{applied.id, path, applied.line});
   }
-  if (!outcome->residual) return std::nullopt;
+  if (!outcome->residual) {
+    if (outcome->applied.empty()) ++comparison.matched_after_normalising;
+    return std::nullopt;
+  }
   TextDiff text;
   if (want_diff_text) {
     auto listing = parity::unified_diff(outcome->residual->reference, outcome->residual->explained);
-    if (!listing.ok()) return FileDifference{path, CouldNotCompare{listing.error()}};
+    if (!listing.ok()) return FileDifference{path, UnlistedTextDiff{}};
     text.diff = listing->value_or(std::string());
   }
   return FileDifference{path, std::move(text)};
@@ -92,7 +96,7 @@ base::Result<TreeComparison, TreeFailure> compare_trees(const fs::path& referenc
     const bool in_reference = reference_paths.contains(path);
     const bool in_tolvane = tolvane_paths.contains(path);
     if (in_reference && in_tolvane) {
-      if (auto difference = compare_pair(facts, path, want_diff_text, result.departures)) {
+      if (auto difference = compare_pair(facts, path, want_diff_text, result)) {
         result.differences.push_back(std::move(*difference));
       }
       continue;
@@ -135,7 +139,7 @@ std::string diff_file_name(std::uint64_t number, std::string_view config_label, 
 
 std::string render_diff_file(std::string_view config_label, std::string_view generator,
                              const std::vector<FileDifference>& differences) {
-  std::string text = "# tolvane compare: " + std::string(config_label) + " " + std::string(generator) + "\n";
+  std::string text = std::string(kDiffFileHeading) + std::string(config_label) + " " + std::string(generator) + "\n";
   text += "# normalized diff: `-` reference, `+` tolvane\n";
   for (const FileDifference& difference : differences) {
     const std::string& path = difference.path;
@@ -148,6 +152,8 @@ std::string render_diff_file(std::string_view config_label, std::string_view gen
             text += "\nOnly in tolvane: " + path + "\n";
           } else if constexpr (std::is_same_v<Kind, TextDiff>) {
             text += "\n--- reference/" + path + "\n+++ tolvane/" + path + "\n" + kind.diff.value_or(std::string());
+          } else if constexpr (std::is_same_v<Kind, UnlistedTextDiff>) {
+            text += "\nFiles differ: " + path + " (too many differences to list)\n";
           } else if constexpr (std::is_same_v<Kind, BinaryDiff>) {
             text += "\nBinary files differ: " + path + " (reference " + std::to_string(kind.reference_size) +
                     " bytes, tolvane " + std::to_string(kind.tolvane_size) + " bytes)\n";

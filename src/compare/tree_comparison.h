@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -31,6 +32,10 @@ struct TextDiff {
   std::optional<std::string> diff;  // present only when diff text was asked for
   bool operator==(const TextDiff&) const = default;
 };
+// Text files that differ by more than the comparison explains or lists within its bounds on work.
+struct UnlistedTextDiff {
+  bool operator==(const UnlistedTextDiff&) const = default;
+};
 struct BinaryDiff {
   std::uint64_t reference_size = 0;
   std::uint64_t tolvane_size = 0;
@@ -43,13 +48,16 @@ struct CouldNotCompare {
 
 struct FileDifference {
   std::string path;
-  std::variant<OnlyInReference, OnlyInTolvane, TextDiff, BinaryDiff, CouldNotCompare> kind;
+  std::variant<OnlyInReference, OnlyInTolvane, TextDiff, UnlistedTextDiff, BinaryDiff, CouldNotCompare> kind;
   bool operator==(const FileDifference&) const = default;
 };
 
 struct TreeComparison {
   std::vector<FileDifference> differences;
   std::vector<TreeDeparture> departures;
+  // Files whose bytes differ but which match once Python comments and trailing blanks (and blank lines at
+  // the top of an __init__.py) are set aside, with no departure needed.
+  std::uint64_t matched_after_normalising = 0;
 };
 
 struct TreeFailure {
@@ -69,6 +77,9 @@ std::uint64_t count_compared_files(const std::filesystem::path& reference_root,
 // "{:03}-{}.diff" of the result number and the label and generator joined by "-", every character but
 // ASCII letters, digits, ".", "_" and "-" replaced by "_".
 std::string diff_file_name(std::uint64_t number, std::string_view config_label, std::string_view generator);
+
+// The start of every diff file's first line; compare knows the files it wrote by it.
+inline constexpr std::string_view kDiffFileHeading = "# tolvane compare: ";
 
 std::string render_diff_file(std::string_view config_label, std::string_view generator,
                              const std::vector<FileDifference>& differences);

@@ -13,7 +13,7 @@ using Equal = std::function<bool(std::size_t, std::size_t)>;
 // A shortest edit script of the middle parts A[offset..offset+a) and B[offset..offset+b) by the greedy
 // method of Myers, which keeps one row of furthest-reaching diagonals per edit (memory grows with the square
 // of the number of edits, not with the product of the lengths). Appends to `script`; false when more than
-// kMaxFallbackDifferences edits are needed.
+// kMaxFallbackDifferences edits or kMaxFallbackComparisons comparisons are needed.
 bool shortest_edit_script(std::size_t offset, std::size_t a, std::size_t b, const Equal& equal,
                           std::vector<DiffOp>& script) {
   constexpr long kUnreached = -1;
@@ -25,6 +25,7 @@ bool shortest_edit_script(std::size_t offset, std::size_t a, std::size_t b, cons
   std::vector<std::vector<long>> furthest;
   std::vector<std::vector<bool>> took_tolvane;
   long final_d = -1;
+  std::size_t comparisons = 0;
   for (long d = 0; d <= max_d && final_d < 0; ++d) {
     std::vector<long> row(static_cast<std::size_t>(2 * d + 1), kUnreached);
     std::vector<bool> down_row(static_cast<std::size_t>(2 * d + 1), false);
@@ -49,7 +50,9 @@ bool shortest_edit_script(std::size_t offset, std::size_t a, std::size_t b, cons
       }
       if (x == kUnreached) continue;
       long y = x - k;
-      while (x < n && y < m && equal(offset + static_cast<std::size_t>(x), offset + static_cast<std::size_t>(y))) {
+      while (x < n && y < m) {
+        if (++comparisons > kMaxFallbackComparisons) return false;
+        if (!equal(offset + static_cast<std::size_t>(x), offset + static_cast<std::size_t>(y))) break;
         ++x;
         ++y;
       }

@@ -135,15 +135,27 @@ base::Result<ParityOutcome, std::string> compare_file_pair(const departures::Dep
     break;
   }
 
+  const ParityOutcome past_bound{{}, std::nullopt, true};
   std::optional<std::vector<DiffOp>> script = edit_script(
       reference_lines.size(), working.size(),
       [&](std::size_t r, std::size_t w) { return reference_lines[r] == working[w].text; });
-  if (!script) return std::string(kTooLargeToDiff);
+  if (!script) return past_bound;
 
   auto pair_accepted = [&](std::size_t r, std::size_t w) -> std::optional<std::string_view> {
     if (!working[w].origin) return std::nullopt;
     return first_accepting(hooks.accept_hunk, view, std::string_view(reference_lines[r]),
                            std::string_view(working[w].text));
+  };
+  std::size_t pairing_work = 0;
+  bool pairing_past_bound = false;
+  auto pair_accepted_within_bound = [&](std::size_t r, std::size_t w) {
+    const std::size_t cost = reference_lines[r].size() + working[w].text.size() + kPairingCost;
+    if (pairing_past_bound || cost > kMaxPairingWork - pairing_work) {
+      pairing_past_bound = true;
+      return false;
+    }
+    pairing_work += cost;
+    return pair_accepted(r, w).has_value();
   };
 
   std::vector<std::string> explained;
@@ -164,16 +176,18 @@ base::Result<ParityOutcome, std::string> compare_file_pair(const departures::Dep
       }
     }
     std::optional<std::vector<DiffOp>> pairing;
-    if (hooks.accept_hunk.empty()) {
-      // Nothing can pair: the script every table would give, without the table.
+    if (!hooks.accept_hunk.empty() && !pairing_past_bound) {
+      pairing = edit_script(hunk_reference.size(), hunk_working.size(), [&](std::size_t r, std::size_t u) {
+        return pair_accepted_within_bound(hunk_reference[r], hunk_working[u]);
+      });
+      if (pairing_past_bound) pairing.reset();
+    }
+    if (!pairing) {
+      // Nothing can pair, or asking would cost past the bound: the script every table would give when no pair
+      // is accepted, without the table.
       pairing.emplace();
       for (std::size_t r = 0; r < hunk_reference.size(); ++r) pairing->push_back({DiffOp::Kind::OnlyReference, r, 0});
       for (std::size_t u = 0; u < hunk_working.size(); ++u) pairing->push_back({DiffOp::Kind::OnlyTolvane, 0, u});
-    } else {
-      pairing = edit_script(hunk_reference.size(), hunk_working.size(), [&](std::size_t r, std::size_t u) {
-        return pair_accepted(hunk_reference[r], hunk_working[u]).has_value();
-      });
-      if (!pairing) return std::string(kTooLargeToDiff);
     }
     for (const DiffOp& step : *pairing) {
       if (step.kind == DiffOp::Kind::Same) {

@@ -10,7 +10,7 @@
 
 namespace tolvane::parity {
 
-// None when the texts are equal; fails with "too large to diff" when the line diff would need too much memory.
+// None when the texts are equal; fails with "too large to diff" past the line diff's bounds on memory and work.
 base::Result<std::optional<std::string>, std::string> unified_diff(std::string_view reference,
                                                                    std::string_view explained);
 

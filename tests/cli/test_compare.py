@@ -148,3 +148,49 @@ def test_changed_readme_line_mismatches_and_writes_a_diff_file(tmp_path):
     assert diff.startswith("# tolvane compare: tolvane.yml python\n# normalized diff: `-` reference, `+` tolvane\n"
                            "\n--- reference/README.md\n+++ tolvane/README.md\n"
                            f"- # Changed title\n+ {first_line}\n")
+
+
+def test_a_later_run_leaves_only_its_own_diffs_in_the_diff_dir(tmp_path):
+    # A mismatch writes its diff; once the reference matches, a second run removes that diff and nothing else.
+    project(tmp_path, GENERATE + ' && sed -i "1s/.*/# Changed title/" "$TOLVANE_REFERENCE_OUTPUT/README.md"')
+    diffs = tmp_path / "diffs"
+    diffs.mkdir()
+    kept = {
+        "notes.txt": "# tolvane compare: not a diff file name\n",
+        "002-mine.diff": "a diff of the user's own\n",
+        "003-x.diff.bak": "# tolvane compare: copied aside\n",
+    }
+    for name, text in kept.items():
+        (diffs / name).write_text(text)
+    (tmp_path / "elsewhere.diff").write_text("# tolvane compare: behind a link\n")
+    (diffs / "004-linked.diff").symlink_to(tmp_path / "elsewhere.diff")
+    done = compare(tmp_path, "--diff-dir", "diffs")
+    assert done.returncode == 3, done.stderr
+    assert (diffs / "001-tolvane.yml-python.diff").exists()
+
+    project(tmp_path, GENERATE)
+    done = compare(tmp_path, "--diff-dir", "diffs")
+    assert done.returncode == 0, done.stderr
+    assert sorted(path.name for path in diffs.iterdir()) == sorted([*kept, "004-linked.diff"])
+    assert all((diffs / name).read_text() == text for name, text in kept.items())
+    assert (tmp_path / "elsewhere.diff").read_text() == "# tolvane compare: behind a link\n"
+
+
+def test_modules_that_differ_only_in_comments_and_trailing_blanks_match_and_are_counted(tmp_path):
+    # In two modules of the reference the header comment is another, with trailing blanks, and a line of code
+    # gains a comment; a README that differs by a trailing blank differs, as Markdown is compared exactly.
+    edit = ('cd "$TOLVANE_REFERENCE_OUTPUT/src/pets" && for m in client.py __init__.py; do '
+            'sed -i -e "1s/.*/# Written by the reference   /" '
+            '-e "s/^import typing$/import typing  # a reference comment/" "$m"; done')
+    project(tmp_path, f"{GENERATE} && {edit}")
+    done = compare(tmp_path)
+    assert done.returncode == 0, done.stderr
+    assert ("Totals: 1 matched, 0 mismatched, 0 could not check\n"
+            "Matched after normalising: 2 file(s) (they differ only in Python comments, trailing blanks or blank "
+            "lines at the top of an __init__.py)\n") in done.stderr
+
+    project(tmp_path, f'{GENERATE} && {edit} && sed -i "1s/$/ /" "$TOLVANE_REFERENCE_OUTPUT/README.md"')
+    done = compare(tmp_path)
+    assert done.returncode == 3, done.stderr
+    assert "    differing (1):\n      README.md\n" in done.stderr
+    assert "Matched after normalising: 2 file(s)" in done.stderr

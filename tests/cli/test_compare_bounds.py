@@ -1,13 +1,17 @@
 """What `compare` bounds: files of the reference tree that are not regular or too large are reported, not read;
+text files within the bound are compared with bounded work, and listed unless they differ too much;
 the reference command's output is kept as a tail; its temporary directories and whatever it leaves running end
 with the command, also when a signal stops `compare`; and it says which commands it runs."""
 
+import json
 import os
 import pathlib
 import signal
 import subprocess
 import sys
 import time
+
+import pytest
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 BINARY = pathlib.Path(os.environ.get("TOLVANE_BINARY", ROOT / "build" / "tolvane")).resolve()
@@ -46,11 +50,18 @@ def test_special_and_oversized_reference_files_are_reported_not_read(tmp_path):
     # only is listed but not read either.
     project(tmp_path, 'cd "$TOLVANE_REFERENCE_OUTPUT" && mkfifo README.md && truncate -s 20G pyproject.toml && '
                       'mkdir -p src/pets && mkfifo src/pets/extra.py')
-    done = compare(tmp_path)
+    done = compare(tmp_path, "--json", "-")
     assert done.returncode == 3, done.stderr
     assert ("    could not compare (2):\n"
             "      README.md: could not read the reference file: not a regular file\n"
             "      pyproject.toml: could not read the reference file: the file is larger than 64 MiB\n") in done.stderr
+    # Listed once: not also as differing.
+    assert "    differing" not in done.stderr
+    comparison = json.loads(done.stdout)["results"][0]["comparison"]
+    assert comparison["differing"] == []
+    assert comparison["could_not_compare"] == [
+        "README.md: could not read the reference file: not a regular file",
+        "pyproject.toml: could not read the reference file: the file is larger than 64 MiB"]
     assert "    only in reference (1):\n      src/pets/extra.py\n" in done.stderr
 
 
@@ -136,3 +147,35 @@ def test_names_and_output_from_the_reference_reach_the_terminal_escaped(tmp_path
     assert done.returncode == 3, done.stderr
     assert "\x1b" not in done.stderr and "\x07" not in done.stderr
     assert "    only in reference (1):\n      x\\u{1b}]0;t\\u{7}.py\n" in done.stderr
+
+
+
+GENERATE = 'tolvane generate --no-config --spec "$TOLVANE_REFERENCE_SPEC" --output "$TOLVANE_REFERENCE_OUTPUT" >/dev/null'
+# Each makes the reference README `text` from tolvane's own, `own`, and gives a line the diff file holds.
+LARGE_READMES = {
+    "1 MiB of short lines": ("''.join(f'line {i}\\n' for i in range(110_000))", "\n- line 109999\n+ # Pets Python Library\n"),
+    "one 16 MiB line": ("'x' * (16 << 20)", "\n- " + "x" * (16 << 20) + "\n+ # Pets Python Library\n"),
+    "one line of exactly 64 MiB": ("'x' * (64 << 20)", "\n- " + "x" * (64 << 20) + "\n+ # Pets Python Library\n"),
+    "tolvane's README inside 1 MiB of short lines": (
+        "''.join(f'line {i}\\n' for i in range(55_000)) + own + ''.join(f'line {i}\\n' for i in range(55_000, 110_000))",
+        "\n- line 54999\n  # Pets Python Library\n"),
+    "4 MiB of short lines": (
+        "''.join(f'line {i}\\n' for i in range(400_000))", "\nFiles differ: README.md (too many differences to list)\n"),
+}
+
+
+@pytest.mark.parametrize("text, listed", LARGE_READMES.values(), ids=LARGE_READMES.keys())
+def test_large_text_files_within_the_bound_are_compared(tmp_path, text, listed):
+    # A text file of up to 64 MiB is read and compared. Its differences are listed, unless there are so many that
+    # the line diff stops at its bound: then the diff file says only that the files differ.
+    script = tmp_path / "write_readme.py"
+    script.write_text(f"import sys\nown = open(sys.argv[1]).read()\nopen(sys.argv[1], 'w').write({text})\n")
+    project(tmp_path, f'{GENERATE} && {sys.executable} {script} "$TOLVANE_REFERENCE_OUTPUT/README.md"')
+    # An API with an operation, so that tolvane's README has lines of its own.
+    (tmp_path / "spec.yml").write_text(SPEC.replace("paths: {}", "paths: {/pets: {get: {operationId: listPets, "
+                                                     "responses: {'200': {description: ok}}}}}"))
+    done = compare(tmp_path, "--diff-dir", "diffs")
+    assert done.returncode == 3, done.stderr
+    assert "    differing (1):\n      README.md\n" in done.stderr
+    assert "could not compare" not in done.stderr
+    assert listed in (tmp_path / "diffs" / "001-tolvane.yml-python.diff").read_text()

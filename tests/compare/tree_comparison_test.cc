@@ -43,6 +43,7 @@ TEST(CompareTrees, EveryKindOfDifferenceInByteOrderOfPaths) {
       {"new.md", OnlyInTolvane{}},
   };
   EXPECT_EQ(compared->differences, expected);
+  EXPECT_EQ(compared->matched_after_normalising, 1u);
   EXPECT_EQ(count_compared_files(reference.path(), tolvane.path()), 5u);
   // Without diff text asked for, the text difference holds none.
   auto plain = compare_trees(reference.path(), tolvane.path(), false, std::nullopt);
@@ -75,6 +76,7 @@ TEST(RenderDiffFile, EverySectionKind) {
       {"gone.md", OnlyInReference{}},
       {"new.md", OnlyInTolvane{}},
       {"logo.png", BinaryDiff{6, 7}},
+      {"huge.md", UnlistedTextDiff{}},
       {"x.py", CouldNotCompare{"too large to diff"}},
   };
   EXPECT_EQ(render_diff_file("tolvane.yml", "python", differences),
@@ -85,6 +87,7 @@ TEST(RenderDiffFile, EverySectionKind) {
             "\nOnly in reference: gone.md\n"
             "\nOnly in tolvane: new.md\n"
             "\nBinary files differ: logo.png (reference 6 bytes, tolvane 7 bytes)\n"
+            "\nFiles differ: huge.md (too many differences to list)\n"
             "\nCould not compare x.py: too large to diff\n");
 }
 

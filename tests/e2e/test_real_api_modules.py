@@ -159,6 +159,12 @@ REFUSED = {
         _chain(1000, lambda next_name: {"allOf": [_ref(next_name)]}),
         'component schema "S0" starts a chain of 1001 type modules that import one another (S0 → … → S1000), '
         "deeper than Python nests imports (100 at most); shorten the chain of references"),
+    # Each link extends the next and adds a property: the refusal comes after the models are built, each of
+    # which asks whether its base leads back to it.
+    "an 8,000-deep allOf chain whose links add properties": (
+        _chain(8000, lambda next_name: {"allOf": [_ref(next_name)], "properties": {next_name: {"type": "string"}}}),
+        'component schema "S0" starts a chain of 8001 type modules that import one another (S0 → … → S8000), '
+        "deeper than Python nests imports (100 at most); shorten the chain of references"),
     "a 10,000-deep property chain": (
         _chain(10000, lambda next_name: _object(next=_ref(next_name))),
         'component schema "S0" starts a chain of 10001 type modules that import one another (S0 → … → S10000), '

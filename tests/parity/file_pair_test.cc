@@ -89,15 +89,32 @@ TEST(CompareFilePair, LargeFilesDifferingAtBothEndsStayBounded) {
             "      \u22ee (199994 unchanged line(s))\n"
             "  line number 199997\n  line number 199998\n  line number 199999\n"
             "- last reference line\n+ last tolvane line\n");
-  // Files that differ everywhere are reported as too large rather than diffed at any cost.
+  // Files that differ everywhere are past the bound rather than diffed at any cost.
   std::string other;
   for (int i = 0; i < 200'000; ++i) other += "other " + std::to_string(i) + "\n";
   auto everywhere = compare_file_pair(kFacts, "big.txt", other, reference);
-  ASSERT_FALSE(everywhere.ok());
-  EXPECT_EQ(everywhere.error(), "too large to diff");
+  ASSERT_TRUE(everywhere.ok()) << everywhere.error();
+  EXPECT_EQ(*everywhere, (ParityOutcome{{}, std::nullopt, true}));
+  EXPECT_FALSE(unified_diff(reference, other).ok());
   struct rusage usage {};
   ::getrusage(RUSAGE_SELF, &usage);
   EXPECT_LT(usage.ru_maxrss, tolvane::testing::peak_memory_bound_kb(500L * 1024));
+}
+
+// Explaining a stretch of differing lines asks the departures about pairs of lines; past a bound on the text
+// so read (a stretch too long, or one line too long), the lines stay differences without being asked about.
+TEST(CompareFilePair, PairingDifferingLinesIsBounded) {
+  std::string short_lines;
+  for (int i = 0; i < 100'000; ++i) short_lines += "line " + std::to_string(i) + "\n";
+  std::string others;
+  for (int i = 0; i < 300; ++i) others += "other " + std::to_string(i) + "\n";
+  const std::string long_line = "a\n" + std::string(kMaxPairingWork, 'x') + "\nz";
+  for (const auto& [reference, tolvane] : {std::pair<std::string, std::string>{short_lines, others},
+                                           {long_line, "a\ny\nz"}}) {
+    auto outcome = compare_file_pair(kFacts, "README.md", tolvane, reference);
+    ASSERT_TRUE(outcome.ok()) << outcome.error();
+    EXPECT_EQ(*outcome, (ParityOutcome{{}, Residual{reference, tolvane}, false}));
+  }
 }
 
 // Beyond the table's bound the script is a shortest one: as many common lines as the table finds, every

@@ -17,11 +17,16 @@ namespace tolvane::ir {
 
 using ComponentSchemas = json::OrderedMap<std::string, openapi::Schema>;
 
+class ReferenceReach;
+
 // Component schemas with their allOf merged, by component name and merge depth. Merging is pure within one
 // lowering, so every state of that lowering shares one memo: without it a component referenced by k bases
 // on each of d levels is merged k^d times.
 struct MergeMemo {
   std::map<std::pair<std::string, unsigned>, openapi::Schema> merged;
+  // Which components lead to which through references, made on first use: asked for every model with a
+  // base, a walk per model would cost the square of a chain's length.
+  std::shared_ptr<const ReferenceReach> reference_reach;
 };
 
 // The lowering of the document's named schemas. Definitions are appended in creation order and never

@@ -11,6 +11,7 @@
 #include "ir/types/all_of_value.h"
 #include "ir/types/discriminated_unions.h"
 #include "ir/types/model_fields.h"
+#include "ir/types/reference_reach.h"
 #include "ir/types/schema_access.h"
 #include "ir/types/schema_shapes.h"
 #include "naming/python_literal.h"
@@ -308,30 +309,6 @@ bool base_fields_conflict(LoweringState& state, std::string_view base_type_name,
   return false;
 }
 
-bool schema_refers_to_type(const Schema& schema, std::string_view type_name,
-                           const ComponentSchemas& component_schemas) {
-  std::vector<const Schema*> stack{&schema};
-  std::unordered_set<std::string> followed;
-  while (!stack.empty()) {
-    const Schema* current = stack.back();
-    stack.pop_back();
-    if (current->reference) {
-      if (openapi::schema_ref_type_name(*current->reference) == type_name) return true;
-      if (followed.insert(*current->reference).second) {
-        if (const Schema* target = schema_by_ref_name(&component_schemas, *current->reference)) stack.push_back(target);
-      }
-    }
-    for (const auto& [name, property] : current->properties.values) stack.push_back(&property);
-    if (current->items) stack.push_back(&*current->items);
-    for (const Schema& member : members_of(current->all_of)) stack.push_back(&member);
-    for (const Schema& member : members_of(current->one_of)) stack.push_back(&member);
-    for (const Schema& member : members_of(current->any_of)) stack.push_back(&member);
-    if (const Schema* additional = additional_schema(*current)) stack.push_back(additional);
-  }
-  return false;
-}
-
-
 void build_model(LoweringState& state, std::string_view type_name, std::string module_name, const Schema& schema,
                  std::optional<std::string> docstring) {
   const std::string name(type_name);
@@ -394,7 +371,7 @@ void build_model(LoweringState& state, std::string_view type_name, std::string m
   std::vector<bool> refers_back(entries.size(), false);
   bool any_refers_back = false;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    refers_back[i] = schema_refers_to_type(*entries[i].candidate, name, components);
+    refers_back[i] = schema_refers_to_type(*entries[i].candidate, name, components, memo);
     any_refers_back = any_refers_back || refers_back[i];
   }
   bool shared_base_property = false;

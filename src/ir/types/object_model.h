@@ -37,10 +37,6 @@ std::vector<openapi::Schema> flatten_all_of_members(std::span<const openapi::Sch
 bool base_fields_conflict(LoweringState& state, std::string_view base_type_name, const openapi::Schema& base_schema,
                           const std::vector<ModelField>& existing_fields);
 
-// Some reference reachable from the schema names the type.
-bool schema_refers_to_type(const openapi::Schema& schema, std::string_view type_name,
-                           const ComponentSchemas& component_schemas);
-
 
 // merge_all_of of the named component at the depth, memoised; none for a missing component.
 const openapi::Schema* merged_component(const ComponentSchemas& component_schemas, MergeMemo* memo,
