@@ -16,6 +16,7 @@
 #include "document_refusals/refusal_messages.h"
 #include "ir/api/method_names.h"
 #include "ir/api/parameter_types.h"
+#include "ir/api/request_type_name.h"
 #include "ir/types/schema_access.h"
 #include "name_refusals/inlined_body_reference.h"
 #include "naming/words.h"
@@ -105,6 +106,7 @@ struct OperationSteps {
   const openapi::OpenApi& document;
   const ir::LoweredApi& api;
   const fs::path& spec;
+  bool vorn_strict;
   // Views of the component type names formed once by component_type_names.
   std::unordered_set<std::string_view> component_types;
   std::map<std::string, std::string> operation_groups;
@@ -192,7 +194,8 @@ struct OperationSteps {
     const bool inline_body = operation.request_body && has_inline_object_body(operation);
     const bool parameters_only = !operation.request_body && !operation.parameters.empty();
     if (!inline_body && !parameters_only) return {};
-    const std::string type = ir::operation_name_stem(operation, method, path) + "Request";
+    const std::string type = vorn_strict ? ir::operation_name_stem(operation, method, path) + "Request"
+                                         : ir::request_type_name(document, operation, method, path);
     bool duplicate = false;
     const std::optional<std::string>& method_name = operation.sdk_method_name.pick();
     if ((!method_name || openapi::is_blank(*method_name)) && operation.operation_id) {
@@ -241,7 +244,7 @@ std::set<std::string> header_enum_names(const openapi::OpenApi& document) {
       std::optional<std::string> request;
       for (const openapi::Parameter& parameter : operation->parameters) {
         if (parameter.location != openapi::ParameterLocation::Header) continue;
-        if (!request) request = ir::operation_name_stem(*operation, method, path) + "Request";
+        if (!request) request = ir::request_type_name(document, *operation, method, path);
         names.insert(ir::prefixed_pascal_name(*request, parameter.name));
       }
     }
@@ -283,11 +286,11 @@ base::Status check_namespaces(const ir::LoweredApi& api, const std::unordered_se
 }  // namespace
 
 base::Status check_type_name_refusals(const openapi::OpenApi& document, const ir::LoweredApi& api,
-                                      const fs::path& spec) {
+                                      const fs::path& spec, bool vorn_strict) {
   TOLVANE_TRY(check_module_names(api, spec));
   const std::vector<std::string> types = component_type_names(document);
   TOLVANE_TRY(check_component_declarations(document, types, spec));
-  OperationSteps steps{document, api, spec, {}, {}};
+  OperationSteps steps{document, api, spec, vorn_strict, {}, {}};
   TOLVANE_TRY(steps.run(types));
   return check_namespaces(api, steps.component_types, header_enum_names(document), spec);
 }

@@ -11,8 +11,9 @@
 namespace tolvane::name_refusals {
 
 // generated-file-name-too-long or type-name-collision for the first finding. Not yet passed through
-// finish_name_refusal.
+// finish_name_refusal. In vorn-strict mode a request type has the name Vorn gives it, which an inline body's
+// declared type name does not change.
 [[nodiscard]] base::Status check_type_name_refusals(const openapi::OpenApi& document, const ir::LoweredApi& api,
-                                                    const std::filesystem::path& spec);
+                                                    const std::filesystem::path& spec, bool vorn_strict);
 
 }  // namespace tolvane::name_refusals

@@ -115,7 +115,7 @@ base::Status operation_names(const RefusalInputs& in) {
 }
 
 base::Status type_names(const RefusalInputs& in) {
-  return name_refusals::check_type_name_refusals(*in.document, *in.api, in.spec);
+  return name_refusals::check_type_name_refusals(*in.document, *in.api, in.spec, in.vorn_strict);
 }
 
 base::Status python_name_clashes(const RefusalInputs& in) {

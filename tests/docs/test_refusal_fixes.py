@@ -217,17 +217,22 @@ def test_each_fix_applied_to_its_example_generates(tmp_path, key, way, example):
 
 # Documents that Vorn refuses and whose SDK is sound once the x-tolvane names are applied: the fixture, and the
 # refusal that --vorn-strict keeps.
+STRICT = " (vorn-strict refusal)"
 VORN_REFUSES = {
     "enum_default_named_apart.yaml":
-        'default-not-enum-value: paths//jobs/get/parameters/0/order_by/schema default "-created"',
-    "named_type_default_model_renamed.yaml": "named-type-default: components/schemas/Req/properties/stream/default",
+        'default-not-enum-value: paths//jobs/get/parameters/0/order_by/schema default "-created"' + STRICT,
+    "named_type_default_model_renamed.yaml":
+        "named-type-default: components/schemas/Req/properties/stream/default" + STRICT,
     "example_collision_component_renamed.yaml":
         "example-type-mismatch: GET /c components/schemas/Classification/properties/template collides with "
-        "ClassificationTemplate",
+        "ClassificationTemplate" + STRICT,
     "example_collision_owner_renamed.yaml":
         "example-type-mismatch: GET /c components/schemas/Classification/properties/template collides with "
-        "ClassificationTemplate",
-    "example_named_beside_reference.yaml": "duplicate-example-name: GET /a response example name Same",
+        "ClassificationTemplate" + STRICT,
+    "example_named_beside_reference.yaml": "duplicate-example-name: GET /a response example name Same" + STRICT,
+    "request_body_named.yaml":
+        "type-name-collision: POST /pets request type CreatePetRequest collides with another declaration; give the "
+        "types distinct declared names (vorn-strict: Vorn refuses this document)",
 }
 
 
@@ -237,7 +242,7 @@ def test_sound_with_the_declared_names_and_refused_as_vorn_does_under_vorn_stric
     generated_soundly(tmp_path, spec)
     result = generated_sdk.generate(spec, tmp_path / "strict", "--vorn-strict")
     assert result.returncode == 1
-    assert result.stderr == f"tolvane: invalid OpenAPI document {spec}: {VORN_REFUSES[name]} (vorn-strict refusal)\n"
+    assert result.stderr == f"tolvane: invalid OpenAPI document {spec}: {VORN_REFUSES[name]}\n"
     assert not (tmp_path / "strict").exists()
 
 
@@ -278,6 +283,8 @@ EXPLAINED = {
         "type-name-collision: POST /pets request type CreatePetRequest collides with another declaration; give the "
         "types distinct declared names",
         {
+            "body named": [("schema: {type: object, properties:",
+                            "schema: {type: object, x-tolvane-type-name: NewPet, properties:")],
             "component renamed": [("CreatePetRequest: {", "CreatePetRequest: {x-tolvane-type-name: PetRecord, ")],
             "method named": [("operationId: createPet",
                               "operationId: createPet\n      x-tolvane-sdk-method-name: add_pet")],

@@ -115,7 +115,7 @@ TEST(EnumMemberClash, ValuesGivingOneMemberNameAreRefusedOnlyForEnumClasses) {
 
 std::string check_types(const std::string& body, const ir::LoweredApi& api = {}) {
   const std::string yaml = std::string(kHead) + body;
-  const base::Status status = check_type_name_refusals(ir::testing::document(yaml), api, "api.yaml");
+  const base::Status status = check_type_name_refusals(ir::testing::document(yaml), api, "api.yaml", false);
   if (status.ok()) return "";
   const std::string message = base::error_message(status.error());
   return message.substr(message.find(": ") + 2);

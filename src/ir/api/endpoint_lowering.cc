@@ -8,6 +8,7 @@
 #include "ir/api/endpoint_responses.h"
 #include "ir/api/environments_rules.h"
 #include "ir/api/method_names.h"
+#include "ir/api/request_type_name.h"
 #include "ir/api/parameter_lists.h"
 #include "ir/api/parameter_types.h"
 #include "ir/api/request_body.h"
@@ -319,7 +320,7 @@ Endpoint lower_endpoint(const EndpointLoweringInputs& inputs, std::string_view p
   context.merge_memo = inputs.merge_memo;
   const std::string stem = operation_name_stem(operation, method, path_key);
   const bool synthetic = uses_synthetic_examples(document, operation);
-  EndpointScope scope{document,      operation,      stem + "Request",
+  EndpointScope scope{document,      operation,      request_type_name(document, operation, method, path_key),
                       context,       inputs.finished_definitions, inputs.literal,
                       synthetic,     &inputs.body_reference_uses};
 
