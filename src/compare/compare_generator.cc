@@ -193,10 +193,12 @@ base::Result<void, RunFailure> compare_one(CompareRun& run, const std::string& l
       summary.only_in_reference.push_back(difference.path);
     } else if (std::holds_alternative<OnlyInTolvane>(difference.kind)) {
       summary.only_in_tolvane.push_back(difference.path);
-    } else if (const auto* failure = std::get_if<CouldNotCompare>(&difference.kind)) {
-      summary.could_not_compare.push_back(difference.path + ": " + failure->message);
     } else {
       summary.differing.push_back(difference.path);
+      if (const auto* failure = std::get_if<CouldNotCompare>(&difference.kind)) {
+        summary.could_not_compare.push_back(difference.path + ": " + failure->message);
+        summary.could_not_compare_paths.insert(difference.path);
+      }
     }
   }
   summary.departures = compared->departures;

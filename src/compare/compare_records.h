@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include <functional>
@@ -69,8 +70,10 @@ struct ComparisonSummary {
   std::vector<std::string> differing;
   std::vector<std::string> only_in_reference;
   std::vector<std::string> only_in_tolvane;
-  // "{path}: {reason}" for each file that could not be read or compared (not among `differing`).
+  // "{path}: {reason}" for each differing file that could not be read or compared. Such a file is also among
+  // `differing`, as the JSON report lists it; the text report names it once, under "could not compare".
   std::vector<std::string> could_not_compare;
+  std::unordered_set<std::string> could_not_compare_paths;
   std::vector<TreeDeparture> departures;
   // Files that match only once Python comments and trailing blanks are set aside.
   std::uint64_t matched_after_normalising = 0;

@@ -154,7 +154,11 @@ std::string text_report(const CompareRun& run, const std::vector<std::string>& s
       text += "    reason: " + indented + "\n";
     }
     if (const auto& comparison = result.comparison) {
-      append_list(text, "differing", comparison->differing);
+      std::vector<std::string> compared_and_differing;
+      for (const std::string& path : comparison->differing) {
+        if (!comparison->could_not_compare_paths.contains(path)) compared_and_differing.push_back(path);
+      }
+      append_list(text, "differing", compared_and_differing);
       append_list(text, "only in reference", comparison->only_in_reference);
       append_list(text, "only in tolvane", comparison->only_in_tolvane);
       append_list(text, "could not compare", comparison->could_not_compare);

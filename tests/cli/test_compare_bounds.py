@@ -55,10 +55,11 @@ def test_special_and_oversized_reference_files_are_reported_not_read(tmp_path):
     assert ("    could not compare (2):\n"
             "      README.md: could not read the reference file: not a regular file\n"
             "      pyproject.toml: could not read the reference file: the file is larger than 64 MiB\n") in done.stderr
-    # Listed once: not also as differing.
+    # Listed once in the text report: not also as differing. The JSON report's `differing` holds every file that
+    # differs, compared or not.
     assert "    differing" not in done.stderr
     comparison = json.loads(done.stdout)["results"][0]["comparison"]
-    assert comparison["differing"] == []
+    assert comparison["differing"] == ["README.md", "pyproject.toml"]
     assert comparison["could_not_compare"] == [
         "README.md: could not read the reference file: not a regular file",
         "pyproject.toml: could not read the reference file: the file is larger than 64 MiB"]
