@@ -35,16 +35,14 @@ Draw = typing.Callable[[st.SearchStrategy], typing.Any]
 
 class Slot(typing.NamedTuple):
     """One value the operation sends: where (path, query, header, body-property, body), its wire name, the Python
-    argument that carries it, its schema in the document, whether the method requires the argument, and whether
-    the document requires the value (a body property that the method gives a default, as a nullable one, is sent
-    all the same)."""
+    argument that carries it, its schema in the document, and whether it must be given (the document requires the
+    value or the method the argument)."""
 
     where: str
     wire: str
     argument: str
     schema: typing.Any
     required: bool
-    sent: bool = False
 
 
 class Operation(typing.NamedTuple):
@@ -239,7 +237,7 @@ class PayloadCheck:
                 parameter = declared.get((where, wire)) or next(
                     (value for (kind, name), value in declared.items() if kind == where and name.lower() == wire.lower()), None)  # fmt: skip
                 if parameter is not None:
-                    slots.append(Slot(where, wire, argument, parameter.get("schema", {}), False))
+                    slots.append(Slot(where, wire, argument, parameter.get("schema", {}), parameter.get("required") is True))
         body = _json_content((self.deref(operation.get("requestBody")) or {}).get("content"))
         if body is not None and raw.body is not None:
             schema = body.get("schema", {})
@@ -249,30 +247,45 @@ class PayloadCheck:
                 flat = self.requests.convert(schema)
                 resolved = self.requests._resolved(flat)
                 properties = (resolved.get("properties") or {}) if isinstance(resolved, dict) else {}
-                required = (resolved.get("required") or []) if isinstance(resolved, dict) else []
+                needed = set(resolved.get("required") or []) if isinstance(resolved, dict) else set()
                 for wire, argument in raw.body.items():
                     if wire in properties:
-                        slots.append(Slot("body-property", wire, argument, ("converted", properties[wire]), False, wire in required))
+                        slots.append(Slot("body-property", wire, argument, ("converted", properties[wire]), wire in needed))
         return slots
 
     def _draw_arguments(self, draw: Draw, slots: typing.List[Slot]) -> typing.Dict[str, typing.Any]:
         values = {}
         for slot in slots:
-            if not (slot.required or slot.sent) and not draw(st.booleans()):
+            if not slot.required and not draw(st.booleans()):
                 continue
             if isinstance(slot.schema, tuple):  # a property of a body already converted
                 strategy = from_schema(self.requests._inline(slot.schema[1], {}, 1, [20000]), allow_x00=False)
             else:
                 strategy = self._strategy(slot.schema, self.requests)
             if strategy.is_empty:
-                raise Fault(f"no value allowed for {slot.where} {slot.wire!r}") if slot.required else Fault("")
+                if slot.required:
+                    raise Fault(f"no value allowed for {slot.where} {slot.wire!r}")
+                continue
             value = draw(strategy)
             if slot.where in ("path", "header", "query"):
-                value = _plain(value) if not (slot.where == "path" and value in ("", ".", "..")) else _UNSENDABLE
+                value = _plain(value, ascii=slot.where == "header")
+                if slot.where == "path" and value in ("", ".", ".."):
+                    value = _UNSENDABLE
                 if value is _UNSENDABLE:
                     raise Fault("")
             values[slot.argument] = (slot, value)
         return values
+
+    def _sendable_arguments(self, draw: Draw, slots: typing.List[Slot], tries: int = 10) -> typing.Dict[str, typing.Any]:
+        """Arguments drawn again while they hold a value this check does not send (a text a URL or header would
+        change)."""
+        for _ in range(tries - 1):
+            try:
+                return self._draw_arguments(draw, slots)
+            except Fault as fault:
+                if str(fault):
+                    raise
+        return self._draw_arguments(draw, slots)
 
     def findings(self, draw: Draw, payloads: int = 3) -> typing.List[str]:
         package = generated_sdk.package_of(self.output)
@@ -342,7 +355,7 @@ class PayloadCheck:
                 continue
             parameters = inspect.signature(getattr(owner_class, method_name)).parameters
             slots = [
-                slot._replace(required=parameters[slot.argument].default is inspect.Parameter.empty)
+                slot._replace(required=slot.required or parameters[slot.argument].default is inspect.Parameter.empty)
                 for slot in self._slots(raw, path, item, operation) if slot.argument in parameters
             ]  # fmt: skip
             unfilled = [
@@ -361,12 +374,12 @@ class PayloadCheck:
                     given.append(draw(strategy))
             for index in range(payloads + len(given)):
                 try:
-                    arguments = self._draw_arguments(draw, slots)
+                    arguments = self._sendable_arguments(draw, slots)
                 except Fault as fault:
                     if str(fault):
                         found.append(f"{method_name}: {fault}")
                         break
-                    continue  # values this check does not send (a text a URL or header would change)
+                    continue
                 if index < len(given):
                     payload = given[index]
                 elif response_strategy.is_empty:
@@ -498,12 +511,12 @@ def _allows(schema: typing.Any, payload: typing.Any) -> bool:
     return True
 
 
-def _plain(value: typing.Any) -> typing.Any:
-    """A parameter value as the check sends it: texts a URL or header carries without loss."""
+def _plain(value: typing.Any, ascii: bool) -> typing.Any:
+    """A parameter value as the check sends it: texts a URL or header (ASCII only) carries without loss."""
     if isinstance(value, list):
-        items = [_plain(item) for item in value]
+        items = [_plain(item, ascii) for item in value]
         return _UNSENDABLE if any(item is _UNSENDABLE for item in items) else items
-    if isinstance(value, str) and (not value.isprintable() or value != value.strip()):
+    if isinstance(value, str) and (not value.isprintable() or value != value.strip() or (ascii and not value.isascii())):
         return _UNSENDABLE
     if isinstance(value, dict):
         return _UNSENDABLE
@@ -523,17 +536,22 @@ def _shown(arguments: typing.Dict[str, typing.Tuple[Slot, typing.Any]]) -> str:
 
 
 def check_generated(
-    output: pathlib.Path, document: typing.Dict[str, typing.Any], payloads: int = 3, seconds: float = 30
+    output: pathlib.Path, document: typing.Dict[str, typing.Any], payloads: int = 3, seconds: float = 30,
+    examples: int = 3, given_payloads: typing.Sequence[typing.Any] = (),
 ) -> typing.List[str]:
-    """The payload check of one generated SDK outside a property test: a fixed-seed draw, within a time budget."""
+    """The payload check of one generated SDK outside a property test: fixed-seed draws, within a time budget. The
+    first example hypothesis draws is its simplest (empty texts, no optional values), so a few run."""
     from hypothesis import HealthCheck, given, settings
 
     found: typing.List[str] = []
 
-    @settings(max_examples=1, derandomize=True, database=None, deadline=None, suppress_health_check=list(HealthCheck))
+    @settings(max_examples=examples, derandomize=True, database=None, deadline=None,
+              suppress_health_check=list(HealthCheck))  # fmt: skip
     @given(st.data())
     def run(data: st.DataObject) -> None:
-        found.extend(PayloadCheck(output, document, seconds).findings(data.draw, payloads))
+        check = PayloadCheck(output, document, seconds / examples)
+        check.given_payloads = list(given_payloads)
+        found.extend(line for line in check.findings(data.draw, payloads) if line not in found)
 
     run()
     return found

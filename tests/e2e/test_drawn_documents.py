@@ -38,11 +38,6 @@ def _nullable(schema: typing.Dict[str, typing.Any]) -> bool:
     return schema.get("nullable") is True or (isinstance(kind, list) and "null" in kind)
 
 
-def _all_of_parts(shapes: Shapes) -> typing.Iterator[typing.Dict[str, typing.Any]]:
-    for _, schema in shapes.schemas():
-        yield from (part for part in schema.get("allOf") or [] if isinstance(part, dict))
-
-
 def _lower_names(shapes: Shapes) -> typing.Set[str]:
     return {"".join(c for c in name.lower() if c.isalnum()) for name in shapes.names()}
 
@@ -50,10 +45,6 @@ def _lower_names(shapes: Shapes) -> typing.Set[str]:
 # Shapes of known faults whose mends have not landed on main yet, each with the reproducer that shows it: drawn
 # documents of these shapes are left out until the mend lands, when its entry goes.
 OPEN_FAULTS: typing.Dict[str, typing.Tuple[str, typing.Callable[[Shapes], bool]]] = {
-    "allOf with a part that is not an object": (
-        "allof-ref-string.yaml, allof-nullable-string.yaml, drawn/allof-ref-enum-inline, drawn/allof-ref-union",
-        lambda shapes: any(not shapes.is_object(part) for part in _all_of_parts(shapes)),
-    ),
     "a property named like a builtin or module its class reads": (
         "builtin-fields.yaml, drawn/prop-dt-shadow",
         lambda shapes: bool({"str", "bytes", "dt", "FieldMetadata"} & shapes.names()),

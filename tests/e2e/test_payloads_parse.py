@@ -1,7 +1,9 @@
 """Every payload a document's response schema allows parses, and dumping the result by wire name gives it back.
 
-Each fixture under payloads/ shows one shape whose SDK once rejected valid payloads: a discriminant inferred from
-a property the payloads may leave out, an enum or const typed by a type it does not have. Each is generated, served its payloads through a mock transport and called.
+Each fixture under payloads/ shows one shape whose SDK once rejected valid payloads: a null written as a nullable
+member of an anyOf or as a type list, null array items and map values, a discriminant inferred from a property the
+payloads may leave out, an enum or const typed by a type it does not have, a writeOnly property demanded in
+responses. Each is generated, served its payloads through a mock transport and called.
 """
 
 import json
@@ -18,6 +20,14 @@ from . import generated_sdk
 PAYLOADS = pathlib.Path(__file__).parent / "payloads"
 
 CASES: typing.Dict[str, typing.List[typing.Any]] = {
+    "anyof_nullable_member": [
+        {"e": None, "s": None},
+        {"e": {"id": "x"}, "s": "text"},
+        {"e": {"other": 1}, "s": {"id": "y"}},
+    ],
+    "anyof_type_list_null_member": [{"e": None}, {"e": {"id": "x"}}],
+    "null_array_items": [[None, {"a": "x"}, {}]],
+    "null_map_values": [{"m": {"k": None, "j": {"a": "x"}}}],
     "optional_tag_not_discriminant": [
         {"strategy": "password"},
         {"strategy": "email_code", "object": "verification_otp"},
@@ -26,6 +36,7 @@ CASES: typing.Dict[str, typing.List[typing.Any]] = {
         {"minus": -2, "ratio": 0.5, "flag": True, "level": 3, "mixed": 1, "counts": {"k": -2}},
         {"mixed": "one"},
     ],
+    "write_only_required": [{}, {"b": "x"}],
 }
 
 # Serves each payload in turn to the generated client's one operation and prints what it parsed, by wire name.

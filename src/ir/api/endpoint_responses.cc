@@ -15,6 +15,7 @@
 #include "ir/api/success_responses.h"
 #include "ir/types/docstrings.h"
 #include "ir/types/enum_members.h"
+#include "ir/types/null_admission.h"
 #include "ir/types/schema_shapes.h"
 #include "ir/types/schema_type.h"
 #include "ir/types/type_helpers.h"
@@ -192,6 +193,7 @@ void lower_response(EndpointScope& scope, std::string_view stem, Endpoint& endpo
   } else {
     type = lower_plain_response(scope, stem, *schema, working);
   }
+  if (type && schema != nullptr) type = admit_null_within(*schema, std::move(*type), scope.context.definitions);
   if (type) {
     if (const Schema* component = component_reference(scope.document, schema)) {
       if (openapi::schema_declares_null(*component) || is_null_only_schema(*component)) {

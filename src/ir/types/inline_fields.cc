@@ -6,6 +6,7 @@
 #include "ir/types/enum_members.h"
 #include "ir/types/inline_schema.h"
 #include "ir/types/model_fields.h"
+#include "ir/types/null_admission.h"
 #include "ir/types/schema_access.h"
 #include "ir/types/schema_shapes.h"
 #include "ir/types/union_members.h"
@@ -79,7 +80,7 @@ void lower_inline_object_fields(OperationLoweringContext& context, std::string_v
   for (const auto& [key, property] : schema.properties.values) {
     ModelField field;
     field.wire_name = key;
-    field.required = contains_name(required_names, key) && !read_only_true(property);
+    field.required = contains_name(required_names, key) && !one_way_property(property);
     const bool nullable = openapi::schema_is_nullable(property);
     bool ref_nullable = false;
     if (context.component_schemas != nullptr) {
@@ -98,7 +99,9 @@ void lower_inline_object_fields(OperationLoweringContext& context, std::string_v
     field.python_name = naming::field_identifier(field.name_override ? *field.name_override : key);
     field.optional = ref_nullable || nullable || !field.required;
     field.nullable = ref_nullable || (nullable && read_only_true(property));
-    field.type_ref = inline_field_type(context, type_name, key, property);
+    field.type_ref =
+        admit_null_within(property, inline_field_type(context, type_name, key, property), context.definitions);
+    field.optional = field.optional || null_needs_optional(property, field.type_ref, context.definitions);
     field.description = trim_trailing_newlines(inline_field_description(context, property, field.optional));
     field.example = inline_field_example(context, property);
     field.closed_empty_object = is_closed_empty_object(property);

@@ -12,6 +12,7 @@
 #include "ir/types/enum_members.h"
 #include "ir/types/model_fields.h"
 #include "ir/types/named_schema.h"
+#include "ir/types/null_admission.h"
 #include "ir/types/schema_access.h"
 #include "ir/types/schema_shapes.h"
 #include "ir/types/schema_type.h"
@@ -294,7 +295,7 @@ std::vector<TypeRef> lower_composition_members(OperationLoweringContext& context
     const Schema& member = composition[i];
     const bool plain = (member.title && required_non_empty(member)) || member.reference ||
                        (!has_properties(member) && !member.all_of);
-    types.push_back(plain ? lower_schema_type(member)
+    types.push_back(plain ? admit_null(member, lower_schema_type(member), context.definitions)
                           : lower_union_variant(context, parent_name, i, member, composition));
   }
   return types;

@@ -4,6 +4,7 @@
 #include "ir/types/all_of_lowering.h"
 #include "ir/types/docstrings.h"
 #include "ir/types/enum_members.h"
+#include "ir/types/null_admission.h"
 #include "ir/types/object_model.h"
 #include "ir/types/property_type.h"
 #include "ir/types/schema_access.h"
@@ -284,15 +285,17 @@ void build_model_fields(LoweringState& state, std::string_view parent_type_name,
     if (present) continue;
 
     ModelField field;
-    field.required = contains_name(required_names, key) && !read_only_true(property);
+    field.required = contains_name(required_names, key) && !one_way_property(property);
     if (field.required && property.reference) {
       const Schema* target = schema_by_ref_name(&components, *property.reference);
-      if (target != nullptr && read_only_true(*target)) field.required = false;
+      if (target != nullptr && one_way_property(*target)) field.required = false;
     }
     const bool chain_nullable = reference_chain_nullable(property, components);
     const bool nullable = openapi::schema_is_nullable(property);
     field.optional = nullable || chain_nullable || !field.required;
-    field.type_ref = lower_property_type(state, parent_type_name, key, property);
+    field.type_ref = admit_null_within(property, lower_property_type(state, parent_type_name, key, property),
+                                       state.definitions);
+    field.optional = field.optional || null_needs_optional(property, field.type_ref, state.definitions);
     field.wire_name = key;
     field.name_override = property_name_override(property);
     field.python_name = naming::field_identifier(field.name_override ? *field.name_override : key);

@@ -5,6 +5,7 @@
 #include "ir/types/discriminated_unions.h"
 #include "ir/types/docstrings.h"
 #include "ir/types/enum_members.h"
+#include "ir/types/null_admission.h"
 #include "ir/types/object_model.h"
 #include "ir/types/property_type.h"
 #include "ir/types/schema_access.h"
@@ -178,7 +179,7 @@ bool lower_array(LoweringState& state, const std::string& name, const Schema& sc
   const std::string module = naming::snake_name(name);
   const std::optional<std::string> docstring = definition_docstring(schema.description);
   auto alias_list = [&](TypeRef element, bool optional_when_nullable) {
-    TypeRef list = TypeRef::list(std::move(element));
+    TypeRef list = admit_null_within(schema, TypeRef::list(std::move(element)), state.definitions);
     if (optional_when_nullable && nullable(schema, components)) list = make_optional(std::move(list));
     push_alias(state, name, module, std::move(list), docstring);
     return true;

@@ -118,5 +118,13 @@ inline bool is_union_schema(const openapi::Schema& schema) {
 
 inline bool nullable_true(const openapi::Schema& schema) { return schema.nullable.value_or(false); }
 inline bool read_only_true(const openapi::Schema& schema) { return schema.read_only.value_or(false); }
+// Read leniently: a writeOnly that is not a boolean only fails to mark the property.
+inline bool write_only_true(const openapi::Schema& schema) {
+  return schema.write_only && schema.write_only->is_bool() && schema.write_only->as_bool();
+}
+// A property that travels one way only: a model that both requests and responses use cannot demand it.
+inline bool one_way_property(const openapi::Schema& schema) {
+  return read_only_true(schema) || write_only_true(schema);
+}
 
 }  // namespace tolvane::ir

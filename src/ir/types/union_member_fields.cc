@@ -2,6 +2,7 @@
 #include "ir/types/union_member_fields.h"
 
 #include "ir/types/model_fields.h"
+#include "ir/types/null_admission.h"
 #include "ir/types/schema_access.h"
 #include "ir/types/schema_shapes.h"
 #include "ir/types/schema_type.h"
@@ -59,17 +60,17 @@ void push_property_fields(const openapi::SchemaMap& properties, std::string_view
     if (key == skip_name) continue;
     ModelField field;
     field.wire_name = key;
-    field.required = contains_name(required_names, key) && !read_only_true(property);
+    field.required = contains_name(required_names, key) && !one_way_property(property);
     const openapi::Box<std::string>& picked = property.property_name.pick();
     if (picked) {
       const std::string_view trimmed = platform::trim_white_space(*picked);
       if (!trimmed.empty()) field.name_override = std::string(trimmed);
     }
     field.python_name = naming::field_identifier(field.name_override ? *field.name_override : key);
-    field.type_ref = member_property_type(property, key, parent_name);
+    field.type_ref = admit_null_within(property, member_property_type(property, key, parent_name), {});
     field.example = example_literal(property);
     const bool nullable = openapi::schema_is_nullable(property);
-    field.optional = nullable || !field.required;
+    field.optional = nullable || !field.required || null_needs_optional(property, field.type_ref, {});
     field.nullable = nullable && read_only_true(property);
     field.closed_empty_object = is_closed_empty_object(property);
     field.deprecated = property.deprecated && !property.reference && !property.all_of;

@@ -5,6 +5,7 @@
 #include "ir/types/discriminated_unions.h"
 #include "ir/types/docstrings.h"
 #include "ir/types/enum_members.h"
+#include "ir/types/null_admission.h"
 #include "ir/types/object_model.h"
 #include "ir/types/schema_access.h"
 #include "ir/types/schema_shapes.h"
@@ -76,8 +77,10 @@ std::vector<TypeRef> lower_type_list_members(const Schema& schema) {
   return types;
 }
 
-TypeRef lower_union_member(LoweringState& state, std::string_view parent, std::size_t position, const Schema& member,
-                           std::span<const Schema> members) {
+namespace {
+
+TypeRef lower_member_itself(LoweringState& state, std::string_view parent, std::size_t position, const Schema& member,
+                            std::span<const Schema> members) {
   // 1. A reference.
   if (member.reference) return TypeRef::named(openapi::schema_ref_type_name(*member.reference));
   // 2. A string enum.
@@ -156,6 +159,13 @@ TypeRef lower_union_member(LoweringState& state, std::string_view parent, std::s
   if (type.is_primitive(PrimitiveKind::Bytes)) type = TypeRef::primitive(PrimitiveKind::Str);
   if (nullable_true(member) && is_plain_primitive_schema(member)) return make_optional(std::move(type));
   return type;
+}
+
+}  // namespace
+
+TypeRef lower_union_member(LoweringState& state, std::string_view parent, std::size_t position, const Schema& member,
+                           std::span<const Schema> members) {
+  return admit_null(member, lower_member_itself(state, parent, position, member, members), state.definitions);
 }
 
 std::vector<TypeRef> lower_union_members(LoweringState& state, std::string_view parent,
@@ -318,7 +328,7 @@ TypeRef lower_property_union_member(LoweringState& state, std::string_view paren
   } else {
     type = is_closed_object_schema(member) ? string_dict(any()) : lower_schema_type(member);
   }
-  return wrap_if_nullable_member(member, std::move(type));
+  return admit_null(member, wrap_if_nullable_member(member, std::move(type)), state.definitions);
 }
 
 std::vector<TypeRef> lower_property_union_members(LoweringState& state, std::string_view parent,

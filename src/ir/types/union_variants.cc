@@ -9,6 +9,7 @@
 #include "ir/types/discriminated_unions.h"
 #include "ir/types/docstrings.h"
 #include "ir/types/enum_members.h"
+#include "ir/types/null_admission.h"
 #include "ir/types/inline_fields.h"
 #include "ir/types/object_model.h"
 #include "ir/types/schema_access.h"
@@ -166,8 +167,10 @@ std::optional<std::string> inline_object_docstring(const Schema& schema) {
   return docstring_text(schema.description);
 }
 
-TypeRef lower_union_variant(OperationLoweringContext& context, std::string_view parent_name, std::size_t position,
-                            const Schema& member, std::span<const Schema> members) {
+namespace {
+
+TypeRef lower_variant_itself(OperationLoweringContext& context, std::string_view parent_name, std::size_t position,
+                             const Schema& member, std::span<const Schema> members) {
   if (member.reference) {
     TypeRef named = TypeRef::named(openapi::schema_ref_type_name(*member.reference));
     return nullable_true(member) ? make_optional(std::move(named)) : named;
@@ -251,6 +254,14 @@ TypeRef lower_union_variant(OperationLoweringContext& context, std::string_view 
     }
   }
   return lower_schema_type(member);
+}
+
+}  // namespace
+
+TypeRef lower_union_variant(OperationLoweringContext& context, std::string_view parent_name, std::size_t position,
+                            const Schema& member, std::span<const Schema> members) {
+  return admit_null(member, lower_variant_itself(context, parent_name, position, member, members),
+                    context.definitions);
 }
 
 std::vector<TypeRef> lower_variant_list(OperationLoweringContext& context, std::string_view parent_name,

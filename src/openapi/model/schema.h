@@ -66,7 +66,7 @@ struct RecordTraits<Schema> {
   >;
 };
 
-// The number of schema keys, and the field number of a key (0 to 49), or 50 for a key that is no schema key.
+// The number of schema keys, and the field number of a key (0 to 50), or 51 for a key that is no schema key.
 inline constexpr std::size_t kSchemaKeyCount = RecordTraits<Schema>::fields::size;
 std::size_t schema_field_from_key(std::string_view key);
 

@@ -82,13 +82,13 @@ TEST(JsonTextSchema, EntryAndKeyTable) {
       {R"(["#/components/schemas/Pet"])", "reference", R"("#/components/schemas/Pet")"},
       {R"(["#/components/schemas/Pet"])", "title", "null"},
   });
-  // The positional form: index 47 is `if`, a presence flag even for null; a 51st element is one too many.
+  // The positional form: index 47 is `if`, a presence flag even for null; a 52nd element is one too many.
   std::string positional = "[";
   for (int i = 0; i < 47; ++i) positional += "null, ";
   EXPECT_EQ(read_text_as<Schema>(positional + "null]", "conditional"), "true");
   EXPECT_EQ(read_text_as<Schema>(positional + "null]", "dynamic_ref"), "false");
-  EXPECT_EQ(read_text_as<Schema>(positional + "null, null, null, null]"),
-            "error: trailing characters at line 1 column " + std::to_string(positional.size() + 19));
+  EXPECT_EQ(read_text_as<Schema>(positional + "null, null, null, null, null]"),
+            "error: trailing characters at line 1 column " + std::to_string(positional.size() + 25));
 }
 
 TEST(JsonTextSchema, SchemaNodesOfAnyShape) {

@@ -30,7 +30,7 @@ std::string content_error(const char* text) {
 TEST(SchemaContent, KeysByTextOrNumber) {
   EXPECT_EQ(content_schema("{2: string}"), schema_of_type("string"));
   EXPECT_EQ(content_schema("{0: '#/a', 29: true}").nullable, true);
-  EXPECT_EQ(content_schema("{50: x, 1000: [1]}"), Schema());
+  EXPECT_EQ(content_schema("{51: x, 1000: [1]}"), Schema());
   EXPECT_EQ(content_schema("{'nullable': true}").nullable, true);
   EXPECT_EQ(content_error("{type: a, 2: b}"), "duplicate field `type`");
   EXPECT_EQ(content_error("{47: ~, if: x}"), "duplicate field `if`");
@@ -107,10 +107,10 @@ TEST(SchemaContent, PositionalForm) {
   EXPECT_TRUE(flagged.conditional);
   EXPECT_FALSE(flagged.dynamic_ref);
 
-  std::string fifty_one = "[";
-  for (int i = 0; i < 51; ++i) fifty_one += i ? ", ~" : "~";
-  fifty_one += "]";
-  EXPECT_EQ(content_error(fifty_one.c_str()), "invalid length 51, expected 50 elements in sequence");
+  std::string fifty_two = "[";
+  for (int i = 0; i < 52; ++i) fifty_two += i ? ", ~" : "~";
+  fifty_two += "]";
+  EXPECT_EQ(content_error(fifty_two.c_str()), "invalid length 52, expected 51 elements in sequence");
   EXPECT_EQ(content_error("[~, ~, 5]"), "data did not match any variant of untagged enum TypeField");
 }
 

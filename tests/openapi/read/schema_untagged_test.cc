@@ -78,16 +78,16 @@ TEST(SchemaUntagged, AdditionalProperties) {
   EXPECT_EQ(schema_of("additionalProperties: {additionalProperties: false}").additional_properties,
             AdditionalProperties(false));
 
-  std::string fifty_one = "additionalProperties: [";
-  for (int i = 0; i < 51; ++i) fifty_one += i ? ", ~" : "~";
-  fifty_one += "]";
+  std::string fifty_two = "additionalProperties: [";
+  for (int i = 0; i < 52; ++i) fifty_two += i ? ", ~" : "~";
+  fifty_two += "]";
   // Any fault inside the schema, however deep, is reported only as the form's own message.
   for (const std::string& text : std::vector<std::string>{
            "additionalProperties: string", "additionalProperties: 'true'", "additionalProperties: 1",
            "additionalProperties: {minLength: -1}", "additionalProperties: {type: 5}",
            "additionalProperties: {title: 2024}", "additionalProperties: {properties: {200: {}}}",
            "additionalProperties: {items: {oneOf: {x: {}}}}", "additionalProperties: {oneOf: {x: {}}}",
-           "additionalProperties: {type: string, 2: integer}", fifty_one}) {
+           "additionalProperties: {type: string, 2: integer}", fifty_two}) {
     SchemaRead read = read_yaml_schema(text);
     EXPECT_FALSE(read.ok) << text;
     EXPECT_EQ(read.error, kAdditionalMismatch) << text;

@@ -26,7 +26,7 @@ TEST(ValueTreeSchema, ShapesAndLenientFields) {
   expect_value_reads<RecordOf<Schema>>(&read_schema_from_value, {
       {"null", "", "error: invalid type: null, expected struct Schema"},
       {R"("string")", "", "error: invalid type: string \"string\", expected struct Schema"},
-      {array_of(51, "null"), "", "error: invalid length 51, expected fewer elements in array"},
+      {array_of(52, "null"), "", "error: invalid length 52, expected fewer elements in array"},
       {array_of(1, "null", "5") + "", "", "error: invalid type: integer `5`, expected a string"},
       {R"(["#/components/schemas/Pet"])", "reference", R"("#/components/schemas/Pet")"},
       {R"({"properties": {}})", "properties.declared", "true"},

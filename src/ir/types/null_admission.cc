@@ -1,0 +1,125 @@
+// Where a document lets a payload hold null, and whether a type lets the parsed value be None.
+#include "ir/types/null_admission.h"
+
+#include <string_view>
+
+#include "ir/types/schema_access.h"
+#include "openapi/query/schema_predicates.h"
+
+namespace tolvane::ir {
+
+using openapi::Schema;
+
+namespace {
+
+// Far deeper than any real nesting; reached only by schemas that unfold forever.
+constexpr unsigned kMaxDepth = 64;
+
+bool type_says_null(const Schema& schema) {
+  if (!schema.ty) return false;
+  if (const std::string* single = std::get_if<std::string>(&*schema.ty)) return *single == "null";
+  for (const std::string& entry : std::get<std::vector<std::string>>(*schema.ty)) {
+    if (entry == "null") return true;
+  }
+  return false;
+}
+
+// A member that lets a value through only when it is of some type, or equal to given values.
+bool rules_out_null(const Schema& schema) {
+  return schema.reference || schema.ty || schema.enum_values || schema.const_value || has_properties(schema) ||
+         schema.one_of || schema.any_of || schema.all_of || schema.items;
+}
+
+bool admits_null(const Schema& schema, unsigned depth);
+
+bool member_admits_null(const Schema& member, unsigned depth) {
+  if (member.reference) return member.reference_nullable;
+  return admits_null(member, depth + 1);
+}
+
+bool admits_null(const Schema& schema, unsigned depth) {
+  if (depth > kMaxDepth) return false;
+  if (nullable_true(schema) || type_says_null(schema)) return true;
+  for (const openapi::Box<std::vector<Schema>>* composition : {&schema.one_of, &schema.any_of}) {
+    if (!*composition) continue;
+    for (const Schema& member : **composition) {
+      if (member_admits_null(member, depth)) return true;
+    }
+  }
+  if (!schema.all_of || schema.all_of->empty()) return false;
+  bool said = false;
+  for (const Schema& member : *schema.all_of) {
+    if (member_admits_null(member, depth)) said = true;
+    else if (rules_out_null(member)) return false;
+  }
+  return said;
+}
+
+const TypeDefinition* last_definition_named(std::span<const TypeDefinition> definitions, std::string_view name) {
+  for (auto it = definitions.rbegin(); it != definitions.rend(); ++it) {
+    if (type_name_of(*it) == name) return &*it;
+  }
+  return nullptr;
+}
+
+bool admits_none(const TypeRef& type, std::span<const TypeDefinition> definitions, unsigned depth) {
+  if (depth > kMaxDepth) return false;
+  if (type.is<OptionalType>() || type.is_primitive(PrimitiveKind::Any)) return true;
+  if (const UnionType* union_type = type.get_if<UnionType>()) {
+    for (const TypeRef& member : union_type->members) {
+      if (admits_none(member, definitions, depth + 1)) return true;
+    }
+    return false;
+  }
+  if (const NamedType* named = type.get_if<NamedType>()) {
+    const TypeDefinition* definition = last_definition_named(definitions, named->name);
+    const Alias* alias = definition != nullptr ? std::get_if<Alias>(definition) : nullptr;
+    return alias != nullptr && admits_none(alias->target, definitions, depth + 1);
+  }
+  return false;
+}
+
+TypeRef within(const Schema& schema, TypeRef type, std::span<const TypeDefinition> definitions, unsigned depth);
+
+TypeRef whole(const Schema& schema, TypeRef type, std::span<const TypeDefinition> definitions, unsigned depth) {
+  if (schema.reference || depth > kMaxDepth) return type;
+  type = within(schema, std::move(type), definitions, depth);
+  if (admits_null(schema, 0) && !admits_none(type, definitions, 0)) type = make_optional(std::move(type));
+  return type;
+}
+
+TypeRef within(const Schema& schema, TypeRef type, std::span<const TypeDefinition> definitions, unsigned depth) {
+  if (schema.reference || depth > kMaxDepth) return type;
+  TypeRef* core = &type;
+  if (OptionalType* optional = type.get_if<OptionalType>()) core = &*optional->inner;
+  if (ListType* list = core->get_if<ListType>()) {
+    if (schema.items) *list->inner = whole(*schema.items, std::move(*list->inner), definitions, depth + 1);
+  } else if (DictType* dict = core->get_if<DictType>()) {
+    if (const Schema* value = additional_schema(schema)) {
+      *dict->value = whole(*value, std::move(*dict->value), definitions, depth + 1);
+    }
+  }
+  return type;
+}
+
+}  // namespace
+
+bool inline_schema_admits_null(const Schema& schema) { return !schema.reference && admits_null(schema, 0); }
+
+bool type_admits_none(const TypeRef& type, std::span<const TypeDefinition> definitions) {
+  return admits_none(type, definitions, 0);
+}
+
+bool null_needs_optional(const Schema& schema, const TypeRef& type, std::span<const TypeDefinition> definitions) {
+  return inline_schema_admits_null(schema) && !admits_none(type, definitions, 0);
+}
+
+TypeRef admit_null_within(const Schema& schema, TypeRef type, std::span<const TypeDefinition> definitions) {
+  return within(schema, std::move(type), definitions, 0);
+}
+
+TypeRef admit_null(const Schema& schema, TypeRef type, std::span<const TypeDefinition> definitions) {
+  return whole(schema, std::move(type), definitions, 0);
+}
+
+}  // namespace tolvane::ir

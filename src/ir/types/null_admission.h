@@ -1,0 +1,32 @@
+// Where a document lets a payload hold null, and whether a type lets the parsed value be None: a null written
+// anywhere a schema can say so reaches the type that parses it.
+#pragma once
+
+#include <span>
+
+#include "ir/types/type_definition.h"
+#include "ir/types/type_ref.h"
+#include "openapi/model/schema.h"
+
+namespace tolvane::ir {
+
+// Whether an inline schema admits null, however it says so: `nullable`, "null" as its type or in a type list, a
+// oneOf or anyOf member that admits null, or an allOf of which one member admits null and no other rules it
+// out. A reference is left to the code that follows it, which knows what the component lowers to.
+bool inline_schema_admits_null(const openapi::Schema& schema);
+
+// Whether a value of the type may be None; a name is looked up among the definitions, an alias by its target.
+bool type_admits_none(const TypeRef& type, std::span<const TypeDefinition> definitions);
+
+// The type with None admitted inside it where the schema's array items or map values admit null and the item or
+// value type does not, at every depth; the type itself is left as it is.
+TypeRef admit_null_within(const openapi::Schema& schema, TypeRef type, std::span<const TypeDefinition> definitions);
+
+// Whether a field of the type needs to be made optional for the schema: it admits null and the type does not.
+bool null_needs_optional(const openapi::Schema& schema, const TypeRef& type,
+                         std::span<const TypeDefinition> definitions);
+
+// admit_null_within, and the whole type made optional where the schema admits null and the type does not.
+TypeRef admit_null(const openapi::Schema& schema, TypeRef type, std::span<const TypeDefinition> definitions);
+
+}  // namespace tolvane::ir
