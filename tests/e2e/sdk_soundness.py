@@ -214,6 +214,8 @@ def _names_bound_in(scope: Scope) -> typing.Set[str]:
         for node in _evaluated_in(scope, nested_bodies=False):
             if isinstance(node, ast.Name) and isinstance(node.ctx, ast.Store):
                 bound.add(node.id)
+            elif isinstance(node, ast.ExceptHandler) and node.name:
+                bound.add(node.name)  # `except ... as e` binds e in the function, not as a global
     return bound
 
 

@@ -192,12 +192,16 @@ def test_a_submodule_named_like_what_the_package_calls(tmp_path: pathlib.Path) -
         """
         from importlib import import_module
         def __getattr__(attr_name: str) -> typing.Any:
-            return getattr(import_module(".x", __package__), attr_name)
+            try:
+                return getattr(import_module(".x", __package__), attr_name)
+            except ImportError as e:
+                raise ImportError(attr_name) from e
         def __dir__():
             return sorted(list(_dynamic_imports))
         """
     )
-    for name in ("__init__", "getattr", "sorted", "pet", "typing"):
+    # `e` is the function's own, bound by its `except ... as e`: a submodule `e` hides nothing.
+    for name in ("__init__", "getattr", "sorted", "pet", "typing", "e"):
         (tmp_path / f"{name}.py").write_text(init if name == "__init__" else "")
     (tmp_path / "list").mkdir()
     (tmp_path / "list" / "__init__.py").write_text("")
