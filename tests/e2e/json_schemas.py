@@ -148,8 +148,12 @@ class JsonSchemas:
 
     def _resolved(self, schema: Schema) -> Schema:
         """A part of an allOf with its reference followed, when the component is converted already."""
+        seen: typing.Set[str] = set()
         while isinstance(schema, dict) and set(schema) == {"$ref"}:
             key = schema["$ref"].rsplit("/", 1)[-1]
+            if key in seen:  # a chain of references that comes back to itself names no schema
+                return {}
+            seen.add(key)
             schema = self.defs.get(key, {})
         return schema
 

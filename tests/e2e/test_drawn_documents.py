@@ -32,42 +32,9 @@ FOUND = os.environ.get("TOLVANE_SOUNDNESS_FOUND")
 COLLECT = os.environ.get("TOLVANE_SOUNDNESS_COLLECT")  # a file to list every failing document in, failing no test
 
 
-
-def _nullable(schema: typing.Dict[str, typing.Any]) -> bool:
-    kind = schema.get("type")
-    return schema.get("nullable") is True or (isinstance(kind, list) and "null" in kind)
-
-
-def _lower_names(shapes: Shapes) -> typing.Set[str]:
-    return {"".join(c for c in name.lower() if c.isalnum()) for name in shapes.names()}
-
-
-# Shapes of known faults whose mends have not landed on main yet, each with the reproducer that shows it: drawn
-# documents of these shapes are left out until the mend lands, when its entry goes.
-OPEN_FAULTS: typing.Dict[str, typing.Tuple[str, typing.Callable[[Shapes], bool]]] = {
-    "a property named like a builtin or module its class reads": (
-        "builtin-fields.yaml, drawn/prop-dt-shadow",
-        lambda shapes: bool({"str", "bytes", "dt", "FieldMetadata"} & shapes.names()),
-    ),
-    "a schema or tag named like what the lazy-import code reads": (
-        "lazy-names/",
-        lambda shapes: bool({"getattr", "importmodule", "sorted", "typing"} & _lower_names(shapes)),
-    ),
-    "a nullable member of a union, null items or map values": (
-        "drawn/anyof-nullable-member, drawn/null-items-map-values",
-        lambda shapes: any(
-            (where in ("oneOf", "anyOf", "items", "additionalProperties") and _nullable(schema))
-            for where, schema in shapes.schemas()
-        ),
-    ),
-    "a required writeOnly property": (
-        "drawn/writeonly-required",
-        lambda shapes: any(
-            isinstance(value, dict) and value.get("writeOnly") is True and name in (schema.get("required") or [])
-            for _, schema in shapes.schemas() for name, value in (schema.get("properties") or {}).items()
-        ),
-    ),
-}
+# Shapes of known faults not mended yet, each named with the reproducer that shows it: drawn documents of these
+# shapes are left out of the run, so that a known fault does not hide new ones. Empty while every known one is mended.
+OPEN_FAULTS: typing.Dict[str, typing.Tuple[str, typing.Callable[[Shapes], bool]]] = {}
 
 
 def _of_an_open_fault(document: typing.Dict[str, typing.Any]) -> bool:
