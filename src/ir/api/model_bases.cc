@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ir/api/body_namespacing.h"
+#include "ir/types/strongly_connected_groups.h"
 
 namespace tolvane::ir {
 namespace {
@@ -143,7 +144,7 @@ class ReferenceComponents {
         if (const auto found = ids_.find(reference); found != ids_.end()) edges_[from].push_back(found->second);
       }
     }
-    label_components();
+    component_ = strongly_connected_groups(edges_);
   }
 
   bool same_component(const std::string& a, const std::string& b) const {
@@ -154,57 +155,6 @@ class ReferenceComponents {
 
  private:
   void id_of(const std::string& name) { ids_.try_emplace(name, ids_.size()); }
-
-  // Tarjan's algorithm, with an explicit stack so that long chains of references cannot exhaust the call stack.
-  void label_components() {
-    constexpr std::size_t kUnvisited = static_cast<std::size_t>(-1);
-    const std::size_t count = edges_.size();
-    std::vector<std::size_t> index(count, kUnvisited);
-    std::vector<std::size_t> low(count, 0);
-    std::vector<bool> on_stack(count, false);
-    std::vector<std::size_t> stack;
-    component_.assign(count, kUnvisited);
-    std::size_t next_index = 0;
-    std::size_t next_component = 0;
-    struct Frame {
-      std::size_t node;
-      std::size_t edge;
-    };
-    for (std::size_t root = 0; root < count; ++root) {
-      if (index[root] != kUnvisited) continue;
-      std::vector<Frame> frames{{root, 0}};
-      index[root] = low[root] = next_index++;
-      stack.push_back(root);
-      on_stack[root] = true;
-      while (!frames.empty()) {
-        Frame& frame = frames.back();
-        if (frame.edge < edges_[frame.node].size()) {
-          const std::size_t next = edges_[frame.node][frame.edge++];
-          if (index[next] == kUnvisited) {
-            index[next] = low[next] = next_index++;
-            stack.push_back(next);
-            on_stack[next] = true;
-            frames.push_back({next, 0});
-          } else if (on_stack[next]) {
-            low[frame.node] = std::min(low[frame.node], index[next]);
-          }
-          continue;
-        }
-        const std::size_t node = frame.node;
-        frames.pop_back();
-        if (!frames.empty()) low[frames.back().node] = std::min(low[frames.back().node], low[node]);
-        if (low[node] != index[node]) continue;
-        std::size_t member = kUnvisited;
-        do {
-          member = stack.back();
-          stack.pop_back();
-          on_stack[member] = false;
-          component_[member] = next_component;
-        } while (member != node);
-        ++next_component;
-      }
-    }
-  }
 
   std::unordered_map<std::string, std::size_t> ids_;
   std::vector<std::vector<std::size_t>> edges_;

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "ir/types/schema_access.h"
+#include "ir/types/strongly_connected_groups.h"
 
 namespace tolvane::ir {
 
@@ -35,56 +36,6 @@ void for_each_reference(const Schema& schema, Visit&& visit) {
     if (current->reference) visit(*current->reference);
     push_children(*current, [&](const Schema* child) { stack.push_back(child); });
   }
-}
-
-// The strongly connected group of each node (Tarjan's method, without recursion: a chain of references may
-// be many thousands long).
-std::vector<std::size_t> strongly_connected_groups(const std::vector<std::vector<std::size_t>>& edges) {
-  constexpr std::size_t kUnvisited = static_cast<std::size_t>(-1);
-  const std::size_t count = edges.size();
-  std::vector<std::size_t> order(count, kUnvisited);
-  std::vector<std::size_t> low(count, 0);
-  std::vector<std::size_t> group(count, kUnvisited);
-  std::vector<bool> on_stack(count, false);
-  std::vector<std::size_t> stack;
-  std::vector<std::pair<std::size_t, std::size_t>> calls;  // node, next edge to follow
-  std::size_t next_order = 0;
-  std::size_t next_group = 0;
-  for (std::size_t root = 0; root < count; ++root) {
-    if (order[root] != kUnvisited) continue;
-    calls.emplace_back(root, 0);
-    order[root] = low[root] = next_order++;
-    stack.push_back(root);
-    on_stack[root] = true;
-    while (!calls.empty()) {
-      auto& [node, edge] = calls.back();
-      if (edge < edges[node].size()) {
-        const std::size_t next = edges[node][edge++];
-        if (order[next] == kUnvisited) {
-          order[next] = low[next] = next_order++;
-          stack.push_back(next);
-          on_stack[next] = true;
-          calls.emplace_back(next, 0);
-        } else if (on_stack[next]) {
-          low[node] = std::min(low[node], order[next]);
-        }
-        continue;
-      }
-      const std::size_t done = node;
-      calls.pop_back();
-      if (!calls.empty()) low[calls.back().first] = std::min(low[calls.back().first], low[done]);
-      if (low[done] != order[done]) continue;
-      std::size_t member = kUnvisited;
-      do {
-        member = stack.back();
-        stack.pop_back();
-        on_stack[member] = false;
-        group[member] = next_group;
-      } while (member != done);
-      ++next_group;
-    }
-  }
-  return group;
 }
 
 }  // namespace
