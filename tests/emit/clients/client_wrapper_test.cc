@@ -244,7 +244,7 @@ TEST(ClientWrapper, ImportsAndBuildsHeaders) {
 TEST(ClientWrapper, LintAndTypeCheck) {
   if (!fs::exists(venv_bin("ruff")) || !fs::exists(venv_bin("mypy"))) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
   const testing::TempDir dir;
-  dir.write("pyproject.toml", write_packaging_files("acme", "acme", settings::Layout::Packaged)[0].contents);
+  dir.write("pyproject.toml", write_packaging_files(build_template_environment(), "acme", "acme", settings::Layout::Packaged).value()[0].contents);
   std::vector<std::string> format{venv_bin("ruff").string(), "format", "-q", "--line-length", "120"};
   std::vector<std::string> check{venv_bin("ruff").string(), "check", "-q"};
   std::vector<std::string> mypy{venv_python().string(), "-m", "mypy", "--no-incremental", "--cache-dir=/dev/null"};
