@@ -19,12 +19,15 @@ using templating::Value;
 using templating::ValueList;
 using templating::ValueMap;
 
-// The environment's list names every compiled-in template once, so none is left out of the checks at start.
+// The environment's list names every compiled-in template once, so none is left out of the checks at start, and
+// each ends its last line, as the files made from it do.
 TEST(EmbeddedTemplates, NameEveryCompiledInTemplateOnce) {
   std::multiset<std::string_view> embedded;
   for (const templating::EmbeddedTemplate& entry : templating::embedded_templates()) {
     embedded.insert(entry.name);
     EXPECT_EQ(entry.text, template_text(entry.name)) << entry.name;
+    ASSERT_FALSE(entry.text.empty()) << entry.name;
+    EXPECT_EQ(entry.text.back(), '\n') << entry.name;
   }
   std::multiset<std::string_view> compiled_in;
   for (const RuntimeText& entry : template_texts()) compiled_in.insert(entry.path);

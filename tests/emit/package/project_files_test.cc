@@ -108,7 +108,6 @@ TEST(PackagingFiles, PackagedLayout) {
     const std::string expected = testing::source_file(expected_dir + name);
     EXPECT_EQ(file.contents, expected) << name << ": " << testing::first_difference(file.contents, expected);
   }
-  EXPECT_EQ(files[2].contents.size(), 246u);
   EXPECT_EQ(files[3].contents, *runtime_text("CONTRIBUTING.md"));
   EXPECT_EQ(files[5].contents, *runtime_text("tests/conftest.py"));
   const std::string& tests = files[6].contents;
@@ -164,9 +163,9 @@ TEST(PackagingFiles, DefaultClientsRaiseLayout) {
     EXPECT_NE(text.find(fill(*row.form, row.name)), std::string::npos) << row.name << "\n" << text;
   }
   // A quote in the name stays inside the string.
-  const std::string hostile =
-      default_clients_text(build_template_environment(), "x\" + __import__('os').system('id') + \"", settings::Layout::Flat)
-          .value();
+  const std::string hostile = default_clients_text(build_template_environment(),
+                                                   "x\" + __import__('os').system('id') + \"", settings::Layout::Flat)
+                                  .value();
   EXPECT_NE(hostile.find("pip install x\\\" + __import__"), std::string::npos);
 }
 
