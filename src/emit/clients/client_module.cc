@@ -101,7 +101,7 @@ base::Result<base::GeneratedFile> write_client(const templating::Environment& en
     if (at != std::string::npos) text.erase(at, 1);
   }
   const std::string package = context.api->options.package_name;
-  return base::GeneratedFile{package_source_path(package, context.path + "/client.py"), std::move(text)};
+  return base::GeneratedFile{package::source_path(package, context.path + "/client.py"), std::move(text)};
 }
 
 }  // namespace tolvane::emit

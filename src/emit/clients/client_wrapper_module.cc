@@ -385,7 +385,7 @@ base::GeneratedFile write_client_wrapper(const ClientWrapperInputs& inputs) {
   if (inputs.environments && !inputs.environments->url_fields.empty()) {
     keep_environment(text, inputs.environments->class_name);
   }
-  return base::GeneratedFile{package_source_path(inputs.package, "core/client_wrapper.py"), std::move(text)};
+  return base::GeneratedFile{package::source_path(inputs.package, "core/client_wrapper.py"), std::move(text)};
 }
 
 base::GeneratedFile write_client_wrapper(const ir::LoweredApi& api) {

@@ -67,7 +67,7 @@ base::Result<base::GeneratedFile> write_environment_module(const templating::Env
   };
   auto text = render_template(environment, "file.py", "environment.py", values);
   if (!text.ok()) return std::move(text).error();
-  return base::GeneratedFile{package_source_path(package, "environment.py"), std::move(text).value()};
+  return base::GeneratedFile{package::source_path(package, "environment.py"), std::move(text).value()};
 }
 
 }  // namespace tolvane::emit

@@ -311,8 +311,8 @@ base::Result<std::string> reference_entry(const templating::Environment& environ
   const std::string dotted_group = base::replace_all(endpoint.group_path, "/", ".");
   templating::ValueMap context{
       {"client_prefix", endpoint.group_path.empty() ? "client." : "client." + dotted_group + "."},
-      {"href", package_source_path(api.options.package_name,
-                                   endpoint.group_path.empty() ? "client.py" : endpoint.group_path + "/client.py")},
+      {"href", package::source_path(api.options.package_name,
+                                    endpoint.group_path.empty() ? "client.py" : endpoint.group_path + "/client.py")},
       {"method", without_trailing_underscores(endpoint.method_name)},
       {"dots", has_parameters || rows.size() > 1 ? "..." : ""},
       {"return_type", return_type(endpoint, namespaces)},

@@ -14,7 +14,7 @@
 #include "emit/template_environment.h"
 #include "naming/identifiers.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::package {
 namespace {
 
 using python::indent;
@@ -51,7 +51,7 @@ base::Result<base::GeneratedFile> write_error_module(const templating::Environme
   auto text = render_template(environment, "error.py", error.class_name, values);
   if (!text.ok()) return std::move(text).error();
   return base::GeneratedFile{
-      package_source_path(package, "errors/" + naming::snake_name(error.class_name) + ".py"),
+      source_path(package, "errors/" + naming::snake_name(error.class_name) + ".py"),
       std::move(text).value()};
 }
 
@@ -77,8 +77,8 @@ base::Result<std::vector<base::GeneratedFile>> write_errors(const templating::En
   }
   TOLVANE_ASSIGN_OR_RETURN(std::string init,
                            render_lazy_init(environment, type_checking, std::move(entries), std::move(names)));
-  files.push_back({package_source_path(package, "errors/__init__.py"), std::move(init)});
+  files.push_back({source_path(package, "errors/__init__.py"), std::move(init)});
   return files;
 }
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::package

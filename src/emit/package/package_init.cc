@@ -11,7 +11,7 @@
 #include "emit/python/indentation.h"
 #include "emit/template_environment.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::package {
 namespace {
 
 using python::indent;
@@ -235,4 +235,4 @@ base::Result<std::string> render_root_init(const templating::Environment& enviro
   return render_sorted_lazy_init(environment, std::move(type_checking), entries, "", all_names);
 }
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::package
