@@ -16,6 +16,7 @@
 #include "emit/documentation/call_path.h"
 #include "emit/documentation/usage_examples.h"
 #include "emit/runtime_texts.h"
+#include "ir/api/call_path.h"
 #include "naming/words.h"
 
 namespace tolvane::emit::documentation {
@@ -78,11 +79,6 @@ std::string joined(const std::vector<std::string>& lines) {
   std::string text;
   for (std::size_t i = 0; i < lines.size(); ++i) text += (i == 0 ? "" : "\n") + lines[i];
   return text;
-}
-
-std::string dotted(std::string path) {
-  std::replace(path.begin(), path.end(), '/', '.');
-  return path;
 }
 
 // The endpoints in the order the README looks at them: the sub-clients depth first from the root, each before its
@@ -258,10 +254,9 @@ std::string raw_block(const ir::Endpoint& endpoint, const std::string& call) {
            "        print(item)  # access the underlying object(s)\n";
   }
   const std::string method = example_method_name(endpoint.method_name);
-  const std::string raw_call =
-      (endpoint.group_path.empty() ? "response = client.with_raw_response."
-                                   : "response = client." + dotted(endpoint.group_path) + ".with_raw_response.") +
-      method + (has_arguments(endpoint) ? "(...)" : "()");
+  const std::string raw_call = "response = client." +
+                               ir::method_call_path(endpoint.group_path, "with_raw_response." + method) +
+                               (has_arguments(endpoint) ? "(...)" : "()");
   return "client = @@CLIENT@@(...)\n" + raw_call +
          "\n"
          "print(response.headers)  # access the response headers\n"
