@@ -25,7 +25,7 @@ struct RuntimeText {
 [[nodiscard]] std::optional<std::string_view> runtime_text(std::string_view path);
 
 // The templates, kept apart from the runtime texts so that none is ever taken for a file of the SDK: the template
-// environment's eleven, the README's ("sdk_readme.md", with placeholders such as @@PKG@@), the packaging texts
+// environment's, the README's ("sdk_readme.md", with placeholders such as @@PKG@@), the packaging texts
 // ("pyproject.toml", "requirements.txt", "default_clients.py"), the fixed .vorn/metadata.json record
 // ("metadata.json") and the departure catalog ("departure_catalog.yaml").
 [[nodiscard]] std::span<const RuntimeText> template_texts();

@@ -19,8 +19,10 @@ using templating::ValueMap;
 TEST(EmbeddedTemplates, NamesOrderAndSizes) {
   const std::vector<std::pair<std::string, std::size_t>> expected = {
       {"version.py", 85},      {"object.py", 97},          {"class_body.py", 608},  {"alias.py", 91},
-      {"raw_client.py", 41},   {"error.py", 253},          {"lazy_init.py", 898},   {"reference_entry.md", 607},
-      {"root_client.py", 5323}, {"client_class.py", 943}, {"file.py", 25}};
+      {"raw_client.py", 399},   {"error.py", 253},          {"lazy_init.py", 898},   {"reference_entry.md", 607},
+      {"root_client.py", 6923}, {"client_class.py", 943}, {"file.py", 25},
+      {"client_wrapper.py", 4485}, {"client_wrapper_parameters.py", 611}, {"client_wrapper_super_call.py", 528},
+      {"client_module.py", 397}, {"environment.py", 689}, {"root_client_module.py", 1306}};
   const auto& templates = templating::embedded_templates();
   ASSERT_EQ(templates.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -153,8 +155,7 @@ TEST(TemplateEnvironment, RootClientBranches) {
                                 {"httpx_type", "httpx.AsyncClient"}, {"wrapper", "AsyncClientWrapper"},
                                 {"raw_client_cls", ""},        {"root_methods", Value::list({})},
                                 {"modules", Value::list(std::move(modules))}, {"is_async", Value::boolean(true)},
-                                {"default_max_retries", Value::integer(2)}, {"client_param_example", ""},
-                                {"example_line", ""},          {"example_base_url", ""}};
+                                {"default_max_retries", Value::integer(2)}, {"example_arguments", Value::list({})}};
   auto text = render_template(environment, "root_client.py", "client.py", base);
   ASSERT_TRUE(text.ok());
   const std::string& out = text.value();

@@ -1,4 +1,4 @@
-// The eleven templates that emission renders, with the context keys each may read; their texts are the files
+// The templates that emission renders, with the context keys each may read; their texts are the files
 // under src/emit/runtime/templates/, compiled in.
 #include "emit/templating/embedded_templates.h"
 
@@ -23,7 +23,8 @@ const std::vector<EmbeddedTemplate>& embedded_templates() {
       compiled_in("class_body.py",
                   {"docstring", "fields", "fields.decl", "fields.docstring", "config_dict_args", "extra_kind"}),
       compiled_in("alias.py", {"header", "imports", "assignment", "docstring"}),
-      compiled_in("raw_client.py", {"header", "imports", "body"}),
+      compiled_in("raw_client.py", {"header", "imports", "omit", "sync_name", "sync_wrapper", "sync_methods",
+                                    "async_name", "async_wrapper", "async_methods"}),
       compiled_in("error.py", {"header", "imports", "class_name", "base", "body_type", "status_code"}),
       compiled_in("lazy_init.py", {"header", "type_checking", "dynamic", "all"}),
       compiled_in("reference_entry.md", {"client_prefix", "href", "method", "dots", "return_type", "description",
@@ -32,14 +33,30 @@ const std::vector<EmbeddedTemplate>& embedded_templates() {
       compiled_in("root_client.py",
                   {"class_name", "pkg", "httpx_type", "wrapper", "raw_client_cls", "root_methods", "modules",
                    "modules.attr", "modules.cls", "modules.import", "modules.wrap", "is_async", "default_max_retries",
-                   "async_token_doc", "async_token_ctor", "async_token_wrapper", "ctor_param", "wrapper_arg",
-                   "doc_param", "example_line", "auth_check", "client_param_doc", "client_param_ctor",
-                   "client_param_example", "client_example_imports", "client_param_wrapper", "tr_doc", "tr_ctor",
-                   "tr_wrapper", "base_url_doc", "env_doc", "server_variable_doc", "base_url_ctor",
-                   "server_variable_init", "wrapper_location", "example_base_url"}),
+                   "async_token", "documented_parameters", "documented_parameters.name", "documented_parameters.type",
+                   "documented_parameters.description", "parameters", "defaulted_headers",
+                   "example_imports_datetime", "example_arguments", "missing_value_checks",
+                   "missing_value_checks.parameter", "missing_value_checks.variable", "server_variables",
+                   "server_variables.parameter", "server_variables.default", "server_variables.keyword",
+                   "base_url_format", "wrapper_location", "forwarded_parameters", "forwarded_credentials"}),
       compiled_in("client_class.py",
                   {"class_name", "wrapper", "raw_client_cls", "methods", "children", "children.attr", "children.cls"}),
       compiled_in("file.py", {"header", "body"}),
+      compiled_in("client_wrapper.py",
+                  {"header", "imports_datetime", "environment_class", "sdk_name", "max_retries", "parameters",
+                   "stored", "stored.attribute", "stored.parameter", "forwarded_arguments", "defaulted_parameters",
+                   "defaulted_stored", "defaulted_stored.attribute", "defaulted_stored.parameter",
+                   "defaulted_forwarded", "header_statements", "header_statements.statement",
+                   "header_statements.guard", "credential_getters", "credential_getters.name",
+                   "credential_getters.required"}),
+      compiled_in("client_wrapper_parameters.py",
+                  {"parameters", "environment_class", "max_retries", "defaulted_parameters"}),
+      compiled_in("client_wrapper_super_call.py", {"forwarded_arguments", "environment_class", "defaulted_forwarded"}),
+      compiled_in("client_module.py", {"header", "imports", "type_checking", "omit", "sync_class", "async_class"}),
+      compiled_in("environment.py", {"header", "class_name", "environments", "environments.name", "environments.url",
+                                     "url_fields", "url_fields.name", "url_fields.url"}),
+      compiled_in("root_client_module.py", {"header", "imports", "type_checking", "omit", "sync_class", "async_class",
+                                            "base_url_environment"}),
   };
   return templates;
 }

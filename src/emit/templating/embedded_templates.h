@@ -1,4 +1,4 @@
-// The eleven templates that emission renders, compiled in from src/emit/runtime/templates/.
+// The templates that emission renders, compiled in from src/emit/runtime/templates/.
 #pragma once
 
 #include <string>
