@@ -10,6 +10,7 @@
 #include "emit/clients/client_class_names.h"
 #include "emit/clients/client_method.h"
 #include "emit/generated_header.h"
+#include "emit/package/package_paths.h"
 #include "emit/template_environment.h"
 
 namespace tolvane::emit {
@@ -90,7 +91,7 @@ base::Result<base::GeneratedFile> write_client(const templating::Environment& en
   };
   TOLVANE_ASSIGN_OR_RETURN(std::string text, render_template(environment, "client_module.py", context.path, values));
   const std::string package = context.api->options.package_name;
-  return base::GeneratedFile{"src/" + package + "/" + context.path + "/client.py", std::move(text)};
+  return base::GeneratedFile{package_source_path(package, context.path + "/client.py"), std::move(text)};
 }
 
 }  // namespace tolvane::emit

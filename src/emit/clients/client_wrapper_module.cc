@@ -10,6 +10,7 @@
 
 #include "emit/clients/client_parameters.h"
 #include "emit/generated_header.h"
+#include "emit/package/package_paths.h"
 #include "emit/template_environment.h"
 #include "naming/python_literal.h"
 
@@ -231,7 +232,7 @@ base::Result<base::GeneratedFile> write_client_wrapper(const templating::Environ
                                                        const ClientWrapperInputs& inputs) {
   TOLVANE_ASSIGN_OR_RETURN(std::string text, render_template(environment, "client_wrapper.py", "client_wrapper.py",
                                                              wrapper_context(inputs)));
-  return base::GeneratedFile{"src/" + std::string(inputs.package) + "/core/client_wrapper.py", std::move(text)};
+  return base::GeneratedFile{package_source_path(inputs.package, "core/client_wrapper.py"), std::move(text)};
 }
 
 base::Result<base::GeneratedFile> write_client_wrapper(const templating::Environment& environment,
