@@ -16,6 +16,7 @@
 #include "emit/clients/client_tree.h"
 #include "emit/documentation/call_path.h"
 #include "emit/documentation/usage_examples.h"
+#include "emit/python/code_printer.h"
 #include "emit/template_environment.h"
 #include "ir/api/call_path.h"
 #include "naming/words.h"
@@ -97,11 +98,17 @@ bool has_arguments(const ir::Endpoint& endpoint) {
 
 // The root client's construction with placeholder arguments, one per line.
 std::string client_construction(const ir::LoweredApi& api) {
-  std::vector<std::string> lines;
-  for (const std::string& argument : client_placeholder_args(api)) lines.push_back("    " + argument + ",");
-  if (!api.environments) lines.push_back("    base_url=\"" + std::string(kPlaceholderBaseUrl) + "\",");
-  if (lines.empty()) return api.options.client_class_name + "()";
-  return api.options.client_class_name + "(\n" + base::join(lines, "\n") + "\n)";
+  std::vector<std::string> arguments = client_placeholder_args(api);
+  if (!api.environments) arguments.push_back("base_url=\"" + std::string(kPlaceholderBaseUrl) + "\"");
+  if (arguments.empty()) return api.options.client_class_name + "()";
+  python::CodePrinter printer;
+  printer.line(api.options.client_class_name + "(");
+  {
+    const auto inside = printer.indent();
+    for (const std::string& argument : arguments) printer.line(argument + ",");
+  }
+  printer.line(")");
+  return std::move(printer).block();
 }
 
 // The imports and the call of the streaming section: the endpoint's snippet split around its client line, or

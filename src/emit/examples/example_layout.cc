@@ -3,13 +3,11 @@
 
 #include <algorithm>
 
-#include "emit/python/indentation.h"
+#include "emit/python/code_printer.h"
 #include "platform/utf8.h"
 
 namespace tolvane::emit::examples {
 namespace {
-
-using python::indent;
 
 constexpr std::size_t kWidth = 80;
 
@@ -23,33 +21,75 @@ bool all_lists(const std::vector<ExampleValue>& items) {
   });
 }
 
+// The laid-out values below write their further lines relative to the line they start on; `depth` (that line's
+// indentation) only places the columns that decide whether a nested value fits.
+
 std::string render_list(const ExampleValue& value, std::size_t depth) {
   const std::size_t inner = depth + 4;
   const bool block = value.kind == ExampleKind::BlockList;
   const bool inline_items = block && value.items.size() >= 3 && all_lists(value.items);
-  std::string body;
-  for (std::size_t i = 0; i < value.items.size(); ++i) {
-    if (i > 0) body += "\n";
-    const ExampleValue& item = value.items[i];
-    body += indent(inner) + (inline_items ? render_example_inline(item) : render_example(item, inner, inner));
-    const bool last = i + 1 == value.items.size();
-    if (block ? !last : value.items.size() >= 2) body += ",";
+  python::CodePrinter printer;
+  printer.line("[");
+  // A list laid out with no items keeps an empty line between its brackets.
+  if (value.items.empty()) printer.blank_line();
+  {
+    const auto items = printer.indent();
+    for (std::size_t i = 0; i < value.items.size(); ++i) {
+      const ExampleValue& item = value.items[i];
+      const bool last = i + 1 == value.items.size();
+      printer.line((inline_items ? render_example_inline(item) : render_example(item, inner, inner)) +
+                   ((block ? !last : value.items.size() >= 2) ? "," : ""));
+    }
   }
-  return "[\n" + body + "\n" + indent(depth) + "]";
+  printer.line("]");
+  return std::move(printer).block();
 }
 
 // `comma_after_last`: whether the last entry takes a comma too.
 std::string render_dict(const ExampleValue& value, std::size_t depth, bool comma_after_last) {
   const std::size_t inner = depth + 4;
-  std::string body;
-  for (std::size_t i = 0; i < value.entries.size(); ++i) {
-    if (i > 0) body += "\n";
-    const ExampleEntry& entry = value.entries[i];
-    const bool last = i + 1 == value.entries.size();
-    body += indent(inner) + "\"" + entry.key + "\": " +
-            render_example(entry.value, inner, depth + 8 + entry.key.size()) + (!last || comma_after_last ? "," : "");
+  python::CodePrinter printer;
+  printer.line("{");
+  if (value.entries.empty()) printer.blank_line();
+  {
+    const auto entries = printer.indent();
+    for (std::size_t i = 0; i < value.entries.size(); ++i) {
+      const ExampleEntry& entry = value.entries[i];
+      const bool last = i + 1 == value.entries.size();
+      printer.line("\"" + entry.key + "\": " + render_example(entry.value, inner, depth + 8 + entry.key.size()) +
+                   (!last || comma_after_last ? "," : ""));
+    }
   }
-  return "{\n" + body + "\n" + indent(depth) + "}";
+  printer.line("}");
+  return std::move(printer).block();
+}
+
+// `callee(` and the arguments one a line, each followed by a comma.
+std::string render_call(const ExampleValue& value, std::size_t depth) {
+  const std::size_t inner = depth + 4;
+  python::CodePrinter printer;
+  printer.line(value.text + "(");
+  {
+    const auto arguments = printer.indent();
+    for (const ExampleArg& arg : value.args) {
+      const std::size_t keyword_width = arg.keyword ? arg.keyword->size() + 1 : 0;
+      printer.line((arg.keyword ? *arg.keyword + "=" : "") + render_example(arg.value, inner, inner + keyword_width) +
+                   ",");
+    }
+  }
+  printer.line(")");
+  return std::move(printer).block();
+}
+
+std::string render_wrapped(const ExampleValue& value, std::size_t depth) {
+  python::CodePrinter printer;
+  printer.line(value.text + "(");
+  {
+    const auto wrapped = printer.indent();
+    printer.line("value=" + render_example(value.items.front(), depth + 4, depth + 10));
+  }
+  printer.line(")");
+  return std::move(printer).block();
 }
 
 }  // namespace
@@ -115,23 +155,14 @@ bool forces_line_breaks(const ExampleValue& value) {
 }
 
 std::string render_example(const ExampleValue& value, std::size_t depth, std::size_t column) {
-  const std::size_t inner = depth + 4;
   switch (value.kind) {
     case ExampleKind::Text:
       return value.text;
-    case ExampleKind::Call: {
+    case ExampleKind::Call:
       if (value.args.empty()) return value.text + "()";
-      std::string out = value.text + "(";
-      for (const ExampleArg& arg : value.args) {
-        const std::size_t keyword_width = arg.keyword ? arg.keyword->size() + 1 : 0;
-        out += "\n" + indent(inner) + (arg.keyword ? *arg.keyword + "=" : "") +
-               render_example(arg.value, inner, inner + keyword_width) + ",";
-      }
-      return out + "\n" + indent(depth) + ")";
-    }
+      return render_call(value, depth);
     case ExampleKind::Wrapped:
-      return value.text + "(\n" + indent(inner) + "value=" + render_example(value.items.front(), inner, depth + 10) +
-             "\n" + indent(depth) + ")";
+      return render_wrapped(value, depth);
     case ExampleKind::PlainList:
     case ExampleKind::DeclaredList: {
       const bool always_split =

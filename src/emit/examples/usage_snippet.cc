@@ -15,6 +15,7 @@
 #include "emit/examples/markdown_rework.h"
 #include "emit/examples/snippet_body_args.h"
 #include "emit/examples/synthetic_example.h"
+#include "emit/python/code_printer.h"
 #include "emit/python/indentation.h"
 #include "ir/api/call_path.h"
 #include "naming/ordering.h"
@@ -244,32 +245,49 @@ std::string last_line(const std::string& text) {
   return std::string(line);
 }
 
+// The call of the snippet, inside the async function in the async forms; a docstring example consumes what a
+// stream or a pager yields.
 std::string call_block(const SnippetState& state, const SnippetOptions& options, const ExampleValue& call) {
   const std::size_t width = options.is_async ? 4 : 0;
-  const std::string margin = indent(width);
-  const std::string text = render_example(call, width, width);
+  python::CodePrinter printer(options.is_async ? 1 : 0);
+  std::string text = render_example(call, width, width);
   const std::string loop = options.is_async ? "async for" : "for";
-  if (state.form != SnippetForm::Docstring) return margin + text;
-  if (state.endpoint.streaming) {
+  if (state.form != SnippetForm::Docstring) {
+    printer.line(text);
+  } else if (state.endpoint.streaming) {
+    // A call that ends just short of the line limit is put in parentheses, as the formatter would.
     const std::size_t length = width + last_line(text).size();
-    std::string value = text;
     if (length >= 70 && length <= 76) {
-      value = "(\n" + margin + indent(4) + render_example(call, width + 4, width + 4) + "\n" + margin + ")";
+      python::CodePrinter wrapped;
+      wrapped.line("(");
+      {
+        const auto inside = wrapped.indent();
+        wrapped.line(render_example(call, width + 4, width + 4));
+      }
+      wrapped.line(")");
+      text = std::move(wrapped).block();
     }
-    return margin + "response = " + value + "\n" +
-           margin + loop + " chunk in response:\n" +
-           margin + indent(4) + "yield chunk";
+    printer.emit(R"(
+        response = $call$
+        $loop$ chunk in response:
+            yield chunk
+    )", {{"call", text}, {"loop", loop}});
+  } else if (state.endpoint.pagination) {
+    printer.emit(R"(
+        response = $call$
+        $loop$ item in response:
+            yield item
+    )", {{"call", text}, {"loop", loop}});
+    if (options.is_async) printer.blank_line();
+    printer.emit(R"(
+        # alternatively, you can paginate page-by-page
+        $loop$ page in response.iter_pages():
+            yield page
+    )", {{"loop", loop}});
+  } else {
+    printer.line(text);
   }
-  if (state.endpoint.pagination) {
-    const std::string gap = options.is_async ? "\n" : "";
-    return margin + "response = " + text + "\n" +
-           margin + loop + " item in response:\n" +
-           margin + indent(4) + "yield item\n" + gap +
-           margin + "# alternatively, you can paginate page-by-page\n" +
-           margin + loop + " page in response.iter_pages():\n" +
-           margin + indent(4) + "yield page";
-  }
-  return margin + text;
+  return std::move(printer).block();
 }
 
 std::vector<std::string> client_lines(const ExampleContext& ctx, const SnippetOptions& options,

@@ -8,13 +8,11 @@
 #include <utility>
 
 #include "emit/generated_header.h"
-#include "emit/python/indentation.h"
+#include "emit/python/code_printer.h"
 #include "emit/template_environment.h"
 
 namespace tolvane::emit::package {
 namespace {
-
-using python::indent;
 
 void add_entries(std::vector<LazyEntry>& entries, std::vector<std::string>& all_names,
                  const std::vector<std::string>& names, const std::string& module) {
@@ -29,14 +27,14 @@ void add_entries(std::vector<LazyEntry>& entries, std::vector<std::string>& all_
 void append_type_checking_line(std::string& out, std::string_view module, std::vector<std::string_view> names) {
   if (names.empty()) return;
   std::sort(names.begin(), names.end());
-  out += indent(4) + "from ";
-  out += module;
-  out += " import ";
+  std::string listed;
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) out += ", ";
-    out += names[i];
+    if (i > 0) listed += ", ";
+    listed += names[i];
   }
-  out += '\n';
+  python::CodePrinter printer(1);
+  printer.emit("from $module$ import $names$", {{"module", module}, {"names", listed}});
+  out += std::move(printer).text();
 }
 
 }  // namespace
