@@ -11,6 +11,7 @@
 #include "emit/python/import_aliases.h"
 #include "emit/python/indentation.h"
 #include "emit/template_environment.h"
+#include "ir/api/endpoint.h"
 
 namespace tolvane::emit {
 namespace {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "ir/api/endpoint.h"
 #include "naming/identifiers.h"
 
 namespace tolvane::emit::documentation {

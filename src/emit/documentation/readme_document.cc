@@ -16,6 +16,7 @@
 #include "emit/documentation/call_path.h"
 #include "emit/documentation/usage_examples.h"
 #include "emit/runtime_texts.h"
+#include "ir/api/endpoint.h"
 #include "naming/words.h"
 
 namespace tolvane::emit::documentation {

@@ -19,6 +19,7 @@
 #include "emit/documentation/usage_examples.h"
 #include "emit/python/annotation.h"
 #include "emit/template_environment.h"
+#include "ir/api/endpoint.h"
 #include "naming/identifiers.h"
 #include "naming/words.h"
 #include "platform/trim.h"

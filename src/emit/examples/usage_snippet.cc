@@ -15,6 +15,7 @@
 #include "emit/examples/snippet_body_args.h"
 #include "emit/examples/synthetic_example.h"
 #include "emit/python/indentation.h"
+#include "ir/api/endpoint.h"
 #include "naming/ordering.h"
 #include "naming/python_literal.h"
 #include "naming/words.h"

@@ -3,6 +3,7 @@
 
 #include "ir/api/client_headers.h"
 #include "ir/api/client_variables.h"
+#include "ir/api/endpoint.h"
 #include "ir/api/endpoint_example_facts.h"
 #include "ir/api/endpoint_pagination.h"
 #include "ir/api/endpoint_responses.h"

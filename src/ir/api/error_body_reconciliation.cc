@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "ir/api/endpoint.h"
 #include "ir/api/error_body_types.h"
 #include "ir/api/responses.h"
 #include "ir/types/status_codes.h"

@@ -20,6 +20,7 @@
 #include "emit/clients/root_client_parameters.h"
 #include "emit/package/core_modules.h"
 #include "emit/template_environment.h"
+#include "ir/api/endpoint.h"
 #include "support/expected_file.h"
 #include "support/golden.h"
 #include "support/run_binary.h"

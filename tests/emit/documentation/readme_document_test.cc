@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "emit/documentation/markdown_code_blocks.h"
+#include "ir/api/endpoint.h"
 #include "support/expected_file.h"
 #include "support/golden.h"
 
