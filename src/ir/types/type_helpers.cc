@@ -66,8 +66,6 @@ std::vector<const Schema*> non_null_members(std::span<const Schema> schemas) {
 
 bool any_null_schema(bool flag, std::span<const Schema> schemas) { return flag || has_null_variant(schemas); }
 
-TypeRef only_member(const std::vector<TypeRef>& types) { return types.front(); }
-
 bool is_scalar_type_name(std::string_view word) { return word != "array" && word != "object"; }
 
 TypeRef ref_or_lower(const std::optional<std::string>& reference, const Schema& schema) {

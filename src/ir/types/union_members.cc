@@ -343,16 +343,4 @@ std::vector<TypeRef> lower_property_union_members(LoweringState& state, std::str
   return types;
 }
 
-std::vector<TypeRef> lower_property_union_member_types(LoweringState& state, std::string_view parent,
-                                                       std::span<const Schema> composition) {
-  const VariantNameScope scope(composition);
-  std::vector<TypeRef> types;
-  for (std::size_t i = 0; i < composition.size(); ++i) {
-    if (!is_null_typed(composition[i])) {
-      types.push_back(lower_property_union_member(state, parent, i, composition[i], composition));
-    }
-  }
-  return types;
-}
-
 }  // namespace tolvane::ir
