@@ -59,7 +59,7 @@ bool is_model_like(const Schema& member) {
 std::vector<const Schema*> non_null_members(std::span<const Schema> schemas) {
   std::vector<const Schema*> members;
   for (const Schema& schema : schemas) {
-    if (!is_null_typed(schema)) members.push_back(&schema);
+    if (!openapi::is_null_typed(schema)) members.push_back(&schema);
   }
   return members;
 }
