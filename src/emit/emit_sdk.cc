@@ -25,6 +25,7 @@
 #include "emit/package/core_modules.h"
 #include "emit/package/errors_package.h"
 #include "emit/package/package_init_files.h"
+#include "emit/package/package_marker_files.h"
 #include "emit/package/package_paths.h"
 #include "emit/package/packaging_files.h"
 #include "emit/template_environment.h"
@@ -37,7 +38,7 @@ namespace tolvane::emit {
 namespace {
 
 std::string package_file(const ir::LoweredApi& api, const std::string& rest) {
-  return "src/" + api.options.package_name + "/" + rest;
+  return package_source_path(api.options.package_name, rest);
 }
 
 std::string sub_package_file(const ir::LoweredApi& api, const std::string& path, const std::string& name) {
@@ -213,7 +214,8 @@ base::Status emit_files(const ir::LoweredApi& api, TypeDefinitionGraph* type_gra
   one([&] { return root_init_file(environment, api, plan); });
 
   jobs.emplace_back([&](std::vector<base::GeneratedFile>& out) -> base::Status {
-    if (std::optional<base::GeneratedFile> readme = documentation::write_readme(api)) {
+    TOLVANE_ASSIGN_OR_RETURN(std::optional<base::GeneratedFile> readme, documentation::write_readme(environment, api));
+    if (readme) {
       out.push_back(std::move(*readme));
     } else if (packaged) {
       out.push_back({"README.md", ""});
@@ -225,10 +227,10 @@ base::Status emit_files(const ir::LoweredApi& api, TypeDefinitionGraph* type_gra
                                           plan.type_namespaces);
   });
   jobs.emplace_back([&](std::vector<base::GeneratedFile>& out) -> base::Status {
-    for (base::GeneratedFile& file :
-         write_packaging_files(api.options.package_name, api.options.project_name, api.options.layout)) {
-      out.push_back(std::move(file));
-    }
+    TOLVANE_ASSIGN_OR_RETURN(std::vector<base::GeneratedFile> packaging,
+                             write_packaging_files(environment, api.options.package_name, api.options.project_name,
+                                                   api.options.layout));
+    for (base::GeneratedFile& file : packaging) out.push_back(std::move(file));
     return {};
   });
   type_module_jobs.resize(jobs.size());

@@ -3,7 +3,8 @@
 Each fixture under payloads/ shows one shape whose SDK once rejected valid payloads: a null written as a nullable
 member of an anyOf or as a type list, null array items and map values, a discriminant inferred from a property the
 payloads may leave out, an enum or const typed by a type it does not have, a writeOnly property demanded in
-responses. Each is generated, served its payloads through a mock transport and called.
+responses, a response written inline as a nullable object or union, a union member whose lowering once crashed the
+generation. Each is generated, served its payloads through a mock transport and called.
 """
 
 import json
@@ -37,6 +38,9 @@ CASES: typing.Dict[str, typing.List[typing.Any]] = {
         {"mixed": "one"},
     ],
     "write_only_required": [{}, {"b": "x"}],
+    "nullable_inline_response": [None, {"a": "x"}, {}],
+    "nullable_inline_union_response": [None, {"a": "x"}, {"b": 2}],
+    "union_member_adds_definitions": [None, {"j": 1}, "text"],
 }
 
 # Serves each payload in turn to the generated client's one operation and prints what it parsed, by wire name.
@@ -54,7 +58,9 @@ payloads = json.loads(sys.argv[2])
 served = iter(payloads)
 client = SndApi(
     base_url="https://api.example",
-    httpx_client=httpx.Client(transport=httpx.MockTransport(lambda request: httpx.Response(200, json=next(served)))),
+    # Written out, so that a null payload is a body `null` rather than no body.
+    httpx_client=httpx.Client(transport=httpx.MockTransport(lambda request: httpx.Response(
+        200, content=json.dumps(next(served)).encode(), headers={"content-type": "application/json"}))),
 )
 print(json.dumps([jsonable_encoder(client.get_o()) for _ in payloads]))
 """
