@@ -229,18 +229,21 @@ TEST(EmitSdk, SmallApisAndTheVornPackageInTheFlatLayout) {
   api.endpoints = {endpoint("a/b", true)};
   api.environments.emplace();
   api.environments->class_name = "VornEnvironment";
+  api.environments->default_environment = {.name = "PRODUCTION", .url = "https://api.example.com"};
+  api.environments->url_template = "https://api.example.com";
   api.options.layout = settings::Layout::Flat;
   auto files = emit_sdk(api);
   ASSERT_TRUE(files.ok()) << base::error_message(files.error());
   std::vector<std::string> paths;
   for (const base::GeneratedFile& file : files.value()) {
     if (!file.path.starts_with("core/") || file.path == "core/client_wrapper.py") paths.push_back(file.path);
+    if (file.path == "reference.md") break;  // the packaging files follow
   }
-  // No root endpoints: no root raw_client.py; no types: no types/__init__.py; no README in the flat layout.
+  // No root endpoints: no root raw_client.py; no types: no types/__init__.py.
   EXPECT_EQ(paths, (std::vector<std::string>{"core/client_wrapper.py", "environment.py", "a/b/__init__.py",
                                              "a/__init__.py", "a/b/raw_client.py", "a/b/client.py",
                                              "a/raw_client.py", "a/client.py", "client.py", "__init__.py",
-                                             "reference.md"}));
+                                             "README.md", "reference.md"}));
   const auto root_init = std::find_if(files->begin(), files->end(),
                                       [](const base::GeneratedFile& file) { return file.path == "__init__.py"; });
   ASSERT_NE(root_init, files->end());
@@ -253,7 +256,9 @@ TEST(EmitSdk, SmallApisAndTheVornPackageInTheFlatLayout) {
   paths.clear();
   for (const base::GeneratedFile& file : files.value()) paths.push_back(file.path);
   EXPECT_EQ(paths[0], "types/note.py");
-  EXPECT_EQ(paths[paths.size() - 3], "types/__init__.py");
+  const auto types_init = std::find(paths.begin(), paths.end(), "types/__init__.py");
+  ASSERT_NE(types_init, paths.end());
+  EXPECT_EQ(*std::next(types_init), "__init__.py");
 }
 
 // Two types of one package in one module would lose the first file; the pipeline refuses such a document, so
