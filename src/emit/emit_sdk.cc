@@ -38,7 +38,7 @@ namespace tolvane::emit {
 namespace {
 
 std::string package_file(const ir::LoweredApi& api, const std::string& rest) {
-  return package_source_path(api.options.package_name, rest);
+  return package::source_path(api.options.package_name, rest);
 }
 
 std::string sub_package_file(const ir::LoweredApi& api, const std::string& path, const std::string& name) {
@@ -137,8 +137,8 @@ base::Status emit_files(const ir::LoweredApi& api, TypeDefinitionGraph* type_gra
   };
 
   if (packaged) {
-    one([&] { return version_module(environment, api.options.package_name, api.options.project_name); });
-    one([&]() -> base::Result<base::GeneratedFile> { return typing_marker(api.options.package_name); });
+    one([&] { return package::version_module(environment, api.options.package_name, api.options.project_name); });
+    one([&]() -> base::Result<base::GeneratedFile> { return package::typing_marker(api.options.package_name); });
   }
 
   for (const ir::TypeDefinition& definition : api.type_definitions) {
@@ -152,16 +152,19 @@ base::Status emit_files(const ir::LoweredApi& api, TypeDefinitionGraph* type_gra
       type_job(sub_package_file(api, path, "types/" + ir::module_name_of(type->definition) + ".py"),
                type->definition, location);
     }
-    if (!path.empty()) one([&, &path = path] { return namespace_types_init_file(environment, api, plan, path); });
+    if (!path.empty()) {
+      one([&, &path = path] { return package::namespace_types_init_file(environment, api, plan, path); });
+    }
   }
 
   jobs.emplace_back([&](std::vector<base::GeneratedFile>& out) -> base::Status {
     for (base::GeneratedFile& file :
-         core_module_files(api.options.package_name, api.options.enum_type, plan.uses_pagination)) {
+         package::core_module_files(api.options.package_name, api.options.enum_type, plan.uses_pagination)) {
       out.push_back(std::move(file));
     }
-    if (plan.uses_pagination) out.push_back(pagination_module_file(api.options.package_name));
-    out.push_back(write_client_wrapper(api));
+    if (plan.uses_pagination) out.push_back(package::pagination_module_file(api.options.package_name));
+    TOLVANE_ASSIGN_OR_RETURN(base::GeneratedFile wrapper, write_client_wrapper(environment, api));
+    out.push_back(std::move(wrapper));
     return {};
   });
   if (api.environments) {
@@ -169,10 +172,12 @@ base::Status emit_files(const ir::LoweredApi& api, TypeDefinitionGraph* type_gra
   }
 
   for (const std::vector<std::string>* paths : {&api.subclient_paths, &plan.namespace_only_paths}) {
-    for (const std::string& path : *paths) one([&] { return sub_package_init_file(environment, api, plan, path); });
+    for (const std::string& path : *paths) {
+      one([&] { return package::sub_package_init_file(environment, api, plan, path); });
+    }
   }
   for (const std::string& path : plan.type_only_namespaces) {
-    one([&] { return sub_package_init_file(environment, api, plan, path); });
+    one([&] { return package::sub_package_init_file(environment, api, plan, path); });
   }
 
   auto raw_client = [&](const std::string& path, std::span<const ir::Endpoint* const> endpoints) {
@@ -199,7 +204,8 @@ base::Status emit_files(const ir::LoweredApi& api, TypeDefinitionGraph* type_gra
   if (!api.errors.empty()) {
     jobs.emplace_back([&](std::vector<base::GeneratedFile>& out) -> base::Status {
       TOLVANE_ASSIGN_OR_RETURN(std::vector<base::GeneratedFile> errors,
-                               write_errors(environment, api.options.package_name, api.errors, plan.type_namespaces));
+                               package::write_errors(environment, api.options.package_name, api.errors,
+                                                     plan.type_namespaces));
       for (base::GeneratedFile& file : errors) out.push_back(std::move(file));
       return {};
     });
@@ -207,11 +213,11 @@ base::Status emit_files(const ir::LoweredApi& api, TypeDefinitionGraph* type_gra
 
   jobs.emplace_back([&](std::vector<base::GeneratedFile>& out) -> base::Status {
     TOLVANE_ASSIGN_OR_RETURN(std::optional<base::GeneratedFile> types_init,
-                             root_types_init_file(environment, api, plan));
+                             package::root_types_init_file(environment, api, plan));
     if (types_init) out.push_back(std::move(*types_init));
     return {};
   });
-  one([&] { return root_init_file(environment, api, plan); });
+  one([&] { return package::root_init_file(environment, api, plan); });
 
   jobs.emplace_back([&](std::vector<base::GeneratedFile>& out) -> base::Status {
     TOLVANE_ASSIGN_OR_RETURN(std::optional<base::GeneratedFile> readme, documentation::write_readme(environment, api));
@@ -228,8 +234,8 @@ base::Status emit_files(const ir::LoweredApi& api, TypeDefinitionGraph* type_gra
   });
   jobs.emplace_back([&](std::vector<base::GeneratedFile>& out) -> base::Status {
     TOLVANE_ASSIGN_OR_RETURN(std::vector<base::GeneratedFile> packaging,
-                             write_packaging_files(environment, api.options.package_name, api.options.project_name,
-                                                   api.options.layout));
+                             package::write_packaging_files(environment, api.options.package_name,
+                                                            api.options.project_name, api.options.layout));
     for (base::GeneratedFile& file : packaging) out.push_back(std::move(file));
     return {};
   });
@@ -277,7 +283,7 @@ namespace {
 // The formatter sees the packaged paths in both layouts; the flat layout's paths are made after it has chosen.
 void use_layout_paths(const ir::LoweredApi& api, std::vector<base::GeneratedFile>& files) {
   if (api.options.layout != settings::Layout::Flat) return;
-  for (base::GeneratedFile& file : files) file.path = flat_path(file.path, api.options.package_name);
+  for (base::GeneratedFile& file : files) file.path = package::flat_path(file.path, api.options.package_name);
   check_paths_distinct(files);
 }
 
