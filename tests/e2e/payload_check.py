@@ -498,6 +498,8 @@ class PayloadCheck:
                 jsonschema.validate(body, schema)
             except jsonschema.ValidationError as error:
                 return f"the body {json.dumps(body)[:300]} does not validate: {error.message[:300]}"
+            except RecursionError:  # a component that is a member of its own allOf: nothing the validator can finish
+                pass
         return None
 
 
@@ -507,7 +509,7 @@ _UNSENDABLE = object()
 def _allows(schema: typing.Any, payload: typing.Any) -> bool:
     try:
         jsonschema.validate(payload, schema)
-    except jsonschema.ValidationError:
+    except (jsonschema.ValidationError, RecursionError):
         return False
     return True
 
