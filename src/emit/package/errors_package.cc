@@ -10,14 +10,11 @@
 #include "emit/package/package_paths.h"
 #include "emit/python/annotation.h"
 #include "emit/python/import_aliases.h"
-#include "emit/python/indentation.h"
 #include "emit/template_environment.h"
 #include "naming/identifiers.h"
 
 namespace tolvane::emit::package {
 namespace {
-
-using python::indent;
 
 constexpr std::string_view kApiErrorModule = "..core.api_error";
 
@@ -71,7 +68,7 @@ base::Result<std::vector<base::GeneratedFile>> write_errors(const templating::En
                              write_error_module(environment, package, error, type_namespaces));
     files.push_back(std::move(file));
     const std::string module = naming::snake_name(error.class_name);
-    type_checking += indent(4) + "from ." + module + " import " + error.class_name + "\n";
+    type_checking += type_checking_line("." + module, {error.class_name});
     entries.push_back({error.class_name, "." + module});
     names.push_back(error.class_name);
   }

@@ -161,7 +161,7 @@ base::Result<std::string> render_namespace_types_init(const templating::Environm
   std::vector<LazyEntry> entries;
   std::vector<std::string> names;
   for (const LazyEntry& pair : pairs) {
-    type_checking += indent(4) + "from ." + pair.module + " import " + pair.name + "\n";
+    append_type_checking_line(type_checking, "." + pair.module, {pair.name});
     entries.push_back({pair.name, "." + pair.module});
     names.push_back(pair.name);
   }
