@@ -13,15 +13,13 @@
 #include "emit/generated_header.h"
 #include "emit/package/package_paths.h"
 #include "emit/template_environment.h"
+#include "ir/api/endpoint.h"
 
 namespace tolvane::emit {
 namespace {
 
 bool some_header_takes_a_date(const ir::LoweredApi& api) {
-  return std::ranges::any_of(api.client_headers, [](const ir::ClientHeader& header) {
-    return (header.presence == ir::HeaderPresence::Required || header.presence == ir::HeaderPresence::Optional) &&
-           header.scalar == ir::HeaderScalar::DateStr;
-  });
+  return std::ranges::any_of(api.client_headers, [](const ir::ClientHeader& header) { return ir::takes_date(header); });
 }
 
 // Some credential may come from an environment variable, and the constructor raises when it is missing.

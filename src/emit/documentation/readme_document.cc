@@ -19,6 +19,7 @@
 #include "emit/python/code_printer.h"
 #include "emit/template_environment.h"
 #include "ir/api/call_path.h"
+#include "ir/api/endpoint.h"
 #include "naming/words.h"
 
 namespace tolvane::emit::documentation {

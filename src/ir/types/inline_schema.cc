@@ -76,8 +76,9 @@ TypeRef reference_path(OperationLoweringContext& context, const std::string& der
   if (has_composition(copy)) {
     if (std::optional<TypeRef> type = lower_scoped_schema(context, derived, copy)) return std::move(*type);
   }
+  // A null the component's array items or map values admit reaches their type: the field sees only the reference.
   auto plain = [&]() {
-    TypeRef type = lower_schema_type(copy);
+    TypeRef type = admit_null_within(copy, lower_schema_type(copy), context.definitions);
     return nullable_via_refs(context, copy) ? make_optional(std::move(type)) : type;
   };
   if (free_form_map_member(copy) || (!copy.reference && !has_properties(copy) && !copy.all_of &&
@@ -97,7 +98,7 @@ TypeRef union_path(OperationLoweringContext& context, const std::string& derived
   const Schema* sole = nullptr;
   std::size_t real = 0;
   for (const Schema& member : composition) {
-    if (is_null_typed(member)) continue;
+    if (openapi::is_null_typed(member)) continue;
     ++real;
     sole = &member;
   }
@@ -306,7 +307,7 @@ std::vector<TypeRef> lower_non_null_variants(OperationLoweringContext& context, 
   const VariantNameScope scope(composition);
   std::vector<TypeRef> types;
   for (std::size_t i = 0; i < composition.size(); ++i) {
-    if (!is_null_typed(composition[i])) {
+    if (!openapi::is_null_typed(composition[i])) {
       types.push_back(lower_union_variant(context, parent_name, i, composition[i], composition));
     }
   }
@@ -316,7 +317,7 @@ std::vector<TypeRef> lower_non_null_variants(OperationLoweringContext& context, 
 std::vector<Schema> non_null_member_copies(std::span<const Schema> composition) {
   std::vector<Schema> copies;
   for (const Schema& member : composition) {
-    if (!is_null_typed(member)) copies.push_back(member);
+    if (!openapi::is_null_typed(member)) copies.push_back(member);
   }
   return copies;
 }
