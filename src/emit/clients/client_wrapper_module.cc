@@ -11,7 +11,7 @@
 #include "emit/clients/client_parameters.h"
 #include "emit/generated_header.h"
 #include "emit/python/indentation.h"
-#include "naming/python_literal.h"
+#include "emit/python/string_text.h"
 
 namespace tolvane::emit {
 namespace {
@@ -20,18 +20,6 @@ using python::indent;
 
 constexpr std::string_view kCallable = "typing.Union[str, typing.Callable[[], str]]";
 constexpr std::string_view kOptionalCallable = "typing.Optional[typing.Union[str, typing.Callable[[], str]]] = None";
-
-std::string quoted(std::string_view text) { return "\"" + naming::escape_python_string(text) + "\""; }
-
-// Text placed inside an f-string literal: escaped, with its braces doubled so they stay text.
-std::string f_string_text(std::string_view text) {
-  std::string out;
-  for (char c : naming::escape_python_string(text)) {
-    out += c;
-    if (c == '{' || c == '}') out += c;
-  }
-  return out;
-}
 
 // What the credentials add: constructor parameters (name, line), and whole lines of assignments, header code and
 // getters.
@@ -63,9 +51,9 @@ std::string getter(const std::string& name, bool required) {
 
 AuthParts header_key_parts(const ir::HeaderKeyAuth& auth) {
   const std::string& p = auth.credential.parameter;
-  const std::string header = naming::escape_python_string(auth.header);
+  const std::string header = python::verbatim_string_text(auth.header);
   const std::string value =
-      auth.prefix ? "f\"" + f_string_text(*auth.prefix) + " {self." + p + "}\"" : "self." + p;
+      auth.prefix ? "f\"" + python::verbatim_fstring_text(*auth.prefix) + " {self." + p + "}\"" : "self." + p;
   AuthParts parts;
   parts.parameters.emplace_back(p, parameter_line(p, auth.required ? "str" : "typing.Optional[str] = None"));
   parts.assignments = indent(8) + "self." + p + " = " + p + "\n";
@@ -123,7 +111,7 @@ bool takes_scalar(const ir::ClientHeader& header) {
 
 // The code that puts one client header into the request headers.
 std::string client_header_line(const ir::ClientHeader& header) {
-  const std::string name = naming::escape_python_string(header.header);
+  const std::string name = python::verbatim_string_text(header.header);
   const std::string& p = header.parameter;
   const std::string value =
       takes_scalar(header) && header.scalar != ir::HeaderScalar::PlainStr ? "str(self._" + p + ")" : "self._" + p;
@@ -131,7 +119,7 @@ std::string client_header_line(const ir::ClientHeader& header) {
     case ir::HeaderPresence::Required: return indent(8) + "headers[\"" + name + "\"] = " + value + "\n";
     case ir::HeaderPresence::Defaulted:
       return indent(8) + "headers[\"" + name + "\"] = " + value + " if " + value + " is not None else " +
-             quoted(header.default_value.value_or("")) + "\n";
+             python::verbatim_string_literal(header.default_value.value_or("")) + "\n";
     case ir::HeaderPresence::Optional:
     case ir::HeaderPresence::OptionalDefaulted: break;
   }
@@ -196,8 +184,9 @@ Pieces build_pieces(const ClientWrapperInputs& inputs) {
     pieces.defaulted_header_lines += client_header_line(*header);
   }
   if (inputs.project) {
-    pieces.identity_lines = indent(12) + "\"X-Tolvane-SDK-Name\": " + quoted(*inputs.project) + ",\n" +
-                            indent(12) + "\"X-Tolvane-SDK-Version\": \"0.0.0\",\n";
+    pieces.identity_lines =
+        indent(12) + "\"X-Tolvane-SDK-Name\": " + python::verbatim_string_literal(*inputs.project) + ",\n" +
+        indent(12) + "\"X-Tolvane-SDK-Version\": \"0.0.0\",\n";
   }
   // A credential whose parameter a client header already takes is passed through that header's parameter.
   for (const auto& [name, line] : pieces.auth.parameters) {

@@ -6,7 +6,7 @@
 
 #include "emit/generated_header.h"
 #include "emit/python/indentation.h"
-#include "naming/python_literal.h"
+#include "emit/python/string_text.h"
 #include "emit/template_environment.h"
 
 namespace tolvane::emit {
@@ -20,12 +20,11 @@ std::vector<const ir::EnvironmentUrl*> environments_in_order(const ir::Environme
   return all;
 }
 
-std::string string_literal(std::string_view text) { return "\"" + naming::escape_python_string(text) + "\""; }
 
 std::string enum_body(const ir::Environments& environments) {
   std::string body = "import enum\n\n\nclass " + environments.class_name + "(enum.Enum):\n";
   for (const ir::EnvironmentUrl* environment : environments_in_order(environments)) {
-    body += indent(4) + environment->name + " = " + string_literal(environment->url) + "\n";
+    body += indent(4) + environment->name + " = " + python::verbatim_string_literal(environment->url) + "\n";
   }
   return body;
 }
@@ -46,9 +45,9 @@ std::string class_body(const ir::Environments& environments) {
   body += "\n" + indent(4) + "def __init__(self, *, " + parameters + "):\n";
   for (const std::string& attribute : attributes) body += indent(8) + "self." + attribute + " = " + attribute + "\n";
   for (const ir::EnvironmentUrl* environment : environments_in_order(environments)) {
-    std::string arguments = "base=" + string_literal(environment->url);
+    std::string arguments = "base=" + python::verbatim_string_literal(environment->url);
     for (const ir::EnvironmentUrl& field : environments.url_fields) {
-      arguments += ", " + field.name + "=" + string_literal(field.url);
+      arguments += ", " + field.name + "=" + python::verbatim_string_literal(field.url);
     }
     body += "\n\n" + class_name + "." + environment->name + " = " + class_name + "(" + arguments + ")\n";
   }

@@ -21,8 +21,6 @@ using Lines = std::vector<std::string>;
 
 using python::CodePrinter;
 
-std::string quoted(std::string_view text) { return python::string_literal(text); }
-
 std::string convert_call(std::string_view value, std::string_view annotation) {
   return "convert_and_respect_annotation_metadata(object_=" + std::string(value) +
          ", annotation=" + std::string(annotation) + ", direction=\"write\")";
@@ -83,10 +81,10 @@ std::string path_expression(const PathPieces& pieces) {
     return text + "\"";
   }
   std::vector<std::string> terms;
-  if (!pieces.texts.front().empty()) terms.push_back(quoted(pieces.texts.front()));
+  if (!pieces.texts.front().empty()) terms.push_back(python::string_literal(pieces.texts.front()));
   for (std::size_t i = 0; i < pieces.expressions.size(); ++i) {
     terms.push_back(pieces.expressions[i]);
-    if (!pieces.texts[i + 1].empty()) terms.push_back(quoted(pieces.texts[i + 1]));
+    if (!pieces.texts[i + 1].empty()) terms.push_back(python::string_literal(pieces.texts[i + 1]));
   }
   std::string text;
   for (const std::string& term : terms) text += (text.empty() ? "" : " + ") + term;
@@ -96,7 +94,7 @@ std::string path_expression(const PathPieces& pieces) {
 // --- query parameters ---
 
 std::string query_entry(const ir::QueryParameter& parameter, python::ImportSet& imports) {
-  const std::string wire = quoted(parameter.name);
+  const std::string wire = python::string_literal(parameter.name);
   const std::string& name = parameter.python_name;
   if (parameter.comma_separated) {
     return wire + ": \",\".join(map(str, " + name + ")) if isinstance(" + name + ", (list, tuple, set)) else " +
@@ -167,7 +165,7 @@ void print_inline(const ir::Endpoint& endpoint, const ir::InlineBody& body, pyth
     if (endpoint.stream_condition_property && property.wire_name == *endpoint.stream_condition_property) continue;
     // The method's argument is the property's Python name, prefixed or not, so that is what is sent.
     const std::string& value = property.python_name;
-    const std::string wire = quoted(property.wire_name);
+    const std::string wire = python::string_literal(property.wire_name);
     if (property.is_complex) {
       import_convert(imports);
       entries.push_back(wire + ": " + convert_call(value, property_annotation(property, imports)) + ",");
@@ -176,7 +174,7 @@ void print_inline(const ir::Endpoint& endpoint, const ir::InlineBody& body, pyth
     }
   }
   if (endpoint.stream_condition_property) {
-    entries.push_back(quoted(*endpoint.stream_condition_property) + ": " +
+    entries.push_back(python::string_literal(*endpoint.stream_condition_property) + ": " +
                       (endpoint.is_stream_variant ? "True" : "False") + ",");
   }
   print_dict_argument(p, "json", entries);
@@ -209,10 +207,10 @@ struct FormEntries {
 
 void append_form_property(const ir::BodyProperty& property, const std::string& json_module,
                           python::ImportSet& imports, FormEntries& entries) {
-  const std::string wire = quoted(property.wire_name);
+  const std::string wire = python::string_literal(property.wire_name);
   const std::string& name = property.python_name;
   if (property.content_type) {
-    const std::string content_type = quoted(*property.content_type);
+    const std::string content_type = python::string_literal(*property.content_type);
     if (property.is_json_part) {
       imports.import_from_core("jsonable_encoder", "jsonable_encoder");
       const std::string inner = is_list_type(property.type_ref) && !openapi::is_json_media_type(*property.content_type)
@@ -313,22 +311,22 @@ void print_headers(const ir::Endpoint& endpoint, CodePrinter& p) {
     return;
   }
   Lines lines;
-  if (content_type) lines.push_back("\"content-type\": " + quoted(*content_type) + ",");
+  if (content_type) lines.push_back("\"content-type\": " + python::string_literal(*content_type) + ",");
   std::vector<std::pair<std::string, std::string>> entries;
   for (const ir::ConstantHeader& header : endpoint.constant_headers) {
     entries.emplace_back(header.name,
-                         quoted(header.name) + ": " + quoted(header.value) + ",");
+                         python::string_literal(header.name) + ": " + python::string_literal(header.value) + ",");
   }
   for (const ir::HeaderParameter& header : endpoint.header_parameters) {
     const std::string value = header.is_enum ? header.python_name + ".value" : "str(" + header.python_name + ")";
     entries.emplace_back(header.name,
-                         quoted(header.name) + ": " + value + " if " + header.python_name +
+                         python::string_literal(header.name) + ": " + value + " if " + header.python_name +
                              " is not None else None,");
   }
   naming::sort_by_name_index(entries, endpoint.declared_header_names);
   for (auto& [name, line] : entries) lines.push_back(std::move(line));
   for (const ir::HeaderParameter& header : endpoint.idempotency_headers) {
-    lines.push_back(quoted(header.name) + ": str(" + header.python_name + ") if " + header.python_name +
+    lines.push_back(python::string_literal(header.name) + ": str(" + header.python_name + ") if " + header.python_name +
                     " is not None else None,");
   }
   print_dict_argument(p, "headers", lines);
@@ -348,7 +346,7 @@ std::string json_module_name(const ir::Endpoint& endpoint, python::ImportSet& im
 std::string render_request_path(const ir::Endpoint& endpoint, python::ImportSet& imports) {
   if (endpoint.path.empty()) return "\"\"";
   const std::string_view rest = std::string_view(endpoint.path).substr(endpoint.path.front() == '/' ? 1 : 0);
-  if (rest.find('{') == std::string_view::npos) return quoted(rest);
+  if (rest.find('{') == std::string_view::npos) return python::string_literal(rest);
   PathPieces pieces;
   std::size_t literal_start = 0;
   std::size_t at = 0;

@@ -10,9 +10,9 @@
 #include "emit/examples/client_example_args.h"
 #include "emit/python/docstring.h"
 #include "emit/python/indentation.h"
+#include "emit/python/string_text.h"
 #include "naming/ascii.h"
 #include "naming/identifiers.h"
-#include "naming/python_literal.h"
 #include "platform/unicode.h"
 #include "platform/utf8.h"
 
@@ -23,8 +23,6 @@ using python::indent;
 
 constexpr std::string_view kCallable = "typing.Union[str, typing.Callable[[], str]]";
 constexpr std::string_view kPlaceholderBaseUrl = "https://yourhost.com/path/to/api";
-
-std::string esc(std::string_view text) { return naming::escape_python_string(text); }
 
 struct Credential {
   const ir::AuthParam* param;
@@ -60,7 +58,7 @@ std::string missing_check(std::string_view name, std::string_view env) {
   const std::string n(name);
   return indent(8) + "if " + n + " is None:\n" +
          indent(12) + "raise ApiError(body=\"The client must be instantiated be either passing in " + n +
-         " or setting " + esc(env) + "\")\n";
+         " or setting " + python::verbatim_string_text(env) + "\")\n";
 }
 
 // What the credentials contribute; S is the set of parameters that client headers already take.
@@ -74,7 +72,8 @@ void add_credentials(RootParameterFragments& out, const ir::ClientAuth& auth, co
     const bool shadowed = s.contains(name);
     if (!shadowed) {
       if (env) {
-        out.ctor_param += indent(8) + name + ": typing.Optional[" + type + "] = os.getenv(\"" + esc(*env) + "\"),\n";
+        out.ctor_param += indent(8) + name + ": typing.Optional[" + type + "] = os.getenv(" +
+                          python::verbatim_string_literal(*env) + "),\n";
       } else if (set.required) {
         out.ctor_param += indent(8) + name + ": " + type + ",\n";
       } else {
@@ -98,7 +97,8 @@ void add_variables(RootParameterFragments& out, std::span<const ir::ClientVariab
     const std::string& p = variable.parameter;
     if (variable.default_value) {
       out.client_param_doc += indent(4) + p + " : typing.Optional[str]\n";
-      out.client_param_ctor += indent(8) + p + ": typing.Optional[str] = \"" + esc(*variable.default_value) + "\",\n";
+      out.client_param_ctor += indent(8) + p + ": typing.Optional[str] = " +
+                               python::verbatim_string_literal(*variable.default_value) + ",\n";
     } else {
       out.client_param_doc += indent(4) + p + " : str\n";
       out.client_param_ctor += indent(8) + p + ": str,\n";
@@ -123,7 +123,8 @@ void add_other_headers(RootParameterFragments& out, const std::vector<const ir::
     const std::string s = scalar_annotation(*header);
     if (has_environment_credential(*header)) {
       out.client_param_ctor +=
-          indent(8) + p + ": typing.Optional[" + s + "] = os.getenv(\"" + esc(*header->credential->env) + "\"),\n";
+          indent(8) + p + ": typing.Optional[" + s + "] = os.getenv(" +
+          python::verbatim_string_literal(*header->credential->env) + "),\n";
       if (header->presence == ir::HeaderPresence::Required) checks += missing_check(p, *header->credential->env);
     } else if (header->presence == ir::HeaderPresence::Required) {
       out.client_param_ctor += indent(8) + p + ": " + s + ",\n";
@@ -224,13 +225,15 @@ void add_server_variables(RootParameterFragments& out, const ir::Environments& e
     const std::string& p = variable.parameter;
     if (!condition.empty()) condition += " or ";
     condition += p + " is not None";
-    lines += indent(12) + "_" + p + " = " + p + " if " + p + " is not None else \"" + esc(variable.value) + "\"\n";
+    lines += indent(12) + "_" + p + " = " + p + " if " + p + " is not None else " +
+             python::verbatim_string_literal(variable.value) + "\n";
     if (!keywords.empty()) keywords += ", ";
     keywords += format_keyword(variable) + "=_" + p;
   }
   out.server_variable_init = indent(8) + "if " + condition + ":\n" + lines +
-                             indent(12) + "base_url = \"" + esc(url_format_text(environments.url_template, variables)) +
-                             "\".format(" + keywords + ")\n";
+                             indent(12) + "base_url = " +
+                             python::verbatim_string_literal(url_format_text(environments.url_template, variables)) +
+                             ".format(" + keywords + ")\n";
 }
 
 void add_location(RootParameterFragments& out, const std::optional<ir::Environments>& environments) {

@@ -1,7 +1,7 @@
 // The small fixed files of the package and the rewrite of module paths for the flat layout.
 #include "emit/package/package_paths.h"
 
-#include "naming/python_literal.h"
+#include "emit/python/string_text.h"
 #include "emit/template_environment.h"
 
 namespace tolvane::emit {
@@ -10,7 +10,7 @@ base::Result<base::GeneratedFile> version_module(const templating::Environment& 
                                           std::string_view project) {
   TOLVANE_ASSIGN_OR_RETURN(std::string text,
                            render_template(environment, "version.py", "version.py",
-                                           {{"project_name", naming::escape_python_string(project)}}));
+                                           {{"project_name", python::verbatim_string_text(project)}}));
   return base::GeneratedFile{"src/" + std::string(package) + "/version.py", std::move(text)};
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/text_pieces.h"
-#include "naming/python_literal.h"
+#include "emit/python/string_text.h"
 #include "emit/runtime_texts.h"
 #include "platform/invariant.h"
 
@@ -78,7 +78,7 @@ std::string runtime_project_text(std::string_view path) {
 
 std::string autodetect_tests_text(std::string_view package, std::string_view sdk_name, settings::Layout layout) {
   std::string text = fill_markers(runtime_project_text("tests/test_aiohttp_autodetect.py"),
-                                  naming::escape_python_string(sdk_name), package);
+                                  python::verbatim_string_text(sdk_name), package);
   if (layout == settings::Layout::Flat && package != "vorn") {
     const std::string spaced =
         "        import httpx_aiohttp  # type: ignore[import-not-found]\n\n        from " + std::string(package) + ".";
@@ -99,7 +99,7 @@ std::string_view metadata_text() {
 }
 
 std::string default_clients_text(std::string_view sdk_name, settings::Layout layout) {
-  const std::string escaped = naming::escape_python_string(sdk_name);
+  const std::string escaped = python::verbatim_string_text(sdk_name);
   const std::string message =
       "\"To use the aiohttp client, install the aiohttp extra: pip install " + escaped + "[aiohttp]\"";
   const std::string one_line = "            raise RuntimeError(" + message + ")";
