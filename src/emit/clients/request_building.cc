@@ -12,7 +12,6 @@
 #include "emit/python/code_printer.h"
 #include "emit/python/string_text.h"
 #include "naming/ordering.h"
-#include "openapi/query/schema_predicates.h"
 
 namespace tolvane::emit {
 namespace {
@@ -213,7 +212,7 @@ void append_form_property(const ir::BodyProperty& property, const std::string& j
     const std::string content_type = python::string_literal(*property.content_type);
     if (property.is_json_part) {
       imports.import_from_core("jsonable_encoder", "jsonable_encoder");
-      const std::string inner = is_list_type(property.type_ref) && !openapi::is_json_media_type(*property.content_type)
+      const std::string inner = is_list_type(property.type_ref) && !ir::declares_json_content_type(property)
                                     ? "jsonable_encoder(" + name + ")"
                                     : json_module + ".dumps(jsonable_encoder(" + name + "))";
       const std::string value = "(None, " + inner + ", " + content_type + ")";
