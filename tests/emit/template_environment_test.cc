@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "emit/runtime_texts.h"
 #include "emit/templating/embedded_templates.h"
 
 namespace tolvane::emit {
@@ -16,18 +19,19 @@ using templating::Value;
 using templating::ValueList;
 using templating::ValueMap;
 
-TEST(EmbeddedTemplates, NamesOrderAndSizes) {
-  const std::vector<std::pair<std::string, std::size_t>> expected = {
-      {"version.py", 85},      {"object.py", 97},          {"class_body.py", 608},  {"alias.py", 91},
-      {"raw_client.py", 41},   {"error.py", 253},          {"lazy_init.py", 898},   {"reference_entry.md", 607},
-      {"root_client.py", 5323}, {"client_class.py", 943}, {"file.py", 25}};
-  const auto& templates = templating::embedded_templates();
-  ASSERT_EQ(templates.size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(templates[i].name, expected[i].first);
-    EXPECT_EQ(templates[i].text.size(), expected[i].second) << expected[i].first;
-    EXPECT_EQ(templates[i].text.back(), '\n') << expected[i].first;
+// The environment's list names every compiled-in template once, so none is left out of the checks at start, and
+// each ends its last line, as the files made from it do.
+TEST(EmbeddedTemplates, NameEveryCompiledInTemplateOnce) {
+  std::multiset<std::string_view> embedded;
+  for (const templating::EmbeddedTemplate& entry : templating::embedded_templates()) {
+    embedded.insert(entry.name);
+    EXPECT_EQ(entry.text, template_text(entry.name)) << entry.name;
+    ASSERT_FALSE(entry.text.empty()) << entry.name;
+    EXPECT_EQ(entry.text.back(), '\n') << entry.name;
   }
+  std::multiset<std::string_view> compiled_in;
+  for (const RuntimeText& entry : template_texts()) compiled_in.insert(entry.path);
+  EXPECT_EQ(embedded, compiled_in);
 }
 
 TEST(TemplateEnvironment, VersionModule) {

@@ -18,6 +18,7 @@
 #include "openapi/load/load_document.h"
 #include "support/expected_file.h"
 #include "support/golden.h"
+#include "support/venv.h"
 
 namespace tolvane::emit::documentation {
 namespace {
@@ -39,7 +40,9 @@ DocumentationFiles documentation_of(const fs::path& spec) {
   if (!options.ok()) return {};
   const ir::LoweredApi api = ir::lower_document(document.value(), options.value());
   DocumentationFiles files;
-  if (std::optional<base::GeneratedFile> readme = write_readme(api)) files.readme = readme->contents;
+  auto readme = write_readme(build_template_environment(), api);
+  EXPECT_TRUE(readme.ok());
+  if (readme.ok() && readme.value()) files.readme = readme.value()->contents;
   auto reference =
       write_reference(build_template_environment(), api, reference_order(api), plan_emission(api).type_namespaces);
   EXPECT_TRUE(reference.ok()) << (reference.ok() ? std::string() : base::error_message(reference.error()));
@@ -57,13 +60,13 @@ TEST(DocumentationFiles, SmallDocument) {
   ASSERT_TRUE(files.readme.has_value());
   expect_file(*files.readme, root + "README.md");
   expect_file(files.reference, root + "reference.md");
-  if (!fs::exists(testing_support::venv_python())) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
+  if (!fs::exists(testing::venv_python())) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
   EXPECT_EQ(testing_support::unparsable_code_blocks(*files.readme), "");
   EXPECT_EQ(testing_support::unparsable_code_blocks(files.reference), "");
 }
 
 TEST(DocumentationFiles, CorpusCodeBlocksParse) {
-  if (!fs::exists(testing_support::venv_python())) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
+  if (!fs::exists(testing::venv_python())) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
   const fs::path corpus = fs::path(TOLVANE_SOURCE_DIR) / ".." / "shared" / "corpus";
   if (!fs::exists(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
   for (const char* name : {"petstore.yaml", "petstore-expanded.yaml", "api-with-examples.yaml",
