@@ -1,7 +1,6 @@
 // Python names bound twice in one scope of the SDK.
 #include "name_refusals/python_name_clashes.h"
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +10,7 @@
 
 #include "base/text_display.h"
 #include "document_refusals/refusal_messages.h"
+#include "ir/api/call_path.h"
 
 namespace tolvane::name_refusals {
 
@@ -19,20 +19,13 @@ namespace {
 namespace fs = std::filesystem;
 using document_refusals::NameRefusal;
 
-// The dotted path by which a method is reached from the client, as in client.users.list.
-std::string method_path(const std::string& group_path, const std::string& method_name) {
-  std::string path = group_path;
-  std::replace(path.begin(), path.end(), '/', '.');
-  return path.empty() ? method_name : path + "." + method_name;
-}
-
 base::Status check_methods(const ir::LoweredApi& api, const fs::path& spec) {
   if (api.replaced_endpoints.empty()) return {};
   const ir::ReplacedEndpoint& first = api.replaced_endpoints.front();
   return document_refusals::name_refusal(
       spec, NameRefusal::kSdkMethodCollision,
       first.earlier_operation + " and " + first.later_operation + " both give the method " +
-          method_path(first.group_path, first.method_name) +
+          ir::method_call_path(first.group_path, first.method_name) +
           "; give one of them another name with x-tolvane-sdk-method-name");
 }
 
