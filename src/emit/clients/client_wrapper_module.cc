@@ -222,7 +222,7 @@ base::Result<base::GeneratedFile> write_client_wrapper(const templating::Environ
                                                        const ClientWrapperInputs& inputs) {
   TOLVANE_ASSIGN_OR_RETURN(std::string text, render_template(environment, "client_wrapper.py", "client_wrapper.py",
                                                              wrapper_context(inputs)));
-  return base::GeneratedFile{package_source_path(inputs.package, "core/client_wrapper.py"), std::move(text)};
+  return base::GeneratedFile{package::source_path(inputs.package, "core/client_wrapper.py"), std::move(text)};
 }
 
 base::Result<base::GeneratedFile> write_client_wrapper(const templating::Environment& environment,

@@ -146,7 +146,7 @@ base::Result<base::GeneratedFile> write_root_client(const templating::Environmen
   };
   TOLVANE_ASSIGN_OR_RETURN(std::string text,
                            render_template(environment, "root_client_module.py", "client.py", values));
-  return base::GeneratedFile{package_source_path(api.options.package_name, "client.py"), std::move(text)};
+  return base::GeneratedFile{package::source_path(api.options.package_name, "client.py"), std::move(text)};
 }
 
 }  // namespace tolvane::emit
