@@ -82,7 +82,7 @@ class JsonSchemas:
         for key in KEPT:
             if key in schema:
                 out[key] = copy.deepcopy(schema[key])
-        if schema.get("format") in FORMATS and kind in ("string", None):
+        if schema.get("format") in FORMATS and (kind in ("string", None) or (isinstance(kind, list) and "string" in kind)):
             out["format"] = schema["format"]
         if "items" in schema:
             out["items"] = self.convert(schema["items"])

@@ -106,17 +106,12 @@ CredentialCode credential_code(const ir::ClientAuth& auth) {
   return {};
 }
 
-// A header whose parameter is required or optional and typed by its scalar.
-bool takes_scalar(const ir::ClientHeader& header) {
-  return header.presence == ir::HeaderPresence::Required || header.presence == ir::HeaderPresence::Optional;
-}
-
 // The statement that puts one client header into the request headers.
 Value client_header_statement(const ir::ClientHeader& header) {
   const std::string& p = header.parameter;
   const std::string target = "headers[" + python::verbatim_string_literal(header.header) + "] = ";
   const std::string value =
-      takes_scalar(header) && header.scalar != ir::HeaderScalar::PlainStr ? "str(self._" + p + ")" : "self._" + p;
+      ir::takes_scalar(header) && header.scalar != ir::HeaderScalar::PlainStr ? "str(self._" + p + ")" : "self._" + p;
   switch (header.presence) {
     case ir::HeaderPresence::Required: return header_statement(target + value);
     case ir::HeaderPresence::Defaulted:
@@ -139,7 +134,7 @@ TemplateContext wrapper_context(const ClientWrapperInputs& inputs) {
   bool imports_datetime = false;
   for (const ir::ClientHeader& header : inputs.headers) {
     (is_defaulted_header(header) ? defaulted : others).push_back(&header);
-    imports_datetime |= takes_scalar(header) && header.scalar == ir::HeaderScalar::DateStr;
+    imports_datetime |= ir::takes_date(header);
   }
   std::set<std::string> header_parameters;
   for (const ir::ClientHeader* header : others) header_parameters.insert(header->parameter);

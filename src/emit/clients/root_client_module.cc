@@ -18,10 +18,7 @@ namespace tolvane::emit {
 namespace {
 
 bool some_header_takes_a_date(const ir::LoweredApi& api) {
-  return std::ranges::any_of(api.client_headers, [](const ir::ClientHeader& header) {
-    return (header.presence == ir::HeaderPresence::Required || header.presence == ir::HeaderPresence::Optional) &&
-           header.scalar == ir::HeaderScalar::DateStr;
-  });
+  return std::ranges::any_of(api.client_headers, [](const ir::ClientHeader& header) { return ir::takes_date(header); });
 }
 
 // Some credential may come from an environment variable, and the constructor raises when it is missing.
