@@ -2,6 +2,7 @@
 #include "emit/clients/method_signature.h"
 
 #include "emit/python/annotation.h"
+#include "ir/api/endpoint.h"
 
 namespace tolvane::emit {
 

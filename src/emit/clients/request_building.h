@@ -4,9 +4,15 @@
 
 #include <string>
 
-#include "emit/python/code_printer.h"
 #include "emit/python/import_set.h"
-#include "ir/api/endpoint.h"
+
+namespace tolvane::ir {
+struct Endpoint;
+}  // namespace tolvane::ir
+
+namespace tolvane::emit::python {
+class CodePrinter;
+}  // namespace tolvane::emit::python
 
 namespace tolvane::emit {
 

@@ -11,6 +11,7 @@
 #include "emit/examples/example_type_tests.h"
 #include "emit/examples/synthetic_example.h"
 #include "emit/python/string_text.h"
+#include "ir/api/endpoint.h"
 #include "json/json_writer.h"
 #include "naming/identifiers.h"
 

@@ -18,6 +18,7 @@
 #include "emit/python/indentation.h"
 #include "emit/python/string_text.h"
 #include "ir/api/call_path.h"
+#include "ir/api/endpoint.h"
 #include "naming/ordering.h"
 #include "naming/words.h"
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "emit/clients/request_content_type.h"
+#include "emit/python/code_printer.h"
+#include "ir/api/endpoint.h"
 
 namespace tolvane::emit {
 namespace {
