@@ -44,11 +44,13 @@ def project(tmp_path, command):
     return tmp_path
 
 
-def generation_works(tmp_path):
+def generated_readme(tmp_path):
+    """The README that tolvane writes for SPEC; a failed generation fails the test that asks for it."""
     (tmp_path / "probe.yml").write_text(SPEC)
     done = subprocess.run([str(BINARY), "--no-config", "generate", "--spec", "probe.yml", "--output", "probe"],
                           cwd=tmp_path, capture_output=True, text=True, env=environment())
-    return done.returncode == 0
+    assert done.returncode == 0, done.stderr
+    return (tmp_path / "probe" / "README.md").read_text()
 
 
 def test_no_configuration_is_nothing_to_check(tmp_path):
@@ -112,8 +114,6 @@ def test_json_report_on_stdout_has_its_fields_in_order(tmp_path):
 
 
 def test_identical_trees_match(tmp_path):
-    if not generation_works(tmp_path):
-        pytest.skip("tolvane cannot generate an SDK from the fixture yet")
     project(tmp_path, GENERATE)
     done = compare(tmp_path)
     assert done.returncode == 0, done.stderr
@@ -122,8 +122,6 @@ def test_identical_trees_match(tmp_path):
 
 
 def test_a_generation_with_warnings_matches_and_compare_reports_files_only(tmp_path):
-    if not generation_works(tmp_path):
-        pytest.skip("tolvane cannot generate an SDK from the fixture yet")
     project(tmp_path, GENERATE)
     # A schema reference that resolves to nothing: generation warns and writes the SDK.
     (tmp_path / "spec.yml").write_text(SPEC.replace("{type: string}", "{$ref: '#/components/schemas/Nope'}"))
@@ -134,8 +132,6 @@ def test_a_generation_with_warnings_matches_and_compare_reports_files_only(tmp_p
 
 
 def test_changed_readme_line_mismatches_and_writes_a_diff_file(tmp_path):
-    if not generation_works(tmp_path):
-        pytest.skip("tolvane cannot generate an SDK from the fixture yet")
     project(tmp_path, GENERATE + ' && sed -i "1s/.*/# Changed title/" "$TOLVANE_REFERENCE_OUTPUT/README.md"')
     done = compare(tmp_path, "--diff-dir", "diffs")
     assert done.returncode == 3, done.stderr
@@ -144,7 +140,7 @@ def test_changed_readme_line_mismatches_and_writes_a_diff_file(tmp_path):
     assert "    diff: diffs/001-tolvane.yml-python.diff\n" in done.stderr
     assert "Result: 1 generator(s) mismatched the reference (exit 3)\n" in done.stderr
     diff = (tmp_path / "diffs" / "001-tolvane.yml-python.diff").read_text()
-    first_line = (tmp_path / "probe" / "README.md").read_text().split("\n")[0]
+    first_line = generated_readme(tmp_path).split("\n")[0]
     assert diff.startswith("# tolvane compare: tolvane.yml python\n# normalized diff: `-` reference, `+` tolvane\n"
                            "\n--- reference/README.md\n+++ tolvane/README.md\n"
                            f"- # Changed title\n+ {first_line}\n")

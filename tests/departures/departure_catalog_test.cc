@@ -36,7 +36,7 @@ std::vector<std::string> faults_of(const std::string& text) {
 
 TEST(DepartureCatalog, CompiledInCatalogPasses) {
   const std::vector<Departure>& catalog = departure_catalog();
-  ASSERT_EQ(catalog.size(), 24u);
+  ASSERT_EQ(catalog.size(), departure_rule_ids.size());
   EXPECT_EQ(catalog.back().id, "vorn-metadata-generator-config");
   for (std::size_t i = 0; i < catalog.size(); ++i) EXPECT_EQ(catalog[i].id, departure_rule_ids[i]);
   EXPECT_EQ(catalog[8].kind, DepartureKind::Ordering);

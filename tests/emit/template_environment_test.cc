@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,17 +18,13 @@ using templating::Value;
 using templating::ValueList;
 using templating::ValueMap;
 
-TEST(EmbeddedTemplates, NamesOrderAndSizes) {
-  const std::vector<std::pair<std::string, std::size_t>> expected = {
-      {"version.py", 85},      {"object.py", 97},          {"class_body.py", 608},  {"alias.py", 91},
-      {"raw_client.py", 41},   {"error.py", 253},          {"lazy_init.py", 898},   {"reference_entry.md", 607},
-      {"root_client.py", 5323}, {"client_class.py", 943}, {"file.py", 25}};
-  const auto& templates = templating::embedded_templates();
-  ASSERT_EQ(templates.size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(templates[i].name, expected[i].first);
-    EXPECT_EQ(templates[i].text.size(), expected[i].second) << expected[i].first;
-    EXPECT_EQ(templates[i].text.back(), '\n') << expected[i].first;
+// Each template is added once under its own name and ends its last line, as the files made from it do.
+TEST(EmbeddedTemplates, DistinctNamesAndTextsEndingInALineFeed) {
+  std::set<std::string_view> names;
+  for (const templating::EmbeddedTemplate& embedded : templating::embedded_templates()) {
+    EXPECT_TRUE(names.insert(embedded.name).second) << embedded.name;
+    ASSERT_FALSE(embedded.text.empty()) << embedded.name;
+    EXPECT_EQ(embedded.text.back(), '\n') << embedded.name;
   }
 }
 

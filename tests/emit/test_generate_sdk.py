@@ -97,9 +97,9 @@ class TestPackagedTree:
         assert (acme / name).read_text() == (HERE / "acme" / name).read_text()
 
     def test_marker_and_metadata_bytes(self, acme):
+        # Byte for byte: the metadata record ends at its closing brace, without a line feed.
         assert (acme / "src/acme/py.typed").read_bytes() == b""
-        metadata = (acme / ".vorn/metadata.json").read_bytes()
-        assert len(metadata) == 246 and metadata.endswith(b"}")
+        assert (acme / ".vorn/metadata.json").read_bytes() == (HERE / "acme" / ".vorn/metadata.json").read_bytes()
 
     def test_file_list(self, acme):
         assert tree(acme) == (HERE / "trees" / "packaged.txt").read_text().splitlines()

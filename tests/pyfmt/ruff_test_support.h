@@ -11,12 +11,11 @@
 #include <string>
 
 #include "platform/process.h"
+#include "support/venv.h"
 
 namespace tolvane::testing {
 
 namespace fs = std::filesystem;
-
-inline fs::path venv_bin() { return fs::path(TOLVANE_SOURCE_DIR) / ".venv" / "bin"; }
 
 // The tests run ruff 0.11.5 from the project's virtual environment (scripts/setup.sh).
 inline bool venv_has_ruff() { return fs::exists(venv_bin() / "ruff"); }

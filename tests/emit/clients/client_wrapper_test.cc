@@ -20,6 +20,7 @@
 #include "support/golden.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
+#include "support/venv.h"
 
 namespace tolvane::emit {
 namespace {
@@ -159,18 +160,17 @@ TEST(ClientWrapper, MatchesExpectedFiles) {
   }
 }
 
-fs::path venv_bin(std::string_view program) { return fs::path(TOLVANE_SOURCE_DIR) / ".venv" / "bin" / program; }
-
 // The runtime's fixture SDK was written by hand for an optional bearer token: once formatted, the generated text
 // is the same.
 TEST(ClientWrapper, MatchesTheRuntimeFixtureOnceFormatted) {
-  if (!fs::exists(venv_bin("ruff"))) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
+  const fs::path ruff = testing::venv_bin() / "ruff";
+  if (!fs::exists(ruff)) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
   const Case bearer = cases()[2];
   ASSERT_EQ(bearer.name, "bearer");
   const testing::TempDir dir;
   dir.write("client_wrapper.py", write_case(bearer).contents);
   const testing::BinaryRun run = testing::run_program(
-      {venv_bin("ruff").string(), "format", "-q", "--isolated", "--line-length", "120", "client_wrapper.py"},
+      {ruff.string(), "format", "-q", "--isolated", "--line-length", "120", "client_wrapper.py"},
       {.directory = dir.path()});
   ASSERT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(dir.read("client_wrapper.py"),
@@ -185,8 +185,6 @@ TEST(ClientWrapper, TakesTheProjectOnlyInThePackagedLayout) {
   api.options.layout = settings::Layout::Flat;
   EXPECT_EQ(write_client_wrapper(api).contents.find("X-Tolvane-SDK-Name"), std::string::npos);
 }
-
-fs::path venv_python() { return venv_bin("python"); }
 
 // Writes the case as the package `package`: the runtime's core modules, the wrapper and, with environments,
 // environment.py.
@@ -214,13 +212,13 @@ void write_package(const Case& c, const testing::TempDir& dir, const std::string
 // Each wrapper compiles, imports with the runtime's core modules, and sends the headers its arguments ask for;
 // no document text runs.
 TEST(ClientWrapper, ImportsAndBuildsHeaders) {
-  if (!fs::exists(venv_python())) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
+  if (!fs::exists(testing::venv_python())) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
   for (const Case& c : cases()) {
     const testing::TempDir dir;
     write_package(c, dir);
     const std::string imports = c.environments ? "from acme.environment import AcmeEnvironment\n" : "";
     const testing::BinaryRun run = testing::run_program(
-        {venv_python().string(), "-c",
+        {testing::venv_python().string(), "-c",
          "import py_compile, sys\n"
          "py_compile.compile('acme/core/client_wrapper.py', doraise=True)\n"
          "import datetime, httpx, os\n"
@@ -242,12 +240,14 @@ TEST(ClientWrapper, ImportsAndBuildsHeaders) {
 
 // Formatted as the SDK's modules are, every wrapper passes ruff's checks and mypy under the project's settings.
 TEST(ClientWrapper, LintAndTypeCheck) {
-  if (!fs::exists(venv_bin("ruff")) || !fs::exists(venv_bin("mypy"))) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
+  const fs::path ruff = testing::venv_bin() / "ruff";
+  if (!fs::exists(ruff) || !fs::exists(testing::venv_bin() / "mypy")) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
   const testing::TempDir dir;
   dir.write("pyproject.toml", write_packaging_files("acme", "acme", settings::Layout::Packaged)[0].contents);
-  std::vector<std::string> format{venv_bin("ruff").string(), "format", "-q", "--line-length", "120"};
-  std::vector<std::string> check{venv_bin("ruff").string(), "check", "-q"};
-  std::vector<std::string> mypy{venv_python().string(), "-m", "mypy", "--no-incremental", "--cache-dir=/dev/null"};
+  std::vector<std::string> format{ruff.string(), "format", "-q", "--line-length", "120"};
+  std::vector<std::string> check{ruff.string(), "check", "-q"};
+  std::vector<std::string> mypy{testing::venv_python().string(), "-m", "mypy", "--no-incremental",
+                                "--cache-dir=/dev/null"};
   for (const Case& c : cases()) {
     const std::string package = "acme_" + c.name;
     write_package(c, dir, package);

@@ -18,12 +18,14 @@
 #include "emit/clients/root_client_class.h"
 #include "emit/clients/root_client_module.h"
 #include "emit/clients/root_client_parameters.h"
+#include "emit/hand_built_api.h"
 #include "emit/package/core_modules.h"
 #include "emit/template_environment.h"
 #include "support/expected_file.h"
 #include "support/golden.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
+#include "support/venv.h"
 
 namespace tolvane::emit {
 namespace {
@@ -33,6 +35,8 @@ using ir::HeaderPresence;
 using ir::HeaderScalar;
 using ir::PrimitiveKind;
 using ir::TypeRef;
+using hand_built::endpoint;
+using hand_built::str;
 
 constexpr std::string_view kExpectedRoot = "tests/emit/fixtures/clients";
 
@@ -42,15 +46,6 @@ ir::ClientHeader header(std::string name, std::string parameter, HeaderPresence 
                         std::optional<ir::AuthParam> credential = std::nullopt) {
   return ir::ClientHeader{std::move(name),         std::move(parameter), std::move(credential), presence,
                           std::move(default_value), scalar};
-}
-
-ir::Endpoint endpoint(std::string group, std::string method_name, std::string_view request_method) {
-  ir::Endpoint e;
-  e.group_path = std::move(group);
-  e.method_name = std::move(method_name);
-  e.request_method = request_method;
-  e.supported = true;
-  return e;
 }
 
 ir::QueryParameter query(std::string name, TypeRef type, bool required, std::optional<std::string> description) {
@@ -80,8 +75,6 @@ ir::PathParameter path_parameter(std::string name, std::string python_name, std:
   p.description = std::move(description);
   return p;
 }
-
-TypeRef str() { return TypeRef::primitive(PrimitiveKind::Str); }
 
 // The root endpoints of the full API: every method form.
 std::vector<ir::Endpoint> root_endpoints() {
@@ -324,11 +317,9 @@ TEST(Clients, MatchExpectedFiles) {
   }
 }
 
-fs::path venv_python() { return fs::path(TOLVANE_SOURCE_DIR) / ".venv" / "bin" / "python"; }
-
 // Every module is Python, and the docstrings hold the document's text whole: nothing ends them early.
 TEST(Clients, ModulesParse) {
-  if (!fs::exists(venv_python())) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
+  if (!fs::exists(testing::venv_python())) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
   for (const Case& c : cases()) {
     const testing::TempDir dir;
     std::string paths;
@@ -337,7 +328,7 @@ TEST(Clients, ModulesParse) {
       paths += "'" + file.path + "', ";
     }
     const testing::BinaryRun run = testing::run_program(
-        {venv_python().string(), "-c",
+        {testing::venv_python().string(), "-c",
          "import ast, sys, warnings\n"
          "warnings.simplefilter('error')\n"
          "for path in [" +
@@ -356,7 +347,7 @@ TEST(Clients, ModulesParse) {
 // The root client of the hostile case, without endpoints or children, imports beside the runtime's core modules:
 // its docstring keeps the document's texts, and the server variables fill the base URL.
 TEST(Clients, HostileRootClientConstructs) {
-  if (!fs::exists(venv_python())) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
+  if (!fs::exists(testing::venv_python())) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
   const Case hostile = cases().back();
   ASSERT_EQ(hostile.name, "hostile");
   const testing::TempDir dir;
@@ -378,7 +369,7 @@ TEST(Clients, HostileRootClientConstructs) {
   ASSERT_TRUE(raw.ok());
   dir.write(fs::path(raw.value().path).lexically_relative("src"), raw.value().contents);
   const testing::BinaryRun run = testing::run_program(
-      {venv_python().string(), "-c",
+      {testing::venv_python().string(), "-c",
        "import os\n"
        "os.environ.pop('ACME\"KEY\\\\', None)\n"
        "from acme.client import AcmeApi, AsyncAcmeApi\n"
@@ -455,7 +446,7 @@ std::vector<ir::Endpoint> served_endpoints() {
 // The generated clients replace the runtime fixture SDK's hand-written ones and are driven, sync and async, against
 // a local HTTP server by tests/emit/clients/clients_checks.py.
 TEST(Clients, RunAgainstALocalServer) {
-  if (!fs::exists(venv_python())) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
+  if (!fs::exists(testing::venv_python())) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
   Case served{.name = "served", .api = base_api("AcmeApi")};
   served.api.auth = ir::BearerAuth{{"token", std::nullopt}, false};
   served.api.endpoints = served_endpoints();
@@ -466,7 +457,7 @@ TEST(Clients, RunAgainstALocalServer) {
   const testing::TempDir dir;
   const std::string root = TOLVANE_SOURCE_DIR;
   const testing::BinaryRun build = testing::run_program(
-      {venv_python().string(), "-c",
+      {testing::venv_python().string(), "-c",
        "import pathlib, sys\nsys.path.insert(0, sys.argv[1])\nimport sdk_tree\n"
        "sdk_tree.build_sdk(pathlib.Path(sys.argv[2]))\n",
        root + "/tests/runtime", dir.path().string()});
@@ -482,7 +473,8 @@ TEST(Clients, RunAgainstALocalServer) {
   files.push_back({"src/acme/store/__init__.py", ""});
   for (const base::GeneratedFile& file : files) dir.write(fs::path(file.path).lexically_relative("src"), file.contents);
   const testing::BinaryRun run = testing::run_program(
-      {venv_python().string(), root + "/tests/emit/clients/clients_checks.py", dir.path().string(), root + "/tests/runtime"});
+      {testing::venv_python().string(), root + "/tests/emit/clients/clients_checks.py", dir.path().string(),
+       root + "/tests/runtime"});
   EXPECT_EQ(run.exit_status, 0) << run.out << run.err;
   EXPECT_EQ(run.out, "ok\n");
 }

@@ -13,21 +13,20 @@
 #include "openapi/load/load_document.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
+#include "support/venv.h"
 
 namespace tolvane::emit {
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path venv_python() { return fs::path(TOLVANE_SOURCE_DIR) / ".venv" / "bin" / "python"; }
-
 TEST(RawClientCorpus, EveryModuleCompiles) {
-  if (!fs::exists(venv_python())) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
+  if (!fs::exists(testing::venv_python())) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
   const fs::path corpus = fs::path(TOLVANE_SOURCE_DIR) / ".." / "shared" / "corpus";
   if (!fs::exists(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
   const templating::Environment environment = build_template_environment();
   const testing::TempDir dir;
-  std::vector<std::string> argv{venv_python().string(), "-c",
+  std::vector<std::string> argv{testing::venv_python().string(), "-c",
                                 "import sys\n"
                                 "for name in sys.argv[1:]:\n"
                                 "    compile(open(name).read(), name, 'exec')\n"};

@@ -16,6 +16,7 @@
 #include "support/golden.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
+#include "support/venv.h"
 
 namespace tolvane::emit {
 namespace {
@@ -285,14 +286,12 @@ TEST(RawClientModule, ClassNames) {
   EXPECT_EQ(nested.async_name, "AsyncRawProfileSettingsClient");
 }
 
-fs::path venv_python() { return fs::path(TOLVANE_SOURCE_DIR) / ".venv" / "bin" / "python"; }
-
 // Every module compiles; the injection fixtures (an SSE event name, path text, header values, descriptions)
 // run nothing when the module is imported.
 TEST(RawClientModule, Compiles) {
-  if (!fs::exists(venv_python())) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
+  if (!fs::exists(testing::venv_python())) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
   const testing::TempDir dir;
-  std::vector<std::string> argv{venv_python().string(), "-c",
+  std::vector<std::string> argv{testing::venv_python().string(), "-c",
                                 "import ast, sys\n"
                                 "for name in sys.argv[1:]:\n"
                                 "    ast.parse(open(name).read(), name)\n"
@@ -305,11 +304,11 @@ TEST(RawClientModule, Compiles) {
 // The root module replaces the runtime fixture SDK's raw client and is driven, sync and async, against a local
 // HTTP server by tests/emit/clients/raw_client_checks.py.
 TEST(RawClientModule, RunsAgainstALocalServer) {
-  if (!fs::exists(venv_python())) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
+  if (!fs::exists(testing::venv_python())) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
   const testing::TempDir dir;
   const std::string root = TOLVANE_SOURCE_DIR;
   const testing::BinaryRun build = testing::run_program(
-      {venv_python().string(), "-c",
+      {testing::venv_python().string(), "-c",
        "import pathlib, sys\nsys.path.insert(0, sys.argv[1])\nimport sdk_tree\n"
        "sdk_tree.build_sdk(pathlib.Path(sys.argv[2]))\n",
        root + "/tests/runtime", dir.path().string()});
@@ -318,7 +317,7 @@ TEST(RawClientModule, RunsAgainstALocalServer) {
   dir.write("acme/types/event_message.py", "from .event import EventMessage\n");
   dir.write("acme/types/event_done.py", "from .event import EventDone\n");
   const testing::BinaryRun run = testing::run_program(
-      {venv_python().string(), root + "/tests/emit/clients/raw_client_checks.py", dir.path().string(),
+      {testing::venv_python().string(), root + "/tests/emit/clients/raw_client_checks.py", dir.path().string(),
        root + "/tests/runtime"});
   EXPECT_EQ(run.exit_status, 0) << run.out << run.err;
 }

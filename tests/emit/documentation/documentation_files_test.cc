@@ -18,6 +18,7 @@
 #include "openapi/load/load_document.h"
 #include "support/expected_file.h"
 #include "support/golden.h"
+#include "support/venv.h"
 
 namespace tolvane::emit::documentation {
 namespace {
@@ -57,13 +58,13 @@ TEST(DocumentationFiles, SmallDocument) {
   ASSERT_TRUE(files.readme.has_value());
   expect_file(*files.readme, root + "README.md");
   expect_file(files.reference, root + "reference.md");
-  if (!fs::exists(testing_support::venv_python())) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
+  if (!fs::exists(testing::venv_python())) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
   EXPECT_EQ(testing_support::unparsable_code_blocks(*files.readme), "");
   EXPECT_EQ(testing_support::unparsable_code_blocks(files.reference), "");
 }
 
 TEST(DocumentationFiles, CorpusCodeBlocksParse) {
-  if (!fs::exists(testing_support::venv_python())) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
+  if (!fs::exists(testing::venv_python())) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
   const fs::path corpus = fs::path(TOLVANE_SOURCE_DIR) / ".." / "shared" / "corpus";
   if (!fs::exists(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
   for (const char* name : {"petstore.yaml", "petstore-expanded.yaml", "api-with-examples.yaml",

@@ -8,12 +8,9 @@
 
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
+#include "support/venv.h"
 
 namespace tolvane::emit::documentation::testing_support {
-
-inline std::filesystem::path venv_python() {
-  return std::filesystem::path(TOLVANE_SOURCE_DIR) / ".venv" / "bin" / "python";
-}
 
 // Every block opened by a line "```python" and closed by a line "```" parses with ast.parse; a block that is
 // never closed fails too. Returns the failures, empty when all parse.
@@ -21,7 +18,7 @@ inline std::string unparsable_code_blocks(const std::string& markdown) {
   const testing::TempDir dir;
   dir.write("doc.md", markdown);
   const testing::BinaryRun run = testing::run_program(
-      {venv_python().string(), "-c",
+      {testing::venv_python().string(), "-c",
        "import ast, sys\n"
        "lines = open(sys.argv[1], encoding='utf-8').read().split('\\n')\n"
        "block, start, failures, count = None, 0, [], 0\n"
@@ -45,6 +42,12 @@ inline std::string unparsable_code_blocks(const std::string& markdown) {
        (dir.path() / "doc.md").string()});
   if (run.exit_status != 0) return "python failed: " + run.err;
   return run.out;
+}
+
+// Fails the test when a Python code block of `markdown` does not parse; skips it without the project's venv.
+inline void expect_code_blocks_parse(const std::string& markdown) {
+  if (!std::filesystem::exists(testing::venv_python())) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
+  EXPECT_EQ(unparsable_code_blocks(markdown), "");
 }
 
 }  // namespace tolvane::emit::documentation::testing_support

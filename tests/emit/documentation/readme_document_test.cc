@@ -11,45 +11,21 @@
 #include <vector>
 
 #include "emit/documentation/markdown_code_blocks.h"
+#include "emit/hand_built_api.h"
 #include "support/expected_file.h"
 #include "support/golden.h"
 
 namespace tolvane::emit::documentation {
 namespace {
 
-namespace fs = std::filesystem;
 using ir::PrimitiveKind;
 using ir::TypeRef;
+using hand_built::api_with;
+using hand_built::endpoint;
+using testing_support::expect_code_blocks_parse;
+using hand_built::str;
 
-TypeRef str() { return TypeRef::primitive(PrimitiveKind::Str); }
-
-void expect_file(const std::string& contents, const std::string& relative) {
-  testing::expect_expected_file(contents, relative);
-}
-
-void expect_code_blocks_parse(const std::string& markdown) {
-  if (!fs::exists(testing_support::venv_python())) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
-  EXPECT_EQ(testing_support::unparsable_code_blocks(markdown), "");
-}
-
-ir::Endpoint endpoint(std::string group, std::string method, std::string_view http_method = "GET") {
-  ir::Endpoint out;
-  out.group_path = std::move(group);
-  out.method_name = std::move(method);
-  out.request_method = http_method;
-  out.supported = true;
-  return out;
-}
-
-ir::LoweredApi api_with(std::vector<ir::Endpoint> endpoints, std::vector<std::string> paths = {}) {
-  ir::LoweredApi api;
-  api.options.package_name = "acme_pets";
-  api.options.project_name = "acme-pets";
-  api.options.client_class_name = "AcmePets";
-  api.endpoints = std::move(endpoints);
-  api.subclient_paths = std::move(paths);
-  return api;
-}
+const hand_built::SdkNames kNames{"acme_pets", "acme-pets", "AcmePets"};
 
 ir::BodyProperty property(std::string name, TypeRef type) {
   ir::BodyProperty out;
@@ -78,10 +54,10 @@ TEST(ReadmeDocument, SectionsOfAnApiWithoutServers) {
   ir::Endpoint stream = endpoint("pets", "stream_updates");
   stream.streaming = true;
   stream.stream = ir::SseStream{};
-  ir::LoweredApi api = api_with({list, create, stream}, {"pets"});
+  ir::LoweredApi api = api_with(kNames, {list, create, stream}, {"pets"});
   api.auth = ir::BearerAuth{{"token", std::nullopt}, true};
   const std::string text = readme_of(api);
-  expect_file(text, "tests/emit/fixtures/documentation/readme_sections.md");
+  testing::expect_expected_file(text, "tests/emit/fixtures/documentation/readme_sections.md");
   EXPECT_TRUE(text.starts_with("# AcmePets Python Library\n"));
   EXPECT_EQ(text.find("Environments"), std::string::npos);
   expect_code_blocks_parse(text);
@@ -92,12 +68,12 @@ TEST(ReadmeDocument, SectionsOfAnApiWithoutServers) {
 // variable default that spells a placeholder stays as written.
 TEST(ReadmeDocument, EnvironmentsAndNoOptionalSections) {
   ir::Endpoint get = endpoint("", "get_status");
-  ir::LoweredApi api = api_with({get});
+  ir::LoweredApi api = api_with(kNames, {get});
   api.options.layout = settings::Layout::Flat;
   api.environments = ir::Environments{"AcmePetsEnvironment", {"PRODUCTION", "https://api.acme.test"}, {}, "", {}, {}};
   api.client_variables.push_back({"region", "region", "@@USAGE@@ \"eu\""});
   const std::string text = readme_of(api);
-  expect_file(text, "tests/emit/fixtures/documentation/readme_environments.md");
+  testing::expect_expected_file(text, "tests/emit/fixtures/documentation/readme_environments.md");
   EXPECT_NE(text.find("?utm_source=AcmePets%2FPython)\n"), std::string::npos);
   EXPECT_NE(text.find("- [Usage](#usage)\n- [Environments](#environments)\n- [Async Client](#async-client)\n"),
             std::string::npos);
@@ -133,7 +109,7 @@ TEST(ReadmeDocument, ExampleEndpointChoice) {
       {"other trailing underscores go", {underscored}, {"x"}, "client.x.y()"},
   };
   for (const Case& c : cases) {
-    const std::string text = readme_of(api_with(c.endpoints, c.paths));
+    const std::string text = readme_of(api_with(kNames, c.endpoints, c.paths));
     EXPECT_NE(text.find("try:\n    " + c.call + "\nexcept ApiError as e:\n"), std::string::npos) << c.what;
     EXPECT_NE(text.find(c.call.substr(0, c.call.size() - 1) + "request_options={\n    \"max_retries\": 1\n})"),
               std::string::npos)
@@ -149,7 +125,7 @@ TEST(ReadmeDocument, RawBlockOfPaginatedExample) {
   list.query_parameters.back().python_name = "page";
   list.query_parameters.back().type_ref = TypeRef::primitive(PrimitiveKind::Int);
   list.pagination = ir::EndpointPagination{"data", std::nullopt, "page", str()};
-  const std::string text = readme_of(api_with({list}, {"pets"}));
+  const std::string text = readme_of(api_with(kNames, {list}, {"pets"}));
   EXPECT_NE(text.find("from acme_pets import AcmePets\n\n"
                       "client = AcmePets(\n    ...,\n)\n"
                       "pager = client.pets.list(...)\n"
@@ -172,8 +148,8 @@ TEST(ReadmeDocument, NoExampleNoReadme) {
   hidden.supported = false;
   ir::Endpoint upload = endpoint("", "upload", "POST");
   upload.body = ir::RawBytesBody{"application/octet-stream"};
-  EXPECT_FALSE(write_readme(api_with({hidden, upload})).has_value());
-  EXPECT_FALSE(write_readme(api_with({})).has_value());
+  EXPECT_FALSE(write_readme(api_with(kNames, {hidden, upload})).has_value());
+  EXPECT_FALSE(write_readme(api_with(kNames, {})).has_value());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "emit/clients/client_tree.h"
 #include "emit/documentation/markdown_code_blocks.h"
+#include "emit/hand_built_api.h"
 #include "emit/template_environment.h"
 #include "support/expected_file.h"
 #include "support/golden.h"
@@ -19,20 +20,14 @@
 namespace tolvane::emit::documentation {
 namespace {
 
-namespace fs = std::filesystem;
 using ir::PrimitiveKind;
 using ir::TypeRef;
+using hand_built::api_with;
+using hand_built::endpoint;
+using testing_support::expect_code_blocks_parse;
+using hand_built::str;
 
-TypeRef str() { return TypeRef::primitive(PrimitiveKind::Str); }
-
-void expect_file(const std::string& contents, const std::string& relative) {
-  testing::expect_expected_file(contents, relative);
-}
-
-void expect_code_blocks_parse(const std::string& markdown) {
-  if (!std::filesystem::exists(testing_support::venv_python())) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
-  EXPECT_EQ(testing_support::unparsable_code_blocks(markdown), "");
-}
+const hand_built::SdkNames kNames{"acme", "acme", "Acme"};
 
 std::string reference_of(const ir::LoweredApi& api) {
   auto file = write_reference(build_template_environment(), api, reference_order(api), {});
@@ -42,28 +37,9 @@ std::string reference_of(const ir::LoweredApi& api) {
   return file.value().contents;
 }
 
-ir::Endpoint endpoint(std::string group, std::string method, std::string_view http_method = "GET") {
-  ir::Endpoint out;
-  out.group_path = std::move(group);
-  out.method_name = std::move(method);
-  out.request_method = http_method;
-  out.supported = true;
-  return out;
-}
-
-ir::LoweredApi api_with(std::vector<ir::Endpoint> endpoints, std::vector<std::string> paths = {}) {
-  ir::LoweredApi api;
-  api.options.package_name = "acme";
-  api.options.project_name = "acme";
-  api.options.client_class_name = "Acme";
-  api.endpoints = std::move(endpoints);
-  api.subclient_paths = std::move(paths);
-  return api;
-}
-
 TEST(ReferenceDocument, ParameterlessRootGet) {
-  const std::string text = reference_of(api_with({endpoint("", "get_status")}));
-  expect_file(text, "tests/emit/fixtures/documentation/reference_root_get.md");
+  const std::string text = reference_of(api_with(kNames, {endpoint("", "get_status")}));
+  testing::expect_expected_file(text, "tests/emit/fixtures/documentation/reference_root_get.md");
   EXPECT_TRUE(text.starts_with("# Reference\n<details><summary><code>client.<a href=\"src/acme/client.py\">"
                                "get_status</a>() -> typing.Any</code></summary>\n"));
   EXPECT_TRUE(text.ends_with("</dl>\n</details>\n\n"));
@@ -73,7 +49,7 @@ TEST(ReferenceDocument, ParameterlessRootGet) {
 TEST(ReferenceDocument, NoDocumentedEndpoints) {
   ir::Endpoint hidden = endpoint("", "hidden");
   hidden.supported = false;
-  EXPECT_EQ(reference_of(api_with({hidden})), "# Reference\n");
+  EXPECT_EQ(reference_of(api_with(kNames, {hidden})), "# Reference\n");
 }
 
 // Headings of a and b come before those of a/x and b/y; a group whose only endpoint is undocumented keeps its
@@ -82,7 +58,8 @@ TEST(ReferenceDocument, GroupHeadingsInWalkOrder) {
   ir::Endpoint hidden = endpoint("a", "hidden");
   hidden.supported = false;
   const std::string text =
-      reference_of(api_with({endpoint("b/y", "list_items"), hidden, endpoint("a/x", "get_x"), endpoint("b", "get_b")},
+      reference_of(api_with(kNames,
+                            {endpoint("b/y", "list_items"), hidden, endpoint("a/x", "get_x"), endpoint("b", "get_b")},
                             {"a", "b/y", "a/x", "b"}));
   std::vector<std::string> headings;
   std::size_t at = 0;
@@ -146,8 +123,8 @@ ir::Endpoint rich_endpoint() {
 }
 
 TEST(ReferenceDocument, ParameterRewrites) {
-  const std::string text = reference_of(api_with({rich_endpoint()}, {"users", "users/admin"}));
-  expect_file(text, "tests/emit/fixtures/documentation/reference_parameters.md");
+  const std::string text = reference_of(api_with(kNames, {rich_endpoint()}, {"users", "users/admin"}));
+  testing::expect_expected_file(text, "tests/emit/fixtures/documentation/reference_parameters.md");
   expect_code_blocks_parse(text);
 }
 
@@ -171,8 +148,8 @@ TEST(ReferenceDocument, BodiesAndResponses) {
   ir::Endpoint binary = endpoint("", "download");
   binary.binary_success_response = true;
   binary.returns_file = true;
-  const std::string text = reference_of(api_with({alias, upload, binary}));
-  expect_file(text, "tests/emit/fixtures/documentation/reference_bodies.md");
+  const std::string text = reference_of(api_with(kNames, {alias, upload, binary}));
+  testing::expect_expected_file(text, "tests/emit/fixtures/documentation/reference_bodies.md");
   expect_code_blocks_parse(text);
 }
 

@@ -17,6 +17,7 @@
 #include "support/golden.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
+#include "support/venv.h"
 
 namespace tolvane::emit {
 namespace {
@@ -78,11 +79,9 @@ TEST(ImportAliases, OnlyNamesImportedFromSeveralModules) {
             }));
 }
 
-fs::path venv_python() { return fs::path(TOLVANE_SOURCE_DIR) / ".venv" / "bin" / "python"; }
-
 // The modules compile and import with the runtime's core modules; each class is an ApiError with its status.
 TEST(ErrorsPackage, ImportsAndRaises) {
-  if (!fs::exists(venv_python())) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
+  if (!fs::exists(testing::venv_python())) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
   const testing::TempDir dir;
   dir.write("acme/__init__.py", "");
   for (const base::GeneratedFile& file : core_module_files("acme", settings::EnumType::PythonEnums, false)) {
@@ -99,7 +98,7 @@ TEST(ErrorsPackage, ImportsAndRaises) {
     dir.write(fs::path(file.path).lexically_relative("src"), file.contents);
   }
   const testing::BinaryRun run = testing::run_program(
-      {venv_python().string(), "-c",
+      {testing::venv_python().string(), "-c",
        "import compileall, sys\n"
        "if not compileall.compile_dir('acme/errors', quiet=1): sys.exit('compile failed')\n"
        "from acme.core.api_error import ApiError\n"

@@ -101,7 +101,6 @@ TEST(PackagingFiles, PackagedLayout) {
     const std::string expected = testing::source_file(expected_dir + name);
     EXPECT_EQ(file.contents, expected) << name << ": " << testing::first_difference(file.contents, expected);
   }
-  EXPECT_EQ(files[2].contents.size(), 246u);
   EXPECT_EQ(files[3].contents, *runtime_text("CONTRIBUTING.md"));
   EXPECT_EQ(files[5].contents, *runtime_text("tests/conftest.py"));
   const std::string& tests = files[6].contents;

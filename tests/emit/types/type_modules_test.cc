@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "support/golden.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
+#include "support/venv.h"
 
 namespace tolvane::emit {
 namespace {
@@ -206,8 +208,6 @@ TEST(TypeModules, MatchExpectedFiles) {
   }
 }
 
-fs::path venv_python() { return fs::path(TOLVANE_SOURCE_DIR) / ".venv" / "bin" / "python"; }
-
 // Writes the case as a package (acme unless named): its type modules, the types package, and the core modules.
 void write_package(const Case& c, const testing::TempDir& dir, const std::string& package = "acme") {
   dir.write(package + "/__init__.py", "");
@@ -232,12 +232,12 @@ void write_package(const Case& c, const testing::TempDir& dir, const std::string
 }
 
 testing::BinaryRun run_python(const testing::TempDir& dir, const std::string& script) {
-  return testing::run_program({venv_python().string(), "-c", script}, {.directory = dir.path()});
+  return testing::run_program({testing::venv_python().string(), "-c", script}, {.directory = dir.path()});
 }
 
 // Every case's package compiles, imports, and executes nothing of the document's text.
 TEST(TypeModules, PackagesImport) {
-  if (!fs::exists(venv_python())) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
+  if (!fs::exists(testing::venv_python())) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
   for (const Case& c : cases()) {
     const testing::TempDir dir;
     write_package(c, dir);
@@ -255,7 +255,7 @@ TEST(TypeModules, PackagesImport) {
 }
 
 TEST(TypeModules, ModelsValidate) {
-  if (!fs::exists(venv_python())) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
+  if (!fs::exists(testing::venv_python())) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
   const std::map<std::string, std::string> scripts = {
       {"self_reference",
        "from acme.types import Node\n"
@@ -304,7 +304,7 @@ TEST(TypeModules, ModelsValidate) {
 
 // Formatted as the SDK's modules are, the type modules pass ruff's checks and mypy under the project's settings.
 TEST(TypeModules, LintAndTypeCheck) {
-  const fs::path bin = fs::path(TOLVANE_SOURCE_DIR) / ".venv" / "bin";
+  const fs::path bin = testing::venv_bin();
   if (!fs::exists(bin / "ruff") || !fs::exists(bin / "mypy")) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
   const testing::TempDir dir;
   dir.write("pyproject.toml", write_packaging_files("acme", "acme", settings::Layout::Packaged)[0].contents);
@@ -315,7 +315,8 @@ TEST(TypeModules, LintAndTypeCheck) {
   }
   std::vector<std::string> format{(bin / "ruff").string(), "format", "-q", "--line-length", "120"};
   std::vector<std::string> check{(bin / "ruff").string(), "check", "-q"};
-  std::vector<std::string> mypy{venv_python().string(), "-m", "mypy", "--no-incremental", "--cache-dir=/dev/null"};
+  std::vector<std::string> mypy{testing::venv_python().string(), "-m", "mypy", "--no-incremental",
+                                "--cache-dir=/dev/null"};
   for (const std::string& package : packages) {
     for (auto* command : {&format, &check}) command->push_back(package + "/types");
     mypy.insert(mypy.end(), {"-p", package + ".types"});
@@ -326,11 +327,18 @@ TEST(TypeModules, LintAndTypeCheck) {
   }
 }
 
+// With literal enums the core package is the one of Python enums without core/enum.py, in the same order.
 TEST(TypeModules, LiteralEnumsNeedNoEnumModule) {
-  const auto files = core_module_files("acme", settings::EnumType::Literals, false);
-  EXPECT_EQ(files.size(), 20u);
-  for (const base::GeneratedFile& file : files) EXPECT_NE(file.path, "src/acme/core/enum.py");
-  EXPECT_EQ(core_module_files("acme", settings::EnumType::PythonEnums, false).size(), 21u);
+  const auto paths_of = [](settings::EnumType enum_type) {
+    std::vector<std::string> paths;
+    for (const base::GeneratedFile& file : core_module_files("acme", enum_type, false)) paths.push_back(file.path);
+    return paths;
+  };
+  std::vector<std::string> expected = paths_of(settings::EnumType::PythonEnums);
+  const auto enum_module = std::find(expected.begin(), expected.end(), "src/acme/core/enum.py");
+  ASSERT_NE(enum_module, expected.end());
+  expected.erase(enum_module);
+  EXPECT_EQ(paths_of(settings::EnumType::Literals), expected);
 }
 
 }  // namespace
