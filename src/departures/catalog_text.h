@@ -1,4 +1,4 @@
-// The compiled-in YAML text of the departure catalog.
+// The YAML text of the departure catalog (departure_catalog.yaml beside this header), compiled in by the build.
 #pragma once
 
 #include <string_view>

@@ -15,6 +15,7 @@
 #include "emit/clients/client_tree.h"
 #include "emit/emission_plan.h"
 #include "emit/package/package_init_files.h"
+#include "emit/package/package_marker_files.h"
 #include "emit/package/package_paths.h"
 #include "emit/template_environment.h"
 #include "platform/invariant.h"
@@ -25,7 +26,7 @@ namespace tolvane::emit {
 namespace {
 
 std::string package_file(const ir::LoweredApi& api, const std::string& rest) {
-  return "src/" + api.options.package_name + "/" + rest;
+  return package_source_path(api.options.package_name, rest);
 }
 
 std::string sub_package_file(const ir::LoweredApi& api, const std::string& path, const std::string& name) {
@@ -193,7 +194,8 @@ base::Status emit_files(const ir::LoweredApi& api, const SdkWriters& writers, co
   one([&] { return root_init_file(environment, api, plan); });
 
   jobs.emplace_back([&](std::vector<base::GeneratedFile>& out) -> base::Status {
-    if (std::optional<base::GeneratedFile> readme = writers.readme(api)) {
+    TOLVANE_ASSIGN_OR_RETURN(std::optional<base::GeneratedFile> readme, writers.readme(environment, api));
+    if (readme) {
       out.push_back(std::move(*readme));
     } else if (packaged) {
       out.push_back({"README.md", ""});
@@ -205,7 +207,8 @@ base::Status emit_files(const ir::LoweredApi& api, const SdkWriters& writers, co
                              plan.type_namespaces);
   });
   jobs.emplace_back([&](std::vector<base::GeneratedFile>& out) -> base::Status {
-    for (base::GeneratedFile& file : writers.packaging(api)) out.push_back(std::move(file));
+    TOLVANE_ASSIGN_OR_RETURN(std::vector<base::GeneratedFile> packaging, writers.packaging(environment, api));
+    for (base::GeneratedFile& file : packaging) out.push_back(std::move(file));
     return {};
   });
   type_module_jobs.resize(jobs.size());

@@ -16,18 +16,16 @@ struct RuntimeText {
   std::string_view text;
 };
 
-// Every text in one fixed order: the 21 core modules in the order they are written (core/__init__.py first),
-// core/pagination.py, then CONTRIBUTING.md and the two test files. The test file texts hold the markers
-// "{package}" and "{name}" where the package name and the SDK name go.
+// Every runtime text in the manifest's order: the 21 core modules in the order they are written (core/__init__.py
+// first), core/pagination.py, then the project texts written whole (CONTRIBUTING.md, tests/conftest.py,
+// requirements.txt, .vorn/metadata.json).
 [[nodiscard]] std::span<const RuntimeText> runtime_texts();
 
 // The text stored under `path`, or nothing.
 [[nodiscard]] std::optional<std::string_view> runtime_text(std::string_view path);
 
-// The templates, kept apart from the runtime texts so that none is ever taken for a file of the SDK: the template
-// environment's eleven, the README's ("sdk_readme.md", with placeholders such as @@PKG@@), the packaging texts
-// ("pyproject.toml", "requirements.txt", "default_clients.py"), the fixed .vorn/metadata.json record
-// ("metadata.json") and the departure catalog ("departure_catalog.yaml").
+// The templates, kept apart from the runtime texts so that none is ever taken for a file of the SDK: every file of
+// the templates folder, by name, in name order.
 [[nodiscard]] std::span<const RuntimeText> template_texts();
 
 // The template stored under `name`; every name asked for is compiled in.

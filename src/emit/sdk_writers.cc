@@ -94,8 +94,9 @@ SdkWriters sdk_writers(std::shared_ptr<TypeDefinitionGraph> type_graph) {
   };
   writers.readme = documentation::write_readme;
   writers.reference = documentation::write_reference;
-  writers.packaging = [](const ir::LoweredApi& api) {
-    return write_packaging_files(api.options.package_name, api.options.project_name, api.options.layout);
+  writers.packaging = [](const templating::Environment& environment, const ir::LoweredApi& api) {
+    return write_packaging_files(environment, api.options.package_name, api.options.project_name,
+                                 api.options.layout);
   };
   return writers;
 }

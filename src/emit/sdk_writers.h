@@ -56,14 +56,17 @@ struct SdkWriters {
                                                                 const python::TypeNamespaces&)>
       errors;
   // README.md, or nothing.
-  std::function<std::optional<base::GeneratedFile>(const ir::LoweredApi&)> readme;
+  std::function<base::Result<std::optional<base::GeneratedFile>>(const templating::Environment&,
+                                                                 const ir::LoweredApi&)>
+      readme;
   // reference.md, with the sub-client paths in reference order.
   std::function<base::Result<base::GeneratedFile>(const templating::Environment&, const ir::LoweredApi&,
                                                   const std::vector<std::string>& reference_order,
                                                   const python::TypeNamespaces&)>
       reference;
   // The project's packaging files in their order.
-  std::function<std::vector<base::GeneratedFile>(const ir::LoweredApi&)> packaging;
+  std::function<base::Result<std::vector<base::GeneratedFile>>(const templating::Environment&, const ir::LoweredApi&)>
+      packaging;
 };
 
 // Every writer of a generated SDK. The type modules' writer uses `type_graph`, the graph of the API it is

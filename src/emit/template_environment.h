@@ -1,4 +1,4 @@
-// The template environment of one emission: the eleven embedded templates and the `docstring` filter, and
+// The template environment of one emission: the embedded templates and the `docstring` filter, and
 // rendering that turns any engine failure into the Render error.
 #pragma once
 

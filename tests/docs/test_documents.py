@@ -46,7 +46,7 @@ def test_every_document_is_linked_from_the_readme():
 
 
 def test_every_catalog_entry_has_its_evidence_note():
-    catalog = (ROOT / "src" / "emit" / "runtime" / "templates" / "departure_catalog.yaml").read_text()
+    catalog = (ROOT / "src" / "departures" / "departure_catalog.yaml").read_text()
     ids = re.findall(r"^- id: (\S+)$", catalog, re.M)
     evidence = re.findall(r"^  evidence: (\S+)$", catalog, re.M)
     assert len(ids) == len(evidence) > 0

@@ -122,15 +122,17 @@ SdkWriters stub_writers() {
     return base::Result<std::vector<base::GeneratedFile>>(std::vector<base::GeneratedFile>{
         comment_file("src/" + api.options.package_name + "/errors/not_found_error.py", "error")});
   };
-  writers.readme = [](const ir::LoweredApi&) { return std::optional<base::GeneratedFile>(); };
+  writers.readme = [](const templating::Environment&, const ir::LoweredApi&) {
+    return base::Result<std::optional<base::GeneratedFile>>(std::nullopt);
+  };
   writers.reference = [](const templating::Environment&, const ir::LoweredApi&,
                          const std::vector<std::string>& order, const python::TypeNamespaces&) {
     return base::Result<base::GeneratedFile>(base::GeneratedFile{"reference.md", joined(order) + "\n"});
   };
-  writers.packaging = [](const ir::LoweredApi& api) {
+  writers.packaging = [](const templating::Environment&, const ir::LoweredApi& api) {
     std::vector<base::GeneratedFile> files;
     if (api.options.layout == settings::Layout::Packaged) files.push_back({"pyproject.toml", "[project]\n"});
-    return files;
+    return base::Result<std::vector<base::GeneratedFile>>(std::move(files));
   };
   return writers;
 }

@@ -1,9 +1,11 @@
-// The compiled-in texts: equal to their sources, in manifest order, the runtime texts with the line feeds they must
-// have.
+// The compiled-in texts: equal to their sources (the runtime texts in manifest order, with the line feeds they must
+// have; the templates every file of their folder).
 #include "emit/runtime_texts.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -22,12 +24,12 @@ std::string read_file(const std::string& path) {
   return text.str();
 }
 
-// The manifest's paths of one table: the templates (under templates/) or the runtime texts (the others).
-std::vector<std::string> manifest_paths(bool templates) {
+// The manifest's paths: the runtime texts.
+std::vector<std::string> manifest_paths() {
   std::vector<std::string> paths;
   std::istringstream lines(read_file(kRuntimeDir + "manifest.txt"));
   for (std::string line; std::getline(lines, line);) {
-    if (!line.empty() && line[0] != '#' && line.starts_with("templates/") == templates) paths.push_back(line);
+    if (!line.empty() && line[0] != '#') paths.push_back(line);
   }
   return paths;
 }
@@ -39,7 +41,7 @@ std::size_t leading_line_feeds(std::string_view text) {
 }
 
 TEST(RuntimeTexts, EqualTheirSourcesInManifestOrder) {
-  const std::vector<std::string> paths = manifest_paths(false);
+  const std::vector<std::string> paths = manifest_paths();
   ASSERT_EQ(runtime_texts().size(), paths.size());
   for (std::size_t i = 0; i < paths.size(); ++i) {
     std::string expected_path = paths[i].starts_with("texts/") ? paths[i].substr(6) : paths[i];
@@ -48,18 +50,21 @@ TEST(RuntimeTexts, EqualTheirSourcesInManifestOrder) {
   }
 }
 
-TEST(TemplateTexts, EqualTheirSourcesInManifestOrderAndStayApartFromTheRuntimeTexts) {
-  const std::vector<std::string> paths = manifest_paths(true);
-  ASSERT_EQ(template_texts().size(), paths.size());
-  for (std::size_t i = 0; i < paths.size(); ++i) {
-    EXPECT_EQ(template_texts()[i].path, paths[i].substr(10));
-    EXPECT_EQ(template_texts()[i].text, read_file(kRuntimeDir + paths[i])) << paths[i];
-    EXPECT_EQ(template_text(template_texts()[i].path), template_texts()[i].text) << paths[i];
-    // An SDK file of the same name is never taken for a fixed runtime module.
-    EXPECT_FALSE(runtime_text(template_texts()[i].path).has_value()) << paths[i];
-    EXPECT_FALSE(runtime_text(paths[i]).has_value()) << paths[i];
+TEST(TemplateTexts, AreEveryFileOfTheTemplatesFolderAndStayApartFromTheRuntimeTexts) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(kRuntimeDir + "templates")) {
+    names.push_back(entry.path().filename().string());
   }
-  EXPECT_EQ(template_texts().back().path, "departure_catalog.yaml");
+  std::sort(names.begin(), names.end());
+  ASSERT_EQ(template_texts().size(), names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(template_texts()[i].path, names[i]);
+    EXPECT_EQ(template_texts()[i].text, read_file(kRuntimeDir + "templates/" + names[i])) << names[i];
+    EXPECT_EQ(template_text(names[i]), template_texts()[i].text) << names[i];
+    // An SDK file of the same name is never taken for a fixed runtime module.
+    EXPECT_FALSE(runtime_text(names[i]).has_value()) << names[i];
+    EXPECT_FALSE(runtime_text("templates/" + names[i]).has_value()) << names[i];
+  }
 }
 
 TEST(RuntimeTexts, CoreModulesComeFirstInWritingOrder) {
@@ -107,18 +112,9 @@ TEST(RuntimeTexts, CoreInitHoldsEachPaginationAnchorOnce) {
 TEST(RuntimeTexts, LookupByPath) {
   EXPECT_TRUE(runtime_text("core/pagination.py").has_value());
   EXPECT_TRUE(runtime_text("CONTRIBUTING.md").has_value());
-  EXPECT_TRUE(runtime_text("tests/test_aiohttp_autodetect.py").has_value());
+  EXPECT_TRUE(runtime_text(".vorn/metadata.json").has_value());
   EXPECT_FALSE(runtime_text("core/client_wrapper.py").has_value());
   EXPECT_FALSE(runtime_text("texts/CONTRIBUTING.md").has_value());
-}
-
-TEST(RuntimeTexts, AutodetectTestHasTheFlatLayoutBlankLinesAndBothMarkers) {
-  const std::string_view text = *runtime_text("tests/test_aiohttp_autodetect.py");
-  const std::string_view place = "        import httpx_aiohttp  # type: ignore[import-not-found]\n\n        from {package}.";
-  std::size_t count = 0;
-  for (std::size_t at = text.find(place); at != std::string_view::npos; at = text.find(place, at + 1)) ++count;
-  EXPECT_EQ(count, 3u);
-  EXPECT_NE(text.find("pip install {name}[aiohttp]"), std::string_view::npos);
 }
 
 }  // namespace

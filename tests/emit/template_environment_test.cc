@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "emit/runtime_texts.h"
 #include "emit/templating/embedded_templates.h"
 
 namespace tolvane::emit {
@@ -18,14 +19,19 @@ using templating::Value;
 using templating::ValueList;
 using templating::ValueMap;
 
-// Each template is added once under its own name and ends its last line, as the files made from it do.
-TEST(EmbeddedTemplates, DistinctNamesAndTextsEndingInALineFeed) {
-  std::set<std::string_view> names;
-  for (const templating::EmbeddedTemplate& embedded : templating::embedded_templates()) {
-    EXPECT_TRUE(names.insert(embedded.name).second) << embedded.name;
-    ASSERT_FALSE(embedded.text.empty()) << embedded.name;
-    EXPECT_EQ(embedded.text.back(), '\n') << embedded.name;
+// The environment's list names every compiled-in template once, so none is left out of the checks at start, and
+// each ends its last line, as the files made from it do.
+TEST(EmbeddedTemplates, NameEveryCompiledInTemplateOnce) {
+  std::multiset<std::string_view> embedded;
+  for (const templating::EmbeddedTemplate& entry : templating::embedded_templates()) {
+    embedded.insert(entry.name);
+    EXPECT_EQ(entry.text, template_text(entry.name)) << entry.name;
+    ASSERT_FALSE(entry.text.empty()) << entry.name;
+    EXPECT_EQ(entry.text.back(), '\n') << entry.name;
   }
+  std::multiset<std::string_view> compiled_in;
+  for (const RuntimeText& entry : template_texts()) compiled_in.insert(entry.path);
+  EXPECT_EQ(embedded, compiled_in);
 }
 
 TEST(TemplateEnvironment, VersionModule) {

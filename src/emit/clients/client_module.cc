@@ -10,6 +10,7 @@
 #include "emit/clients/client_class_names.h"
 #include "emit/clients/client_method.h"
 #include "emit/generated_header.h"
+#include "emit/package/package_paths.h"
 #include "emit/python/indentation.h"
 #include "emit/template_environment.h"
 
@@ -100,7 +101,7 @@ base::Result<base::GeneratedFile> write_client(const templating::Environment& en
     if (at != std::string::npos) text.erase(at, 1);
   }
   const std::string package = context.api->options.package_name;
-  return base::GeneratedFile{"src/" + package + "/" + context.path + "/client.py", std::move(text)};
+  return base::GeneratedFile{package_source_path(package, context.path + "/client.py"), std::move(text)};
 }
 
 }  // namespace tolvane::emit

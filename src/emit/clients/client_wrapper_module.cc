@@ -10,6 +10,7 @@
 #include "base/text_pieces.h"
 #include "emit/clients/client_parameters.h"
 #include "emit/generated_header.h"
+#include "emit/package/package_paths.h"
 #include "emit/python/indentation.h"
 #include "naming/python_literal.h"
 
@@ -384,7 +385,7 @@ base::GeneratedFile write_client_wrapper(const ClientWrapperInputs& inputs) {
   if (inputs.environments && !inputs.environments->url_fields.empty()) {
     keep_environment(text, inputs.environments->class_name);
   }
-  return base::GeneratedFile{"src/" + std::string(inputs.package) + "/core/client_wrapper.py", std::move(text)};
+  return base::GeneratedFile{package_source_path(inputs.package, "core/client_wrapper.py"), std::move(text)};
 }
 
 base::GeneratedFile write_client_wrapper(const ir::LoweredApi& api) {

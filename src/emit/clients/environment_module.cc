@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "emit/generated_header.h"
+#include "emit/package/package_paths.h"
 #include "emit/python/indentation.h"
 #include "naming/python_literal.h"
 #include "emit/template_environment.h"
@@ -66,7 +67,7 @@ base::Result<base::GeneratedFile> write_environment_module(const templating::Env
   };
   auto text = render_template(environment, "file.py", "environment.py", values);
   if (!text.ok()) return std::move(text).error();
-  return base::GeneratedFile{"src/" + std::string(package) + "/environment.py", std::move(text).value()};
+  return base::GeneratedFile{package_source_path(package, "environment.py"), std::move(text).value()};
 }
 
 }  // namespace tolvane::emit

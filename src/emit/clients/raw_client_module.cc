@@ -8,6 +8,7 @@
 #include "emit/clients/client_class_names.h"
 #include "emit/clients/raw_endpoint_method.h"
 #include "emit/generated_header.h"
+#include "emit/package/package_paths.h"
 #include "emit/python/import_aliases.h"
 #include "emit/python/indentation.h"
 #include "emit/template_environment.h"
@@ -104,7 +105,7 @@ base::Result<base::GeneratedFile> write_raw_client(const templating::Environment
   auto text = render_template(environment, "raw_client.py", path, values);
   if (!text.ok()) return std::move(text).error();
   const std::string directory = path.empty() ? "" : path + "/";
-  return base::GeneratedFile{"src/" + std::string(package) + "/" + directory + "raw_client.py",
+  return base::GeneratedFile{package_source_path(package, directory + "raw_client.py"),
                              std::move(text).value()};
 }
 

@@ -11,6 +11,7 @@
 #include "emit/clients/client_method.h"
 #include "emit/clients/root_client_class.h"
 #include "emit/generated_header.h"
+#include "emit/package/package_paths.h"
 #include "emit/python/indentation.h"
 #include "emit/template_environment.h"
 
@@ -180,7 +181,7 @@ base::Result<base::GeneratedFile> write_root_client(const templating::Environmen
 
   const TemplateContext values{{"header", std::string(kGeneratedHeader)}, {"body", std::move(body)}};
   TOLVANE_ASSIGN_OR_RETURN(std::string text, render_template(environment, "file.py", "client.py", values));
-  return base::GeneratedFile{"src/" + api.options.package_name + "/client.py", std::move(text)};
+  return base::GeneratedFile{package_source_path(api.options.package_name, "client.py"), std::move(text)};
 }
 
 }  // namespace tolvane::emit

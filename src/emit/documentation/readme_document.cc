@@ -1,6 +1,5 @@
-// README.md: the template's placeholders are replaced one after another in a fixed order, so that a placeholder
-// inside a block inserted by an earlier step (the environments block, the raw-response block) is filled by its
-// own later step.
+// README.md, rendered from the "sdk_readme.md" template: the values are the example endpoint's calls and snippets
+// and the API's names; the environment, streaming and pagination sections are shown when the API has them.
 #include "emit/documentation/readme_document.h"
 
 #include <algorithm>
@@ -12,10 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "base/join.h"
+#include "base/text_pieces.h"
 #include "emit/clients/client_tree.h"
 #include "emit/documentation/call_path.h"
 #include "emit/documentation/usage_examples.h"
-#include "emit/runtime_texts.h"
+#include "emit/template_environment.h"
 #include "naming/words.h"
 
 namespace tolvane::emit::documentation {
@@ -23,67 +24,6 @@ namespace {
 
 // The base URL that examples pass to a client whose API names no servers.
 constexpr std::string_view kPlaceholderBaseUrl = "https://api.example.com/path/to/api";
-
-// A piece of the README under construction. Placeholders are looked for only in pieces of fixed text, so a
-// placeholder spelled inside document text (an example value, a variable's default) stays as the document wrote
-// it and never pulls another section into a code block.
-struct Piece {
-  std::string text;
-  bool fixed = true;
-};
-using Pieces = std::vector<Piece>;
-
-void append(Pieces& pieces, Piece piece) {
-  if (piece.text.empty()) return;
-  if (piece.fixed && !pieces.empty() && pieces.back().fixed) {
-    pieces.back().text += piece.text;
-  } else {
-    pieces.push_back(std::move(piece));
-  }
-}
-
-Pieces& operator<<(Pieces& pieces, std::string fixed_text) {
-  append(pieces, {std::move(fixed_text), true});
-  return pieces;
-}
-
-Pieces& operator<<(Pieces& pieces, const Pieces& more) {
-  for (const Piece& piece : more) append(pieces, piece);
-  return pieces;
-}
-
-Pieces verbatim(std::string text) { return {{std::move(text), false}}; }
-
-// Replaces every occurrence of the placeholder in the fixed pieces; the inserted pieces are not searched again
-// for this placeholder.
-void replace(Pieces& text, std::string_view placeholder, const Pieces& replacement) {
-  Pieces out;
-  for (Piece& piece : text) {
-    if (!piece.fixed) {
-      append(out, std::move(piece));
-      continue;
-    }
-    std::size_t from = 0;
-    for (std::size_t at; (at = piece.text.find(placeholder, from)) != std::string::npos;) {
-      append(out, {piece.text.substr(from, at - from), true});
-      out << replacement;
-      from = at + placeholder.size();
-    }
-    append(out, {piece.text.substr(from), true});
-  }
-  text = std::move(out);
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (std::size_t i = 0; i < lines.size(); ++i) text += (i == 0 ? "" : "\n") + lines[i];
-  return text;
-}
-
-std::string dotted(std::string path) {
-  std::replace(path.begin(), path.end(), '/', '.');
-  return path;
-}
 
 // The endpoints in the order the README looks at them: the sub-clients depth first from the root, each before its
 // children, then the root client's own.
@@ -155,41 +95,24 @@ bool has_arguments(const ir::Endpoint& endpoint) {
 }
 
 // The root client's construction with placeholder arguments, one per line.
-Pieces client_construction(const ir::LoweredApi& api) {
-  Pieces arguments;
-  for (const std::string& argument : client_placeholder_args(api)) {
-    arguments << "    " << verbatim(argument) << ",\n";
-  }
-  if (!api.environments) arguments << "    base_url=\"" + std::string(kPlaceholderBaseUrl) + "\",\n";
-  Pieces construction;
-  if (arguments.empty()) return construction << api.options.client_class_name + "()";
-  return construction << api.options.client_class_name + "(\n" << arguments << ")";
+std::string client_construction(const ir::LoweredApi& api) {
+  std::vector<std::string> lines;
+  for (const std::string& argument : client_placeholder_args(api)) lines.push_back("    " + argument + ",");
+  if (!api.environments) lines.push_back("    base_url=\"" + std::string(kPlaceholderBaseUrl) + "\",");
+  if (lines.empty()) return api.options.client_class_name + "()";
+  return api.options.client_class_name + "(\n" + base::join(lines, "\n") + "\n)";
 }
 
-Pieces environments_block(const ir::LoweredApi& api) {
-  Pieces block;
-  if (!api.environments) return block;
-  block << "## Environments\n"
-           "\n"
-           "This SDK allows you to configure different environments for API requests.\n"
-           "\n"
-           "```python\n"
-           "from @@PKG@@ import @@CLIENT@@\n"
-           "from @@PKG@@.environment import @@CLIENT@@Environment\n"
-           "\n"
-           "client = @@CLIENT@@(\n";
-  for (const ir::ClientVariable& variable : api.client_variables) {
-    block << "    " << verbatim(variable_example_arg(variable)) << ",\n";
-  }
-  return block << "    environment=@@ENV_DEFAULT@@,\n"
-                  ")\n"
-                  "```\n"
-                  "\n";
-}
+// The imports and the call of the streaming section: the endpoint's snippet split around its client line, or
+// the bare import and call when the snippet has none.
+struct StreamingExample {
+  std::string imports;
+  std::string call;
+};
 
-Pieces streaming_block(const ir::LoweredApi& api, const ir::Endpoint& endpoint, const Pieces& construction) {
-  std::string imports = "from " + api.options.package_name + " import " + api.options.client_class_name;
-  std::string call = example_call_path(endpoint) + "()";
+StreamingExample streaming_example(const ir::LoweredApi& api, const ir::Endpoint& endpoint) {
+  StreamingExample example{"from " + api.options.package_name + " import " + api.options.client_class_name,
+                           example_call_path(endpoint) + "()"};
   if (std::optional<std::vector<std::string>> snippet = readme_snippet(api, endpoint, false)) {
     const auto starts = [](std::string_view prefix) {
       return [prefix](const std::string& line) { return line.starts_with(prefix); };
@@ -197,94 +120,51 @@ Pieces streaming_block(const ir::LoweredApi& api, const ir::Endpoint& endpoint, 
     const auto call_line = std::find_if(snippet->begin(), snippet->end(), starts("client."));
     const auto client_line = std::find_if(snippet->begin(), snippet->end(), starts("client = "));
     if (call_line != snippet->end() && client_line != snippet->end()) {
-      imports = joined({snippet->begin(), client_line});
-      while (!imports.empty() && std::string_view(" \t\n\r\f\v").find(imports.back()) != std::string_view::npos) {
-        imports.pop_back();
+      example.imports = base::join({snippet->begin(), client_line}, "\n");
+      while (!example.imports.empty() &&
+             std::string_view(" \t\n\r\f\v").find(example.imports.back()) != std::string_view::npos) {
+        example.imports.pop_back();
       }
-      call = joined({call_line, snippet->end()});
+      example.call = base::join({call_line, snippet->end()}, "\n");
     }
   }
-  Pieces block;
-  return block << "## Streaming\n"
-                  "\n"
-                  "The SDK supports streaming responses, as well, the response will be a generator that you can loop "
-                  "over.\n"
-                  "\n"
-                  "```python\n"
-               << verbatim(imports) << "\n\nclient = " << construction << "\n\n"
-               << verbatim(call) << "\n```\n\n";
+  return example;
 }
 
-Pieces pagination_block(const ir::LoweredApi& api, const ir::Endpoint& endpoint, const Pieces& construction) {
-  const std::string call_path = example_call_path(endpoint);
-  Pieces block;
-  return block << "## Pagination\n"
-                  "\n"
-                  "Paginated requests will return a `SyncPager` or `AsyncPager`, which can be used as generators for "
-                  "the underlying object.\n"
-                  "\n"
-                  "```python\n"
-               << verbatim("from " + api.options.package_name + " import " + api.options.client_class_name)
-               << "\n\nclient = "
-               << construction << "\n\n"
-               << verbatim(call_path + "()") << "\n```\n\n"
-               << "```python\n"
-                  "# You can also iterate through pages and access the typed response per page\n"
-                  "pager = "
-               << verbatim(call_path + "(...)")
-               << "\n"
-                  "for page in pager.iter_pages():\n"
-                  "    print(page.response)  # access the typed response for each page\n"
-                  "    for item in page:\n"
-                  "        print(item)\n"
-                  "```\n"
-                  "\n";
+std::string default_environment(const ir::LoweredApi& api) {
+  return api.environments ? api.environments->class_name + "." + api.environments->default_environment.name
+                          : api.options.client_class_name + "Environment.DEFAULT";
 }
 
-std::string raw_block(const ir::Endpoint& endpoint, const std::string& call) {
-  if (endpoint.pagination) {
-    return "client = @@CLIENT@@(\n"
-           "    ...,\n"
-           ")\n"
-           "pager = " +
-           call +
-           "\n"
-           "print(pager.response)  # access the typed response for the first page\n"
-           "for item in pager:\n"
-           "    print(item)  # access the underlying object(s)\n"
-           "for page in pager.iter_pages():\n"
-           "    print(page.response)  # access the typed response for each page\n"
-           "    for item in page:\n"
-           "        print(item)  # access the underlying object(s)\n";
-  }
-  const std::string method = example_method_name(endpoint.method_name);
-  const std::string raw_call =
-      (endpoint.group_path.empty() ? "response = client.with_raw_response."
-                                   : "response = client." + dotted(endpoint.group_path) + ".with_raw_response.") +
-      method + (has_arguments(endpoint) ? "(...)" : "()");
-  return "client = @@CLIENT@@(...)\n" + raw_call +
-         "\n"
-         "print(response.headers)  # access the response headers\n"
-         "print(response.status_code)  # access the response status code\n"
-         "print(response.data)  # access the underlying object\n";
+templating::Value environment_arguments(const ir::LoweredApi& api) {
+  templating::ValueList arguments;
+  for (const ir::ClientVariable& variable : api.client_variables) arguments.emplace_back(variable_example_arg(variable));
+  return templating::Value::list(std::move(arguments));
+}
+
+std::string raw_response_call(const ir::Endpoint& endpoint) {
+  const std::string client =
+      endpoint.group_path.empty() ? "client." : "client." + base::replace_all(endpoint.group_path, "/", ".") + ".";
+  return client + "with_raw_response." + example_method_name(endpoint.method_name) +
+         (has_arguments(endpoint) ? "(...)" : "()");
 }
 
 }  // namespace
 
-std::optional<base::GeneratedFile> write_readme(const ir::LoweredApi& api) {
+base::Result<std::optional<base::GeneratedFile>> write_readme(const templating::Environment& environment,
+                                                             const ir::LoweredApi& api) {
+  using Written = std::optional<base::GeneratedFile>;
   const std::vector<const ir::Endpoint*> candidates = candidate_endpoints(api);
   const ir::Endpoint* example = example_endpoint(api, candidates);
-  if (example == nullptr) return std::nullopt;
+  if (example == nullptr) return Written();
   const std::optional<std::vector<std::string>> usage = readme_snippet(api, *example, false);
-  if (!usage) return std::nullopt;
+  if (!usage) return Written();
   const std::optional<std::vector<std::string>> async_usage = readme_snippet(api, *example, true);
-  if (!async_usage) return std::nullopt;
+  if (!async_usage) return Written();
 
   const std::string org = naming::pascal_words(api.options.package_name);
   const bool arguments = has_arguments(*example);
   const std::string call_path = example_call_path(*example);
-  const std::string call = call_path + (arguments ? "(...)" : "()");
-  const Pieces construction = client_construction(api);
   const auto first_candidate = [&](const auto& passes) -> const ir::Endpoint* {
     const auto found = std::find_if(candidates.begin(), candidates.end(),
                                     [&](const ir::Endpoint* endpoint) { return passes(*endpoint); });
@@ -294,36 +174,32 @@ std::optional<base::GeneratedFile> write_readme(const ir::LoweredApi& api) {
       first_candidate([](const ir::Endpoint& endpoint) { return endpoint.streaming && endpoint.supported; });
   const ir::Endpoint* paginated = first_candidate(
       [](const ir::Endpoint& endpoint) { return endpoint.supported && endpoint.pagination.has_value(); });
+  const StreamingExample streaming_shown = streaming != nullptr ? streaming_example(api, *streaming) : StreamingExample{};
 
-  Pieces text;
-  text << std::string(template_text("sdk_readme.md"));
-  replace(text, "@@STREAMING_TOC@@", streaming != nullptr ? Pieces{{"- [Streaming](#streaming)\n"}} : Pieces{});
-  replace(text, "@@STREAMING@@", streaming != nullptr ? streaming_block(api, *streaming, construction) : Pieces{});
-  replace(text, "@@PAGINATION_TOC@@\n",
-          paginated != nullptr ? Pieces{{"- [Pagination](#pagination)\n"}} : Pieces{});
-  replace(text, "@@PAGINATION@@\n", paginated != nullptr ? pagination_block(api, *paginated, construction) : Pieces{});
-  replace(text, "@@ENVIRONMENTS_TOC@@\n",
-          api.environments ? Pieces{{"- [Environments](#environments)\n"}} : Pieces{});
-  replace(text, "@@ENVIRONMENTS@@\n\n", environments_block(api));
-  replace(text, "@@SHIELD_ORG@@", Pieces{{api.options.layout == settings::Layout::Packaged ? "Vorn" : org}});
-  replace(text, "@@ORG@@", verbatim(org));
-  replace(text, "@@PROJECT@@", verbatim(api.options.project_name));
-  replace(text, "@@PKG@@", verbatim(api.options.package_name));
-  replace(text, "@@RAW_BLOCK@@", Pieces{{raw_block(*example, call)}});
-  replace(text, "@@CLIENT@@", verbatim(api.options.client_class_name));
-  replace(text, "@@ASYNC@@", verbatim("Async" + api.options.client_class_name));
-  replace(text, "@@ENV_DEFAULT@@",
-          verbatim(api.environments ? api.environments->class_name + "." + api.environments->default_environment.name
-                                    : api.options.client_class_name + "Environment.DEFAULT"));
-  replace(text, "@@ERR_CALL@@", verbatim("    " + call));
-  replace(text, "@@RETRY_CALL@@",
-          verbatim(call_path + "(" + (arguments ? "..., " : "") + "request_options={"));
-  replace(text, "@@USAGE@@", verbatim(joined(*usage)));
-  replace(text, "@@ASYNC_EXAMPLE@@", verbatim(joined(*async_usage)));
-
-  std::string contents;
-  for (const Piece& piece : text) contents += piece.text;
-  return base::GeneratedFile{"README.md", std::move(contents)};
+  const TemplateContext values{
+      {"org", org},
+      {"shield_org", api.options.layout == settings::Layout::Packaged ? "Vorn" : org},
+      {"package", api.options.package_name},
+      {"client", api.options.client_class_name},
+      {"usage", base::join(*usage, "\n")},
+      {"async_usage", base::join(*async_usage, "\n")},
+      {"environments", templating::Value::boolean(api.environments.has_value())},
+      {"environment_arguments", environment_arguments(api)},
+      {"default_environment", default_environment(api)},
+      {"call_path", call_path},
+      {"arguments", templating::Value::boolean(arguments)},
+      {"call", call_path + (arguments ? "(...)" : "()")},
+      {"example_paginates", templating::Value::boolean(example->pagination.has_value())},
+      {"raw_response_call", raw_response_call(*example)},
+      {"construction", client_construction(api)},
+      {"streaming", templating::Value::boolean(streaming != nullptr)},
+      {"streaming_imports", streaming_shown.imports},
+      {"streaming_call", streaming_shown.call},
+      {"pagination", templating::Value::boolean(paginated != nullptr)},
+      {"pagination_call_path", paginated != nullptr ? example_call_path(*paginated) : ""},
+  };
+  TOLVANE_ASSIGN_OR_RETURN(std::string text, render_template(environment, "sdk_readme.md", "README.md", values));
+  return Written(base::GeneratedFile{"README.md", std::move(text)});
 }
 
 }  // namespace tolvane::emit::documentation

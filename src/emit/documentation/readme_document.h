@@ -6,11 +6,14 @@
 #include <optional>
 
 #include "base/generated_file.h"
+#include "base/result.h"
+#include "emit/templating/template_renderer.h"
 #include "ir/api/lowered_api.h"
 
 namespace tolvane::emit::documentation {
 
-// None when no endpoint can serve as the example, or when its usage snippets cannot be written.
-std::optional<base::GeneratedFile> write_readme(const ir::LoweredApi& api);
+// None when no endpoint can serve as the example, or when its usage snippets cannot be written. Error: Render.
+[[nodiscard]] base::Result<std::optional<base::GeneratedFile>> write_readme(const templating::Environment& environment,
+                                                                          const ir::LoweredApi& api);
 
 }  // namespace tolvane::emit::documentation

@@ -13,10 +13,12 @@
 #include <utility>
 #include <variant>
 
+#include "base/join.h"
 #include "base/text_pieces.h"
 #include "emit/documentation/call_path.h"
 #include "emit/documentation/markdown_fences.h"
 #include "emit/documentation/usage_examples.h"
+#include "emit/package/package_paths.h"
 #include "emit/python/annotation.h"
 #include "emit/template_environment.h"
 #include "naming/identifiers.h"
@@ -287,12 +289,8 @@ base::Result<std::string> reference_entry(const templating::Environment& environ
 
   std::optional<std::vector<std::string>> snippet;
   if (!snippet_skipped(endpoint)) snippet = reference_snippet(api, endpoint);
-  std::string example;
-  if (snippet) {
-    for (std::size_t i = 0; i < snippet->size(); ++i) example += (i == 0 ? "" : "\n") + (*snippet)[i];
-  } else {
-    example = example_call_path(endpoint) + (has_parameters ? "(...)" : "()");
-  }
+  const std::string example =
+      snippet ? base::join(*snippet, "\n") : example_call_path(endpoint) + (has_parameters ? "(...)" : "()");
 
   std::vector<ReferenceParam> rows;
   for (const PositionalParameter& parameter : signature.positional) {
@@ -313,8 +311,8 @@ base::Result<std::string> reference_entry(const templating::Environment& environ
   const std::string dotted_group = base::replace_all(endpoint.group_path, "/", ".");
   templating::ValueMap context{
       {"client_prefix", endpoint.group_path.empty() ? "client." : "client." + dotted_group + "."},
-      {"href", "src/" + api.options.package_name + "/" +
-                   (endpoint.group_path.empty() ? "" : endpoint.group_path + "/") + "client.py"},
+      {"href", package_source_path(api.options.package_name,
+                                   endpoint.group_path.empty() ? "client.py" : endpoint.group_path + "/client.py")},
       {"method", without_trailing_underscores(endpoint.method_name)},
       {"dots", has_parameters || rows.size() > 1 ? "..." : ""},
       {"return_type", return_type(endpoint, namespaces)},
@@ -325,10 +323,7 @@ base::Result<std::string> reference_entry(const templating::Environment& environ
       {"example_gap", shows_example ? "\n" : ""},
       {"params", params_value(rows)},
   };
-  TOLVANE_ASSIGN_OR_RETURN(std::string text,
-                           render_template(environment, "reference_entry.md", "reference.md", context));
-  while (text.ends_with('\n')) text.pop_back();
-  return text;
+  return render_template(environment, "reference_entry.md", "reference.md", context);
 }
 
 base::Result<base::GeneratedFile> write_reference(const templating::Environment& environment,
@@ -345,7 +340,7 @@ base::Result<base::GeneratedFile> write_reference(const templating::Environment&
     if (found == documented.end()) return {};
     for (const ir::Endpoint* endpoint : found->second) {
       TOLVANE_ASSIGN_OR_RETURN(std::string entry, reference_entry(environment, api, *endpoint, namespaces));
-      text += "\n" + entry + "\n";
+      text += "\n" + entry;
     }
     return {};
   };

@@ -29,7 +29,7 @@ std::string doc_description_suffix(const std::optional<std::string>& description
 void sort_body_parameters(std::vector<SignatureParameter>& parameters,
                           std::span<const ir::BodyProperty> properties);
 
-// The block of one endpoint, without trailing line feeds. Error: Render.
+// The block of one endpoint, ending with its line feed. Error: Render.
 [[nodiscard]] base::Result<std::string> reference_entry(const templating::Environment& environment,
                                                         const ir::LoweredApi& api, const ir::Endpoint& endpoint,
                                                         const python::TypeNamespaces& namespaces);

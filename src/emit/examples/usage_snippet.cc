@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/join.h"
 #include "emit/examples/client_example_args.h"
 #include "emit/examples/declared_example.h"
 #include "emit/examples/example_eligibility.h"
@@ -315,8 +316,7 @@ std::vector<std::string> client_lines(const ExampleContext& ctx, const SnippetOp
 
 std::vector<std::string> import_block(const std::string& head, const std::vector<std::string>& names,
                                       bool may_wrap) {
-  std::string line = head;
-  for (std::size_t i = 0; i < names.size(); ++i) line += (i > 0 ? ", " : "") + names[i];
+  const std::string line = head + base::join(names, ", ");
   if (!may_wrap || line.size() < kLongImportLine) return {line};
   std::vector<std::string> lines = {head + "("};
   for (const std::string& name : names) lines.push_back(indent(4) + name + ",");

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "emit/package/package_paths.h"
 #include "emit/runtime_texts.h"
 #include "platform/invariant.h"
 
@@ -36,10 +37,6 @@ std::string with_pagers(std::string text) {
   return text;
 }
 
-std::string core_path(std::string_view package, std::string_view runtime_path) {
-  return "src/" + std::string(package) + "/" + std::string(runtime_path);
-}
-
 }  // namespace
 
 std::vector<base::GeneratedFile> core_module_files(std::string_view package, settings::EnumType enum_type,
@@ -50,7 +47,7 @@ std::vector<base::GeneratedFile> core_module_files(std::string_view package, set
     if (entry.path == "core/enum.py" && enum_type != settings::EnumType::PythonEnums) continue;
     std::string text(entry.text);
     if (entry.path == "core/__init__.py" && uses_pagination) text = with_pagers(std::move(text));
-    files.push_back({core_path(package, entry.path), std::move(text)});
+    files.push_back({package_source_path(package, entry.path), std::move(text)});
   }
   return files;
 }
@@ -58,7 +55,7 @@ std::vector<base::GeneratedFile> core_module_files(std::string_view package, set
 base::GeneratedFile pagination_module_file(std::string_view package) {
   const std::optional<std::string_view> text = runtime_text(kPaginationPath);
   TOLVANE_INVARIANT(text.has_value(), "the pagination module is compiled in");
-  return {core_path(package, kPaginationPath), std::string(*text)};
+  return {package_source_path(package, kPaginationPath), std::string(*text)};
 }
 
 }  // namespace tolvane::emit

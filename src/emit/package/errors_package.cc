@@ -7,6 +7,7 @@
 
 #include "emit/generated_header.h"
 #include "emit/package/package_init.h"
+#include "emit/package/package_paths.h"
 #include "emit/python/annotation.h"
 #include "emit/python/import_aliases.h"
 #include "emit/python/indentation.h"
@@ -50,7 +51,7 @@ base::Result<base::GeneratedFile> write_error_module(const templating::Environme
   auto text = render_template(environment, "error.py", error.class_name, values);
   if (!text.ok()) return std::move(text).error();
   return base::GeneratedFile{
-      "src/" + std::string(package) + "/errors/" + naming::snake_name(error.class_name) + ".py",
+      package_source_path(package, "errors/" + naming::snake_name(error.class_name) + ".py"),
       std::move(text).value()};
 }
 
@@ -76,7 +77,7 @@ base::Result<std::vector<base::GeneratedFile>> write_errors(const templating::En
   }
   TOLVANE_ASSIGN_OR_RETURN(std::string init,
                            render_lazy_init(environment, type_checking, std::move(entries), std::move(names)));
-  files.push_back({"src/" + std::string(package) + "/errors/__init__.py", std::move(init)});
+  files.push_back({package_source_path(package, "errors/__init__.py"), std::move(init)});
   return files;
 }
 

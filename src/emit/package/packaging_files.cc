@@ -4,14 +4,16 @@
 #include <cstdio>
 #include <string>
 
-#include "base/text_pieces.h"
-#include "naming/python_literal.h"
+#include "emit/package/package_paths.h"
 #include "emit/runtime_texts.h"
+#include "emit/template_environment.h"
+#include "naming/python_literal.h"
 #include "platform/invariant.h"
 
 namespace tolvane::emit {
 namespace {
 
+// The formatter's line length, which decides how the raise statement of _default_clients.py is laid out.
 constexpr std::size_t kMaxLine = 120;
 
 // Text for the inside of a TOML basic string: backslash, double quote and control characters escaped.
@@ -33,24 +35,6 @@ std::string escape_toml_string(std::string_view text) {
   return out;
 }
 
-// Replaces every "{name}" and "{package}" in one pass, so a value that holds a marker is not filled again.
-std::string fill_markers(std::string_view text, std::string_view name, std::string_view package) {
-  std::string out;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    if (text.substr(at).starts_with("{name}")) {
-      out += name;
-      at += 6;
-    } else if (text.substr(at).starts_with("{package}")) {
-      out += package;
-      at += 9;
-    } else {
-      out += text[at++];
-    }
-  }
-  return out;
-}
-
 std::size_t count_characters(std::string_view utf8) {
   std::size_t count = 0;
   for (const char c : utf8) {
@@ -59,79 +43,68 @@ std::size_t count_characters(std::string_view utf8) {
   return count;
 }
 
-bool has_line_longer_than(std::string_view text, std::size_t limit) {
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    if (end - start > limit) return true;
-    start = end + 1;
-  }
-  return false;
-}
-
-std::string runtime_project_text(std::string_view path) {
+std::string_view project_text(std::string_view path) {
   const std::optional<std::string_view> text = runtime_text(path);
   TOLVANE_INVARIANT(text.has_value(), "the project texts are compiled in");
-  return std::string(*text);
+  return *text;
 }
 
-std::string autodetect_tests_text(std::string_view package, std::string_view sdk_name, settings::Layout layout) {
-  std::string text = fill_markers(runtime_project_text("tests/test_aiohttp_autodetect.py"),
-                                  naming::escape_python_string(sdk_name), package);
-  if (layout == settings::Layout::Flat && package != "vorn") {
-    const std::string spaced =
-        "        import httpx_aiohttp  # type: ignore[import-not-found]\n\n        from " + std::string(package) + ".";
-    const std::string tight =
-        "        import httpx_aiohttp  # type: ignore[import-not-found]\n        from " + std::string(package) + ".";
-    text = base::replace_all(text, spaced, tight);
-  }
-  return text;
+// In the flat layout the formatter does not know the package as first-party (unless it is the reference
+// generator's own name), so the package's import joins the third-party block above it.
+bool first_party_apart(std::string_view package, settings::Layout layout) {
+  return layout != settings::Layout::Flat || package == "vorn";
 }
 
 }  // namespace
 
 std::string_view metadata_text() {
   // The record is written without a final line feed; its file in the tree ends with one, as text files do.
-  std::string_view text = template_text("metadata.json");
+  std::string_view text = project_text(".vorn/metadata.json");
   if (text.ends_with('\n')) text.remove_suffix(1);
   return text;
 }
 
-std::string default_clients_text(std::string_view sdk_name, settings::Layout layout) {
-  const std::string escaped = naming::escape_python_string(sdk_name);
-  const std::string message =
-      "\"To use the aiohttp client, install the aiohttp extra: pip install " + escaped + "[aiohttp]\"";
-  const std::string one_line = "            raise RuntimeError(" + message + ")";
-  std::string text(template_text("default_clients.py"));
-  const std::string three_lines = "            raise RuntimeError(\n                {message}\n            )";
-  if (layout == settings::Layout::Flat && count_characters(one_line) <= kMaxLine) {
-    return base::replace_all(text, three_lines, one_line);
-  }
-  text = base::replace_all(text, "{message}", message);
-  if (has_line_longer_than(text, kMaxLine)) {
-    const std::string split = "\"To use the aiohttp client, install the aiohttp extra: \"\n                \"pip install " +
-                              escaped + "[aiohttp]\"";
-    text = base::replace_all(text, message, split);
-  }
-  return text;
+base::Result<std::string> default_clients_text(const templating::Environment& environment,
+                                               std::string_view sdk_name, settings::Layout layout) {
+  const std::string name = naming::escape_python_string(sdk_name);
+  const std::string message = "\"To use the aiohttp client, install the aiohttp extra: pip install " + name + "[aiohttp]\"";
+  // The formatter joins the call onto one line when it fits, and splits a message too long for its own line.
+  const bool one_line = layout == settings::Layout::Flat &&
+                        count_characters("            raise RuntimeError(" + message + ")") <= kMaxLine;
+  const bool split = ("                " + message).size() > kMaxLine;
+  return render_template(environment, "default_clients.py", "_default_clients.py",
+                         {{"name", name},
+                          {"raise_on_one_line", templating::Value::boolean(one_line)},
+                          {"message_split", templating::Value::boolean(split)}});
 }
 
-std::vector<base::GeneratedFile> write_packaging_files(std::string_view package, std::string_view project,
-                                                       settings::Layout layout) {
+base::Result<std::vector<base::GeneratedFile>> write_packaging_files(const templating::Environment& environment,
+                                                                     std::string_view package,
+                                                                     std::string_view project,
+                                                                     settings::Layout layout) {
   const bool packaged = layout == settings::Layout::Packaged;
   const std::string_view sdk_name = packaged ? project : package;
   std::vector<base::GeneratedFile> files;
   if (packaged) {
-    files.push_back({"pyproject.toml", fill_markers(template_text("pyproject.toml"), escape_toml_string(project),
-                                                    escape_toml_string(package))});
-    files.push_back({"requirements.txt", std::string(template_text("requirements.txt"))});
+    TOLVANE_ASSIGN_OR_RETURN(std::string pyproject,
+                             render_template(environment, "pyproject.toml", "pyproject.toml",
+                                             {{"name", escape_toml_string(project)},
+                                              {"package", escape_toml_string(package)}}));
+    files.push_back({"pyproject.toml", std::move(pyproject)});
+    files.push_back({"requirements.txt", std::string(project_text("requirements.txt"))});
   }
   files.push_back({".vorn/metadata.json", std::string(metadata_text())});
-  files.push_back({"CONTRIBUTING.md", runtime_project_text("CONTRIBUTING.md")});
-  files.push_back({"src/" + std::string(package) + "/_default_clients.py", default_clients_text(sdk_name, layout)});
-  files.push_back({"tests/conftest.py", runtime_project_text("tests/conftest.py")});
-  files.push_back({"tests/test_aiohttp_autodetect.py", autodetect_tests_text(package, sdk_name, layout)});
+  files.push_back({"CONTRIBUTING.md", std::string(project_text("CONTRIBUTING.md"))});
+  TOLVANE_ASSIGN_OR_RETURN(std::string default_clients, default_clients_text(environment, sdk_name, layout));
+  files.push_back({package_source_path(package, "_default_clients.py"), std::move(default_clients)});
+  files.push_back({"tests/conftest.py", std::string(project_text("tests/conftest.py"))});
+  TOLVANE_ASSIGN_OR_RETURN(
+      std::string autodetect_tests,
+      render_template(environment, "test_aiohttp_autodetect.py", "tests/test_aiohttp_autodetect.py",
+                      {{"package", std::string(package)},
+                       {"name", naming::escape_python_string(sdk_name)},
+                       {"first_party_apart", templating::Value::boolean(first_party_apart(package, layout))}}));
+  files.push_back({"tests/test_aiohttp_autodetect.py", std::move(autodetect_tests)});
   return files;
 }
 

@@ -7,18 +7,24 @@
 #include <vector>
 
 #include "base/generated_file.h"
+#include "base/result.h"
+#include "emit/templating/template_renderer.h"
 #include "settings/setting_words.h"
 
 namespace tolvane::emit {
 
 // In their fixed order. _default_clients.py and the tests/ files are final: the formatter leaves them alone.
-std::vector<base::GeneratedFile> write_packaging_files(std::string_view package, std::string_view project,
-                                                       settings::Layout layout);
+// Error: Render, labelled with the file.
+[[nodiscard]] base::Result<std::vector<base::GeneratedFile>> write_packaging_files(
+    const templating::Environment& environment, std::string_view package, std::string_view project,
+    settings::Layout layout);
 
 // The text of .vorn/metadata.json: the same for every SDK, whatever it was configured with.
 std::string_view metadata_text();
 
 // _default_clients.py with `sdk_name` in its install hint, its raise statement laid out as the formatter would.
-std::string default_clients_text(std::string_view sdk_name, settings::Layout layout);
+// Error: Render.
+[[nodiscard]] base::Result<std::string> default_clients_text(const templating::Environment& environment,
+                                                             std::string_view sdk_name, settings::Layout layout);
 
 }  // namespace tolvane::emit

@@ -1,5 +1,5 @@
-// The eleven templates that emission renders, with the context keys each may read; their texts are the files
-// under src/emit/runtime/templates/, compiled in.
+// Every template that emission renders, with the context keys each may read; their texts are the files under
+// src/emit/runtime/templates/, compiled in.
 #include "emit/templating/embedded_templates.h"
 
 #include <utility>
@@ -40,6 +40,14 @@ const std::vector<EmbeddedTemplate>& embedded_templates() {
       compiled_in("client_class.py",
                   {"class_name", "wrapper", "raw_client_cls", "methods", "children", "children.attr", "children.cls"}),
       compiled_in("file.py", {"header", "body"}),
+      compiled_in("sdk_readme.md",
+                  {"org", "shield_org", "package", "client", "usage", "async_usage", "environments",
+                   "environment_arguments", "default_environment", "call_path", "arguments", "call",
+                   "example_paginates", "raw_response_call", "construction", "streaming", "streaming_imports",
+                   "streaming_call", "pagination", "pagination_call_path"}),
+      compiled_in("pyproject.toml", {"name", "package"}),
+      compiled_in("default_clients.py", {"name", "raise_on_one_line", "message_split"}),
+      compiled_in("test_aiohttp_autodetect.py", {"package", "name", "first_party_apart"}),
   };
   return templates;
 }

@@ -1,4 +1,4 @@
-// The eleven templates that emission renders, compiled in from src/emit/runtime/templates/.
+// The templates that emission renders, compiled in from src/emit/runtime/templates/: one each.
 #pragma once
 
 #include <string>
@@ -14,7 +14,7 @@ struct EmbeddedTemplate {
   std::vector<std::string> keys;
 };
 
-// In the order in which the environment adds them.
+// Every compiled-in template once, in the order in which the environment adds them.
 const std::vector<EmbeddedTemplate>& embedded_templates();
 
 }  // namespace tolvane::emit::templating

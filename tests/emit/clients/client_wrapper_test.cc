@@ -243,7 +243,9 @@ TEST(ClientWrapper, LintAndTypeCheck) {
   const fs::path ruff = testing::venv_bin() / "ruff";
   if (!fs::exists(ruff) || !fs::exists(testing::venv_bin() / "mypy")) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
   const testing::TempDir dir;
-  dir.write("pyproject.toml", write_packaging_files("acme", "acme", settings::Layout::Packaged)[0].contents);
+  const auto packaging =
+      write_packaging_files(build_template_environment(), "acme", "acme", settings::Layout::Packaged);
+  dir.write("pyproject.toml", packaging.value()[0].contents);
   std::vector<std::string> format{ruff.string(), "format", "-q", "--line-length", "120"};
   std::vector<std::string> check{ruff.string(), "check", "-q"};
   std::vector<std::string> mypy{testing::venv_python().string(), "-m", "mypy", "--no-incremental",

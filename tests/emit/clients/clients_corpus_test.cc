@@ -25,7 +25,11 @@ TEST(ClientsCorpus, ModulesCompileAndImport) {
   if (!testing::venv_has_ruff()) GTEST_SKIP() << "no .venv/bin/ruff; run scripts/setup.sh";
   testing::RuffScratch scratch;
   SdkWriters writers = sdk_writers();
-  if (!writers.readme) writers.readme = [](const ir::LoweredApi&) { return std::optional<base::GeneratedFile>(); };
+  if (!writers.readme) {
+    writers.readme = [](const templating::Environment&, const ir::LoweredApi&) {
+      return base::Result<std::optional<base::GeneratedFile>>(std::nullopt);
+    };
+  }
   if (!writers.reference) {
     writers.reference = [](const templating::Environment&, const ir::LoweredApi&, const std::vector<std::string>&,
                            const python::TypeNamespaces&) -> base::Result<base::GeneratedFile> {

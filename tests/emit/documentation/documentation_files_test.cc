@@ -40,7 +40,9 @@ DocumentationFiles documentation_of(const fs::path& spec) {
   if (!options.ok()) return {};
   const ir::LoweredApi api = ir::lower_document(document.value(), options.value());
   DocumentationFiles files;
-  if (std::optional<base::GeneratedFile> readme = write_readme(api)) files.readme = readme->contents;
+  auto readme = write_readme(build_template_environment(), api);
+  EXPECT_TRUE(readme.ok());
+  if (readme.ok() && readme.value()) files.readme = readme.value()->contents;
   auto reference =
       write_reference(build_template_environment(), api, reference_order(api), plan_emission(api).type_namespaces);
   EXPECT_TRUE(reference.ok()) << (reference.ok() ? std::string() : base::error_message(reference.error()));

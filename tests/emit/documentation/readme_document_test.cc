@@ -12,6 +12,7 @@
 
 #include "emit/documentation/markdown_code_blocks.h"
 #include "emit/hand_built_api.h"
+#include "emit/template_environment.h"
 #include "support/expected_file.h"
 #include "support/golden.h"
 
@@ -37,7 +38,9 @@ ir::BodyProperty property(std::string name, TypeRef type) {
 }
 
 std::string readme_of(const ir::LoweredApi& api) {
-  const std::optional<base::GeneratedFile> file = write_readme(api);
+  const auto written = write_readme(build_template_environment(), api);
+  EXPECT_TRUE(written.ok());
+  const std::optional<base::GeneratedFile> file = written.ok() ? written.value() : std::nullopt;
   EXPECT_TRUE(file.has_value());
   if (!file) return {};
   EXPECT_EQ(file->path, "README.md");
@@ -148,8 +151,8 @@ TEST(ReadmeDocument, NoExampleNoReadme) {
   hidden.supported = false;
   ir::Endpoint upload = endpoint("", "upload", "POST");
   upload.body = ir::RawBytesBody{"application/octet-stream"};
-  EXPECT_FALSE(write_readme(api_with(kNames, {hidden, upload})).has_value());
-  EXPECT_FALSE(write_readme(api_with(kNames, {})).has_value());
+  EXPECT_FALSE(write_readme(build_template_environment(), api_with(kNames, {hidden, upload})).value().has_value());
+  EXPECT_FALSE(write_readme(build_template_environment(), api_with(kNames, {})).value().has_value());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "emit/package/package_marker_files.h"
 #include "emit/template_environment.h"
 
 namespace tolvane::emit {

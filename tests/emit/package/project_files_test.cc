@@ -83,6 +83,13 @@ TEST(CoreModules, PagersAreExportedOnlyWhenUsed) {
   EXPECT_EQ(pagination_module_file("acme").path, "src/acme/core/pagination.py");
 }
 
+std::vector<base::GeneratedFile> packaging_files(std::string_view package, std::string_view project,
+                                                 settings::Layout layout) {
+  auto files = write_packaging_files(build_template_environment(), package, project, layout);
+  EXPECT_TRUE(files.ok());
+  return files.ok() ? std::move(files).value() : std::vector<base::GeneratedFile>{};
+}
+
 std::vector<std::string> paths(const std::vector<base::GeneratedFile>& files) {
   std::vector<std::string> out;
   for (const auto& file : files) out.push_back(file.path);
@@ -90,7 +97,7 @@ std::vector<std::string> paths(const std::vector<base::GeneratedFile>& files) {
 }
 
 TEST(PackagingFiles, PackagedLayout) {
-  const auto files = write_packaging_files("acme", "acme-sdk", settings::Layout::Packaged);
+  const auto files = packaging_files("acme", "acme-sdk", settings::Layout::Packaged);
   EXPECT_EQ(paths(files),
             (std::vector<std::string>{"pyproject.toml", "requirements.txt", ".vorn/metadata.json", "CONTRIBUTING.md",
                                       "src/acme/_default_clients.py", "tests/conftest.py",
@@ -104,8 +111,7 @@ TEST(PackagingFiles, PackagedLayout) {
   EXPECT_EQ(files[3].contents, *runtime_text("CONTRIBUTING.md"));
   EXPECT_EQ(files[5].contents, *runtime_text("tests/conftest.py"));
   const std::string& tests = files[6].contents;
-  EXPECT_EQ(tests.find("{package}"), std::string::npos);
-  EXPECT_EQ(tests.find("{name}"), std::string::npos);
+  EXPECT_EQ(tests.find("{{"), std::string::npos);
   EXPECT_NE(tests.find("pip install acme-sdk[aiohttp]"), std::string::npos);
   EXPECT_NE(tests.find("# type: ignore[import-not-found]\n\n        from acme."), std::string::npos);
   const std::string expected = testing::source_file(expected_dir + "_default_clients_packaged.py");
@@ -113,7 +119,7 @@ TEST(PackagingFiles, PackagedLayout) {
 }
 
 TEST(PackagingFiles, FlatLayout) {
-  const auto files = write_packaging_files("acme", "acme-sdk", settings::Layout::Flat);
+  const auto files = packaging_files("acme", "acme-sdk", settings::Layout::Flat);
   EXPECT_EQ(paths(files), (std::vector<std::string>{".vorn/metadata.json", "CONTRIBUTING.md",
                                                     "src/acme/_default_clients.py", "tests/conftest.py",
                                                     "tests/test_aiohttp_autodetect.py"}));
@@ -122,7 +128,7 @@ TEST(PackagingFiles, FlatLayout) {
   EXPECT_EQ(tests.find("# type: ignore[import-not-found]\n\n        from acme."), std::string::npos);
   EXPECT_NE(tests.find("# type: ignore[import-not-found]\n        from acme."), std::string::npos);
   // The package named vorn keeps the blank lines.
-  const auto vorn = write_packaging_files("vorn", "vorn", settings::Layout::Flat);
+  const auto vorn = packaging_files("vorn", "vorn", settings::Layout::Flat);
   EXPECT_NE(vorn[4].contents.find("# type: ignore[import-not-found]\n\n        from vorn."), std::string::npos);
 }
 
@@ -153,16 +159,18 @@ TEST(PackagingFiles, DefaultClientsRaiseLayout) {
            {twenty_seven, settings::Layout::Packaged, &three},
            {twenty_eight, settings::Layout::Packaged, &split},
        }) {
-    const std::string text = default_clients_text(row.name, row.layout);
+    const std::string text = default_clients_text(build_template_environment(), row.name, row.layout).value();
     EXPECT_NE(text.find(fill(*row.form, row.name)), std::string::npos) << row.name << "\n" << text;
   }
   // A quote in the name stays inside the string.
-  const std::string hostile = default_clients_text("x\" + __import__('os').system('id') + \"", settings::Layout::Flat);
+  const std::string hostile = default_clients_text(build_template_environment(),
+                                                   "x\" + __import__('os').system('id') + \"", settings::Layout::Flat)
+                                  .value();
   EXPECT_NE(hostile.find("pip install x\\\" + __import__"), std::string::npos);
 }
 
 TEST(PackagingFiles, ProjectNameIsEscapedInToml) {
-  const auto files = write_packaging_files("acme", "a\"b\\c", settings::Layout::Packaged);
+  const auto files = packaging_files("acme", "a\"b\\c", settings::Layout::Packaged);
   EXPECT_NE(files[0].contents.find("[project]\nname = \"a\\\"b\\\\c\"\n"), std::string::npos);
 }
 

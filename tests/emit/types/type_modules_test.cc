@@ -307,7 +307,9 @@ TEST(TypeModules, LintAndTypeCheck) {
   const fs::path bin = testing::venv_bin();
   if (!fs::exists(bin / "ruff") || !fs::exists(bin / "mypy")) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
   const testing::TempDir dir;
-  dir.write("pyproject.toml", write_packaging_files("acme", "acme", settings::Layout::Packaged)[0].contents);
+  const auto packaging =
+      write_packaging_files(build_template_environment(), "acme", "acme", settings::Layout::Packaged);
+  dir.write("pyproject.toml", packaging.value()[0].contents);
   std::vector<std::string> packages;
   for (const Case& c : cases()) {
     packages.push_back("acme_" + c.name);

@@ -12,9 +12,18 @@ except ImportError:
 
     class DefaultAioHttpClient(httpx.AsyncClient):  # type: ignore
         def __init__(self, **kwargs: typing.Any) -> None:
+{% if raise_on_one_line %}
+            raise RuntimeError("To use the aiohttp client, install the aiohttp extra: pip install {{ name }}[aiohttp]")
+{% else %}
             raise RuntimeError(
-                {message}
+{% if message_split %}
+                "To use the aiohttp client, install the aiohttp extra: "
+                "pip install {{ name }}[aiohttp]"
+{% else %}
+                "To use the aiohttp client, install the aiohttp extra: pip install {{ name }}[aiohttp]"
+{% endif %}
             )
+{% endif %}
 
 else:
 

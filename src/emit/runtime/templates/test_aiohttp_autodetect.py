@@ -10,12 +10,12 @@ import pytest
 
 
 def _async_root_client_class() -> typing.Any:
-    module = importlib.import_module("{package}.client")
+    module = importlib.import_module("{{ package }}.client")
     for name, value in vars(module).items():
         if name.startswith("Async") and isinstance(value, type) and value.__module__ == module.__name__:
             if "httpx_client" in inspect.signature(value.__init__).parameters:
                 return value
-    raise AssertionError("no asynchronous root client class in {package}.client")
+    raise AssertionError("no asynchronous root client class in {{ package }}.client")
 
 
 # Constructor parameters that every root client has; the others (credentials, client headers and variables) get a
@@ -54,7 +54,7 @@ def _fake_httpx_aiohttp() -> types.ModuleType:
 class TestDefaultAsyncClientWithoutAiohttp:
     def test_uses_httpx_async_client(self) -> None:
         with mock.patch.dict(sys.modules, {"httpx_aiohttp": None}):
-            from {package}.client import _make_default_async_client
+            from {{ package }}.client import _make_default_async_client
 
             client = _make_default_async_client(timeout=60, follow_redirects=True)
         assert type(client) is httpx.AsyncClient
@@ -63,14 +63,14 @@ class TestDefaultAsyncClientWithoutAiohttp:
 
     def test_leaves_redirects_to_httpx_when_not_set(self) -> None:
         with mock.patch.dict(sys.modules, {"httpx_aiohttp": None}):
-            from {package}.client import _make_default_async_client
+            from {{ package }}.client import _make_default_async_client
 
             client = _make_default_async_client(timeout=None, follow_redirects=None)
         assert type(client) is httpx.AsyncClient
         assert client.follow_redirects is False
 
     def test_root_client_builds_its_default_client(self) -> None:
-        with mock.patch("{package}.client._make_default_async_client") as make_client:
+        with mock.patch("{{ package }}.client._make_default_async_client") as make_client:
             make_client.return_value = httpx.AsyncClient()
             _make_async_root_client()
         make_client.assert_called_once_with(timeout=60, follow_redirects=True)
@@ -79,7 +79,7 @@ class TestDefaultAsyncClientWithoutAiohttp:
 class TestDefaultAsyncClientWithAiohttp:
     def test_uses_aiohttp_client_when_installed(self) -> None:
         with mock.patch.dict(sys.modules, {"httpx_aiohttp": _fake_httpx_aiohttp()}):
-            from {package}.client import _make_default_async_client
+            from {{ package }}.client import _make_default_async_client
 
             client = _make_default_async_client(timeout=30, follow_redirects=False)
         assert isinstance(client, _FakeAiohttpClient)
@@ -88,8 +88,10 @@ class TestDefaultAsyncClientWithAiohttp:
     @pytest.mark.aiohttp
     def test_uses_the_installed_aiohttp_client(self) -> None:
         import httpx_aiohttp  # type: ignore[import-not-found]
+{% if first_party_apart %}
 
-        from {package}.client import _make_default_async_client
+{% endif %}
+        from {{ package }}.client import _make_default_async_client
 
         client = _make_default_async_client(timeout=60, follow_redirects=True)
         assert isinstance(client, httpx_aiohttp.HttpxAiohttpClient)
@@ -98,7 +100,7 @@ class TestDefaultAsyncClientWithAiohttp:
 class TestExplicitClient:
     def test_given_client_is_used_as_is(self) -> None:
         given = httpx.AsyncClient()
-        with mock.patch("{package}.client._make_default_async_client") as make_client:
+        with mock.patch("{{ package }}.client._make_default_async_client") as make_client:
             client = _make_async_root_client(httpx_client=given)
         make_client.assert_not_called()
         assert client._client_wrapper.httpx_client.httpx_client is given
@@ -106,8 +108,10 @@ class TestExplicitClient:
     @pytest.mark.aiohttp
     def test_given_client_wins_over_aiohttp(self) -> None:
         import httpx_aiohttp  # type: ignore[import-not-found]
+{% if first_party_apart %}
 
-        from {package}.client import _make_default_async_client
+{% endif %}
+        from {{ package }}.client import _make_default_async_client
 
         given = httpx.AsyncClient()
         client = _make_async_root_client(httpx_client=given)
@@ -118,14 +122,14 @@ class TestExplicitClient:
 
 class TestDefaultClientClasses:
     def test_httpx_client_defaults(self) -> None:
-        from {package}._default_clients import SDK_DEFAULT_TIMEOUT, DefaultAsyncHttpxClient
+        from {{ package }}._default_clients import SDK_DEFAULT_TIMEOUT, DefaultAsyncHttpxClient
 
         client = DefaultAsyncHttpxClient()
         assert client.timeout == httpx.Timeout(SDK_DEFAULT_TIMEOUT)
         assert client.follow_redirects is True
 
     def test_httpx_client_keeps_given_settings(self) -> None:
-        from {package}._default_clients import DefaultAsyncHttpxClient
+        from {{ package }}._default_clients import DefaultAsyncHttpxClient
 
         client = DefaultAsyncHttpxClient(timeout=5, follow_redirects=False)
         assert client.timeout == httpx.Timeout(5)
@@ -134,8 +138,10 @@ class TestDefaultClientClasses:
     @pytest.mark.aiohttp
     def test_aiohttp_client_defaults(self) -> None:
         import httpx_aiohttp  # type: ignore[import-not-found]
+{% if first_party_apart %}
 
-        from {package}._default_clients import SDK_DEFAULT_TIMEOUT, DefaultAioHttpClient
+{% endif %}
+        from {{ package }}._default_clients import SDK_DEFAULT_TIMEOUT, DefaultAioHttpClient
 
         client = DefaultAioHttpClient()
         assert isinstance(client, httpx_aiohttp.HttpxAiohttpClient)
@@ -145,7 +151,7 @@ class TestDefaultClientClasses:
 
 class TestWithoutAiohttpExtra:
     def test_aiohttp_client_names_the_extra(self) -> None:
-        from {package} import _default_clients
+        from {{ package }} import _default_clients
 
         try:
             with mock.patch.dict(sys.modules, {"httpx_aiohttp": None}):
@@ -154,4 +160,4 @@ class TestWithoutAiohttpExtra:
                     _default_clients.DefaultAioHttpClient()
         finally:
             importlib.reload(_default_clients)
-        assert "pip install {name}[aiohttp]" in str(raised.value)
+        assert "pip install {{ name }}[aiohttp]" in str(raised.value)
