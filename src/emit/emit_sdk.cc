@@ -145,7 +145,8 @@ base::Status emit_files(const ir::LoweredApi& api, const SdkWriters& writers, co
 
   jobs.emplace_back([&](std::vector<base::GeneratedFile>& out) -> base::Status {
     for (base::GeneratedFile& file : writers.core_modules(api, plan.uses_pagination)) out.push_back(std::move(file));
-    out.push_back(writers.client_wrapper(api));
+    TOLVANE_ASSIGN_OR_RETURN(base::GeneratedFile wrapper, writers.client_wrapper(environment, api));
+    out.push_back(std::move(wrapper));
     return {};
   });
   if (api.environments) one([&] { return writers.environment_module(environment, api); });

@@ -76,7 +76,9 @@ SdkWriters sdk_writers(std::shared_ptr<TypeDefinitionGraph> type_graph) {
     return type_modules(environment, api, namespaces, type_graph.get());
   };
   writers.core_modules = core_modules;
-  writers.client_wrapper = [](const ir::LoweredApi& api) { return write_client_wrapper(api); };
+  writers.client_wrapper = [](const templating::Environment& environment, const ir::LoweredApi& api) {
+    return write_client_wrapper(environment, api);
+  };
   writers.environment_module = [](const templating::Environment& environment, const ir::LoweredApi& api) {
     return write_environment_module(environment, api.options.package_name, *api.environments);
   };

@@ -34,7 +34,8 @@ struct SdkWriters {
   // The fixed core modules in their order, then core/pagination.py when the API paginates.
   std::function<std::vector<base::GeneratedFile>(const ir::LoweredApi&, bool uses_pagination)> core_modules;
   // core/client_wrapper.py.
-  std::function<base::GeneratedFile(const ir::LoweredApi&)> client_wrapper;
+  std::function<base::Result<base::GeneratedFile>(const templating::Environment&, const ir::LoweredApi&)>
+      client_wrapper;
   // environment.py, only for an API with environments.
   std::function<base::Result<base::GeneratedFile>(const templating::Environment&, const ir::LoweredApi&)>
       environment_module;

@@ -1,7 +1,6 @@
 // Python names bound twice in one scope of the SDK.
 #include "name_refusals/python_name_clashes.h"
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +10,7 @@
 
 #include "base/text_display.h"
 #include "document_refusals/refusal_messages.h"
+#include "ir/api/call_path.h"
 
 namespace tolvane::name_refusals {
 
@@ -20,21 +20,12 @@ using document_refusals::Refused;
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// The dotted path by which a method is reached from the client, as in client.users.list.
-std::string method_path(const std::string& group_path, const std::string& method_name) {
-  std::string path = group_path;
-  std::replace(path.begin(), path.end(), '/', '.');
-  return path.empty() ? method_name : path + "." + method_name;
-}
-
 Refused check_methods(const ir::LoweredApi& api) {
   if (api.replaced_endpoints.empty()) return std::nullopt;
   const ir::ReplacedEndpoint& first = api.replaced_endpoints.front();
   return RefusalFinding(NameRefusal::kSdkMethodCollision,
                         first.earlier_operation + " and " + first.later_operation + " both give the method " +
-                            method_path(first.group_path, first.method_name) +
+                            ir::method_call_path(first.group_path, first.method_name) +
                             "; give one of them another name with x-tolvane-sdk-method-name");
 }
 

@@ -31,7 +31,6 @@ using document_refusals::Refused;
 
 namespace {
 
-namespace fs = std::filesystem;
 using openapi::Schema;
 
 constexpr std::string_view kComponentPrefix = "#/components/schemas/";

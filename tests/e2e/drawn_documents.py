@@ -6,7 +6,8 @@ The shapes: primitives with formats, `nullable` and type lists, enums (texts, in
 `const`, arrays (`uniqueItems` too), maps, objects with required, optional, readOnly and writeOnly properties,
 `allOf` (of references, of primitives, with `nullable`, adding `required`), `oneOf`/`anyOf` with and without a
 discriminator and mapping, inline variants, recursion (direct, through arrays, maps and unions) and reference chains.
-Operations carry path, query and header parameters and a JSON body, and answer with a JSON schema of the grammar.
+Operations carry path, query and header parameters (some nullable) and a JSON body, and answer with a JSON schema of
+the grammar.
 """
 
 import typing
@@ -211,6 +212,16 @@ def documents(draw: typing.Callable[[st.SearchStrategy], typing.Any]) -> typing.
         else:
             builder.components[name] = builder.schema(depth)
     paths: typing.Dict[str, typing.Any] = {}
+
+    def parameter_schema(choices: typing.List[typing.Dict[str, typing.Any]]) -> typing.Dict[str, typing.Any]:
+        """One of the choices, now and then nullable, or with nullable items."""
+        schema = draw(st.sampled_from(choices))
+        if draw(st.integers(0, 4)) == 0:
+            if "items" in schema and draw(st.booleans()):
+                return {**schema, "items": builder.nullable(schema["items"])}
+            return builder.nullable(schema)
+        return schema
+
     for index in range(draw(st.integers(1, 3))):
         operation: typing.Dict[str, typing.Any] = {"operationId": f"op{'abc'[index]}"}
         if draw(st.booleans()):
@@ -221,9 +232,9 @@ def documents(draw: typing.Callable[[st.SearchStrategy], typing.Any]) -> typing.
             path += "/{pa}"
             parameters.append({"name": "pa", "in": "path", "required": True, "schema": draw(st.sampled_from(PATH_SCHEMAS))})
         for name in draw(st.lists(st.sampled_from(["qa", "qb", "qc"]), max_size=2, unique=True)):
-            parameters.append({"name": name, "in": "query", "required": draw(st.booleans()), "schema": draw(st.sampled_from(QUERY_SCHEMAS))})
+            parameters.append({"name": name, "in": "query", "required": draw(st.booleans()), "schema": parameter_schema(QUERY_SCHEMAS)})
         if draw(st.integers(0, 3)) == 0:
-            parameters.append({"name": "X-Ha", "in": "header", "schema": draw(st.sampled_from(HEADER_SCHEMAS))})
+            parameters.append({"name": "X-Ha", "in": "header", "schema": parameter_schema(HEADER_SCHEMAS)})
         if parameters:
             operation["parameters"] = parameters
         method = draw(st.sampled_from(["get", "post", "put"]))

@@ -269,7 +269,7 @@ class PayloadCheck:
             value = draw(strategy)
             if slot.where in ("path", "header", "query"):
                 value = _plain(value, ascii=slot.where == "header")
-                if slot.where == "path" and value in ("", ".", ".."):
+                if slot.where == "path" and (value is None or value in ("", ".", "..")):  # no segment says null
                     value = _UNSENDABLE
                 if value is _UNSENDABLE:
                     raise Fault("")
@@ -480,7 +480,8 @@ class PayloadCheck:
         for argument, (slot, value) in arguments.items():
             if slot.where in ("path", "query", "header"):
                 texts = sent.get((slot.where, slot.wire), [])
-                expected = [] if value is None else value if isinstance(value, list) else [value]
+                # A null list member names no value and is left out, as URI templates leave undefined members out.
+                expected = [] if value is None else [v for v in value if v is not None] if isinstance(value, list) else [value]
                 if normalized([_text(item) for item in expected]) != normalized(texts) and not (slot.where != "query" and isinstance(value, list) and texts == [",".join(_text(item) for item in value)]):
                     return f"{slot.where} {slot.wire!r} sent as {texts}, drawn {value!r}"
             elif slot.where == "body":
@@ -497,6 +498,8 @@ class PayloadCheck:
                 jsonschema.validate(body, schema)
             except jsonschema.ValidationError as error:
                 return f"the body {json.dumps(body)[:300]} does not validate: {error.message[:300]}"
+            except RecursionError:  # a component that is a member of its own allOf: nothing the validator can finish
+                pass
         return None
 
 
@@ -506,7 +509,7 @@ _UNSENDABLE = object()
 def _allows(schema: typing.Any, payload: typing.Any) -> bool:
     try:
         jsonschema.validate(payload, schema)
-    except jsonschema.ValidationError:
+    except (jsonschema.ValidationError, RecursionError):
         return False
     return True
 

@@ -3,7 +3,8 @@
 Each fixture under payloads/ shows one shape whose SDK once rejected valid payloads: a null written as a nullable
 member of an anyOf or as a type list, null array items and map values, a discriminant inferred from a property the
 payloads may leave out, an enum or const typed by a type it does not have, a writeOnly property demanded in
-responses. Each is generated, served its payloads through a mock transport and called.
+responses, a response written inline as a nullable object or union, a null inside a member of a union, a union member
+whose lowering once crashed the generation. Each is generated, served its payloads through a mock transport and called.
 """
 
 import json
@@ -14,8 +15,9 @@ import textwrap
 import typing
 
 import pytest
+import yaml
 
-from . import generated_sdk
+from . import generated_sdk, payload_check
 
 PAYLOADS = pathlib.Path(__file__).parent / "payloads"
 
@@ -37,6 +39,10 @@ CASES: typing.Dict[str, typing.List[typing.Any]] = {
         {"mixed": "one"},
     ],
     "write_only_required": [{}, {"b": "x"}],
+    "nullable_inline_response": [None, {"a": "x"}, {}],
+    "nullable_inline_union_response": [None, {"a": "x"}, {"b": 2}],
+    "union_member_adds_definitions": [None, {"j": 1}, "text"],
+    "null_inside_union_member": [{"u": [None, "a"], "w": {"k": None, "j": 1}}, {"u": 3, "w": "text"}],
 }
 
 # Serves each payload in turn to the generated client's one operation and prints what it parsed, by wire name.
@@ -54,7 +60,9 @@ payloads = json.loads(sys.argv[2])
 served = iter(payloads)
 client = SndApi(
     base_url="https://api.example",
-    httpx_client=httpx.Client(transport=httpx.MockTransport(lambda request: httpx.Response(200, json=next(served)))),
+    # Written out, so that a null payload is a body `null` rather than no body.
+    httpx_client=httpx.Client(transport=httpx.MockTransport(lambda request: httpx.Response(
+        200, content=json.dumps(next(served)).encode(), headers={"content-type": "application/json"}))),
 )
 print(json.dumps([jsonable_encoder(client.get_o()) for _ in payloads]))
 """
@@ -70,3 +78,13 @@ def test_each_allowed_payload_parses_and_dumps_back(case: str, tmp_path: pathlib
     )  # fmt: skip
     assert probe.returncode == 0, probe.stderr
     assert json.loads(probe.stdout) == CASES[case]
+
+
+def test_nullable_arguments_make_the_requests_the_document_allows(tmp_path: pathlib.Path) -> None:
+    """Null or another value drawn for each nullable parameter and body property: the request sent carries it the
+    way the document allows (a null query or header value, or list member, left out; a null body property sent)."""
+    spec = PAYLOADS / "nullable_arguments.yaml"
+    output = tmp_path / "out"
+    generated_sdk.generate_or_fail(spec, output)
+    found = payload_check.check_generated(output, yaml.safe_load(spec.read_text(encoding="utf-8")), examples=5)
+    assert found == [], "\n".join(found)

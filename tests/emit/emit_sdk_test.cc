@@ -92,8 +92,9 @@ SdkWriters stub_writers() {
     return std::vector<base::GeneratedFile>{
         {"src/" + api.options.package_name + "/core/__init__.py", uses_pagination ? "# paginates\n" : "\n"}};
   };
-  writers.client_wrapper = [](const ir::LoweredApi& api) {
-    return comment_file("src/" + api.options.package_name + "/core/client_wrapper.py", "wrapper");
+  writers.client_wrapper = [](const templating::Environment&, const ir::LoweredApi& api) {
+    return base::Result<base::GeneratedFile>(
+        comment_file("src/" + api.options.package_name + "/core/client_wrapper.py", "wrapper"));
   };
   writers.environment_module = [](const templating::Environment&, const ir::LoweredApi& api) {
     return base::Result<base::GeneratedFile>(

@@ -157,8 +157,7 @@ TEST(TemplateEnvironment, RootClientBranches) {
                                 {"httpx_type", "httpx.AsyncClient"}, {"wrapper", "AsyncClientWrapper"},
                                 {"raw_client_cls", ""},        {"root_methods", Value::list({})},
                                 {"modules", Value::list(std::move(modules))}, {"is_async", Value::boolean(true)},
-                                {"default_max_retries", Value::integer(2)}, {"client_param_example", ""},
-                                {"example_line", ""},          {"example_base_url", ""}};
+                                {"default_max_retries", Value::integer(2)}, {"example_arguments", Value::list({})}};
   auto text = render_template(environment, "root_client.py", "client.py", base);
   ASSERT_TRUE(text.ok());
   const std::string& out = text.value();

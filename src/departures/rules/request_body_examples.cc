@@ -8,6 +8,7 @@
 #include "departures/rules/rule_hooks.h"
 #include "departures/rules/rule_text.h"
 #include "emit/documentation/reference_document.h"
+#include "ir/api/call_path.h"
 
 namespace tolvane::departures {
 
@@ -123,8 +124,7 @@ std::string readme_client_path(const MethodKey& key) {
     std::size_t slash = prefix.find('/');
     prefix = slash == std::string::npos ? std::string() : prefix.substr(slash + 1);
   }
-  if (prefix.empty()) return key.second;
-  return base::replace_all(prefix, "/", ".") + "." + key.second;
+  return ir::method_call_path(prefix, key.second);
 }
 
 std::optional<NormalizedSide> normalize_binary_json_examples(const std::vector<std::string>& lines,

@@ -11,13 +11,10 @@
 #include "emit/clients/client_method.h"
 #include "emit/generated_header.h"
 #include "emit/package/package_paths.h"
-#include "emit/python/indentation.h"
 #include "emit/template_environment.h"
 
 namespace tolvane::emit {
 namespace {
-
-constexpr std::string_view kOmit = "OMIT = typing.cast(typing.Any, ...)\n\n\n";
 
 std::string last_segment(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -53,16 +50,15 @@ base::Result<std::string> render_client_class(const templating::Environment& env
 }
 
 // The child clients for type checkers only, so that importing this module imports no child.
-std::string type_checking_block(const std::vector<std::string>& children) {
-  if (children.empty()) return "";
+templating::ValueList type_checking_imports(const std::vector<std::string>& children) {
   std::vector<std::string> paths = children;
   std::ranges::stable_sort(paths);
-  std::string block = "\n\nif typing.TYPE_CHECKING:";
+  templating::ValueList lines;
   for (const std::string& path : paths) {
     const auto [first, second] = sub_client_class_names_in_import_order(path);
-    block += "\n" + python::indent(4) + "from ." + last_segment(path) + ".client import " + first + ", " + second;
+    lines.emplace_back("from ." + last_segment(path) + ".client import " + first + ", " + second);
   }
-  return block;
+  return lines;
 }
 
 }  // namespace
@@ -84,22 +80,16 @@ base::Result<base::GeneratedFile> write_client(const templating::Environment& en
                            render_client_class(environment, context, endpoints, true, imports));
   const bool has_body =
       std::ranges::any_of(endpoints, [](const ir::Endpoint* endpoint) { return endpoint->body.has_value(); });
-  const std::string omit = has_body ? std::string(kOmit) : "";
-  const std::string body = omit + sync_class + "\n\n\n" + async_class;
 
-  const std::string children = type_checking_block(context.children);
-  const std::string future = children.empty() ? "" : "from __future__ import annotations\n\n";
   const TemplateContext values{
       {"header", std::string(kGeneratedHeader)},
-      {"imports", future + imports.render() + children},
-      {"body", body},
+      {"imports", imports.render()},
+      {"type_checking", templating::Value::list(type_checking_imports(context.children))},
+      {"omit", templating::Value::boolean(has_body)},
+      {"sync_class", sync_class},
+      {"async_class", async_class},
   };
-  TOLVANE_ASSIGN_OR_RETURN(std::string text, render_template(environment, "raw_client.py", context.path, values));
-  // After the type-checking block the sentinel follows one empty line, not two.
-  if (!children.empty() && !omit.empty()) {
-    const std::size_t at = text.find("\n\n\nOMIT = ");
-    if (at != std::string::npos) text.erase(at, 1);
-  }
+  TOLVANE_ASSIGN_OR_RETURN(std::string text, render_template(environment, "client_module.py", context.path, values));
   const std::string package = context.api->options.package_name;
   return base::GeneratedFile{package_source_path(package, context.path + "/client.py"), std::move(text)};
 }

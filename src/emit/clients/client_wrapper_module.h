@@ -10,6 +10,8 @@
 #include <string_view>
 
 #include "base/generated_file.h"
+#include "base/result.h"
+#include "emit/templating/template_renderer.h"
 #include "ir/api/client_auth.h"
 #include "ir/api/client_header.h"
 #include "ir/api/client_variable.h"
@@ -29,9 +31,12 @@ struct ClientWrapperInputs {
 };
 
 // Header names, prefixes, declared values and the project name are escaped for the strings they land in.
-base::GeneratedFile write_client_wrapper(const ClientWrapperInputs& inputs);
+// Error: Render, labelled "client_wrapper.py".
+[[nodiscard]] base::Result<base::GeneratedFile> write_client_wrapper(const templating::Environment& environment,
+                                                                   const ClientWrapperInputs& inputs);
 
 // The inputs as the driver takes them from the lowered API.
-base::GeneratedFile write_client_wrapper(const ir::LoweredApi& api);
+[[nodiscard]] base::Result<base::GeneratedFile> write_client_wrapper(const templating::Environment& environment,
+                                                                   const ir::LoweredApi& api);
 
 }  // namespace tolvane::emit

@@ -1,5 +1,5 @@
 // The parameter lists and return annotation of an endpoint's Python method, shared by the client writers and the
-// reference document, and the dotted path by which the method is called.
+// reference document.
 #include "emit/clients/endpoint_signature.h"
 
 #include <algorithm>
@@ -142,15 +142,6 @@ EndpointSignature endpoint_signature(const ir::Endpoint& endpoint, python::Impor
     signature.body.push_back(header_parameter(header, imports));
   }
   return signature;
-}
-
-std::string client_call_path(const ir::Endpoint& endpoint) {
-  std::string method = endpoint.method_name;
-  while (!method.empty() && method.back() == '_') method.pop_back();
-  if (endpoint.group_path.empty()) return "client." + method;
-  std::string group = endpoint.group_path;
-  std::replace(group.begin(), group.end(), '/', '.');
-  return "client." + group + "." + method;
 }
 
 }  // namespace tolvane::emit

@@ -1,5 +1,5 @@
 // The parameter lists and return annotation of an endpoint's Python method, shared by the client writers and the
-// reference document, and the dotted path by which the method is called.
+// reference document.
 #pragma once
 
 #include <optional>
@@ -44,8 +44,5 @@ SignatureParameter signature_parameter(std::string name, std::string annotation,
 
 // Every annotation is recorded in `imports`, with typing and core for form bodies.
 EndpointSignature endpoint_signature(const ir::Endpoint& endpoint, python::ImportSet& imports);
-
-// "client.{group.path}.{method}" with the method's trailing underscores dropped.
-std::string client_call_path(const ir::Endpoint& endpoint);
 
 }  // namespace tolvane::emit

@@ -1,59 +1,25 @@
-// environment.py: an enum of base URLs, or a class with one attribute per URL and one instance per environment.
+// environment.py from its template: an enum of base URLs, or a class with one attribute per URL and one instance
+// per environment.
 #include "emit/clients/environment_module.h"
 
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "emit/generated_header.h"
 #include "emit/package/package_paths.h"
-#include "emit/python/indentation.h"
-#include "naming/python_literal.h"
 #include "emit/template_environment.h"
+#include "naming/python_literal.h"
 
 namespace tolvane::emit {
 namespace {
 
-using python::indent;
-
-std::vector<const ir::EnvironmentUrl*> environments_in_order(const ir::Environments& environments) {
-  std::vector<const ir::EnvironmentUrl*> all{&environments.default_environment};
-  for (const ir::EnvironmentUrl& other : environments.other_environments) all.push_back(&other);
-  return all;
-}
+using templating::Value;
+using templating::ValueList;
 
 std::string string_literal(std::string_view text) { return "\"" + naming::escape_python_string(text) + "\""; }
 
-std::string enum_body(const ir::Environments& environments) {
-  std::string body = "import enum\n\n\nclass " + environments.class_name + "(enum.Enum):\n";
-  for (const ir::EnvironmentUrl* environment : environments_in_order(environments)) {
-    body += indent(4) + environment->name + " = " + string_literal(environment->url) + "\n";
-  }
-  return body;
-}
-
-std::string class_body(const ir::Environments& environments) {
-  const std::string& class_name = environments.class_name;
-  std::string body = "from __future__ import annotations\n\n\nclass " + class_name + ":\n";
-  for (const ir::EnvironmentUrl* environment : environments_in_order(environments)) {
-    body += indent(4) + environment->name + ": " + class_name + "\n";
-  }
-  std::vector<std::string> attributes{"base"};
-  for (const ir::EnvironmentUrl& field : environments.url_fields) attributes.push_back(field.name);
-  std::string parameters;
-  for (const std::string& attribute : attributes) {
-    if (!parameters.empty()) parameters += ", ";
-    parameters += attribute + ": str";
-  }
-  body += "\n" + indent(4) + "def __init__(self, *, " + parameters + "):\n";
-  for (const std::string& attribute : attributes) body += indent(8) + "self." + attribute + " = " + attribute + "\n";
-  for (const ir::EnvironmentUrl* environment : environments_in_order(environments)) {
-    std::string arguments = "base=" + string_literal(environment->url);
-    for (const ir::EnvironmentUrl& field : environments.url_fields) {
-      arguments += ", " + field.name + "=" + string_literal(field.url);
-    }
-    body += "\n\n" + class_name + "." + environment->name + " = " + class_name + "(" + arguments + ")\n";
-  }
-  return body;
+Value named_url(const ir::EnvironmentUrl& url) {
+  return Value::map({{"name", url.name}, {"url", string_literal(url.url)}});
 }
 
 }  // namespace
@@ -61,13 +27,18 @@ std::string class_body(const ir::Environments& environments) {
 base::Result<base::GeneratedFile> write_environment_module(const templating::Environment& environment,
                                                            std::string_view package,
                                                            const ir::Environments& environments) {
+  ValueList all{named_url(environments.default_environment)};
+  for (const ir::EnvironmentUrl& other : environments.other_environments) all.push_back(named_url(other));
+  ValueList url_fields;
+  for (const ir::EnvironmentUrl& field : environments.url_fields) url_fields.push_back(named_url(field));
   const TemplateContext values{
       {"header", std::string(kGeneratedHeader)},
-      {"body", environments.url_fields.empty() ? enum_body(environments) : class_body(environments)},
+      {"class_name", environments.class_name},
+      {"environments", Value::list(std::move(all))},
+      {"url_fields", Value::list(std::move(url_fields))},
   };
-  auto text = render_template(environment, "file.py", "environment.py", values);
-  if (!text.ok()) return std::move(text).error();
-  return base::GeneratedFile{package_source_path(package, "environment.py"), std::move(text).value()};
+  TOLVANE_ASSIGN_OR_RETURN(std::string text, render_template(environment, "environment.py", "environment.py", values));
+  return base::GeneratedFile{package_source_path(package, "environment.py"), std::move(text)};
 }
 
 }  // namespace tolvane::emit

@@ -10,13 +10,10 @@
 #include "emit/generated_header.h"
 #include "emit/package/package_paths.h"
 #include "emit/python/import_aliases.h"
-#include "emit/python/indentation.h"
 #include "emit/template_environment.h"
 
 namespace tolvane::emit {
 namespace {
-
-constexpr std::string_view kOmit = "OMIT = typing.cast(typing.Any, ...)\n\n\n";
 
 python::ModuleLocation location_of(const std::string& path) {
   return path.empty() ? python::ModuleLocation::root() : python::ModuleLocation::sub_package(path);
@@ -36,6 +33,17 @@ void record_module_imports(std::span<const ir::Endpoint* const> endpoints, pytho
   imports.import_from_core("request_options", "RequestOptions");
 }
 
+// The methods of one raw class, one per endpoint, each after an empty line.
+std::string raw_client_methods(std::span<const ir::Endpoint* const> endpoints, bool is_async,
+                               python::ImportSet& imports) {
+  std::string text;
+  for (const ir::Endpoint* endpoint : endpoints) {
+    text += "\n\n";
+    text += render_raw_endpoint_method(*endpoint, is_async, imports);
+  }
+  return text;
+}
+
 }  // namespace
 
 RawClientClassNames raw_client_class_names(std::string_view path, std::string_view client_class_name) {
@@ -43,19 +51,6 @@ RawClientClassNames raw_client_class_names(std::string_view path, std::string_vi
     return {"Raw" + std::string(client_class_name), "AsyncRaw" + std::string(client_class_name)};
   }
   return {raw_sub_client_class_name(path, false), raw_sub_client_class_name(path, true)};
-}
-
-std::string render_raw_client_class(std::string_view class_name, std::string_view wrapper_name,
-                                    std::span<const ir::Endpoint* const> endpoints, bool is_async,
-                                    python::ImportSet& imports) {
-  std::string text = "class " + std::string(class_name) + ":\n" +
-                     python::indent(4) + "def __init__(self, *, client_wrapper: " + std::string(wrapper_name) + "):\n" +
-                     python::indent(8) + "self._client_wrapper = client_wrapper";
-  for (const ir::Endpoint* endpoint : endpoints) {
-    text += "\n\n";
-    text += render_raw_endpoint_method(*endpoint, is_async, imports);
-  }
-  return text;
 }
 
 base::Result<base::GeneratedFile> write_raw_client(const templating::Environment& environment,
@@ -66,16 +61,18 @@ base::Result<base::GeneratedFile> write_raw_client(const templating::Environment
   const RawClientClassNames names = raw_client_class_names(path, client_class_name);
 
   python::ImportSet imports(location_of(path), type_namespaces);
-  std::string sync_class;
-  std::string async_class;
-  // Records the imports and renders both classes, the wrappers under the names `imports` gives them.
+  std::string sync_methods;
+  std::string async_methods;
+  std::string sync_wrapper;
+  std::string async_wrapper;
+  // Records the imports and renders the methods of both classes, and names the wrappers as `imports` gives them.
   const auto render_classes = [&] {
     record_module_imports(endpoints, imports);
     const std::string wrapper_module = python::relative_prefix(imports.location()) + "core.client_wrapper";
-    sync_class = render_raw_client_class(names.sync_name, imports.imported_name(wrapper_module, "SyncClientWrapper"),
-                                         endpoints, false, imports);
-    async_class = render_raw_client_class(
-        names.async_name, imports.imported_name(wrapper_module, "AsyncClientWrapper"), endpoints, true, imports);
+    sync_wrapper = imports.imported_name(wrapper_module, "SyncClientWrapper");
+    async_wrapper = imports.imported_name(wrapper_module, "AsyncClientWrapper");
+    sync_methods = raw_client_methods(endpoints, false, imports);
+    async_methods = raw_client_methods(endpoints, true, imports);
   };
   render_classes();
   // A name imported from two modules is aliased, and the classes rendered again so that each reference reaches
@@ -89,19 +86,17 @@ base::Result<base::GeneratedFile> write_raw_client(const templating::Environment
   const bool has_body =
       std::any_of(endpoints.begin(), endpoints.end(), [](const ir::Endpoint* e) { return e->body.has_value(); });
 
-  // The classes of a large client run to megabytes: the body is joined in place, and each text moved into the
-  // context rather than copied.
-  std::string body(has_body ? kOmit : "");
-  body.reserve(body.size() + sync_class.size() + 3 + async_class.size());
-  body += sync_class;
-  std::string().swap(sync_class);
-  body += "\n\n\n";
-  body += async_class;
-  std::string().swap(async_class);
+  // The methods of a large client run to megabytes: each text is moved into the context rather than copied.
   TemplateContext values;
   values.emplace("header", std::string(kGeneratedHeader));
   values.emplace("imports", imports.render());
-  values.emplace("body", std::move(body));
+  values.emplace("omit", templating::Value::boolean(has_body));
+  values.emplace("sync_name", names.sync_name);
+  values.emplace("sync_wrapper", std::move(sync_wrapper));
+  values.emplace("sync_methods", std::move(sync_methods));
+  values.emplace("async_name", names.async_name);
+  values.emplace("async_wrapper", std::move(async_wrapper));
+  values.emplace("async_methods", std::move(async_methods));
   auto text = render_template(environment, "raw_client.py", path, values);
   if (!text.ok()) return std::move(text).error();
   const std::string directory = path.empty() ? "" : path + "/";

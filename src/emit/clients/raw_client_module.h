@@ -23,11 +23,6 @@ struct RawClientClassNames {
 // of the root client class name for the empty path.
 RawClientClassNames raw_client_class_names(std::string_view path, std::string_view client_class_name);
 
-// One raw class: __init__ with the client wrapper, then one method per endpoint.
-std::string render_raw_client_class(std::string_view class_name, std::string_view wrapper_name,
-                                    std::span<const ir::Endpoint* const> endpoints, bool is_async,
-                                    python::ImportSet& imports);
-
 // The module at src/{package}/raw_client.py or src/{package}/{path}/raw_client.py. Error: Render, labelled
 // with the path.
 base::Result<base::GeneratedFile> write_raw_client(const templating::Environment& environment,

@@ -1,4 +1,4 @@
-// The root client class from its template, with the parameter texts of the API.
+// The root client class from its template, with the parameter values of the API.
 #include "emit/clients/root_client_class.h"
 
 #include <utility>
@@ -10,16 +10,6 @@
 
 namespace tolvane::emit {
 namespace {
-
-constexpr std::string_view kAsyncTokenDoc =
-    "    async_token : typing.Optional[typing.Callable[[], typing.Awaitable[str]]]\n"
-    "        An async callable that returns a bearer token. Use this when token acquisition involves async I/O "
-    "(e.g., refreshing tokens via an async HTTP client). When provided, this is used instead of the synchronous "
-    "token for async requests.\n"
-    "\n";
-constexpr std::string_view kAsyncTokenCtor =
-    "        async_token: typing.Optional[typing.Callable[[], typing.Awaitable[str]]] = None,\n";
-constexpr std::string_view kAsyncTokenWrapper = "            async_token=async_token,\n";
 
 // An import line "            from .{attr}.client import {import}" this long or longer is written in parentheses.
 constexpr std::size_t kWrappedImportLength = 107;
@@ -54,16 +44,14 @@ std::string child_client_import(std::string_view path, std::string_view class_na
 
 base::Result<std::string> render_root_client_class(const templating::Environment& environment,
                                                    const RootClientClassInputs& inputs) {
-  const RootParameterFragments fragments =
-      root_parameter_fragments(inputs.auth, inputs.headers, inputs.variables, inputs.environments);
   const std::string client(inputs.client_class_name);
-  const bool async_token = inputs.is_async && std::holds_alternative<ir::BearerAuth>(inputs.auth);
-
   templating::ValueList methods(inputs.methods.begin(), inputs.methods.end());
   templating::ValueList modules;
   for (const std::string& path : inputs.children) modules.push_back(module_entry(path, inputs));
 
-  const TemplateContext values{
+  TemplateContext values =
+      root_parameter_values(inputs.auth, inputs.headers, inputs.variables, inputs.environments);
+  values.insert({
       {"class_name", inputs.is_async ? "Async" + client : client},
       {"pkg", std::string(inputs.package)},
       {"httpx_type", inputs.is_async ? "httpx.AsyncClient" : "httpx.Client"},
@@ -73,30 +61,10 @@ base::Result<std::string> render_root_client_class(const templating::Environment
       {"modules", templating::Value::list(std::move(modules))},
       {"is_async", templating::Value::boolean(inputs.is_async)},
       {"default_max_retries", templating::Value::integer(inputs.default_max_retries)},
-      {"async_token_doc", async_token ? std::string(kAsyncTokenDoc) : ""},
-      {"async_token_ctor", async_token ? std::string(kAsyncTokenCtor) : ""},
-      {"async_token_wrapper", async_token ? std::string(kAsyncTokenWrapper) : ""},
-      {"ctor_param", fragments.ctor_param},
-      {"wrapper_arg", fragments.wrapper_arg},
-      {"doc_param", fragments.doc_param},
-      {"example_line", fragments.example_line},
-      {"auth_check", fragments.auth_check},
-      {"client_param_doc", fragments.client_param_doc},
-      {"client_param_ctor", fragments.client_param_ctor},
-      {"client_param_example", fragments.client_param_example},
-      {"client_example_imports", fragments.client_example_imports},
-      {"client_param_wrapper", fragments.client_param_wrapper},
-      {"tr_doc", fragments.tr_doc},
-      {"tr_ctor", fragments.tr_ctor},
-      {"tr_wrapper", fragments.tr_wrapper},
-      {"base_url_doc", fragments.base_url_doc},
-      {"env_doc", fragments.env_doc},
-      {"server_variable_doc", fragments.server_variable_doc},
-      {"base_url_ctor", fragments.base_url_ctor},
-      {"server_variable_init", fragments.server_variable_init},
-      {"wrapper_location", fragments.wrapper_location},
-      {"example_base_url", fragments.example_base_url},
-  };
+      // An asynchronous client may also take a bearer token from an awaitable.
+      {"async_token",
+       templating::Value::boolean(inputs.is_async && std::holds_alternative<ir::BearerAuth>(inputs.auth))},
+  });
   TOLVANE_ASSIGN_OR_RETURN(std::string text, render_template(environment, "root_client.py", "client.py", values));
   while (!text.empty() && text.back() == '\n') text.pop_back();
   return text;

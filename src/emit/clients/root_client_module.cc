@@ -12,45 +12,10 @@
 #include "emit/clients/root_client_class.h"
 #include "emit/generated_header.h"
 #include "emit/package/package_paths.h"
-#include "emit/python/indentation.h"
 #include "emit/template_environment.h"
 
 namespace tolvane::emit {
 namespace {
-
-using python::indent;
-
-constexpr std::string_view kMakeDefaultAsyncClient =
-    "\n\n\n"
-    "def _make_default_async_client(\n"
-    "    timeout: typing.Optional[float],\n"
-    "    follow_redirects: typing.Optional[bool],\n"
-    ") -> httpx.AsyncClient:\n"
-    "    try:\n"
-    "        import httpx_aiohttp\n"
-    "    except ImportError:\n"
-    "        pass\n"
-    "    else:\n"
-    "        if follow_redirects is not None:\n"
-    "            return httpx_aiohttp.HttpxAiohttpClient(timeout=timeout, follow_redirects=follow_redirects)\n"
-    "        return httpx_aiohttp.HttpxAiohttpClient(timeout=timeout)\n"
-    "\n"
-    "    if follow_redirects is not None:\n"
-    "        return httpx.AsyncClient(timeout=timeout, follow_redirects=follow_redirects)\n"
-    "    return httpx.AsyncClient(timeout=timeout)";
-
-std::string get_base_url(const std::string& environment_class) {
-  return "\n\n\n"
-         "def _get_base_url(*, base_url: typing.Optional[str] = None, environment: " +
-         environment_class +
-         ") -> str:\n"
-         "    if base_url is not None:\n"
-         "        return base_url\n"
-         "    elif environment is not None:\n"
-         "        return environment.value\n"
-         "    else:\n"
-         "        raise Exception(\"Please pass in either base_url or environment to construct the client\")";
-}
 
 bool some_header_takes_a_date(const ir::LoweredApi& api) {
   return std::ranges::any_of(api.client_headers, [](const ir::ClientHeader& header) {
@@ -93,24 +58,24 @@ void record_imports(const RootClientContext& context, python::ImportSet& imports
   if (api.environments) imports.import_from(".environment", api.environments->class_name);
 }
 
-// The top-level sub-clients in byte order; a class name that clashes with the root client's is aliased.
-std::string type_checking_block(const RootClientContext& context) {
-  if (context.root_children.empty()) return "";
+// The imports of the top-level sub-clients for type checkers only, in byte order; a class name that clashes with
+// the root client's is aliased.
+templating::ValueList type_checking_imports(const RootClientContext& context) {
   std::vector<std::string> paths = context.root_children;
   std::ranges::stable_sort(paths);
   const std::string& client = context.api->options.client_class_name;
-  std::string block = "if typing.TYPE_CHECKING:\n";
+  templating::ValueList lines;
   for (const std::string& path : paths) {
     const auto [first, second] = sub_client_class_names_in_import_order(path);
     if (!clashes_with_root(first, client) && !clashes_with_root(second, client)) {
-      block += indent(4) + "from ." + path + ".client import " + first + ", " + second + "\n";
+      lines.emplace_back("from ." + path + ".client import " + first + ", " + second);
       continue;
     }
     for (const std::string* name : {&first, &second}) {
-      block += indent(4) + "from ." + path + ".client import " + child_client_import(path, *name, client) + "\n";
+      lines.emplace_back("from ." + path + ".client import " + child_client_import(path, *name, client));
     }
   }
-  return block;
+  return lines;
 }
 
 // The context of the root's methods, for their usage examples.
@@ -142,7 +107,6 @@ base::Result<base::GeneratedFile> write_root_client(const templating::Environmen
   const ir::LoweredApi& api = *context.api;
   python::ImportSet imports(python::ModuleLocation::root(), *context.type_namespaces);
   record_imports(context, imports);
-  const std::string type_checking = type_checking_block(context);
 
   const ClientContext method_context = root_method_context(context);
   const std::vector<std::string> sync_methods =
@@ -167,20 +131,21 @@ base::Result<base::GeneratedFile> write_root_client(const templating::Environmen
   TOLVANE_ASSIGN_OR_RETURN(const std::string sync_class, render_class(false));
   TOLVANE_ASSIGN_OR_RETURN(const std::string async_class, render_class(true));
 
-  std::string body;
-  if (!context.root_children.empty()) body += "from __future__ import annotations\n\n";
-  body += imports.render() + "\n\n";
-  body += type_checking;
   const bool has_body = std::ranges::any_of(context.root_endpoints,
                                             [](const ir::Endpoint* endpoint) { return endpoint->body.has_value(); });
-  if (has_body) body += "\nOMIT = typing.cast(typing.Any, ...)\n";
-  body += "\n\n" + sync_class;
-  body += kMakeDefaultAsyncClient;
-  body += "\n\n\n" + async_class;
-  if (api.environments && api.environments->url_fields.empty()) body += get_base_url(api.environments->class_name);
-
-  const TemplateContext values{{"header", std::string(kGeneratedHeader)}, {"body", std::move(body)}};
-  TOLVANE_ASSIGN_OR_RETURN(std::string text, render_template(environment, "file.py", "client.py", values));
+  // With one base URL per environment, the constructor picks the base URL by a helper of the module.
+  const bool picks_base_url = api.environments && api.environments->url_fields.empty();
+  const TemplateContext values{
+      {"header", std::string(kGeneratedHeader)},
+      {"imports", imports.render()},
+      {"type_checking", templating::Value::list(type_checking_imports(context))},
+      {"omit", templating::Value::boolean(has_body)},
+      {"sync_class", sync_class},
+      {"async_class", async_class},
+      {"base_url_environment", picks_base_url ? api.environments->class_name : ""},
+  };
+  TOLVANE_ASSIGN_OR_RETURN(std::string text,
+                           render_template(environment, "root_client_module.py", "client.py", values));
   return base::GeneratedFile{package_source_path(api.options.package_name, "client.py"), std::move(text)};
 }
 

@@ -1,15 +1,17 @@
-// The root client's parameter texts, built from the credentials, client headers, client variables and environments.
+// The root client's parameter values, built from the credentials, client headers, client variables and
+// environments.
 #include "emit/clients/root_client_parameters.h"
 
 #include <set>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "emit/clients/client_parameters.h"
 #include "emit/examples/client_example_args.h"
 #include "emit/python/docstring.h"
-#include "emit/python/indentation.h"
 #include "naming/ascii.h"
 #include "naming/identifiers.h"
 #include "naming/python_literal.h"
@@ -19,12 +21,52 @@
 namespace tolvane::emit {
 namespace {
 
-using python::indent;
+using templating::Value;
+using templating::ValueList;
 
 constexpr std::string_view kCallable = "typing.Union[str, typing.Callable[[], str]]";
 constexpr std::string_view kPlaceholderBaseUrl = "https://yourhost.com/path/to/api";
 
-std::string esc(std::string_view text) { return naming::escape_python_string(text); }
+std::string string_literal(std::string_view text) { return "\"" + naming::escape_python_string(text) + "\""; }
+
+// An entry of the docstring's parameters: the name, its type and the lines of its description ("" for an empty
+// line).
+Value documented(const std::string& name, std::string_view type, std::vector<std::string> description = {}) {
+  return Value::map({{"name", name},
+                     {"type", std::string(type)},
+                     {"description", Value::list(ValueList(description.begin(), description.end()))}});
+}
+
+// A check that raises when a required value that the environment variable should give is missing.
+Value missing_value_check(const std::string& parameter, std::string_view variable) {
+  return Value::map({{"parameter", parameter}, {"variable", naming::escape_python_string(variable)}});
+}
+
+// The values in the groups the template places them in, each group in order.
+struct RootParameters {
+  // The base URL, the environment and the server variables.
+  ValueList location_docs;
+  ValueList location_parameters;
+  std::string wrapper_location;
+  std::string example_base_url;
+  ValueList server_variables;
+  std::string base_url_format;
+  // Client variables, then the client headers that take a parameter before the transport settings.
+  ValueList client_docs;
+  ValueList client_parameters;
+  ValueList client_examples;
+  ValueList client_forwards;
+  bool example_imports_datetime = false;
+  ValueList header_checks;
+  // Credentials.
+  ValueList credential_docs;
+  ValueList credential_parameters;
+  ValueList credential_examples;
+  ValueList credential_forwards;
+  ValueList credential_checks;
+  // Headers sent with their declared value unless given, which come after the transport settings.
+  ValueList defaulted_headers;
+};
 
 struct Credential {
   const ir::AuthParam* param;
@@ -56,95 +98,74 @@ std::string upper_full(std::string_view text) {
   return platform::encode_utf8(platform::to_upper_full(platform::decode_utf8(text)));
 }
 
-std::string missing_check(std::string_view name, std::string_view env) {
-  const std::string n(name);
-  return indent(8) + "if " + n + " is None:\n" +
-         indent(12) + "raise ApiError(body=\"The client must be instantiated be either passing in " + n +
-         " or setting " + esc(env) + "\")\n";
-}
-
-// What the credentials contribute; S is the set of parameters that client headers already take.
-void add_credentials(RootParameterFragments& out, const ir::ClientAuth& auth, const std::set<std::string>& s) {
+// What the credentials contribute; a client header may already take a credential's parameter.
+void add_credentials(RootParameters& out, const ir::ClientAuth& auth,
+                     const std::set<std::string>& header_parameters) {
   const CredentialSet set = credentials_of(auth);
-  std::string checks;
   for (const Credential& credential : set.credentials) {
     const std::string& name = credential.param->parameter;
     const std::string type(credential.type);
     const std::optional<std::string>& env = credential.param->env;
-    const bool shadowed = s.contains(name);
-    if (!shadowed) {
+    if (!header_parameters.contains(name)) {
       if (env) {
-        out.ctor_param += indent(8) + name + ": typing.Optional[" + type + "] = os.getenv(\"" + esc(*env) + "\"),\n";
+        out.credential_parameters.emplace_back(name + ": typing.Optional[" + type + "] = os.getenv(" + string_literal(*env) +
+                                               ")");
       } else if (set.required) {
-        out.ctor_param += indent(8) + name + ": " + type + ",\n";
+        out.credential_parameters.emplace_back(name + ": " + type);
       } else {
-        out.ctor_param += indent(8) + name + ": typing.Optional[" + type + "] = None,\n";
+        out.credential_parameters.emplace_back(name + ": typing.Optional[" + type + "] = None");
       }
-      out.wrapper_arg += indent(12) + name + "=" + name + ",\n";
-      if (set.required && env) checks += missing_check(name, *env);
+      out.credential_forwards.emplace_back(name);
+      if (set.required && env) out.credential_checks.push_back(missing_value_check(name, *env));
     }
-    out.doc_param += set.required && !env ? indent(4) + name + " : " + type + "\n"
-                                          : indent(4) + name + " : typing.Optional[" + type + "]\n";
+    out.credential_docs.push_back(documented(name, set.required && !env ? type : "typing.Optional[" + type + "]"));
   }
-  while (!out.wrapper_arg.empty() && out.wrapper_arg.back() == '\n') out.wrapper_arg.pop_back();
   for (const std::string& arg : examples::auth_example_args(auth)) {
-    if (!s.contains(arg.substr(0, arg.find('=')))) out.example_line += indent(8) + arg + ",\n";
+    if (!header_parameters.contains(arg.substr(0, arg.find('=')))) out.credential_examples.emplace_back(arg);
   }
-  out.auth_check += checks;
 }
 
-void add_variables(RootParameterFragments& out, std::span<const ir::ClientVariable> variables) {
+void add_variables(RootParameters& out, std::span<const ir::ClientVariable> variables) {
   for (const ir::ClientVariable& variable : variables) {
     const std::string& p = variable.parameter;
     if (variable.default_value) {
-      out.client_param_doc += indent(4) + p + " : typing.Optional[str]\n";
-      out.client_param_ctor += indent(8) + p + ": typing.Optional[str] = \"" + esc(*variable.default_value) + "\",\n";
+      out.client_docs.push_back(documented(p, "typing.Optional[str]"));
+      out.client_parameters.emplace_back(p + ": typing.Optional[str] = " + string_literal(*variable.default_value));
     } else {
-      out.client_param_doc += indent(4) + p + " : str\n";
-      out.client_param_ctor += indent(8) + p + ": str,\n";
+      out.client_docs.push_back(documented(p, "str"));
+      out.client_parameters.emplace_back(p + ": str");
     }
-    out.client_param_example += indent(8) + examples::variable_example_arg(variable) + ",\n";
-    out.client_param_wrapper += indent(12) + p + "=" + p + ",\n";
+    out.client_examples.emplace_back(examples::variable_example_arg(variable));
+    out.client_forwards.emplace_back(p);
   }
 }
 
 // The headers that take a parameter before the transport settings; `others` keeps repeated parameter names.
-void add_other_headers(RootParameterFragments& out, const std::vector<const ir::ClientHeader*>& others) {
+void add_other_headers(RootParameters& out, const std::vector<const ir::ClientHeader*>& others) {
   for (const ir::ClientHeader* header : others) {
     const std::string annotation = scalar_annotation(*header);
     const bool plain = header->presence == ir::HeaderPresence::Required && !has_environment_credential(*header);
-    out.client_param_doc +=
-        indent(4) + header->parameter + " : " + (plain ? annotation : "typing.Optional[" + annotation + "]") + "\n";
-    if (takes_date(*header)) out.client_example_imports = indent(4) + "import datetime\n\n";
+    const std::string type = plain ? annotation : "typing.Optional[" + annotation + "]";
+    out.client_docs.push_back(documented(header->parameter, type));
+    out.example_imports_datetime |= takes_date(*header);
   }
-  std::string checks;
   for (const ir::ClientHeader* header : distinct_client_headers(others)) {
     const std::string& p = header->parameter;
-    const std::string s = scalar_annotation(*header);
+    const std::string annotation = scalar_annotation(*header);
     if (has_environment_credential(*header)) {
-      out.client_param_ctor +=
-          indent(8) + p + ": typing.Optional[" + s + "] = os.getenv(\"" + esc(*header->credential->env) + "\"),\n";
-      if (header->presence == ir::HeaderPresence::Required) checks += missing_check(p, *header->credential->env);
+      out.client_parameters.emplace_back(p + ": typing.Optional[" + annotation + "] = os.getenv(" +
+                                         string_literal(*header->credential->env) + ")");
+      if (header->presence == ir::HeaderPresence::Required) {
+        out.header_checks.push_back(missing_value_check(p, *header->credential->env));
+      }
     } else if (header->presence == ir::HeaderPresence::Required) {
-      out.client_param_ctor += indent(8) + p + ": " + s + ",\n";
+      out.client_parameters.emplace_back(p + ": " + annotation);
     } else {
-      out.client_param_ctor += indent(8) + p + ": typing.Optional[" + s + "] = None,\n";
+      out.client_parameters.emplace_back(p + ": typing.Optional[" + annotation + "] = None");
     }
-    out.client_param_example += takes_date(*header)
-                                    ? indent(8) + p + "=datetime.date.fromisoformat(\"2023-01-15\"),\n"
-                                    : indent(8) + p + "=\"YOUR_" + upper_full(p) + "\",\n";
-    out.client_param_wrapper += indent(12) + p + "=" + p + ",\n";
-  }
-  // The header checks come before the credential checks.
-  out.auth_check = checks + out.auth_check;
-}
-
-void add_defaulted_headers(RootParameterFragments& out, const std::vector<const ir::ClientHeader*>& defaulted) {
-  for (const ir::ClientHeader* header : defaulted) {
-    const std::string& p = header->parameter;
-    out.tr_doc += indent(4) + p + " : typing.Optional[str]\n";
-    out.tr_ctor += indent(8) + p + ": typing.Optional[str] = None,\n";
-    out.tr_wrapper += indent(12) + p + "=" + p + ",\n";
+    out.client_examples.emplace_back(takes_date(*header) ? p + "=datetime.date.fromisoformat(\"2023-01-15\")"
+                                                         : p + "=\"YOUR_" + upper_full(p) + "\"");
+    out.client_forwards.emplace_back(p);
   }
 }
 
@@ -205,86 +226,94 @@ std::string docstring_default(std::string_view value) {
   return out;
 }
 
-void add_server_variables(RootParameterFragments& out, const ir::Environments& environments) {
-  const std::vector<ir::UrlVariable>& variables = environments.url_variables;
-  std::string ctor_lines;
-  for (const ir::UrlVariable& variable : variables) {
-    out.server_variable_doc += indent(4) + variable.parameter + " : typing.Optional[str]\n" +
-                               indent(8) + "Server URL variable for '" + python::docstring_line(variable.name, false) +
-                               "'. Defaults to '" +
-                               python::docstring_line(docstring_default(variable.value), false) + "'.\n\n";
-    ctor_lines += indent(8) + variable.parameter + ": typing.Optional[str] = None,\n";
+void add_server_variables(RootParameters& out, const ir::Environments& environments) {
+  for (const ir::UrlVariable& variable : environments.url_variables) {
+    out.location_docs.push_back(documented(
+        variable.parameter, "typing.Optional[str]",
+        {"Server URL variable for '" + python::docstring_line(variable.name, false) + "'. Defaults to '" +
+         python::docstring_line(docstring_default(variable.value), false) + "'."}));
+    out.location_parameters.emplace_back(variable.parameter + ": typing.Optional[str] = None");
+    out.server_variables.push_back(Value::map({{"parameter", variable.parameter},
+                                               {"default", string_literal(variable.value)},
+                                               {"keyword", format_keyword(variable)}}));
   }
-  out.base_url_ctor += ctor_lines;
-  if (variables.empty()) return;
-  std::string condition;
-  std::string lines;
-  std::string keywords;
-  for (const ir::UrlVariable& variable : variables) {
-    const std::string& p = variable.parameter;
-    if (!condition.empty()) condition += " or ";
-    condition += p + " is not None";
-    lines += indent(12) + "_" + p + " = " + p + " if " + p + " is not None else \"" + esc(variable.value) + "\"\n";
-    if (!keywords.empty()) keywords += ", ";
-    keywords += format_keyword(variable) + "=_" + p;
-  }
-  out.server_variable_init = indent(8) + "if " + condition + ":\n" + lines +
-                             indent(12) + "base_url = \"" + esc(url_format_text(environments.url_template, variables)) +
-                             "\".format(" + keywords + ")\n";
+  out.base_url_format = string_literal(url_format_text(environments.url_template, environments.url_variables));
 }
 
-void add_location(RootParameterFragments& out, const std::optional<ir::Environments>& environments) {
+void add_location(RootParameters& out, const std::optional<ir::Environments>& environments) {
+  const std::string base_url_description = "The base url to use for requests from the client.";
   if (!environments) {
-    out.base_url_doc =
-        indent(4) + "base_url : str\n" + indent(8) + "The base url to use for requests from the client.\n\n";
-    out.base_url_ctor = indent(8) + "base_url: str,\n";
+    out.location_docs.push_back(documented("base_url", "str", {base_url_description}));
+    out.location_parameters.emplace_back("base_url: str");
     out.wrapper_location = "base_url=base_url";
-    out.example_base_url = indent(8) + "base_url=\"" + std::string(kPlaceholderBaseUrl) + "\",\n";
+    out.example_base_url = "base_url=\"" + std::string(kPlaceholderBaseUrl) + "\"";
     return;
   }
   const std::string& e = environments->class_name;
   const std::string d = e + "." + environments->default_environment.name;
-  const bool multiple_urls = !environments->url_fields.empty();
-  out.env_doc = indent(4) + "environment : " + e + "\n" +
-                indent(8) + "The environment to use for requests from the client. from .environment import " + e +
-                "\n\n\n\n" + indent(8) + "Defaults to " + d + "\n\n\n\n";
-  if (multiple_urls) {
-    out.wrapper_location = "environment=environment";
-  } else {
-    out.base_url_doc =
-        indent(4) + "base_url : typing.Optional[str]\n" +
-        indent(8) + "The base url to use for requests from the client.\n\n";
-    out.base_url_ctor = indent(8) + "base_url: typing.Optional[str] = None,\n";
+  if (environments->url_fields.empty()) {
+    out.location_docs.push_back(documented("base_url", "typing.Optional[str]", {base_url_description}));
+    out.location_parameters.emplace_back("base_url: typing.Optional[str] = None");
     out.wrapper_location = "base_url=_get_base_url(base_url=base_url, environment=environment)";
+  } else {
+    out.wrapper_location = "environment=environment";
   }
-  out.base_url_ctor += indent(8) + "environment: " + e + " = " + d + ",\n";
+  out.location_docs.push_back(documented(
+      "environment", e,
+      {"The environment to use for requests from the client. from .environment import " + e, "", "", "",
+       "Defaults to " + d, "", ""}));
+  out.location_parameters.emplace_back("environment: " + e + " = " + d);
   add_server_variables(out, *environments);
 }
 
+void append(ValueList& to, const ValueList& from) { to.insert(to.end(), from.begin(), from.end()); }
+
 }  // namespace
 
-RootParameterFragments root_parameter_fragments(const ir::ClientAuth& auth,
-                                                std::span<const ir::ClientHeader> headers,
-                                                std::span<const ir::ClientVariable> variables,
-                                                const std::optional<ir::Environments>& environments) {
-  std::vector<const ir::ClientHeader*> defaulted;
+templating::ValueMap root_parameter_values(const ir::ClientAuth& auth, std::span<const ir::ClientHeader> headers,
+                                           std::span<const ir::ClientVariable> variables,
+                                           const std::optional<ir::Environments>& environments) {
+  RootParameters parts;
   std::vector<const ir::ClientHeader*> others;
-  std::set<std::string> s;
+  std::set<std::string> header_parameters;
   for (const ir::ClientHeader& header : headers) {
     if (is_defaulted_header(header)) {
-      defaulted.push_back(&header);
+      parts.defaulted_headers.emplace_back(header.parameter);
     } else {
       others.push_back(&header);
-      s.insert(header.parameter);
+      header_parameters.insert(header.parameter);
     }
   }
-  RootParameterFragments out;
-  add_credentials(out, auth, s);
-  add_variables(out, variables);
-  add_other_headers(out, others);
-  add_defaulted_headers(out, defaulted);
-  add_location(out, environments);
-  return out;
+  add_credentials(parts, auth, header_parameters);
+  add_variables(parts, variables);
+  add_other_headers(parts, others);
+  add_location(parts, environments);
+
+  ValueList documented_parameters = parts.location_docs;
+  append(documented_parameters, parts.client_docs);
+  append(documented_parameters, parts.credential_docs);
+  ValueList parameters = parts.location_parameters;
+  append(parameters, parts.client_parameters);
+  append(parameters, parts.credential_parameters);
+  ValueList example_arguments = parts.client_examples;
+  append(example_arguments, parts.credential_examples);
+  if (!parts.example_base_url.empty()) example_arguments.emplace_back(parts.example_base_url);
+  // The header checks come before the credential checks.
+  ValueList checks = parts.header_checks;
+  append(checks, parts.credential_checks);
+  return templating::ValueMap{
+      {"documented_parameters", Value::list(std::move(documented_parameters))},
+      {"parameters", Value::list(std::move(parameters))},
+      {"defaulted_headers", Value::list(std::move(parts.defaulted_headers))},
+      {"example_imports_datetime", Value::boolean(parts.example_imports_datetime)},
+      {"example_arguments", Value::list(std::move(example_arguments))},
+      {"missing_value_checks", Value::list(std::move(checks))},
+      {"server_variables", Value::list(std::move(parts.server_variables))},
+      {"base_url_format", parts.base_url_format},
+      {"wrapper_location", parts.wrapper_location},
+      {"forwarded_parameters", Value::list(std::move(parts.client_forwards))},
+      {"forwarded_credentials", Value::list(std::move(parts.credential_forwards))},
+  };
 }
 
 }  // namespace tolvane::emit

@@ -1,8 +1,7 @@
 // Call paths of documentation code.
 #include "emit/documentation/call_path.h"
 
-#include <algorithm>
-
+#include "ir/api/call_path.h"
 #include "naming/identifiers.h"
 
 namespace tolvane::emit::documentation {
@@ -14,9 +13,7 @@ std::string example_method_name(const std::string& method_name) {
 }
 
 std::string example_call_path(const ir::Endpoint& endpoint) {
-  std::string group = endpoint.group_path;
-  std::replace(group.begin(), group.end(), '/', '.');
-  return "client." + (group.empty() ? "" : group + ".") + example_method_name(endpoint.method_name);
+  return "client." + ir::method_call_path(endpoint.group_path, example_method_name(endpoint.method_name));
 }
 
 }  // namespace tolvane::emit::documentation

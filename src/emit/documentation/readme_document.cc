@@ -17,6 +17,7 @@
 #include "emit/documentation/call_path.h"
 #include "emit/documentation/usage_examples.h"
 #include "emit/template_environment.h"
+#include "ir/api/call_path.h"
 #include "naming/words.h"
 
 namespace tolvane::emit::documentation {
@@ -143,9 +144,8 @@ templating::Value environment_arguments(const ir::LoweredApi& api) {
 }
 
 std::string raw_response_call(const ir::Endpoint& endpoint) {
-  const std::string client =
-      endpoint.group_path.empty() ? "client." : "client." + base::replace_all(endpoint.group_path, "/", ".") + ".";
-  return client + "with_raw_response." + example_method_name(endpoint.method_name) +
+  return "client." + ir::method_call_path(endpoint.group_path, "with_raw_response." +
+                                                                   example_method_name(endpoint.method_name)) +
          (has_arguments(endpoint) ? "(...)" : "()");
 }
 

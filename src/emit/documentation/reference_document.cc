@@ -21,6 +21,7 @@
 #include "emit/package/package_paths.h"
 #include "emit/python/annotation.h"
 #include "emit/template_environment.h"
+#include "ir/api/call_path.h"
 #include "naming/identifiers.h"
 #include "naming/words.h"
 #include "platform/trim.h"
@@ -308,9 +309,9 @@ base::Result<std::string> reference_entry(const templating::Environment& environ
   const bool shows_example = snippet_allowed(endpoint) && path_models_exemplifiable(api, endpoint) &&
                              !(endpoint.body && std::holds_alternative<ir::RawBytesBody>(*endpoint.body)) &&
                              !snippet_skipped(endpoint);
-  const std::string dotted_group = base::replace_all(endpoint.group_path, "/", ".");
   templating::ValueMap context{
-      {"client_prefix", endpoint.group_path.empty() ? "client." : "client." + dotted_group + "."},
+      {"client_prefix",
+       endpoint.group_path.empty() ? "client." : "client." + ir::dotted_group_path(endpoint.group_path) + "."},
       {"href", package_source_path(api.options.package_name,
                                    endpoint.group_path.empty() ? "client.py" : endpoint.group_path + "/client.py")},
       {"method", without_trailing_underscores(endpoint.method_name)},

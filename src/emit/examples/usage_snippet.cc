@@ -16,6 +16,7 @@
 #include "emit/examples/snippet_body_args.h"
 #include "emit/examples/synthetic_example.h"
 #include "emit/python/indentation.h"
+#include "ir/api/call_path.h"
 #include "naming/ordering.h"
 #include "naming/python_literal.h"
 #include "naming/words.h"
@@ -32,11 +33,6 @@ constexpr std::string_view kBaseUrlLine = "    base_url=\"https://api.example.co
 constexpr std::size_t kLongImportLine = 81;
 
 bool is_list_or_set(const ir::TypeRef& type) { return type.is<ir::ListType>() || type.is<ir::SetType>(); }
-
-std::string dotted(std::string path) {
-  std::replace(path.begin(), path.end(), '/', '.');
-  return path;
-}
 
 std::string upper_full(const std::string& text) {
   return platform::encode_utf8(platform::to_upper_full(platform::decode_utf8(text)));
@@ -355,8 +351,8 @@ std::vector<std::string> namespaced_import_lines(const ExampleContext& ctx, cons
   }
   std::vector<std::string> lines;
   for (const auto& [space, names] : groups) {
-    const std::vector<std::string> block =
-        import_block("from " + options.package + "." + dotted(space) + " import ", names, !options.markdown);
+    const std::vector<std::string> block = import_block(
+        "from " + options.package + "." + ir::dotted_group_path(space) + " import ", names, !options.markdown);
     lines.insert(lines.end(), block.begin(), block.end());
   }
   return lines;
@@ -441,9 +437,7 @@ std::optional<std::vector<std::string>> usage_snippet(const ir::Endpoint& endpoi
     method = *endpoint.example_facts.reference_method_name;
   }
   const std::string await = options.is_async ? "await " : "";
-  const std::string callee = options.group_path.empty()
-                                 ? await + "client." + method
-                                 : await + "client." + dotted(options.group_path) + "." + method;
+  const std::string callee = await + "client." + ir::method_call_path(options.group_path, method);
   if (options.markdown) {
     for (ExampleArg& arg : state.args) arg.value = tighten_dicts(arg.value);
   }

@@ -5,18 +5,13 @@
 #include <array>
 #include <functional>
 
+#include "ir/api/call_path.h"
 #include "naming/identifiers.h"
 #include "naming/ordering.h"
 #include "naming/stable_sort.h"
 
 namespace tolvane::emit::python {
 namespace {
-
-std::string dotted(std::string_view path) {
-  std::string out(path);
-  std::replace(out.begin(), out.end(), '/', '.');
-  return out;
-}
 
 }  // namespace
 
@@ -75,7 +70,7 @@ std::string ImportSet::type_module_path(std::string_view type_name) const {
   }
   if (kind == ModuleLocation::Kind::SubPackageTypes && location_.path() == ns) return "." + module;
   if (kind == ModuleLocation::Kind::SubPackage && location_.path() == ns) return ".types." + module;
-  return relative_prefix(location_) + dotted(ns) + ".types." + module;
+  return relative_prefix(location_) + ir::dotted_group_path(ns) + ".types." + module;
 }
 
 std::string ImportSet::import_type(std::string_view type_name) {

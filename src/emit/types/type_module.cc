@@ -14,6 +14,7 @@
 #include "emit/template_environment.h"
 #include "emit/types/field_declaration.h"
 #include "emit/types/type_module_branches.h"
+#include "ir/api/call_path.h"
 #include "naming/identifiers.h"
 #include "naming/ordering.h"
 #include "naming/stable_sort.h"
@@ -27,9 +28,7 @@ void register_config_alias(python::ImportSet& imports, const python::TypeNamespa
   const std::string module = naming::snake_name("Config");
   std::string dotted = "types." + module;
   if (const auto found = namespaces.find("Config"); found != namespaces.end()) {
-    std::string path = found->second;
-    std::replace(path.begin(), path.end(), '/', '.');
-    dotted = path + ".types." + module;
+    dotted = ir::dotted_group_path(found->second) + ".types." + module;
   }
   std::replace(dotted.begin(), dotted.end(), '.', '_');
   imports.set_alias(imports.type_module_path("Config"), "Config", dotted + "_Config");

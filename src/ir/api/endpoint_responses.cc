@@ -193,7 +193,9 @@ void lower_response(EndpointScope& scope, std::string_view stem, Endpoint& endpo
   } else {
     type = lower_plain_response(scope, stem, *schema, working);
   }
-  if (type && schema != nullptr) type = admit_null_within(*schema, std::move(*type), scope.context.definitions);
+  // A null that the inline schema admits (its own `nullable`, a null member, null items or values) must parse,
+  // whichever rule above chose the type.
+  if (type && schema != nullptr) type = admit_null(*schema, std::move(*type), scope.context.definitions);
   if (type) {
     if (const Schema* component = component_reference(scope.document, schema)) {
       if (openapi::schema_declares_null(*component) || is_null_only_schema(*component)) {

@@ -99,8 +99,9 @@ void lower_inline_object_fields(OperationLoweringContext& context, std::string_v
     field.python_name = naming::field_identifier(field.name_override ? *field.name_override : key);
     field.optional = ref_nullable || nullable || !field.required;
     field.nullable = ref_nullable || (nullable && read_only_true(property));
-    field.type_ref =
-        admit_null_within(property, inline_field_type(context, type_name, key, property), context.definitions);
+    // Lowered before the definitions are read: lowering the property may add to them and move them.
+    TypeRef type = inline_field_type(context, type_name, key, property);
+    field.type_ref = admit_null_within(property, std::move(type), context.definitions);
     field.optional = field.optional || null_needs_optional(property, field.type_ref, context.definitions);
     field.description = trim_trailing_newlines(inline_field_description(context, property, field.optional));
     field.example = inline_field_example(context, property);

@@ -293,8 +293,9 @@ void build_model_fields(LoweringState& state, std::string_view parent_type_name,
     const bool chain_nullable = reference_chain_nullable(property, components);
     const bool nullable = openapi::schema_is_nullable(property);
     field.optional = nullable || chain_nullable || !field.required;
-    field.type_ref = admit_null_within(property, lower_property_type(state, parent_type_name, key, property),
-                                       state.definitions);
+    // Lowered before the definitions are read: lowering the property may add to them and move them.
+    TypeRef type = lower_property_type(state, parent_type_name, key, property);
+    field.type_ref = admit_null_within(property, std::move(type), state.definitions);
     field.optional = field.optional || null_needs_optional(property, field.type_ref, state.definitions);
     field.wire_name = key;
     field.name_override = property_name_override(property);

@@ -165,7 +165,9 @@ TypeRef lower_member_itself(LoweringState& state, std::string_view parent, std::
 
 TypeRef lower_union_member(LoweringState& state, std::string_view parent, std::size_t position, const Schema& member,
                            std::span<const Schema> members) {
-  return admit_null(member, lower_member_itself(state, parent, position, member, members), state.definitions);
+  // Lowered before the definitions are read: lowering the member may add to them and move them.
+  TypeRef type = lower_member_itself(state, parent, position, member, members);
+  return admit_null(member, std::move(type), state.definitions);
 }
 
 std::vector<TypeRef> lower_union_members(LoweringState& state, std::string_view parent,

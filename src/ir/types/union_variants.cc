@@ -260,8 +260,9 @@ TypeRef lower_variant_itself(OperationLoweringContext& context, std::string_view
 
 TypeRef lower_union_variant(OperationLoweringContext& context, std::string_view parent_name, std::size_t position,
                             const Schema& member, std::span<const Schema> members) {
-  return admit_null(member, lower_variant_itself(context, parent_name, position, member, members),
-                    context.definitions);
+  // Lowered before the definitions are read: lowering the member may add to them and move them.
+  TypeRef type = lower_variant_itself(context, parent_name, position, member, members);
+  return admit_null(member, std::move(type), context.definitions);
 }
 
 std::vector<TypeRef> lower_variant_list(OperationLoweringContext& context, std::string_view parent_name,

@@ -139,9 +139,10 @@ std::vector<Case> cases() {
   return all;
 }
 
-base::GeneratedFile write_case(const Case& c) {
-  return write_client_wrapper(ClientWrapperInputs{
-      .package = "acme",
+// The wrapper of a case, written into the package `package`.
+base::GeneratedFile write_case(const Case& c, const std::string& package = "acme") {
+  auto file = write_client_wrapper(build_template_environment(), ClientWrapperInputs{
+      .package = package,
       .project = c.project,
       .auth = c.auth,
       .headers = c.headers,
@@ -149,6 +150,8 @@ base::GeneratedFile write_case(const Case& c) {
       .max_retries = c.max_retries,
       .environments = c.environments,
   });
+  EXPECT_TRUE(file.ok()) << c.name;
+  return file.ok() ? std::move(file).value() : base::GeneratedFile{};
 }
 
 TEST(ClientWrapper, MatchesExpectedFiles) {
@@ -181,9 +184,14 @@ TEST(ClientWrapper, TakesTheProjectOnlyInThePackagedLayout) {
   ir::LoweredApi api;
   api.options.package_name = "acme";
   api.options.project_name = "acme-sdk";
-  EXPECT_NE(write_client_wrapper(api).contents.find("\"X-Tolvane-SDK-Name\": \"acme-sdk\""), std::string::npos);
+  const auto environment = build_template_environment();
+  auto packaged = write_client_wrapper(environment, api);
+  ASSERT_TRUE(packaged.ok());
+  EXPECT_NE(packaged.value().contents.find("\"X-Tolvane-SDK-Name\": \"acme-sdk\""), std::string::npos);
   api.options.layout = settings::Layout::Flat;
-  EXPECT_EQ(write_client_wrapper(api).contents.find("X-Tolvane-SDK-Name"), std::string::npos);
+  auto flat = write_client_wrapper(environment, api);
+  ASSERT_TRUE(flat.ok());
+  EXPECT_EQ(flat.value().contents.find("X-Tolvane-SDK-Name"), std::string::npos);
 }
 
 // Writes the case as the package `package`: the runtime's core modules, the wrapper and, with environments,
@@ -193,14 +201,7 @@ void write_package(const Case& c, const testing::TempDir& dir, const std::string
   for (const base::GeneratedFile& file : core_module_files(package, settings::EnumType::PythonEnums, false)) {
     dir.write(fs::path(file.path).lexically_relative("src"), file.contents);
   }
-  ClientWrapperInputs inputs{.package = package,
-                             .project = c.project,
-                             .auth = c.auth,
-                             .headers = c.headers,
-                             .variables = c.variables,
-                             .max_retries = c.max_retries,
-                             .environments = c.environments};
-  const base::GeneratedFile wrapper = write_client_wrapper(inputs);
+  const base::GeneratedFile wrapper = write_case(c, package);
   dir.write(fs::path(wrapper.path).lexically_relative("src"), wrapper.contents);
   if (c.environments) {
     auto module = write_environment_module(build_template_environment(), package, *c.environments);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,6 @@
 #include "emit/clients/raw_client_module.h"
 #include "emit/clients/root_client_class.h"
 #include "emit/clients/root_client_module.h"
-#include "emit/clients/root_client_parameters.h"
 #include "emit/hand_built_api.h"
 #include "emit/package/core_modules.h"
 #include "emit/template_environment.h"
@@ -355,8 +355,9 @@ TEST(Clients, HostileRootClientConstructs) {
   for (const base::GeneratedFile& file : core_module_files("acme", settings::EnumType::PythonEnums, false)) {
     dir.write(fs::path(file.path).lexically_relative("src"), file.contents);
   }
-  const base::GeneratedFile wrapper = write_client_wrapper(hostile.api);
-  dir.write(fs::path(wrapper.path).lexically_relative("src"), wrapper.contents);
+  auto wrapper = write_client_wrapper(build_template_environment(), hostile.api);
+  ASSERT_TRUE(wrapper.ok());
+  dir.write(fs::path(wrapper.value().path).lexically_relative("src"), wrapper.value().contents);
   auto environment_module =
       write_environment_module(build_template_environment(), "acme", *hostile.api.environments);
   ASSERT_TRUE(environment_module.ok());
@@ -463,7 +464,9 @@ TEST(Clients, RunAgainstALocalServer) {
        root + "/tests/runtime", dir.path().string()});
   ASSERT_EQ(build.exit_status, 0) << build.err;
   std::vector<base::GeneratedFile> files = write_case(served, {});
-  files.push_back(write_client_wrapper(served.api));
+  auto wrapper = write_client_wrapper(build_template_environment(), served.api);
+  ASSERT_TRUE(wrapper.ok());
+  files.push_back(std::move(wrapper).value());
   for (const std::string path : {"", "store"}) {
     auto raw = write_raw_client(build_template_environment(), "acme", "AcmeApi", path,
                                 endpoints_of(served.api, path), {});
@@ -485,40 +488,57 @@ TEST(Clients, RunAgainstALocalServer) {
 namespace tolvane::emit {
 namespace {
 
+// The synchronous root client class of an API with these credentials and headers, without environments.
+std::string root_class(const ir::ClientAuth& auth, std::span<const ir::ClientHeader> headers = {}) {
+  const std::optional<ir::Environments> none;
+  auto text = render_root_client_class(build_template_environment(), RootClientClassInputs{
+                                                                         .client_class_name = "Acme",
+                                                                         .package = "acme",
+                                                                         .children = {},
+                                                                         .methods = {},
+                                                                         .auth = auth,
+                                                                         .headers = headers,
+                                                                         .variables = {},
+                                                                         .environments = none,
+                                                                     });
+  EXPECT_TRUE(text.ok());
+  return text.ok() ? std::move(text).value() : "";
+}
+
 // Credential and header texts that the expected modules do not show.
-TEST(RootParameterFragments, CredentialsAndHeaders) {
+TEST(RootClientClass, CredentialsAndHeaders) {
   const std::string u = "typing.Union[str, typing.Callable[[], str]]";
+  const auto contains = [](const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+  };
   {
-    const RootParameterFragments f =
-        root_parameter_fragments(ir::BearerAuth{{"token", std::nullopt}, true}, {}, {}, std::nullopt);
-    EXPECT_EQ(f.ctor_param, "        token: " + u + ",\n");
-    EXPECT_EQ(f.doc_param, "    token : " + u + "\n");
-    EXPECT_EQ(f.wrapper_arg, "            token=token,");
-    EXPECT_EQ(f.example_line, "        token=\"YOUR_TOKEN\",\n");
-    EXPECT_EQ(f.auth_check, "");
+    const std::string text = root_class(ir::BearerAuth{{"token", std::nullopt}, true});
+    EXPECT_TRUE(contains(text, "        token: " + u + ",\n        headers:")) << text;
+    EXPECT_TRUE(contains(text, "    token : " + u + "\n    headers :")) << text;
+    EXPECT_TRUE(contains(text, "            token=token,\n            headers=headers,")) << text;
+    EXPECT_TRUE(contains(text, "        token=\"YOUR_TOKEN\",\n")) << text;
+    EXPECT_FALSE(contains(text, "raise ApiError")) << text;
   }
   {
-    const RootParameterFragments f =
-        root_parameter_fragments(ir::BearerAuth{{"token", std::nullopt}, false}, {}, {}, std::nullopt);
-    EXPECT_EQ(f.ctor_param, "        token: typing.Optional[" + u + "] = None,\n");
-    EXPECT_EQ(f.doc_param, "    token : typing.Optional[" + u + "]\n");
+    const std::string text = root_class(ir::BearerAuth{{"token", std::nullopt}, false});
+    EXPECT_TRUE(contains(text, "        token: typing.Optional[" + u + "] = None,\n")) << text;
+    EXPECT_TRUE(contains(text, "    token : typing.Optional[" + u + "]\n")) << text;
   }
   {
-    const RootParameterFragments f = root_parameter_fragments(
-        ir::HeaderKeyAuth{"X-Key", std::nullopt, {"api_key", std::string("ACME_API_KEY")}, false}, {}, {},
-        std::nullopt);
-    EXPECT_EQ(f.ctor_param, "        api_key: typing.Optional[str] = os.getenv(\"ACME_API_KEY\"),\n");
-    EXPECT_EQ(f.doc_param, "    api_key : typing.Optional[str]\n");
-    EXPECT_EQ(f.auth_check, "");
+    const std::string text = root_class(
+        ir::HeaderKeyAuth{"X-Key", std::nullopt, {"api_key", std::string("ACME_API_KEY")}, false});
+    EXPECT_TRUE(contains(text, "        api_key: typing.Optional[str] = os.getenv(\"ACME_API_KEY\"),\n")) << text;
+    EXPECT_TRUE(contains(text, "    api_key : typing.Optional[str]\n")) << text;
+    EXPECT_FALSE(contains(text, "raise ApiError")) << text;
   }
   {
     const std::vector<ir::ClientHeader> headers = {
         header("X-Since", "since", HeaderPresence::Required, HeaderScalar::DateStr)};
-    const RootParameterFragments f = root_parameter_fragments(ir::NoAuth{}, headers, {}, std::nullopt);
-    EXPECT_EQ(f.client_param_doc, "    since : dt.date\n");
-    EXPECT_EQ(f.client_param_ctor, "        since: dt.date,\n");
-    EXPECT_EQ(f.client_param_example, "        since=datetime.date.fromisoformat(\"2023-01-15\"),\n");
-    EXPECT_EQ(f.client_example_imports, "    import datetime\n\n");
+    const std::string text = root_class(ir::NoAuth{}, headers);
+    EXPECT_TRUE(contains(text, "    since : dt.date\n")) << text;
+    EXPECT_TRUE(contains(text, "        since: dt.date,\n")) << text;
+    EXPECT_TRUE(contains(text, "    import datetime\n\n    from acme import Acme\n")) << text;
+    EXPECT_TRUE(contains(text, "        since=datetime.date.fromisoformat(\"2023-01-15\"),\n")) << text;
   }
 }
 

@@ -99,15 +99,5 @@ TEST(EndpointSignature, BodyKinds) {
   EXPECT_NE(sub.render().find("from .. import core"), std::string::npos) << sub.render();
 }
 
-TEST(EndpointSignature, CallPath) {
-  ir::Endpoint endpoint;
-  endpoint.method_name = "delete_";
-  endpoint.group_path = "admin/users";
-  EXPECT_EQ(client_call_path(endpoint), "client.admin.users.delete");
-  endpoint.group_path.clear();
-  endpoint.method_name = "import_";
-  EXPECT_EQ(client_call_path(endpoint), "client.import");
-}
-
 }  // namespace
 }  // namespace tolvane::emit

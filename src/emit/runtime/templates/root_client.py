@@ -4,10 +4,28 @@ class {{ class_name }}:
 
     Parameters
     ----------
-{{ base_url_doc }}{{ env_doc }}{{ server_variable_doc }}{{ client_param_doc }}{{ doc_param }}    headers : typing.Optional[typing.Dict[str, str]]
+{% for p in documented_parameters %}
+    {{ p.name }} : {{ p.type }}
+{% for line in p.description %}
+{% if line %}
+        {{ line }}
+{% else %}
+
+{% endif %}
+{% endfor %}
+{% if p.description %}
+
+{% endif %}
+{% endfor %}
+    headers : typing.Optional[typing.Dict[str, str]]
         Additional headers to send with every request.
 
-{{ async_token_doc }}    timeout : typing.Optional[float]
+{% if async_token %}
+    async_token : typing.Optional[typing.Callable[[], typing.Awaitable[str]]]
+        An async callable that returns a bearer token. Use this when token acquisition involves async I/O (e.g., refreshing tokens via an async HTTP client). When provided, this is used instead of the synchronous token for async requests.
+
+{% endif %}
+    timeout : typing.Optional[float]
         The timeout to be used, in seconds, for requests. By default the timeout is 60 seconds, unless a custom httpx client is used, in which case this default is not enforced.
 
     max_retries : typing.Optional[int]
@@ -28,37 +46,78 @@ class {{ class_name }}:
     logging : typing.Optional[typing.Union[LogConfig, Logger]]
         Configure logging for the SDK. Accepts a LogConfig dict with 'level' (debug/info/warn/error), 'logger' (custom logger implementation), and 'silent' (boolean, defaults to True) fields. You can also pass a pre-configured Logger instance.
 
-{{ tr_doc }}    Examples
+{% for p in defaulted_headers %}
+    {{ p }} : typing.Optional[str]
+{% endfor %}
+    Examples
     --------
-{{ client_example_imports }}    from {{ pkg }} import {{ class_name }}
+{% if example_imports_datetime %}
+    import datetime
 
-{% if client_param_example == "" and example_line == "" and example_base_url == "" %}
-    client = {{ class_name }}()
-{% else %}
+{% endif %}
+    from {{ pkg }} import {{ class_name }}
+
+{% if example_arguments %}
     client = {{ class_name }}(
-{{ client_param_example }}{{ example_line }}{{ example_base_url }}    )
+{% for a in example_arguments %}
+        {{ a }},
+{% endfor %}
+    )
+{% else %}
+    client = {{ class_name }}()
 {% endif %}
     """
 
     def __init__(
         self,
         *,
-{{ base_url_ctor }}{{ client_param_ctor }}{{ ctor_param }}        headers: typing.Optional[typing.Dict[str, str]] = None,
-{{ async_token_ctor }}        timeout: typing.Optional[float] = None,
+{% for p in parameters %}
+        {{ p }},
+{% endfor %}
+        headers: typing.Optional[typing.Dict[str, str]] = None,
+{% if async_token %}
+        async_token: typing.Optional[typing.Callable[[], typing.Awaitable[str]]] = None,
+{% endif %}
+        timeout: typing.Optional[float] = None,
         max_retries: typing.Optional[int] = None,
         stream_reconnection_enabled: typing.Optional[bool] = None,
         max_stream_reconnection_attempts: typing.Optional[int] = None,
         follow_redirects: typing.Optional[bool] = True,
         httpx_client: typing.Optional[{{ httpx_type }}] = None,
         logging: typing.Optional[typing.Union[LogConfig, Logger]] = None,
-{{ tr_ctor }}    ):
+{% for p in defaulted_headers %}
+        {{ p }}: typing.Optional[str] = None,
+{% endfor %}
+    ):
         _defaulted_timeout = timeout if timeout is not None else 60 if httpx_client is None else None
         _defaulted_max_retries = max_retries if max_retries is not None else {{ default_max_retries }}
-{{ auth_check }}{{ server_variable_init }}        self._client_wrapper = {{ wrapper }}(
+{% for c in missing_value_checks %}
+        if {{ c.parameter }} is None:
+            raise ApiError(body="The client must be instantiated be either passing in {{ c.parameter }} or setting {{ c.variable }}")
+{% endfor %}
+{% if server_variables %}
+        if {% for v in server_variables %}{{ v.parameter }} is not None{% if not loop.last %} or {% endif %}{% endfor %}:
+{% for v in server_variables %}
+            _{{ v.parameter }} = {{ v.parameter }} if {{ v.parameter }} is not None else {{ v.default }}
+{% endfor %}
+            base_url = {{ base_url_format }}.format({% for v in server_variables %}{{ v.keyword }}=_{{ v.parameter }}{% if not loop.last %}, {% endif %}{% endfor %})
+{% endif %}
+        self._client_wrapper = {{ wrapper }}(
             {{ wrapper_location }},
-{{ client_param_wrapper }}{{ wrapper_arg }}
+{% for p in forwarded_parameters %}
+            {{ p }}={{ p }},
+{% endfor %}
+{% for p in forwarded_credentials %}
+            {{ p }}={{ p }},
+{% endfor %}
+{% if not forwarded_credentials %}
+
+{% endif %}
             headers=headers,
-{{ async_token_wrapper }}            httpx_client=httpx_client
+{% if async_token %}
+            async_token=async_token,
+{% endif %}
+            httpx_client=httpx_client
             if httpx_client is not None
 {% if is_async %}            else _make_default_async_client(timeout=_defaulted_timeout, follow_redirects=follow_redirects),
 {% else %}
@@ -71,7 +130,10 @@ class {{ class_name }}:
             stream_reconnection_enabled=stream_reconnection_enabled,
             max_stream_reconnection_attempts=max_stream_reconnection_attempts,
             logging=logging,
-{{ tr_wrapper }}        )
+{% for p in defaulted_headers %}
+            {{ p }}={{ p }},
+{% endfor %}
+        )
 {% if root_methods %}
         self._raw_client = {{ raw_client_cls }}(client_wrapper=self._client_wrapper)
 {% endif %}
