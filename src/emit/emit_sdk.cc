@@ -26,7 +26,7 @@ namespace tolvane::emit {
 namespace {
 
 std::string package_file(const ir::LoweredApi& api, const std::string& rest) {
-  return package_source_path(api.options.package_name, rest);
+  return package::source_path(api.options.package_name, rest);
 }
 
 std::string sub_package_file(const ir::LoweredApi& api, const std::string& path, const std::string& name) {
@@ -125,8 +125,8 @@ base::Status emit_files(const ir::LoweredApi& api, const SdkWriters& writers, co
   };
 
   if (packaged) {
-    one([&] { return version_module(environment, api.options.package_name, api.options.project_name); });
-    one([&]() -> base::Result<base::GeneratedFile> { return typing_marker(api.options.package_name); });
+    one([&] { return package::version_module(environment, api.options.package_name, api.options.project_name); });
+    one([&]() -> base::Result<base::GeneratedFile> { return package::typing_marker(api.options.package_name); });
   }
 
   for (const ir::TypeDefinition& definition : api.type_definitions) {
@@ -140,7 +140,9 @@ base::Status emit_files(const ir::LoweredApi& api, const SdkWriters& writers, co
       type_job(sub_package_file(api, path, "types/" + ir::module_name_of(type->definition) + ".py"),
                type->definition, location);
     }
-    if (!path.empty()) one([&, &path = path] { return namespace_types_init_file(environment, api, plan, path); });
+    if (!path.empty()) {
+      one([&, &path = path] { return package::namespace_types_init_file(environment, api, plan, path); });
+    }
   }
 
   jobs.emplace_back([&](std::vector<base::GeneratedFile>& out) -> base::Status {
@@ -152,10 +154,12 @@ base::Status emit_files(const ir::LoweredApi& api, const SdkWriters& writers, co
   if (api.environments) one([&] { return writers.environment_module(environment, api); });
 
   for (const std::vector<std::string>* paths : {&api.subclient_paths, &plan.namespace_only_paths}) {
-    for (const std::string& path : *paths) one([&] { return sub_package_init_file(environment, api, plan, path); });
+    for (const std::string& path : *paths) {
+      one([&] { return package::sub_package_init_file(environment, api, plan, path); });
+    }
   }
   for (const std::string& path : plan.type_only_namespaces) {
-    one([&] { return sub_package_init_file(environment, api, plan, path); });
+    one([&] { return package::sub_package_init_file(environment, api, plan, path); });
   }
 
   if (!plan.root_endpoints.empty()) {
@@ -188,11 +192,11 @@ base::Status emit_files(const ir::LoweredApi& api, const SdkWriters& writers, co
 
   jobs.emplace_back([&](std::vector<base::GeneratedFile>& out) -> base::Status {
     TOLVANE_ASSIGN_OR_RETURN(std::optional<base::GeneratedFile> types_init,
-                             root_types_init_file(environment, api, plan));
+                             package::root_types_init_file(environment, api, plan));
     if (types_init) out.push_back(std::move(*types_init));
     return {};
   });
-  one([&] { return root_init_file(environment, api, plan); });
+  one([&] { return package::root_init_file(environment, api, plan); });
 
   jobs.emplace_back([&](std::vector<base::GeneratedFile>& out) -> base::Status {
     TOLVANE_ASSIGN_OR_RETURN(std::optional<base::GeneratedFile> readme, writers.readme(environment, api));
@@ -260,7 +264,7 @@ namespace {
 // The formatter sees the packaged paths in both layouts; the flat layout's paths are made after it has chosen.
 void use_layout_paths(const ir::LoweredApi& api, std::vector<base::GeneratedFile>& files) {
   if (api.options.layout != settings::Layout::Flat) return;
-  for (base::GeneratedFile& file : files) file.path = flat_path(file.path, api.options.package_name);
+  for (base::GeneratedFile& file : files) file.path = package::flat_path(file.path, api.options.package_name);
   check_paths_distinct(files);
 }
 

@@ -61,8 +61,8 @@ TypeModuleWriter type_modules(const templating::Environment& environment, const 
 
 std::vector<base::GeneratedFile> core_modules(const ir::LoweredApi& api, bool uses_pagination) {
   std::vector<base::GeneratedFile> files =
-      core_module_files(api.options.package_name, api.options.enum_type, uses_pagination);
-  if (uses_pagination) files.push_back(pagination_module_file(api.options.package_name));
+      package::core_module_files(api.options.package_name, api.options.enum_type, uses_pagination);
+  if (uses_pagination) files.push_back(package::pagination_module_file(api.options.package_name));
   return files;
 }
 
@@ -92,13 +92,13 @@ SdkWriters sdk_writers(std::shared_ptr<TypeDefinitionGraph> type_graph) {
   writers.root_client = write_root_client;
   writers.errors = [](const templating::Environment& environment, const ir::LoweredApi& api,
                       const python::TypeNamespaces& namespaces) {
-    return write_errors(environment, api.options.package_name, api.errors, namespaces);
+    return package::write_errors(environment, api.options.package_name, api.errors, namespaces);
   };
   writers.readme = documentation::write_readme;
   writers.reference = documentation::write_reference;
   writers.packaging = [](const templating::Environment& environment, const ir::LoweredApi& api) {
-    return write_packaging_files(environment, api.options.package_name, api.options.project_name,
-                                 api.options.layout);
+    return package::write_packaging_files(environment, api.options.package_name, api.options.project_name,
+                                          api.options.layout);
   };
   return writers;
 }

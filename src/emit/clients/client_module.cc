@@ -91,7 +91,7 @@ base::Result<base::GeneratedFile> write_client(const templating::Environment& en
   };
   TOLVANE_ASSIGN_OR_RETURN(std::string text, render_template(environment, "client_module.py", context.path, values));
   const std::string package = context.api->options.package_name;
-  return base::GeneratedFile{package_source_path(package, context.path + "/client.py"), std::move(text)};
+  return base::GeneratedFile{package::source_path(package, context.path + "/client.py"), std::move(text)};
 }
 
 }  // namespace tolvane::emit

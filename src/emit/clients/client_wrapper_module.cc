@@ -116,17 +116,12 @@ CredentialCode credential_code(const ir::ClientAuth& auth) {
   return {};
 }
 
-// A header whose parameter is required or optional and typed by its scalar.
-bool takes_scalar(const ir::ClientHeader& header) {
-  return header.presence == ir::HeaderPresence::Required || header.presence == ir::HeaderPresence::Optional;
-}
-
 // The statement that puts one client header into the request headers.
 Value client_header_statement(const ir::ClientHeader& header) {
   const std::string& p = header.parameter;
   const std::string target = "headers[" + string_literal(header.header) + "] = ";
   const std::string value =
-      takes_scalar(header) && header.scalar != ir::HeaderScalar::PlainStr ? "str(self._" + p + ")" : "self._" + p;
+      ir::takes_scalar(header) && header.scalar != ir::HeaderScalar::PlainStr ? "str(self._" + p + ")" : "self._" + p;
   switch (header.presence) {
     case ir::HeaderPresence::Required: return header_statement(target + value);
     case ir::HeaderPresence::Defaulted:
@@ -149,7 +144,7 @@ TemplateContext wrapper_context(const ClientWrapperInputs& inputs) {
   bool imports_datetime = false;
   for (const ir::ClientHeader& header : inputs.headers) {
     (is_defaulted_header(header) ? defaulted : others).push_back(&header);
-    imports_datetime |= takes_scalar(header) && header.scalar == ir::HeaderScalar::DateStr;
+    imports_datetime |= ir::takes_date(header);
   }
   std::set<std::string> header_parameters;
   for (const ir::ClientHeader* header : others) header_parameters.insert(header->parameter);
@@ -232,7 +227,7 @@ base::Result<base::GeneratedFile> write_client_wrapper(const templating::Environ
                                                        const ClientWrapperInputs& inputs) {
   TOLVANE_ASSIGN_OR_RETURN(std::string text, render_template(environment, "client_wrapper.py", "client_wrapper.py",
                                                              wrapper_context(inputs)));
-  return base::GeneratedFile{package_source_path(inputs.package, "core/client_wrapper.py"), std::move(text)};
+  return base::GeneratedFile{package::source_path(inputs.package, "core/client_wrapper.py"), std::move(text)};
 }
 
 base::Result<base::GeneratedFile> write_client_wrapper(const templating::Environment& environment,

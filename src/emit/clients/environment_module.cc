@@ -38,7 +38,7 @@ base::Result<base::GeneratedFile> write_environment_module(const templating::Env
       {"url_fields", Value::list(std::move(url_fields))},
   };
   TOLVANE_ASSIGN_OR_RETURN(std::string text, render_template(environment, "environment.py", "environment.py", values));
-  return base::GeneratedFile{package_source_path(package, "environment.py"), std::move(text)};
+  return base::GeneratedFile{package::source_path(package, "environment.py"), std::move(text)};
 }
 
 }  // namespace tolvane::emit

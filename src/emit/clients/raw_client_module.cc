@@ -100,7 +100,7 @@ base::Result<base::GeneratedFile> write_raw_client(const templating::Environment
   auto text = render_template(environment, "raw_client.py", path, values);
   if (!text.ok()) return std::move(text).error();
   const std::string directory = path.empty() ? "" : path + "/";
-  return base::GeneratedFile{package_source_path(package, directory + "raw_client.py"),
+  return base::GeneratedFile{package::source_path(package, directory + "raw_client.py"),
                              std::move(text).value()};
 }
 

@@ -18,10 +18,7 @@ namespace tolvane::emit {
 namespace {
 
 bool some_header_takes_a_date(const ir::LoweredApi& api) {
-  return std::ranges::any_of(api.client_headers, [](const ir::ClientHeader& header) {
-    return (header.presence == ir::HeaderPresence::Required || header.presence == ir::HeaderPresence::Optional) &&
-           header.scalar == ir::HeaderScalar::DateStr;
-  });
+  return std::ranges::any_of(api.client_headers, [](const ir::ClientHeader& header) { return ir::takes_date(header); });
 }
 
 // Some credential may come from an environment variable, and the constructor raises when it is missing.
@@ -146,7 +143,7 @@ base::Result<base::GeneratedFile> write_root_client(const templating::Environmen
   };
   TOLVANE_ASSIGN_OR_RETURN(std::string text,
                            render_template(environment, "root_client_module.py", "client.py", values));
-  return base::GeneratedFile{package_source_path(api.options.package_name, "client.py"), std::move(text)};
+  return base::GeneratedFile{package::source_path(api.options.package_name, "client.py"), std::move(text)};
 }
 
 }  // namespace tolvane::emit

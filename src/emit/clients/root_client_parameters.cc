@@ -15,8 +15,6 @@
 #include "naming/ascii.h"
 #include "naming/identifiers.h"
 #include "naming/python_literal.h"
-#include "platform/unicode.h"
-#include "platform/utf8.h"
 
 namespace tolvane::emit {
 namespace {
@@ -89,15 +87,6 @@ CredentialSet credentials_of(const ir::ClientAuth& auth) {
 
 bool has_environment_credential(const ir::ClientHeader& header) { return header.credential && header.credential->env; }
 
-bool takes_date(const ir::ClientHeader& header) {
-  return (header.presence == ir::HeaderPresence::Required || header.presence == ir::HeaderPresence::Optional) &&
-         header.scalar == ir::HeaderScalar::DateStr;
-}
-
-std::string upper_full(std::string_view text) {
-  return platform::encode_utf8(platform::to_upper_full(platform::decode_utf8(text)));
-}
-
 // What the credentials contribute; a client header may already take a credential's parameter.
 void add_credentials(RootParameters& out, const ir::ClientAuth& auth,
                      const std::set<std::string>& header_parameters) {
@@ -108,8 +97,8 @@ void add_credentials(RootParameters& out, const ir::ClientAuth& auth,
     const std::optional<std::string>& env = credential.param->env;
     if (!header_parameters.contains(name)) {
       if (env) {
-        out.credential_parameters.emplace_back(name + ": typing.Optional[" + type + "] = os.getenv(" + string_literal(*env) +
-                                               ")");
+        out.credential_parameters.emplace_back(name + ": typing.Optional[" + type + "] = os.getenv(" +
+                                               string_literal(*env) + ")");
       } else if (set.required) {
         out.credential_parameters.emplace_back(name + ": " + type);
       } else {
@@ -147,7 +136,7 @@ void add_other_headers(RootParameters& out, const std::vector<const ir::ClientHe
     const bool plain = header->presence == ir::HeaderPresence::Required && !has_environment_credential(*header);
     const std::string type = plain ? annotation : "typing.Optional[" + annotation + "]";
     out.client_docs.push_back(documented(header->parameter, type));
-    out.example_imports_datetime |= takes_date(*header);
+    out.example_imports_datetime |= ir::takes_date(*header);
   }
   for (const ir::ClientHeader* header : distinct_client_headers(others)) {
     const std::string& p = header->parameter;
@@ -163,8 +152,7 @@ void add_other_headers(RootParameters& out, const std::vector<const ir::ClientHe
     } else {
       out.client_parameters.emplace_back(p + ": typing.Optional[" + annotation + "] = None");
     }
-    out.client_examples.emplace_back(takes_date(*header) ? p + "=datetime.date.fromisoformat(\"2023-01-15\")"
-                                                         : p + "=\"YOUR_" + upper_full(p) + "\"");
+    out.client_examples.emplace_back(examples::header_example_arg(*header));
     out.client_forwards.emplace_back(p);
   }
 }

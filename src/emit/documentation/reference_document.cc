@@ -312,8 +312,8 @@ base::Result<std::string> reference_entry(const templating::Environment& environ
   templating::ValueMap context{
       {"client_prefix",
        endpoint.group_path.empty() ? "client." : "client." + ir::dotted_group_path(endpoint.group_path) + "."},
-      {"href", package_source_path(api.options.package_name,
-                                   endpoint.group_path.empty() ? "client.py" : endpoint.group_path + "/client.py")},
+      {"href", package::source_path(api.options.package_name,
+                                    endpoint.group_path.empty() ? "client.py" : endpoint.group_path + "/client.py")},
       {"method", without_trailing_underscores(endpoint.method_name)},
       {"dots", has_parameters || rows.size() > 1 ? "..." : ""},
       {"return_type", return_type(endpoint, namespaces)},

@@ -17,6 +17,10 @@ namespace {
 
 std::string argument(const std::string& name, const std::string& value) { return name + "=\"" + value + "\""; }
 
+std::string upper_full(std::string_view text) {
+  return platform::encode_utf8(platform::to_upper_full(platform::decode_utf8(text)));
+}
+
 std::string_view name_of(std::string_view arg) { return arg.substr(0, arg.find('=')); }
 
 // The credential parameter names of the scheme, in the order it takes them.
@@ -45,8 +49,12 @@ std::string variable_example_arg(const ir::ClientVariable& variable) {
   if (variable.default_value) {
     return argument(variable.parameter, naming::escape_python_string(*variable.default_value));
   }
-  const std::string upper = platform::encode_utf8(platform::to_upper_full(platform::decode_utf8(variable.parameter)));
-  return argument(variable.parameter, "YOUR_" + upper);
+  return argument(variable.parameter, "YOUR_" + upper_full(variable.parameter));
+}
+
+std::string header_example_arg(const ir::ClientHeader& header) {
+  if (ir::takes_date(header)) return header.parameter + "=datetime.date.fromisoformat(\"2023-01-15\")";
+  return argument(header.parameter, "YOUR_" + upper_full(header.parameter));
 }
 
 std::vector<std::string> auth_example_args(const ir::ClientAuth& auth) {

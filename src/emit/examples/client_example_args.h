@@ -15,6 +15,9 @@ namespace tolvane::emit::examples {
 // The variable's default, else "YOUR_" and its upper-cased parameter name.
 std::string variable_example_arg(const ir::ClientVariable& variable);
 
+// A date header's example date, else "YOUR_" and its upper-cased parameter name.
+std::string header_example_arg(const ir::ClientHeader& header);
+
 // One "YOUR_" argument per credential parameter, in the scheme's order.
 std::vector<std::string> auth_example_args(const ir::ClientAuth& auth);
 

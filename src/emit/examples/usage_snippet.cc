@@ -20,8 +20,6 @@
 #include "naming/ordering.h"
 #include "naming/python_literal.h"
 #include "naming/words.h"
-#include "platform/unicode.h"
-#include "platform/utf8.h"
 
 namespace tolvane::emit::examples {
 namespace {
@@ -33,10 +31,6 @@ constexpr std::string_view kBaseUrlLine = "    base_url=\"https://api.example.co
 constexpr std::size_t kLongImportLine = 81;
 
 bool is_list_or_set(const ir::TypeRef& type) { return type.is<ir::ListType>() || type.is<ir::SetType>(); }
-
-std::string upper_full(const std::string& text) {
-  return platform::encode_utf8(platform::to_upper_full(platform::decode_utf8(text)));
-}
 
 ir::QueryParameterExampleFacts query_facts(const ir::Endpoint& endpoint, std::size_t index) {
   const auto& all = endpoint.example_facts.query_parameters;
@@ -290,12 +284,7 @@ std::vector<std::string> client_lines(const ExampleContext& ctx, const SnippetOp
     }
     std::set<std::string> shown_headers;
     for (const ir::ClientHeader& header : distinct_client_headers(headers)) {
-      const bool dated = (header.presence == ir::HeaderPresence::Required ||
-                          header.presence == ir::HeaderPresence::Optional) &&
-                         header.scalar == ir::HeaderScalar::DateStr;
-      const std::string value = dated ? "datetime.date.fromisoformat(\"2023-01-15\")"
-                                      : "\"YOUR_" + upper_full(header.parameter) + "\"";
-      arguments.push_back(indent(4) + header.parameter + "=" + value + ",");
+      arguments.push_back(indent(4) + header_example_arg(header) + ",");
       shown_headers.insert(header.parameter);
     }
     for (const std::string& arg : auth_example_args(api.auth)) {
@@ -397,9 +386,7 @@ std::optional<std::vector<std::string>> usage_snippet(const ir::Endpoint& endpoi
   ctx.example_suppression = endpoint.example_facts.examples_suppressed;
   if (!options.markdown) {
     for (const ir::ClientHeader& header : ctx.api->client_headers) {
-      const bool shown = header.presence == ir::HeaderPresence::Required ||
-                         header.presence == ir::HeaderPresence::Optional;
-      if (shown && header.scalar == ir::HeaderScalar::DateStr) ctx.needs_datetime_import = true;
+      if (ir::takes_date(header)) ctx.needs_datetime_import = true;
     }
   }
   const SnippetForm form = options.reference  ? SnippetForm::Reference

@@ -8,7 +8,7 @@
 #include "emit/runtime_texts.h"
 #include "platform/invariant.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::package {
 namespace {
 
 constexpr std::string_view kCorePrefix = "core/";
@@ -47,7 +47,7 @@ std::vector<base::GeneratedFile> core_module_files(std::string_view package, set
     if (entry.path == "core/enum.py" && enum_type != settings::EnumType::PythonEnums) continue;
     std::string text(entry.text);
     if (entry.path == "core/__init__.py" && uses_pagination) text = with_pagers(std::move(text));
-    files.push_back({package_source_path(package, entry.path), std::move(text)});
+    files.push_back({source_path(package, entry.path), std::move(text)});
   }
   return files;
 }
@@ -55,7 +55,7 @@ std::vector<base::GeneratedFile> core_module_files(std::string_view package, set
 base::GeneratedFile pagination_module_file(std::string_view package) {
   const std::optional<std::string_view> text = runtime_text(kPaginationPath);
   TOLVANE_INVARIANT(text.has_value(), "the pagination module is compiled in");
-  return {package_source_path(package, kPaginationPath), std::string(*text)};
+  return {source_path(package, kPaginationPath), std::string(*text)};
 }
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::package

@@ -8,7 +8,7 @@
 #include "base/generated_file.h"
 #include "settings/setting_words.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::package {
 
 // src/<package>/core/..., in their fixed order; core/pagination.py is not among them.
 std::vector<base::GeneratedFile> core_module_files(std::string_view package, settings::EnumType enum_type,
@@ -17,4 +17,4 @@ std::vector<base::GeneratedFile> core_module_files(std::string_view package, set
 // src/<package>/core/pagination.py, written after the other core modules when some method pages.
 base::GeneratedFile pagination_module_file(std::string_view package);
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::package

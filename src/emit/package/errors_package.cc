@@ -10,14 +10,11 @@
 #include "emit/package/package_paths.h"
 #include "emit/python/annotation.h"
 #include "emit/python/import_aliases.h"
-#include "emit/python/indentation.h"
 #include "emit/template_environment.h"
 #include "naming/identifiers.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::package {
 namespace {
-
-using python::indent;
 
 constexpr std::string_view kApiErrorModule = "..core.api_error";
 
@@ -51,7 +48,7 @@ base::Result<base::GeneratedFile> write_error_module(const templating::Environme
   auto text = render_template(environment, "error.py", error.class_name, values);
   if (!text.ok()) return std::move(text).error();
   return base::GeneratedFile{
-      package_source_path(package, "errors/" + naming::snake_name(error.class_name) + ".py"),
+      source_path(package, "errors/" + naming::snake_name(error.class_name) + ".py"),
       std::move(text).value()};
 }
 
@@ -71,14 +68,14 @@ base::Result<std::vector<base::GeneratedFile>> write_errors(const templating::En
                              write_error_module(environment, package, error, type_namespaces));
     files.push_back(std::move(file));
     const std::string module = naming::snake_name(error.class_name);
-    type_checking += indent(4) + "from ." + module + " import " + error.class_name + "\n";
+    type_checking += type_checking_line("." + module, {error.class_name});
     entries.push_back({error.class_name, "." + module});
     names.push_back(error.class_name);
   }
   TOLVANE_ASSIGN_OR_RETURN(std::string init,
                            render_lazy_init(environment, type_checking, std::move(entries), std::move(names)));
-  files.push_back({package_source_path(package, "errors/__init__.py"), std::move(init)});
+  files.push_back({source_path(package, "errors/__init__.py"), std::move(init)});
   return files;
 }
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::package

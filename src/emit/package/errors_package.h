@@ -12,7 +12,7 @@
 #include "emit/templating/template_renderer.h"
 #include "ir/api/error_class.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::package {
 
 // The class modules in order, then __init__.py; no file without error classes. Error: Render labelled with the
 // class name, or that of the package file.
@@ -20,4 +20,4 @@ namespace tolvane::emit {
     const templating::Environment& environment, std::string_view package, std::span<const ir::ErrorClass> errors,
     const python::TypeNamespaces& type_namespaces);
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::package

@@ -1,7 +1,7 @@
 // The names a type definition makes importable from its module.
 #include "emit/package/exported_names.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::package {
 
 std::vector<std::string> exported_names(const ir::TypeDefinition& definition) {
   std::vector<std::string> names{ir::type_name_of(definition)};
@@ -11,4 +11,4 @@ std::vector<std::string> exported_names(const ir::TypeDefinition& definition) {
   return names;
 }
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::package

@@ -6,9 +6,9 @@
 
 #include "ir/types/type_definition.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::package {
 
 // The type name, then for a discriminated union the class name of each variant in variant order.
 std::vector<std::string> exported_names(const ir::TypeDefinition& definition);
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::package

@@ -11,7 +11,7 @@
 #include "emit/python/indentation.h"
 #include "emit/template_environment.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::package {
 namespace {
 
 using python::indent;
@@ -161,7 +161,7 @@ base::Result<std::string> render_namespace_types_init(const templating::Environm
   std::vector<LazyEntry> entries;
   std::vector<std::string> names;
   for (const LazyEntry& pair : pairs) {
-    type_checking += indent(4) + "from ." + pair.module + " import " + pair.name + "\n";
+    append_type_checking_line(type_checking, "." + pair.module, {pair.name});
     entries.push_back({pair.name, "." + pair.module});
     names.push_back(pair.name);
   }
@@ -235,4 +235,4 @@ base::Result<std::string> render_root_init(const templating::Environment& enviro
   return render_sorted_lazy_init(environment, std::move(type_checking), entries, "", all_names);
 }
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::package

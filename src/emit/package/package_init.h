@@ -9,7 +9,7 @@
 #include "base/result.h"
 #include "emit/templating/template_renderer.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::package {
 
 // An exported name and the relative module it is imported from (".pet").
 struct LazyEntry {
@@ -78,4 +78,4 @@ struct RootInitInputs {
 [[nodiscard]] base::Result<std::string> render_root_init(const templating::Environment& environment,
                                                         const RootInitInputs& inputs);
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::package

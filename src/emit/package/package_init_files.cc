@@ -4,7 +4,7 @@
 #include "emit/package/exported_names.h"
 #include "emit/package/package_paths.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::package {
 namespace {
 
 std::vector<std::string> names_of(const std::vector<const ir::NamespacedType*>& types) {
@@ -27,7 +27,7 @@ base::Result<base::GeneratedFile> namespace_types_init_file(const templating::En
   std::vector<ExportedType> types;
   for (const ir::NamespacedType* type : namespace_types(plan, path)) types.push_back(exported(type->definition));
   TOLVANE_ASSIGN_OR_RETURN(std::string text, render_namespace_types_init(environment, types));
-  return base::GeneratedFile{package_source_path(api.options.package_name, path + "/types/__init__.py"), std::move(text)};
+  return base::GeneratedFile{source_path(api.options.package_name, path + "/types/__init__.py"), std::move(text)};
 }
 
 base::Result<base::GeneratedFile> sub_package_init_file(const templating::Environment& environment,
@@ -44,7 +44,7 @@ base::Result<base::GeneratedFile> sub_package_init_file(const templating::Enviro
   TOLVANE_ASSIGN_OR_RETURN(
       std::string text,
       render_sub_package_init(environment, names_of(namespace_types(plan, path)), children, child_types));
-  return base::GeneratedFile{package_source_path(api.options.package_name, path + "/__init__.py"), std::move(text)};
+  return base::GeneratedFile{source_path(api.options.package_name, path + "/__init__.py"), std::move(text)};
 }
 
 base::Result<std::optional<base::GeneratedFile>> root_types_init_file(const templating::Environment& environment,
@@ -55,7 +55,8 @@ base::Result<std::optional<base::GeneratedFile>> root_types_init_file(const temp
   for (const ir::NamespacedType* type : namespace_types(plan, "")) types.push_back(exported(type->definition));
   if (types.empty()) return std::optional<base::GeneratedFile>();
   TOLVANE_ASSIGN_OR_RETURN(std::string text, render_root_types_init(environment, types));
-  return std::optional<base::GeneratedFile>(base::GeneratedFile{package_source_path(api.options.package_name, "types/__init__.py"), text});
+  return std::optional<base::GeneratedFile>(
+      base::GeneratedFile{source_path(api.options.package_name, "types/__init__.py"), text});
 }
 
 RootInitInputs root_init_inputs(const ir::LoweredApi& api, const EmissionPlan& plan) {
@@ -81,7 +82,7 @@ RootInitInputs root_init_inputs(const ir::LoweredApi& api, const EmissionPlan& p
 base::Result<base::GeneratedFile> root_init_file(const templating::Environment& environment,
                                                  const ir::LoweredApi& api, const EmissionPlan& plan) {
   TOLVANE_ASSIGN_OR_RETURN(std::string text, render_root_init(environment, root_init_inputs(api, plan)));
-  return base::GeneratedFile{package_source_path(api.options.package_name, "__init__.py"), std::move(text)};
+  return base::GeneratedFile{source_path(api.options.package_name, "__init__.py"), std::move(text)};
 }
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::package

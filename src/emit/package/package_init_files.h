@@ -12,7 +12,7 @@
 #include "emit/templating/template_renderer.h"
 #include "ir/api/lowered_api.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::package {
 
 // src/<package>/<namespace>/types/__init__.py of a non-empty namespace with types.
 [[nodiscard]] base::Result<base::GeneratedFile> namespace_types_init_file(const templating::Environment& environment,
@@ -38,4 +38,4 @@ RootInitInputs root_init_inputs(const ir::LoweredApi& api, const EmissionPlan& p
 [[nodiscard]] base::Result<base::GeneratedFile> root_init_file(const templating::Environment& environment,
                                                                const ir::LoweredApi& api, const EmissionPlan& plan);
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::package

@@ -5,18 +5,18 @@
 #include "emit/template_environment.h"
 #include "naming/python_literal.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::package {
 
 base::Result<base::GeneratedFile> version_module(const templating::Environment& environment, std::string_view package,
                                                  std::string_view project) {
   TOLVANE_ASSIGN_OR_RETURN(std::string text,
                            render_template(environment, "version.py", "version.py",
                                            {{"project_name", naming::escape_python_string(project)}}));
-  return base::GeneratedFile{package_source_path(package, "version.py"), std::move(text)};
+  return base::GeneratedFile{source_path(package, "version.py"), std::move(text)};
 }
 
 base::GeneratedFile typing_marker(std::string_view package) {
-  return base::GeneratedFile{package_source_path(package, "py.typed"), ""};
+  return base::GeneratedFile{source_path(package, "py.typed"), ""};
 }
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::package

@@ -7,7 +7,7 @@
 #include "base/result.h"
 #include "emit/templating/template_renderer.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::package {
 
 // src/<package>/version.py, reading the installed distribution's version. The project name is escaped for the
 // double-quoted string it lands in. Error: Render for "version.py".
@@ -17,4 +17,4 @@ namespace tolvane::emit {
 // src/<package>/py.typed, empty.
 base::GeneratedFile typing_marker(std::string_view package);
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::package

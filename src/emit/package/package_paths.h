@@ -5,13 +5,13 @@
 #include <string>
 #include <string_view>
 
-namespace tolvane::emit {
+namespace tolvane::emit::package {
 
 // "src/<package>/<rest>": where every file of the package is written; the flat layout moves it (`flat_path`).
-std::string package_source_path(std::string_view package, std::string_view rest);
+std::string source_path(std::string_view package, std::string_view rest);
 
 // In the flat layout the package's modules lie at the output root: a path whose first two segments are exactly
 // "src" and the package loses them; any other path is kept.
 std::string flat_path(std::string_view path, std::string_view package);
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::package

@@ -10,7 +10,7 @@
 #include "naming/python_literal.h"
 #include "platform/invariant.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::package {
 namespace {
 
 // The formatter's line length, which decides how the raise statement of _default_clients.py is laid out.
@@ -67,7 +67,8 @@ std::string_view metadata_text() {
 base::Result<std::string> default_clients_text(const templating::Environment& environment,
                                                std::string_view sdk_name, settings::Layout layout) {
   const std::string name = naming::escape_python_string(sdk_name);
-  const std::string message = "\"To use the aiohttp client, install the aiohttp extra: pip install " + name + "[aiohttp]\"";
+  const std::string message =
+      "\"To use the aiohttp client, install the aiohttp extra: pip install " + name + "[aiohttp]\"";
   // The formatter joins the call onto one line when it fits, and splits a message too long for its own line.
   const bool one_line = layout == settings::Layout::Flat &&
                         count_characters("            raise RuntimeError(" + message + ")") <= kMaxLine;
@@ -96,7 +97,7 @@ base::Result<std::vector<base::GeneratedFile>> write_packaging_files(const templ
   files.push_back({".vorn/metadata.json", std::string(metadata_text())});
   files.push_back({"CONTRIBUTING.md", std::string(project_text("CONTRIBUTING.md"))});
   TOLVANE_ASSIGN_OR_RETURN(std::string default_clients, default_clients_text(environment, sdk_name, layout));
-  files.push_back({package_source_path(package, "_default_clients.py"), std::move(default_clients)});
+  files.push_back({source_path(package, "_default_clients.py"), std::move(default_clients)});
   files.push_back({"tests/conftest.py", std::string(project_text("tests/conftest.py"))});
   TOLVANE_ASSIGN_OR_RETURN(
       std::string autodetect_tests,
@@ -108,4 +109,4 @@ base::Result<std::vector<base::GeneratedFile>> write_packaging_files(const templ
   return files;
 }
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::package

@@ -11,7 +11,7 @@
 #include "emit/templating/template_renderer.h"
 #include "settings/setting_words.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::package {
 
 // In their fixed order. _default_clients.py and the tests/ files are final: the formatter leaves them alone.
 // Error: Render, labelled with the file.
@@ -27,4 +27,4 @@ std::string_view metadata_text();
 [[nodiscard]] base::Result<std::string> default_clients_text(const templating::Environment& environment,
                                                              std::string_view sdk_name, settings::Layout layout);
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::package

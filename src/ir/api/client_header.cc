@@ -1,4 +1,4 @@
-// The names of the header kinds, as dumps and templates show them.
+// The names of the header kinds, as dumps and templates show them, and what a header's parameter takes.
 #include "ir/api/client_header.h"
 
 #include "platform/invariant.h"
@@ -19,6 +19,12 @@ const char* header_scalar_name(HeaderScalar scalar) {
   }
   TOLVANE_UNREACHABLE("a header scalar outside the enumeration");
 }
+
+bool takes_scalar(const ClientHeader& header) {
+  return header.presence == HeaderPresence::Required || header.presence == HeaderPresence::Optional;
+}
+
+bool takes_date(const ClientHeader& header) { return takes_scalar(header) && header.scalar == HeaderScalar::DateStr; }
 
 const char* header_presence_name(HeaderPresence presence) {
   switch (presence) {

@@ -43,6 +43,12 @@ struct ClientHeader {
   friend bool operator==(const ClientHeader&, const ClientHeader&) = default;
 };
 
+// The parameter of a required or optional header is typed by its scalar; one with a declared value takes text.
+bool takes_scalar(const ClientHeader& header);
+
+// The parameter is a date, sent as its ISO text.
+bool takes_date(const ClientHeader& header);
+
 // One header parameter name over the operations of the document, in first-seen order.
 struct HeaderUsage {
   std::string name;

@@ -198,7 +198,7 @@ TEST(ClientWrapper, TakesTheProjectOnlyInThePackagedLayout) {
 // environment.py.
 void write_package(const Case& c, const testing::TempDir& dir, const std::string& package = "acme") {
   dir.write(package + "/__init__.py", "");
-  for (const base::GeneratedFile& file : core_module_files(package, settings::EnumType::PythonEnums, false)) {
+  for (const base::GeneratedFile& file : package::core_module_files(package, settings::EnumType::PythonEnums, false)) {
     dir.write(fs::path(file.path).lexically_relative("src"), file.contents);
   }
   const base::GeneratedFile wrapper = write_case(c, package);
@@ -245,7 +245,7 @@ TEST(ClientWrapper, LintAndTypeCheck) {
   if (!fs::exists(ruff) || !fs::exists(testing::venv_bin() / "mypy")) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
   const testing::TempDir dir;
   const auto packaging =
-      write_packaging_files(build_template_environment(), "acme", "acme", settings::Layout::Packaged);
+      package::write_packaging_files(build_template_environment(), "acme", "acme", settings::Layout::Packaged);
   dir.write("pyproject.toml", packaging.value()[0].contents);
   std::vector<std::string> format{ruff.string(), "format", "-q", "--line-length", "120"};
   std::vector<std::string> check{ruff.string(), "check", "-q"};

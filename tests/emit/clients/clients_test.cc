@@ -352,7 +352,7 @@ TEST(Clients, HostileRootClientConstructs) {
   ASSERT_EQ(hostile.name, "hostile");
   const testing::TempDir dir;
   dir.write("acme/__init__.py", "");
-  for (const base::GeneratedFile& file : core_module_files("acme", settings::EnumType::PythonEnums, false)) {
+  for (const base::GeneratedFile& file : package::core_module_files("acme", settings::EnumType::PythonEnums, false)) {
     dir.write(fs::path(file.path).lexically_relative("src"), file.contents);
   }
   auto wrapper = write_client_wrapper(build_template_environment(), hostile.api);

@@ -19,7 +19,7 @@
 #include "support/temp_dir.h"
 #include "support/venv.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::package {
 namespace {
 
 namespace fs = std::filesystem;
@@ -117,4 +117,4 @@ TEST(ErrorsPackage, ImportsAndRaises) {
 }
 
 }  // namespace
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::package

@@ -6,7 +6,7 @@
 #include "emit/template_environment.h"
 #include "platform/process.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::package {
 namespace {
 
 const std::string kHead =
@@ -125,4 +125,4 @@ TEST(PackageInit, RootPackage) {
 }
 
 }  // namespace
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::package

@@ -6,7 +6,7 @@
 #include "emit/package/package_marker_files.h"
 #include "emit/template_environment.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::package {
 namespace {
 
 TEST(PackagePaths, VersionModuleAndMarker) {
@@ -34,4 +34,4 @@ TEST(PackagePaths, FlatPaths) {
 }
 
 }  // namespace
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::package

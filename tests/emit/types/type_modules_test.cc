@@ -212,18 +212,18 @@ TEST(TypeModules, MatchExpectedFiles) {
 void write_package(const Case& c, const testing::TempDir& dir, const std::string& package = "acme") {
   dir.write(package + "/__init__.py", "");
   for (const auto& [path, text] : write_case(c)) dir.write(package + "/" + path, text);
-  std::vector<ExportedType> exported;
+  std::vector<package::ExportedType> exported;
   for (const ir::TypeDefinition& definition : c.definitions) {
-    ExportedType type{{ir::type_name_of(definition)}, ir::module_name_of(definition)};
+    package::ExportedType type{{ir::type_name_of(definition)}, ir::module_name_of(definition)};
     if (const auto* union_type = std::get_if<ir::DiscriminatedUnion>(&definition)) {
       for (const auto& variant : union_type->variants) type.names.push_back(variant.class_name);
     }
     exported.push_back(std::move(type));
   }
-  auto init = render_root_types_init(build_template_environment(), exported);
+  auto init = package::render_root_types_init(build_template_environment(), exported);
   ASSERT_TRUE(init.ok());
   dir.write(package + "/types/__init__.py", init.value());
-  for (const base::GeneratedFile& file : core_module_files(package, c.enum_type, false)) {
+  for (const base::GeneratedFile& file : package::core_module_files(package, c.enum_type, false)) {
     dir.write(fs::path(file.path).lexically_relative("src"), file.contents);
   }
   // The client wrapper is written per document elsewhere; the core package only needs it to exist.
@@ -308,7 +308,7 @@ TEST(TypeModules, LintAndTypeCheck) {
   if (!fs::exists(bin / "ruff") || !fs::exists(bin / "mypy")) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
   const testing::TempDir dir;
   const auto packaging =
-      write_packaging_files(build_template_environment(), "acme", "acme", settings::Layout::Packaged);
+      package::write_packaging_files(build_template_environment(), "acme", "acme", settings::Layout::Packaged);
   dir.write("pyproject.toml", packaging.value()[0].contents);
   std::vector<std::string> packages;
   for (const Case& c : cases()) {
@@ -333,7 +333,9 @@ TEST(TypeModules, LintAndTypeCheck) {
 TEST(TypeModules, LiteralEnumsNeedNoEnumModule) {
   const auto paths_of = [](settings::EnumType enum_type) {
     std::vector<std::string> paths;
-    for (const base::GeneratedFile& file : core_module_files("acme", enum_type, false)) paths.push_back(file.path);
+    for (const base::GeneratedFile& file : package::core_module_files("acme", enum_type, false)) {
+      paths.push_back(file.path);
+    }
     return paths;
   };
   std::vector<std::string> expected = paths_of(settings::EnumType::PythonEnums);
