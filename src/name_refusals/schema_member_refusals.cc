@@ -218,6 +218,27 @@ Refused check_given_enum_names(const Schema& schema, const Place& location) {
   return std::nullopt;
 }
 
+// Two values whose member names are formed from one text (a-b and "a b", or one varname): the enum would keep the
+// first of them only, and a payload holding the second would not parse.
+Refused check_values_left_out(const Schema& schema, const Place& location) {
+  const ir::VarnameMap varnames = ir::enum_varname_map(schema);
+  std::map<std::string, const std::string*> value_by_key;
+  std::set<std::string_view> seen;
+  for (const json::Value& value : *schema.enum_values) {
+    if (!value.is_text() || !seen.insert(value.as_text()).second) continue;
+    const std::string* varname = varnames.empty() ? nullptr : varnames.get(value.as_text());
+    const auto [found, added] =
+        value_by_key.try_emplace(varname != nullptr ? *varname : ir::member_key(value.as_text()), &value.as_text());
+    if (added) continue;
+    return RefusalFinding(NameRefusal::kEnumNameUnsuitable,
+                          location.text() + " enum values " + base::quoted_form(*found->second) + " and " +
+                              base::quoted_form(value.as_text()) +
+                              " give one member name, which would leave the second out of the enum; name them "
+                              "apart with x-tolvane-enum");
+  }
+  return std::nullopt;
+}
+
 Refused check_enum_values(const Schema& schema, const Place& location) {
   if (!schema.enum_values || !is_string_enum(schema)) return std::nullopt;
   std::set<std::string> declared;
@@ -239,7 +260,8 @@ Refused check_enum_values(const Schema& schema, const Place& location) {
     return RefusalFinding(*refusal, location.text() + " enum value " + base::quoted_form(text) +
                                         "; declare a usable name with x-tolvane-enum");
   }
-  return check_given_enum_names(schema, location);
+  TOLVANE_RETURN_REFUSAL(check_given_enum_names(schema, location));
+  return check_values_left_out(schema, location);
 }
 
 Refused check_members(const Schema& schema, const Place& location,

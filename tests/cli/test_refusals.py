@@ -105,18 +105,36 @@ def test_refused_with_its_line(tmp_path, name):
     assert refused(tmp_path, HEAD + text, "--vorn-strict") == line + " (vorn-strict refusal)"
 
 
-def test_one_enum_name_given_to_two_values_is_refused_with_its_place(tmp_path):
-    # The enum would keep the first of the two values only.
-    text = (
-        "paths: {}\ncomponents:\n  schemas:\n"
-        "    Code: {type: string, enum: [a, b], x-tolvane-enum: {a: {name: SAME}, b: {name: ' SAME '}}}\n"
-    )
-    line = (
-        'enum-name-unsuitable: #/components/schemas/Code enum values "a" and "b" both have the x-tolvane-enum name '
-        '"SAME", which would leave the second out of the enum; give each value a name of its own'
-    )
+# Two values of one enum whose member names come from one text: the enum would keep the first of them only, and a
+# payload holding the second would not parse. Each is refused with its place; naming the members apart generates.
+LEFT_OUT_VALUES = {
+    "one x-tolvane-enum name": (
+        "{enum: [a, b], x-tolvane-enum: {a: {name: SAME}, b: {name: ' SAME '}}}",
+        'enum values "a" and "b" both have the x-tolvane-enum name "SAME", which would leave the second out of the '
+        "enum; give each value a name of its own",
+        "{enum: [a, b], x-tolvane-enum: {a: {name: SAME}, b: {name: OTHER}}}"),
+    "values alike but for punctuation": (
+        "{enum: [a-b, c, 'a b']}",
+        'enum values "a-b" and "a b" give one member name, which would leave the second out of the enum; name them '
+        "apart with x-tolvane-enum",
+        "{enum: [a-b, c, 'a b'], x-tolvane-enum: {'a b': {name: A_SPACE_B}}}"),
+    "one x-enum-varnames name": (
+        "{enum: [a, b, c], x-enum-varnames: [SAME, SAME, OTHER]}",
+        'enum values "a" and "b" give one member name, which would leave the second out of the enum; name them '
+        "apart with x-tolvane-enum",
+        "{enum: [a, b, c], x-enum-varnames: [SAME, SAME, OTHER], x-tolvane-enum: {b: {name: BEE}}}"),
+}
+
+
+@pytest.mark.parametrize("name", LEFT_OUT_VALUES)
+def test_enum_values_one_member_name_would_leave_out(tmp_path, name):
+    schema, evidence, named_apart = LEFT_OUT_VALUES[name]
+    text = "paths: {}\ncomponents:\n  schemas:\n    Code: {type: string, " + schema[1:] + "\n"
+    line = "enum-name-unsuitable: #/components/schemas/Code " + evidence
     assert refused(tmp_path, HEAD + text) == line
     assert refused(tmp_path, HEAD + text, "--vorn-strict") == line + " (vorn-strict: Vorn refuses this document)"
+    fixed = "paths: {}\ncomponents:\n  schemas:\n    Code: {type: string, " + named_apart[1:] + "\n"
+    assert generate(tmp_path, HEAD + fixed).returncode == 0
 
 
 # Documents that would give an SDK which does not import or whose methods fail when they run; these checks have no

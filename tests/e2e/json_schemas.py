@@ -14,8 +14,11 @@ An object declared with properties allows no others, which keeps drawn payloads 
 """
 
 import copy
+import datetime
+import ipaddress
 import typing
 import urllib.parse
+import uuid
 
 Schema = typing.Any
 
@@ -82,7 +85,7 @@ class JsonSchemas:
         for key in KEPT:
             if key in schema:
                 out[key] = copy.deepcopy(schema[key])
-        if schema.get("format") in FORMATS and kind in ("string", None):
+        if schema.get("format") in FORMATS and (kind in ("string", None) or (isinstance(kind, list) and "string" in kind)):
             out["format"] = schema["format"]
         if "items" in schema:
             out["items"] = self.convert(schema["items"])
@@ -142,9 +145,19 @@ class JsonSchemas:
                 key for key, target in mapping.items()
                 if target == variant["$ref"] or component_name(str(target)) == name or target == name
             ]  # fmt: skip
-            tag_schema = {"type": "object", "properties": {tag: {"enum": values or [name]}}, "required": [tag]}
+            tag_schema = {"type": "object", "properties": {tag: {"enum": self._tag_values(schema, tag, values or [name])}},
+                          "required": [tag]}  # fmt: skip
             tagged.append(self._merge_all([schema, tag_schema]))
         return tagged
+
+    def _tag_values(self, variant: Schema, tag: str, values: typing.List[str]) -> typing.List[str]:
+        """The discriminant values that the variant's own tag property allows in its format: a variant whose tag is
+        a date-time cannot be named by its component name, and then no payload selects it."""
+        resolved = self._resolved(variant)
+        own = self._resolved((resolved.get("properties") or {}).get(tag)) if isinstance(resolved, dict) else None
+        if not isinstance(own, dict) or own.get("format") not in FORMATS:
+            return values
+        return [value for value in values if _conforms(value, own["format"])]
 
     def _resolved(self, schema: Schema) -> Schema:
         """A part of an allOf with its reference followed, when the component is converted already."""
@@ -229,6 +242,28 @@ class JsonSchemas:
             else:
                 out[key] = self._inline(value, expanded, limit, budget)
         return out
+
+
+def _instant(text: str) -> datetime.datetime:
+    if "T" not in text.upper():
+        raise ValueError(f"{text!r} holds no time")
+    return datetime.datetime.fromisoformat(text.upper().replace("Z", "+00:00"))
+
+
+# How a text of each format is read; email and uri take any text.
+_READERS: typing.Dict[str, typing.Callable[[str], typing.Any]] = {
+    "date-time": _instant, "date": datetime.date.fromisoformat, "time": datetime.time.fromisoformat,
+    "uuid": uuid.UUID, "ipv4": ipaddress.IPv4Address, "ipv6": ipaddress.IPv6Address,
+}  # fmt: skip
+
+
+def _conforms(value: str, format_name: str) -> bool:
+    """Whether a text is written in its format."""
+    try:
+        _READERS.get(format_name, str)(value)
+    except ValueError:
+        return False
+    return True
 
 
 def _forced(schema: Schema, every_property: bool, null: typing.Optional[bool]) -> Schema:

@@ -172,8 +172,12 @@ def _template(path: str) -> str:
 # --- The check -------------------------------------------------------------------------------------------------
 
 
-class Fault(Exception):
-    pass
+class Unsendable(Exception):
+    """A drawn argument this check does not send: a text a URL or header would change."""
+
+
+class NoFiniteValue(Exception):
+    """A value the call needs whose schema no finite value satisfies (a required property that holds itself)."""
 
 
 class PayloadCheck:
@@ -264,7 +268,7 @@ class PayloadCheck:
                 strategy = self._strategy(slot.schema, self.requests)
             if strategy.is_empty:
                 if slot.required:
-                    raise Fault(f"no value allowed for {slot.where} {slot.wire!r}")
+                    raise NoFiniteValue(f"{slot.where} {slot.wire!r}")
                 continue
             value = draw(strategy)
             if slot.where in ("path", "header", "query"):
@@ -272,7 +276,7 @@ class PayloadCheck:
                 if slot.where == "path" and (value is None or value in ("", ".", "..")):  # no segment says null
                     value = _UNSENDABLE
                 if value is _UNSENDABLE:
-                    raise Fault("")
+                    raise Unsendable()
             values[slot.argument] = (slot, value)
         return values
 
@@ -282,9 +286,8 @@ class PayloadCheck:
         for _ in range(tries - 1):
             try:
                 return self._draw_arguments(draw, slots)
-            except Fault as fault:
-                if str(fault):
-                    raise
+            except Unsendable:
+                pass
         return self._draw_arguments(draw, slots)
 
     def findings(self, draw: Draw, payloads: int = 3) -> typing.List[str]:
@@ -375,10 +378,10 @@ class PayloadCheck:
             for index in range(payloads + len(given)):
                 try:
                     arguments = self._sendable_arguments(draw, slots)
-                except Fault as fault:
-                    if str(fault):
-                        found.append(f"{method_name}: {fault}")
-                        break
+                except NoFiniteValue as needed:
+                    self.skipped.append(f"{qualified}: the request schema allows no finite value for {needed}")
+                    break
+                except Unsendable:
                     continue
                 if index < len(given):
                     payload = given[index]

@@ -50,7 +50,9 @@ def _served(
     instance = getattr(package, client)(
         base_url="http://test", httpx_client=httpx.Client(transport=transport)
     )
-    return encoder.jsonable_encoder(getattr(instance, method)())
+    for name in method.split(".")[:-1]:  # a method of a sub-client: "pets.list"
+        instance = getattr(instance, name)
+    return encoder.jsonable_encoder(getattr(instance, method.split(".")[-1])())
 
 
 # allOf shapes, each with a value its payloads may hold, met in every place a schema can stand: a component

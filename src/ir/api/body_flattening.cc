@@ -34,10 +34,11 @@ void add_field_names(const std::vector<ModelField>& fields, NameSet& names) {
   for (const ModelField& field : fields) add_names(field.type_ref, names);
 }
 
-// A model contributes its base names only at the root: the namespaced copies are not followed through them.
-void add_definition_names(const TypeDefinition& definition, bool with_bases, NameSet& names) {
+// A model uses its bases, at the root or in a sub-client's types: a body that an inline response extends stays
+// the model it imports.
+void add_definition_names(const TypeDefinition& definition, NameSet& names) {
   if (const auto* model = std::get_if<Model>(&definition)) {
-    if (with_bases) names.insert(model->bases.begin(), model->bases.end());
+    names.insert(model->bases.begin(), model->bases.end());
     add_field_names(model->fields, names);
   } else if (const auto* alias = std::get_if<Alias>(&definition)) {
     add_names(alias->target, names);
@@ -65,9 +66,9 @@ void add_endpoint_names(const Endpoint& endpoint, NameSet& names) {
 // Every type name the lowered API refers to so far.
 NameSet used_type_names(const LoweringWork& work) {
   NameSet names;
-  for (const TypeDefinition& definition : work.types.definitions) add_definition_names(definition, true, names);
+  for (const TypeDefinition& definition : work.types.definitions) add_definition_names(definition, names);
   for (const Endpoint& endpoint : work.endpoints) add_endpoint_names(endpoint, names);
-  for (const NamespacedType& pair : work.namespaced) add_definition_names(pair.definition, false, names);
+  for (const NamespacedType& pair : work.namespaced) add_definition_names(pair.definition, names);
   return names;
 }
 

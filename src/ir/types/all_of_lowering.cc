@@ -4,6 +4,7 @@
 #include "ir/types/docstrings.h"
 #include "ir/types/enum_members.h"
 #include "ir/types/named_schema.h"
+#include "ir/types/null_admission.h"
 #include "ir/types/object_model.h"
 #include "ir/types/schema_access.h"
 #include "ir/types/schema_shapes.h"
@@ -22,9 +23,11 @@ bool nullable_rule(const Schema& schema, const ComponentSchemas& components) {
   return openapi::schema_is_nullable(schema) || ref_chain_is_nullable(schema, components);
 }
 
-TypeRef plain_type(const Schema& schema, const ComponentSchemas& components) {
-  TypeRef type = lower_schema_type(schema);
-  return nullable_rule(schema, components) ? make_optional(std::move(type)) : type;
+// The type expression of the schema; a null its array items or map values admit reaches their type, since the
+// referring field sees only the reference.
+TypeRef plain_type(const LoweringState& state, const Schema& schema) {
+  TypeRef type = admit_null_within(schema, lower_schema_type(schema), state.definitions);
+  return nullable_rule(schema, *state.component_schemas) ? make_optional(std::move(type)) : type;
 }
 
 }  // namespace
@@ -102,9 +105,9 @@ TypeRef lower_all_of(LoweringState& state, std::string_view name, const Schema& 
     return TypeRef::named(type_name);
   }
   // 5. Map; 6. open empty object.
-  if (is_map) return plain_type(*s, components);
+  if (is_map) return plain_type(state, *s);
   if (!s->additional_properties && !has_properties(*s) && !s->reference && !s->all_of && object_like(*s)) {
-    return plain_type(*s, components);
+    return plain_type(state, *s);
   }
   // 7. Other types.
   if (!s->all_of && !has_properties(*s) && s->ty && openapi::first_non_null_type(*s) &&
@@ -115,7 +118,7 @@ TypeRef lower_all_of(LoweringState& state, std::string_view name, const Schema& 
         return nullable_rule(*s, components) ? make_optional(std::move(list)) : list;
       }
     }
-    return plain_type(*s, components);
+    return plain_type(state, *s);
   }
   // 9. A model.
   build_model(state, type_name, naming::snake_name(type_name), *s, std::move(docstring));

@@ -76,8 +76,9 @@ TypeRef reference_path(OperationLoweringContext& context, const std::string& der
   if (has_composition(copy)) {
     if (std::optional<TypeRef> type = lower_scoped_schema(context, derived, copy)) return std::move(*type);
   }
+  // A null the component's array items or map values admit reaches their type: the field sees only the reference.
   auto plain = [&]() {
-    TypeRef type = lower_schema_type(copy);
+    TypeRef type = admit_null_within(copy, lower_schema_type(copy), context.definitions);
     return nullable_via_refs(context, copy) ? make_optional(std::move(type)) : type;
   };
   if (free_form_map_member(copy) || (!copy.reference && !has_properties(copy) && !copy.all_of &&

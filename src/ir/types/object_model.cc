@@ -124,6 +124,20 @@ void collect_type_names(const TypeRef& type, std::set<std::string>& names) {
       type.value());
 }
 
+// The type names that a definition other than an enumeration mentions.
+void collect_definition_names(const TypeDefinition& definition, std::set<std::string>& names) {
+  if (const auto* model = std::get_if<Model>(&definition)) {
+    for (const ModelField& field : model->fields) collect_type_names(field.type_ref, names);
+  } else if (const auto* alias = std::get_if<Alias>(&definition)) {
+    collect_type_names(alias->target, names);
+  } else if (const auto* union_definition = std::get_if<DiscriminatedUnion>(&definition)) {
+    for (const DiscriminatedVariant& variant : union_definition->variants) {
+      for (const ModelField& field : variant.fields) collect_type_names(field.type_ref, names);
+    }
+    for (const ModelField& field : union_definition->base_fields) collect_type_names(field.type_ref, names);
+  }
+}
+
 // Property inheritance for inline allOf members from the referenced members' components; true when a
 // property changed.
 bool inherit_inline_properties(std::vector<Schema>& members, const ComponentSchemas& component_schemas) {
@@ -515,9 +529,11 @@ void build_model(LoweringState& state, std::string_view type_name, std::string m
     if (refers_back[i]) cyclic_bases.push_back(entries[i].type_name);
   }
 
-  // Enumerations created since `noted` that no field mentions are dropped.
+  // Enumerations created since `noted` that no field mentions are dropped, unless a definition that stays names
+  // one: an inline object of a flattened base keeps the enumerations it imports.
   std::set<std::string> mentioned;
   for (const ModelField& field : fields) collect_type_names(field.type_ref, mentioned);
+  for (std::size_t i = noted; i < state.definitions.size(); ++i) collect_definition_names(state.definitions[i], mentioned);
   std::size_t kept = noted;
   for (std::size_t i = noted; i < state.definitions.size(); ++i) {
     const Enum* enumeration = std::get_if<Enum>(&state.definitions[i]);
