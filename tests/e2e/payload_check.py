@@ -419,7 +419,12 @@ class PayloadCheck:
         try:
             hints = typing.get_type_hints(method)
         except Exception:  # noqa: BLE001 - a name the annotations read only for type checking
-            hints = {}
+            # Each argument's own annotation, as evaluated where the method was defined (a return type naming a
+            # recursive model ahead of its definition does not resolve here).
+            hints = {
+                name: parameter.annotation for name, parameter in inspect.signature(method).parameters.items()
+                if parameter.annotation is not inspect.Parameter.empty and not isinstance(parameter.annotation, str)
+            }  # fmt: skip
         import pydantic
 
         given = {}

@@ -1,7 +1,9 @@
 """allOf shapes that gave SDKs which did not import or did not parse their own payloads: members that agree on a
 string, an enum or a union; bases named twice, beside their own ancestor, of no model, or reaching back to the
-model; a base whose property is an allOf of itself. Each fixture document's SDK is sound, and each of its operations
-parses the payload that `<fixture>.payloads.json` gives for it and gives it back by wire name. A table of
+model; a base whose property is an allOf of itself; a base named Config; a request body that an inline response
+extends; a referenced map or array whose values admit null. Each fixture document's SDK is sound, and each of its
+operations (`group.method` for a sub-client's) parses the payload that `<fixture>.payloads.json` gives for it and gives
+it back by wire name. A table of
 allOf shapes does the same in every place a schema can stand."""
 
 import importlib

@@ -149,8 +149,10 @@ base::Result<std::string> write_model_module(const TypeModuleContext& context, c
   if (model.bases.empty()) {
     imports.import_from_core("pydantic_utilities", "UniversalBaseModel");
   } else {
-    for (const std::string& base : model.bases) (void)imports.import_type(base);
-    bases = base::join(model.bases, ", ");
+    // Each base by the name its import gives it: a base named Config is imported under an alias.
+    std::vector<std::string> written;
+    for (const std::string& base : model.bases) written.push_back(imports.import_type(base));
+    bases = base::join(written, ", ");
   }
 
   std::vector<FieldItem> fields;

@@ -1,0 +1,48 @@
+"""The payload check draws only what a document allows: a request value that no finite value satisfies skips its
+operation instead of failing it, a format stands beside a type list, and a discriminant value that the variant's
+own tag format rules out selects no payload."""
+
+import json
+import pathlib
+
+import pytest
+
+from . import generated_sdk, payload_check
+
+
+def _document(operation: dict, schemas: dict) -> dict:
+    return {
+        "openapi": "3.1.0",
+        "info": {"title": "Chk", "version": "1"},
+        "paths": {"/x": operation},
+        "components": {"schemas": schemas},
+    }
+
+
+def _ok(schema: dict) -> dict:
+    return {"200": {"description": "ok", "content": {"application/json": {"schema": schema}}}}
+
+
+DOCUMENTS = {
+    "a required property that holds itself": _document(
+        {"put": {"operationId": "putX", "requestBody": {"required": True, "content": {"application/json": {
+            "schema": {"$ref": "#/components/schemas/Node"}}}}, "responses": _ok({"type": "object"})}},
+        {"Node": {"type": "object", "properties": {"next": {"$ref": "#/components/schemas/Node"}}, "required": ["next"]}},
+    ),
+    "a format beside a type list": _document(
+        {"get": {"operationId": "getX", "responses": _ok({"type": ["string", "null"], "format": "date-time"})}}, {},
+    ),
+    "a discriminant value the tag's format rules out": _document(
+        {"get": {"operationId": "getX", "responses": _ok({
+            "oneOf": [{"$ref": "#/components/schemas/Event"}], "discriminator": {"propertyName": "at"}})}},
+        {"Event": {"type": "object", "properties": {"at": {"type": "string", "format": "date-time"}}, "required": ["at"]}},
+    ),
+}  # fmt: skip
+
+
+@pytest.mark.parametrize("name", DOCUMENTS)
+def test_only_what_the_document_allows_is_drawn(name: str, tmp_path: pathlib.Path) -> None:
+    spec = tmp_path / "openapi.json"
+    spec.write_text(json.dumps(DOCUMENTS[name]))
+    generated_sdk.generate_or_fail(spec, tmp_path / "out")
+    assert payload_check.check_generated(tmp_path / "out", DOCUMENTS[name]) == []
