@@ -11,9 +11,9 @@
 #include "emit/examples/example_type_tests.h"
 #include "emit/examples/synthetic_example.h"
 #include "emit/python/string_text.h"
+#include "ir/types/example_text.h"
 #include "naming/python_literal.h"
 #include "json/json_writer.h"
-#include "openapi/json_text/raw_value.h"
 
 namespace tolvane::emit::examples {
 namespace {
@@ -21,14 +21,6 @@ namespace {
 using ir::PrimitiveKind;
 
 constexpr std::string_view kDefaultDateTime = "2024-01-15T09:30:00+00:00";
-
-std::optional<json::Value> parse_json(std::string_view text) {
-  openapi::json_text::JsonTextReader reader(text);
-  auto value = openapi::json_text::read_raw_value(reader);
-  if (!value) return std::nullopt;
-  if (!reader.finish()) return std::nullopt;
-  return std::move(value).value();
-}
 
 bool starts_with(std::string_view text, char c) { return !text.empty() && text.front() == c; }
 
@@ -60,7 +52,7 @@ std::optional<ExampleValue> string_example(const ExampleContext& ctx, std::strin
     return ExampleValue::of_text(starts_with(text, '"') ? escaped(text, '\'') : std::string(text));
   }
   if (starts_with(text, '"')) {
-    std::optional<json::Value> value = parse_json(text);
+    std::optional<json::Value> value = ir::read_example_text(text);
     if (value && value->is_text() && value->as_text().find('"') != std::string::npos &&
         value->as_text().find('\'') == std::string::npos) {
       return ExampleValue::of_text(*naming::python_literal(*value));
@@ -186,7 +178,7 @@ std::optional<std::string> read_date_time(std::string_view text) {
 }
 
 std::optional<ExampleValue> date_example(ExampleContext& ctx, PrimitiveKind kind, std::string_view text) {
-  std::optional<json::Value> value = parse_json(text);
+  std::optional<json::Value> value = ir::read_example_text(text);
   if (!value || !value->is_text()) return std::nullopt;
   note_datetime_import(ctx);
   const std::string& s = value->as_text();
@@ -403,7 +395,7 @@ std::optional<ExampleValue> example_from_literal(ExampleContext& ctx, const ir::
     if (primitive->kind != PrimitiveKind::Any) return scalar_example(ctx, primitive->kind, text);
   }
   if (starts_with(text, '{') && is_any_type(ctx, type)) {
-    std::optional<json::Value> value = parse_json(text);
+    std::optional<json::Value> value = ir::read_example_text(text);
     if (!value) return std::nullopt;
     std::optional<json::Value> cleaned = drop_nulls(*value);
     if (!cleaned) return std::nullopt;
@@ -418,7 +410,7 @@ std::optional<ExampleValue> example_from_literal(ExampleContext& ctx, const ir::
     return model_example(ctx, *name, *model, text);
   }
   if (is_collection_type(ctx, type) && (starts_with(text, '[') || starts_with(text, '{'))) {
-    std::optional<json::Value> value = parse_json(text);
+    std::optional<json::Value> value = ir::read_example_text(text);
     const auto* dict = through_aliases(ctx, type).get_if<ir::DictType>();
     if (!value || dict == nullptr) return std::nullopt;
     return dict_example(ctx, *dict->value, std::move(*value));
@@ -463,7 +455,7 @@ ExampleValue json_to_example(const json::Value& value, bool prefer_single_quotes
 }
 
 std::optional<json::Value> literal_to_json(std::string_view text) {
-  if (std::optional<json::Value> value = parse_json(text)) return value;
+  if (std::optional<json::Value> value = ir::read_example_text(text)) return value;
   std::string rewritten;
   bool in_string = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -492,7 +484,7 @@ std::optional<json::Value> literal_to_json(std::string_view text) {
       in_string = c == '"';
     }
   }
-  return parse_json(rewritten);
+  return ir::read_example_text(rewritten);
 }
 
 std::optional<json::Value> drop_nulls(const json::Value& value) {
