@@ -47,6 +47,8 @@ struct LoweredApi {
   // Root type names of which a later, different definition took the place of an earlier one, in the order of
   // type_definitions as lowered.
   std::vector<std::string> replaced_type_names;
+  // Operation type names of which a later, different definition was dropped for the first, first-seen order.
+  std::vector<std::string> replaced_operation_type_names;
   std::vector<ErrorClass> errors;  // one per class name, ascending byte order
   std::vector<ClientHeader> client_headers;
   std::vector<ClientVariable> client_variables;
