@@ -9,6 +9,7 @@
 
 #include "base/text_display.h"
 #include "document_refusals/refusal_messages.h"
+#include "ir/api/endpoint.h"
 #include "ir/api/naming_extensions_set_aside.h"
 #include "naming/identifiers.h"
 #include "openapi/query/path_item_operations.h"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "document_refusals/refusal_helpers.h"
+#include "ir/api/endpoint.h"
 #include "ir/api/type_ref_names.h"
 #include "naming/ascii.h"
 #include "naming/identifiers.h"

@@ -111,10 +111,6 @@ std::optional<std::string> json_tree_version(const json::Value& tree) {
 
 }  // namespace
 
-std::optional<std::string> read_version_field(std::string_view bytes, openapi::SpecFormat format) {
-  return format == openapi::SpecFormat::Json ? read_json_version(bytes) : read_yaml_version(yaml::compose(bytes));
-}
-
 base::Status probe_openapi_version(const std::filesystem::path& spec, bool vorn_strict) {
   SpecText text(spec);
   return probe_openapi_version(text, nullptr, vorn_strict);

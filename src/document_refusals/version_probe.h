@@ -14,10 +14,6 @@
 
 namespace tolvane::document_refusals {
 
-// The `openapi` text of a document read as a record with that one field (the empty text when the key is
-// absent), by the rules of the reader that the format selects; none when that read fails for any reason.
-std::optional<std::string> read_version_field(std::string_view bytes, openapi::SpecFormat format);
-
 // Success, or the unsupported-openapi-version refusal. A path without a .json/.yaml/.yml extension, a file
 // that cannot be read and a text without a readable `openapi` value all pass: the typed load reports them.
 [[nodiscard]] base::Status probe_openapi_version(const std::filesystem::path& spec, bool vorn_strict);

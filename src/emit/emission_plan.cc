@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "ir/api/endpoint.h"
+
 namespace tolvane::emit {
 namespace {
 

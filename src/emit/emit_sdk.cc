@@ -7,17 +7,29 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
 
+#include "emit/clients/client_module.h"
 #include "emit/clients/client_tree.h"
+#include "emit/clients/client_wrapper_module.h"
+#include "emit/clients/environment_module.h"
+#include "emit/clients/raw_client_module.h"
+#include "emit/clients/root_client_module.h"
+#include "emit/documentation/readme_document.h"
+#include "emit/documentation/reference_document.h"
 #include "emit/emission_plan.h"
+#include "emit/package/core_modules.h"
+#include "emit/package/errors_package.h"
 #include "emit/package/package_init_files.h"
 #include "emit/package/package_marker_files.h"
 #include "emit/package/package_paths.h"
+#include "emit/package/packaging_files.h"
 #include "emit/template_environment.h"
+#include "emit/type_module_writer.h"
 #include "platform/invariant.h"
 #include "platform/parallel_for.h"
 #include "pyfmt/format_python_files.h"
@@ -89,15 +101,15 @@ base::Status run_in_order(const std::vector<EmissionJob>& jobs, const std::vecto
   return {};
 }
 
-// Appends the files of every writer in the order they are written. Every writer reads the API, the plan and
-// the environment only, so each module is a job of its own and the jobs run side by side.
-base::Status emit_files(const ir::LoweredApi& api, const SdkWriters& writers, const EmissionPlan& plan,
+// Appends every file in the order it is written. Every writer reads the API, the plan and the environment only,
+// so each module is a job of its own and the jobs run side by side.
+base::Status emit_files(const ir::LoweredApi& api, TypeDefinitionGraph* type_graph, const EmissionPlan& plan,
                         const templating::Environment& environment, std::vector<base::GeneratedFile>& files) {
   const bool packaged = api.options.layout == settings::Layout::Packaged;
 
-  TypeModuleWriter type_module;
+  std::optional<TypeModuleWriter> type_module;
   if (!api.type_definitions.empty() || !api.namespaced_types.empty()) {
-    type_module = writers.type_modules(environment, api, plan.type_namespaces);
+    type_module.emplace(environment, api, plan.type_namespaces, type_graph);
   }
 
   std::vector<EmissionJob> jobs;
@@ -119,7 +131,7 @@ base::Status emit_files(const ir::LoweredApi& api, const SdkWriters& writers, co
     type_module_jobs.push_back(true);
     one([&type_module, path = std::move(path), &definition,
          location = std::move(location)]() -> base::Result<base::GeneratedFile> {
-      TOLVANE_ASSIGN_OR_RETURN(std::string text, type_module(definition, location));
+      TOLVANE_ASSIGN_OR_RETURN(std::string text, type_module->write(definition, location));
       return base::GeneratedFile{path, std::move(text)};
     });
   };
@@ -146,12 +158,18 @@ base::Status emit_files(const ir::LoweredApi& api, const SdkWriters& writers, co
   }
 
   jobs.emplace_back([&](std::vector<base::GeneratedFile>& out) -> base::Status {
-    for (base::GeneratedFile& file : writers.core_modules(api, plan.uses_pagination)) out.push_back(std::move(file));
-    TOLVANE_ASSIGN_OR_RETURN(base::GeneratedFile wrapper, writers.client_wrapper(environment, api));
+    for (base::GeneratedFile& file :
+         package::core_module_files(api.options.package_name, api.options.enum_type, plan.uses_pagination)) {
+      out.push_back(std::move(file));
+    }
+    if (plan.uses_pagination) out.push_back(package::pagination_module_file(api.options.package_name));
+    TOLVANE_ASSIGN_OR_RETURN(base::GeneratedFile wrapper, write_client_wrapper(environment, api));
     out.push_back(std::move(wrapper));
     return {};
   });
-  if (api.environments) one([&] { return writers.environment_module(environment, api); });
+  if (api.environments) {
+    one([&] { return write_environment_module(environment, api.options.package_name, *api.environments); });
+  }
 
   for (const std::vector<std::string>* paths : {&api.subclient_paths, &plan.namespace_only_paths}) {
     for (const std::string& path : *paths) {
@@ -162,14 +180,16 @@ base::Status emit_files(const ir::LoweredApi& api, const SdkWriters& writers, co
     one([&] { return package::sub_package_init_file(environment, api, plan, path); });
   }
 
-  if (!plan.root_endpoints.empty()) {
-    one([&] { return writers.raw_client(environment, api, "", plan.root_endpoints, plan.type_namespaces); });
-  }
+  auto raw_client = [&](const std::string& path, std::span<const ir::Endpoint* const> endpoints) {
+    return write_raw_client(environment, api.options.package_name, api.options.client_class_name, path, endpoints,
+                            plan.type_namespaces);
+  };
+  if (!plan.root_endpoints.empty()) one([&] { return raw_client("", plan.root_endpoints); });
   // Sub-clients with endpoints, then the namespace-only paths, which have none of their own.
   auto write_clients = [&](const std::string& path, std::vector<const ir::Endpoint*> endpoints) {
     auto shared = std::make_shared<const std::vector<const ir::Endpoint*>>(std::move(endpoints));
-    one([&, &path = path, shared] { return writers.raw_client(environment, api, path, *shared, plan.type_namespaces); });
-    one([&, &path = path, shared] { return writers.client(environment, client_context(api, plan, path), *shared); });
+    one([&, &path = path, shared] { return raw_client(path, *shared); });
+    one([&, &path = path, shared] { return write_client(environment, client_context(api, plan, path), *shared); });
   };
   for (const std::string& path : plan.written_subclient_paths) write_clients(path, endpoints_of(api, path));
   for (const std::string& path : plan.namespace_only_paths) write_clients(path, {});
@@ -179,12 +199,13 @@ base::Status emit_files(const ir::LoweredApi& api, const SdkWriters& writers, co
                                  .root_children = plan.root_children,
                                  .root_endpoints = plan.root_endpoints,
                                  .type_namespaces = &plan.type_namespaces};
-    return writers.root_client(environment, root);
+    return write_root_client(environment, root);
   });
   if (!api.errors.empty()) {
     jobs.emplace_back([&](std::vector<base::GeneratedFile>& out) -> base::Status {
       TOLVANE_ASSIGN_OR_RETURN(std::vector<base::GeneratedFile> errors,
-                               writers.errors(environment, api, plan.type_namespaces));
+                               package::write_errors(environment, api.options.package_name, api.errors,
+                                                     plan.type_namespaces));
       for (base::GeneratedFile& file : errors) out.push_back(std::move(file));
       return {};
     });
@@ -199,7 +220,7 @@ base::Status emit_files(const ir::LoweredApi& api, const SdkWriters& writers, co
   one([&] { return package::root_init_file(environment, api, plan); });
 
   jobs.emplace_back([&](std::vector<base::GeneratedFile>& out) -> base::Status {
-    TOLVANE_ASSIGN_OR_RETURN(std::optional<base::GeneratedFile> readme, writers.readme(environment, api));
+    TOLVANE_ASSIGN_OR_RETURN(std::optional<base::GeneratedFile> readme, documentation::write_readme(environment, api));
     if (readme) {
       out.push_back(std::move(*readme));
     } else if (packaged) {
@@ -208,11 +229,13 @@ base::Status emit_files(const ir::LoweredApi& api, const SdkWriters& writers, co
     return {};
   });
   one([&] {
-    return writers.reference(environment, api, reference_order(plan.client_tree, api.subclient_paths),
-                             plan.type_namespaces);
+    return documentation::write_reference(environment, api, reference_order(plan.client_tree, api.subclient_paths),
+                                          plan.type_namespaces);
   });
   jobs.emplace_back([&](std::vector<base::GeneratedFile>& out) -> base::Status {
-    TOLVANE_ASSIGN_OR_RETURN(std::vector<base::GeneratedFile> packaging, writers.packaging(environment, api));
+    TOLVANE_ASSIGN_OR_RETURN(std::vector<base::GeneratedFile> packaging,
+                             package::write_packaging_files(environment, api.options.package_name,
+                                                            api.options.project_name, api.options.layout));
     for (base::GeneratedFile& file : packaging) out.push_back(std::move(file));
     return {};
   });
@@ -239,22 +262,18 @@ void check_paths_distinct(const std::vector<base::GeneratedFile>& files) {
 }  // namespace
 
 base::Result<std::vector<base::GeneratedFile>> emit_sdk(const ir::LoweredApi& api) {
-  return emit_sdk_with(api, sdk_writers());
-}
-
-base::Result<std::vector<base::GeneratedFile>> emit_sdk_with(const ir::LoweredApi& api, const SdkWriters& writers) {
-  TOLVANE_ASSIGN_OR_RETURN(std::vector<base::GeneratedFile> files, render_sdk_files(api, writers));
+  TOLVANE_ASSIGN_OR_RETURN(std::vector<base::GeneratedFile> files, render_sdk_files(api));
   TOLVANE_TRY(format_sdk_files(api, files));
   return files;
 }
 
 base::Result<std::vector<base::GeneratedFile>> render_sdk_files(const ir::LoweredApi& api,
-                                                                const SdkWriters& writers) {
+                                                                TypeDefinitionGraph* type_graph) {
   const EmissionPlan plan = plan_emission(api);
   const templating::Environment environment = build_template_environment();
 
   std::vector<base::GeneratedFile> files;
-  TOLVANE_TRY(emit_files(api, writers, plan, environment, files));
+  TOLVANE_TRY(emit_files(api, type_graph, plan, environment, files));
   check_paths_distinct(files);
   return files;
 }

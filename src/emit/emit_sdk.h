@@ -5,7 +5,7 @@
 
 #include "base/generated_file.h"
 #include "base/result.h"
-#include "emit/sdk_writers.h"
+#include "emit/types/type_graph.h"
 #include "ir/api/lowered_api.h"
 #include "pyfmt/format_python_files.h"
 
@@ -14,15 +14,11 @@ namespace tolvane::emit {
 // Touches nothing on disk but for running ruff. Errors: Render, Format.
 [[nodiscard]] base::Result<std::vector<base::GeneratedFile>> emit_sdk(const ir::LoweredApi& api);
 
-// The same with the given writers in the seams of the driver's order. A writer the API does not need may be
-// empty; one it needs may not.
-[[nodiscard]] base::Result<std::vector<base::GeneratedFile>> emit_sdk_with(const ir::LoweredApi& api,
-                                                                           const SdkWriters& writers);
-
-// emit_sdk_with in its two steps, apart so that the benchmark can time formatting on its own: every file
-// rendered, in packaged paths; then formatting through ruff and, in the flat layout, the flat paths.
+// emit_sdk in its two steps, apart so that the benchmark can time formatting on its own: every file rendered,
+// in packaged paths; then formatting through ruff and, in the flat layout, the flat paths. The type modules
+// use `type_graph`, the graph of the API, when the caller has built one, and else build their own.
 [[nodiscard]] base::Result<std::vector<base::GeneratedFile>> render_sdk_files(const ir::LoweredApi& api,
-                                                                              const SdkWriters& writers);
+                                                                              TypeDefinitionGraph* type_graph = nullptr);
 [[nodiscard]] base::Status format_sdk_files(const ir::LoweredApi& api, std::vector<base::GeneratedFile>& files);
 
 // For formatting as the files are written instead: chooses the modules to format on the packaged paths, then

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "emit/emission_plan.h"
+#include "ir/api/endpoint.h"
 
 namespace tolvane::emit {
 

@@ -3,6 +3,8 @@
 
 #include <variant>
 
+#include "ir/api/endpoint.h"
+
 namespace tolvane::name_refusals {
 
 bool inlines_body_reference(const ir::LoweredApi& api, std::string_view method, std::string_view path_key) {

@@ -11,6 +11,7 @@
 #include "base/text_display.h"
 #include "document_refusals/refusal_messages.h"
 #include "ir/api/call_path.h"
+#include "ir/api/endpoint.h"
 
 namespace tolvane::name_refusals {
 

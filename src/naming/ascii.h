@@ -43,12 +43,6 @@ inline std::string ascii_upper(std::string_view text) {
   return out;
 }
 
-inline bool contains_letter(std::string_view text) {
-  for (char c : text)
-    if (is_letter(c)) return true;
-  return false;
-}
-
 inline bool all_digits(std::string_view text) {
   for (char c : text)
     if (!is_digit(c)) return false;

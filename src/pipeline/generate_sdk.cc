@@ -318,7 +318,7 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   // Emission touches nothing on disk, so its failure leaves the previous output as it was.
   StageClock emission_clock(stage(times, &StageTimes::emission));
   TOLVANE_ASSIGN_OR_RETURN(std::vector<base::GeneratedFile> files,
-                           emit::render_sdk_files(api, emit::sdk_writers(std::move(type_graph))));
+                           emit::render_sdk_files(api, type_graph.get()));
   emission_clock.stop();
   naming::forget_remembered_names();
   if (times != nullptr) times->own += std::chrono::steady_clock::now() - own_start;

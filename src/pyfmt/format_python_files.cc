@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -350,30 +351,64 @@ void PythonModules::write_copies(const std::vector<base::GeneratedFile>& files,
   });
 }
 
-std::vector<char> PythonModules::run_batches(std::vector<base::GeneratedFile>& files,
-                                             const std::vector<std::vector<fs::path>>& directories,
-                                             const std::vector<fs::path>& watched,
-                                             std::shared_ptr<platform::WrittenFilesWatch>& watch,
-                                             std::vector<std::string>& originals, base::FinishedFiles* finished,
-                                             bool& begun) const {
-  // One run for each batch, over the directories of its copies; a module whose copy was not written is left to
-  // a run of its own. The runs are known once the copies are written.
+// One formatting of the batches: the shared state of the threads that stage modules and take copies back while
+// ruff runs, and the steps in their order (see run_batches in the header).
+class PythonModules::BatchRun {
+ public:
+  BatchRun(const PythonModules& modules, std::vector<base::GeneratedFile>& files,
+           const std::vector<std::vector<fs::path>>& directories, const std::vector<fs::path>& watched,
+           std::shared_ptr<platform::WrittenFilesWatch>& watch, std::vector<std::string>& originals,
+           base::FinishedFiles* finished, bool& begun)
+      : self_(modules),
+        files_(files),
+        directories_(directories),
+        watched_(watched),
+        watch_(watch),
+        originals_(originals),
+        finished_(finished),
+        begun_(begun),
+        written_(modules.modules_.size()),
+        run_of_(modules.modules_.size(), 0),
+        in_batch_(modules.modules_.size(), 0),
+        state_(modules.modules_.size()),
+        outcome_(modules.batches_.size() + 1) {
+    std::size_t batch = 0;
+    for (const auto& [arguments, positions] : self_.batches_) {
+      if (directories_[batch++].empty()) continue;
+      for (const std::size_t position : positions) in_batch_[position] = 1;
+      any_batched_ = true;
+    }
+    originals_.resize(self_.modules_.size());
+  }
+
+  // For each module, whether its formatted copy was read back in place of its text.
+  std::vector<char> run() {
+    start_takers();
+    self_.write_copies(files_, directories_, written_);
+    plan_runs();
+    // From here on: the copies just written are not reported.
+    if (finished_ != nullptr && !runs_.empty()) watch_ = std::make_shared<platform::WrittenFilesWatch>(watched_);
+    watch_ready_ = true;
+    watch_ready_.notify_all();
+    for (std::size_t r = 0; r < runs_.size(); ++r) run_one(r);
+    runs_ended_ = true;
+    for (std::size_t now = working_; now != 0; now = working_) working_.wait(now);
+    take_left_copies();
+    std::vector<char> read_back(self_.modules_.size(), 0);
+    for (std::size_t position = 0; position < self_.modules_.size(); ++position) {
+      read_back[position] = state_[position] == kTaken || state_[position] == kKept ? 1 : 0;
+    }
+    for (std::thread& taker : takers_) taker.join();
+    return read_back;
+  }
+
+ private:
+  // One run of ruff over a batch's directories; a module whose copy was not written is left to a run of its own.
   struct Run {
     const SettingsArguments* arguments;
     const std::vector<fs::path>* directories;
     std::vector<std::size_t> positions;
   };
-  std::vector<Run> runs;
-  std::vector<fs::path> written(modules_.size());
-  std::vector<std::size_t> run_of(modules_.size(), 0);  // 1 + the run of a module's copy; 0: none
-  std::vector<char> in_batch(modules_.size(), 0);
-  bool any_batched = false;
-  std::size_t batch = 0;
-  for (const auto& [arguments, positions] : batches_) {
-    if (directories[batch++].empty()) continue;
-    for (const std::size_t position : positions) in_batch[position] = 1;
-    any_batched = true;
-  }
 
   // A module is staged with its original text ahead of ruff where it can be (most modules come out of ruff as
   // they went in), and with its copy once ruff has written that: the one thread that changes a module's state
@@ -387,179 +422,206 @@ std::vector<char> PythonModules::run_batches(std::vector<base::GeneratedFile>& f
     kTaken,     // its formatted copy replaced its text
     kDropped,
   };
-  std::vector<std::atomic<char>> state(modules_.size());
   enum Outcome : char { kRunning, kSucceeded };
-  std::vector<std::atomic<char>> outcome(batches_.size() + 1);
-  originals.resize(modules_.size());
+
   // Claims the module for this thread when it rests in one of the states `from`, once no other thread stages
   // it; the state it rested in, or nothing when it rests in another.
-  auto claim = [&](std::size_t position, std::initializer_list<char> from) -> std::optional<char> {
-    char seen = state[position].load();
+  std::optional<char> claim(std::size_t position, std::initializer_list<char> from) {
+    char seen = state_[position].load();
     while (true) {
       if (seen == kTaking) {
         std::this_thread::yield();
-        seen = state[position].load();
+        seen = state_[position].load();
         continue;
       }
       if (std::find(from.begin(), from.end(), seen) == from.end()) return std::nullopt;
-      if (state[position].compare_exchange_weak(seen, kTaking)) return seen;
+      if (state_[position].compare_exchange_weak(seen, kTaking)) return seen;
     }
-  };
-  auto take_copy = [&](std::size_t position) {
+  }
+
+  void take_copy(std::size_t position) {
     const std::optional<char> was = claim(position, {kFree, kStaged});
     if (!was) return;
-    std::optional<std::string> text = formatted_copy(position, written[position]);
+    std::optional<std::string> text = self_.formatted_copy(position, written_[position]);
     // Read back, the copy is of no more use (a run that fails formats each module alone, from its text): gone
     // now, it is not left to the removal of the scratch directory, which the process waits for before it ends.
-    ::unlink(written[position].c_str());
+    ::unlink(written_[position].c_str());
     if (!text) {
-      state[position] = kDropped;
+      state_[position] = kDropped;
       return;
     }
-    std::string& contents = files[modules_[position].index].contents;
+    std::string& contents = files_[self_.modules_[position].index].contents;
     // Ruff left the copy as it was: what was staged stands.
     if (*was == kStaged && *text == contents) {
-      state[position] = kKept;
+      state_[position] = kKept;
       return;
     }
-    originals[position] = std::move(contents);
+    originals_[position] = std::move(contents);
     contents = std::move(*text);
-    if (finished != nullptr) finished->take(modules_[position].index);
-    if (outcome[run_of[position]] == kSucceeded && run_of[position] < runs.size()) {
-      std::string().swap(originals[position]);
+    if (finished_ != nullptr) finished_->take(self_.modules_[position].index);
+    if (outcome_[run_of_[position]] == kSucceeded && run_of_[position] < runs_.size()) {
+      std::string().swap(originals_[position]);
     }
-    state[position] = kTaken;
-  };
+    state_[position] = kTaken;
+  }
+
   // The docstrings of the root client modules change after ruff: those wait for their copies.
-  auto stage_original = [&](std::size_t position) {
-    if (modules_[position].fill_docstrings || !claim(position, {kFree})) return;
-    finished->take(modules_[position].index);
-    state[position] = kStaged;
-  };
+  void stage_original(std::size_t position) {
+    if (self_.modules_[position].fill_docstrings || !claim(position, {kFree})) return;
+    finished_->take(self_.modules_[position].index);
+    state_[position] = kStaged;
+  }
+
+  void done_working() {
+    if (working_.fetch_sub(1) == 1) working_.notify_all();
+  }
+
+  // Takes up the copies the watch reports; whether it reported any.
+  bool take_reported(bool wait) {
+    const std::vector<platform::WrittenFilesWatch::Written> reports = watch_->next(wait);
+    for (const platform::WrittenFilesWatch::Written& report : reports) {
+      if (runs_ended_) break;
+      const std::optional<std::size_t> position = copy_position(report.name);
+      if (position && *position < self_.modules_.size() && run_of_[*position] != 0) take_copy(*position);
+    }
+    return !reports.empty();
+  }
 
   // While ruff runs, run after run (on this thread, where the ending signals are handled), a few threads take
   // each copy as ruff closes it; the first begins `finished` meanwhile. Until then, and between the copies, they
   // stage the other modules' original texts: the many files of a large SDK wait on the locks of their
   // directories, and are better written while the copies are written and ruff runs than after it.
-  std::vector<std::thread> takers;
-  // Takers still at work. Once every one is done the rest goes on without waiting for them to end: a thread's
-  // end gives back its memory to the system, which is slow, and it is joined later.
-  std::atomic<std::size_t> working{0};
-  auto done_working = [&working] {
-    if (working.fetch_sub(1) == 1) working.notify_all();
-  };
-  std::atomic<bool> ready{false};
-  std::atomic<bool> watch_ready{false};  // `watch`, `runs` and `run_of` are set
-  std::atomic<std::size_t> next_original{0};
-  // Every run has ended: what the takers have not done yet is left to the many threads that read back the rest.
-  std::atomic<bool> runs_ended{false};
-  if (finished != nullptr && any_batched) {
+  void start_takers() {
+    if (finished_ == nullptr || !any_batched_) return;
     const platform::ChildSignalBlock block;
-    const bool begin = !begun;
-    begun = true;
+    const bool begin = !begun_;
+    begun_ = true;
     for (std::size_t t = 0; t < kTakingThreads; ++t) {
-      ++working;
-      takers.emplace_back([&, t, begin] {
-        if (t == 0) {
-          if (begin) begin_with_unformatted(files, *finished);
-          ready = true;
-          ready.notify_all();
-        }
-        ready.wait(false);
-        auto take_reported = [&](bool wait) {
-          const std::vector<platform::WrittenFilesWatch::Written> reports = watch->next(wait);
-          for (const platform::WrittenFilesWatch::Written& report : reports) {
-            if (runs_ended) break;
-            const std::optional<std::size_t> position = copy_position(report.name);
-            if (position && *position < modules_.size() && run_of[*position] != 0) take_copy(*position);
-          }
-          return !reports.empty();
-        };
-        // A few originals at a time, so that a reported copy waits little.
-        constexpr std::size_t kOriginalsAtATime = 32;
-        for (std::size_t start = next_original.fetch_add(kOriginalsAtATime); start < modules_.size() && !runs_ended;
-             start = next_original.fetch_add(kOriginalsAtATime)) {
-          for (std::size_t position = start; position < std::min(start + kOriginalsAtATime, modules_.size());
-               ++position) {
-            if (in_batch[position] != 0) stage_original(position);
-          }
-          if (watch_ready && watch != nullptr) take_reported(/*wait=*/false);
-        }
-        watch_ready.wait(false);
-        if (watch != nullptr) {
-          while (take_reported(/*wait=*/true)) {
-          }
-        }
-        done_working();
-      });
+      ++working_;
+      takers_.emplace_back([this, t, begin] { taker(t == 0 && begin, t == 0); });
     }
   }
-  write_copies(files, directories, written);
-  batch = 0;
-  for (const auto& [arguments, positions] : batches_) {
-    Run run{&arguments, &directories[batch++], {}};
-    for (const std::size_t position : positions) {
-      if (written[position].empty()) continue;
-      run_of[position] = runs.size() + 1;
-      run.positions.push_back(position);
+
+  void taker(bool begin, bool first) {
+    if (first) {
+      if (begin) self_.begin_with_unformatted(files_, *finished_);
+      ready_ = true;
+      ready_.notify_all();
     }
-    if (!run.positions.empty()) runs.push_back(std::move(run));
+    ready_.wait(false);
+    // A few originals at a time, so that a reported copy waits little.
+    constexpr std::size_t kOriginalsAtATime = 32;
+    const std::size_t count = self_.modules_.size();
+    for (std::size_t start = next_original_.fetch_add(kOriginalsAtATime); start < count && !runs_ended_;
+         start = next_original_.fetch_add(kOriginalsAtATime)) {
+      for (std::size_t position = start; position < std::min(start + kOriginalsAtATime, count); ++position) {
+        if (in_batch_[position] != 0) stage_original(position);
+      }
+      if (watch_ready_ && watch_ != nullptr) take_reported(/*wait=*/false);
+    }
+    watch_ready_.wait(false);
+    if (watch_ != nullptr) {
+      while (take_reported(/*wait=*/true)) {
+      }
+    }
+    done_working();
   }
-  // From here on: the copies just written are not reported.
-  if (finished != nullptr && !runs.empty()) watch = std::make_shared<platform::WrittenFilesWatch>(watched);
-  watch_ready = true;
-  watch_ready.notify_all();
-  for (std::size_t r = 0; r < runs.size(); ++r) {
-    const Run& run = runs[r];
+
+  // The runs are known once the copies are written.
+  void plan_runs() {
+    std::size_t batch = 0;
+    for (const auto& [arguments, positions] : self_.batches_) {
+      Run run{&arguments, &directories_[batch++], {}};
+      for (const std::size_t position : positions) {
+        if (written_[position].empty()) continue;
+        run_of_[position] = runs_.size() + 1;
+        run.positions.push_back(position);
+      }
+      if (!run.positions.empty()) runs_.push_back(std::move(run));
+    }
+  }
+
+  void run_one(std::size_t r) {
+    const Run& run = runs_[r];
     const bool succeeded = format_batch(*run.arguments, *run.directories);
-    if (r + 1 == runs.size()) {
-      runs_ended = true;
+    if (r + 1 == runs_.size()) {
+      runs_ended_ = true;
       // Taking the watches off at once lets the system begin letting go of them while the rest is done.
-      if (watch != nullptr) watch->end();
+      if (watch_ != nullptr) watch_->end();
     }
     if (succeeded) {
-      outcome[r + 1] = kSucceeded;
+      outcome_[r + 1] = kSucceeded;
       // Those of the last run are let go of after it all, on another thread.
       for (const std::size_t position : run.positions) {
-        if (r + 1 < runs.size() && state[position] == kTaken) std::string().swap(originals[position]);
+        if (r + 1 < runs_.size() && state_[position] == kTaken) std::string().swap(originals_[position]);
       }
       // The copies ruff left as they were are never reported: one more thread takes them up during the next run.
-      if (finished != nullptr && r + 1 < runs.size()) {
+      if (finished_ != nullptr && r + 1 < runs_.size()) {
         const platform::ChildSignalBlock block;
-        ++working;
-        takers.emplace_back([&, r] {
-          for (const std::size_t position : runs[r].positions) take_copy(position);
+        ++working_;
+        takers_.emplace_back([this, r] {
+          for (const std::size_t position : runs_[r].positions) take_copy(position);
           done_working();
         });
       }
-      continue;
+      return;
     }
     // A copy closed before the run failed may be cut short: every module of it runs alone.
     for (const std::size_t position : run.positions) {
       const std::optional<char> was = claim(position, {kFree, kStaged, kKept, kTaken});
       if (!was) continue;
-      if (*was == kTaken) files[modules_[position].index].contents = std::move(originals[position]);
-      state[position] = kDropped;
+      if (*was == kTaken) files_[self_.modules_[position].index].contents = std::move(originals_[position]);
+      state_[position] = kDropped;
     }
   }
-  runs_ended = true;
-  for (std::size_t now = working; now != 0; now = working) working.wait(now);
+
   // The copies that ruff left as they were, or whose report had not been taken up yet: each is read back, and
   // staged unless its original text was.
-  std::vector<std::size_t> left;
-  for (std::size_t position = 0; position < modules_.size(); ++position) {
-    const char now = state[position];
-    if (run_of[position] != 0 && (now == kFree || now == kStaged) && outcome[run_of[position]] == kSucceeded) {
-      left.push_back(position);
+  void take_left_copies() {
+    std::vector<std::size_t> left;
+    for (std::size_t position = 0; position < self_.modules_.size(); ++position) {
+      const char now = state_[position];
+      if (run_of_[position] != 0 && (now == kFree || now == kStaged) && outcome_[run_of_[position]] == kSucceeded) {
+        left.push_back(position);
+      }
     }
+    platform::parallel_for(left.size(), [&](std::size_t k) { take_copy(left[k]); });
   }
-  platform::parallel_for(left.size(), [&](std::size_t k) { take_copy(left[k]); });
-  std::vector<char> read_back(modules_.size(), 0);
-  for (std::size_t position = 0; position < modules_.size(); ++position) {
-    read_back[position] = state[position] == kTaken || state[position] == kKept ? 1 : 0;
-  }
-  for (std::thread& taker : takers) taker.join();
-  return read_back;
+
+  const PythonModules& self_;
+  std::vector<base::GeneratedFile>& files_;
+  const std::vector<std::vector<fs::path>>& directories_;
+  const std::vector<fs::path>& watched_;
+  std::shared_ptr<platform::WrittenFilesWatch>& watch_;
+  std::vector<std::string>& originals_;
+  base::FinishedFiles* finished_;
+  bool& begun_;
+
+  std::vector<Run> runs_;
+  std::vector<fs::path> written_;
+  std::vector<std::size_t> run_of_;  // 1 + the run of a module's copy; 0: none
+  std::vector<char> in_batch_;
+  bool any_batched_ = false;
+  std::vector<std::atomic<char>> state_;
+  std::vector<std::atomic<char>> outcome_;  // by run + 1
+  std::vector<std::thread> takers_;
+  // Takers still at work. Once every one is done the rest goes on without waiting for them to end: a thread's
+  // end gives back its memory to the system, which is slow, and it is joined later.
+  std::atomic<std::size_t> working_{0};
+  std::atomic<bool> ready_{false};
+  std::atomic<bool> watch_ready_{false};  // `watch_`, `runs_` and `run_of_` are set
+  std::atomic<std::size_t> next_original_{0};
+  // Every run has ended: what the takers have not done yet is left to the many threads that read back the rest.
+  std::atomic<bool> runs_ended_{false};
+};
+
+std::vector<char> PythonModules::run_batches(std::vector<base::GeneratedFile>& files,
+                                             const std::vector<std::vector<fs::path>>& directories,
+                                             const std::vector<fs::path>& watched,
+                                             std::shared_ptr<platform::WrittenFilesWatch>& watch,
+                                             std::vector<std::string>& originals, base::FinishedFiles* finished,
+                                             bool& begun) const {
+  return BatchRun(*this, files, directories, watched, watch, originals, finished, begun).run();
 }
 
 base::Status PythonModules::format_in_memory(std::vector<base::GeneratedFile>& files,

@@ -50,6 +50,9 @@ class PythonModules {
   void write_copies(const std::vector<base::GeneratedFile>& files,
                     const std::vector<std::vector<std::filesystem::path>>& directories,
                     std::vector<std::filesystem::path>& written) const;
+  // The state and steps of one run_batches.
+  class BatchRun;
+
   // Writes the copies, runs each batch over its `directories` (which hold nothing else) and reads each formatted
   // copy back in place of its module's text, filling its docstrings' blank lines; returns for each module
   // whether that was done. Begins `finished` (sets `begun`) and gives it each module read back: while ruff runs,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "ir/api/endpoint.h"
 #include "ir/api/lowering.h"
 #include "openapi/load/load_document.h"
 #include "tools/bench_documents.h"

@@ -174,8 +174,6 @@ class Document {
   // The root node. An empty stream (no bytes, or only comments) has an empty plain scalar as root, which
   // readers take as null.
   Node root() const { return Node(storage_.get(), storage_->root); }
-  // Nodes written in the text (each alias target once).
-  std::size_t node_count() const { return storage_->nodes.size(); }
   // Nodes brought in through aliases, counted once per use (the alias-expansion budget's measure).
   std::uint64_t alias_nodes() const { return storage_->alias_nodes; }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "ir/api/endpoint.h"
 #include "ir/support/documents.h"
 
 namespace tolvane::document_refusals {

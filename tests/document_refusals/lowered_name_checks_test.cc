@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "ir/api/endpoint.h"
+
 namespace tolvane::document_refusals {
 namespace {
 

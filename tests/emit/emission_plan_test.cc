@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ir/api/endpoint.h"
+
 namespace tolvane::emit {
 namespace {
 

@@ -1,5 +1,5 @@
-// The emission driver end to end: a lowered API built by hand, writers of later modules replaced by stubs that
-// name their inputs, the file list in order with the texts of the package files, formatting and its failures.
+// The emission driver end to end: a lowered API built by hand, the file list in order with the texts of the
+// package files that the driver writes itself, formatting and its failures.
 #include "emit/emit_sdk.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ir/api/endpoint.h"
 #include "platform/process.h"
 #include "pyfmt/ruff_test_support.h"
 
@@ -64,78 +65,6 @@ ir::LoweredApi sample_api(settings::Layout layout) {
   api.errors.back().class_name = "NotFoundError";
   api.options.layout = layout;
   return api;
-}
-
-std::string joined(const std::vector<std::string>& parts) {
-  std::string out;
-  for (const std::string& part : parts) out += (out.empty() ? "" : ", ") + part;
-  return out;
-}
-
-base::GeneratedFile comment_file(std::string path, const std::string& comment) {
-  return {std::move(path), "# " + comment + "\n"};
-}
-
-// Stubs that write one comment line naming what they were given.
-SdkWriters stub_writers() {
-  SdkWriters writers;
-  writers.type_modules = [](const templating::Environment&, const ir::LoweredApi&,
-                            const python::TypeNamespaces& namespaces) -> TypeModuleWriter {
-    std::string where;
-    for (const auto& [name, path] : namespaces) where += " " + name + "=" + path;
-    return [where](const ir::TypeDefinition& definition, const python::ModuleLocation& location) {
-      return base::Result<std::string>("# " + ir::type_name_of(definition) + " in '" + location.path() + "';" +
-                                       where + "\n");
-    };
-  };
-  writers.core_modules = [](const ir::LoweredApi& api, bool uses_pagination) {
-    return std::vector<base::GeneratedFile>{
-        {"src/" + api.options.package_name + "/core/__init__.py", uses_pagination ? "# paginates\n" : "\n"}};
-  };
-  writers.client_wrapper = [](const templating::Environment&, const ir::LoweredApi& api) {
-    return base::Result<base::GeneratedFile>(
-        comment_file("src/" + api.options.package_name + "/core/client_wrapper.py", "wrapper"));
-  };
-  writers.environment_module = [](const templating::Environment&, const ir::LoweredApi& api) {
-    return base::Result<base::GeneratedFile>(
-        comment_file("src/" + api.options.package_name + "/environment.py", "env"));
-  };
-  writers.raw_client = [](const templating::Environment&, const ir::LoweredApi& api, const std::string& path,
-                          std::span<const ir::Endpoint* const> endpoints, const python::TypeNamespaces&) {
-    const std::string dir = path.empty() ? "" : path + "/";
-    const std::string file = "src/" + api.options.package_name + "/" + dir + "raw_client.py";
-    return base::Result<base::GeneratedFile>(comment_file(file, std::to_string(endpoints.size()) + " endpoints"));
-  };
-  writers.client = [](const templating::Environment&, const ClientContext& context,
-                      std::span<const ir::Endpoint* const> endpoints) {
-    return base::Result<base::GeneratedFile>(
-        comment_file("src/" + context.api->options.package_name + "/" + context.path + "/client.py",
-                     std::to_string(endpoints.size()) + " endpoints; children: " + joined(context.children) +
-                         "; examples as packaged: " + (context.examples_as_packaged ? "yes" : "no")));
-  };
-  writers.root_client = [](const templating::Environment&, const RootClientContext& context) {
-    return base::Result<base::GeneratedFile>(
-        comment_file("src/" + context.api->options.package_name + "/client.py",
-                     "children: " + joined(context.root_children) + "; " +
-                         std::to_string(context.root_endpoints.size()) + " endpoints"));
-  };
-  writers.errors = [](const templating::Environment&, const ir::LoweredApi& api, const python::TypeNamespaces&) {
-    return base::Result<std::vector<base::GeneratedFile>>(std::vector<base::GeneratedFile>{
-        comment_file("src/" + api.options.package_name + "/errors/not_found_error.py", "error")});
-  };
-  writers.readme = [](const templating::Environment&, const ir::LoweredApi&) {
-    return base::Result<std::optional<base::GeneratedFile>>(std::nullopt);
-  };
-  writers.reference = [](const templating::Environment&, const ir::LoweredApi&,
-                         const std::vector<std::string>& order, const python::TypeNamespaces&) {
-    return base::Result<base::GeneratedFile>(base::GeneratedFile{"reference.md", joined(order) + "\n"});
-  };
-  writers.packaging = [](const templating::Environment&, const ir::LoweredApi& api) {
-    std::vector<base::GeneratedFile> files;
-    if (api.options.layout == settings::Layout::Packaged) files.push_back({"pyproject.toml", "[project]\n"});
-    return base::Result<std::vector<base::GeneratedFile>>(std::move(files));
-  };
-  return writers;
 }
 
 const std::string kHead =
@@ -202,7 +131,7 @@ std::string root_init(bool packaged) {
 
 struct Expected {
   std::string path;
-  std::string text;  // before formatting
+  std::optional<std::string> text;  // before formatting; none for a module that a writer of its own makes
 };
 
 std::vector<Expected> expected_packaged() {
@@ -210,65 +139,64 @@ std::vector<Expected> expected_packaged() {
       {"src/acme/version.py",
        "from importlib import metadata\n\n__version__ = metadata.version(\"acme-sdk\")\n"},
       {"src/acme/py.typed", ""},
-      {"src/acme/types/pet.py", "# Pet in ''; Note= Tag=misc Toy=pets\n"},
-      {"src/acme/types/animal.py", "# Animal in ''; Note= Tag=misc Toy=pets\n"},
-      {"src/acme/types/note.py", "# Note in ''; Note= Tag=misc Toy=pets\n"},
-      {"src/acme/misc/types/tag.py", "# Tag in 'misc'; Note= Tag=misc Toy=pets\n"},
+      {"src/acme/types/pet.py", std::nullopt},
+      {"src/acme/types/animal.py", std::nullopt},
+      {"src/acme/types/note.py", std::nullopt},
+      {"src/acme/misc/types/tag.py", std::nullopt},
       {"src/acme/misc/types/__init__.py", lazy("    from .tag import Tag\n", {{"Tag", ".tag"}})},
-      {"src/acme/pets/types/toy.py", "# Toy in 'pets'; Note= Tag=misc Toy=pets\n"},
+      {"src/acme/pets/types/toy.py", std::nullopt},
       {"src/acme/pets/types/__init__.py", lazy("    from .toy import Toy\n", {{"Toy", ".toy"}})},
-      {"src/acme/core/__init__.py", "\n"},
-      {"src/acme/core/client_wrapper.py", "# wrapper\n"},
+      {"src/acme/core/__init__.py", std::nullopt},
+      {"src/acme/core/client_wrapper.py", std::nullopt},
       {"src/acme/pets/__init__.py",
        lazy("    from .types import Toy\n    from . import toys\n", {{"Toy", ".types"}, {"toys", ".toys"}})},
       {"src/acme/pets/toys/__init__.py", "\n\n\n\n"},
       {"src/acme/store/orders/__init__.py", "\n\n\n\n"},
       {"src/acme/store/__init__.py", lazy("    from . import orders\n", {{"orders", ".orders"}})},
       {"src/acme/misc/__init__.py", lazy("    from .types import Tag\n", {{"Tag", ".types"}})},
-      {"src/acme/raw_client.py", "# 1 endpoints\n"},
-      {"src/acme/pets/raw_client.py", "# 1 endpoints\n"},
-      {"src/acme/pets/client.py", "# 1 endpoints; children: pets/toys; examples as packaged: yes\n"},
-      {"src/acme/store/orders/raw_client.py", "# 1 endpoints\n"},
-      {"src/acme/store/orders/client.py", "# 1 endpoints; children: ; examples as packaged: yes\n"},
-      {"src/acme/store/raw_client.py", "# 0 endpoints\n"},
-      {"src/acme/store/client.py", "# 0 endpoints; children: store/orders; examples as packaged: yes\n"},
-      {"src/acme/client.py", "# children: pets, store; 1 endpoints\n"},
-      {"src/acme/errors/not_found_error.py", "# error\n"},
+      {"src/acme/raw_client.py", std::nullopt},
+      {"src/acme/pets/raw_client.py", std::nullopt},
+      {"src/acme/pets/client.py", std::nullopt},
+      {"src/acme/store/orders/raw_client.py", std::nullopt},
+      {"src/acme/store/orders/client.py", std::nullopt},
+      {"src/acme/store/raw_client.py", std::nullopt},
+      {"src/acme/store/client.py", std::nullopt},
+      {"src/acme/client.py", std::nullopt},
+      {"src/acme/errors/not_found_error.py", std::nullopt},
       {"src/acme/types/__init__.py",
        lazy("    from .animal import Animal, AnimalCat, AnimalDog\n    from .note import Note\n"
             "    from .pet import Pet\n",
             {{"Animal", ".animal"}, {"AnimalCat", ".animal"}, {"AnimalDog", ".animal"}, {"Note", ".note"},
              {"Pet", ".pet"}})},
       {"src/acme/__init__.py", root_init(true)},
-      {"README.md", ""},
-      {"reference.md", "pets, pets/toys, store/orders\n"},
-      {"pyproject.toml", "[project]\n"},
+      {"README.md", std::nullopt},
+      {"reference.md", std::nullopt},
+      {"pyproject.toml", std::nullopt},
   };
 }
 
-// Each expected Python module as ruff formats it alone (run in the scratch working directory).
+// The expected files come in their order among the files written (the writers of core modules, errors and
+// packaging write more than the one named), each with its text where one is given.
 void expect_files(const std::vector<base::GeneratedFile>& files, const std::vector<Expected>& expected,
                   const std::string& strip_prefix) {
-  std::vector<std::string> paths;
-  std::vector<std::string> expected_paths;
-  for (const base::GeneratedFile& file : files) paths.push_back(file.path);
+  std::size_t next = 0;
   for (const Expected& file : expected) {
-    expected_paths.push_back(file.path.starts_with(strip_prefix) ? file.path.substr(strip_prefix.size()) : file.path);
-  }
-  ASSERT_EQ(paths, expected_paths);
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    const std::string& path = expected[i].path;
-    const bool formatted = path.ends_with(".py") && expected[i].text.find_first_not_of('\n') != std::string::npos &&
-                           !path.starts_with("src/acme/core/__init__");
-    const std::string text = formatted ? testing::format_alone(path, expected[i].text) : expected[i].text;
-    EXPECT_EQ(files[i].contents, text) << path;
+    const std::string path =
+        file.path.starts_with(strip_prefix) ? file.path.substr(strip_prefix.size()) : file.path;
+    while (next < files.size() && files[next].path != path) ++next;
+    ASSERT_LT(next, files.size()) << path << " missing, or out of order";
+    if (file.text) {
+      const bool formatted = file.path.ends_with(".py") && file.text->find_first_not_of('\n') != std::string::npos;
+      EXPECT_EQ(files[next].contents, formatted ? testing::format_alone(file.path, *file.text) : *file.text) << path;
+    }
+    ++next;
   }
 }
 
 TEST(EmitSdk, PackagedLayoutFileOrderAndPackageFiles) {
   if (!testing::venv_has_ruff()) GTEST_SKIP() << "no .venv/bin/ruff; run scripts/setup.sh";
   RuffScratch scratch;
-  auto files = emit_sdk_with(sample_api(settings::Layout::Packaged), stub_writers());
+  auto files = emit_sdk(sample_api(settings::Layout::Packaged));
   ASSERT_TRUE(files.ok()) << base::error_message(files.error());
   expect_files(files.value(), expected_packaged(), "");
 }
@@ -276,17 +204,13 @@ TEST(EmitSdk, PackagedLayoutFileOrderAndPackageFiles) {
 TEST(EmitSdk, FlatLayoutDropsVersionTypingMarkerAndPrefix) {
   if (!testing::venv_has_ruff()) GTEST_SKIP() << "no .venv/bin/ruff; run scripts/setup.sh";
   RuffScratch scratch;
-  auto files = emit_sdk_with(sample_api(settings::Layout::Flat), stub_writers());
+  auto files = emit_sdk(sample_api(settings::Layout::Flat));
   ASSERT_TRUE(files.ok()) << base::error_message(files.error());
   std::vector<Expected> expected;
   for (Expected& file : expected_packaged()) {
     if (file.path == "src/acme/version.py" || file.path == "src/acme/py.typed" || file.path == "README.md" ||
         file.path == "pyproject.toml") {
       continue;
-    }
-    if (file.path.ends_with("client.py")) {
-      const std::size_t yes = file.text.find("packaged: yes");
-      if (yes != std::string::npos) file.text.replace(yes, 13, "packaged: no");
     }
     if (file.path == "src/acme/__init__.py") file.text = root_init(false);
     expected.push_back(std::move(file));
@@ -305,69 +229,36 @@ TEST(EmitSdk, SmallApisAndTheVornPackageInTheFlatLayout) {
   api.endpoints = {endpoint("a/b", true)};
   api.environments.emplace();
   api.environments->class_name = "VornEnvironment";
+  api.environments->default_environment = {.name = "PRODUCTION", .url = "https://api.example.com"};
+  api.environments->url_template = "https://api.example.com";
   api.options.layout = settings::Layout::Flat;
-  auto files = emit_sdk_with(api, stub_writers());
+  auto files = emit_sdk(api);
   ASSERT_TRUE(files.ok()) << base::error_message(files.error());
   std::vector<std::string> paths;
   for (const base::GeneratedFile& file : files.value()) {
-    paths.push_back(file.path);
-    if (file.path.ends_with("/client.py")) {
-      EXPECT_NE(file.contents.find("examples as packaged: yes"), std::string::npos) << file.path;
-    }
+    if (!file.path.starts_with("core/") || file.path == "core/client_wrapper.py") paths.push_back(file.path);
+    if (file.path == "reference.md") break;  // the packaging files follow
   }
-  // No root endpoints: no root raw_client.py; no types: no types/__init__.py; no README in the flat layout.
-  EXPECT_EQ(paths, (std::vector<std::string>{"core/__init__.py", "core/client_wrapper.py", "environment.py",
-                                             "a/b/__init__.py", "a/__init__.py", "a/b/raw_client.py",
-                                             "a/b/client.py", "a/raw_client.py", "a/client.py", "client.py",
-                                             "__init__.py", "reference.md"}));
-  EXPECT_NE(files.value()[10].contents.find("from .environment import VornEnvironment"), std::string::npos);
+  // No root endpoints: no root raw_client.py; no types: no types/__init__.py.
+  EXPECT_EQ(paths, (std::vector<std::string>{"core/client_wrapper.py", "environment.py", "a/b/__init__.py",
+                                             "a/__init__.py", "a/b/raw_client.py", "a/b/client.py",
+                                             "a/raw_client.py", "a/client.py", "client.py", "__init__.py",
+                                             "README.md", "reference.md"}));
+  const auto root_init = std::find_if(files->begin(), files->end(),
+                                      [](const base::GeneratedFile& file) { return file.path == "__init__.py"; });
+  ASSERT_NE(root_init, files->end());
+  EXPECT_NE(root_init->contents.find("from .environment import VornEnvironment"), std::string::npos);
 
   // Types of the empty namespace alone make the root types package.
   api.namespaced_types = {{model("Note", "note"), ""}};
-  files = emit_sdk_with(api, stub_writers());
+  files = emit_sdk(api);
   ASSERT_TRUE(files.ok()) << base::error_message(files.error());
   paths.clear();
   for (const base::GeneratedFile& file : files.value()) paths.push_back(file.path);
   EXPECT_EQ(paths[0], "types/note.py");
-  EXPECT_EQ(paths[paths.size() - 3], "types/__init__.py");
-}
-
-TEST(EmitSdk, EveryWriterIsFilled) {
-  const SdkWriters writers = sdk_writers();
-  EXPECT_TRUE(writers.type_modules && writers.core_modules && writers.client_wrapper && writers.environment_module &&
-              writers.raw_client && writers.client && writers.root_client && writers.errors && writers.readme &&
-              writers.reference && writers.packaging);
-}
-
-TEST(EmitSdk, CallsOnlyTheWritersTheApiNeeds) {
-  RuffScratch scratch;
-  RuffScratch::set_path(scratch.tools().string());  // were anything formatted, ruff would be missing
-  ir::LoweredApi api = sample_api(settings::Layout::Packaged);
-  SdkWriters writers = stub_writers();
-  // Writers an API does not need may be missing.
-  writers.errors = nullptr;
-  writers.environment_module = nullptr;
-  writers.client = nullptr;
-  api.errors.clear();
-  api.subclient_paths.clear();
-  api.endpoints = {endpoint("", true)};
-  auto format_error = emit_sdk_with(api, writers);
-  ASSERT_FALSE(format_error.ok());
-  EXPECT_TRUE(
-      base::error_message(format_error.error()).starts_with("formatting src/acme/version.py with ruff failed"));
-}
-
-TEST(EmitSdk, FirstWriterErrorEndsEmissionBeforeFormatting) {
-  RuffScratch scratch;
-  RuffScratch::set_path(scratch.tools().string());
-  SdkWriters writers = stub_writers();
-  writers.client = [](const templating::Environment&, const ClientContext& context,
-                      std::span<const ir::Endpoint* const>) -> base::Result<base::GeneratedFile> {
-    return base::errors::Render{context.path, "boom"};
-  };
-  auto files = emit_sdk_with(sample_api(settings::Layout::Packaged), writers);
-  ASSERT_FALSE(files.ok());
-  EXPECT_EQ(base::error_message(files.error()), "template rendering failed for pets: boom");
+  const auto types_init = std::find(paths.begin(), paths.end(), "types/__init__.py");
+  ASSERT_NE(types_init, paths.end());
+  EXPECT_EQ(*std::next(types_init), "__init__.py");
 }
 
 // Two types of one package in one module would lose the first file; the pipeline refuses such a document, so
@@ -375,48 +266,30 @@ TEST(EmitSdk, FirstWriterErrorEndsEmissionBeforeFormatting) {
 TEST(EmitSdkDeathTest, WritesEveryPathOnce) {
   ir::LoweredApi api = sample_api(settings::Layout::Packaged);
   api.type_definitions.push_back(model("PetAgain", "pet"));
-  EXPECT_DEATH((void)render_sdk_files(api, stub_writers()), "emission writes every path once");
+  EXPECT_DEATH((void)render_sdk_files(api), "emission writes every path once");
 }
 
 TEST(EmitSdk, FormatterFailuresNameTheFirstPythonModule) {
   RuffScratch scratch;
   RuffScratch::set_path(scratch.tools().string());
-  auto missing = emit_sdk_with(sample_api(settings::Layout::Packaged), stub_writers());
+  auto missing = emit_sdk(sample_api(settings::Layout::Packaged));
   ASSERT_FALSE(missing.ok());
   EXPECT_EQ(base::error_message(missing.error()),
             "formatting src/acme/version.py with ruff failed: `ruff` was not found on PATH; install it (e.g. `pip "
             "install ruff` or see https://docs.astral.sh/ruff/installation/) \xE2\x80\x94 tolvane defers Python "
             "formatting to ruff");
   // In the flat layout the formatter still sees the packaged paths.
-  missing = emit_sdk_with(sample_api(settings::Layout::Flat), stub_writers());
+  missing = emit_sdk(sample_api(settings::Layout::Flat));
   ASSERT_FALSE(missing.ok());
   EXPECT_TRUE(base::error_message(missing.error())
                   .starts_with("formatting src/acme/types/pet.py with ruff failed: `ruff` was not found on PATH"));
 
   testing::write_text(scratch.tools() / "ruff", "#!/bin/sh\n/bin/cat >/dev/null\necho '  bad input  ' >&2\nexit 3\n",
                       true);
-  auto failed = emit_sdk_with(sample_api(settings::Layout::Packaged), stub_writers());
+  auto failed = emit_sdk(sample_api(settings::Layout::Packaged));
   ASSERT_FALSE(failed.ok());
   EXPECT_EQ(base::error_message(failed.error()),
             "formatting src/acme/version.py with ruff failed: ruff exited with exit status: 3: bad input");
-}
-
-// The built writers, with stubs in the seams still empty.
-SdkWriters built_and_stub_writers() {
-  SdkWriters writers = sdk_writers();
-  const SdkWriters stubs = stub_writers();
-  if (!writers.type_modules) writers.type_modules = stubs.type_modules;
-  if (!writers.core_modules) writers.core_modules = stubs.core_modules;
-  if (!writers.client_wrapper) writers.client_wrapper = stubs.client_wrapper;
-  if (!writers.environment_module) writers.environment_module = stubs.environment_module;
-  if (!writers.raw_client) writers.raw_client = stubs.raw_client;
-  if (!writers.client) writers.client = stubs.client;
-  if (!writers.root_client) writers.root_client = stubs.root_client;
-  if (!writers.errors) writers.errors = stubs.errors;
-  if (!writers.readme) writers.readme = stubs.readme;
-  if (!writers.reference) writers.reference = stubs.reference;
-  if (!writers.packaging) writers.packaging = stubs.packaging;
-  return writers;
 }
 
 std::vector<std::string> paths_of(const std::vector<base::GeneratedFile>& files) {
@@ -432,14 +305,14 @@ bool has(const std::vector<std::string>& paths, const std::string& path) {
 TEST(EmitSdk, BuiltWritersInBothLayouts) {
   if (!testing::venv_has_ruff()) GTEST_SKIP() << "no .venv/bin/ruff; run scripts/setup.sh";
   RuffScratch scratch;
-  auto packaged = emit_sdk_with(sample_api(settings::Layout::Packaged), built_and_stub_writers());
+  auto packaged = emit_sdk(sample_api(settings::Layout::Packaged));
   ASSERT_TRUE(packaged.ok()) << base::error_message(packaged.error());
   const std::vector<std::string> paths = paths_of(packaged.value());
   for (const char* path : {"src/acme/version.py", "src/acme/py.typed", "src/acme/core/pydantic_utilities.py",
                            "pyproject.toml", "src/acme/types/pet.py", "src/acme/pets/types/toy.py"}) {
     EXPECT_TRUE(has(paths, path)) << path;
   }
-  auto flat = emit_sdk_with(sample_api(settings::Layout::Flat), built_and_stub_writers());
+  auto flat = emit_sdk(sample_api(settings::Layout::Flat));
   ASSERT_TRUE(flat.ok()) << base::error_message(flat.error());
   const std::vector<std::string> flat_paths = paths_of(flat.value());
   for (const std::string& path : flat_paths) {
@@ -460,7 +333,7 @@ TEST(EmitSdk, HostileProjectNameCompilesAndRunsNothing) {
   ir::LoweredApi api = sample_api(settings::Layout::Packaged);
   api.options.project_name = "x\")\nopen(\"PWNED\", \"w\")\nprint(\"\"\"\\\x01";
   api.options.project_name += std::string(1, '\0');
-  auto files = emit_sdk_with(api, stub_writers());
+  auto files = emit_sdk(api);
   ASSERT_TRUE(files.ok()) << base::error_message(files.error());
   const std::filesystem::path out = scratch.work() / "out";
   for (const base::GeneratedFile& file : files.value()) testing::write_text(out / file.path, file.contents);
@@ -520,7 +393,7 @@ TEST(EmitSdk, HostileDocumentTextInTypeModules) {
   api.type_definitions = {pet, color, alias};
   for (settings::EnumType enum_type : {settings::EnumType::PythonEnums, settings::EnumType::Literals}) {
     api.options.enum_type = enum_type;
-    auto files = emit_sdk_with(api, built_and_stub_writers());
+    auto files = emit_sdk(api);
     ASSERT_TRUE(files.ok()) << base::error_message(files.error());
     const std::filesystem::path out = scratch.work() / ("out-" + std::string(settings::word(enum_type)));
     for (const base::GeneratedFile& file : files.value()) testing::write_text(out / file.path, file.contents);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "ir/api/endpoint.h"
 #include "ir/api/lowered_api.h"
 
 namespace tolvane::emit::hand_built {

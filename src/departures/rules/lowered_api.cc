@@ -9,6 +9,7 @@
 #include "departures/rules/declared_values.h"
 #include "departures/rules/rule_hooks.h"
 #include "departures/rules/rule_text.h"
+#include "ir/api/endpoint.h"
 #include "ir/api/lowering.h"
 #include "json/json_writer.h"
 #include "naming/python_literal.h"

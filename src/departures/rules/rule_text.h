@@ -45,7 +45,4 @@ struct CallText {
 };
 std::optional<CallText> parse_call(std::string_view text);
 
-// Lines equal in number and byte for byte.
-inline bool same_lines(const std::vector<std::string>& a, const std::vector<std::string>& b) { return a == b; }
-
 }  // namespace tolvane::departures

@@ -13,6 +13,7 @@
 #include "emit/python/annotation.h"
 #include "emit/python/docstring.h"
 #include "emit/python/indentation.h"
+#include "ir/api/endpoint.h"
 
 namespace tolvane::emit {
 namespace {

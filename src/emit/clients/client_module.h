@@ -8,7 +8,10 @@
 #include "base/result.h"
 #include "emit/clients/client_contexts.h"
 #include "emit/templating/template_renderer.h"
-#include "ir/api/endpoint.h"
+
+namespace tolvane::ir {
+struct Endpoint;
+}  // namespace tolvane::ir
 
 namespace tolvane::emit {
 

@@ -7,6 +7,7 @@
 
 #include "emit/python/annotation.h"
 #include "emit/python/module_location.h"
+#include "ir/api/endpoint.h"
 
 namespace tolvane::emit {
 namespace {

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "emit/python/import_set.h"
-#include "ir/api/endpoint.h"
+
+namespace tolvane::ir {
+struct Endpoint;
+}  // namespace tolvane::ir
 
 namespace tolvane::emit {
 

@@ -3,6 +3,7 @@
 
 #include "emit/python/annotation.h"
 #include "emit/python/indentation.h"
+#include "ir/api/endpoint.h"
 
 namespace tolvane::emit {
 

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "emit/clients/endpoint_signature.h"
-#include "ir/api/endpoint.h"
+
+namespace tolvane::ir {
+struct Endpoint;
+}  // namespace tolvane::ir
 
 namespace tolvane::emit {
 

@@ -11,6 +11,7 @@
 #include "emit/package/package_paths.h"
 #include "emit/python/import_aliases.h"
 #include "emit/template_environment.h"
+#include "ir/api/endpoint.h"
 
 namespace tolvane::emit {
 namespace {

@@ -10,7 +10,10 @@
 #include "base/result.h"
 #include "emit/python/import_set.h"
 #include "emit/templating/template_renderer.h"
-#include "ir/api/endpoint.h"
+
+namespace tolvane::ir {
+struct Endpoint;
+}  // namespace tolvane::ir
 
 namespace tolvane::emit {
 

@@ -12,6 +12,7 @@
 #include "emit/python/annotation.h"
 #include "emit/python/indentation.h"
 #include "emit/python/string_text.h"
+#include "ir/api/endpoint.h"
 #include "naming/identifiers.h"
 
 namespace tolvane::emit {

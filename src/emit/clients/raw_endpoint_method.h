@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "emit/python/import_set.h"
-#include "ir/api/endpoint.h"
+
+namespace tolvane::ir {
+struct Endpoint;
+}  // namespace tolvane::ir
 
 namespace tolvane::emit {
 

@@ -11,6 +11,7 @@
 #include "emit/python/annotation.h"
 #include "emit/python/indentation.h"
 #include "emit/python/string_text.h"
+#include "ir/api/endpoint.h"
 #include "naming/ordering.h"
 #include "openapi/query/schema_predicates.h"
 

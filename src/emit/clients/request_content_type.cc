@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <span>
 
+#include "ir/api/endpoint.h"
+
 namespace tolvane::emit {
 namespace {
 

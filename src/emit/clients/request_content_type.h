@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "ir/api/endpoint.h"
+namespace tolvane::ir {
+struct Endpoint;
+}  // namespace tolvane::ir
 
 namespace tolvane::emit {
 

@@ -13,6 +13,7 @@
 #include "emit/generated_header.h"
 #include "emit/package/package_paths.h"
 #include "emit/template_environment.h"
+#include "ir/api/endpoint.h"
 
 namespace tolvane::emit {
 namespace {

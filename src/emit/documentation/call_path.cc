@@ -2,6 +2,7 @@
 #include "emit/documentation/call_path.h"
 
 #include "ir/api/call_path.h"
+#include "ir/api/endpoint.h"
 #include "naming/identifiers.h"
 
 namespace tolvane::emit::documentation {

@@ -3,7 +3,9 @@
 
 #include <string>
 
-#include "ir/api/endpoint.h"
+namespace tolvane::ir {
+struct Endpoint;
+}  // namespace tolvane::ir
 
 namespace tolvane::emit::documentation {
 

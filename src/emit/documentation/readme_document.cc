@@ -18,6 +18,7 @@
 #include "emit/documentation/usage_examples.h"
 #include "emit/template_environment.h"
 #include "ir/api/call_path.h"
+#include "ir/api/endpoint.h"
 #include "naming/words.h"
 
 namespace tolvane::emit::documentation {

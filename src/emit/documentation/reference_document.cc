@@ -22,6 +22,7 @@
 #include "emit/python/annotation.h"
 #include "emit/template_environment.h"
 #include "ir/api/call_path.h"
+#include "ir/api/endpoint.h"
 #include "naming/identifiers.h"
 #include "naming/words.h"
 #include "platform/trim.h"

@@ -14,6 +14,7 @@
 #include "emit/python/import_set.h"
 #include "emit/templating/template_renderer.h"
 #include "ir/api/lowered_api.h"
+#include "ir/types/body_property.h"
 
 namespace tolvane::emit::documentation {
 

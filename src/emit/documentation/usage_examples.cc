@@ -7,6 +7,7 @@
 #include "emit/examples/example_eligibility.h"
 #include "emit/examples/example_value.h"
 #include "emit/examples/usage_snippet.h"
+#include "ir/api/endpoint.h"
 
 namespace tolvane::emit::documentation {
 namespace {

@@ -10,9 +10,9 @@
 #include "emit/examples/example_layout.h"
 #include "emit/examples/example_type_tests.h"
 #include "emit/examples/synthetic_example.h"
+#include "ir/types/example_text.h"
 #include "naming/python_literal.h"
 #include "json/json_writer.h"
-#include "openapi/json_text/raw_value.h"
 
 namespace tolvane::emit::examples {
 namespace {
@@ -20,14 +20,6 @@ namespace {
 using ir::PrimitiveKind;
 
 constexpr std::string_view kDefaultDateTime = "2024-01-15T09:30:00+00:00";
-
-std::optional<json::Value> parse_json(std::string_view text) {
-  openapi::json_text::JsonTextReader reader(text);
-  auto value = openapi::json_text::read_raw_value(reader);
-  if (!value) return std::nullopt;
-  if (!reader.finish()) return std::nullopt;
-  return std::move(value).value();
-}
 
 bool starts_with(std::string_view text, char c) { return !text.empty() && text.front() == c; }
 
@@ -59,7 +51,7 @@ std::optional<ExampleValue> string_example(const ExampleContext& ctx, std::strin
     return ExampleValue::of_text(starts_with(text, '"') ? escaped(text, '\'') : std::string(text));
   }
   if (starts_with(text, '"')) {
-    std::optional<json::Value> value = parse_json(text);
+    std::optional<json::Value> value = ir::read_example_text(text);
     if (value && value->is_text() && value->as_text().find('"') != std::string::npos &&
         value->as_text().find('\'') == std::string::npos) {
       return ExampleValue::of_text(*naming::python_literal(*value));
@@ -185,7 +177,7 @@ std::optional<std::string> read_date_time(std::string_view text) {
 }
 
 std::optional<ExampleValue> date_example(ExampleContext& ctx, PrimitiveKind kind, std::string_view text) {
-  std::optional<json::Value> value = parse_json(text);
+  std::optional<json::Value> value = ir::read_example_text(text);
   if (!value || !value->is_text()) return std::nullopt;
   note_datetime_import(ctx);
   const std::string& s = value->as_text();
@@ -401,7 +393,7 @@ std::optional<ExampleValue> example_from_literal(ExampleContext& ctx, const ir::
     if (primitive->kind != PrimitiveKind::Any) return scalar_example(ctx, primitive->kind, text);
   }
   if (starts_with(text, '{') && is_any_type(ctx, type)) {
-    std::optional<json::Value> value = parse_json(text);
+    std::optional<json::Value> value = ir::read_example_text(text);
     if (!value) return std::nullopt;
     std::optional<json::Value> cleaned = drop_nulls(*value);
     if (!cleaned) return std::nullopt;
@@ -416,7 +408,7 @@ std::optional<ExampleValue> example_from_literal(ExampleContext& ctx, const ir::
     return model_example(ctx, *name, *model, text);
   }
   if (is_collection_type(ctx, type) && (starts_with(text, '[') || starts_with(text, '{'))) {
-    std::optional<json::Value> value = parse_json(text);
+    std::optional<json::Value> value = ir::read_example_text(text);
     const auto* dict = through_aliases(ctx, type).get_if<ir::DictType>();
     if (!value || dict == nullptr) return std::nullopt;
     return dict_example(ctx, *dict->value, std::move(*value));
@@ -461,7 +453,7 @@ ExampleValue json_to_example(const json::Value& value, bool prefer_single_quotes
 }
 
 std::optional<json::Value> literal_to_json(std::string_view text) {
-  if (std::optional<json::Value> value = parse_json(text)) return value;
+  if (std::optional<json::Value> value = ir::read_example_text(text)) return value;
   std::string rewritten;
   bool in_string = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -490,7 +482,7 @@ std::optional<json::Value> literal_to_json(std::string_view text) {
       in_string = c == '"';
     }
   }
-  return parse_json(rewritten);
+  return ir::read_example_text(rewritten);
 }
 
 std::optional<json::Value> drop_nulls(const json::Value& value) {

@@ -5,6 +5,8 @@
 #include <set>
 #include <variant>
 
+#include "ir/api/endpoint.h"
+
 namespace tolvane::emit::examples {
 namespace {
 

@@ -50,10 +50,6 @@ bool ExampleValue::is_list() const {
   return kind == ExampleKind::PlainList || kind == ExampleKind::DeclaredList || kind == ExampleKind::BlockList;
 }
 
-bool ExampleValue::is_dict() const {
-  return kind == ExampleKind::PlainDict || kind == ExampleKind::TightDict || kind == ExampleKind::BlockDict;
-}
-
 ExampleContext::ExampleContext(const ir::LoweredApi& lowered)
     : api(&lowered),
       literal_enums(lowered.options.enum_type == settings::EnumType::Literals),

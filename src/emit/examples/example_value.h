@@ -45,7 +45,6 @@ struct ExampleValue {
   static ExampleValue dict(ExampleKind kind, std::vector<ExampleEntry> entries);
 
   bool is_list() const;
-  bool is_dict() const;
   friend bool operator==(const ExampleValue&, const ExampleValue&) = default;
 };
 

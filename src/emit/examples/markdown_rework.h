@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "emit/examples/example_value.h"
-#include "ir/api/endpoint.h"
+#include "ir/api/request_body_shapes.h"
 #include "ir/api/environments.h"
 
 namespace tolvane::emit::examples {

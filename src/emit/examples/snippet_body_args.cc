@@ -10,6 +10,7 @@
 #include "emit/examples/example_layout.h"
 #include "emit/examples/example_type_tests.h"
 #include "emit/examples/synthetic_example.h"
+#include "ir/api/endpoint.h"
 #include "json/json_writer.h"
 #include "naming/identifiers.h"
 #include "naming/python_literal.h"

@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "emit/examples/example_value.h"
-#include "ir/api/endpoint.h"
 #include "json/value.h"
+
+namespace tolvane::ir {
+struct Endpoint;
+}  // namespace tolvane::ir
 
 namespace tolvane::emit::examples {
 

@@ -17,6 +17,7 @@
 #include "emit/examples/synthetic_example.h"
 #include "emit/python/indentation.h"
 #include "ir/api/call_path.h"
+#include "ir/api/endpoint.h"
 #include "naming/ordering.h"
 #include "naming/python_literal.h"
 #include "naming/words.h"

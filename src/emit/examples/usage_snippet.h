@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "emit/examples/example_value.h"
-#include "ir/api/endpoint.h"
 #include "ir/api/environments.h"
 #include "json/value.h"
+
+namespace tolvane::ir {
+struct Endpoint;
+}  // namespace tolvane::ir
 
 namespace tolvane::emit::examples {
 

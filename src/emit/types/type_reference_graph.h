@@ -36,7 +36,6 @@ class TypeReferenceGraph {
   // types instead. Enums contribute to none.
   const std::vector<NodeId>& references(NodeId node) const { return references_[node]; }
   const std::vector<NodeId>& field_references(NodeId node) const { return field_references_[node]; }
-  const std::vector<NodeId>& member_references(NodeId node) const { return member_references_[node]; }
 
   std::size_t component(NodeId node) const { return component_[node]; }
   bool same_component(NodeId a, NodeId b) const {

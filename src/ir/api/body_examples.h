@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "ir/api/endpoint.h"
+#include "ir/api/request_body_shapes.h"
 #include "ir/api/parameter_examples.h"
 #include "ir/types/type_definition.h"
 #include "openapi/model/open_api.h"

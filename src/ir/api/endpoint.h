@@ -1,109 +1,25 @@
-// One method of the SDK and its companion records. The flags are facts about the operation that the
-// emitters consult to choose between two ways of writing the same thing.
+// One method of the SDK. The flags are facts about the operation that the emitters consult to choose between
+// two ways of writing the same thing.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "ir/api/client_variable.h"
 #include "ir/api/error_class.h"
 #include "ir/api/example_facts.h"
+#include "ir/api/pagination_shape.h"
 #include "ir/api/parameters.h"
+#include "ir/api/request_body_shapes.h"
+#include "ir/api/server_url_field.h"
+#include "ir/api/stream_mode.h"
 #include "ir/types/type_ref.h"
-#include "ir/types/body_property.h"
 #include "json/value.h"
 
 namespace tolvane::ir {
-
-// One body value.
-struct SingleBody {
-  std::optional<std::string> content_type;  // absent for application/json
-  std::optional<std::string> example;       // a Python literal
-  TypeRef type_ref = TypeRef::primitive(PrimitiveKind::Any);
-  bool required = false;
-  bool complex = false;    // the type reaches a model or union
-  bool described = false;  // the body is documented as one argument
-  friend bool operator==(const SingleBody&, const SingleBody&) = default;
-};
-
-// A JSON object flattened into method parameters, in property order.
-struct InlineBody {
-  std::vector<BodyProperty> properties;
-  friend bool operator==(const InlineBody&, const InlineBody&) = default;
-};
-
-// Raw bytes sent with the given content type.
-struct RawBytesBody {
-  std::string content_type;
-  friend bool operator==(const RawBytesBody&, const RawBytesBody&) = default;
-};
-
-// Form fields; multipart for multipart/form-data and multipart/related.
-struct FormBody {
-  std::vector<BodyProperty> properties;
-  bool multipart = false;
-  friend bool operator==(const FormBody&, const FormBody&) = default;
-};
-
-// Single, Inline, RawBytes or Form.
-using EndpointBody = std::variant<SingleBody, InlineBody, RawBytesBody, FormBody>;
-
-// The next-cursor path in the response: the field identifiers but the last, and the last.
-struct NextCursorPath {
-  std::vector<std::string> leading;
-  std::string last;
-  friend bool operator==(const NextCursorPath&, const NextCursorPath&) = default;
-};
-
-struct EndpointPagination {
-  std::string results_field;
-  std::optional<NextCursorPath> next_cursor;  // absent for offset pagination
-  std::string parameter;                      // the query parameter that carries the cursor or offset
-  TypeRef item_type = TypeRef::primitive(PrimitiveKind::Any);
-  friend bool operator==(const EndpointPagination&, const EndpointPagination&) = default;
-};
-
-// One event name on the wire and the type of its payload.
-struct EventVariant {
-  std::string event_name;
-  std::string type_name;
-  friend bool operator==(const EventVariant&, const EventVariant&) = default;
-};
-
-struct NotStreaming {
-  friend bool operator==(const NotStreaming&, const NotStreaming&) = default;
-};
-// A sequence of JSON values (JSON lines).
-struct JsonStream {
-  friend bool operator==(const JsonStream&, const JsonStream&) = default;
-};
-// Server-sent events.
-struct SseStream {
-  std::vector<EventVariant> events;
-  std::optional<std::string> terminator;
-  friend bool operator==(const SseStream&, const SseStream&) = default;
-};
-// NotStreaming, Json or Sse.
-using StreamMode = std::variant<NotStreaming, JsonStream, SseStream>;
-
-// The lowered API has no environments to choose from.
-struct NoEnvironments {
-  friend bool operator==(const NoEnvironments&, const NoEnvironments&) = default;
-};
-// The endpoint uses the document's own server.
-struct DocumentServer {
-  friend bool operator==(const DocumentServer&, const DocumentServer&) = default;
-};
-// The field name of the environment URL that the operation's server names.
-struct OperationServer {
-  std::string field;
-  friend bool operator==(const OperationServer&, const OperationServer&) = default;
-};
-using ServerUrlField = std::variant<NoEnvironments, DocumentServer, OperationServer>;
 
 struct Endpoint {
   // Names, path and method.

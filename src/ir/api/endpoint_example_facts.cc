@@ -2,6 +2,7 @@
 // lowering already made; this is the one place that says which.
 #include "ir/api/endpoint_example_facts.h"
 
+#include "ir/api/endpoint.h"
 #include "ir/api/request_body_helpers.h"
 
 namespace tolvane::ir {

@@ -3,6 +3,7 @@
 
 #include "ir/api/client_headers.h"
 #include "ir/api/client_variables.h"
+#include "ir/api/endpoint.h"
 #include "ir/api/endpoint_example_facts.h"
 #include "ir/api/endpoint_pagination.h"
 #include "ir/api/endpoint_responses.h"
@@ -18,9 +19,9 @@
 #include "ir/api/synthetic_examples.h"
 #include "ir/types/docstrings.h"
 #include "ir/types/schema_type.h"
-#include "ir/types/status_codes.h"
 #include "naming/identifiers.h"
 #include "naming/ordering.h"
+#include "naming/status_codes.h"
 #include "openapi/query/operation_groups.h"
 #include "openapi/query/operation_place.h"
 #include "openapi/query/schema_predicates.h"
@@ -75,7 +76,7 @@ TypeRef error_body_type(const openapi::Response& response, const Schema& schema,
 std::vector<ErrorClass> lower_errors(const openapi::Operation& operation) {
   std::vector<ErrorClass> errors;
   for (const auto& [status, response] : error_responses(operation.responses)) {
-    const auto class_name = status_error_class_name(status);
+    const auto class_name = naming::status_error_class_name(status);
     if (!class_name) continue;
     const Schema* chosen = nullptr;
     for (const auto& [key, entry] : response->content) {
@@ -114,7 +115,7 @@ std::vector<std::string> query_parameter_type_names(const openapi::Operation& op
       std::size_t non_null = 0;
       const Schema* only = nullptr;
       for (const Schema& member : *members) {
-        if (is_null_typed(member)) continue;
+        if (openapi::is_null_typed(member)) continue;
         ++non_null;
         only = &member;
       }

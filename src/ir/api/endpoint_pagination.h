@@ -7,7 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ir/api/endpoint.h"
+#include "ir/api/pagination_shape.h"
+#include "ir/api/parameters.h"
 #include "openapi/model/open_api.h"
 
 namespace tolvane::ir {

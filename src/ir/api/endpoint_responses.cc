@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "ir/api/endpoint.h"
 #include "openapi/query/component_pointer.h"
 #include "ir/api/event_variants.h"
 #include "ir/types/all_of_lowering.h"

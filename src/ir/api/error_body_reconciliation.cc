@@ -6,9 +6,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "ir/api/endpoint.h"
 #include "ir/api/error_body_types.h"
 #include "ir/api/responses.h"
-#include "ir/types/status_codes.h"
+#include "naming/status_codes.h"
 #include "openapi/query/path_item_operations.h"
 #include "openapi/query/schema_predicates.h"
 
@@ -57,7 +58,7 @@ std::unordered_set<std::string> shared_body_class_names(const openapi::OpenApi& 
   for (const auto& [path, item] : document.paths) {
     for (const auto& [method, operation] : openapi::path_item_operations(item)) {
       for (const auto& [status, response] : error_responses(operation->responses)) {
-        const std::optional<std::string_view> class_name = status_error_class_name(status);
+        const std::optional<std::string_view> class_name = naming::status_error_class_name(status);
         if (!class_name) continue;
         ClassUsage& usage = usages[std::string(*class_name)];
         ++usage.count;

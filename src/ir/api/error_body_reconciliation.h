@@ -4,10 +4,11 @@
 
 #include <vector>
 
-#include "ir/api/endpoint.h"
 #include "openapi/model/open_api.h"
 
 namespace tolvane::ir {
+
+struct Endpoint;
 
 void reconcile_error_bodies(const openapi::OpenApi& document, std::vector<Endpoint>& endpoints);
 

@@ -9,8 +9,8 @@
 #include "ir/api/responses.h"
 #include "ir/types/named_schema.h"
 #include "ir/types/schema_access.h"
-#include "ir/types/status_codes.h"
 #include "naming/identifiers.h"
+#include "naming/status_codes.h"
 #include "naming/words.h"
 #include "openapi/query/path_item_operations.h"
 #include "openapi/query/schema_predicates.h"
@@ -122,7 +122,7 @@ ErrorBodies gather_error_bodies(const openapi::OpenApi& document) {
   for (const auto& [path, item] : document.paths) {
     for (const auto& [method, operation] : openapi::path_item_operations(item)) {
       for (const auto& [status, response] : error_responses(operation->responses)) {
-        const std::optional<std::string_view> class_name = status_error_class_name(status);
+        const std::optional<std::string_view> class_name = naming::status_error_class_name(status);
         if (!class_name) continue;
         const openapi::MediaTypeDecl* json = response->content.get("application/json");
         if (json == nullptr || !json->schema) continue;

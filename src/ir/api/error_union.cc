@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 
+#include "ir/api/endpoint.h"
+
 namespace tolvane::ir {
 
 std::vector<ErrorClass> error_union(const std::vector<Endpoint>& endpoints) {

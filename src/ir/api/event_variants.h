@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ir/api/endpoint.h"
+#include "ir/api/stream_mode.h"
+#include "json/ordered_map.h"
 #include "openapi/model/open_api.h"
 
 namespace tolvane::ir {

@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "ir/api/endpoint.h"
+
 namespace tolvane::ir {
 
 namespace {

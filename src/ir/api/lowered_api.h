@@ -11,13 +11,14 @@
 #include "ir/api/client_auth.h"
 #include "ir/api/client_header.h"
 #include "ir/api/client_variable.h"
-#include "ir/api/endpoint.h"
 #include "ir/api/environments.h"
 #include "ir/api/error_class.h"
 #include "ir/api/lowering_options.h"
 #include "ir/types/type_definition.h"
 
 namespace tolvane::ir {
+
+struct Endpoint;
 
 // A definition generated in the types package of the sub-client that the group path names.
 struct NamespacedType {
@@ -36,7 +37,16 @@ struct ReplacedEndpoint {
   friend bool operator==(const ReplacedEndpoint&, const ReplacedEndpoint&) = default;
 };
 
+// Its special members are defined where Endpoint is complete, so that passing the API along asks for no more
+// than the declaration of Endpoint.
 struct LoweredApi {
+  LoweredApi();
+  LoweredApi(const LoweredApi&);
+  LoweredApi(LoweredApi&&) noexcept;
+  LoweredApi& operator=(const LoweredApi&);
+  LoweredApi& operator=(LoweredApi&&) noexcept;
+  ~LoweredApi();
+
   LoweringOptions options;  // the generation's names and style settings, as lowering was given them
   std::optional<std::set<std::string>> date_scalars;  // absent for a document read from JSON
   std::vector<TypeDefinition> type_definitions;  // the root types package
@@ -55,7 +65,7 @@ struct LoweredApi {
   std::optional<Environments> environments;
   ClientAuth auth = NoAuth{};
   std::map<std::string, std::string> subclient_titles;  // by group path, ascending byte order
-  friend bool operator==(const LoweredApi&, const LoweredApi&) = default;
+  friend bool operator==(const LoweredApi&, const LoweredApi&);
 };
 
 }  // namespace tolvane::ir

@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "ir/api/endpoint.h"
 #include "settings/setting_words.h"
 
 namespace tolvane::ir {

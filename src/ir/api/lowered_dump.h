@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ir/api/lowered_api.h"
+#include "ir/types/body_property.h"
 #include "json/value.h"
 
 namespace tolvane::ir {

@@ -167,7 +167,7 @@ const Schema* array_or_scalar_member(const Schema& schema, bool required) {
   if (members == nullptr) return nullptr;
   std::vector<const Schema*> non_null;
   for (const Schema& member : *members) {
-    if (!is_null_typed(member)) non_null.push_back(&member);
+    if (!openapi::is_null_typed(member)) non_null.push_back(&member);
   }
   if (non_null.size() < members->size()) {
     if (non_null.size() != 2 || !required) return nullptr;

@@ -118,7 +118,7 @@ TypeRef lower_parameter_union(OperationLoweringContext& context, std::string_vie
   std::vector<Schema> non_null;
   bool null_member = false;
   for (const Schema& member : members) {
-    if (is_null_typed(member)) {
+    if (openapi::is_null_typed(member)) {
       null_member = true;
     } else {
       non_null.push_back(member);
@@ -161,7 +161,7 @@ TypeRef lower_parameter_type(OperationLoweringContext& context, std::string_view
     const Schema& items = *schema.items;
     if (const std::vector<Schema>* members = composition_of(items)) {
       std::size_t non_null = 0;
-      for (const Schema& member : *members) non_null += is_null_typed(member) ? 0 : 1;
+      for (const Schema& member : *members) non_null += openapi::is_null_typed(member) ? 0 : 1;
       if (non_null >= 2) {
         TypeRef item = lower_parameter_union(context, prefix, name, type_name + "Item", items, *members);
         if (auto* optional = item.get_if<OptionalType>()) item = TypeRef(*optional->inner);

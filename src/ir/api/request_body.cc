@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ir/api/body_examples.h"
+#include "ir/api/endpoint.h"
 #include "ir/types/all_of_lowering.h"
 #include "ir/types/inline_schema.h"
 #include "ir/types/model_fields.h"

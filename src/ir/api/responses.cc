@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "naming/status_codes.h"
 #include "openapi/query/schema_predicates.h"
-#include "ir/types/status_codes.h"
 #include "naming/ascii.h"
 
 namespace tolvane::ir {
@@ -45,7 +45,7 @@ std::vector<std::pair<std::uint16_t, const openapi::Response*>> error_responses(
   for (std::size_t position = 0; position < responses.size(); ++position) {
     const std::string& key = responses.entry(position).first;
     if (key.empty() || key.front() == '2') continue;
-    const std::optional<std::uint16_t> status = parse_status_code(key);
+    const std::optional<std::uint16_t> status = naming::parse_status_code(key);
     if (!status) continue;
     const bool exact = is_exact_key(key);
     auto same = std::find_if(kept.begin(), kept.end(), [&](const Kept& k) { return k.status == *status; });
@@ -64,7 +64,7 @@ std::vector<std::pair<std::uint16_t, const openapi::Response*>> error_responses(
 std::vector<ErrorClass> error_classes(const Responses& responses) {
   std::vector<ErrorClass> classes;
   for (const auto& [status, response] : error_responses(responses)) {
-    if (const std::optional<std::string_view> name = status_error_class_name(status)) {
+    if (const std::optional<std::string_view> name = naming::status_error_class_name(status)) {
       classes.push_back(ErrorClass{std::string(*name), TypeRef::primitive(PrimitiveKind::Any), status});
     }
   }

@@ -1,6 +1,7 @@
 // An operation split by its stream condition.
 #include "ir/api/stream_variants.h"
 
+#include "ir/api/endpoint.h"
 #include "ir/api/method_names.h"
 #include "ir/api/responses.h"
 #include "naming/identifiers.h"

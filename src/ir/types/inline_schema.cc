@@ -98,7 +98,7 @@ TypeRef union_path(OperationLoweringContext& context, const std::string& derived
   const Schema* sole = nullptr;
   std::size_t real = 0;
   for (const Schema& member : composition) {
-    if (is_null_typed(member)) continue;
+    if (openapi::is_null_typed(member)) continue;
     ++real;
     sole = &member;
   }
@@ -307,7 +307,7 @@ std::vector<TypeRef> lower_non_null_variants(OperationLoweringContext& context, 
   const VariantNameScope scope(composition);
   std::vector<TypeRef> types;
   for (std::size_t i = 0; i < composition.size(); ++i) {
-    if (!is_null_typed(composition[i])) {
+    if (!openapi::is_null_typed(composition[i])) {
       types.push_back(lower_union_variant(context, parent_name, i, composition[i], composition));
     }
   }
@@ -317,7 +317,7 @@ std::vector<TypeRef> lower_non_null_variants(OperationLoweringContext& context, 
 std::vector<Schema> non_null_member_copies(std::span<const Schema> composition) {
   std::vector<Schema> copies;
   for (const Schema& member : composition) {
-    if (!is_null_typed(member)) copies.push_back(member);
+    if (!openapi::is_null_typed(member)) copies.push_back(member);
   }
   return copies;
 }

@@ -61,7 +61,7 @@ void union_alias(LoweringState& state, const std::string& name, const std::strin
   std::size_t non_null_members = 0;
   bool null_member = false;
   for (std::size_t i = 0; i < members.size(); ++i) {
-    if (is_null_typed(members[i])) {
+    if (openapi::is_null_typed(members[i])) {
       null_member = true;
       continue;
     }
@@ -116,7 +116,7 @@ bool lower_composition(LoweringState& state, const std::string& name, const std:
     const Schema* sole = nullptr;
     std::size_t real = 0;
     for (const Schema& member : members) {
-      if (is_null_typed(member)) continue;
+      if (openapi::is_null_typed(member)) continue;
       ++real;
       sole = &member;
     }

@@ -106,10 +106,6 @@ TypeRef within(const Schema& schema, TypeRef type, std::span<const TypeDefinitio
 
 bool inline_schema_admits_null(const Schema& schema) { return !schema.reference && admits_null(schema, 0); }
 
-bool type_admits_none(const TypeRef& type, std::span<const TypeDefinition> definitions) {
-  return admits_none(type, definitions, 0);
-}
-
 bool null_needs_optional(const Schema& schema, const TypeRef& type, std::span<const TypeDefinition> definitions) {
   return inline_schema_admits_null(schema) && !admits_none(type, definitions, 0);
 }

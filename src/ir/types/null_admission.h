@@ -15,9 +15,6 @@ namespace tolvane::ir {
 // out. A reference is left to the code that follows it, which knows what the component lowers to.
 bool inline_schema_admits_null(const openapi::Schema& schema);
 
-// Whether a value of the type may be None; a name is looked up among the definitions, an alias by its target.
-bool type_admits_none(const TypeRef& type, std::span<const TypeDefinition> definitions);
-
 // The type with None admitted inside it where the schema's array items or map values admit null and the item or
 // value type does not, at every depth; the type itself is left as it is.
 TypeRef admit_null_within(const openapi::Schema& schema, TypeRef type, std::span<const TypeDefinition> definitions);

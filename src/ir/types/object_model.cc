@@ -2,7 +2,9 @@
 #include "ir/types/object_model.h"
 
 #include <map>
+#include <optional>
 #include <set>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -323,54 +325,54 @@ bool base_fields_conflict(LoweringState& state, std::string_view base_type_name,
   return false;
 }
 
-void build_model(LoweringState& state, std::string_view type_name, std::string module_name, const Schema& schema,
-                 std::optional<std::string> docstring) {
-  const std::string name(type_name);
-  const ComponentSchemas& components = *state.component_schemas;
-  // No class can extend a string, an enum or a union: the name stands for the value itself.
-  if (std::optional<TypeRef> value = all_of_value_type(schema, components)) {
-    push_alias(state, name, std::move(module_name), std::move(*value), std::move(docstring));
-    return;
-  }
-  if (!state.built_model_names.insert(name).second) return;
-  MergeMemo* memo = state.merge_memo.get();
+namespace {
 
-  // The working schema: nested allOf members flattened, inline members inheriting from the referenced ones.
-  std::optional<Schema> owned;
+// The working schema: nested allOf members flattened, inline members inheriting from the referenced ones. Either
+// the schema itself or the changed copy in `owned`.
+const Schema& working_schema(const Schema& schema, const ComponentSchemas& components, std::optional<Schema>& owned) {
+  if (!schema.all_of) return schema;
   const Schema* working = &schema;
-  if (schema.all_of) {
-    bool nested = false;
-    for (const Schema& member : *schema.all_of) nested = nested || (!member.reference && member.all_of);
-    if (nested) {
-      owned = schema;
-      owned->all_of.emplace(flatten_all_of_members(*schema.all_of));
-      working = &*owned;
-    }
-    std::vector<Schema> members = *working->all_of;
-    if (inherit_inline_properties(members, components)) {
-      if (!owned) owned = schema;
-      owned->all_of.emplace(std::move(members));
-      working = &*owned;
-    }
+  bool nested = false;
+  for (const Schema& member : *schema.all_of) nested = nested || (!member.reference && member.all_of);
+  if (nested) {
+    owned = schema;
+    owned->all_of.emplace(flatten_all_of_members(*schema.all_of));
+    working = &*owned;
   }
-  const Schema& w = *working;
-  const std::span<const Schema> all_of = members_of(w.all_of);
+  std::vector<Schema> members = *working->all_of;
+  if (inherit_inline_properties(members, components)) {
+    if (!owned) owned = schema;
+    owned->all_of.emplace(std::move(members));
+    working = &*owned;
+  }
+  return *working;
+}
 
-  // Required names, then the model's own property names.
-  std::vector<std::string> required = required_of(w);
+// The schema's required names, then those of its allOf members that declare properties.
+std::vector<std::string> required_names(const Schema& schema, std::span<const Schema> all_of) {
+  std::vector<std::string> required = required_of(schema);
   for (const Schema& member : all_of) {
     if (has_properties(member)) {
       for (const std::string& entry : required_of(member)) required.push_back(entry);
     }
   }
+  return required;
+}
+
+// The property names of the schema and of its inline allOf members.
+std::unordered_set<std::string> own_property_names(const Schema& schema, std::span<const Schema> all_of) {
   std::unordered_set<std::string> own_names;
-  for (const auto& [key, value] : w.properties.values) own_names.insert(key);
+  for (const auto& [key, value] : schema.properties.values) own_names.insert(key);
   for (const Schema& member : all_of) {
     if (member.reference) continue;
     for (const auto& [key, value] : member.properties.values) own_names.insert(key);
   }
+  return own_names;
+}
 
-  // Base entries: the referenced allOf members that are not unions.
+// The referenced allOf members that are not unions.
+std::vector<BaseEntry> base_entries(std::span<const Schema> all_of, const ComponentSchemas& components,
+                                    MergeMemo* memo) {
   std::vector<BaseEntry> entries;
   for (const Schema& member : all_of) {
     if (!member.reference) continue;
@@ -380,39 +382,56 @@ void build_model(LoweringState& state, std::string_view type_name, std::string m
                        merged_component(components, memo, std::string(last_segment(*member.reference)), 0),
                        component});
   }
+  return entries;
+}
 
-  // Whether to flatten the bases, some or all of them.
-  std::vector<bool> refers_back(entries.size(), false);
+// Two bases declare a property of the same name.
+bool bases_share_a_property(const std::vector<BaseEntry>& entries) {
+  std::unordered_map<std::string, std::size_t> first_entry;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    for (const auto& [key, value] : entries[i].merged->properties.values) {
+      auto [at, inserted] = first_entry.emplace(key, i);
+      if (!inserted && at->second != i) return true;
+    }
+  }
+  return false;
+}
+
+// Whether to flatten the bases, some or all of them, and which refer back to the model.
+struct Flattening {
+  std::vector<bool> refers_back;  // by base entry
+  bool flatten = false;
+  bool flatten_all = false;
+};
+
+Flattening choose_flattening(const std::vector<BaseEntry>& entries, const std::string& name,
+                             std::span<const Schema> all_of, const std::unordered_set<std::string>& own_names,
+                             const ComponentSchemas& components, MergeMemo* memo) {
+  Flattening choice;
+  choice.refers_back.assign(entries.size(), false);
   bool any_refers_back = false;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    refers_back[i] = schema_refers_to_type(*entries[i].candidate, name, components, memo);
-    any_refers_back = any_refers_back || refers_back[i];
+    choice.refers_back[i] = schema_refers_to_type(*entries[i].candidate, name, components, memo);
+    any_refers_back = any_refers_back || choice.refers_back[i];
   }
-  bool shared_base_property = false;
-  {
-    std::unordered_map<std::string, std::size_t> first_entry;
-    for (std::size_t i = 0; i < entries.size() && !shared_base_property; ++i) {
-      for (const auto& [key, value] : entries[i].merged->properties.values) {
-        auto [at, inserted] = first_entry.emplace(key, i);
-        if (!inserted && at->second != i) {
-          shared_base_property = true;
-          break;
-        }
+  if (any_refers_back || openapi::any_schema_declares_null(all_of) || bases_share_a_property(entries)) {
+    choice.flatten = choice.flatten_all = true;
+  } else if (!own_names.empty()) {
+    for (const BaseEntry& entry : entries) {
+      for (const auto& [key, value] : entry.merged->properties.values) {
+        choice.flatten = choice.flatten || own_names.contains(key);
       }
     }
   }
-  bool flatten = false;
-  bool flatten_all = false;
-  if (any_refers_back || openapi::any_schema_declares_null(all_of) || shared_base_property) {
-    flatten = flatten_all = true;
-  } else if (!own_names.empty()) {
-    for (const BaseEntry& entry : entries) {
-      for (const auto& [key, value] : entry.merged->properties.values) flatten = flatten || own_names.contains(key);
-    }
-  }
+  return choice;
+}
 
-  // Fields of the inline allOf members.
-  std::vector<ModelField> fields;
+// The fields of the inline allOf members: a union member gives the properties of its branches; with bases, a
+// string enumeration property without a description takes that of the same property of a base.
+void inline_member_fields(LoweringState& state, const std::string& name, std::span<const Schema> all_of,
+                          const std::vector<BaseEntry>& entries, const std::vector<std::string>& required,
+                          std::vector<ModelField>& fields) {
+  const ComponentSchemas& components = *state.component_schemas;
   for (const Schema& member : all_of) {
     if (member.reference) continue;
     if (member.one_of && infer_discriminant_property(member, &components, true)) continue;
@@ -447,43 +466,45 @@ void build_model(LoweringState& state, std::string_view type_name, std::string m
       build_model_fields(state, name, member, required, fields);
     }
   }
+}
 
-  // Own fields.
-  build_model_fields(state, name, w, required, fields);
-
-  // Fields of referenced oneOf parents.
-  if (has_properties(w)) {
-    for (const Schema& member : all_of) {
-      if (!member.reference) continue;
-      const Schema* parent = schema_by_ref_name(&components, *member.reference);
-      if (parent == nullptr || !first_type_is(*parent, "object") || has_properties(*parent) || !parent->one_of ||
-          parent->one_of->empty())
-        continue;
-      for (const Schema& branch : *parent->one_of) {
-        if (!branch.reference) continue;
-        const Schema* merged = merged_component(components, memo, std::string(last_segment(*branch.reference)), 0);
-        if (merged != nullptr) build_model_fields(state, name, *merged, {}, fields);
-      }
+// The fields of the referenced oneOf parents of a schema with properties: each branch component's, merged.
+void one_of_parent_fields(LoweringState& state, const std::string& name, const Schema& schema,
+                          std::span<const Schema> all_of, std::vector<ModelField>& fields) {
+  if (!has_properties(schema)) return;
+  const ComponentSchemas& components = *state.component_schemas;
+  for (const Schema& member : all_of) {
+    if (!member.reference) continue;
+    const Schema* parent = schema_by_ref_name(&components, *member.reference);
+    if (parent == nullptr || !first_type_is(*parent, "object") || has_properties(*parent) || !parent->one_of ||
+        parent->one_of->empty())
+      continue;
+    for (const Schema& branch : *parent->one_of) {
+      if (!branch.reference) continue;
+      const Schema* merged =
+          merged_component(components, state.merge_memo.get(), std::string(last_segment(*branch.reference)), 0);
+      if (merged != nullptr) build_model_fields(state, name, *merged, {}, fields);
     }
   }
+}
 
-  // The model example.
-  const json::Value* example = example_object(w);
-  if (example != nullptr) {
-    for (ModelField& field : fields) {
-      const json::Value* value = example->as_object().get(field.wire_name);
-      if (value == nullptr) continue;
-      if (std::optional<std::string> literal = naming::python_literal(*value)) field.example = std::move(literal);
-    }
+// Each field the example object has a member for takes that member as its example literal.
+void apply_model_example(const json::Value& example, std::vector<ModelField>& fields) {
+  for (ModelField& field : fields) {
+    const json::Value* value = example.as_object().get(field.wire_name);
+    if (value == nullptr) continue;
+    if (std::optional<std::string> literal = naming::python_literal(*value)) field.example = std::move(literal);
   }
+}
 
-  // The definitions so far: enumerations added after these are dropped below unless a field mentions them.
-  const std::size_t noted = state.definitions.size();
-
-  // Base fields of a flattened model.
+// The model's bases, its fields settled against them: a flattened base's fields merge into the model's (those
+// the model covers compatibly are dropped from its own); of the bases not flattened, one whose fields conflict
+// with the model's is merged in with its own bases, which the model takes in its place.
+std::vector<std::string> settle_bases(LoweringState& state, const std::vector<BaseEntry>& entries,
+                                      const Flattening& choice, std::vector<ModelField>& fields) {
   std::vector<std::vector<ModelField>> base_fields(entries.size());
   std::vector<bool> conflicting(entries.size(), false);
-  if (flatten) {
+  if (choice.flatten) {
     std::unordered_set<std::string> covered;
     for (std::size_t i = 0; i < entries.size(); ++i) {
       build_model_fields(state, entries[i].type_name, *entries[i].merged, required_of(*entries[i].merged),
@@ -498,13 +519,12 @@ void build_model(LoweringState& state, std::string_view type_name, std::string m
     std::erase_if(fields, [&](const ModelField& field) { return covered.contains(field.wire_name); });
   }
 
-  // Bases and flattening.
   std::vector<std::string> bases;
   bool any_conflicting = false;
   for (bool entry_conflicts : conflicting) any_conflicting = any_conflicting || entry_conflicts;
-  if (!flatten_all && !any_conflicting) {
+  if (!choice.flatten_all && !any_conflicting) {
     for (const BaseEntry& entry : entries) bases.push_back(entry.type_name);
-  } else if (!flatten_all) {
+  } else if (!choice.flatten_all) {
     std::vector<std::string> nested_bases;
     for (std::size_t i = 0; i < entries.size(); ++i) {
       if (!conflicting[i]) {
@@ -522,15 +542,12 @@ void build_model(LoweringState& state, std::string_view type_name, std::string m
   } else {
     for (std::vector<ModelField>& flattened : base_fields) merge_flattened(fields, std::move(flattened));
   }
+  return bases;
+}
 
-  // Cyclic bases.
-  std::vector<std::string> cyclic_bases;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (refers_back[i]) cyclic_bases.push_back(entries[i].type_name);
-  }
-
-  // Enumerations created since `noted` that no field mentions are dropped, unless a definition that stays names
-  // one: an inline object of a flattened base keeps the enumerations it imports.
+// Drops the enumerations created since the first `noted` definitions that no field mentions, unless a definition
+// that stays names one: an inline object of a flattened base keeps the enumerations it imports.
+void drop_unmentioned_enums(LoweringState& state, std::size_t noted, const std::vector<ModelField>& fields) {
   std::set<std::string> mentioned;
   for (const ModelField& field : fields) collect_type_names(field.type_ref, mentioned);
   for (std::size_t i = noted; i < state.definitions.size(); ++i) collect_definition_names(state.definitions[i], mentioned);
@@ -542,8 +559,45 @@ void build_model(LoweringState& state, std::string_view type_name, std::string m
     ++kept;
   }
   state.definitions.erase(state.definitions.begin() + static_cast<std::ptrdiff_t>(kept), state.definitions.end());
+}
 
-  // The model itself.
+}  // namespace
+
+void build_model(LoweringState& state, std::string_view type_name, std::string module_name, const Schema& schema,
+                 std::optional<std::string> docstring) {
+  const std::string name(type_name);
+  const ComponentSchemas& components = *state.component_schemas;
+  // No class can extend a string, an enum or a union: the name stands for the value itself.
+  if (std::optional<TypeRef> value = all_of_value_type(schema, components)) {
+    push_alias(state, name, std::move(module_name), std::move(*value), std::move(docstring));
+    return;
+  }
+  if (!state.built_model_names.insert(name).second) return;
+  MergeMemo* memo = state.merge_memo.get();
+
+  std::optional<Schema> owned;
+  const Schema& w = working_schema(schema, components, owned);
+  const std::span<const Schema> all_of = members_of(w.all_of);
+  const std::vector<std::string> required = required_names(w, all_of);
+  const std::vector<BaseEntry> entries = base_entries(all_of, components, memo);
+  const Flattening choice = choose_flattening(entries, name, all_of, own_property_names(w, all_of), components, memo);
+
+  std::vector<ModelField> fields;
+  inline_member_fields(state, name, all_of, entries, required, fields);
+  build_model_fields(state, name, w, required, fields);
+  one_of_parent_fields(state, name, w, all_of, fields);
+  const json::Value* example = example_object(w);
+  if (example != nullptr) apply_model_example(*example, fields);
+
+  // The definitions so far: enumerations added after these are dropped below unless a field mentions them.
+  const std::size_t noted = state.definitions.size();
+  std::vector<std::string> bases = settle_bases(state, entries, choice, fields);
+  std::vector<std::string> cyclic_bases;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (choice.refers_back[i]) cyclic_bases.push_back(entries[i].type_name);
+  }
+  drop_unmentioned_enums(state, noted, fields);
+
   Model model;
   model.type_name = name;
   model.module_name = std::move(module_name);

@@ -64,7 +64,7 @@ std::optional<std::vector<std::string>> all_string_values(const std::vector<json
 
 bool has_null_typed_member(std::span<const Schema> members) {
   for (const Schema& member : members) {
-    if (is_null_typed(member)) return true;
+    if (openapi::is_null_typed(member)) return true;
   }
   return false;
 }
@@ -331,7 +331,7 @@ TypeRef composition_property(LoweringState& state, std::string_view parent, std:
     const Schema* x = nullptr;
     std::size_t real = 0;
     for (const Schema& member : members) {
-      if (is_null_typed(member)) continue;
+      if (openapi::is_null_typed(member)) continue;
       ++real;
       x = &member;
     }

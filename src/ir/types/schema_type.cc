@@ -94,11 +94,6 @@ TypeRef by_type_word(const openapi::Schema& schema, std::string_view word) {
 
 }  // namespace
 
-bool is_null_typed(const openapi::Schema& schema) {
-  return schema.ty && schema.ty->index() == openapi::kTypeFieldSingle &&
-         std::get<openapi::kTypeFieldSingle>(*schema.ty) == "null";
-}
-
 bool is_anonymous_component_path(std::string_view reference) {
   if (!reference.starts_with(kComponentSchemas)) return false;
   std::vector<std::string_view> segments;
@@ -142,7 +137,7 @@ std::optional<std::pair<std::vector<TypeRef>, bool>> union_members_with_null(con
   if (!members) return std::nullopt;
   std::pair<std::vector<TypeRef>, bool> result{{}, false};
   for (const openapi::Schema& member : *members) {
-    if (is_null_typed(member)) {
+    if (openapi::is_null_typed(member)) {
       result.second = true;
       continue;
     }
@@ -156,7 +151,7 @@ std::optional<std::pair<std::vector<TypeRef>, bool>> union_members_with_null(con
 
 TypeRef lower_array_item_type(const openapi::Schema* items, TypeRef default_type) {
   if (items == nullptr) return default_type;
-  if (is_null_typed(*items)) return TypeRef::optional(any());
+  if (openapi::is_null_typed(*items)) return TypeRef::optional(any());
   if (constrains_nothing(*items)) return items->nullable.value_or(false) ? TypeRef::optional(any()) : any();
   TypeRef type = lower_schema_type(*items);
   return openapi::schema_is_nullable(*items) ? make_optional(std::move(type)) : type;

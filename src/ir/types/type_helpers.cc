@@ -59,14 +59,12 @@ bool is_model_like(const Schema& member) {
 std::vector<const Schema*> non_null_members(std::span<const Schema> schemas) {
   std::vector<const Schema*> members;
   for (const Schema& schema : schemas) {
-    if (!is_null_typed(schema)) members.push_back(&schema);
+    if (!openapi::is_null_typed(schema)) members.push_back(&schema);
   }
   return members;
 }
 
 bool any_null_schema(bool flag, std::span<const Schema> schemas) { return flag || has_null_variant(schemas); }
-
-TypeRef only_member(const std::vector<TypeRef>& types) { return types.front(); }
 
 bool is_scalar_type_name(std::string_view word) { return word != "array" && word != "object"; }
 

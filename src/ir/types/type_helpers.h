@@ -20,8 +20,6 @@ namespace tolvane::ir {
 std::vector<const openapi::Schema*> non_null_members(std::span<const openapi::Schema> schemas);
 // The flag, or some schema typed only "null".
 bool any_null_schema(bool flag, std::span<const openapi::Schema> schemas);
-// The type of a list that holds exactly one.
-TypeRef only_member(const std::vector<TypeRef>& types);
 // False for "array" and "object".
 bool is_scalar_type_name(std::string_view word);
 

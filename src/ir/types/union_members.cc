@@ -184,7 +184,7 @@ void extend_union_members(LoweringState& state, std::string_view parent, std::sp
                           std::size_t first_position, std::span<const Schema> members, std::vector<TypeRef>& types) {
   const VariantNameScope scope(members);
   for (std::size_t i = 0; i < remaining.size(); ++i) {
-    if (is_null_typed(remaining[i])) continue;
+    if (openapi::is_null_typed(remaining[i])) continue;
     types.push_back(lower_union_member(state, parent, first_position + i, remaining[i], members));
   }
 }
@@ -338,20 +338,8 @@ std::vector<TypeRef> lower_property_union_members(LoweringState& state, std::str
   const VariantNameScope scope(composition);
   std::vector<TypeRef> types;
   for (std::size_t i = 0; i < composition.size(); ++i) {
-    if (!is_null_typed(composition[i])) {
+    if (!openapi::is_null_typed(composition[i])) {
       types.push_back(lower_union_member(state, parent, i, composition[i], composition));
-    }
-  }
-  return types;
-}
-
-std::vector<TypeRef> lower_property_union_member_types(LoweringState& state, std::string_view parent,
-                                                       std::span<const Schema> composition) {
-  const VariantNameScope scope(composition);
-  std::vector<TypeRef> types;
-  for (std::size_t i = 0; i < composition.size(); ++i) {
-    if (!is_null_typed(composition[i])) {
-      types.push_back(lower_property_union_member(state, parent, i, composition[i], composition));
     }
   }
   return types;

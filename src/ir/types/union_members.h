@@ -42,9 +42,6 @@ TypeRef lower_property_union_member(LoweringState& state, std::string_view paren
 // lower_union_member of the members not typed only "null", each at its position.
 std::vector<TypeRef> lower_property_union_members(LoweringState& state, std::string_view parent_name,
                                                   std::span<const openapi::Schema> composition);
-// lower_property_union_member of the members not typed only "null", each at its position.
-std::vector<TypeRef> lower_property_union_member_types(LoweringState& state, std::string_view parent_name,
-                                                       std::span<const openapi::Schema> composition);
 // Optional(type) for an inline member marked nullable.
 TypeRef wrap_if_nullable_member(const openapi::Schema& member, TypeRef type);
 // The lowered type of every anyOf member, in order.

@@ -236,7 +236,7 @@ TypeRef lower_variant_itself(OperationLoweringContext& context, std::string_view
     std::vector<Schema> real;
     if (composition != nullptr) {
       for (const Schema& inner : *composition) {
-        if (!is_null_typed(inner)) real.push_back(inner);
+        if (!openapi::is_null_typed(inner)) real.push_back(inner);
       }
     }
     if (real.size() >= 2) {
@@ -244,7 +244,7 @@ TypeRef lower_variant_itself(OperationLoweringContext& context, std::string_view
       const VariantNameScope scope(*composition);
       std::vector<TypeRef> types;
       for (std::size_t i = 0; i < composition->size(); ++i) {
-        if (is_null_typed((*composition)[i])) continue;
+        if (openapi::is_null_typed((*composition)[i])) continue;
         types.push_back(lower_union_variant(context, value_name, i, (*composition)[i], *composition));
       }
       context.definitions.emplace_back(Alias{value_name, naming::snake_name(value_name),
@@ -280,7 +280,7 @@ std::vector<TypeRef> lower_variants_without_null(OperationLoweringContext& conte
   const VariantNameScope scope(members);
   std::vector<TypeRef> types;
   for (std::size_t i = 0; i < members.size(); ++i) {
-    if (skip_nulls && is_null_typed(members[i])) continue;
+    if (skip_nulls && openapi::is_null_typed(members[i])) continue;
     types.push_back(lower_union_variant(context, parent_name, i, members[i], members));
   }
   return types;

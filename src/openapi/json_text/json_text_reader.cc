@@ -179,11 +179,6 @@ JsonTextError JsonTextReader::error_at_cursor(JsonSyntax code) const {
   return error_at(code, pos_ < text_.size() ? pos_ + 1 : text_.size());
 }
 
-JsonTextError JsonTextReader::syntax_error_at_next(JsonSyntax code) {
-  peek();
-  return error_at_cursor(code);
-}
-
 JsonTextError JsonTextReader::locate(JsonTextError error) const {
   error.locate(position_of_offset(text_, pos_));
   return error;

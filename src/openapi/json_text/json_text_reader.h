@@ -68,8 +68,6 @@ class JsonTextReader {
   JsonTextKind peek_kind();
 
   // --- Errors ----------------------------------------------------------------------------------------------
-  // A syntax error placed at the next byte after whitespace (at the end of the text when none is left).
-  JsonTextError syntax_error_at_next(JsonSyntax code);
   // The error, given the current read position when it has none yet.
   JsonTextError locate(JsonTextError error) const;
   // The type error for the value at the cursor: "invalid type: {unexpected}, expected {expecting}", located.

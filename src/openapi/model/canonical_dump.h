@@ -19,16 +19,7 @@ json::Value canonical_dump_value(const OpenApi& document);
 // key and its value, "{}" and "[]" for empty collections, and a final line feed.
 std::string canonical_dump(const OpenApi& document);
 
-// Any record's dump as text, in the same form.
-template <Record R>
-std::string canonical_dump_of(const R& record);
-
 // The text form of an already built dump value.
 std::string canonical_dump_text(const json::Value& value);
-
-template <Record R>
-std::string canonical_dump_of(const R& record) {
-  return canonical_dump_text(dump_record(record));
-}
 
 }  // namespace tolvane::openapi

@@ -31,7 +31,4 @@ struct RecordTraits<Components> {
   >;
 };
 
-// The components of a document without a `components` key: six empty maps.
-inline Components default_components() { return Components{}; }
-
 }  // namespace tolvane::openapi

@@ -8,7 +8,6 @@ std::size_t enum_value_name_field_from_key(std::string_view key) { return field_
 std::size_t media_type_field_from_key(std::string_view key) { return field_from_key<MediaTypeDecl>(key); }
 std::size_t encoding_field_from_key(std::string_view key) { return field_from_key<Encoding>(key); }
 std::size_t document_field_from_key(std::string_view key) { return field_from_key<OpenApi>(key); }
-std::size_t components_field_from_key(std::string_view key) { return field_from_key<Components>(key); }
 std::size_t operation_field_from_key(std::string_view key) { return field_from_key<Operation>(key); }
 std::size_t pagination_field_from_key(std::string_view key) { return field_from_key<Pagination>(key); }
 std::size_t parameter_field_from_key(std::string_view key) { return field_from_key<Parameter>(key); }
@@ -16,7 +15,6 @@ std::size_t path_item_field_from_key(std::string_view key) { return field_from_k
 std::size_t request_body_field_from_key(std::string_view key) { return field_from_key<RequestBody>(key); }
 std::size_t response_field_from_key(std::string_view key) { return field_from_key<Response>(key); }
 std::size_t schema_field_from_key(std::string_view key) { return field_from_key<Schema>(key); }
-std::size_t security_scheme_field_from_key(std::string_view key) { return field_from_key<SecurityScheme>(key); }
 std::size_t server_field_from_key(std::string_view key) { return field_from_key<Server>(key); }
 std::size_t streaming_field_from_key(std::string_view key) { return field_from_key<StreamingConfig>(key); }
 

@@ -60,6 +60,5 @@ struct RecordTraits<OpenApi> {
 
 // The field number of a root key (0 to 17), or 18 for a key the document record does not name.
 std::size_t document_field_from_key(std::string_view key);
-std::size_t components_field_from_key(std::string_view key);
 
 }  // namespace tolvane::openapi

@@ -28,7 +28,4 @@ struct RecordTraits<SecurityScheme> {
   >;
 };
 
-// The field number of a security scheme key (0 to 13), or 14 for a key the record does not name.
-std::size_t security_scheme_field_from_key(std::string_view key);
-
 }  // namespace tolvane::openapi

@@ -4,7 +4,6 @@
 #include <set>
 #include <string>
 
-#include "ir/types/schema_type.h"
 #include "openapi/query/reference_text.h"
 #include "openapi/query/schema_places.h"
 #include "openapi/query/schema_predicates.h"
@@ -30,7 +29,7 @@ void mark_nullable_references(OpenApi& document) {
   // Computed before anything changes, so nullability does not travel along chains of references.
   std::set<std::string, std::less<>> nullable;
   for (const auto& [name, schema] : document.components.schemas) {
-    if (schema_declares_null(schema) || ir::is_null_typed(schema)) nullable.insert(name);
+    if (schema_declares_null(schema) || is_null_typed(schema)) nullable.insert(name);
   }
   if (nullable.empty()) return;
   for_each_schema_place(document, [&](Schema& schema) { mark(schema, nullable); });

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "ir/types/status_codes.h"
+#include "naming/status_codes.h"
 #include "naming/words.h"
 #include "openapi/passes/component_renames.h"
 #include "openapi/query/path_item_operations.h"
@@ -17,9 +17,9 @@ std::vector<std::string> operation_type_names(const OpenApi& document) {
     for (const auto& [method, operation] : path_item_operations(item)) {
       for (const auto& [key, response] : operation->responses) {
         if (key.starts_with('2')) continue;
-        const std::optional<std::uint16_t> status = ir::parse_status_code(key);
+        const std::optional<std::uint16_t> status = naming::parse_status_code(key);
         if (!status) continue;
-        if (const std::optional<std::string_view> name = ir::status_error_class_name(*status)) {
+        if (const std::optional<std::string_view> name = naming::status_error_class_name(*status)) {
           names.emplace_back(*name);
         }
       }

@@ -55,11 +55,6 @@ class CopyBudget {
 void replace_pointer_refs(Schema& schema, std::string_view prefix, const SchemaPointerMap& map,
                           ReferencesInProgress& in_progress, CopyBudget& budget);
 
-// replace_pointer_refs with the prefix "#/components/parameters/" on the schema of each media type of a
-// content map, each with a fresh in-progress set.
-template <class Content>
-void replace_content_pointer_refs(Content& content, const SchemaPointerMap& map, CopyBudget& budget);
-
 // The load error of a pass whose copies would exceed kMaxCopiedSchemas; `what` names the references.
 base::Error copy_limit_error(const std::filesystem::path& spec, std::string_view what);
 
@@ -68,14 +63,5 @@ base::Error copy_limit_error(const std::filesystem::path& spec, std::string_view
 #include "openapi/query/reference_text.h"
 
 namespace tolvane::openapi {
-
-template <class Content>
-void replace_content_pointer_refs(Content& content, const SchemaPointerMap& map, CopyBudget& budget) {
-  for (auto& [media_type, declaration] : content) {
-    if (!declaration.schema) continue;
-    ReferencesInProgress in_progress;
-    replace_pointer_refs(*declaration.schema, kComponentParametersPrefix, map, in_progress, budget);
-  }
-}
 
 }  // namespace tolvane::openapi

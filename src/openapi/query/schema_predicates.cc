@@ -138,6 +138,8 @@ std::optional<std::vector<std::string>> string_enum_values(const Schema& schema)
   return texts;
 }
 
+bool is_null_typed(const Schema& schema) { return is_single_type(schema, "null"); }
+
 bool schema_declares_null(const Schema& schema) {
   if (is_true(schema.nullable)) return true;
   if (type_list_holds_null(schema)) return true;
@@ -145,7 +147,7 @@ bool schema_declares_null(const Schema& schema) {
   const Box<std::vector<Schema>>& union_list = schema.one_of ? schema.one_of : schema.any_of;
   if (!union_list) return false;
   for (const Schema& member : *union_list) {
-    if (is_single_type(member, "null")) return true;
+    if (is_null_typed(member)) return true;
   }
   return false;
 }

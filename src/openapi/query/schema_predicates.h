@@ -34,6 +34,9 @@ bool is_json_media_type(std::string_view media_type);
 // definition for how a type and nulls decide.
 std::optional<std::vector<std::string>> string_enum_values(const Schema& schema);
 
+// True when the type is the single word "null" (a type list never counts).
+bool is_null_typed(const Schema& schema);
+
 // The schema itself declares null: `nullable` true, "null" in a type list, or (unless it is a free-form map)
 // a oneOf (else anyOf) member whose type is the single word "null".
 bool schema_declares_null(const Schema& schema);

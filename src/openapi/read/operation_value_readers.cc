@@ -38,30 +38,8 @@ ReadStatus read_parameter_list_from_value(const json::Value& value, std::vector<
   return read_field_from_value<Operation, "parameters">(value, out);
 }
 
-ReadStatus read_content_map_from_value(const json::Value& value, json::OrderedMap<std::string, MediaTypeDecl>& out) {
-  return read_field_from_value<Parameter, "content">(value, out);
-}
-
-ReadStatus read_example_map_from_value(const json::Value& value,
-                                       json::OrderedMap<std::string, ParameterExample>& out) {
-  return read_field_from_value<Parameter, "examples">(value, out);
-}
-
-ReadStatus read_encoding_map_from_value(const json::Value& value, json::OrderedMap<std::string, Encoding>& out) {
-  return read_field_from_value<MediaTypeDecl, "encoding">(value, out);
-}
-
-ReadStatus read_responses_from_value(const json::Value& value, json::OrderedMap<std::string, Response>& out) {
-  return read_field_from_value<Operation, "responses">(value, out);
-}
-
 ReadStatus read_server_list_from_value(const json::Value& value, std::vector<Server>& out) {
   return read_field_from_value<Operation, "servers">(value, out);
-}
-
-ReadStatus read_server_variable_map_from_value(const json::Value& value,
-                                               json::OrderedMap<std::string, ServerVariable>& out) {
-  return read_field_from_value<Server, "variables">(value, out);
 }
 
 ReadStatus read_method_name_from_value(const json::Value& value, std::optional<std::string>& out) {

@@ -1,5 +1,5 @@
-// Value-tree entry points for path items and everything below them: operations, parameters, content,
-// examples, encodings, request bodies, responses, servers and the operation extensions. On failure `out` is
+// Value-tree entry points for path items and everything below them: operations, parameters, request bodies,
+// responses, servers and the operation extensions. On failure `out` is
 // left unchanged.
 #pragma once
 
@@ -43,19 +43,8 @@ ReadStatus read_response_from_value(const json::Value& value, Response& out);
 // `parameters` of a path item or an operation: an array of parameters ("expected a sequence", null too).
 ReadStatus read_parameter_list_from_value(const json::Value& value, std::vector<Parameter>& out);
 
-// Maps: an object whose values are read as the map's record ("expected a map" for any other kind, null too).
-ReadStatus read_content_map_from_value(const json::Value& value, json::OrderedMap<std::string, MediaTypeDecl>& out);
-ReadStatus read_example_map_from_value(const json::Value& value,
-                                       json::OrderedMap<std::string, ParameterExample>& out);
-ReadStatus read_encoding_map_from_value(const json::Value& value, json::OrderedMap<std::string, Encoding>& out);
-// `responses` of an operation: keys beginning with "x-" are skipped with their values; any other kind than an
-// object fails with "expected an OpenAPI responses object".
-ReadStatus read_responses_from_value(const json::Value& value, json::OrderedMap<std::string, Response>& out);
-
 // `servers`: null gives the empty list; `variables` of a server: an object only.
 ReadStatus read_server_list_from_value(const json::Value& value, std::vector<Server>& out);
-ReadStatus read_server_variable_map_from_value(const json::Value& value,
-                                               json::OrderedMap<std::string, ServerVariable>& out);
 
 // The operation extensions; null gives none for each.
 // A method name: a string, or a non-empty array of strings joined with ",".

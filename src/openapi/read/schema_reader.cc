@@ -23,12 +23,6 @@ ReadStatus read_maybe_schema_from_content(const BufferedNode& node, Schema& out)
   return MaybeSchemaKind::read(source, &node, out);
 }
 
-ReadStatus read_maybe_schema_map_from_content(const BufferedNode& node, json::OrderedMap<std::string, Schema>& out) {
-  BufferedSource source;
-  out.clear();
-  return Map<MaybeSchemaKind>::read(source, &node, out);
-}
-
 SchemaMap read_defs_from_content(const BufferedNode& node) {
   BufferedSource source;
   Box<SchemaMap> defs;
@@ -51,16 +45,6 @@ ReadStatus read_type_field_from_content(const BufferedNode& node, TypeField& out
 ReadStatus read_additional_properties_from_content(const BufferedNode& node, AdditionalProperties& out) {
   BufferedSource source;
   return AdditionalPropertiesKind::read(source, &node, out);
-}
-
-ReadStatus read_required_list_from_content(const BufferedNode& node, RequiredList& out) {
-  BufferedSource source;
-  return RequiredListKind::read(source, &node, out);
-}
-
-ReadStatus read_examples_from_content(const BufferedNode& node, std::vector<json::Value>& out) {
-  BufferedSource source;
-  return ExampleListKind::read(source, &node, out);
 }
 
 ReadStatus read_discriminator_from_content(const BufferedNode& node, Discriminator& out) {

@@ -24,21 +24,15 @@ ReadStatus read_schema_from_content(const BufferedNode& node, Schema& out);
 // A schema node of any shape: a mapping by keys, a text names a type, null, booleans, numbers and
 // sequences degrade to the malformed schema.
 ReadStatus read_maybe_schema_from_content(const BufferedNode& node, Schema& out);
-// A text-keyed map of any-shape schema nodes (`properties` values, `$defs`): "a map" and "a string" type
-// errors; the first failing entry ends the read.
-ReadStatus read_maybe_schema_map_from_content(const BufferedNode& node, json::OrderedMap<std::string, Schema>& out);
-// `$defs`: the map above, or an empty map on any failure. Never fails.
+// `$defs`: a text-keyed map of any-shape schema nodes, or an empty map on any failure. Never fails.
 SchemaMap read_defs_from_content(const BufferedNode& node);
-// `properties`: null is undeclared and empty; otherwise the map above, declared.
+// `properties`: null is undeclared and empty; otherwise a text-keyed map of any-shape schema nodes ("a map" and
+// "a string" type errors; the first failing entry ends the read), declared.
 ReadStatus read_schema_properties_from_content(const BufferedNode& node, SchemaProperties& out);
 // `type` (not null): Single or Multiple, else "data did not match any variant of untagged enum TypeField".
 ReadStatus read_type_field_from_content(const BufferedNode& node, TypeField& out);
 // `additionalProperties` (not null): Bool or Schema, else the AdditionalProperties message.
 ReadStatus read_additional_properties_from_content(const BufferedNode& node, AdditionalProperties& out);
-// `required`, through the raw value.
-ReadStatus read_required_list_from_content(const BufferedNode& node, RequiredList& out);
-// `examples`, through the raw value.
-ReadStatus read_examples_from_content(const BufferedNode& node, std::vector<json::Value>& out);
 // `discriminator` (not null): a mapping by keys, a sequence by position, else "struct Discriminator".
 ReadStatus read_discriminator_from_content(const BufferedNode& node, Discriminator& out);
 // A discriminator's `mapping`: a mapping of texts to texts.

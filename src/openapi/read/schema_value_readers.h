@@ -29,42 +29,17 @@ ReadStatus read_schema_from_value(const json::Value& value, Schema& out);
 // A schema node of any shape: an object as above, a string names a type, anything else (null, a boolean, a
 // number, an array) degrades to the malformed schema. Fails only through an object.
 ReadStatus read_maybe_schema_from_value(const json::Value& value, Schema& out);
-// `properties`: null is undeclared and empty; an object maps names to schema nodes of any shape; any other
-// kind fails with "expected a map".
-ReadStatus read_schema_properties_from_value(const json::Value& value, SchemaProperties& out);
 // `required`: never fails (see required_list_from_value).
 RequiredList read_required_list_from_value(const json::Value& value);
 // `$defs`: the map of schema nodes, or an empty map when anything inside fails. Never fails.
 SchemaMap read_lenient_defs_from_value(const json::Value& value);
 // `examples`: null none, an array its items, an object its named examples' values, else that one value.
 std::vector<json::Value> read_examples_from_value(const json::Value& value);
-// An array of strings: "expected a sequence" for another kind (null too), "expected a string" for an item.
-ReadStatus read_string_list_from_value(const json::Value& value, std::vector<std::string>& out);
 
 // ---- Untagged forms ----------------------------------------------------------------------------------------
 
 // `type`: a string or an array of strings, else "data did not match any variant of untagged enum TypeField"
 // (null included: the schema readers take a null `type` as absent before they get here).
 ReadStatus read_type_field_from_value(const json::Value& value, TypeField& out);
-// `x-tolvane-sdk-group-name` / `x-vorn-sdk-group-name` of an operation: null gives none.
-ReadStatus read_sdk_group_name_from_value(const json::Value& value, std::optional<SdkGroupName>& out);
-// `x-tolvane-base-path` / `x-vorn-base-path`: null gives none.
-ReadStatus read_base_path_from_value(const json::Value& value, std::optional<BasePath>& out);
-// The object form of a base path from buffered content: a mapping only.
-ReadStatus read_base_path_from_content(const BufferedNode& node, BasePathObject& out);
-// `additionalProperties`: null gives none; a boolean, else a schema.
-ReadStatus read_additional_properties_from_value(const json::Value& value,
-                                                 std::optional<AdditionalProperties>& out);
-// `oneOf` / `anyOf` / `allOf`: null gives none; an array of schemas, else an object numbering them.
-ReadStatus read_composition_from_value(const json::Value& value, std::optional<std::vector<Schema>>& out);
-
-// ---- Discriminator and enum value names --------------------------------------------------------------------
-
-// `discriminator`: null gives none; an object by its keys, an array by position, else "struct Discriminator".
-ReadStatus read_discriminator_from_value(const json::Value& value, std::optional<Discriminator>& out);
-// `x-tolvane-enum` / `x-vorn-enum`: null gives none; an object of EnumValueName records, else "a map".
-ReadStatus read_enum_value_names_from_value(const json::Value& value, std::optional<EnumValueNames>& out);
-// An object whose values are strings (a discriminator's `mapping`, an OAuth flow's `scopes`); null fails.
-ReadStatus read_string_map_from_value(const json::Value& value, json::OrderedMap<std::string, std::string>& out);
 
 }  // namespace tolvane::openapi

@@ -30,18 +30,6 @@ ReadStatus parameter_location_from_variant(std::string_view word, const json::Va
   return deserialize_parameter_location(choice_as_value(word, inner), out);
 }
 
-ReadStatus read_http_scheme_from_value(const json::Value& value, std::optional<HttpScheme>& out) {
-  return read_field_from_value<SecurityScheme, "scheme">(value, out);
-}
-
-ReadStatus read_oauth_flows_from_value(const json::Value& value, std::optional<OAuthFlows>& out) {
-  return read_field_from_value<SecurityScheme, "flows">(value, out);
-}
-
-ReadStatus read_oauth_flow_from_value(const json::Value& value, std::optional<OAuthFlow>& out) {
-  return read_field_from_value<OAuthFlows, "implicit">(value, out);
-}
-
 ReadStatus read_security_requirements_from_value(const json::Value& value,
                                                  std::optional<std::vector<SecurityRequirement>>& out) {
   return read_field_from_value<Operation, "security">(value, out);

@@ -1,5 +1,5 @@
-// Value-tree entry points for security: schemes with their type, HTTP scheme and OAuth flows, parameter
-// locations, and security requirement lists. On failure `out` is left unchanged.
+// Value-tree entry points for security: schemes with their type, parameter locations, and security
+// requirement lists. On failure `out` is left unchanged.
 #pragma once
 
 #include <optional>
@@ -35,12 +35,6 @@ ReadStatus deserialize_parameter_location(const json::Value& value, ParameterLoc
 ReadStatus security_scheme_type_from_variant(std::string_view word, const json::Value* inner,
                                              SecuritySchemeType& out);
 ReadStatus parameter_location_from_variant(std::string_view word, const json::Value* inner, ParameterLocation& out);
-
-// `scheme`: null gives none; a string compared after ASCII lower-casing; any other kind "expected a string".
-ReadStatus read_http_scheme_from_value(const json::Value& value, std::optional<HttpScheme>& out);
-// `flows`, and one flow: null gives none; an object by keys, an array by position.
-ReadStatus read_oauth_flows_from_value(const json::Value& value, std::optional<OAuthFlows>& out);
-ReadStatus read_oauth_flow_from_value(const json::Value& value, std::optional<OAuthFlow>& out);
 
 // `security` of the document or an operation: null gives none; an array of objects mapping scheme names to
 // arrays of scope strings.

@@ -1,6 +1,5 @@
-// Every corpus document, loaded and lowered, emitted with the built writers (README and reference stubbed) and
-// formatted: the modules compile, each root client imports, and the client modules pass ruff's checks and mypy
-// under the generated project's settings.
+// Every corpus document, loaded and lowered, emitted and formatted: the modules compile, each root client
+// imports, and the client modules pass ruff's checks and mypy under the generated project's settings.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,7 +7,6 @@
 #include <string>
 
 #include "emit/emit_sdk.h"
-#include "emit/sdk_writers.h"
 #include "ir/api/lowering.h"
 #include "openapi/load/load_document.h"
 #include "pyfmt/ruff_test_support.h"
@@ -24,18 +22,6 @@ TEST(ClientsCorpus, ModulesCompileAndImport) {
   const fs::path python = testing::venv_bin() / "python";
   if (!testing::venv_has_ruff()) GTEST_SKIP() << "no .venv/bin/ruff; run scripts/setup.sh";
   testing::RuffScratch scratch;
-  SdkWriters writers = sdk_writers();
-  if (!writers.readme) {
-    writers.readme = [](const templating::Environment&, const ir::LoweredApi&) {
-      return base::Result<std::optional<base::GeneratedFile>>(std::nullopt);
-    };
-  }
-  if (!writers.reference) {
-    writers.reference = [](const templating::Environment&, const ir::LoweredApi&, const std::vector<std::string>&,
-                           const python::TypeNamespaces&) -> base::Result<base::GeneratedFile> {
-      return base::GeneratedFile{"reference.md", ""};
-    };
-  }
   const fs::path corpus = fs::path(TOLVANE_SOURCE_DIR) / ".." / "shared" / "corpus";
   // Each document's SDK is its own package of one tree, so that one run of each checker sees them all.
   const testing::TempDir dir;
@@ -52,7 +38,7 @@ TEST(ClientsCorpus, ModulesCompileAndImport) {
         {.spec = spec, .package_name = package, .client_class_name = "AcmeApi"}, document->info.title);
     ASSERT_TRUE(options.ok());
     const ir::LoweredApi api = ir::lower_document(*document, *options);
-    base::Result<std::vector<base::GeneratedFile>> files = emit_sdk_with(api, writers);
+    base::Result<std::vector<base::GeneratedFile>> files = emit_sdk(api);
     ASSERT_TRUE(files.ok()) << base::error_message(files.error());
     for (const base::GeneratedFile& file : *files) {
       // The packaging files of the first document serve for all (ruff reads its settings from pyproject.toml).

@@ -21,6 +21,7 @@
 #include "emit/hand_built_api.h"
 #include "emit/package/core_modules.h"
 #include "emit/template_environment.h"
+#include "ir/api/endpoint.h"
 #include "support/expected_file.h"
 #include "support/golden.h"
 #include "support/run_binary.h"

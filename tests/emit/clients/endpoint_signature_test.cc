@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "ir/api/endpoint.h"
+
 namespace tolvane::emit {
 namespace {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "emit/clients/method_docstring.h"
+#include "ir/api/endpoint.h"
 #include "platform/process.h"
 
 namespace tolvane::emit {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "emit/template_environment.h"
+#include "ir/api/endpoint.h"
 #include "support/expected_file.h"
 #include "support/golden.h"
 #include "support/run_binary.h"

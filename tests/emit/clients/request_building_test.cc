@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "emit/clients/request_content_type.h"
+#include "ir/api/endpoint.h"
 
 namespace tolvane::emit {
 namespace {

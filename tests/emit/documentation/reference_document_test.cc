@@ -14,6 +14,7 @@
 #include "emit/documentation/markdown_code_blocks.h"
 #include "emit/hand_built_api.h"
 #include "emit/template_environment.h"
+#include "ir/api/endpoint.h"
 #include "support/expected_file.h"
 #include "support/golden.h"
 

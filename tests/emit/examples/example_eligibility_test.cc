@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "emit/examples/example_fixture.h"
+#include "ir/api/endpoint.h"
 
 namespace tolvane::emit::examples {
 namespace {

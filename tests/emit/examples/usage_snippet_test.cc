@@ -11,6 +11,7 @@
 #include "emit/examples/example_eligibility.h"
 #include "emit/examples/example_fixture.h"
 #include "emit/examples/markdown_rework.h"
+#include "ir/api/endpoint.h"
 #include "platform/process.h"
 
 namespace tolvane::emit::examples {

@@ -10,6 +10,7 @@
 #include "ir/api/environments_rules.h"
 #include "ir/api/lowered_dump.h"
 #include "ir/support/documents.h"
+#include "ir/types/body_property.h"
 #include "json/json_writer.h"
 
 namespace tolvane::ir {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/text_file.h"
+#include "ir/api/endpoint.h"
 #include "ir/api/subclients.h"
 #include "ir/api/type_ref_names.h"
 #include "ir/support/documents.h"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ir/api/endpoint.h"
 #include "ir/api/endpoint_pagination.h"
 #include "ir/api/parameter_types.h"
 #include "ir/api/request_body_helpers.h"

@@ -110,6 +110,7 @@ class {{ class_name }}:
 {% for p in forwarded_credentials %}
             {{ p }}={{ p }},
 {% endfor %}
+{# Without credentials to pass on, an empty line stands where they would be; formatting removes it. #}
 {% if not forwarded_credentials %}
 
 {% endif %}

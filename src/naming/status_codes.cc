@@ -1,11 +1,11 @@
 // HTTP status keys of an operation's responses and the error class name of each error status.
-#include "ir/types/status_codes.h"
+#include "naming/status_codes.h"
 
 #include <array>
 
 #include "platform/trim.h"
 
-namespace tolvane::ir {
+namespace tolvane::naming {
 
 namespace {
 
@@ -86,4 +86,4 @@ std::optional<std::uint16_t> parse_status_code(std::string_view key) {
   return static_cast<std::uint16_t>(value);
 }
 
-}  // namespace tolvane::ir
+}  // namespace tolvane::naming

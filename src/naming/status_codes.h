@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace tolvane::ir {
+namespace tolvane::naming {
 
 // The error class name of an HTTP status ("NotFoundError" for 404); none for a status without one.
 std::optional<std::string_view> status_error_class_name(std::uint16_t status);
@@ -15,4 +15,4 @@ std::optional<std::string_view> status_error_class_name(std::uint16_t status);
 // "default", the empty key and every key without digits there. "4XX" gives 4.
 std::optional<std::uint16_t> parse_status_code(std::string_view key);
 
-}  // namespace tolvane::ir
+}  // namespace tolvane::naming

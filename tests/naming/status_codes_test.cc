@@ -1,5 +1,5 @@
 // Status keys and error class names.
-#include "ir/types/status_codes.h"
+#include "naming/status_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace tolvane::ir {
+namespace tolvane::naming {
 namespace {
 
 TEST(StatusCodes, KeysAndClassNames) {
@@ -32,4 +32,4 @@ TEST(StatusCodes, KeysAndClassNames) {
 }
 
 }  // namespace
-}  // namespace tolvane::ir
+}  // namespace tolvane::naming
