@@ -9,7 +9,6 @@
 
 #include "emit/types/type_graph.h"
 #include "ir/api/lowered_api.h"
-#include "openapi/model/open_api.h"
 
 namespace tolvane::emit {
 
@@ -17,9 +16,8 @@ namespace tolvane::emit {
 // six frames of its default recursion limit of 1,000, and the caller and pydantic need room too.
 inline constexpr std::size_t kDeepestImportChain = 100;
 
-// The first finding as one line naming the schema, what goes wrong and the fix, or none. The document gives the
-// component keys that messages name; `types` is the graph of the API's type definitions.
-std::optional<std::string> check_type_modules(const openapi::OpenApi& document, const ir::LoweredApi& api,
-                                              const TypeDefinitionGraph& types);
+// The first finding as one line naming the schema, what goes wrong and the fix, or none. `types` is the graph of
+// the API's type definitions.
+std::optional<std::string> check_type_modules(const ir::LoweredApi& api, const TypeDefinitionGraph& types);
 
 }  // namespace tolvane::emit

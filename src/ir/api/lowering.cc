@@ -178,6 +178,8 @@ LoweredApi lower_after_component_types(const openapi::OpenApi& document, const L
 
   LoweredApi api;
   api.replaced_type_names = std::move(replaced_type_names);
+  api.component_schema_keys.reserve(document.components.schemas.size());
+  for (const auto& [key, schema] : document.components.schemas) api.component_schema_keys.push_back(key);
   api.client_headers = collect_client_headers(document).headers;
 
   {
