@@ -133,9 +133,9 @@ RefusalCheckOutcome added_lowered_names(const RefusalInputs& in) {
 }
 
 RefusalCheckOutcome type_modules(const RefusalInputs& in) {
-  std::optional<emit::TypeDefinitionGraph> own;
-  const emit::TypeDefinitionGraph& types = in.type_graph != nullptr ? *in.type_graph : own.emplace(*in.api);
-  return without_id(emit::check_type_modules(*in.api, types));
+  std::optional<emit::types::TypeDefinitionGraph> own;
+  const emit::types::TypeDefinitionGraph& types = in.type_graph != nullptr ? *in.type_graph : own.emplace(*in.api);
+  return without_id(emit::types::check_type_modules(*in.api, types));
 }
 
 document_refusals::RefusalFamily refusal_family(RefusalKind kind) {

@@ -40,7 +40,7 @@ struct RefusalInputs {
   const ir::LoweredApi* api_without_naming_extensions = nullptr;
   // LoweredApi: the graph of `api`'s type definitions, which emission uses again; the check builds its own when
   // it is null.
-  const emit::TypeDefinitionGraph* type_graph = nullptr;
+  const emit::types::TypeDefinitionGraph* type_graph = nullptr;
   // LoweredApi: what the name refusals read of the raw value tree, when the file was read raw; without it they
   // read the file again.
   const name_refusals::RawNameFacts* raw_names = nullptr;

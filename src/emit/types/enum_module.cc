@@ -8,7 +8,7 @@
 #include "naming/python_literal.h"
 #include "emit/template_environment.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::types {
 namespace {
 
 using python::indent;
@@ -57,4 +57,4 @@ base::Result<std::string> write_enum_module(const TypeModuleContext& context, co
   return render_template(context.environment, "file.py", enumeration.type_name, values);
 }
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::types

@@ -7,7 +7,7 @@
 #include "naming/python_literal.h"
 #include "emit/template_environment.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::types {
 namespace {
 
 using python::TypeExpr;
@@ -155,4 +155,4 @@ base::Result<std::string> render_class_body(const templating::Environment& envir
   return render_template(environment, "class_body.py", "class_body", context);
 }
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::types

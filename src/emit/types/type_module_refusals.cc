@@ -15,7 +15,7 @@
 #include "naming/ascii.h"
 #include "naming/words.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::types {
 namespace {
 
 // Where a type comes from, for a message: the component schema whose key gives its name, else the type itself.
@@ -262,4 +262,4 @@ std::optional<std::string> check_type_modules(const ir::LoweredApi& api, const T
   return deep_import_chain(api, types.graph);
 }
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::types

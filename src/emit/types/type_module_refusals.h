@@ -10,7 +10,7 @@
 #include "emit/types/type_graph.h"
 #include "ir/api/lowered_api.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::types {
 
 // The longest chain of type modules importing one another that is accepted: Python nests an import in about
 // six frames of its default recursion limit of 1,000, and the caller and pydantic need room too.
@@ -20,4 +20,4 @@ inline constexpr std::size_t kDeepestImportChain = 100;
 // the API's type definitions.
 std::optional<std::string> check_type_modules(const ir::LoweredApi& api, const TypeDefinitionGraph& types);
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::types

@@ -10,7 +10,7 @@
 #include "emit/types/type_graph.h"
 #include "ir/types/strongly_connected_groups.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::types {
 namespace {
 
 const std::vector<NodeId> kNoNodes;
@@ -209,4 +209,4 @@ const std::vector<NodeId>& TypeReferenceGraph::member_closure(NodeId start) {
   return member_closures_.emplace(start, std::move(closure)).first->second;
 }
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::types

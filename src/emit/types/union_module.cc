@@ -10,7 +10,7 @@
 #include "emit/types/type_module_branches.h"
 #include "naming/python_literal.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::types {
 namespace {
 
 struct ForwardVariant {
@@ -170,4 +170,4 @@ base::Result<std::string> write_union_module(const TypeModuleContext& context,
          type_checking_block(imports) + "\n\n\n" + joined + "\n\n\n" + assignment + deferred_block + updates + "\n";
 }
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::types
