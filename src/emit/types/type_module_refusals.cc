@@ -110,6 +110,28 @@ std::optional<std::string> replaced_component(const ir::LoweredApi& api, const s
   return std::nullopt;
 }
 
+// Any other name that two different definitions were given: a property whose name has no ASCII letter or digit
+// adds nothing to its parent's name, so its inline type takes the parent's; properties such as `a` (an array of
+// objects) and `aItem` (an object) form one name. Only one definition of the name is written, and the payloads of
+// the other would not parse.
+std::optional<std::string> replaced_inline_type(const ir::LoweredApi& api) {
+  const auto component_keys = [&](const std::string& type) {
+    return std::count_if(api.component_schema_keys.begin(), api.component_schema_keys.end(),
+                         [&](const std::string& key) { return naming::pascal_case(key) == type; });
+  };
+  for (const std::vector<std::string>* names : {&api.replaced_type_names, &api.replaced_operation_type_names}) {
+    for (const std::string& type : *names) {
+      if (names == &api.replaced_type_names && component_keys(type) >= 2) continue;
+      return "two different schemas give the type name " + type +
+             " and only one can be written, so the other's payloads would not parse; give the inline property's "
+             "schema an `x-tolvane-type-name`, or, where the property's name has no ASCII letter or digit (it then "
+             "adds nothing to its parent's name), move its schema into a component and write the property as "
+             "`{allOf: [{$ref: <component>}], x-tolvane-property-name: <name>}`";
+    }
+  }
+  return std::nullopt;
+}
+
 // A model, or a discriminated union with its variant classes: a type whose module resolves forward references.
 bool has_classes(const TypeReferenceGraph& graph, NodeId node) {
   return graph.is_model(node) || (graph.is_union_type(node) && !graph.is_alias(node));
@@ -227,6 +249,7 @@ std::optional<std::string> check_type_modules(const ir::LoweredApi& api, const T
   if (std::optional<std::string> finding = unnamed_type(api, placed)) return finding;
   if (std::optional<std::string> finding = module_clash(api, placed)) return finding;
   if (std::optional<std::string> finding = replaced_component(api, placed)) return finding;
+  if (std::optional<std::string> finding = replaced_inline_type(api)) return finding;
   // The aliases whose modules cannot be imported first: theirs is the more basic fault.
   for (const bool unions : {false, true}) {
     if (std::optional<std::string> finding = recursive_alias(api, types.definitions, types.graph, unions)) {

@@ -192,7 +192,7 @@ LoweredApi lower_after_component_types(const openapi::OpenApi& document, const L
     work.endpoints = std::move(lowered.endpoints);
     api.replaced_endpoints = std::move(lowered.replaced);
   }
-  dedupe_namespaced_types(work.namespaced);
+  api.replaced_operation_type_names = dedupe_namespaced_types(work.namespaced);
 
   reconcile_error_bodies(document, work.endpoints);
   api.errors = error_union(work.endpoints);
