@@ -75,19 +75,18 @@ struct Location {
 struct ReferenceCheck {
   const json::Value& tree;
   const fs::path& spec;
-  bool vorn_strict;
 
-  base::Status refuse(DocumentRefusal id, std::string_view location, std::string_view reference) const {
+  Refused refuse(DocumentRefusal id, std::string_view location, std::string_view reference) const {
     std::string evidence(location);
     evidence.append(": ").append(reference);
-    return document_refusal(spec, vorn_strict, id, evidence);
+    return RefusalFinding(id, evidence);
   }
 
   bool resolves(std::string_view reference) const {
     return json::follow_json_pointer(tree, reference.substr(1), json::PointerForm::Strict) != nullptr;
   }
 
-  base::Status test_reference(std::string_view reference, std::string_view location) const {
+  Refused test_reference(std::string_view reference, std::string_view location) const {
     const std::optional<std::string_view> kind = component_kind(location);
     if (reference.starts_with('#')) {
       if (kind == "parameters" && reference.starts_with("#/components/parameters/") && !resolves(reference)) {
@@ -97,23 +96,23 @@ struct ReferenceCheck {
         return refuse(DocumentRefusal::kUnresolvedReference, location, reference);
       }
       if (!resolves(reference)) return refuse(DocumentRefusal::kUnresolvedReference, location, reference);
-      return {};
+      return std::nullopt;
     }
     const std::size_t hash = reference.find('#');
-    if (hash == std::string_view::npos) return {};
+    if (hash == std::string_view::npos) return std::nullopt;
     const std::string_view document = reference.substr(0, hash);
-    if (document.find("://") != std::string_view::npos) return {};
+    if (document.find("://") != std::string_view::npos) return std::nullopt;
     fs::path directory = spec.parent_path();
     if (directory.empty()) directory = ".";
     std::error_code error;
     if (!fs::exists(directory / fs::path(std::string(document)), error)) {
       return refuse(DocumentRefusal::kUnresolvedReference, location, reference);
     }
-    return {};
+    return std::nullopt;
   }
 
-  base::Status test_examples(const json::Value& examples, const Location& location) const {
-    if (!examples.is_object()) return {};
+  Refused test_examples(const json::Value& examples, const Location& location) const {
+    if (!examples.is_object()) return std::nullopt;
     constexpr std::string_view kPrefix = "#/components/examples/";
     for (const auto& [name, entry] : examples.as_object()) {
       const std::string* reference = text_member(entry, "$ref");
@@ -124,22 +123,22 @@ struct ReferenceCheck {
                       *reference);
       }
     }
-    return {};
+    return std::nullopt;
   }
 
-  base::Status walk(const json::Value& node, Location& location) const {
+  Refused walk(const json::Value& node, Location& location) const {
     if (node.is_array()) {
       const json::Array& items = node.as_array();
       for (std::size_t i = 0; i < items.size(); ++i) {
         location.steps.push_back({{}, i});
-        TOLVANE_TRY(walk(items[i], location));
+        TOLVANE_RETURN_REFUSAL(walk(items[i], location));
         location.steps.pop_back();
       }
-      return {};
+      return std::nullopt;
     }
-    if (!node.is_object() || is_marked_ignored(node)) return {};
+    if (!node.is_object() || is_marked_ignored(node)) return std::nullopt;
     if (const std::string* reference = text_member(node, "$ref")) {
-      TOLVANE_TRY(test_reference(*reference, location.text()));
+      TOLVANE_RETURN_REFUSAL(test_reference(*reference, location.text()));
     }
     for (const auto& [key, value] : node.as_object()) {
       if (key.size() >= 2 && key.starts_with("x-")) continue;
@@ -147,14 +146,14 @@ struct ReferenceCheck {
       for (const std::string_view name : kSkippedMembers) skipped = skipped || key == name;
       if (skipped) continue;
       if (key == "examples") {
-        TOLVANE_TRY(test_examples(value, location));
+        TOLVANE_RETURN_REFUSAL(test_examples(value, location));
         continue;
       }
       location.steps.push_back({key, Location::kKey});
-      TOLVANE_TRY(walk(value, location));
+      TOLVANE_RETURN_REFUSAL(walk(value, location));
       location.steps.pop_back();
     }
-    return {};
+    return std::nullopt;
   }
 };
 
@@ -165,37 +164,37 @@ bool is_outside_component_kind(std::string_view reference, std::string_view kind
   return !reference.starts_with(prefix);
 }
 
-base::Status check_component_refs(const json::Value& node, const json::Value& tree, const fs::path& spec,
-                                  bool vorn_strict, std::string_view location) {
+Refused check_component_refs(const json::Value& node, const json::Value& tree, const fs::path& spec,
+                             std::string_view location) {
   Location at{.root = std::string(location), .steps = {}};
-  return ReferenceCheck{tree, spec, vorn_strict}.walk(node, at);
+  return ReferenceCheck{tree, spec}.walk(node, at);
 }
 
-base::Status check_component_sections(const json::Value& tree, const fs::path& spec, bool vorn_strict) {
+Refused check_component_sections(const json::Value& tree, const fs::path& spec) {
   const json::Value* components = raw_member(tree, "components");
-  if (components == nullptr) return {};
+  if (components == nullptr) return std::nullopt;
   for (const std::string_view section : {"securitySchemes", "requestBodies", "headers"}) {
     const json::Value* value = raw_member(*components, section);
     if (value == nullptr) continue;
-    TOLVANE_TRY(check_component_refs(*value, tree, spec, vorn_strict, "components/" + std::string(section)));
+    TOLVANE_RETURN_REFUSAL(check_component_refs(*value, tree, spec, "components/" + std::string(section)));
   }
-  return {};
+  return std::nullopt;
 }
 
-base::Status check_path_item_references(const json::Value& tree, const fs::path& spec, bool vorn_strict) {
+Refused check_path_item_references(const json::Value& tree, const fs::path& spec) {
   const json::Object* paths = object_member(tree, "paths");
-  if (paths == nullptr) return {};
+  if (paths == nullptr) return std::nullopt;
   for (const auto& [key, item] : *paths) {
     if (!item.is_object()) continue;
-    auto check_member = [&](std::string_view member) -> base::Status {
+    auto check_member = [&](std::string_view member) -> Refused {
       const json::Value* value = raw_member(item, member);
-      if (value == nullptr) return {};
-      return check_component_refs(*value, tree, spec, vorn_strict, "paths/" + key + "/" + std::string(member));
+      if (value == nullptr) return std::nullopt;
+      return check_component_refs(*value, tree, spec, "paths/" + key + "/" + std::string(member));
     };
-    for (const std::string_view method : kRawOperationKeys) TOLVANE_TRY(check_member(method));
-    TOLVANE_TRY(check_member("parameters"));
+    for (const std::string_view method : kRawOperationKeys) TOLVANE_RETURN_REFUSAL(check_member(method));
+    TOLVANE_RETURN_REFUSAL(check_member("parameters"));
   }
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace tolvane::document_refusals

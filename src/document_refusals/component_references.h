@@ -5,23 +5,20 @@
 #include <filesystem>
 #include <string_view>
 
-#include "base/result.h"
+#include "document_refusals/refusal_messages.h"
 #include "json/value.h"
 
 namespace tolvane::document_refusals {
 
 // unresolved-reference or undefined-component-reference for the first bad reference below the node, whose
 // location path (for evidence) is `location`.
-[[nodiscard]] base::Status check_component_refs(const json::Value& node, const json::Value& tree,
-                                                const std::filesystem::path& spec, bool vorn_strict,
-                                                std::string_view location);
+[[nodiscard]] Refused check_component_refs(const json::Value& node, const json::Value& tree,
+                                           const std::filesystem::path& spec, std::string_view location);
 
 // The check over its roots: `components/securitySchemes`, `requestBodies` and `headers`; then every
 // operation and the `parameters` of each path item.
-[[nodiscard]] base::Status check_component_sections(const json::Value& tree, const std::filesystem::path& spec,
-                                                    bool vorn_strict);
-[[nodiscard]] base::Status check_path_item_references(const json::Value& tree, const std::filesystem::path& spec,
-                                                      bool vorn_strict);
+[[nodiscard]] Refused check_component_sections(const json::Value& tree, const std::filesystem::path& spec);
+[[nodiscard]] Refused check_path_item_references(const json::Value& tree, const std::filesystem::path& spec);
 
 // True when the reference does not begin with "#/components/{kind}/".
 bool is_outside_component_kind(std::string_view reference, std::string_view kind);

@@ -233,10 +233,9 @@ std::optional<std::string> check_operation(const json::Value& document, const js
 
 }  // namespace
 
-base::Status check_missing_discriminant_property(const json::Value& document, const std::filesystem::path& spec,
-                                                 bool strict) {
+Refused check_missing_discriminant_property(const json::Value& document) {
   const json::Object* paths = object_member(document, "paths");
-  if (paths == nullptr || paths->empty()) return {};
+  if (paths == nullptr || paths->empty()) return std::nullopt;
   // Few objects hold a discriminator: one pass over the keys tells so without a search that hashes the name in
   // every object.
   const bool schema_test_may_find = any_object_in(document, [&](const json::Value& schema) {
@@ -249,11 +248,11 @@ base::Status check_missing_discriminant_property(const json::Value& document, co
       if (operation == nullptr || is_marked_ignored(*operation)) continue;
       const std::string label = operation_label(method, path_key);
       if (auto evidence = check_operation(document, *operation, label, schema_test_may_find)) {
-        return document_refusal(spec, strict, DocumentRefusal::kMissingDiscriminantProperty, *evidence);
+        return RefusalFinding(DocumentRefusal::kMissingDiscriminantProperty, *evidence);
       }
     }
   }
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace tolvane::document_refusals

@@ -2,14 +2,11 @@
 // mapped oneOf union, or (for operations without such examples) a discriminator whose mapping leads nowhere.
 #pragma once
 
-#include <filesystem>
-
-#include "base/result.h"
+#include "document_refusals/refusal_messages.h"
 #include "json/value.h"
 
 namespace tolvane::document_refusals {
 
-[[nodiscard]] base::Status check_missing_discriminant_property(const json::Value& document,
-                                                               const std::filesystem::path& spec, bool strict);
+[[nodiscard]] Refused check_missing_discriminant_property(const json::Value& document);
 
 }  // namespace tolvane::document_refusals

@@ -7,6 +7,7 @@
 
 #include "ir/api/lowering.h"
 #include "openapi/read/document_value_reader.h"
+#include "platform/invariant.h"
 
 namespace tolvane::document_refusals {
 
@@ -34,15 +35,15 @@ json::Value enum_default_probe_document(const json::Value& schema, ProbeExtensio
   return json::Value::object(std::move(document));
 }
 
-base::Result<bool> probe_enum_default(const json::Value& schema, std::string_view default_text,
-                                      const std::filesystem::path& spec, ProbeExtensions extensions) {
+bool probe_enum_default(const json::Value& schema, std::string_view default_text, ProbeExtensions extensions) {
   openapi::OpenApi document;
   if (openapi::read_document_from_value(enum_default_probe_document(schema, extensions), document).failed()) {
     return true;
   }
-  TOLVANE_ASSIGN_OR_RETURN(const ir::LoweringOptions options,
-                           ir::build_lowering_options({.spec = spec, .package_name = "enum_probe"}, "Enum probe"));
-  const ir::LoweredApi api = ir::lower_document(document, options);
+  const base::Result<ir::LoweringOptions> options =
+      ir::build_lowering_options({.package_name = "enum_probe"}, "Enum probe");
+  TOLVANE_INVARIANT(options.ok(), "the enum probe's own package name makes lowering options");
+  const ir::LoweredApi api = ir::lower_document(document, *options);
   for (const ir::TypeDefinition& definition : api.type_definitions) {
     const auto* enumeration = std::get_if<ir::Enum>(&definition);
     if (enumeration == nullptr) continue;

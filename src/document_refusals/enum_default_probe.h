@@ -2,10 +2,8 @@
 // has a member with that value: the schema alone is lowered as a small probe document.
 #pragma once
 
-#include <filesystem>
 #include <string_view>
 
-#include "base/result.h"
 #include "json/value.h"
 
 namespace tolvane::document_refusals {
@@ -20,8 +18,7 @@ json::Value enum_default_probe_document(const json::Value& schema,
                                         ProbeExtensions extensions = ProbeExtensions::DroppedAsVornDoes);
 
 // True when some enum of the probe's lowered API has a member whose wire value is the default; true too when
-// the probe document does not read. An error only when the probe's lowering options cannot be built.
-[[nodiscard]] base::Result<bool> probe_enum_default(const json::Value& schema, std::string_view default_text,
-                                                    const std::filesystem::path& spec, ProbeExtensions extensions);
+// the probe document does not read.
+bool probe_enum_default(const json::Value& schema, std::string_view default_text, ProbeExtensions extensions);
 
 }  // namespace tolvane::document_refusals

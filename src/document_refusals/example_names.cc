@@ -246,25 +246,23 @@ std::string json_value_text(const json::Value& value) {
   return openapi::debug_text(value);
 }
 
-base::Status check_duplicate_example_names(const json::Value& document, const std::filesystem::path& spec,
-                                           bool strict) {
-  const bool reference_summaries = reads_reference_summaries(document, strict);
+Refused check_duplicate_example_names(const json::Value& document, bool vorn_strict) {
+  const bool reference_summaries = reads_reference_summaries(document, vorn_strict);
   for (const OperationRecord& record : list_operations(document)) {
     if (auto evidence = duplicate_example_name(document, record, reference_summaries)) {
-      return document_refusal(spec, strict, DocumentRefusal::kDuplicateExampleName, *evidence);
+      return RefusalFinding(DocumentRefusal::kDuplicateExampleName, *evidence);
     }
   }
-  return {};
+  return std::nullopt;
 }
 
-base::Status check_example_query_parameters(const json::Value& document, const std::filesystem::path& spec,
-                                            bool strict) {
+Refused check_example_query_parameters(const json::Value& document) {
   for (const OperationRecord& record : list_operations(document)) {
     if (auto evidence = missing_query_parameter(document, record)) {
-      return document_refusal(spec, strict, DocumentRefusal::kExampleMissingRequiredQueryParameter, *evidence);
+      return RefusalFinding(DocumentRefusal::kExampleMissingRequiredQueryParameter, *evidence);
     }
   }
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace tolvane::document_refusals

@@ -117,13 +117,12 @@ std::optional<std::string> find_extension_reference_cycle(const json::Value& nod
   return find_cycle(node, tree, Where{nullptr, location}, state, in_property_schema);
 }
 
-base::Status check_extension_reference_cycles(const json::Value& tree, const std::filesystem::path& spec,
-                                              bool vorn_strict) {
+Refused check_extension_reference_cycles(const json::Value& tree) {
   ReferenceWalkState state = new_reference_walk_state();
   const std::optional<std::string> found = find_extension_reference_cycle(tree, tree, "", state, false);
-  if (found) return document_refusal(spec, vorn_strict, DocumentRefusal::kExtensionReferenceCycle, *found);
-  if (state.exhausted) return document_refusal(spec, vorn_strict, DocumentRefusal::kHeapExhausted, state.exhausted_at);
-  return {};
+  if (found) return RefusalFinding(DocumentRefusal::kExtensionReferenceCycle, *found);
+  if (state.exhausted) return RefusalFinding(DocumentRefusal::kHeapExhausted, state.exhausted_at);
+  return std::nullopt;
 }
 
 }  // namespace tolvane::document_refusals

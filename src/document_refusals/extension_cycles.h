@@ -3,13 +3,12 @@
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 
-#include "base/result.h"
+#include "document_refusals/refusal_messages.h"
 #include "json/value.h"
 
 namespace tolvane::document_refusals {
@@ -37,7 +36,6 @@ std::optional<std::string> find_extension_reference_cycle(const json::Value& nod
 
 // extension-reference-cycle for the first such key of the document; heap-exhausted, at the extension key
 // being walked, for a document whose references make the walk too large.
-[[nodiscard]] base::Status check_extension_reference_cycles(const json::Value& tree,
-                                                            const std::filesystem::path& spec, bool vorn_strict);
+[[nodiscard]] Refused check_extension_reference_cycles(const json::Value& tree);
 
 }  // namespace tolvane::document_refusals

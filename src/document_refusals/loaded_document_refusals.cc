@@ -34,8 +34,7 @@ std::optional<std::string> nullable_response_component(const openapi::OpenApi& d
 
 }  // namespace
 
-base::Status check_paginated_nullable_response(const openapi::OpenApi& document, const std::filesystem::path& spec,
-                                               bool vorn_strict) {
+Refused check_paginated_nullable_response(const openapi::OpenApi& document) {
   for (const auto& [path_key, item] : document.paths) {
     for (const auto& [method, operation] : openapi::path_item_operations(item)) {
       const auto& declared = operation->pagination.pick();
@@ -49,19 +48,18 @@ base::Status check_paginated_nullable_response(const openapi::OpenApi& document,
       std::string evidence(method);
       evidence.append(" ").append(path_key).append(" pagination reads $response.").append(after_first_dot(*field));
       evidence.append(" off nullable ").append(*component);
-      return document_refusal(spec, vorn_strict, DocumentRefusal::kPaginatedNullableResponse, evidence);
+      return RefusalFinding(DocumentRefusal::kPaginatedNullableResponse, evidence);
     }
   }
-  return {};
+  return std::nullopt;
 }
 
-base::Status check_head_request_body(const openapi::OpenApi& document, const std::filesystem::path& spec,
-                                     bool vorn_strict) {
+Refused check_head_request_body(const openapi::OpenApi& document) {
   for (const auto& [path_key, item] : document.paths) {
     if (!item.head || item.head->ignore.flag() || !item.head->request_body) continue;
-    return document_refusal(spec, vorn_strict, DocumentRefusal::kHeadRequestBody, "HEAD " + path_key);
+    return RefusalFinding(DocumentRefusal::kHeadRequestBody, "HEAD " + path_key);
   }
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace tolvane::document_refusals

@@ -21,7 +21,6 @@ namespace tolvane::document_refusals {
 
 namespace {
 
-namespace fs = std::filesystem;
 
 constexpr std::string_view kPythonKeywords[] = {
     "False", "None",   "True",    "and",      "as",       "assert", "async",  "await",    "break",
@@ -57,17 +56,15 @@ bool is_optional(ir::HeaderPresence presence) {
 struct Checks {
   const openapi::OpenApi& document;
   const ir::LoweredApi& api;
-  const fs::path& spec;
-  bool vorn_strict;
 
-  base::Status refuse(DocumentRefusal id, const std::string& evidence) const {
-    return document_refusal(spec, vorn_strict, id, evidence);
+  Refused refuse(DocumentRefusal id, const std::string& evidence) const {
+    return RefusalFinding(id, evidence);
   }
-  base::Status lint(const std::string& evidence) const {
+  Refused lint(const std::string& evidence) const {
     return refuse(DocumentRefusal::kGeneratorLintFailure, evidence);
   }
 
-  base::Status optional_list_headers() const {
+  Refused optional_list_headers() const {
     for (const ir::ClientHeader& header : api.client_headers) {
       if (!is_optional(header.presence) || !is_list(header.scalar)) continue;
       for (const auto& [path, item] : document.paths) {
@@ -80,31 +77,31 @@ struct Checks {
         }
       }
     }
-    return {};
+    return std::nullopt;
   }
 
-  base::Status global_headers() const {
+  Refused global_headers() const {
     const auto& headers = document.global_headers.pick();
-    if (!headers) return {};
+    if (!headers) return std::nullopt;
     for (const openapi::GlobalHeaderExtension& entry : *headers) {
       if (!naming::snake_identifier(entry.name).empty()) continue;
       return lint("global header " + base::quoted_form(entry.header) + " constructor name " +
                   base::quoted_form(entry.name));
     }
-    return {};
+    return std::nullopt;
   }
 
-  base::Status fields(const std::string& type, const std::vector<ir::ModelField>& list) const {
+  Refused fields(const std::string& type, const std::vector<ir::ModelField>& list) const {
     for (const ir::ModelField& field : list) {
       if (field.python_name.empty()) return lint("type " + type + " property " + base::quoted_form(field.wire_name));
     }
-    return {};
+    return std::nullopt;
   }
 
-  base::Status definition(const ir::TypeDefinition& definition) const {
+  Refused definition(const ir::TypeDefinition& definition) const {
     if (const auto* model = std::get_if<ir::Model>(&definition)) return fields(model->type_name, model->fields);
     const auto* unions = std::get_if<ir::DiscriminatedUnion>(&definition);
-    if (unions == nullptr) return {};
+    if (unions == nullptr) return std::nullopt;
     const std::vector<ir::DiscriminatedVariant>& variants = unions->variants;
     for (std::size_t later = 1; later < variants.size(); ++later) {
       for (std::size_t earlier = 0; earlier < later; ++earlier) {
@@ -116,20 +113,24 @@ struct Checks {
                     base::quoted_form(variants[later].value) + " are both " + variants[later].class_name);
       }
     }
-    TOLVANE_TRY(fields(unions->type_name, unions->base_fields));
-    for (const ir::DiscriminatedVariant& variant : variants) TOLVANE_TRY(fields(unions->type_name, variant.fields));
-    return {};
+    TOLVANE_RETURN_REFUSAL(fields(unions->type_name, unions->base_fields));
+    for (const ir::DiscriminatedVariant& variant : variants) {
+      TOLVANE_RETURN_REFUSAL(fields(unions->type_name, variant.fields));
+    }
+    return std::nullopt;
   }
 
-  base::Status type_definitions() const {
-    for (const ir::TypeDefinition& item : api.type_definitions) TOLVANE_TRY(definition(item));
-    for (const ir::NamespacedType& item : api.namespaced_types) TOLVANE_TRY(definition(item.definition));
-    return {};
+  Refused type_definitions() const {
+    for (const ir::TypeDefinition& item : api.type_definitions) TOLVANE_RETURN_REFUSAL(definition(item));
+    for (const ir::NamespacedType& item : api.namespaced_types) {
+      TOLVANE_RETURN_REFUSAL(definition(item.definition));
+    }
+    return std::nullopt;
   }
 
   // A child client of the endpoint's group named like the method replaces the method on the client object,
   // whichever group the two share, so every group is checked, not only the root client.
-  base::Status method_and_subclient(const ir::Endpoint& endpoint, const std::string& prefix) const {
+  Refused method_and_subclient(const ir::Endpoint& endpoint, const std::string& prefix) const {
     const std::string parent = endpoint.group_path.empty() ? "" : endpoint.group_path + "/";
     for (const std::string& path : api.subclient_paths) {
       if (!path.starts_with(parent)) continue;
@@ -138,11 +139,11 @@ struct Checks {
       if (endpoint.group_path.empty()) return lint(prefix + " root method and sub-client " + endpoint.method_name);
       return lint(prefix + " method " + endpoint.method_name + " and sub-client " + parent + endpoint.method_name);
     }
-    return {};
+    return std::nullopt;
   }
 
-  base::Status empty_method_name(const ir::Endpoint& endpoint, const std::string& prefix) const {
-    if (!endpoint.method_name.empty()) return {};
+  Refused empty_method_name(const ir::Endpoint& endpoint, const std::string& prefix) const {
+    if (!endpoint.method_name.empty()) return std::nullopt;
     bool refused = false;
     for (const ir::Endpoint& other : api.endpoints) {
       refused = refused || (&other != &endpoint && other.group_path == endpoint.group_path);
@@ -159,10 +160,10 @@ struct Checks {
         }
       }
     }
-    return refused ? lint(prefix + " method name is empty") : base::Status{};
+    return refused ? lint(prefix + " method name is empty") : Refused{};
   }
 
-  base::Status idempotency_arguments(const ir::Endpoint& endpoint, const std::string& prefix) const {
+  Refused idempotency_arguments(const ir::Endpoint& endpoint, const std::string& prefix) const {
     std::vector<std::string> names;
     for (const ir::PathParameter& parameter : endpoint.path_parameters) names.push_back(parameter.python_name);
     for (const ir::QueryParameter& parameter : endpoint.query_parameters) names.push_back(parameter.python_name);
@@ -186,22 +187,22 @@ struct Checks {
       }
       names.push_back(header.python_name);
     }
-    return {};
+    return std::nullopt;
   }
 
-  base::Status endpoints() const {
+  Refused endpoints() const {
     for (const ir::Endpoint& endpoint : api.endpoints) {
       if (!endpoint.supported) continue;
       const std::string prefix = std::string(endpoint.request_method) + " " + endpoint.path;
-      TOLVANE_TRY(method_and_subclient(endpoint, prefix));
-      TOLVANE_TRY(empty_method_name(endpoint, prefix));
-      TOLVANE_TRY(idempotency_arguments(endpoint, prefix));
+      TOLVANE_RETURN_REFUSAL(method_and_subclient(endpoint, prefix));
+      TOLVANE_RETURN_REFUSAL(empty_method_name(endpoint, prefix));
+      TOLVANE_RETURN_REFUSAL(idempotency_arguments(endpoint, prefix));
     }
-    return {};
+    return std::nullopt;
   }
 
-  base::Status environments() const {
-    if (!api.environments) return {};
+  Refused environments() const {
+    if (!api.environments) return std::nullopt;
     const ir::Environments& environments = *api.environments;
     const std::string& url = environments.url_template;
     for (const ir::UrlVariable& variable : environments.url_variables) {
@@ -221,29 +222,28 @@ struct Checks {
       if (!declared) return lint("server " + url + " placeholder " + base::quoted_form(placeholder));
       at = url.find('{', close + 1);
     }
-    return {};
+    return std::nullopt;
   }
 
-  base::Status run() const {
-    TOLVANE_TRY(optional_list_headers());
-    TOLVANE_TRY(global_headers());
-    TOLVANE_TRY(type_definitions());
-    TOLVANE_TRY(endpoints());
+  Refused run() const {
+    TOLVANE_RETURN_REFUSAL(optional_list_headers());
+    TOLVANE_RETURN_REFUSAL(global_headers());
+    TOLVANE_RETURN_REFUSAL(type_definitions());
+    TOLVANE_RETURN_REFUSAL(endpoints());
     return environments();
   }
 };
 
 }  // namespace
 
-base::Status check_lowered_api_refusals(const openapi::OpenApi& document, const ir::LoweredApi& api,
-                                        const ir::LoweredApi* without_naming_extensions, const fs::path& spec,
-                                        bool vorn_strict) {
+Refused check_lowered_api_refusals(const openapi::OpenApi& document, const ir::LoweredApi& api,
+                                   const ir::LoweredApi* without_naming_extensions) {
   if (without_naming_extensions != nullptr) {
-    return Checks{document, *without_naming_extensions, spec, vorn_strict}.run();
+    return Checks{document, *without_naming_extensions}.run();
   }
   TOLVANE_INVARIANT(!ir::has_own_naming_extensions(document),
                     "the lowering without the naming extensions is given for a document that has them");
-  return Checks{document, api, spec, vorn_strict}.run();
+  return Checks{document, api}.run();
 }
 
 }  // namespace tolvane::document_refusals

@@ -3,9 +3,7 @@
 // pass as the wrong type (example-type-mismatch).
 #pragma once
 
-#include <filesystem>
-
-#include "base/result.h"
+#include "document_refusals/refusal_messages.h"
 #include "ir/api/lowered_api.h"
 #include "openapi/model/open_api.h"
 
@@ -14,8 +12,7 @@ namespace tolvane::document_refusals {
 // The first refusal. When an operation carries `x-tolvane-sdk-group-name` or `x-tolvane-sdk-method-name`, the
 // checks examine `without_naming_extensions`, the document lowered without them (which must then be given);
 // otherwise `api`.
-[[nodiscard]] base::Status check_lowered_api_refusals(const openapi::OpenApi& document, const ir::LoweredApi& api,
-                                                      const ir::LoweredApi* without_naming_extensions,
-                                                      const std::filesystem::path& spec, bool vorn_strict);
+[[nodiscard]] Refused check_lowered_api_refusals(const openapi::OpenApi& document, const ir::LoweredApi& api,
+                                                 const ir::LoweredApi* without_naming_extensions);
 
 }  // namespace tolvane::document_refusals

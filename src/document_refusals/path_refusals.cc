@@ -35,21 +35,19 @@ const json::Value& parameter_target(const json::Value& tree, const json::Value& 
 
 }  // namespace
 
-base::Status check_path_leading_slash(const json::Value& tree, const std::filesystem::path& spec,
-                                      bool vorn_strict) {
+Refused check_path_leading_slash(const json::Value& tree) {
   const json::Object* paths = object_member(tree, "paths");
-  if (paths == nullptr) return {};
+  if (paths == nullptr) return std::nullopt;
   for (const auto& [key, item] : *paths) {
     if (!has_live_operation(item) || is_allowed_path_key(key)) continue;
-    return document_refusal(spec, vorn_strict, DocumentRefusal::kPathWithoutLeadingSlash, "paths/" + key);
+    return RefusalFinding(DocumentRefusal::kPathWithoutLeadingSlash, "paths/" + key);
   }
-  return {};
+  return std::nullopt;
 }
 
-base::Status check_path_parameters_referenced(const json::Value& tree, const std::filesystem::path& spec,
-                                              bool vorn_strict) {
+Refused check_path_parameters_referenced(const json::Value& tree) {
   const json::Object* paths = object_member(tree, "paths");
-  if (paths == nullptr) return {};
+  if (paths == nullptr) return std::nullopt;
   for (const auto& [key, item] : *paths) {
     if (!item.is_object()) continue;
     for (const std::string_view method : kRawOperationKeys) {
@@ -65,12 +63,12 @@ base::Status check_path_parameters_referenced(const json::Value& tree, const std
         const std::string* name = text_member(*parameter, "name");
         if (in == nullptr || *in != "path" || name == nullptr) continue;
         if (key.find("{" + *name + "}") != std::string::npos) continue;
-        return document_refusal(spec, vorn_strict, DocumentRefusal::kPathParameterUnreferenced,
-                                method_word(method) + " " + key + " parameter " + *name);
+        return RefusalFinding(DocumentRefusal::kPathParameterUnreferenced,
+                              method_word(method) + " " + key + " parameter " + *name);
       }
     }
   }
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace tolvane::document_refusals

@@ -1,8 +1,9 @@
-// Reachability and growing cycles over the reference graph, by Tarjan's algorithm without recursion (reference
-// chains may be as long as the document).
+// Reachability and growing cycles over the reference graph, answered per strongly connected component.
 #include "document_refusals/reference_closure.h"
 
 #include <utility>
+
+#include "ir/types/strongly_connected_groups.h"
 
 namespace tolvane::document_refusals {
 
@@ -25,54 +26,45 @@ void ReferenceClosure::expand_node(std::size_t id) {
   nodes_[id].expanded = true;
 }
 
+std::vector<std::size_t> ReferenceClosure::expand_reached(std::size_t start) {
+  std::vector<std::size_t> fresh{start};
+  expand_node(start);
+  for (std::size_t at = 0; at < fresh.size(); ++at) {
+    // By index: expanding a node adds nodes, which may move the one whose edges are read.
+    for (std::size_t edge = 0; edge < nodes_[fresh[at]].edges.size(); ++edge) {
+      const std::size_t target = nodes_[fresh[at]].edges[edge].first;
+      if (nodes_[target].expanded) continue;
+      expand_node(target);
+      fresh.push_back(target);
+    }
+  }
+  return fresh;
+}
+
 void ReferenceClosure::solve(std::size_t start) {
-  struct Frame {
-    std::size_t node;
-    std::size_t next_edge;
-  };
-  std::vector<Frame> frames;
-  std::vector<std::size_t> stack;
-  auto visit = [&](std::size_t id) {
-    expand_node(id);
-    nodes_[id].index = nodes_[id].low = next_index_++;
-    nodes_[id].on_stack = true;
-    stack.push_back(id);
-    frames.push_back({id, 0});
-  };
-  visit(start);
-  while (!frames.empty()) {
-    Frame& frame = frames.back();
-    const std::size_t v = frame.node;
-    if (frame.next_edge < nodes_[v].edges.size()) {
-      const std::size_t w = nodes_[v].edges[frame.next_edge++].first;
-      if (!nodes_[w].expanded) {
-        visit(w);
-      } else if (nodes_[w].on_stack) {
-        nodes_[v].low = std::min(nodes_[v].low, nodes_[w].index);
-      }
-      continue;
+  // The references the start reaches that no earlier question expanded; every other one it reaches already has
+  // its component answered.
+  const std::vector<std::size_t> fresh = expand_reached(start);
+  std::unordered_map<std::size_t, std::size_t> local;
+  local.reserve(fresh.size());
+  for (std::size_t at = 0; at < fresh.size(); ++at) local.emplace(fresh[at], at);
+  std::vector<std::vector<std::size_t>> edges(fresh.size());
+  for (std::size_t at = 0; at < fresh.size(); ++at) {
+    for (const auto& [target, weight] : nodes_[fresh[at]].edges) {
+      if (const auto found = local.find(target); found != local.end()) edges[at].push_back(found->second);
     }
-    frames.pop_back();
-    if (!frames.empty()) {
-      const std::size_t parent = frames.back().node;
-      nodes_[parent].low = std::min(nodes_[parent].low, nodes_[v].low);
-    }
-    if (nodes_[v].low != nodes_[v].index) continue;
-    // v roots a component: every edge leaving it ends in a component already answered.
+  }
+  // A component refers only to itself and to components with smaller numbers, which are answered before it.
+  const ir::StronglyConnectedGroups groups = ir::strongly_connected_groups(edges);
+  const std::size_t first = component_answers_.size();
+  for (std::size_t at = 0; at < fresh.size(); ++at) nodes_[fresh[at]].component = first + groups.group_of[at];
+  for (const std::vector<std::size_t>& members : groups.members) {
     const std::size_t component = component_answers_.size();
-    std::vector<std::size_t> members;
-    while (true) {
-      const std::size_t member = stack.back();
-      stack.pop_back();
-      nodes_[member].on_stack = false;
-      nodes_[member].component = component;
-      members.push_back(member);
-      if (member == v) break;
-    }
     bool answer = false;
-    for (const std::size_t member : members) {
-      answer = answer || nodes_[member].answers_yes;
-      for (const auto& [target, weight] : nodes_[member].edges) {
+    for (const std::size_t at : members) {
+      const Node& node = nodes_[fresh[at]];
+      answer = answer || node.answers_yes;
+      for (const auto& [target, weight] : node.edges) {
         const std::size_t target_component = nodes_[target].component;
         answer = answer || (target_component == component ? weight > 0 : component_answers_[target_component]);
       }

@@ -41,15 +41,13 @@ class ReferenceClosure {
     std::vector<std::pair<std::size_t, std::uint32_t>> edges;
     bool answers_yes = false;
     bool expanded = false;
-    bool on_stack = false;
-    std::size_t index = 0;
-    std::size_t low = 0;
     std::size_t component = kNone;
   };
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
   std::size_t node_of(std::string_view reference);
   void expand_node(std::size_t id);
+  std::vector<std::size_t> expand_reached(std::size_t start);
   void solve(std::size_t start);
 
   Expand expand_;
@@ -57,7 +55,6 @@ class ReferenceClosure {
   std::vector<std::string_view> references_;
   std::vector<Node> nodes_;
   std::vector<bool> component_answers_;
-  std::size_t next_index_ = 0;
 };
 
 }  // namespace tolvane::document_refusals

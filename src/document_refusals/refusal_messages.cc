@@ -1,8 +1,7 @@
-// The refusal ids and the messages built from them.
+// The refusal ids and the messages built from what the checks find.
 #include "document_refusals/refusal_messages.h"
 
 #include <array>
-#include <string>
 #include <utility>
 
 namespace tolvane::document_refusals {
@@ -19,12 +18,15 @@ constexpr std::array kNameRefusalIds{
 #include "document_refusals/refusal_ids.def"
 };
 
-// The two kinds of refusal word vorn-strict mode differently: a document refusal is one Vorn makes itself,
-// a name refusal is tolvane's own that Vorn would make too.
-enum class RefusalFamily { Document, Name };
-
-std::string_view strict_suffix(RefusalFamily kind) {
-  return kind == RefusalFamily::Document ? " (vorn-strict refusal)" : " (vorn-strict: Vorn refuses this document)";
+std::string with_line_breaks_escaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else out += c;
+  }
+  return out;
 }
 
 }  // namespace
@@ -35,32 +37,35 @@ std::string_view refusal_id(DocumentRefusal refusal) {
 
 std::string_view refusal_id(NameRefusal refusal) { return kNameRefusalIds.at(static_cast<std::size_t>(refusal)); }
 
-base::Error document_refusal(const std::filesystem::path& spec, bool vorn_strict, DocumentRefusal refusal,
-                             std::string_view evidence) {
-  std::string message(refusal_id(refusal));
-  message.append(": ").append(evidence);
-  if (vorn_strict) message += strict_suffix(RefusalFamily::Document);
-  return base::errors::InvalidSpec{spec, std::move(message)};
+RefusalFinding::RefusalFinding(DocumentRefusal refusal, std::string text)
+    : id(refusal_id(refusal)), evidence(std::move(text)) {}
+
+RefusalFinding::RefusalFinding(NameRefusal refusal, std::string text)
+    : id(refusal_id(refusal)), evidence(std::move(text)) {}
+
+RefusalFinding::RefusalFinding(std::string text) : evidence(std::move(text)) {}
+
+std::string RefusalFinding::text() const {
+  if (id.empty()) return evidence;
+  std::string out(id);
+  return out.append(": ").append(evidence);
 }
 
-base::Error name_refusal(const std::filesystem::path& spec, NameRefusal refusal, std::string_view message) {
-  std::string text(refusal_id(refusal));
-  text.append(": ").append(message);
-  return base::errors::InvalidSpec{spec, std::move(text)};
-}
-
-base::Status finish_name_refusal(base::Status result, bool vorn_strict) {
-  if (result.ok()) return result;
-  const base::errors::InvalidSpec* invalid = result.error().get_if<base::errors::InvalidSpec>();
-  if (invalid == nullptr) return result;
-  std::string message;
-  for (const char c : invalid->message) {
-    if (c == '\n') message += "\\n";
-    else if (c == '\r') message += "\\r";
-    else message += c;
+base::Error refusal_error(const std::filesystem::path& spec, bool vorn_strict, RefusalFamily family,
+                          const RefusalFinding& finding) {
+  std::string message = finding.text();
+  switch (family) {
+    case RefusalFamily::Document:
+      if (vorn_strict) message += " (vorn-strict refusal)";
+      break;
+    case RefusalFamily::Name:
+      message = with_line_breaks_escaped(message);
+      if (vorn_strict) message += " (vorn-strict: Vorn refuses this document)";
+      break;
+    case RefusalFamily::Plain:
+      break;
   }
-  if (vorn_strict) message += strict_suffix(RefusalFamily::Name);
-  return base::errors::InvalidSpec{invalid->path, std::move(message)};
+  return base::errors::InvalidSpec{spec, std::move(message)};
 }
 
 }  // namespace tolvane::document_refusals

@@ -1,9 +1,12 @@
-// The refusal ids and the messages built from them: every refusal is an InvalidSpec error whose message starts
-// with its id, and vorn-strict mode only adds a suffix, worded here and nowhere else.
+// The refusal ids, what a refusal check finds, and the message made of a finding: every refusal is an
+// InvalidSpec error whose message starts with its id, and vorn-strict mode only adds a suffix, worded here and
+// nowhere else.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "base/result.h"
@@ -26,16 +29,41 @@ enum class NameRefusal : std::uint8_t {
 std::string_view refusal_id(DocumentRefusal refusal);
 std::string_view refusal_id(NameRefusal refusal);
 
-// "{id}: {evidence}", followed by " (vorn-strict refusal)" in vorn-strict mode.
-base::Error document_refusal(const std::filesystem::path& spec, bool vorn_strict, DocumentRefusal refusal,
-                             std::string_view evidence);
+// What a refusal check finds: the refusal's id and the evidence that shows it. The document's path and the
+// vorn-strict suffix are not part of it: the one runner of the checks adds them (refusal_error).
+struct RefusalFinding {
+  RefusalFinding(DocumentRefusal refusal, std::string text);
+  RefusalFinding(NameRefusal refusal, std::string text);
+  // A check of our own, which has no id: the text is the whole message.
+  explicit RefusalFinding(std::string text);
 
-// "{id}: {message}"; the strict suffix of a name refusal is added by finish_name_refusal.
-base::Error name_refusal(const std::filesystem::path& spec, NameRefusal refusal, std::string_view message);
+  // "{id}: {evidence}", or the evidence alone without an id.
+  std::string text() const;
 
-// The last step of every name-refusal check: an InvalidSpec message has its line feeds written as \n and
-// its carriage returns as \r, and in vorn-strict mode is followed by " (vorn-strict: Vorn refuses this
-// document)". Success and other errors pass unchanged.
-[[nodiscard]] base::Status finish_name_refusal(base::Status result, bool vorn_strict);
+  std::string_view id;  // empty without an id
+  std::string evidence;
+};
+
+// The first refusal a check finds, if any.
+using Refused = std::optional<RefusalFinding>;
+
+// Returns the finding of a check, when it has one, from the function that runs the check.
+#define TOLVANE_RETURN_REFUSAL(expr)                                                   \
+  do {                                                                                 \
+    if (::tolvane::document_refusals::Refused refused_ = (expr)) return refused_;     \
+  } while (false)
+
+// How a finding's message is finished.
+enum class RefusalFamily : std::uint8_t {
+  Document,  // a refusal Vorn makes itself: " (vorn-strict refusal)" in vorn-strict mode
+  Name,      // tolvane's own that Vorn would make too: line feeds and carriage returns written as \n and \r, and
+             // " (vorn-strict: Vorn refuses this document)" in vorn-strict mode
+  Plain,     // a check of our own: the message as found, in either mode
+};
+
+// The InvalidSpec error of the document for the finding: "{id}: {evidence}" (the evidence alone without an id),
+// finished as its family words it.
+base::Error refusal_error(const std::filesystem::path& spec, bool vorn_strict, RefusalFamily family,
+                          const RefusalFinding& finding);
 
 }  // namespace tolvane::document_refusals

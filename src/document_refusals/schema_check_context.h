@@ -1,7 +1,6 @@
 // What the per-schema refusals share during one schema check of the raw document.
 #pragma once
 
-#include <filesystem>
 #include <set>
 #include <string>
 #include <unordered_set>
@@ -37,7 +36,6 @@ struct SchemaWalkTask {
 
 struct SchemaCheckContext {
   const json::Value& document;
-  const std::filesystem::path& spec_path;
   bool strict = false;
   SchemaShapes& shapes;
   TypeNameMap object_types{};

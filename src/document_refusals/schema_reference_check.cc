@@ -14,10 +14,10 @@ namespace tolvane::document_refusals {
 
 // The walk keeps its own stack, and its places on the context's trail: a followed reference keeps the place, so
 // along a long reference chain the place texts would grow with the chain. A text is built only for a refusal.
-base::Status check_schema_references(const json::Value& node, SchemaCheckContext& context,
-                                     PlaceTrail::Place location, bool required, std::set<std::string>& followed) {
+Refused check_schema_references(const json::Value& node, SchemaCheckContext& context,
+                                PlaceTrail::Place location, bool required, std::set<std::string>& followed) {
   PlaceTrail& places = context.places;
-  if (!context.dangling_references.may_refuse(node, required)) return {};
+  if (!context.dangling_references.may_refuse(node, required)) return std::nullopt;
   struct Task {
     const json::Value* node;
     PlaceTrail::Place location;
@@ -35,8 +35,8 @@ base::Status check_schema_references(const json::Value& node, SchemaCheckContext
       if (!reference->starts_with('#')) continue;
       const json::Value* target = json::follow_local_reference(context.document, *reference);
       if (task.required && is_refused_schema_reference(target, *reference)) {
-        return document_refusal(context.spec_path, context.strict, DocumentRefusal::kUnresolvedSchemaReference,
-                                places.text(task.location) + " reference " + *reference);
+        return RefusalFinding(DocumentRefusal::kUnresolvedSchemaReference,
+                              places.text(task.location) + " reference " + *reference);
       }
       if (is_definitions_reference(*reference)) continue;
       if (!followed.insert(*reference).second || target == nullptr) continue;
@@ -67,7 +67,7 @@ base::Status check_schema_references(const json::Value& node, SchemaCheckContext
     }
     for (auto it = children.rbegin(); it != children.rend(); ++it) tasks.push_back(*it);
   }
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace tolvane::document_refusals

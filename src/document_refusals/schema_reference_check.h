@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "base/result.h"
+#include "document_refusals/refusal_messages.h"
 #include "document_refusals/schema_check_context.h"
 #include "json/value.h"
 
@@ -13,8 +13,8 @@ namespace tolvane::document_refusals {
 
 // Walks properties (with their required flag), items, additionalProperties, every allOf member and the first
 // oneOf and anyOf member; a followed reference keeps the location and the flag.
-[[nodiscard]] base::Status check_schema_references(const json::Value& node, SchemaCheckContext& context,
-                                                   PlaceTrail::Place location, bool required,
-                                                   std::set<std::string>& followed);
+[[nodiscard]] Refused check_schema_references(const json::Value& node, SchemaCheckContext& context,
+                                              PlaceTrail::Place location, bool required,
+                                              std::set<std::string>& followed);
 
 }  // namespace tolvane::document_refusals

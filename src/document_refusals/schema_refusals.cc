@@ -38,8 +38,8 @@ bool is_text_enum(const json::Value& schema) {
   return text_member(schema, "const") != nullptr;
 }
 
-base::Status check_held_schema(const json::Value& holder, const json::Value& schema, SchemaCheckContext& context,
-                               PlaceTrail::Place location, std::unordered_set<std::string_view>& visited) {
+Refused check_held_schema(const json::Value& holder, const json::Value& schema, SchemaCheckContext& context,
+                          PlaceTrail::Place location, std::unordered_set<std::string_view>& visited) {
   const std::string* in = text_member(holder, "in");
   const SchemaCheckMode mode = in == nullptr    ? SchemaCheckMode::Nested
                                : *in == "query" ? SchemaCheckMode::QueryParameter
@@ -52,43 +52,43 @@ base::Status check_held_schema(const json::Value& holder, const json::Value& sch
       is_global_header_name(context.global_header_names, *name) && !is_marked_ignored(schema) &&
       !has_member(schema, "$ref") && (type == nullptr || (type->is_text() && type->as_text() == "string")) &&
       is_text_enum(schema)) {
-    return document_refusal(context.spec_path, context.strict, DocumentRefusal::kGeneratorMissingType,
-                            context.places.text(schema_location));
+    return RefusalFinding(DocumentRefusal::kGeneratorMissingType, context.places.text(schema_location));
   }
   std::set<std::string> followed;
-  TOLVANE_TRY(check_schema_references(schema, context, schema_location, false, followed));
+  TOLVANE_RETURN_REFUSAL(check_schema_references(schema, context, schema_location, false, followed));
   return check_schema_tree(schema, context, schema_location, mode, visited);
 }
 
-base::Status check_operation_schemas(const json::Value& node, SchemaCheckContext& context,
-                                     PlaceTrail::Place location, std::unordered_set<std::string_view>& visited) {
-  if (is_marked_ignored(node)) return {};
+Refused check_operation_schemas(const json::Value& node, SchemaCheckContext& context,
+                                PlaceTrail::Place location, std::unordered_set<std::string_view>& visited) {
+  if (is_marked_ignored(node)) return std::nullopt;
   if (node.is_array()) {
     const json::Array& items = node.as_array();
     for (std::size_t i = 0; i < items.size(); ++i) {
-      TOLVANE_TRY(check_operation_schemas(items[i], context, context.places.add(location, "/", {}, {}, i), visited));
+      TOLVANE_RETURN_REFUSAL(
+          check_operation_schemas(items[i], context, context.places.add(location, "/", {}, {}, i), visited));
     }
-    return {};
+    return std::nullopt;
   }
-  if (!node.is_object()) return {};
+  if (!node.is_object()) return std::nullopt;
   if (const std::string* reference = text_member(node, "$ref")) {
     if (reference->starts_with('#') && visited.insert(*reference).second) {
       if (const json::Value* target = json::follow_local_reference(context.document, *reference)) {
-        TOLVANE_TRY(check_operation_schemas(*target, context, context.places.add(PlaceTrail::kNoParent, *reference),
-                                            visited));
+        TOLVANE_RETURN_REFUSAL(check_operation_schemas(
+            *target, context, context.places.add(PlaceTrail::kNoParent, *reference), visited));
       }
     }
-    return {};
+    return std::nullopt;
   }
   for (const auto& [key, value] : node.as_object()) {
     if (is_skipped_member(key)) continue;
     if (key == "schema") {
-      TOLVANE_TRY(check_held_schema(node, value, context, location, visited));
+      TOLVANE_RETURN_REFUSAL(check_held_schema(node, value, context, location, visited));
     } else {
-      TOLVANE_TRY(check_operation_schemas(value, context, context.places.add(location, "/", key), visited));
+      TOLVANE_RETURN_REFUSAL(check_operation_schemas(value, context, context.places.add(location, "/", key), visited));
     }
   }
-  return {};
+  return std::nullopt;
 }
 
 // The reference by which other schemas reach a component, for a key that a pointer writes as it stands. The
@@ -101,12 +101,11 @@ std::optional<std::string> plain_component_reference(std::string_view key) {
 
 }  // namespace
 
-base::Status check_schema_refusals(const json::Value& document, const std::filesystem::path& spec, bool strict) {
+Refused check_schema_refusals(const json::Value& document, bool vorn_strict) {
   SchemaShapes shapes(document);
   DanglingReferenceScreen dangling_references(document);
   SchemaCheckContext context{.document = document,
-                             .spec_path = spec,
-                             .strict = strict,
+                             .strict = vorn_strict,
                              .shapes = shapes,
                              .dangling_references = dangling_references};
   TypeNameMaps type_names = build_type_name_maps(shapes);
@@ -132,26 +131,26 @@ base::Status check_schema_refusals(const json::Value& document, const std::files
       }
       ++position;
       if (model_default) {
-        base::Status found = check_named_type_defaults(schema, naming::pascal_case(key), context, location,
-                                                       context.model_types, TypeNaming::FromKeys);
+        Refused found = check_named_type_defaults(schema, naming::pascal_case(key), context, location,
+                                                  context.model_types, TypeNaming::FromKeys);
         // Vorn names the types from the keys alone; the SDK applies the declared type names, under which the
         // default's type may name no model at all.
-        if (!found.ok() && !strict) {
+        if (found && !vorn_strict) {
           if (!declared_models) declared_models = build_type_name_maps(shapes, TypeNaming::Declared).model;
           found = check_named_type_defaults(schema, component_type_name(key, schema), context, location,
                                             *declared_models, TypeNaming::Declared);
         }
-        if (!found.ok()) return found;
+        if (found) return found;
       }
       const std::optional<std::string> reference = plain_component_reference(key);
       if (reference && context.clean_tree_references.contains(*reference)) continue;
       std::unordered_set<std::string_view> visited;
-      TOLVANE_TRY(check_schema_tree(schema, context, location, SchemaCheckMode::Nested, visited));
+      TOLVANE_RETURN_REFUSAL(check_schema_tree(schema, context, location, SchemaCheckMode::Nested, visited));
       if (reference) context.clean_tree_references.insert(*reference);
     }
   }
   const json::Object* paths = object_member(document, "paths");
-  if (paths == nullptr) return {};
+  if (paths == nullptr) return std::nullopt;
   for (const auto& [path_key, item] : *paths) {
     if (!item.is_object()) continue;
     for (const std::string_view method : kRawOperationKeys) {
@@ -160,19 +159,19 @@ base::Status check_schema_refusals(const json::Value& document, const std::files
       std::unordered_set<std::string_view> visited;
       context.places.clear();
       if (const json::Value* shared = member(item, "parameters")) {
-        TOLVANE_TRY(check_operation_schemas(
+        TOLVANE_RETURN_REFUSAL(check_operation_schemas(
             *shared, context, context.places.add(PlaceTrail::kNoParent, "paths/", path_key, "/parameters"), visited));
       }
       const PlaceTrail::Place path_location = context.places.add(PlaceTrail::kNoParent, "paths/", path_key, "/");
       for (const std::string_view key : {"parameters", "requestBody", "responses"}) {
         if (const json::Value* part = member(*operation, key)) {
-          TOLVANE_TRY(
+          TOLVANE_RETURN_REFUSAL(
               check_operation_schemas(*part, context, context.places.add(path_location, method, "/", key), visited));
         }
       }
     }
   }
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace tolvane::document_refusals

@@ -2,9 +2,7 @@
 // through its parameters, request body and responses, passes the per-schema checks.
 #pragma once
 
-#include <filesystem>
-
-#include "base/result.h"
+#include "document_refusals/refusal_messages.h"
 #include "json/value.h"
 
 namespace tolvane::document_refusals {
@@ -12,7 +10,7 @@ namespace tolvane::document_refusals {
 // The first refusal of: inline enum defaults of component schemas named like models, the schema tree checks
 // of each component schema, then of each operation's schemas (with the required-reference check and the
 // generator-missing-type refusal of enum-typed global headers).
-[[nodiscard]] base::Status check_schema_refusals(const json::Value& document, const std::filesystem::path& spec,
-                                                 bool strict);
+// `vorn_strict` names the types from the schema keys alone, as Vorn does.
+[[nodiscard]] Refused check_schema_refusals(const json::Value& document, bool vorn_strict);
 
 }  // namespace tolvane::document_refusals

@@ -21,10 +21,6 @@ namespace {
 
 constexpr std::string_view kComponentSchemas = "#/components/schemas/";
 
-base::Error refuse(const SchemaCheckContext& context, DocumentRefusal id, std::string_view evidence) {
-  return document_refusal(context.spec_path, context.strict, id, evidence);
-}
-
 std::string_view without_leading_root(std::string_view reference) {
   while (reference.starts_with("#/")) reference.remove_prefix(2);
   return reference;
@@ -55,23 +51,23 @@ bool has_non_empty_properties(const json::Value& schema) {
   return properties != nullptr && !properties->empty();
 }
 
-base::Status check_all_of_bases(const json::Value& node, SchemaCheckContext& context, PlaceTrail::Place location) {
+Refused check_all_of_bases(const json::Value& node, SchemaCheckContext& context, PlaceTrail::Place location) {
   const json::Array& all_of = *array_member(node, "allOf");
   std::vector<const std::string*> bases;
   for (const json::Value& item : all_of) {
     if (const std::string* reference = text_member(item, "$ref")) bases.push_back(reference);
   }
-  if (bases.empty()) return {};
+  if (bases.empty()) return std::nullopt;
   const SchemaTypeName type = schema_type_name(node);
   const bool named = type.readable && type.name.has_value();
-  if (named && is_scalar_type_name(*type.name)) return {};
+  if (named && is_scalar_type_name(*type.name)) return std::nullopt;
   if (!(named && *type.name == "object")) {
     bool tested = object_member(node, "properties") != nullptr || bases.size() >= 2;
     for (const json::Value& item : all_of) {
       if (tested) break;
       tested = item.is_object() && !has_member(item, "$ref") && context.shapes.object_like(item);
     }
-    if (!tested) return {};
+    if (!tested) return std::nullopt;
   }
   for (const std::string* reference : bases) {
     const json::Value* target = context.shapes.target_of(*reference);
@@ -84,55 +80,56 @@ base::Status check_all_of_bases(const json::Value& node, SchemaCheckContext& con
         !has_non_empty_properties(*target) && one_of != nullptr && context.shapes.all_refs_object_like(*one_of)) {
       continue;
     }
-    return refuse(context, DocumentRefusal::kObjectExtendsNonObject,
-                  context.places.text(location) + "/allOf extends " + *reference);
+    return RefusalFinding(DocumentRefusal::kObjectExtendsNonObject,
+                          context.places.text(location) + "/allOf extends " + *reference);
   }
-  return {};
+  return std::nullopt;
 }
 
-base::Status check_default(const json::Value& node, SchemaCheckContext& context, PlaceTrail::Place location,
-                           SchemaCheckMode mode) {
+Refused check_default(const json::Value& node, SchemaCheckContext& context, PlaceTrail::Place location,
+                      SchemaCheckMode mode) {
   const json::Value* value = member(node, "default");
-  if (value == nullptr) return {};
+  if (value == nullptr) return std::nullopt;
   const std::string* type = text_member(node, "type");
   if (mode != SchemaCheckMode::Nested && !value->is_null()) {
     auto evidence = [&] { return context.places.text(location) + " default " + json::write_compact(*value); };
     if (mode == SchemaCheckMode::Property && type != nullptr && *type == "array" && !value->is_array()) {
-      return refuse(context, DocumentRefusal::kListDefaultNotArray, evidence());
+      return RefusalFinding(DocumentRefusal::kListDefaultNotArray, evidence());
     }
     if (type != nullptr && ((*type == "number" && !value->is_number()) ||
                             (*type == "integer" && !(value->is_number() && is_whole_number(*value))))) {
-      return refuse(context, DocumentRefusal::kDefaultNotValidForType, evidence());
+      return RefusalFinding(DocumentRefusal::kDefaultNotValidForType, evidence());
     }
   }
-  if (!value->is_text()) return {};
+  if (!value->is_text()) return std::nullopt;
   const std::string& text = value->as_text();
   const json::Value* holder = &node;
   bool membership_required = false;
   if (mode == SchemaCheckMode::QueryParameter && type != nullptr && *type == "array") {
     membership_required = true;
     if (const json::Value* items = member(node, "items")) {
-      if (!items->is_object()) return {};
+      if (!items->is_object()) return std::nullopt;
       holder = items;
     }
   }
   const json::Array* values = array_member(*holder, "enum");
-  if (values == nullptr || values->empty()) return {};
+  if (values == nullptr || values->empty()) return std::nullopt;
   bool found = false;
   for (const json::Value& item : *values) {
-    if (!item.is_text()) return {};
+    if (!item.is_text()) return std::nullopt;
     found = found || item.as_text() == text;
   }
   auto evidence = [&] { return context.places.text(location) + " default " + base::quoted_form(text); };
   if (!found) {
-    if (membership_required) return refuse(context, DocumentRefusal::kDefaultNotEnumValue, evidence());
-    return {};
+    if (membership_required) return RefusalFinding(DocumentRefusal::kDefaultNotEnumValue, evidence());
+    return std::nullopt;
   }
   const ProbeExtensions extensions =
       context.strict ? ProbeExtensions::DroppedAsVornDoes : ProbeExtensions::MemberNamesKept;
-  TOLVANE_ASSIGN_OR_RETURN(const bool generated, probe_enum_default(*holder, text, context.spec_path, extensions));
-  if (!generated) return refuse(context, DocumentRefusal::kDefaultNotEnumValue, evidence());
-  return {};
+  if (!probe_enum_default(*holder, text, extensions)) {
+    return RefusalFinding(DocumentRefusal::kDefaultNotEnumValue, evidence());
+  }
+  return std::nullopt;
 }
 
 bool has_no_live_value(const json::Array& values) {
@@ -153,24 +150,24 @@ bool has_own_checks(const SchemaMembers& members) {
 }
 
 // The checks of the node itself, after its reference's target and before its children.
-base::Status check_own_members(const json::Value& node, SchemaCheckContext& context, PlaceTrail::Place location,
-                               SchemaCheckMode mode) {
+Refused check_own_members(const json::Value& node, SchemaCheckContext& context, PlaceTrail::Place location,
+                          SchemaCheckMode mode) {
   const SchemaMembers members(node.as_object());
   const json::Array* one_of = as_array(members.one_of);
   const json::Array* any_of = as_array(members.any_of);
   if (((one_of != nullptr && one_of->size() > 1) || (any_of != nullptr && any_of->size() >= 2)) &&
       context.shapes.union_reaches_growing_cycle(node)) {
-    return refuse(context, DocumentRefusal::kHeapExhausted, context.places.text(location));
+    return RefusalFinding(DocumentRefusal::kHeapExhausted, context.places.text(location));
   }
-  if (as_array(members.all_of) != nullptr) TOLVANE_TRY(check_all_of_bases(node, context, location));
-  if (members.default_value != nullptr) TOLVANE_TRY(check_default(node, context, location, mode));
+  if (as_array(members.all_of) != nullptr) TOLVANE_RETURN_REFUSAL(check_all_of_bases(node, context, location));
+  if (members.default_value != nullptr) TOLVANE_RETURN_REFUSAL(check_default(node, context, location, mode));
   if (const json::Array* values = as_array(members.enum_values);
       values != nullptr && as_text(members.type) != nullptr && *as_text(members.type) == "string" &&
       has_no_live_value(*values)) {
-    return refuse(context, DocumentRefusal::kGeneratorLintFailure,
-                  context.places.text(location) + " enum has no non-null value");
+    return RefusalFinding(DocumentRefusal::kGeneratorLintFailure,
+                          context.places.text(location) + " enum has no non-null value");
   }
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace
@@ -178,8 +175,8 @@ base::Status check_own_members(const json::Value& node, SchemaCheckContext& cont
 // The walk keeps its own stack: reference chains may be as long as the document. The order of the checks is
 // that of a depth-first walk: a followed reference's target first, then the node's own checks, then its
 // children in order.
-base::Status check_schema_tree(const json::Value& node, SchemaCheckContext& context, PlaceTrail::Place location,
-                               SchemaCheckMode mode, std::unordered_set<std::string_view>& visited) {
+Refused check_schema_tree(const json::Value& node, SchemaCheckContext& context, PlaceTrail::Place location,
+                          SchemaCheckMode mode, std::unordered_set<std::string_view>& visited) {
   using Task = SchemaWalkTask;
   using Step = SchemaWalkTask::Step;
   PlaceTrail& places = context.places;
@@ -197,7 +194,7 @@ base::Status check_schema_tree(const json::Value& node, SchemaCheckContext& cont
       continue;
     }
     if (task.step == Step::OwnChecks) {
-      TOLVANE_TRY(check_own_members(current, context, task.location, task.mode));
+      TOLVANE_RETURN_REFUSAL(check_own_members(current, context, task.location, task.mode));
       continue;
     }
     if (is_marked_ignored(current) || !current.is_object()) continue;
@@ -237,13 +234,13 @@ base::Status check_schema_tree(const json::Value& node, SchemaCheckContext& cont
       }
     }
   }
-  return {};
+  return std::nullopt;
 }
 
-base::Status check_named_type_defaults(const json::Value& node, const std::string& parent_name,
-                                       SchemaCheckContext& context, PlaceTrail::Place location,
-                                       const TypeNameMap& model_types, TypeNaming naming) {
-  if (is_marked_ignored(node) || !node.is_object()) return {};
+Refused check_named_type_defaults(const json::Value& node, const std::string& parent_name,
+                                  SchemaCheckContext& context, PlaceTrail::Place location,
+                                  const TypeNameMap& model_types, TypeNaming naming) {
+  if (is_marked_ignored(node) || !node.is_object()) return std::nullopt;
   const SchemaMembers members(node.as_object());
   if (const json::Object* properties = as_object(members.properties)) {
     for (const auto& [name, property] : *properties) {
@@ -260,11 +257,12 @@ base::Status check_named_type_defaults(const json::Value& node, const std::strin
       if (named_default) {
         auto it = model_types.find(synthesized);
         if (it != model_types.end() && it->second) {
-          return refuse(context, DocumentRefusal::kNamedTypeDefault,
-                        context.places.text(property_location) + "/default");
+          return RefusalFinding(DocumentRefusal::kNamedTypeDefault,
+                                context.places.text(property_location) + "/default");
         }
       }
-      TOLVANE_TRY(check_named_type_defaults(property, synthesized, context, property_location, model_types, naming));
+      TOLVANE_RETURN_REFUSAL(
+          check_named_type_defaults(property, synthesized, context, property_location, model_types, naming));
     }
   }
   using Union = std::pair<std::string_view, const json::Array*>;
@@ -273,12 +271,12 @@ base::Status check_named_type_defaults(const json::Value& node, const std::strin
         Union{"allOf", as_array(members.all_of)}}) {
     if (list == nullptr) continue;
     for (std::size_t i = 0; i < list->size(); ++i) {
-      TOLVANE_TRY(check_named_type_defaults((*list)[i], parent_name, context,
-                                            context.places.add(location, "/", keyword, "/", i), model_types,
-                                            naming));
+      TOLVANE_RETURN_REFUSAL(check_named_type_defaults((*list)[i], parent_name, context,
+                             context.places.add(location, "/", keyword, "/", i), model_types,
+                             naming));
     }
   }
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace tolvane::document_refusals

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "base/result.h"
+#include "document_refusals/refusal_messages.h"
 #include "document_refusals/schema_check_context.h"
 #include "json/value.h"
 
@@ -15,14 +15,14 @@ namespace tolvane::document_refusals {
 
 // Walks the schema and everything below it (local references once per visited set, which holds views of the
 // document's texts); the first refusal, or an error of the enum-default probe, ends the walk.
-[[nodiscard]] base::Status check_schema_tree(const json::Value& node, SchemaCheckContext& context,
-                                             PlaceTrail::Place location, SchemaCheckMode mode,
-                                             std::unordered_set<std::string_view>& visited);
+[[nodiscard]] Refused check_schema_tree(const json::Value& node, SchemaCheckContext& context,
+                                        PlaceTrail::Place location, SchemaCheckMode mode,
+                                        std::unordered_set<std::string_view>& visited);
 
 // Refuses an inline enum or const property with a non-null default whose type name (the parent's name and the
 // property's, formed as the naming says) the model type map flags as a model.
-[[nodiscard]] base::Status check_named_type_defaults(const json::Value& node, const std::string& parent_name,
-                                                     SchemaCheckContext& context, PlaceTrail::Place location,
-                                                     const TypeNameMap& model_types, TypeNaming naming);
+[[nodiscard]] Refused check_named_type_defaults(const json::Value& node, const std::string& parent_name,
+                                                SchemaCheckContext& context, PlaceTrail::Place location,
+                                                const TypeNameMap& model_types, TypeNaming naming);
 
 }  // namespace tolvane::document_refusals

@@ -105,8 +105,8 @@ bool follow_scheme_reference(const fs::path& spec, const openapi::SecurityScheme
   return false;
 }
 
-base::Status check_security_refusals(const openapi::OpenApi& document, const fs::path& spec, bool vorn_strict) {
-  if (any_scheme_gives_credential(document, spec)) return {};
+Refused check_security_refusals(const openapi::OpenApi& document, const fs::path& spec) {
+  if (any_scheme_gives_credential(document, spec)) return std::nullopt;
   std::map<std::vector<std::string>, bool> groups;
   for (const auto& [path_key, item] : document.paths) {
     for (const auto& [method, operation] : openapi::path_item_operations(item)) {
@@ -115,13 +115,13 @@ base::Status check_security_refusals(const openapi::OpenApi& document, const fs:
       if (!added) group->second = group->second && secured;
     }
   }
-  if (groups.empty()) return {};
+  if (groups.empty()) return std::nullopt;
 
   bool some_group_secured = false;
   for (const auto& [key, secured] : groups) some_group_secured = some_group_secured || secured;
   if (is_secured(document.security) && some_group_secured) {
-    return document_refusal(spec, vorn_strict, DocumentRefusal::kServiceAuthUndefined,
-                            security_evidence_path(first_scheme_name(*document.security)));
+    return RefusalFinding(DocumentRefusal::kServiceAuthUndefined,
+                          security_evidence_path(first_scheme_name(*document.security)));
   }
 
   for (const auto& [path_key, item] : document.paths) {
@@ -130,10 +130,10 @@ base::Status check_security_refusals(const openapi::OpenApi& document, const fs:
       if (!is_secured(security)) continue;
       std::string evidence(method);
       evidence.append(" ").append(path_key).append(" ").append(security_evidence_path(first_scheme_name(*security)));
-      return document_refusal(spec, vorn_strict, DocumentRefusal::kEndpointAuthUndefined, evidence);
+      return RefusalFinding(DocumentRefusal::kEndpointAuthUndefined, evidence);
     }
   }
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace tolvane::document_refusals

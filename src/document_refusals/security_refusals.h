@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "base/result.h"
+#include "document_refusals/refusal_messages.h"
 #include "openapi/model/open_api.h"
 #include "openapi/model/security_scheme.h"
 
@@ -20,7 +20,6 @@ bool follow_scheme_reference(const std::filesystem::path& spec, const openapi::S
 
 // Only when no scheme of the document gives a credential and some operation remains: service-auth-undefined,
 // then endpoint-auth-undefined.
-[[nodiscard]] base::Status check_security_refusals(const openapi::OpenApi& document,
-                                                   const std::filesystem::path& spec, bool vorn_strict);
+[[nodiscard]] Refused check_security_refusals(const openapi::OpenApi& document, const std::filesystem::path& spec);
 
 }  // namespace tolvane::document_refusals

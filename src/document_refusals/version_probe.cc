@@ -111,17 +111,17 @@ std::optional<std::string> json_tree_version(const json::Value& tree) {
 
 }  // namespace
 
-base::Status probe_openapi_version(const std::filesystem::path& spec, bool vorn_strict) {
+Refused probe_openapi_version(const std::filesystem::path& spec) {
   SpecText text(spec);
-  return probe_openapi_version(text, nullptr, vorn_strict);
+  return probe_openapi_version(text, nullptr);
 }
 
-base::Status probe_openapi_version(SpecText& text, const json::Value* tree, bool vorn_strict) {
+Refused probe_openapi_version(SpecText& text, const json::Value* tree) {
   // The extension is looked at before the file is read: another extension is the typed load's to report.
   const std::optional<openapi::SpecFormat> format = openapi::spec_format(text.spec());
-  if (!format) return {};
+  if (!format) return std::nullopt;
   const base::Result<std::string, base::IoError>& bytes = text.bytes();
-  if (!bytes) return {};
+  if (!bytes) return std::nullopt;
   // A YAML document is composed once for this and for the raw value tree.
   std::optional<std::string> version;
   if (*format == openapi::SpecFormat::Yaml) {
@@ -131,8 +131,8 @@ base::Status probe_openapi_version(SpecText& text, const json::Value* tree, bool
   } else {
     version = read_json_version(*bytes);
   }
-  if (!version) return {};
-  return check_openapi_version(*version, text.spec(), vorn_strict);
+  if (!version) return std::nullopt;
+  return check_openapi_version(*version);
 }
 
 }  // namespace tolvane::document_refusals

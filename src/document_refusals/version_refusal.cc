@@ -3,15 +3,12 @@
 
 #include <string>
 
-#include "document_refusals/refusal_messages.h"
-
 namespace tolvane::document_refusals {
 
-base::Status check_openapi_version(std::string_view version, const std::filesystem::path& spec, bool vorn_strict) {
-  if (!version.starts_with("3.")) return {};
-  if (version.size() >= 4 && (version.starts_with("3.0.") || version.starts_with("3.1."))) return {};
-  return document_refusal(spec, vorn_strict, DocumentRefusal::kUnsupportedOpenapiVersion,
-                          "openapi " + std::string(version));
+Refused check_openapi_version(std::string_view version) {
+  if (!version.starts_with("3.")) return std::nullopt;
+  if (version.size() >= 4 && (version.starts_with("3.0.") || version.starts_with("3.1."))) return std::nullopt;
+  return RefusalFinding(DocumentRefusal::kUnsupportedOpenapiVersion, "openapi " + std::string(version));
 }
 
 }  // namespace tolvane::document_refusals

@@ -103,7 +103,7 @@ base::Status run_in_order(const std::vector<EmissionJob>& jobs, const std::vecto
 
 // Appends every file in the order it is written. Every writer reads the API, the plan and the environment only,
 // so each module is a job of its own and the jobs run side by side.
-base::Status emit_files(const ir::LoweredApi& api, TypeDefinitionGraph* type_graph, const EmissionPlan& plan,
+base::Status emit_files(const ir::LoweredApi& api, types::TypeDefinitionGraph* type_graph, const EmissionPlan& plan,
                         const templating::Environment& environment, std::vector<base::GeneratedFile>& files) {
   const bool packaged = api.options.layout == settings::Layout::Packaged;
 
@@ -268,7 +268,7 @@ base::Result<std::vector<base::GeneratedFile>> emit_sdk(const ir::LoweredApi& ap
 }
 
 base::Result<std::vector<base::GeneratedFile>> render_sdk_files(const ir::LoweredApi& api,
-                                                                TypeDefinitionGraph* type_graph) {
+                                                                types::TypeDefinitionGraph* type_graph) {
   const EmissionPlan plan = plan_emission(api);
   const templating::Environment environment = build_template_environment();
 

@@ -17,8 +17,8 @@ namespace tolvane::emit {
 // emit_sdk in its two steps, apart so that the benchmark can time formatting on its own: every file rendered,
 // in packaged paths; then formatting through ruff and, in the flat layout, the flat paths. The type modules
 // use `type_graph`, the graph of the API, when the caller has built one, and else build their own.
-[[nodiscard]] base::Result<std::vector<base::GeneratedFile>> render_sdk_files(const ir::LoweredApi& api,
-                                                                              TypeDefinitionGraph* type_graph = nullptr);
+[[nodiscard]] base::Result<std::vector<base::GeneratedFile>> render_sdk_files(
+    const ir::LoweredApi& api, types::TypeDefinitionGraph* type_graph = nullptr);
 [[nodiscard]] base::Status format_sdk_files(const ir::LoweredApi& api, std::vector<base::GeneratedFile>& files);
 
 // For formatting as the files are written instead: chooses the modules to format on the packaged paths, then

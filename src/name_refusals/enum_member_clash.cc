@@ -10,35 +10,38 @@
 
 namespace tolvane::name_refusals {
 
+using document_refusals::NameRefusal;
+using document_refusals::RefusalFinding;
+using document_refusals::Refused;
+
 namespace {
 
-base::Status check_enum(const ir::Enum& enumeration, const std::filesystem::path& spec) {
+Refused check_enum(const ir::Enum& enumeration) {
   std::map<std::string, const std::string*> values_by_name;
   for (const ir::EnumMember& member : enumeration.members) {
     const auto [found, added] = values_by_name.try_emplace(member.name, &member.value);
     if (added) continue;
-    return document_refusals::name_refusal(
-        spec, document_refusals::NameRefusal::kEnumNameUnsuitable,
-        "enum " + enumeration.type_name + " values " + base::quoted_form(*found->second) + " and " +
-            base::quoted_form(member.value) + " both give the member name " + member.name +
-            "; declare a usable name with x-tolvane-enum");
+    return RefusalFinding(NameRefusal::kEnumNameUnsuitable,
+                          "enum " + enumeration.type_name + " values " + base::quoted_form(*found->second) + " and " +
+                              base::quoted_form(member.value) + " both give the member name " + member.name +
+                              "; declare a usable name with x-tolvane-enum");
   }
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace
 
-base::Status check_enum_member_clash(const ir::LoweredApi& api, const std::filesystem::path& spec) {
-  if (api.options.enum_type != settings::EnumType::PythonEnums) return {};
+Refused check_enum_member_clash(const ir::LoweredApi& api) {
+  if (api.options.enum_type != settings::EnumType::PythonEnums) return std::nullopt;
   for (const ir::TypeDefinition& definition : api.type_definitions) {
-    if (const auto* enumeration = std::get_if<ir::Enum>(&definition)) TOLVANE_TRY(check_enum(*enumeration, spec));
+    if (const auto* enumeration = std::get_if<ir::Enum>(&definition)) TOLVANE_RETURN_REFUSAL(check_enum(*enumeration));
   }
   for (const ir::NamespacedType& namespaced : api.namespaced_types) {
     if (const auto* enumeration = std::get_if<ir::Enum>(&namespaced.definition)) {
-      TOLVANE_TRY(check_enum(*enumeration, spec));
+      TOLVANE_RETURN_REFUSAL(check_enum(*enumeration));
     }
   }
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace tolvane::name_refusals

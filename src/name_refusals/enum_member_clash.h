@@ -2,16 +2,14 @@
 // its module is imported, so such a document is refused when enums are written as classes.
 #pragma once
 
-#include <filesystem>
 
-#include "base/result.h"
+#include "document_refusals/refusal_messages.h"
 #include "ir/api/lowered_api.h"
 
 namespace tolvane::name_refusals {
 
 // enum-name-unsuitable naming the enum and both values, for the first enum (root types, then namespaced
-// types) with two members of one name; nothing when enums are written as literals. Not yet passed through
-// finish_name_refusal.
-[[nodiscard]] base::Status check_enum_member_clash(const ir::LoweredApi& api, const std::filesystem::path& spec);
+// types) with two members of one name; nothing when enums are written as literals.
+[[nodiscard]] document_refusals::Refused check_enum_member_clash(const ir::LoweredApi& api);
 
 }  // namespace tolvane::name_refusals

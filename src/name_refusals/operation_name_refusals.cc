@@ -30,10 +30,13 @@
 
 namespace tolvane::name_refusals {
 
+using document_refusals::NameRefusal;
+using document_refusals::RefusalFinding;
+using document_refusals::Refused;
+
 namespace {
 
 namespace fs = std::filesystem;
-using document_refusals::NameRefusal;
 using openapi::Schema;
 
 constexpr std::string_view kComponentPrefix = "#/components/schemas/";
@@ -52,17 +55,17 @@ std::vector<std::string> placeholders(std::string_view path_key) {
   return names;
 }
 
-base::Status check_duplicate_path_parameters(const openapi::OpenApi& document, const fs::path& spec) {
+Refused check_duplicate_path_parameters(const openapi::OpenApi& document) {
   for (const auto& [path_key, item] : document.paths) {
     std::set<std::string> seen;
     for (const std::string& name : placeholders(path_key)) {
       if (seen.insert(name).second) continue;
-      return document_refusals::name_refusal(spec, NameRefusal::kDuplicatePathParameter,
-                                             "route " + path_key + " repeats path parameter " +
-                                                 base::quoted_form(name) + "; give each path position a distinct name");
+      return RefusalFinding(NameRefusal::kDuplicatePathParameter,
+                            "route " + path_key + " repeats path parameter " +
+                                base::quoted_form(name) + "; give each path position a distinct name");
     }
   }
-  return {};
+  return std::nullopt;
 }
 
 std::string trimmed(std::string_view text) {
@@ -158,24 +161,23 @@ struct OperationCheck {
   const RawNameFacts& facts;
   const openapi::OpenApi& document;
   const ir::LoweredApi& api;
-  const fs::path& spec;
   const std::string& path_key;
   std::string_view method;
   const openapi::Operation& operation;
   std::vector<std::string> request_names;
   std::set<std::string, std::less<>> path_names;
 
-  base::Status refuse(NameRefusal id, const std::string& message) const {
-    return document_refusals::name_refusal(spec, id, std::string(method) + " " + path_key + " " + message);
+  Refused refuse(NameRefusal id, const std::string& message) const {
+    return RefusalFinding(id, std::string(method) + " " + path_key + " " + message);
   }
 
-  base::Status body_collision(std::string_view name) const {
+  Refused body_collision(std::string_view name) const {
     return refuse(NameRefusal::kRequestPropertyNameCollision,
                   "body property " + base::quoted_form(name) +
                       " collides with another request property; give the properties distinct declared names");
   }
 
-  base::Status check_parameters() {
+  Refused check_parameters() {
     const std::vector<openapi::Parameter>& parameters = operation.parameters;
     std::vector<std::string> names;
     for (const openapi::Parameter& parameter : parameters) names.push_back(request_name(parameter));
@@ -199,9 +201,9 @@ struct OperationCheck {
                                    ? NameRefusal::kRequestPropertyCamelcaseCollision
                                    : NameRefusal::kRequestPropertyNameCollision;
         return refuse(id, "parameters " + base::quoted_form(parameters[later].name) + " and " +
-                              base::quoted_form(parameters[earlier].name) +
-                              " in different locations declare the same request name " +
-                              base::quoted_form(names[later]) + "; give them distinct names");
+                      base::quoted_form(parameters[earlier].name) +
+                      " in different locations declare the same request name " +
+                      base::quoted_form(names[later]) + "; give them distinct names");
       }
     }
     for (std::size_t i = 0; i < parameters.size(); ++i) {
@@ -215,11 +217,11 @@ struct OperationCheck {
       request_names.push_back(placeholder);
       path_names.insert(placeholder);
     }
-    return {};
+    return std::nullopt;
   }
 
-  base::Status check_body() {
-    if (!operation.request_body) return {};
+  Refused check_body() {
+    if (!operation.request_body) return std::nullopt;
     // Most documents declare no names for body properties: then the key is not formed to look them up.
     const auto declared = facts.declared_body_names.empty()
                               ? facts.declared_body_names.end()
@@ -268,12 +270,12 @@ struct OperationCheck {
         if (composed.contains(name_of(key))) return body_collision(name_of(key));
       }
     }
-    return {};
+    return std::nullopt;
   }
 
   // The first request name whose identifier an earlier, different name has. Looked up by hash, holding views
   // of the names: the first clash does not depend on the table's order.
-  base::Status check_normalized_names() const {
+  Refused check_normalized_names() const {
     std::unordered_map<std::string, std::string_view> keys;
     keys.reserve(request_names.size());
     for (const std::string& name : request_names) {
@@ -291,20 +293,21 @@ struct OperationCheck {
                     "parameters " + base::quoted_form(found->second) + " and " + base::quoted_form(name) +
                         " normalize to the same identifier; give them distinct names");
     }
-    return {};
+    return std::nullopt;
   }
 
-  base::Status check_schema_members() const {
+  Refused check_schema_members() const {
     const ir::ComponentSchemas& components = document.components.schemas;
     // The places are passed in pieces, joined only for a refusal.
     for (const openapi::Parameter& parameter : operation.parameters) {
       const auto location = {method, std::string_view(" "), std::string_view(path_key),
                              std::string_view(" parameter "), std::string_view(parameter.name)};
       if (parameter.schema) {
-        TOLVANE_TRY(check_schema_member_refusals(*parameter.schema, location, spec, components, true));
+        TOLVANE_RETURN_REFUSAL(check_schema_member_refusals(*parameter.schema, location, components, true));
       }
       for (const auto& [media_type, entry] : parameter.content) {
-        if (entry.schema) TOLVANE_TRY(check_schema_member_refusals(*entry.schema, location, spec, components, true));
+        if (!entry.schema) continue;
+        TOLVANE_RETURN_REFUSAL(check_schema_member_refusals(*entry.schema, location, components, true));
       }
     }
     if (operation.request_body) {
@@ -312,24 +315,24 @@ struct OperationCheck {
         if (!entry.schema) continue;
         const Schema& schema = *entry.schema;
         const bool single_inline_value = !schema.reference && schema.enum_values && schema.enum_values->size() == 1;
-        TOLVANE_TRY(check_schema_member_refusals(schema, {method, " ", path_key, " request body"}, spec, components,
-                                                 !single_inline_value));
+        TOLVANE_RETURN_REFUSAL(check_schema_member_refusals(schema, {method, " ", path_key, " request body"},
+                                                            components, !single_inline_value));
       }
     }
     for (const auto& [status, response] : operation.responses) {
       for (const auto& [media_type, entry] : response.content) {
         if (!entry.schema) continue;
-        TOLVANE_TRY(check_schema_member_refusals(*entry.schema, {method, " ", path_key, " response ", status}, spec,
-                                                 components, true));
+        TOLVANE_RETURN_REFUSAL(check_schema_member_refusals(
+            *entry.schema, {method, " ", path_key, " response ", status}, components, true));
       }
     }
-    return {};
+    return std::nullopt;
   }
 
-  base::Status run() {
-    TOLVANE_TRY(check_parameters());
-    TOLVANE_TRY(check_body());
-    TOLVANE_TRY(check_normalized_names());
+  Refused run() {
+    TOLVANE_RETURN_REFUSAL(check_parameters());
+    TOLVANE_RETURN_REFUSAL(check_body());
+    TOLVANE_RETURN_REFUSAL(check_normalized_names());
     return check_schema_members();
   }
 };
@@ -348,8 +351,8 @@ std::optional<std::string> sdk_method_key(const openapi::Operation& operation) {
 
 }  // namespace
 
-base::Status check_operation_name_refusals(const openapi::OpenApi& document, const ir::LoweredApi& api,
-                                           const fs::path& spec) {
+base::Result<Refused> check_operation_name_refusals(const openapi::OpenApi& document, const ir::LoweredApi& api,
+                                                    const fs::path& spec) {
   TOLVANE_ASSIGN_OR_RETURN(const json::Value tree, document_refusals::read_document_value(spec));
   return check_operation_name_refusals(tree, document, api, spec);
 }
@@ -368,33 +371,33 @@ RawNameFacts raw_name_facts(const json::Value& tree, const openapi::OpenApi& doc
   return facts;
 }
 
-base::Status check_operation_name_refusals(const json::Value& tree, const openapi::OpenApi& document,
-                                           const ir::LoweredApi& api, const fs::path& spec) {
-  return check_operation_name_refusals(raw_name_facts(tree, document, spec), document, api, spec);
+Refused check_operation_name_refusals(const json::Value& tree, const openapi::OpenApi& document,
+                                      const ir::LoweredApi& api, const fs::path& spec) {
+  return check_operation_name_refusals(raw_name_facts(tree, document, spec), document, api);
 }
 
-base::Status check_operation_name_refusals(const RawNameFacts& facts, const openapi::OpenApi& document,
-                                           const ir::LoweredApi& api, const fs::path& spec) {
-  TOLVANE_TRY(base::Status(facts.schema_names));
-  TOLVANE_TRY(check_duplicate_path_parameters(document, spec));
+Refused check_operation_name_refusals(const RawNameFacts& facts, const openapi::OpenApi& document,
+                                      const ir::LoweredApi& api) {
+  if (facts.schema_names) return facts.schema_names;
+  TOLVANE_RETURN_REFUSAL(check_duplicate_path_parameters(document));
   for (const auto& [name, schema] : document.components.schemas) {
-    TOLVANE_TRY(
-        check_schema_member_refusals(schema, {kComponentPrefix, name}, spec, document.components.schemas, true));
+    TOLVANE_RETURN_REFUSAL(
+        check_schema_member_refusals(schema, {kComponentPrefix, name}, document.components.schemas, true));
   }
   std::set<std::string> method_keys;
   for (const auto& [path_key, item] : document.paths) {
     for (const auto& [method, operation] : openapi::path_item_operations(item)) {
       if (const std::optional<std::string> key = sdk_method_key(*operation); key && !method_keys.insert(*key).second) {
-        return document_refusals::name_refusal(
-            spec, NameRefusal::kSdkMethodCollision,
+        return RefusalFinding(
+            NameRefusal::kSdkMethodCollision,
             std::string(method) + " " + path_key + " declares duplicate SDK method " + *key +
                 "; give the methods distinct declared names");
       }
-      OperationCheck check{facts, document, api, spec, path_key, method, *operation, {}, {}};
-      TOLVANE_TRY(check.run());
+      OperationCheck check{facts, document, api, path_key, method, *operation, {}, {}};
+      TOLVANE_RETURN_REFUSAL(check.run());
     }
   }
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace tolvane::name_refusals

@@ -10,29 +10,29 @@
 #include <utility>
 
 #include "base/result.h"
+#include "document_refusals/refusal_messages.h"
 #include "ir/api/lowered_api.h"
 #include "json/value.h"
 #include "openapi/model/open_api.h"
 
 namespace tolvane::name_refusals {
 
-// The first refusal (or the error of reading the spec file again). Not yet passed through
-// finish_name_refusal.
-[[nodiscard]] base::Status check_operation_name_refusals(const openapi::OpenApi& document,
-                                                         const ir::LoweredApi& api,
-                                                         const std::filesystem::path& spec);
+// The first refusal, over the spec file read again (the error is that reading's).
+[[nodiscard]] base::Result<document_refusals::Refused> check_operation_name_refusals(
+    const openapi::OpenApi& document, const ir::LoweredApi& api, const std::filesystem::path& spec);
 
 // The same over the spec file's raw value tree when the caller has already read it.
-[[nodiscard]] base::Status check_operation_name_refusals(const json::Value& tree, const openapi::OpenApi& document,
-                                                         const ir::LoweredApi& api,
-                                                         const std::filesystem::path& spec);
+[[nodiscard]] document_refusals::Refused check_operation_name_refusals(const json::Value& tree,
+                                                                       const openapi::OpenApi& document,
+                                                                       const ir::LoweredApi& api,
+                                                                       const std::filesystem::path& spec);
 
 // What these refusals read of the raw value tree, taken from it beside the loaded document so that the tree need
 // not be kept until the API is lowered: the outcome of the schema name refusals, and the names that the raw
 // request body of each operation ("{path key}", "{method}") declares for its properties' wire keys (only the
 // operations with such names).
 struct RawNameFacts {
-  base::Status schema_names;
+  document_refusals::Refused schema_names;
   using DeclaredNames = std::map<std::string, std::string, std::less<>>;
   std::map<std::pair<std::string, std::string>, DeclaredNames> declared_body_names;
 };
@@ -40,8 +40,8 @@ struct RawNameFacts {
                                           const std::filesystem::path& spec);
 
 // The same over the facts taken from the raw value tree.
-[[nodiscard]] base::Status check_operation_name_refusals(const RawNameFacts& facts, const openapi::OpenApi& document,
-                                                         const ir::LoweredApi& api,
-                                                         const std::filesystem::path& spec);
+[[nodiscard]] document_refusals::Refused check_operation_name_refusals(const RawNameFacts& facts,
+                                                                       const openapi::OpenApi& document,
+                                                                       const ir::LoweredApi& api);
 
 }  // namespace tolvane::name_refusals

@@ -15,19 +15,19 @@
 
 namespace tolvane::name_refusals {
 
+using document_refusals::NameRefusal;
+using document_refusals::RefusalFinding;
+using document_refusals::Refused;
+
 namespace {
 
-namespace fs = std::filesystem;
-using document_refusals::NameRefusal;
-
-base::Status check_methods(const ir::LoweredApi& api, const fs::path& spec) {
-  if (api.replaced_endpoints.empty()) return {};
+Refused check_methods(const ir::LoweredApi& api) {
+  if (api.replaced_endpoints.empty()) return std::nullopt;
   const ir::ReplacedEndpoint& first = api.replaced_endpoints.front();
-  return document_refusals::name_refusal(
-      spec, NameRefusal::kSdkMethodCollision,
-      first.earlier_operation + " and " + first.later_operation + " both give the method " +
-          ir::method_call_path(first.group_path, first.method_name) +
-          "; give one of them another name with x-tolvane-sdk-method-name");
+  return RefusalFinding(NameRefusal::kSdkMethodCollision,
+                        first.earlier_operation + " and " + first.later_operation + " both give the method " +
+                            ir::method_call_path(first.group_path, first.method_name) +
+                            "; give one of them another name with x-tolvane-sdk-method-name");
 }
 
 // Where an argument of a method comes from, which says which extension renames it.
@@ -104,112 +104,110 @@ std::string argument_fix(const Argument& earlier, const Argument& later) {
   return "leave " + base::quoted_form(renamed.document_name) + " out with x-tolvane-ignore";
 }
 
-base::Status argument_clash(const ir::Endpoint& endpoint, const Argument& earlier, const Argument& later,
-                            const fs::path& spec) {
+Refused argument_clash(const ir::Endpoint& endpoint, const Argument& earlier, const Argument& later) {
   const std::string prefix = std::string(endpoint.request_method) + " " + endpoint.path + " ";
   const std::string name(later.python_name);
   if (earlier.source == ArgumentSource::Method || later.source == ArgumentSource::Method) {
     const Argument& other = earlier.source == ArgumentSource::Method ? later : earlier;
-    return document_refusals::name_refusal(spec, NameRefusal::kRequestPropertyCamelcaseCollision,
-                                           prefix + "parameter " + base::quoted_form(other.document_name) +
-                                               " gives the argument " + name + " that the method takes itself; " +
-                                               argument_fix(other, other));
+    return RefusalFinding(NameRefusal::kRequestPropertyCamelcaseCollision,
+                          prefix + "parameter " + base::quoted_form(other.document_name) +
+                              " gives the argument " + name + " that the method takes itself; " +
+                              argument_fix(other, other));
   }
-  return document_refusals::name_refusal(
-      spec, NameRefusal::kRequestPropertyCamelcaseCollision,
-      prefix + "parameters " + base::quoted_form(earlier.document_name) + " and " +
-          base::quoted_form(later.document_name) + " normalize to the same identifier " + name + "; " +
-          argument_fix(earlier, later));
+  return RefusalFinding(NameRefusal::kRequestPropertyCamelcaseCollision,
+                        prefix + "parameters " + base::quoted_form(earlier.document_name) + " and " +
+                            base::quoted_form(later.document_name) + " normalize to the same identifier " + name +
+                            "; " + argument_fix(earlier, later));
 }
 
 // Up to this many names, comparing each with those before it costs less than building a table.
 constexpr std::size_t kNamesComparedPairwise = 16;
 
 // The first argument whose Python name an earlier one has is refused, against the earliest such.
-base::Status check_arguments(const ir::Endpoint& endpoint, const fs::path& spec) {
+Refused check_arguments(const ir::Endpoint& endpoint) {
   const std::vector<Argument> arguments = method_arguments(endpoint);
   if (arguments.size() <= kNamesComparedPairwise) {
     for (std::size_t later = 1; later < arguments.size(); ++later) {
       for (std::size_t earlier = 0; earlier < later; ++earlier) {
         if (arguments[earlier].python_name == arguments[later].python_name) {
-          return argument_clash(endpoint, arguments[earlier], arguments[later], spec);
+          return argument_clash(endpoint, arguments[earlier], arguments[later]);
         }
       }
     }
-    return {};
+    return std::nullopt;
   }
   std::unordered_map<std::string_view, std::size_t> first_by_name;
   first_by_name.reserve(arguments.size());
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const auto [found, added] = first_by_name.try_emplace(arguments[i].python_name, i);
-    if (!added) return argument_clash(endpoint, arguments[found->second], arguments[i], spec);
+    if (!added) return argument_clash(endpoint, arguments[found->second], arguments[i]);
   }
-  return {};
+  return std::nullopt;
 }
 
-base::Status field_clash(const std::string& class_name, std::string_view earlier_wire, const ir::ModelField& field,
-                         const fs::path& spec) {
-  return document_refusals::name_refusal(
-      spec, NameRefusal::kObjectPropertyNameCollision,
-      "type " + class_name + " properties " + base::quoted_form(earlier_wire) + " and " +
-          base::quoted_form(field.wire_name) + " give one field " + field.python_name + "; give " +
-          base::quoted_form(field.wire_name) + " another name with x-tolvane-property-name");
+Refused field_clash(const std::string& class_name, std::string_view earlier_wire, const ir::ModelField& field) {
+  return RefusalFinding(NameRefusal::kObjectPropertyNameCollision,
+                        "type " + class_name + " properties " + base::quoted_form(earlier_wire) + " and " +
+                            base::quoted_form(field.wire_name) + " give one field " + field.python_name + "; give " +
+                            base::quoted_form(field.wire_name) + " another name with x-tolvane-property-name");
 }
 
 // The fields of one class body; `extra` is a field the writer adds before them (a variant's discriminant). The
 // first field whose Python name an earlier one has is refused, against the earliest such.
-base::Status check_fields(const std::string& class_name, const std::vector<ir::ModelField>& fields,
-                          const ir::ModelField* extra, const fs::path& spec) {
+Refused check_fields(const std::string& class_name, const std::vector<ir::ModelField>& fields,
+                     const ir::ModelField* extra) {
   if (fields.size() <= kNamesComparedPairwise) {
     for (std::size_t later = 0; later < fields.size(); ++later) {
       const std::string& name = fields[later].python_name;
       if (extra != nullptr && extra->python_name == name) {
-        return field_clash(class_name, extra->wire_name, fields[later], spec);
+        return field_clash(class_name, extra->wire_name, fields[later]);
       }
       for (std::size_t earlier = 0; earlier < later; ++earlier) {
         if (fields[earlier].python_name == name) {
-          return field_clash(class_name, fields[earlier].wire_name, fields[later], spec);
+          return field_clash(class_name, fields[earlier].wire_name, fields[later]);
         }
       }
     }
-    return {};
+    return std::nullopt;
   }
   std::unordered_map<std::string_view, std::string_view> wire_by_python;
   wire_by_python.reserve(fields.size() + 1);
   if (extra != nullptr) wire_by_python.emplace(extra->python_name, extra->wire_name);
   for (const ir::ModelField& field : fields) {
     const auto [found, added] = wire_by_python.try_emplace(field.python_name, field.wire_name);
-    if (!added) return field_clash(class_name, found->second, field, spec);
+    if (!added) return field_clash(class_name, found->second, field);
   }
-  return {};
+  return std::nullopt;
 }
 
-base::Status check_definition(const ir::TypeDefinition& definition, const fs::path& spec) {
+Refused check_definition(const ir::TypeDefinition& definition) {
   if (const auto* model = std::get_if<ir::Model>(&definition)) {
-    return check_fields(model->type_name, model->fields, nullptr, spec);
+    return check_fields(model->type_name, model->fields, nullptr);
   }
   const auto* union_type = std::get_if<ir::DiscriminatedUnion>(&definition);
-  if (union_type == nullptr) return {};
-  TOLVANE_TRY(check_fields(union_type->type_name, union_type->base_fields, nullptr, spec));
+  if (union_type == nullptr) return std::nullopt;
+  TOLVANE_RETURN_REFUSAL(check_fields(union_type->type_name, union_type->base_fields, nullptr));
   ir::ModelField discriminant;
   discriminant.wire_name = union_type->discriminant;
   discriminant.python_name = ir::discriminant_python_name(*union_type);
   for (const ir::DiscriminatedVariant& variant : union_type->variants) {
-    TOLVANE_TRY(check_fields(variant.class_name, variant.fields, &discriminant, spec));
+    TOLVANE_RETURN_REFUSAL(check_fields(variant.class_name, variant.fields, &discriminant));
   }
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace
 
-base::Status check_python_name_clashes(const ir::LoweredApi& api, const fs::path& spec) {
-  TOLVANE_TRY(check_methods(api, spec));
-  for (const ir::Endpoint& endpoint : api.endpoints) TOLVANE_TRY(check_arguments(endpoint, spec));
-  for (const ir::TypeDefinition& definition : api.type_definitions) TOLVANE_TRY(check_definition(definition, spec));
-  for (const ir::NamespacedType& namespaced : api.namespaced_types) {
-    TOLVANE_TRY(check_definition(namespaced.definition, spec));
+Refused check_python_name_clashes(const ir::LoweredApi& api) {
+  TOLVANE_RETURN_REFUSAL(check_methods(api));
+  for (const ir::Endpoint& endpoint : api.endpoints) TOLVANE_RETURN_REFUSAL(check_arguments(endpoint));
+  for (const ir::TypeDefinition& definition : api.type_definitions) {
+    TOLVANE_RETURN_REFUSAL(check_definition(definition));
   }
-  return {};
+  for (const ir::NamespacedType& namespaced : api.namespaced_types) {
+    TOLVANE_RETURN_REFUSAL(check_definition(namespaced.definition));
+  }
+  return std::nullopt;
 }
 
 }  // namespace tolvane::name_refusals

@@ -4,9 +4,8 @@
 // generated code, where the later name would silently win or the module would not parse.
 #pragma once
 
-#include <filesystem>
 
-#include "base/result.h"
+#include "document_refusals/refusal_messages.h"
 #include "ir/api/lowered_api.h"
 
 namespace tolvane::name_refusals {
@@ -14,7 +13,7 @@ namespace tolvane::name_refusals {
 // The first clash: the methods (in lowering order), then the arguments of each endpoint, then the fields of
 // each type definition (root types, then namespaced types). sdk-method-collision,
 // request-property-camelcase-collision and object-property-name-collision, each naming the two document names,
-// the Python name and the extension that tells them apart. Not yet passed through finish_name_refusal.
-[[nodiscard]] base::Status check_python_name_clashes(const ir::LoweredApi& api, const std::filesystem::path& spec);
+// the Python name and the extension that tells them apart.
+[[nodiscard]] document_refusals::Refused check_python_name_clashes(const ir::LoweredApi& api);
 
 }  // namespace tolvane::name_refusals

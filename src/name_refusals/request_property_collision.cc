@@ -12,6 +12,10 @@
 
 namespace tolvane::name_refusals {
 
+using document_refusals::NameRefusal;
+using document_refusals::RefusalFinding;
+using document_refusals::Refused;
+
 namespace {
 
 using document_refusals::BodyPropertyName;
@@ -41,17 +45,17 @@ std::string lower_ascii(std::string_view text) {
   return out;
 }
 
-base::Status collision(const std::filesystem::path& spec, std::string_view method, std::string_view path_key,
-                       std::string_view name) {
+Refused collision(std::string_view method, std::string_view path_key,
+                  std::string_view name) {
   std::string message(method);
   message.append(" ").append(path_key).append(" body property ");
   message += base::quoted_form(name);
   message += " collides with another request property; give the properties distinct declared names";
-  return document_refusals::name_refusal(spec, document_refusals::NameRefusal::kRequestPropertyNameCollision, message);
+  return RefusalFinding(NameRefusal::kRequestPropertyNameCollision, message);
 }
 
-base::Status check_schema(const json::Value& tree, const json::Value& schema, const std::filesystem::path& spec,
-                          std::string_view method, std::string_view path_key) {
+Refused check_schema(const json::Value& tree, const json::Value& schema,
+                     std::string_view method, std::string_view path_key) {
   const json::Value& followed = follow_json_ref(tree, schema);
   const json::Value* all_of = member(followed, "allOf");
   std::vector<const json::Value*> referenced_parts;
@@ -67,7 +71,7 @@ base::Status check_schema(const json::Value& tree, const json::Value& schema, co
     collect_body_property_names(tree, schema, seen, gathered, /*skip_read_only=*/true);
     std::set<std::string> declared;
     for (const BodyPropertyName& property : gathered) {
-      if (!declared.insert(property.declared).second) return collision(spec, method, path_key, property.declared);
+      if (!declared.insert(property.declared).second) return collision(method, path_key, property.declared);
     }
   }
 
@@ -86,29 +90,29 @@ base::Status check_schema(const json::Value& tree, const json::Value& schema, co
   }
   for (const std::string& name : direct) {
     for (const BodyPropertyName& property : inherited) {
-      if (property.declared == name) return collision(spec, method, path_key, name);
+      if (property.declared == name) return collision(method, path_key, name);
     }
   }
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace
 
-base::Status check_request_property_collision(const json::Value& tree, std::string_view path_key,
-                                              std::string_view method, const std::filesystem::path& spec) {
+Refused check_request_property_collision(const json::Value& tree, std::string_view path_key,
+                                         std::string_view method) {
   const json::Value* paths = member(tree, "paths");
   const json::Value* item = paths != nullptr ? member(*paths, path_key) : nullptr;
   const json::Value* operation = item != nullptr ? member(*item, lower_ascii(method)) : nullptr;
   const json::Value* body = operation != nullptr ? member(*operation, "requestBody") : nullptr;
-  if (body == nullptr) return {};
+  if (body == nullptr) return std::nullopt;
   const json::Value* content = member(follow_json_ref(tree, *body), "content");
-  if (content == nullptr || !content->is_object()) return {};
+  if (content == nullptr || !content->is_object()) return std::nullopt;
   for (const auto& [media_type, entry] : content->as_object()) {
     const json::Value* schema = member(entry, "schema");
     if (schema == nullptr) continue;
-    TOLVANE_TRY(check_schema(tree, *schema, spec, method, path_key));
+    TOLVANE_RETURN_REFUSAL(check_schema(tree, *schema, method, path_key));
   }
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace tolvane::name_refusals

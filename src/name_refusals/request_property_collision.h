@@ -2,10 +2,9 @@
 // one request body that declare the same name.
 #pragma once
 
-#include <filesystem>
 #include <string_view>
 
-#include "base/result.h"
+#include "document_refusals/refusal_messages.h"
 #include "json/value.h"
 
 namespace tolvane::name_refusals {
@@ -13,9 +12,10 @@ namespace tolvane::name_refusals {
 // Examines the raw operation under `paths` → `path_key` → the method in lower case: each schema of its
 // request body's `content`, in order. With an `allOf` that references another schema, a declared name given
 // twice among the body's properties collides; then a direct property's declared name that equals one of the
-// names gathered from the referenced `allOf` parts collides. The first collision is refused (not yet passed
-// through finish_name_refusal). `method` is the upper-case method word.
-[[nodiscard]] base::Status check_request_property_collision(const json::Value& tree, std::string_view path_key,
-                                                            std::string_view method, const std::filesystem::path& spec);
+// names gathered from the referenced `allOf` parts collides. The first collision is refused. `method` is the
+// upper-case method word.
+[[nodiscard]] document_refusals::Refused check_request_property_collision(const json::Value& tree,
+                                                                          std::string_view path_key,
+                                                                          std::string_view method);
 
 }  // namespace tolvane::name_refusals

@@ -25,10 +25,12 @@
 
 namespace tolvane::name_refusals {
 
+using document_refusals::NameRefusal;
+using document_refusals::RefusalFinding;
+using document_refusals::Refused;
+
 namespace {
 
-namespace fs = std::filesystem;
-using document_refusals::NameRefusal;
 using openapi::Schema;
 
 constexpr std::string_view kComponentPrefix = "#/components/schemas/";
@@ -88,8 +90,8 @@ void collect_schema_property_names(const Schema& schema, const ir::ComponentSche
   }
 }
 
-base::Status check_nullable_parent(const Schema& schema, const Place& location, const fs::path& spec,
-                                   const ir::ComponentSchemas& components) {
+Refused check_nullable_parent(const Schema& schema, const Place& location,
+                              const ir::ComponentSchemas& components) {
   for (const Schema& member : ir::members_of(schema.all_of)) {
     const Schema* parent = component_of(member, components);
     if (parent == nullptr || parent->nullable != true) continue;
@@ -99,14 +101,14 @@ base::Status check_nullable_parent(const Schema& schema, const Place& location, 
     std::set<std::string> seen;
     for (const std::string& name : names) {
       if (seen.insert(name).second) continue;
-      return document_refusals::name_refusal(spec, NameRefusal::kObjectPropertyNameCollision,
-                                             location.text() + " property " + base::quoted_form(name) +
-                                                 " redeclares a nullable inherited property; give the declarations "
-                                                 "distinct names");
+      return RefusalFinding(NameRefusal::kObjectPropertyNameCollision,
+                            location.text() + " property " + base::quoted_form(name) +
+                                " redeclares a nullable inherited property; give the declarations "
+                                "distinct names");
     }
     break;
   }
-  return {};
+  return std::nullopt;
 }
 
 std::optional<std::string> declared_discriminant(const openapi::Discriminator& discriminator) {
@@ -134,20 +136,20 @@ bool takes_declared_discriminant(const Schema& schema) {
   return !(schema.any_of && !schema.one_of);
 }
 
-base::Status check_discriminant(const Schema& schema, const Place& location, const fs::path& spec,
-                                const ir::ComponentSchemas& components) {
+Refused check_discriminant(const Schema& schema, const Place& location,
+                           const ir::ComponentSchemas& components) {
   std::optional<std::string> name;
   if (schema.discriminator && takes_declared_discriminant(schema)) {
     name = declared_discriminant(*schema.discriminator);
   } else {
     name = ir::infer_discriminant_property(schema, &components, false);
-    if (!name) return {};
+    if (!name) return std::nullopt;
   }
-  if (is_plain_identifier(*name)) return {};
-  return document_refusals::name_refusal(spec, NameRefusal::kDiscriminantValueUnsuitable,
-                                         location.text() + " discriminant " + base::quoted_form(*name) +
-                                             "; use a letter-led identifier containing letters, numbers and "
-                                             "underscores");
+  if (is_plain_identifier(*name)) return std::nullopt;
+  return RefusalFinding(NameRefusal::kDiscriminantValueUnsuitable,
+                        location.text() + " discriminant " + base::quoted_form(*name) +
+                            "; use a letter-led identifier containing letters, numbers and "
+                            "underscores");
 }
 
 bool is_string_enum(const Schema& schema) {
@@ -196,8 +198,8 @@ bool digit_led_after_marks(std::string_view value) {
 }
 
 // Two values that `x-tolvane-enum` gives one name: the enum would keep the first of them only.
-base::Status check_given_enum_names(const Schema& schema, const Place& location, const fs::path& spec) {
-  if (!schema.enum_names.tolvane) return {};
+Refused check_given_enum_names(const Schema& schema, const Place& location) {
+  if (!schema.enum_names.tolvane) return std::nullopt;
   std::map<std::string, std::string, std::less<>> value_by_name;
   for (const json::Value& value : *schema.enum_values) {
     if (!value.is_text()) continue;
@@ -207,18 +209,18 @@ base::Status check_given_enum_names(const Schema& schema, const Place& location,
     if (name.empty()) continue;
     const auto [found, added] = value_by_name.try_emplace(std::string(name), value.as_text());
     if (added || found->second == value.as_text()) continue;
-    return document_refusals::name_refusal(
-        spec, NameRefusal::kEnumNameUnsuitable,
-        location.text() + " enum values " + base::quoted_form(found->second) + " and " +
-            base::quoted_form(value.as_text()) + " both have the x-tolvane-enum name " + base::quoted_form(name) +
-            ", which would leave the second out of the enum; give each value a name of its own");
+    return RefusalFinding(NameRefusal::kEnumNameUnsuitable,
+                          location.text() + " enum values " + base::quoted_form(found->second) + " and " +
+                              base::quoted_form(value.as_text()) + " both have the x-tolvane-enum name " +
+                              base::quoted_form(name) +
+                              ", which would leave the second out of the enum; give each value a name of its own");
   }
-  return {};
+  return std::nullopt;
 }
 
 // Two values whose member names are formed from one text (a-b and "a b", or one varname): the enum would keep the
 // first of them only, and a payload holding the second would not parse.
-base::Status check_values_left_out(const Schema& schema, const Place& location, const fs::path& spec) {
+Refused check_values_left_out(const Schema& schema, const Place& location) {
   const ir::VarnameMap varnames = ir::enum_varname_map(schema);
   std::map<std::string, const std::string*> value_by_key;
   std::set<std::string_view> seen;
@@ -228,18 +230,17 @@ base::Status check_values_left_out(const Schema& schema, const Place& location, 
     const auto [found, added] =
         value_by_key.try_emplace(varname != nullptr ? *varname : ir::member_key(value.as_text()), &value.as_text());
     if (added) continue;
-    return document_refusals::name_refusal(
-        spec, NameRefusal::kEnumNameUnsuitable,
-        location.text() + " enum values " + base::quoted_form(*found->second) + " and " +
-            base::quoted_form(value.as_text()) +
-            " give one member name, which would leave the second out of the enum; name them apart with "
-            "x-tolvane-enum");
+    return RefusalFinding(NameRefusal::kEnumNameUnsuitable,
+                          location.text() + " enum values " + base::quoted_form(*found->second) + " and " +
+                              base::quoted_form(value.as_text()) +
+                              " give one member name, which would leave the second out of the enum; name them "
+                              "apart with x-tolvane-enum");
   }
-  return {};
+  return std::nullopt;
 }
 
-base::Status check_enum_values(const Schema& schema, const Place& location, const fs::path& spec) {
-  if (!schema.enum_values || !is_string_enum(schema)) return {};
+Refused check_enum_values(const Schema& schema, const Place& location) {
+  if (!schema.enum_values || !is_string_enum(schema)) return std::nullopt;
   std::set<std::string> declared;
   for (const auto& [value, name] : ir::enum_varname_map(schema)) {
     if (is_plain_identifier(name)) declared.insert(value);
@@ -256,55 +257,54 @@ base::Status check_enum_values(const Schema& schema, const Place& location, cons
       refusal = NameRefusal::kEnumNameUnsuitable;
     }
     if (!refusal) continue;
-    return document_refusals::name_refusal(
-        spec, *refusal,
-        location.text() + " enum value " + base::quoted_form(text) + "; declare a usable name with x-tolvane-enum");
+    return RefusalFinding(*refusal, location.text() + " enum value " + base::quoted_form(text) +
+                                        "; declare a usable name with x-tolvane-enum");
   }
-  TOLVANE_TRY(check_given_enum_names(schema, location, spec));
-  return check_values_left_out(schema, location, spec);
+  TOLVANE_RETURN_REFUSAL(check_given_enum_names(schema, location));
+  return check_values_left_out(schema, location);
 }
 
-base::Status check_members(const Schema& schema, const Place& location, const fs::path& spec,
-                           const ir::ComponentSchemas& components, bool check_enums);
+Refused check_members(const Schema& schema, const Place& location,
+                      const ir::ComponentSchemas& components, bool check_enums);
 
-base::Status check_subschemas(const Schema& schema, const Place& location, const fs::path& spec,
-                              const ir::ComponentSchemas& components) {
+Refused check_subschemas(const Schema& schema, const Place& location,
+                         const ir::ComponentSchemas& components) {
   for (const auto& [key, property] : schema.properties.values) {
-    TOLVANE_TRY(check_members(property, {.parent = &location, .step = "/properties/", .key = key}, spec, components,
-                              true));
+    TOLVANE_RETURN_REFUSAL(
+        check_members(property, {.parent = &location, .step = "/properties/", .key = key}, components, true));
   }
   if (schema.items) {
-    TOLVANE_TRY(check_members(*schema.items, {.parent = &location, .step = "/items"}, spec, components, true));
+    TOLVANE_RETURN_REFUSAL(check_members(*schema.items, {.parent = &location, .step = "/items"}, components, true));
   }
   if (const Schema* additional = ir::additional_schema(schema)) {
-    TOLVANE_TRY(
-        check_members(*additional, {.parent = &location, .step = "/additionalProperties"}, spec, components, true));
+    TOLVANE_RETURN_REFUSAL(
+        check_members(*additional, {.parent = &location, .step = "/additionalProperties"}, components, true));
   }
   const std::pair<std::string_view, const openapi::Box<std::vector<Schema>>*> lists[] = {
       {"/allOf", &schema.all_of}, {"/oneOf", &schema.one_of}, {"/anyOf", &schema.any_of}};
   for (const auto& [step, list] : lists) {
     const std::span<const Schema> members = ir::members_of(*list);
     for (std::size_t i = 0; i < members.size(); ++i) {
-      TOLVANE_TRY(check_members(members[i], {.parent = &location, .step = step, .index = i}, spec, components, true));
+      TOLVANE_RETURN_REFUSAL(
+          check_members(members[i], {.parent = &location, .step = step, .index = i}, components, true));
     }
   }
-  return {};
+  return std::nullopt;
 }
 
-base::Status check_members(const Schema& schema, const Place& location, const fs::path& spec,
-                           const ir::ComponentSchemas& components, bool check_enums) {
-  TOLVANE_TRY(check_nullable_parent(schema, location, spec, components));
-  TOLVANE_TRY(check_discriminant(schema, location, spec, components));
-  if (check_enums) TOLVANE_TRY(check_enum_values(schema, location, spec));
-  return check_subschemas(schema, location, spec, components);
+Refused check_members(const Schema& schema, const Place& location,
+                      const ir::ComponentSchemas& components, bool check_enums) {
+  TOLVANE_RETURN_REFUSAL(check_nullable_parent(schema, location, components));
+  TOLVANE_RETURN_REFUSAL(check_discriminant(schema, location, components));
+  if (check_enums) TOLVANE_RETURN_REFUSAL(check_enum_values(schema, location));
+  return check_subschemas(schema, location, components);
 }
 
 }  // namespace
 
-base::Status check_schema_member_refusals(const Schema& schema, std::initializer_list<std::string_view> location,
-                                          const fs::path& spec, const ir::ComponentSchemas& components,
-                                          bool check_enums) {
-  return check_members(schema, {.start = location}, spec, components, check_enums);
+Refused check_schema_member_refusals(const Schema& schema, std::initializer_list<std::string_view> location,
+                                     const ir::ComponentSchemas& components, bool check_enums) {
+  return check_members(schema, {.start = location}, components, check_enums);
 }
 
 }  // namespace tolvane::name_refusals

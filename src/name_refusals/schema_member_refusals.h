@@ -2,11 +2,10 @@
 // no plain identifier, and a string enum value that no usable member name can be formed for.
 #pragma once
 
-#include <filesystem>
 #include <initializer_list>
 #include <string_view>
 
-#include "base/result.h"
+#include "document_refusals/refusal_messages.h"
 #include "ir/types/lowering_state.h"
 #include "openapi/model/schema.h"
 
@@ -15,11 +14,10 @@ namespace tolvane::name_refusals {
 // object-property-name-collision, discriminant-value-unsuitable, enum-value-unnameable or
 // enum-name-unsuitable for the first finding in the schema or, depth first, its subschemas; `location`, its
 // pieces joined, names the schema in messages (joined only for a refusal: nearly every schema passes). With
-// `check_enums` cleared the schema's own enum values are not examined (those of its subschemas are). Not yet
-// passed through finish_name_refusal.
-[[nodiscard]] base::Status check_schema_member_refusals(const openapi::Schema& schema,
-                                                        std::initializer_list<std::string_view> location,
-                                                        const std::filesystem::path& spec,
-                                                        const ir::ComponentSchemas& components, bool check_enums);
+// `check_enums` cleared the schema's own enum values are not examined (those of its subschemas are).
+[[nodiscard]] document_refusals::Refused check_schema_member_refusals(const openapi::Schema& schema,
+                                                                      std::initializer_list<std::string_view> location,
+                                                                      const ir::ComponentSchemas& components,
+                                                                      bool check_enums);
 
 }  // namespace tolvane::name_refusals

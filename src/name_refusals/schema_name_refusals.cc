@@ -25,13 +25,16 @@
 
 namespace tolvane::name_refusals {
 
+using document_refusals::NameRefusal;
+using document_refusals::RefusalFinding;
+using document_refusals::Refused;
+
 namespace {
 
 namespace fs = std::filesystem;
 using document_refusals::array_member;
 using document_refusals::DocumentRefusal;
 using document_refusals::follow_json_ref;
-using document_refusals::NameRefusal;
 using document_refusals::object_member;
 using document_refusals::raw_member;
 using document_refusals::text_member;
@@ -127,56 +130,55 @@ using DeclaredTypes = std::unordered_map<std::string, DeclaredType>;
 
 // Enters a type name declared inline in the schema at `location`; refused when an earlier declaration of the
 // name has a different schema.
-base::Status declare_inline_type(const std::string& key, const json::Value& schema, const std::string& location,
-                                 DeclaredTypes& table, const fs::path& spec) {
+Refused declare_inline_type(const std::string& key, const json::Value& schema, const std::string& location,
+                            DeclaredTypes& table) {
   if (const auto found = table.find(key); found != table.end()) {
     if (!same_but_type_names(*found->second.schema, schema)) {
-      return document_refusals::name_refusal(
-          spec, NameRefusal::kTypeNameCollision,
-          location + " declares type " + key + " inline with a different schema than " + found->second.place() +
-              "; give them distinct declared type names");
+      return RefusalFinding(NameRefusal::kTypeNameCollision,
+                            location + " declares type " + key + " inline with a different schema than " +
+                                found->second.place() + "; give them distinct declared type names");
     }
   } else {
     table.emplace(key, DeclaredType{nullptr, location, &schema});
   }
-  return {};
+  return std::nullopt;
 }
 
 // The members are found in one pass over the schema's keys (a search for each cost most of this walk).
-base::Status check_inline_object_references(const json::Value& tree, const json::Value& schema,
-                                            const std::string& location, const fs::path& spec) {
-  if (!schema.is_object()) return {};
-  if (NameExtensions(schema.as_object()).ignore_member && is_schema_marked_ignored(schema)) return {};
+Refused check_inline_object_references(const json::Value& tree, const json::Value& schema,
+                                       const std::string& location) {
+  if (!schema.is_object()) return std::nullopt;
+  if (NameExtensions(schema.as_object()).ignore_member && is_schema_marked_ignored(schema)) return std::nullopt;
   const document_refusals::SchemaMembers members(schema.as_object());
   if (const std::string* reference = document_refusals::as_text(members.reference)) {
-    if (!reference->starts_with("#/definitions/") && !reference->starts_with("#/webhooks/")) return {};
+    if (!reference->starts_with("#/definitions/") && !reference->starts_with("#/webhooks/")) return std::nullopt;
     const json::Value& target = follow_json_ref(tree, schema);
     const std::string* type = text_member(target, "type");
     if ((type != nullptr && *type == "object") || object_member(target, "properties") != nullptr) {
-      return document_refusals::name_refusal(spec, NameRefusal::kTypeNameNotLetterLed,
-                                             location + " reference " + base::quoted_form(*reference) +
-                                                 " forms an empty object type name; use a component schema "
-                                                 "reference");
+      return RefusalFinding(NameRefusal::kTypeNameNotLetterLed,
+                            location + " reference " + base::quoted_form(*reference) +
+                                " forms an empty object type name; use a component schema "
+                                "reference");
     }
-    return {};
+    return std::nullopt;
   }
   if (const json::Object* properties = document_refusals::as_object(members.properties)) {
     for (const auto& [key, value] : *properties) {
-      TOLVANE_TRY(check_inline_object_references(tree, value, location, spec));
+      TOLVANE_RETURN_REFUSAL(check_inline_object_references(tree, value, location));
     }
   }
   for (const json::Value* child : {members.items, members.additional_properties}) {
     if (child == nullptr || !child->is_object()) continue;
-    TOLVANE_TRY(check_inline_object_references(tree, *child, location, spec));
+    TOLVANE_RETURN_REFUSAL(check_inline_object_references(tree, *child, location));
   }
   for (const json::Value* list : {members.all_of, members.one_of, members.any_of}) {
     if (const json::Array* children = document_refusals::as_array(list)) {
       for (const json::Value& child : *children) {
-        TOLVANE_TRY(check_inline_object_references(tree, child, location, spec));
+        TOLVANE_RETURN_REFUSAL(check_inline_object_references(tree, child, location));
       }
     }
   }
-  return {};
+  return std::nullopt;
 }
 
 // A type name declared inline, and the schema that declares it.
@@ -189,7 +191,7 @@ struct InlineDeclaration {
 // and no ignore mark.
 bool refuses_object_reference(const json::Value& tree, const json::Value& schema, const json::Value& reference_member) {
   // A reference that is no text is walked into like any schema (where the declarations' walk stops).
-  if (!reference_member.is_text()) return !check_inline_object_references(tree, schema, std::string(), fs::path()).ok();
+  if (!reference_member.is_text()) return check_inline_object_references(tree, schema, std::string()).has_value();
   const std::string* reference = &reference_member.as_text();
   if (!reference->starts_with("#/definitions/") && !reference->starts_with("#/webhooks/")) return false;
   const json::Value& target = follow_json_ref(tree, schema);
@@ -311,6 +313,175 @@ bool walk_property_reference(const json::Value& tree, const json::Value& schema,
   return items != nullptr && items->is_object() && walk_property_reference(tree, *items, walk);
 }
 
+const json::Object& component_schemas(const json::Value& tree) {
+  static const json::Object kNoSchemas;
+  const json::Value* components = raw_member(tree, "components");
+  const json::Object* schemas = components == nullptr ? nullptr : object_member(*components, "schemas");
+  return schemas != nullptr ? *schemas : kNoSchemas;
+}
+
+// One run of the schema name refusals: its steps in order, and what each step leaves for those after it.
+class SchemaNameCheck {
+ public:
+  SchemaNameCheck(const json::Value& tree, const openapi::OpenApi& document, const fs::path& spec,
+                  std::size_t walk_budget)
+      : tree_(tree), document_(document), spec_(spec), schemas_(component_schemas(tree)) {
+    walk_.budget = walk_budget;
+  }
+
+  Refused run() {
+    TOLVANE_RETURN_REFUSAL(check_component_schemas());
+    TOLVANE_RETURN_REFUSAL(declare_component_inline_types());
+    TOLVANE_RETURN_REFUSAL(declare_root_operation_inline_types());
+    TOLVANE_RETURN_REFUSAL(check_operation_inline_references());
+    return check_webhook_body_references();
+  }
+
+ private:
+  // Each component on its own, and its type name against those of the components before it. The walk also
+  // gathers each component's inline type declarations for the next step.
+  Refused check_component_schemas() {
+    // By hash, as the table of declared types: the order of the keys is never read.
+    components_.reserve(schemas_.size());
+    component_inline_types_.resize(schemas_.size());
+    std::size_t index = 0;
+    for (const auto& [name, schema] : schemas_) {
+      std::vector<InlineDeclaration>& inline_declared = component_inline_types_[index++];
+      if (is_schema_marked_ignored(schema)) continue;
+      const std::optional<std::string> declared = declared_type_name(schema);
+      const std::string key = type_key(declared.value_or(name));
+      if (const auto found = components_.find(key); found == components_.end()) {
+        components_.emplace(key, ComponentDeclaration{name, declared.has_value(), &schema});
+      } else if ((declared || found->second.declared) && !same_but_type_names(*found->second.schema, schema)) {
+        return RefusalFinding(NameRefusal::kTypeNameCollision,
+                              "component schemas " + base::quoted_form(found->second.name) + " and " +
+                                  base::quoted_form(name) + " both declare type " + key +
+                                  " with different schemas; give them distinct names");
+      }
+      // Formed only for a refusal: nearly every component passes.
+      const auto location = [&name] { return "#/components/schemas/" + name; };
+      if (is_large_digit_name(declared.value_or(name)) || refers_to_missing_file(schema, spec_)) {
+        return RefusalFinding(NameRefusal::kTypeNameNotLetterLed,
+                              location() + " cannot form a letter-led type name; give it a valid declared type name");
+      }
+      if (has_recursive_property_reference(tree_, schema, walk_)) {
+        return RefusalFinding(NameRefusal::kGeneratedFileNameTooLong,
+                              location() +
+                                  " has a recursive inline property reference whose generated filename grows "
+                                  "without bound; use a named component reference");
+      }
+      if (walk_.exhausted) return RefusalFinding(DocumentRefusal::kHeapExhausted, "components/schemas/" + name);
+      bool refused = false;
+      if (schema.is_object()) {
+        const document_refusals::SchemaMembers members(schema.as_object());
+        refused = members.reference != nullptr ? refuses_object_reference(tree_, schema, *members.reference)
+                                               : gather_inline_members(tree_, members, inline_declared);
+      }
+      if (refused) TOLVANE_RETURN_REFUSAL(check_inline_object_references(tree_, schema, location()));
+    }
+    return std::nullopt;
+  }
+
+  // The type names the components declare inline, against the components' names and each other.
+  Refused declare_component_inline_types() {
+    declared_types_.reserve(components_.size());
+    for (const auto& [key, declaration] : components_) {
+      declared_types_.emplace(key, DeclaredType{&declaration.name, std::string(), declaration.schema});
+    }
+    std::size_t index = 0;
+    for (const auto& [name, schema] : schemas_) {
+      const std::vector<InlineDeclaration>& declared = component_inline_types_[index++];
+      if (declared.empty()) continue;
+      const std::string location = "#/components/schemas/" + name;
+      for (const auto& [key, child] : declared) {
+        TOLVANE_RETURN_REFUSAL(declare_inline_type(key, *child, location, declared_types_));
+      }
+    }
+    return std::nullopt;
+  }
+
+  // The type names that the root client's operations declare inline. The walk that gathers them also tells in
+  // which schemas the check of inline references would find nothing, so that it walks those no more.
+  Refused declare_root_operation_inline_types() {
+    for (const auto& [path_key, item] : document_.paths) {
+      for (const auto& [method, operation] : openapi::path_item_operations(item)) {
+        if (!openapi::operation_group_path(*operation, path_key).empty()) continue;
+        const json::Value* raw = raw_operation(tree_, "paths", path_key, method);
+        if (raw == nullptr) continue;
+        const std::string location = std::string(method) + " " + path_key;
+        for (const json::Value* holder : bodies_and_responses(tree_, *raw)) {
+          std::vector<const json::Value*> content_schemas;
+          add_content_schemas(*holder, content_schemas);
+          for (const json::Value* schema : content_schemas) {
+            // A reference or an ignore mark ends the walk of the declarations where it stands.
+            if (raw_member(*schema, "$ref") != nullptr || is_schema_marked_ignored(*schema)) continue;
+            std::vector<InlineDeclaration> declared;
+            if (!gather_inline_schemas(tree_, *schema, declared)) without_object_references_.insert(schema);
+            for (const auto& [key, child] : declared) {
+              TOLVANE_RETURN_REFUSAL(declare_inline_type(key, *child, location, declared_types_));
+            }
+          }
+        }
+      }
+    }
+    return std::nullopt;
+  }
+
+  // The inline references of every operation's parameters, request body and responses.
+  Refused check_operation_inline_references() const {
+    for (const auto& [path_key, item] : document_.paths) {
+      for (const auto& [method, operation] : openapi::path_item_operations(item)) {
+        const json::Value* raw = raw_operation(tree_, "paths", path_key, method);
+        if (raw == nullptr) continue;
+        std::vector<const json::Value*> collected;
+        if (const json::Array* parameters = array_member(*raw, "parameters")) {
+          for (const json::Value& parameter : *parameters) {
+            if (const json::Value* schema = raw_member(follow_json_ref(tree_, parameter), "schema")) {
+              collected.push_back(schema);
+            }
+          }
+        }
+        for (const json::Value* holder : bodies_and_responses(tree_, *raw)) add_content_schemas(*holder, collected);
+        const std::string location = std::string(method) + " " + path_key;
+        for (const json::Value* schema : collected) {
+          if (without_object_references_.contains(schema)) continue;
+          TOLVANE_RETURN_REFUSAL(check_inline_object_references(tree_, *schema, location));
+        }
+      }
+    }
+    return std::nullopt;
+  }
+
+  // The inline references of the webhooks' request bodies.
+  Refused check_webhook_body_references() const {
+    for (const auto& [key, item] : document_.webhooks) {
+      for (const auto& [method, operation] : openapi::path_item_operations(item)) {
+        const json::Value* raw = raw_operation(tree_, "webhooks", key, method);
+        if (raw == nullptr) continue;
+        const json::Value* body = raw_member(*raw, "requestBody");
+        if (body == nullptr) continue;
+        std::vector<const json::Value*> collected;
+        add_content_schemas(follow_json_ref(tree_, *body), collected);
+        for (const json::Value* schema : collected) {
+          TOLVANE_RETURN_REFUSAL(check_inline_object_references(tree_, *schema, "webhook " + key));
+        }
+      }
+    }
+    return std::nullopt;
+  }
+
+  const json::Value& tree_;
+  const openapi::OpenApi& document_;
+  const fs::path& spec_;
+  const json::Object& schemas_;
+  PropertyReferenceWalk walk_;
+  std::unordered_map<std::string, ComponentDeclaration> components_;
+  // The inline declarations of each component, in the order of the components.
+  std::vector<std::vector<InlineDeclaration>> component_inline_types_;
+  DeclaredTypes declared_types_;
+  std::unordered_set<const json::Value*> without_object_references_;
+};
+
 }  // namespace
 
 bool is_schema_marked_ignored(const json::Value& value) {
@@ -333,142 +504,13 @@ bool has_recursive_property_reference(const json::Value& tree, const json::Value
   return walk_property_reference(tree, schema, walk);
 }
 
-base::Status check_schema_name_refusals(const json::Value& tree, const openapi::OpenApi& document,
-                                        const fs::path& spec) {
+Refused check_schema_name_refusals(const json::Value& tree, const openapi::OpenApi& document, const fs::path& spec) {
   return check_schema_name_refusals(tree, document, spec, PropertyReferenceWalk{}.budget);
 }
 
-base::Status check_schema_name_refusals(const json::Value& tree, const openapi::OpenApi& document,
-                                        const fs::path& spec, std::size_t walk_budget) {
-  const json::Value* components = raw_member(tree, "components");
-  const json::Object* schemas = components == nullptr ? nullptr : object_member(*components, "schemas");
-  const json::Object no_schemas;
-  if (schemas == nullptr) schemas = &no_schemas;
-
-  // Phase 1: each component on its own, and against those before it.
-  // By hash, as the declarations table below: the order of the keys is never read.
-  std::unordered_map<std::string, ComponentDeclaration> declarations;
-  declarations.reserve(schemas->size());
-  // The inline declarations of each component, for phase 2, gathered by the walk of phase 1.
-  std::vector<std::vector<InlineDeclaration>> inline_declarations(schemas->size());
-  PropertyReferenceWalk walk;
-  walk.budget = walk_budget;
-  std::size_t index = 0;
-  for (const auto& [name, schema] : *schemas) {
-    std::vector<InlineDeclaration>& inline_declared = inline_declarations[index++];
-    if (is_schema_marked_ignored(schema)) continue;
-    const std::optional<std::string> declared = declared_type_name(schema);
-    const std::string key = type_key(declared.value_or(name));
-    if (const auto found = declarations.find(key); found == declarations.end()) {
-      declarations.emplace(key, ComponentDeclaration{name, declared.has_value(), &schema});
-    } else if ((declared || found->second.declared) && !same_but_type_names(*found->second.schema, schema)) {
-      return document_refusals::name_refusal(spec, NameRefusal::kTypeNameCollision,
-                                             "component schemas " + base::quoted_form(found->second.name) + " and " +
-                                                 base::quoted_form(name) + " both declare type " + key +
-                                                 " with different schemas; give them distinct names");
-    }
-    // Formed only for a refusal: nearly every component passes.
-    const auto location = [&name] { return "#/components/schemas/" + name; };
-    if (is_large_digit_name(declared.value_or(name)) || refers_to_missing_file(schema, spec)) {
-      return document_refusals::name_refusal(
-          spec, NameRefusal::kTypeNameNotLetterLed,
-          location() + " cannot form a letter-led type name; give it a valid declared type name");
-    }
-    if (has_recursive_property_reference(tree, schema, walk)) {
-      return document_refusals::name_refusal(spec, NameRefusal::kGeneratedFileNameTooLong,
-                                             location() +
-                                                 " has a recursive inline property reference whose generated "
-                                                 "filename grows without bound; use a named component reference");
-    }
-    if (walk.exhausted) {
-      return document_refusals::document_refusal(spec, false, DocumentRefusal::kHeapExhausted,
-                                                 "components/schemas/" + name);
-    }
-    bool refused = false;
-    if (schema.is_object()) {
-      const document_refusals::SchemaMembers members(schema.as_object());
-      refused = members.reference != nullptr ? refuses_object_reference(tree, schema, *members.reference)
-                                             : gather_inline_members(tree, members, inline_declared);
-    }
-    if (refused) TOLVANE_TRY(check_inline_object_references(tree, schema, location(), spec));
-  }
-
-  // Phase 2 and 3: inline declarations against the components and each other.
-  DeclaredTypes table;
-  table.reserve(declarations.size());
-  for (const auto& [key, declaration] : declarations) {
-    table.emplace(key, DeclaredType{&declaration.name, std::string(), declaration.schema});
-  }
-  index = 0;
-  for (const auto& [name, schema] : *schemas) {
-    const std::vector<InlineDeclaration>& declared = inline_declarations[index++];
-    if (declared.empty()) continue;
-    const std::string location = "#/components/schemas/" + name;
-    for (const auto& [key, child] : declared) TOLVANE_TRY(declare_inline_type(key, *child, location, table, spec));
-  }
-
-  // Phase 4: inline declarations of the root client's operations. The walk that gathers them also tells which
-  // schemas phase 5 would find nothing in, so that phase 5 walks those no more.
-  std::unordered_set<const json::Value*> without_object_references;
-  for (const auto& [path_key, item] : document.paths) {
-    for (const auto& [method, operation] : openapi::path_item_operations(item)) {
-      if (!openapi::operation_group_path(*operation, path_key).empty()) continue;
-      const json::Value* raw = raw_operation(tree, "paths", path_key, method);
-      if (raw == nullptr) continue;
-      const std::string location = std::string(method) + " " + path_key;
-      for (const json::Value* holder : bodies_and_responses(tree, *raw)) {
-        std::vector<const json::Value*> content_schemas;
-        add_content_schemas(*holder, content_schemas);
-        for (const json::Value* schema : content_schemas) {
-          // A reference or an ignore mark ends the walk of the declarations where it stands.
-          if (raw_member(*schema, "$ref") != nullptr || is_schema_marked_ignored(*schema)) continue;
-          std::vector<InlineDeclaration> declared;
-          if (!gather_inline_schemas(tree, *schema, declared)) without_object_references.insert(schema);
-          for (const auto& [key, child] : declared) {
-            TOLVANE_TRY(declare_inline_type(key, *child, location, table, spec));
-          }
-        }
-      }
-    }
-  }
-
-  // Phase 5: inline references of every operation.
-  for (const auto& [path_key, item] : document.paths) {
-    for (const auto& [method, operation] : openapi::path_item_operations(item)) {
-      const json::Value* raw = raw_operation(tree, "paths", path_key, method);
-      if (raw == nullptr) continue;
-      std::vector<const json::Value*> collected;
-      if (const json::Array* parameters = array_member(*raw, "parameters")) {
-        for (const json::Value& parameter : *parameters) {
-          if (const json::Value* schema = raw_member(follow_json_ref(tree, parameter), "schema")) {
-            collected.push_back(schema);
-          }
-        }
-      }
-      for (const json::Value* holder : bodies_and_responses(tree, *raw)) add_content_schemas(*holder, collected);
-      const std::string location = std::string(method) + " " + path_key;
-      for (const json::Value* schema : collected) {
-        if (without_object_references.contains(schema)) continue;
-        TOLVANE_TRY(check_inline_object_references(tree, *schema, location, spec));
-      }
-    }
-  }
-
-  // Phase 6: the request bodies of webhooks.
-  for (const auto& [key, item] : document.webhooks) {
-    for (const auto& [method, operation] : openapi::path_item_operations(item)) {
-      const json::Value* raw = raw_operation(tree, "webhooks", key, method);
-      if (raw == nullptr) continue;
-      const json::Value* body = raw_member(*raw, "requestBody");
-      if (body == nullptr) continue;
-      std::vector<const json::Value*> collected;
-      add_content_schemas(follow_json_ref(tree, *body), collected);
-      for (const json::Value* schema : collected) {
-        TOLVANE_TRY(check_inline_object_references(tree, *schema, "webhook " + key, spec));
-      }
-    }
-  }
-  return {};
+Refused check_schema_name_refusals(const json::Value& tree, const openapi::OpenApi& document, const fs::path& spec,
+                                   std::size_t walk_budget) {
+  return SchemaNameCheck(tree, document, spec, walk_budget).run();
 }
 
 }  // namespace tolvane::name_refusals

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "base/result.h"
+#include "document_refusals/refusal_messages.h"
 #include "json/value.h"
 #include "openapi/model/open_api.h"
 
@@ -15,14 +15,16 @@ namespace tolvane::name_refusals {
 
 // type-name-collision, type-name-not-letter-led or generated-file-name-too-long for the first finding over
 // the component schemas, the root operations' inline declarations, and the inline references of operations
-// and webhooks (the list of which the typed document gives; every schema is read from the raw tree). The
-// refusal is not yet passed through finish_name_refusal.
-[[nodiscard]] base::Status check_schema_name_refusals(const json::Value& tree, const openapi::OpenApi& document,
-                                                      const std::filesystem::path& spec);
+// and webhooks (the list of which the typed document gives; every schema is read from the raw tree).
+[[nodiscard]] document_refusals::Refused check_schema_name_refusals(const json::Value& tree,
+                                                                    const openapi::OpenApi& document,
+                                                                    const std::filesystem::path& spec);
 
 // The same with the walk's budget given: beyond it the document is refused with heap-exhausted.
-[[nodiscard]] base::Status check_schema_name_refusals(const json::Value& tree, const openapi::OpenApi& document,
-                                                      const std::filesystem::path& spec, std::size_t walk_budget);
+[[nodiscard]] document_refusals::Refused check_schema_name_refusals(const json::Value& tree,
+                                                                    const openapi::OpenApi& document,
+                                                                    const std::filesystem::path& spec,
+                                                                    std::size_t walk_budget);
 
 // True when the value's extension members, read together as a schema, mark it ignored.
 bool is_schema_marked_ignored(const json::Value& value);

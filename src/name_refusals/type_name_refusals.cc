@@ -28,17 +28,19 @@
 
 namespace tolvane::name_refusals {
 
+using document_refusals::NameRefusal;
+using document_refusals::RefusalFinding;
+using document_refusals::Refused;
+
 namespace {
 
-namespace fs = std::filesystem;
-using document_refusals::NameRefusal;
 using openapi::Schema;
 
 constexpr std::string_view kComponentPrefix = "#/components/schemas/";
 constexpr std::size_t kLongestModuleName = 252;  // with ".py", 255 bytes: the usual file name limit
 
-base::Status collision(const fs::path& spec, const std::string& message) {
-  return document_refusals::name_refusal(spec, NameRefusal::kTypeNameCollision, message);
+Refused collision(const std::string& message) {
+  return RefusalFinding(NameRefusal::kTypeNameCollision, message);
 }
 
 // Every type definition with its namespace, the root ones first.
@@ -51,16 +53,16 @@ std::vector<std::pair<const ir::TypeDefinition*, std::string_view>> all_definiti
   return out;
 }
 
-base::Status check_module_names(const ir::LoweredApi& api, const fs::path& spec) {
+Refused check_module_names(const ir::LoweredApi& api) {
   for (const auto& [definition, space] : all_definitions(api)) {
     const std::string& module = ir::module_name_of(*definition);
     if (module.size() <= kLongestModuleName) continue;
-    return document_refusals::name_refusal(spec, NameRefusal::kGeneratedFileNameTooLong,
-                                           "type " + ir::type_name_of(*definition) + " would write " + module +
-                                               ".py, exceeding the filename limit; shorten its declared name or "
-                                               "nested property names");
+    return RefusalFinding(NameRefusal::kGeneratedFileNameTooLong,
+                          "type " + ir::type_name_of(*definition) + " would write " + module +
+                              ".py, exceeding the filename limit; shorten its declared name or "
+                              "nested property names");
   }
-  return {};
+  return std::nullopt;
 }
 
 bool declares_own_type(const Schema& schema) {
@@ -82,8 +84,7 @@ std::vector<std::string> component_type_names(const openapi::OpenApi& document) 
   return types;
 }
 
-base::Status check_component_declarations(const openapi::OpenApi& document, const std::vector<std::string>& types,
-                                          const fs::path& spec) {
+Refused check_component_declarations(const openapi::OpenApi& document, const std::vector<std::string>& types) {
   // The latest component of each type, by views of the texts: the first refusal does not depend on an order.
   std::unordered_map<std::string_view, const std::string*> declarations;
   declarations.reserve(types.size());
@@ -96,24 +97,23 @@ base::Status check_component_declarations(const openapi::OpenApi& document, cons
     const std::string& earlier = *found->second;
     found->second = &name;
     if (remainder(earlier) != remainder(name)) continue;
-    return collision(spec, "component schemas " + base::quoted_form(earlier) + " and " + base::quoted_form(name) +
-                               " both declare type " + type + "; give them distinct names");
+    return collision("component schemas " + base::quoted_form(earlier) + " and " + base::quoted_form(name) +
+                     " both declare type " + type + "; give them distinct names");
   }
-  return {};
+  return std::nullopt;
 }
 
 struct OperationSteps {
   const openapi::OpenApi& document;
   const ir::LoweredApi& api;
-  const fs::path& spec;
   bool vorn_strict;
   // Views of the component type names formed once by component_type_names.
   std::unordered_set<std::string_view> component_types;
   std::map<std::string, std::string> operation_groups;
 
-  base::Status referenced_body_enums(std::string_view method, const std::string& path,
-                                     const openapi::Operation& operation) const {
-    if (!operation.request_body) return {};
+  Refused referenced_body_enums(std::string_view method, const std::string& path,
+                                const openapi::Operation& operation) const {
+    if (!operation.request_body) return std::nullopt;
     // Whether the endpoint inlines its body is asked (a search of the endpoints) only for a body that refers to
     // a component.
     std::optional<bool> inlined;
@@ -121,7 +121,7 @@ struct OperationSteps {
       if (!entry.schema || !entry.schema->reference) continue;
       if (!entry.schema->reference->starts_with(kComponentPrefix)) continue;
       if (!inlined) inlined = inlines_body_reference(api, method, path);
-      if (!*inlined) return {};
+      if (!*inlined) return std::nullopt;
       const std::string component = entry.schema->reference->substr(kComponentPrefix.size());
       const Schema* target = openapi::find_component_schema(document.components.schemas, component);
       if (target == nullptr) continue;
@@ -132,12 +132,12 @@ struct OperationSteps {
         if (!all_text) continue;
         const std::string name = naming::pascal_words(component + naming::pascal_case(key));
         if (!component_types.contains(name)) continue;
-        return collision(spec, std::string(method) + " " + path + " body property " + base::quoted_form(key) +
-                                   " declares enum " + name +
-                                   ", already declared by a component schema; give the declarations distinct names");
+        return collision(std::string(method) + " " + path + " body property " + base::quoted_form(key) +
+                         " declares enum " + name +
+                         ", already declared by a component schema; give the declarations distinct names");
       }
     }
-    return {};
+    return std::nullopt;
   }
 
   const std::string* component_named(const std::string& type) const {
@@ -147,25 +147,25 @@ struct OperationSteps {
     return nullptr;
   }
 
-  base::Status stream_condition_types(std::string_view method, const std::string& path,
-                                      const openapi::Operation& operation) const {
-    if (!operation.request_body) return {};
+  Refused stream_condition_types(std::string_view method, const std::string& path,
+                                 const openapi::Operation& operation) const {
+    if (!operation.request_body) return std::nullopt;
     const auto& streaming = operation.streaming.pick();
-    if (!streaming) return {};
+    if (!streaming) return std::nullopt;
     const auto* config = std::get_if<openapi::StreamingConfig>(&*streaming);
-    if (config == nullptr || !config->stream_condition) return {};
+    if (config == nullptr || !config->stream_condition) return std::nullopt;
     const std::string& condition = *config->stream_condition;
     const std::size_t dot = condition.find('.');
-    if ((dot == std::string::npos ? condition : condition.substr(dot + 1)).empty()) return {};
+    if ((dot == std::string::npos ? condition : condition.substr(dot + 1)).empty()) return std::nullopt;
     const std::string stem = ir::operation_name_stem(operation, method, path);
     for (const std::string& type : {stem + "Request", stem + "StreamRequest"}) {
       const std::string* component = component_named(type);
       if (component == nullptr) continue;
-      return collision(spec, std::string(method) + " " + path + " stream-condition request type " + type +
-                                 " collides with component schema " + base::quoted_form(*component) +
-                                 "; give the schema another name, or the method another x-vorn-sdk-method-name");
+      return collision(std::string(method) + " " + path + " stream-condition request type " + type +
+                       " collides with component schema " + base::quoted_form(*component) +
+                       "; give the schema another name, or the method another x-vorn-sdk-method-name");
     }
-    return {};
+    return std::nullopt;
   }
 
   static bool has_inline_object_body(const openapi::Operation& operation) {
@@ -190,10 +190,10 @@ struct OperationSteps {
     return false;
   }
 
-  base::Status request_types(std::string_view method, const std::string& path, const openapi::Operation& operation) {
+  Refused request_types(std::string_view method, const std::string& path, const openapi::Operation& operation) {
     const bool inline_body = operation.request_body && has_inline_object_body(operation);
     const bool parameters_only = !operation.request_body && !operation.parameters.empty();
-    if (!inline_body && !parameters_only) return {};
+    if (!inline_body && !parameters_only) return std::nullopt;
     const std::string type = vorn_strict ? ir::operation_name_stem(operation, method, path) + "Request"
                                          : ir::request_type_name(document, operation, method, path);
     bool duplicate = false;
@@ -206,8 +206,8 @@ struct OperationSteps {
       found->second = std::move(group);
     }
     const auto refusal = [&] {
-      return collision(spec, std::string(method) + " " + path + " request type " + type +
-                                 " collides with another declaration; give the types distinct declared names");
+      return collision(std::string(method) + " " + path + " request type " + type +
+                       " collides with another declaration; give the types distinct declared names");
     };
     if (inline_body && component_types.contains(type)) {
       bool named = false;
@@ -220,19 +220,19 @@ struct OperationSteps {
       if (named && (!model || !is_form_of_component(operation, type))) return refusal();
     }
     if (duplicate) return refusal();
-    return {};
+    return std::nullopt;
   }
 
-  base::Status run(const std::vector<std::string>& types) {
+  Refused run(const std::vector<std::string>& types) {
     component_types.insert(types.begin(), types.end());
     for (const auto& [path, item] : document.paths) {
       for (const auto& [method, operation] : openapi::path_item_operations(item)) {
-        TOLVANE_TRY(referenced_body_enums(method, path, *operation));
-        TOLVANE_TRY(stream_condition_types(method, path, *operation));
-        TOLVANE_TRY(request_types(method, path, *operation));
+        TOLVANE_RETURN_REFUSAL(referenced_body_enums(method, path, *operation));
+        TOLVANE_RETURN_REFUSAL(stream_condition_types(method, path, *operation));
+        TOLVANE_RETURN_REFUSAL(request_types(method, path, *operation));
       }
     }
-    return {};
+    return std::nullopt;
   }
 };
 
@@ -254,15 +254,15 @@ std::set<std::string> header_enum_names(const openapi::OpenApi& document) {
 
 std::string_view first_segment(std::string_view space) { return space.substr(0, space.find('/')); }
 
-base::Status check_namespaces(const ir::LoweredApi& api, const std::unordered_set<std::string_view>& component_types,
-                              const std::set<std::string>& header_enums, const fs::path& spec) {
+Refused check_namespaces(const ir::LoweredApi& api, const std::unordered_set<std::string_view>& component_types,
+                         const std::set<std::string>& header_enums) {
   for (const ir::NamespacedType& namespaced : api.namespaced_types) {
     const auto* enumeration = std::get_if<ir::Enum>(&namespaced.definition);
     const std::string& space = namespaced.group_path;
     if (enumeration == nullptr || space.empty() || space.find('/') != std::string::npos) continue;
     if (!component_types.contains(enumeration->type_name) || header_enums.contains(enumeration->type_name)) continue;
-    return collision(spec, "enum " + enumeration->type_name + " in namespace " + space +
-                               " collides with a schema declaration; give the types distinct declared names");
+    return collision("enum " + enumeration->type_name + " in namespace " + space +
+                     " collides with a schema declaration; give the types distinct declared names");
   }
   // The latest namespace of each type name, as views of the lowered API's texts: copying every long inline type
   // name into an ordered map cost more than the rest of these checks.
@@ -277,22 +277,21 @@ base::Status check_namespaces(const ir::LoweredApi& api, const std::unordered_se
     if (earlier == space) continue;
     if (header_enums.contains(name) && (earlier.empty() || space.empty())) continue;
     if (first_segment(earlier) != first_segment(space)) continue;
-    return collision(spec, "type " + name + " is declared in namespaces " + base::quoted_form(earlier) + " and " +
-                               base::quoted_form(space) + "; give the types distinct declared names");
+    return collision("type " + name + " is declared in namespaces " + base::quoted_form(earlier) + " and " +
+                     base::quoted_form(space) + "; give the types distinct declared names");
   }
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace
 
-base::Status check_type_name_refusals(const openapi::OpenApi& document, const ir::LoweredApi& api,
-                                      const fs::path& spec, bool vorn_strict) {
-  TOLVANE_TRY(check_module_names(api, spec));
+Refused check_type_name_refusals(const openapi::OpenApi& document, const ir::LoweredApi& api, bool vorn_strict) {
+  TOLVANE_RETURN_REFUSAL(check_module_names(api));
   const std::vector<std::string> types = component_type_names(document);
-  TOLVANE_TRY(check_component_declarations(document, types, spec));
-  OperationSteps steps{document, api, spec, vorn_strict, {}, {}};
-  TOLVANE_TRY(steps.run(types));
-  return check_namespaces(api, steps.component_types, header_enum_names(document), spec);
+  TOLVANE_RETURN_REFUSAL(check_component_declarations(document, types));
+  OperationSteps steps{document, api, vorn_strict, {}, {}};
+  TOLVANE_RETURN_REFUSAL(steps.run(types));
+  return check_namespaces(api, steps.component_types, header_enum_names(document));
 }
 
 }  // namespace tolvane::name_refusals

@@ -2,18 +2,16 @@
 // long for a file system.
 #pragma once
 
-#include <filesystem>
 
-#include "base/result.h"
+#include "document_refusals/refusal_messages.h"
 #include "ir/api/lowered_api.h"
 #include "openapi/model/open_api.h"
 
 namespace tolvane::name_refusals {
 
-// generated-file-name-too-long or type-name-collision for the first finding. Not yet passed through
-// finish_name_refusal. In vorn-strict mode a request type has the name Vorn gives it, which an inline body's
-// declared type name does not change.
-[[nodiscard]] base::Status check_type_name_refusals(const openapi::OpenApi& document, const ir::LoweredApi& api,
-                                                    const std::filesystem::path& spec, bool vorn_strict);
+// generated-file-name-too-long or type-name-collision for the first finding. In vorn-strict mode a request type
+// has the name Vorn gives it, which an inline body's declared type name does not change.
+[[nodiscard]] document_refusals::Refused check_type_name_refusals(const openapi::OpenApi& document,
+                                                                  const ir::LoweredApi& api, bool vorn_strict);
 
 }  // namespace tolvane::name_refusals

@@ -9,6 +9,6 @@ namespace tolvane::pipeline {
 // A model that refers to a type on a reference cycle, directly or through others, has its module resolve its
 // annotations after its class body has run: renames there every field with a default that one of the class's
 // annotations reads. `types` is the graph of `api`'s definitions; field names do not change it.
-void escape_deferred_annotation_fields(ir::LoweredApi& api, const emit::TypeDefinitionGraph& types);
+void escape_deferred_annotation_fields(ir::LoweredApi& api, const emit::types::TypeDefinitionGraph& types);
 
 }  // namespace tolvane::pipeline

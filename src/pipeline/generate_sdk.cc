@@ -290,11 +290,11 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   lowering_clock.stop();
   append(warnings, emit::left_out_warnings(api));
 
-  std::shared_ptr<emit::TypeDefinitionGraph> type_graph;
+  std::shared_ptr<emit::types::TypeDefinitionGraph> type_graph;
   {
     StageClock clock(stage(times, &StageTimes::refusals));
     // The type modules' check and their writer share one graph of the type references.
-    type_graph = std::make_shared<emit::TypeDefinitionGraph>(api);
+    type_graph = std::make_shared<emit::types::TypeDefinitionGraph>(api);
     escape_deferred_annotation_fields(api, *type_graph);
     TOLVANE_TRY(run_refusal_checks(
         RefusalStage::LoweredApi,

@@ -12,7 +12,6 @@
 #include "document_refusals/lowered_api_refusals.h"
 #include "document_refusals/lowered_name_checks.h"
 #include "document_refusals/path_refusals.h"
-#include "document_refusals/refusal_messages.h"
 #include "document_refusals/security_refusals.h"
 #include "document_refusals/version_probe.h"
 #include "document_refusals/version_refusal.h"
@@ -30,112 +29,123 @@ namespace tolvane::pipeline {
 
 namespace {
 
-base::Status version_probe(const RefusalInputs& in) {
-  if (in.text != nullptr) return document_refusals::probe_openapi_version(*in.text, in.tree, in.vorn_strict);
-  return document_refusals::probe_openapi_version(in.spec, in.vorn_strict);
+using document_refusals::RefusalFinding;
+using document_refusals::Refused;
+
+RefusalCheckOutcome version_probe(const RefusalInputs& in) {
+  if (in.text != nullptr) return document_refusals::probe_openapi_version(*in.text, in.tree);
+  return document_refusals::probe_openapi_version(in.spec);
 }
 
 // The version check runs again on the typed document.
-base::Status loaded_version(const RefusalInputs& in) {
-  return document_refusals::check_openapi_version(in.document->openapi, in.spec, in.vorn_strict);
+RefusalCheckOutcome loaded_version(const RefusalInputs& in) {
+  return document_refusals::check_openapi_version(in.document->openapi);
 }
 
-base::Status schema_names(const RefusalInputs& in) {
+RefusalCheckOutcome schema_names(const RefusalInputs& in) {
   return name_refusals::check_schema_name_refusals(*in.tree, *in.document, in.spec);
 }
 
-base::Status request_property_collisions(const RefusalInputs& in) {
+RefusalCheckOutcome request_property_collisions(const RefusalInputs& in) {
   for (const auto& [path_key, item] : in.document->paths) {
     for (const std::string_view method : openapi::path_item_methods(item)) {
-      TOLVANE_TRY(name_refusals::check_request_property_collision(*in.tree, path_key, method, in.spec));
+      TOLVANE_RETURN_REFUSAL(name_refusals::check_request_property_collision(*in.tree, path_key, method));
     }
   }
-  return {};
+  return Refused();
 }
 
-base::Status path_leading_slash(const RefusalInputs& in) {
-  return document_refusals::check_path_leading_slash(*in.tree, in.spec, in.vorn_strict);
+RefusalCheckOutcome path_leading_slash(const RefusalInputs& in) {
+  return document_refusals::check_path_leading_slash(*in.tree);
 }
 
-base::Status component_section_references(const RefusalInputs& in) {
-  return document_refusals::check_component_sections(*in.tree, in.spec, in.vorn_strict);
+RefusalCheckOutcome component_section_references(const RefusalInputs& in) {
+  return document_refusals::check_component_sections(*in.tree, in.spec);
 }
 
-base::Status path_item_references(const RefusalInputs& in) {
-  return document_refusals::check_path_item_references(*in.tree, in.spec, in.vorn_strict);
+RefusalCheckOutcome path_item_references(const RefusalInputs& in) {
+  return document_refusals::check_path_item_references(*in.tree, in.spec);
 }
 
-base::Status path_parameters_referenced(const RefusalInputs& in) {
-  return document_refusals::check_path_parameters_referenced(*in.tree, in.spec, in.vorn_strict);
+RefusalCheckOutcome path_parameters_referenced(const RefusalInputs& in) {
+  return document_refusals::check_path_parameters_referenced(*in.tree);
 }
 
-base::Status extension_reference_cycles(const RefusalInputs& in) {
+RefusalCheckOutcome extension_reference_cycles(const RefusalInputs& in) {
   // A tree without an extension member has no cycle through one, and its walk, which then follows no
   // reference, visits each of its values at most once: with no more values than the walk's budget there is
   // nothing to refuse.
   if (in.tree_notes != nullptr && !in.tree_notes->extension_key &&
       in.tree_notes->values <= document_refusals::ReferenceWalkState{}.budget) {
-    return {};
+    return Refused();
   }
-  return document_refusals::check_extension_reference_cycles(*in.tree, in.spec, in.vorn_strict);
+  return document_refusals::check_extension_reference_cycles(*in.tree);
 }
 
-base::Status paginated_nullable_response(const RefusalInputs& in) {
-  return document_refusals::check_paginated_nullable_response(*in.document, in.spec, in.vorn_strict);
+RefusalCheckOutcome paginated_nullable_response(const RefusalInputs& in) {
+  return document_refusals::check_paginated_nullable_response(*in.document);
 }
 
-base::Status head_request_body(const RefusalInputs& in) {
-  return document_refusals::check_head_request_body(*in.document, in.spec, in.vorn_strict);
+RefusalCheckOutcome head_request_body(const RefusalInputs& in) {
+  return document_refusals::check_head_request_body(*in.document);
 }
 
-base::Status security_refusals(const RefusalInputs& in) {
-  return document_refusals::check_security_refusals(*in.document, in.spec, in.vorn_strict);
+RefusalCheckOutcome security_refusals(const RefusalInputs& in) {
+  return document_refusals::check_security_refusals(*in.document, in.spec);
 }
 
-base::Status lowered_names(const RefusalInputs& in) {
-  if (std::optional<std::string> finding = document_refusals::check_lowered_names(*in.api)) {
-    return base::errors::InvalidSpec{in.spec, std::move(*finding)};
-  }
-  return {};
+// A finding of a check without an id: its text is the whole message.
+Refused without_id(std::optional<std::string> finding) {
+  if (!finding) return std::nullopt;
+  return RefusalFinding(std::move(*finding));
 }
 
-base::Status lowered_api_refusals(const RefusalInputs& in) {
-  return document_refusals::check_lowered_api_refusals(*in.document, *in.api, in.api_without_naming_extensions,
-                                                       in.spec, in.vorn_strict);
+RefusalCheckOutcome lowered_names(const RefusalInputs& in) {
+  return without_id(document_refusals::check_lowered_names(*in.api));
 }
 
-base::Status operation_names(const RefusalInputs& in) {
+RefusalCheckOutcome lowered_api_refusals(const RefusalInputs& in) {
+  return document_refusals::check_lowered_api_refusals(*in.document, *in.api, in.api_without_naming_extensions);
+}
+
+RefusalCheckOutcome operation_names(const RefusalInputs& in) {
   // What the document stage took from its raw tree, when it read one, saves reading the file a second time.
   if (in.raw_names != nullptr) {
-    TOLVANE_TRY(name_refusals::check_operation_name_refusals(*in.raw_names, *in.document, *in.api, in.spec));
+    TOLVANE_RETURN_REFUSAL(name_refusals::check_operation_name_refusals(*in.raw_names, *in.document, *in.api));
   } else {
-    TOLVANE_TRY(name_refusals::check_operation_name_refusals(*in.document, *in.api, in.spec));
+    TOLVANE_ASSIGN_OR_RETURN(Refused found,
+                             name_refusals::check_operation_name_refusals(*in.document, *in.api, in.spec));
+    if (found) return found;
   }
-  return name_refusals::check_enum_member_clash(*in.api, in.spec);
+  return name_refusals::check_enum_member_clash(*in.api);
 }
 
-base::Status type_names(const RefusalInputs& in) {
-  return name_refusals::check_type_name_refusals(*in.document, *in.api, in.spec, in.vorn_strict);
+RefusalCheckOutcome type_names(const RefusalInputs& in) {
+  return name_refusals::check_type_name_refusals(*in.document, *in.api, in.vorn_strict);
 }
 
-base::Status python_name_clashes(const RefusalInputs& in) {
-  return name_refusals::check_python_name_clashes(*in.api, in.spec);
+RefusalCheckOutcome python_name_clashes(const RefusalInputs& in) {
+  return name_refusals::check_python_name_clashes(*in.api);
 }
 
-base::Status added_lowered_names(const RefusalInputs& in) {
-  if (std::optional<std::string> finding = document_refusals::check_added_lowered_names(*in.api)) {
-    return base::errors::InvalidSpec{in.spec, std::move(*finding)};
+RefusalCheckOutcome added_lowered_names(const RefusalInputs& in) {
+  return without_id(document_refusals::check_added_lowered_names(*in.api));
+}
+
+RefusalCheckOutcome type_modules(const RefusalInputs& in) {
+  std::optional<emit::types::TypeDefinitionGraph> own;
+  const emit::types::TypeDefinitionGraph& types = in.type_graph != nullptr ? *in.type_graph : own.emplace(*in.api);
+  return without_id(emit::types::check_type_modules(*in.api, types));
+}
+
+document_refusals::RefusalFamily refusal_family(RefusalKind kind) {
+  switch (kind) {
+    case RefusalKind::Document: return document_refusals::RefusalFamily::Document;
+    case RefusalKind::Name: return document_refusals::RefusalFamily::Name;
+    case RefusalKind::Plain:
+    case RefusalKind::Added: return document_refusals::RefusalFamily::Plain;
   }
-  return {};
-}
-
-base::Status type_modules(const RefusalInputs& in) {
-  std::optional<emit::TypeDefinitionGraph> own;
-  const emit::TypeDefinitionGraph& types = in.type_graph != nullptr ? *in.type_graph : own.emplace(*in.api);
-  if (std::optional<std::string> finding = emit::check_type_modules(*in.document, *in.api, types)) {
-    return base::errors::InvalidSpec{in.spec, std::move(*finding)};
-  }
-  return {};
+  return document_refusals::RefusalFamily::Plain;
 }
 
 using enum RefusalStage;
@@ -213,11 +223,10 @@ base::Status run_refusal_checks(RefusalStage stage, const RefusalInputs& inputs)
   for (const bool own : {false, true}) {
     for (const RefusalCheck& check : kChecks) {
       if (check.stage != stage || (check.kind == RefusalKind::Added) != own) continue;
-      base::Status status = check.run(inputs);
-      if (check.kind == RefusalKind::Name) {
-        status = document_refusals::finish_name_refusal(std::move(status), inputs.vorn_strict);
+      TOLVANE_ASSIGN_OR_RETURN(const Refused found, check.run(inputs));
+      if (found) {
+        return document_refusals::refusal_error(inputs.spec, inputs.vorn_strict, refusal_family(check.kind), *found);
       }
-      TOLVANE_TRY(status);
     }
   }
   return {};

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/result.h"
+#include "document_refusals/refusal_messages.h"
 #include "document_refusals/spec_text.h"
 #include "emit/types/type_graph.h"
 #include "ir/api/lowering.h"
@@ -39,7 +40,7 @@ struct RefusalInputs {
   const ir::LoweredApi* api_without_naming_extensions = nullptr;
   // LoweredApi: the graph of `api`'s type definitions, which emission uses again; the check builds its own when
   // it is null.
-  const emit::TypeDefinitionGraph* type_graph = nullptr;
+  const emit::types::TypeDefinitionGraph* type_graph = nullptr;
   // LoweredApi: what the name refusals read of the raw value tree, when the file was read raw; without it they
   // read the file again.
   const name_refusals::RawNameFacts* raw_names = nullptr;
@@ -50,15 +51,19 @@ struct RefusalInputs {
   const openapi::json_text::RawReadNotes* tree_notes = nullptr;
 };
 
+// How the runner finishes a check's finding into a message (document_refusals::RefusalFamily).
 enum class RefusalKind {
-  Document,  // its message carries the document refusal's strict suffix already
-  Name,      // passed through finish_name_refusal
+  Document,  // a document refusal: the document refusal's strict suffix
+  Name,      // a name refusal: line breaks escaped, the name refusal's strict suffix
   Plain,     // a check without an id; vorn-strict changes nothing
   Added,     // a check of our own for an SDK that would not work, without an id: it runs after every other check
              // of its stage, so that a document those refuse keeps their refusal
 };
 
-using RefusalCheckFunction = base::Status (*)(const RefusalInputs&);
+// What a check gives: the first refusal it finds, if any, or the error that kept it from looking (reading the
+// spec file again).
+using RefusalCheckOutcome = base::Result<document_refusals::Refused>;
+using RefusalCheckFunction = RefusalCheckOutcome (*)(const RefusalInputs&);
 
 struct RefusalCheck {
   std::string_view name;  // the name of its function
@@ -71,7 +76,8 @@ struct RefusalCheck {
 // Every check, in the order in which a generation runs them.
 std::span<const RefusalCheck> refusal_checks();
 
-// Runs the checks of the stage in order; the first refusal ends the run and is returned.
+// Runs the checks of the stage in order; the first refusal ends the run and is returned as the document's
+// InvalidSpec error, its message finished as the check's kind words it.
 [[nodiscard]] base::Status run_refusal_checks(RefusalStage stage, const RefusalInputs& inputs);
 
 }  // namespace tolvane::pipeline

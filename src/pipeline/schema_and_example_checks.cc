@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "document_refusals/discriminant_refusal.h"
 #include "document_refusals/example_names.h"
@@ -15,35 +16,35 @@ namespace tolvane::pipeline {
 
 namespace dr = document_refusals;
 
-base::Status raw_schema_refusals(const RefusalInputs& in) {
-  return dr::check_schema_refusals(*in.tree, in.spec, in.vorn_strict);
+RefusalCheckOutcome raw_schema_refusals(const RefusalInputs& in) {
+  return dr::check_schema_refusals(*in.tree, in.vorn_strict);
 }
 
-base::Status raw_type_not_defined(const RefusalInputs& in) {
+RefusalCheckOutcome raw_type_not_defined(const RefusalInputs& in) {
   if (std::optional<std::string> evidence = dr::find_untyped_schema(*in.tree)) {
-    return dr::document_refusal(in.spec, in.vorn_strict, dr::DocumentRefusal::kTypeNotDefined, *evidence);
+    return dr::Refused(dr::RefusalFinding(dr::DocumentRefusal::kTypeNotDefined, std::move(*evidence)));
   }
-  return {};
+  return dr::Refused();
 }
 
-base::Status raw_missing_discriminant_property(const RefusalInputs& in) {
-  return dr::check_missing_discriminant_property(*in.tree, in.spec, in.vorn_strict);
+RefusalCheckOutcome raw_missing_discriminant_property(const RefusalInputs& in) {
+  return dr::check_missing_discriminant_property(*in.tree);
 }
 
-base::Status raw_duplicate_example_names(const RefusalInputs& in) {
-  return dr::check_duplicate_example_names(*in.tree, in.spec, in.vorn_strict);
+RefusalCheckOutcome raw_duplicate_example_names(const RefusalInputs& in) {
+  return dr::check_duplicate_example_names(*in.tree, in.vorn_strict);
 }
 
-base::Status raw_example_query_parameters(const RefusalInputs& in) {
-  return dr::check_example_query_parameters(*in.tree, in.spec, in.vorn_strict);
+RefusalCheckOutcome raw_example_query_parameters(const RefusalInputs& in) {
+  return dr::check_example_query_parameters(*in.tree);
 }
 
-base::Status raw_example_refusals(const RefusalInputs& in) {
+RefusalCheckOutcome raw_example_refusals(const RefusalInputs& in) {
   if (std::optional<dr::ExampleFinding> finding = dr::check_example_refusals(
           *in.tree, in.vorn_strict ? dr::TypeNaming::FromKeys : dr::TypeNaming::Declared)) {
-    return dr::document_refusal(in.spec, in.vorn_strict, finding->id, finding->evidence);
+    return dr::Refused(dr::RefusalFinding(finding->id, std::move(finding->evidence)));
   }
-  return {};
+  return dr::Refused();
 }
 
 }  // namespace tolvane::pipeline

@@ -78,7 +78,8 @@ int time_checks(const char* name, const std::string& text) {
   for (const pipeline::RefusalCheck& check : pipeline::refusal_checks()) {
     if (check.stage != pipeline::RefusalStage::RawDocument) continue;
     const double before = tools::thread_cpu_ms();
-    const bool refused = !check.run(inputs).ok();
+    const pipeline::RefusalCheckOutcome outcome = check.run(inputs);
+    const bool refused = !outcome.ok() || outcome->has_value();
     const double taken = tools::thread_cpu_ms() - before;
     total += taken;
     std::printf("  %s: %.1f ms%s\n", std::string(check.name).c_str(), taken, refused ? " (refused)" : "");

@@ -170,6 +170,10 @@ FIXES = {
     "component schema ... and component schema ... give two different types named ... one module": {
         "named": [("'a~b': {type: object}", "'a~b': {type: object, x-tolvane-type-name: AOrB}")],
     },
+    "two different schemas give the type name ... and only one can be written": {
+        "named": [("xValue: {type: string, enum: [b]}",
+                   "xValue: {type: string, enum: [b], x-tolvane-type-name: XOnly}")],
+    },
     "component schema ... is a type alias that refers back to itself": {
         "object": [("S0: {type: array, items: {$ref: '#/components/schemas/S0'}}",
                     "S0: {type: object, properties: {all: {type: array, items: {$ref: '#/components/schemas/S0'}}}}")],

@@ -33,8 +33,8 @@ ir::HeaderParameter header(std::string name, std::string python_name) {
 
 std::string check(const ir::LoweredApi& api, std::string_view yaml = "openapi: 3.0.0\npaths: {}\n") {
   const openapi::OpenApi document = ir::testing::document(yaml);
-  const base::Status status = check_lowered_api_refusals(document, api, nullptr, "api.yaml", false);
-  return status.ok() ? "" : base::error_message(status.error());
+  const Refused found = check_lowered_api_refusals(document, api, nullptr);
+  return found ? found->text() : "";
 }
 
 struct Case {
@@ -122,8 +122,7 @@ TEST(LoweredApiRefusals, GeneratorLintFailures) {
   for (const Case& c : cases) {
     ir::LoweredApi api;
     c.change(api);
-    EXPECT_EQ(check(api), c.evidence.empty() ? "" : "invalid OpenAPI document api.yaml: generator-lint-failure: " +
-                                                         c.evidence) << c.name;
+    EXPECT_EQ(check(api), c.evidence.empty() ? "" : "generator-lint-failure: " + c.evidence) << c.name;
   }
 }
 
@@ -138,8 +137,7 @@ TEST(LoweredApiRefusals, TypesAndGlobalHeaders) {
     shape.variants.push_back(variant);
   }
   api.type_definitions.emplace_back(shape);
-  EXPECT_EQ(check(api), "invalid OpenAPI document api.yaml: generator-lint-failure: type Shape variants \"a-b\" and "
-                        "\"a_b\" are both Shape_AB");
+  EXPECT_EQ(check(api), "generator-lint-failure: type Shape variants \"a-b\" and \"a_b\" are both Shape_AB");
 
   ir::Model model;
   model.type_name = "Pet";
@@ -147,11 +145,10 @@ TEST(LoweredApiRefusals, TypesAndGlobalHeaders) {
   field.wire_name = "-";
   model.fields.push_back(field);
   api.type_definitions = {model};
-  EXPECT_EQ(check(api), "invalid OpenAPI document api.yaml: generator-lint-failure: type Pet property \"-\"");
+  EXPECT_EQ(check(api), "generator-lint-failure: type Pet property \"-\"");
 
   EXPECT_EQ(check(ir::LoweredApi{}, "openapi: 3.0.0\npaths: {}\nx-vorn-global-headers: [{header: X-Key, name: '-'}]\n"),
-            "invalid OpenAPI document api.yaml: generator-lint-failure: global header \"X-Key\" constructor name "
-            "\"-\"");
+            "generator-lint-failure: global header \"X-Key\" constructor name \"-\"");
 }
 
 TEST(LoweredApiRefusals, OptionalListHeaderIsAnExampleTypeMismatch) {
@@ -165,7 +162,7 @@ TEST(LoweredApiRefusals, OptionalListHeaderIsAnExampleTypeMismatch) {
   const std::string yaml =
       "openapi: 3.0.0\npaths:\n  /a:\n    get:\n      parameters: [{name: X-Tags, in: header}]\n"
       "      responses: {'200': {description: ok}}\n";
-  EXPECT_EQ(check(api, yaml), "invalid OpenAPI document api.yaml: example-type-mismatch: GET /a header X-Tags");
+  EXPECT_EQ(check(api, yaml), "example-type-mismatch: GET /a header X-Tags");
   api.client_headers.back().presence = ir::HeaderPresence::Required;
   EXPECT_EQ(check(api, yaml), "");
 }

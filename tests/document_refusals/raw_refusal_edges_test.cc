@@ -23,16 +23,11 @@ std::string first_refusal(std::string_view text) {
   auto parsed = parse_document_value(text);
   EXPECT_TRUE(parsed.ok()) << text;
   const json::Value document = std::move(parsed).value();
-  const std::filesystem::path spec = "api.yaml";
-  auto message = [](const base::Status& status) {
-    const std::string full = base::error_message(status.error());
-    return full.substr(std::string("invalid OpenAPI document api.yaml: ").size());
-  };
-  if (base::Status s = check_schema_refusals(document, spec, false); !s.ok()) return message(s);
+  if (Refused found = check_schema_refusals(document, false)) return found->text();
   if (auto evidence = find_untyped_schema(document)) return "type-not-defined: " + *evidence;
-  if (base::Status s = check_missing_discriminant_property(document, spec, false); !s.ok()) return message(s);
-  if (base::Status s = check_duplicate_example_names(document, spec, false); !s.ok()) return message(s);
-  if (base::Status s = check_example_query_parameters(document, spec, false); !s.ok()) return message(s);
+  if (Refused found = check_missing_discriminant_property(document)) return found->text();
+  if (Refused found = check_duplicate_example_names(document, false)) return found->text();
+  if (Refused found = check_example_query_parameters(document)) return found->text();
   if (auto finding = check_example_refusals(document)) {
     return std::string(refusal_id(finding->id)) + ": " + finding->evidence;
   }

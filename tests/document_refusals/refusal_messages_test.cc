@@ -18,30 +18,31 @@ TEST(RefusalIds, TextsInTheirFixedOrder) {
   EXPECT_EQ(refusal_id(NameRefusal::kTypeNameNotLetterLed), "type-name-not-letter-led");
 }
 
-TEST(DocumentRefusal, IdEvidenceAndTheStrictSuffix) {
-  const auto message = [](bool strict) {
-    return base::error_message(
-        document_refusal("api.yaml", strict, DocumentRefusal::kPathWithoutLeadingSlash, "paths/pets\nx"));
+// Each family of refusal finishes the same finding in its own words; only the runner of the checks adds them.
+TEST(RefusalError, EachFamilyFinishesTheFindingInItsOwnWords) {
+  const auto message = [](bool strict, RefusalFamily family, const RefusalFinding& finding) {
+    return base::error_message(refusal_error("api.yaml", strict, family, finding));
   };
-  EXPECT_EQ(message(false), "invalid OpenAPI document api.yaml: path-without-leading-slash: paths/pets\nx");
-  EXPECT_EQ(message(true),
+  const RefusalFinding document(DocumentRefusal::kPathWithoutLeadingSlash, "paths/pets\nx");
+  EXPECT_EQ(message(false, RefusalFamily::Document, document),
+            "invalid OpenAPI document api.yaml: path-without-leading-slash: paths/pets\nx");
+  EXPECT_EQ(message(true, RefusalFamily::Document, document),
             "invalid OpenAPI document api.yaml: path-without-leading-slash: paths/pets\nx (vorn-strict refusal)");
-  // A name refusal gets its suffix only when it is finished.
-  EXPECT_EQ(base::error_message(name_refusal("api.yaml", NameRefusal::kTypeNameCollision, "a")),
-            "invalid OpenAPI document api.yaml: type-name-collision: a");
-}
 
-TEST(FinishNameRefusal, EscapesLineBreaksAndAddsTheStrictSuffix) {
-  const base::Status refusal = base::errors::InvalidSpec{"api.yaml", "type-name-collision: a\nb\rc"};
-  base::Status plain = finish_name_refusal(refusal, false);
-  EXPECT_EQ(base::error_message(plain.error()), "invalid OpenAPI document api.yaml: type-name-collision: a\\nb\\rc");
-  base::Status strict = finish_name_refusal(refusal, true);
-  EXPECT_EQ(base::error_message(strict.error()),
+  const RefusalFinding name(NameRefusal::kTypeNameCollision, "a\nb\rc");
+  EXPECT_EQ(message(false, RefusalFamily::Name, name),
+            "invalid OpenAPI document api.yaml: type-name-collision: a\\nb\\rc");
+  EXPECT_EQ(message(true, RefusalFamily::Name, name),
             "invalid OpenAPI document api.yaml: type-name-collision: a\\nb\\rc (vorn-strict: Vorn refuses this "
             "document)");
-  const base::Status other = base::errors::UnknownSpecFormat{"api.txt"};
-  EXPECT_EQ(finish_name_refusal(other, true).error(), other.error());
-  EXPECT_TRUE(finish_name_refusal(base::Status(), true).ok());
+  // A document refusal that a name check finds is finished as a name refusal.
+  EXPECT_EQ(message(true, RefusalFamily::Name, RefusalFinding(DocumentRefusal::kHeapExhausted, "c")),
+            "invalid OpenAPI document api.yaml: heap-exhausted: c (vorn-strict: Vorn refuses this document)");
+
+  const RefusalFinding own("the root client's parameter `x`\n");
+  EXPECT_EQ(own.text(), "the root client's parameter `x`\n");
+  EXPECT_EQ(message(true, RefusalFamily::Plain, own),
+            "invalid OpenAPI document api.yaml: the root client's parameter `x`\n");
 }
 
 }  // namespace

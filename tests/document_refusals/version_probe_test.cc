@@ -27,17 +27,9 @@ TEST(CheckOpenapiVersion, Table) {
       {"", false},      {"30", false},   {"v3.2", false},
   };
   for (const Case& c : cases) {
-    base::Status status = check_openapi_version(c.version, "api.yaml", false);
-    EXPECT_EQ(!status.ok(), c.refused) << c.version;
+    EXPECT_EQ(check_openapi_version(c.version).has_value(), c.refused) << c.version;
   }
-  base::Status plain = check_openapi_version("3.0", "api.yaml", false);
-  ASSERT_FALSE(plain.ok());
-  EXPECT_EQ(base::error_message(plain.error()),
-            "invalid OpenAPI document api.yaml: unsupported-openapi-version: openapi 3.0");
-  base::Status strict = check_openapi_version("3.2.0", "api.yaml", true);
-  ASSERT_FALSE(strict.ok());
-  EXPECT_EQ(base::error_message(strict.error()),
-            "invalid OpenAPI document api.yaml: unsupported-openapi-version: openapi 3.2.0 (vorn-strict refusal)");
+  EXPECT_EQ(check_openapi_version("3.0").value().text(), "unsupported-openapi-version: openapi 3.0");
 }
 
 TEST(ProbeOpenapiVersion, Table) {
@@ -92,28 +84,20 @@ TEST(ProbeOpenapiVersion, Table) {
     // Alone, and after the raw value tree's reading, which the probe then reads instead of the text.
     SpecText text(path);
     base::Result<json::Value> tree = read_document_value(text);
-    for (base::Status status : {probe_openapi_version(path, false),
-                                probe_openapi_version(text, tree ? &*tree : nullptr, false)}) {
+    for (const Refused& found : {probe_openapi_version(path), probe_openapi_version(text, tree ? &*tree : nullptr)}) {
       if (c.refused_version == nullptr) {
-        EXPECT_TRUE(status.ok()) << c.name << " " << c.bytes;
+        EXPECT_FALSE(found) << c.name << " " << c.bytes;
       } else {
-        ASSERT_FALSE(status.ok()) << c.name << " " << c.bytes;
-        EXPECT_EQ(base::error_message(status.error()),
-                  "invalid OpenAPI document " + path.string() + ": unsupported-openapi-version: openapi " +
-                      c.refused_version)
-            << c.bytes;
+        ASSERT_TRUE(found) << c.name << " " << c.bytes;
+        EXPECT_EQ(found->text(), "unsupported-openapi-version: openapi " + std::string(c.refused_version)) << c.bytes;
       }
     }
   }
 }
 
-TEST(ProbeOpenapiVersion, UnreadableFilePassesAndStrictModeOnlyChangesTheSuffix) {
+TEST(ProbeOpenapiVersion, UnreadableFilePasses) {
   TempDir dir;
-  EXPECT_TRUE(probe_openapi_version(dir.path() / "missing.yaml", true).ok());
-  const std::filesystem::path path = dir.write("a.yaml", "openapi: 3.2.0\n");
-  base::Status status = probe_openapi_version(path, true);
-  ASSERT_FALSE(status.ok());
-  EXPECT_TRUE(base::error_message(status.error()).ends_with("openapi 3.2.0 (vorn-strict refusal)"));
+  EXPECT_FALSE(probe_openapi_version(dir.path() / "missing.yaml"));
 }
 
 }  // namespace

@@ -4,7 +4,8 @@ Each fixture under payloads/ shows one shape whose SDK once rejected valid paylo
 member of an anyOf or as a type list, null array items and map values, a discriminant inferred from a property the
 payloads may leave out, an enum or const typed by a type it does not have, a writeOnly property demanded in
 responses, a response written inline as a nullable object or union, a null inside a member of a union, a union member
-whose lowering once crashed the generation. Each is generated, served its payloads through a mock transport and called.
+whose lowering once crashed the generation, a property named without ASCII letters or digits (its type in a
+component). Each is generated, served its payloads through a mock transport and called.
 """
 
 import json
@@ -43,6 +44,7 @@ CASES: typing.Dict[str, typing.List[typing.Any]] = {
     "nullable_inline_union_response": [None, {"a": "x"}, {"b": 2}],
     "union_member_adds_definitions": [None, {"j": 1}, "text"],
     "null_inside_union_member": [{"u": [None, "a"], "w": {"k": None, "j": 1}}, {"u": 3, "w": "text"}],
+    "property_name_without_letters": [{"a": 1, "名前": "x"}, {}],
 }
 
 # Serves each payload in turn to the generated client's one operation and prints what it parsed, by wire name.
@@ -88,3 +90,54 @@ def test_nullable_arguments_make_the_requests_the_document_allows(tmp_path: path
     generated_sdk.generate_or_fail(spec, output)
     found = payload_check.check_generated(output, yaml.safe_load(spec.read_text(encoding="utf-8")), examples=5)
     assert found == [], "\n".join(found)
+
+
+RESPONSE = """
+openapi: 3.0.3
+info: {title: Snd, version: "1"}
+paths: {/o: {get: {operationId: getO, responses:
+  {"200": {description: ok, content: {application/json: {schema: %s}}}}}}}
+components: {schemas: {Box: %s}}
+"""
+OBJECT = "{type: object, properties: {b: {type: string}}}"
+
+# Inline types whose formed names meet another type's: a property name with no ASCII letter or digit adds nothing to
+# its parent's name, and two properties can form one name. Only one definition could be written.
+ONE_NAME_TWO_TYPES = {
+    "response property": (
+        "{type: object, properties: {a: {type: integer}, 名前: {type: string, enum: [x]}}}", OBJECT, "GetOResponse"),
+    "component property named apart": (
+        "{$ref: '#/components/schemas/Box'}",
+        "{type: object, properties: {a: {type: integer}, '-': {type: string, enum: [x], x-tolvane-property-name: d}}}",
+        "Box"),
+    "array item property": (
+        "{type: array, items: {type: object, properties: {a: {type: integer}, 名: %s}}}" % OBJECT, OBJECT,
+        "GetOResponseItem"),
+    "union member property": (
+        "{oneOf: [{type: object, properties: {a: {type: integer}, '-': {type: string, enum: [x]}}}, {type: string}]}",
+        OBJECT, "GetOResponse"),
+    "map value and property": (
+        "{$ref: '#/components/schemas/Box'}",
+        "{type: object, properties: {x: {additionalProperties: {type: string, enum: [a]}}, "
+        "xValue: {type: string, enum: [b]}}}",
+        "BoxXValue"),
+    "array item and property": (
+        "{type: object, properties: {x: {type: array, items: %s}, xItem: {type: object, properties: {q: {type: number}}}}}"
+        % OBJECT,
+        OBJECT,
+        "GetOResponseXItem",
+    ),
+}
+
+
+@pytest.mark.parametrize("case", sorted(ONE_NAME_TWO_TYPES))
+def test_two_types_of_one_name_are_refused_naming_it(case: str, tmp_path: pathlib.Path) -> None:
+    response, box, name = ONE_NAME_TWO_TYPES[case]
+    spec = tmp_path / "api.yaml"
+    spec.write_text(RESPONSE % (response, box), encoding="utf-8")
+    result = generated_sdk.generate(spec, tmp_path / "out")
+    assert result.returncode == 1, result.stderr
+    assert result.stderr.count("\n") == 1
+    assert f"two different schemas give the type name {name} and only one can be written" in result.stderr
+    assert "`x-tolvane-type-name`" in result.stderr
+    assert not (tmp_path / "out").exists()

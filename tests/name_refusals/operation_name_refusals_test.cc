@@ -21,10 +21,10 @@ std::string check_operations(const std::string& body, const ir::LoweredApi& api 
   const std::string yaml = std::string(kHead) + body;
   testing::TempDir dir;
   const std::filesystem::path spec = dir.write("api.yaml", yaml);
-  const base::Status status = check_operation_name_refusals(ir::testing::document(yaml), api, spec);
-  if (status.ok()) return "";
-  const std::string message = base::error_message(status.error());
-  return message.substr(message.find(": ") + 2);
+  const base::Result<document_refusals::Refused> found =
+      check_operation_name_refusals(ir::testing::document(yaml), api, spec);
+  if (!found.ok()) return base::error_message(found.error());
+  return *found ? (*found)->text() : "";
 }
 
 TEST(OperationNameRefusals, Messages) {
@@ -104,21 +104,19 @@ TEST(EnumMemberClash, ValuesGivingOneMemberNameAreRefusedOnlyForEnumClasses) {
   ir::LoweredApi api;
   ir::NamespacedType namespaced{kind, "users"};
   api.namespaced_types.push_back(namespaced);
-  const base::Status status = check_enum_member_clash(api, "api.yaml");
-  ASSERT_FALSE(status.ok());
-  EXPECT_EQ(base::error_message(status.error()),
-            "invalid OpenAPI document api.yaml: enum-name-unsuitable: enum Kind values \"a-b\" and \"a_b\" both give "
-            "the member name A_B; declare a usable name with x-tolvane-enum");
+  const document_refusals::Refused found = check_enum_member_clash(api);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->text(),
+            "enum-name-unsuitable: enum Kind values \"a-b\" and \"a_b\" both give the member name A_B; declare a "
+            "usable name with x-tolvane-enum");
   api.options.enum_type = settings::EnumType::Literals;
-  EXPECT_TRUE(check_enum_member_clash(api, "api.yaml").ok());
+  EXPECT_FALSE(check_enum_member_clash(api));
 }
 
 std::string check_types(const std::string& body, const ir::LoweredApi& api = {}) {
   const std::string yaml = std::string(kHead) + body;
-  const base::Status status = check_type_name_refusals(ir::testing::document(yaml), api, "api.yaml", false);
-  if (status.ok()) return "";
-  const std::string message = base::error_message(status.error());
-  return message.substr(message.find(": ") + 2);
+  const document_refusals::Refused found = check_type_name_refusals(ir::testing::document(yaml), api, false);
+  return found ? found->text() : "";
 }
 
 TEST(TypeNameRefusals, Messages) {

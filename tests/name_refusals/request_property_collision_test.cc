@@ -21,8 +21,8 @@ json::Value tree_of(std::string_view yaml) {
 
 std::string check(std::string_view yaml, std::string_view path, std::string_view method) {
   const json::Value tree = tree_of(yaml);
-  base::Status status = check_request_property_collision(tree, path, method, "api.yaml");
-  return status.ok() ? "" : base::error_message(status.error());
+  const document_refusals::Refused found = check_request_property_collision(tree, path, method);
+  return found ? found->text() : "";
 }
 
 constexpr std::string_view kComponents = R"(
@@ -51,7 +51,7 @@ paths:
                 name: {type: string}
 )") + std::string(kComponents);
   EXPECT_EQ(check(doc, "/pets", "POST"),
-            "invalid OpenAPI document api.yaml: request-property-name-collision: POST /pets body property \"name\" "
+            "request-property-name-collision: POST /pets body property \"name\" "
             "collides with another request property; give the properties distinct declared names");
   // Another operation of the same path, or a path without the body, finds nothing.
   EXPECT_EQ(check(doc, "/pets", "PUT"), "");
@@ -82,7 +82,7 @@ paths:
             allOf: [{$ref: '#/components/schemas/Base'}, {$ref: '#/components/schemas/Renamed'}]
 )";
   EXPECT_EQ(check(doc, "/pets", "PUT"),
-            "invalid OpenAPI document api.yaml: request-property-name-collision: PUT /pets body property \"name\" "
+            "request-property-name-collision: PUT /pets body property \"name\" "
             "collides with another request property; give the properties distinct declared names");
   // Without an allOf reference the direct properties are not compared with one another.
   EXPECT_EQ(check(doc, "/plain", "PUT"), "");
@@ -109,7 +109,7 @@ paths:
   // `id` is readOnly in Base but still gathered from the referenced parts, so the direct `id` collides;
   // the ignored schema adds nothing, so `name` is not repeated.
   EXPECT_EQ(check(doc, "/a", "POST"),
-            "invalid OpenAPI document api.yaml: request-property-name-collision: POST /a body property \"id\" "
+            "request-property-name-collision: POST /a body property \"id\" "
             "collides with another request property; give the properties distinct declared names");
 }
 

@@ -17,27 +17,25 @@ std::string check(const std::string& yaml, std::size_t budget = PropertyReferenc
   base::Result<json::Value, openapi::ReadError> tree = document_refusals::parse_document_value(yaml);
   EXPECT_TRUE(tree.ok());
   const openapi::OpenApi document = ir::testing::document(yaml);
-  const base::Status status = check_schema_name_refusals(*tree, document, "api.yaml", budget);
-  return status.ok() ? "" : base::error_message(status.error());
+  const document_refusals::Refused found = check_schema_name_refusals(*tree, document, "api.yaml", budget);
+  return found ? found->text() : "";
 }
-
-constexpr std::string_view kPrefix = "invalid OpenAPI document api.yaml: ";
 
 TEST(SchemaNameRefusals, ComponentDeclarations) {
   const std::string head = "openapi: 3.0.0\npaths: {}\ncomponents:\n  schemas:\n";
   EXPECT_EQ(check(head + "    Pet: {type: object}\n    Other: {type: string, x-tolvane-type-name: Pet}\n"),
-            std::string(kPrefix) + "type-name-collision: component schemas \"Pet\" and \"Other\" both declare type Pet "
-                                   "with different schemas; give them distinct names");
+            "type-name-collision: component schemas \"Pet\" and \"Other\" both declare type Pet "
+            "with different schemas; give them distinct names");
   EXPECT_EQ(check(head + "    Pet: {type: object}\n    Other: {type: object, x-tolvane-type-name: Pet}\n"), "");
   EXPECT_EQ(check(head + "    '12345': {type: object}\n"),
-            std::string(kPrefix) + "type-name-not-letter-led: #/components/schemas/12345 cannot form a letter-led type "
-                                   "name; give it a valid declared type name");
+            "type-name-not-letter-led: #/components/schemas/12345 cannot form a letter-led type "
+            "name; give it a valid declared type name");
   EXPECT_EQ(check(head + "    '9999': {type: object}\n    '99999999999999999999999': {type: object}\n"), "");
   EXPECT_EQ(check(head + "    A:\n      type: object\n      properties:\n"
                          "        x: {properties: {y: {$ref: '#/components/schemas/A/properties/x'}}}\n"),
-            std::string(kPrefix) + "generated-file-name-too-long: #/components/schemas/A has a recursive inline "
-                                   "property reference whose generated filename grows without bound; use a named "
-                                   "component reference");
+            "generated-file-name-too-long: #/components/schemas/A has a recursive inline "
+            "property reference whose generated filename grows without bound; use a named "
+            "component reference");
 }
 
 // Twenty properties, each of which refers to the next twice: 2^20 paths through the component.
@@ -62,7 +60,7 @@ TEST(SchemaNameRefusals, ADiamondOfPropertyReferencesIsWalkedOnce) {
 
 TEST(SchemaNameRefusals, AWalkBeyondItsBudgetIsRefused) {
   EXPECT_EQ(check(property_diamond(20, false), 30),
-            std::string(kPrefix) + "heap-exhausted: components/schemas/C");
+            "heap-exhausted: components/schemas/C");
 }
 
 TEST(SchemaNameRefusals, InlineDeclarationsAndReferences) {
@@ -71,15 +69,15 @@ TEST(SchemaNameRefusals, InlineDeclarationsAndReferences) {
       "    A: {properties: {home: {x-tolvane-type-name: Address, properties: {street: {type: string}}}}}\n"
       "    B: {properties: {work: {x-tolvane-type-name: Address, properties: {city: {type: string}}}}}\n"
       "paths: {}\n";
-  EXPECT_EQ(check(yaml), std::string(kPrefix) + "type-name-collision: #/components/schemas/B declares type Address "
-                                                "inline with a different schema than the inline declaration in "
-                                                "#/components/schemas/A; give them distinct declared type names");
+  EXPECT_EQ(check(yaml), "type-name-collision: #/components/schemas/B declares type Address "
+                         "inline with a different schema than the inline declaration in "
+                         "#/components/schemas/A; give them distinct declared type names");
   const std::string definitions =
       "openapi: 3.0.0\ndefinitions: {Pet: {type: object}}\npaths:\n  /pets:\n    get:\n      responses:\n"
       "        '200': {description: ok, content: {application/json: {schema: {$ref: '#/definitions/Pet'}}}}\n";
-  EXPECT_EQ(check(definitions), std::string(kPrefix) + "type-name-not-letter-led: GET /pets reference "
-                                                       "\"#/definitions/Pet\" forms an empty object type name; use a "
-                                                       "component schema reference");
+  EXPECT_EQ(check(definitions), "type-name-not-letter-led: GET /pets reference "
+                                "\"#/definitions/Pet\" forms an empty object type name; use a "
+                                "component schema reference");
 }
 
 // Components are walked once for both checks: the findings keep the order of each check's own walk.
@@ -88,9 +86,9 @@ TEST(SchemaNameRefusals, ComponentWalkKeepsEachChecksOrder) {
   const std::string references =
       "openapi: 3.0.0\ndefinitions: {P: {type: object}, Q: {properties: {a: {}}}}\ncomponents:\n  schemas:\n"
       "    C: {oneOf: [{$ref: '#/definitions/Q'}], allOf: [{$ref: '#/definitions/P'}]}\npaths: {}\n";
-  EXPECT_EQ(check(references), std::string(kPrefix) + "type-name-not-letter-led: #/components/schemas/C reference "
-                                                      "\"#/definitions/P\" forms an empty object type name; use a "
-                                                      "component schema reference");
+  EXPECT_EQ(check(references), "type-name-not-letter-led: #/components/schemas/C reference "
+                               "\"#/definitions/P\" forms an empty object type name; use a "
+                               "component schema reference");
   // An ignored inline schema still declares its type name; nothing below it is looked at.
   const std::string ignored =
       "openapi: 3.0.0\ncomponents:\n  schemas:\n"
@@ -98,9 +96,9 @@ TEST(SchemaNameRefusals, ComponentWalkKeepsEachChecksOrder) {
       "        properties: {p: {$ref: '#/definitions/P'}}}}}\n"
       "    B: {properties: {work: {x-tolvane-type-name: Address, properties: {city: {type: string}}}}}\n"
       "definitions: {P: {type: object}}\npaths: {}\n";
-  EXPECT_EQ(check(ignored), std::string(kPrefix) + "type-name-collision: #/components/schemas/B declares type Address "
-                                                   "inline with a different schema than the inline declaration in "
-                                                   "#/components/schemas/A; give them distinct declared type names");
+  EXPECT_EQ(check(ignored), "type-name-collision: #/components/schemas/B declares type Address "
+                            "inline with a different schema than the inline declaration in "
+                            "#/components/schemas/A; give them distinct declared type names");
 }
 
 }  // namespace

@@ -12,13 +12,11 @@
 #include "emit/examples/usage_snippet.h"
 #include "emit/python/annotation.h"
 #include "emit/python/docstring.h"
-#include "emit/python/indentation.h"
+#include "emit/python/code_printer.h"
 #include "ir/api/endpoint.h"
 
 namespace tolvane::emit {
 namespace {
-
-using python::indent;
 
 enum class Form { TypedStream, ByteStream, Regular };
 
@@ -105,51 +103,43 @@ bool shows_example(const ir::Endpoint& endpoint, Form form) {
            !endpoint.openapi_31);
 }
 
-DocstringLines docstring(const ClientContext& context, const ir::Endpoint& endpoint,
-                         const EndpointSignature& signature, Form form, const FormNames& names,
-                         bool is_async, const python::ImportSet& imports, const std::string& item_annotation) {
-  DocstringLines lines = docstring_opening(endpoint.description, signature, form == Form::ByteStream);
-
+void print_docstring(const ClientContext& context, const ir::Endpoint& endpoint, const EndpointSignature& signature,
+                     Form form, const FormNames& names, bool is_async, const python::ImportSet& imports,
+                     const std::string& item_annotation, python::CodePrinter& p) {
+  // Root methods of 3.1 documents have no empty docstring line.
+  MethodDocstring docstring(p, form != Form::ByteStream && endpoint.group_path.empty() && endpoint.openapi_31);
+  docstring.open(endpoint.description, signature, form == Form::ByteStream);
   switch (form) {
     case Form::TypedStream:
-      lines.emplace_back(kYieldsHeading);
-      lines.emplace_back(kYieldsRule);
-      lines.push_back(indent(8) + std::string(names.iterator) + "[" + item_annotation + "]");
-      docstring_optional_text_lines(lines, endpoint.response_description);
+      docstring.section("Yields");
+      docstring.line(std::string(names.iterator) + "[" + item_annotation + "]");
+      docstring.optional_text(endpoint.response_description);
       break;
     case Form::ByteStream:
-      lines.emplace_back(kReturnsHeading);
-      lines.emplace_back(kReturnsRule);
-      lines.push_back(indent(8) + std::string(names.iterator) + "[bytes]");
-      docstring_optional_text_lines(lines, endpoint.response_description);
+      docstring.section("Returns");
+      docstring.line(std::string(names.iterator) + "[bytes]");
+      docstring.optional_text(endpoint.response_description);
       break;
     case Form::Regular:
-      lines.emplace_back(kReturnsHeading);
-      lines.emplace_back(kReturnsRule);
-      lines.push_back(indent(8) + regular_result_type(endpoint, signature, names, imports));
-      if (endpoint.response_type) docstring_optional_text_lines(lines, endpoint.response_description);
+      docstring.section("Returns");
+      docstring.line(regular_result_type(endpoint, signature, names, imports));
+      if (endpoint.response_type) docstring.optional_text(endpoint.response_description);
       break;
   }
-
   if (shows_example(endpoint, form)) {
     if (const auto example = docstring_example_lines(context, endpoint, is_async)) {
-      lines.emplace_back();
-      lines.emplace_back(kExamplesHeading);
-      lines.emplace_back(kExamplesRule);
+      docstring.empty_line();
+      docstring.section("Examples");
       for (const std::string& line : *example) {
-        lines.push_back(line.empty() ? "" : indent(8) + python::docstring_line(line, false));
+        if (line.empty()) {
+          docstring.empty_line();
+        } else {
+          docstring.line(python::docstring_line(line, false));
+        }
       }
     }
   }
-  lines.emplace_back(kDocstringQuotes);
-
-  // Root methods of 3.1 documents have no empty docstring line.
-  if (form != Form::ByteStream && endpoint.group_path.empty() && endpoint.openapi_31) {
-    for (std::string& line : lines) {
-      if (line.empty()) line = indent(8);
-    }
-  }
-  return lines;
+  docstring.close();
 }
 
 // The raw client's method called with every argument by name, except the path parameters.
@@ -167,21 +157,36 @@ std::string raw_call(const ir::Endpoint& endpoint, const EndpointSignature& sign
       std::string(prefix) + "self._raw_client." + endpoint.method_name + "(", std::move(items), ")"));
 }
 
-std::string body(const ir::Endpoint& endpoint, const EndpointSignature& signature, Form form,
-                 bool is_async) {
+void print_body(const ir::Endpoint& endpoint, const EndpointSignature& signature, Form form, bool is_async,
+                python::CodePrinter& p) {
   if (form != Form::Regular) {
     const std::string call = raw_call(endpoint, signature, "");
     if (is_async) {
-      return indent(8) + "async with " + call + " as r:\n" +
-             indent(12) + "async for _chunk in r.data:\n" +
-             indent(16) + "yield _chunk";
+      p.emit(R"(
+          async with $call$ as r:
+              async for _chunk in r.data:
+                  yield _chunk
+          )",
+             {{"call", call}});
+    } else {
+      p.emit(R"(
+          with $call$ as r:
+              yield from r.data
+          )",
+             {{"call", call}});
     }
-    return indent(8) + "with " + call + " as r:\n" + indent(12) + "yield from r.data";
+    return;
   }
   const std::string call = raw_call(endpoint, signature, is_async ? "await " : "");
-  if (endpoint.pagination) return indent(8) + "return " + call;
-  const std::string_view result = is_head(endpoint) ? "_response.headers" : "_response.data";
-  return indent(8) + "_response = " + call + "\n" + indent(8) + "return " + std::string(result);
+  if (endpoint.pagination) {
+    p.emit("return $call$", {{"call", call}});
+    return;
+  }
+  p.emit(R"(
+      _response = $call$
+      return $result$
+      )",
+         {{"call", call}, {"result", is_head(endpoint) ? "_response.headers" : "_response.data"}});
 }
 
 }  // namespace
@@ -193,10 +198,12 @@ std::string render_client_method(const ClientContext& context, const ir::Endpoin
   const EndpointSignature signature = endpoint_signature(endpoint, imports);
   const std::string annotation = return_annotation(endpoint, signature, form, names, imports);
   const std::string item_annotation = form == Form::TypedStream ? stream_item_annotation(endpoint, imports) : "";
-  const std::string def_line = render_method_signature(endpoint, signature, annotation, is_async);
-  const DocstringLines lines =
-      docstring(context, endpoint, signature, form, names, is_async, imports, item_annotation);
-  return def_line + "\n" + join_docstring(lines) + "\n" + body(endpoint, signature, form, is_async);
+  python::CodePrinter method(1);
+  method.line(render_method_signature(endpoint, signature, annotation, is_async));
+  auto in_body = method.indent();
+  print_docstring(context, endpoint, signature, form, names, is_async, imports, item_annotation, method);
+  print_body(endpoint, signature, form, is_async, method);
+  return std::move(method).block();
 }
 
 }  // namespace tolvane::emit

@@ -1,9 +1,9 @@
 // Client header annotations and the headers that take a constructor parameter.
 #include "emit/clients/client_parameters.h"
 
+#include "emit/python/string_text.h"
 #include <set>
 
-#include "naming/python_literal.h"
 
 namespace tolvane::emit {
 
@@ -18,7 +18,7 @@ bool is_constant_header(const ir::ClientHeader& header) {
 std::string scalar_annotation(const ir::ClientHeader& header) {
   if (is_defaulted_header(header)) return "str";
   if (is_constant_header(header)) {
-    return "typing.Literal[\"" + naming::escape_python_string(header.default_value.value_or("")) + "\"]";
+    return "typing.Literal[" + python::verbatim_string_literal(header.default_value.value_or("")) + "]";
   }
   switch (header.scalar) {
     case ir::HeaderScalar::StrList: return "typing.List[str]";

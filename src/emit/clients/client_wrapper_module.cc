@@ -11,8 +11,8 @@
 #include "emit/clients/client_parameters.h"
 #include "emit/generated_header.h"
 #include "emit/package/package_paths.h"
+#include "emit/python/string_text.h"
 #include "emit/template_environment.h"
-#include "naming/python_literal.h"
 
 namespace tolvane::emit {
 namespace {
@@ -23,17 +23,6 @@ using templating::ValueList;
 constexpr std::string_view kCallable = "typing.Union[str, typing.Callable[[], str]]";
 constexpr std::string_view kOptionalCallable = "typing.Optional[typing.Union[str, typing.Callable[[], str]]] = None";
 
-std::string string_literal(std::string_view text) { return "\"" + naming::escape_python_string(text) + "\""; }
-
-// Text placed inside an f-string literal: escaped, with its braces doubled so they stay text.
-std::string f_string_text(std::string_view text) {
-  std::string out;
-  for (char c : naming::escape_python_string(text)) {
-    out += c;
-    if (c == '{' || c == '}') out += c;
-  }
-  return out;
-}
 
 // `self.<attribute> = <parameter>` in the constructor.
 Value stored_value(std::string attribute, const std::string& parameter) {
@@ -61,12 +50,13 @@ struct CredentialCode {
 CredentialCode header_key_code(const ir::HeaderKeyAuth& auth) {
   const std::string& p = auth.credential.parameter;
   const std::string value =
-      auth.prefix ? "f\"" + f_string_text(*auth.prefix) + " {self." + p + "}\"" : "self." + p;
+      auth.prefix ? "f\"" + python::verbatim_fstring_text(*auth.prefix) + " {self." + p + "}\"" : "self." + p;
   CredentialCode code;
   code.parameters.emplace_back(p, p + ": " + (auth.required ? "str" : "typing.Optional[str] = None"));
   code.stored.push_back(stored_value(p, p));
-  code.header_statements.push_back(header_statement("headers[" + string_literal(auth.header) + "] = " + value,
-                                                    auth.required ? "" : "self." + p + " is not None"));
+  code.header_statements.push_back(
+      header_statement("headers[" + python::verbatim_string_literal(auth.header) + "] = " + value,
+                       auth.required ? "" : "self." + p + " is not None"));
   return code;
 }
 
@@ -119,14 +109,14 @@ CredentialCode credential_code(const ir::ClientAuth& auth) {
 // The statement that puts one client header into the request headers.
 Value client_header_statement(const ir::ClientHeader& header) {
   const std::string& p = header.parameter;
-  const std::string target = "headers[" + string_literal(header.header) + "] = ";
+  const std::string target = "headers[" + python::verbatim_string_literal(header.header) + "] = ";
   const std::string value =
       ir::takes_scalar(header) && header.scalar != ir::HeaderScalar::PlainStr ? "str(self._" + p + ")" : "self._" + p;
   switch (header.presence) {
     case ir::HeaderPresence::Required: return header_statement(target + value);
     case ir::HeaderPresence::Defaulted:
       return header_statement(target + value + " if " + value + " is not None else " +
-                              string_literal(header.default_value.value_or("")));
+                              python::verbatim_string_literal(header.default_value.value_or("")));
     case ir::HeaderPresence::Optional:
     case ir::HeaderPresence::OptionalDefaulted: break;
   }
@@ -208,7 +198,7 @@ TemplateContext wrapper_context(const ClientWrapperInputs& inputs) {
       {"header", std::string(kGeneratedHeader)},
       {"imports_datetime", Value::boolean(imports_datetime)},
       {"environment_class", keeps_environment ? inputs.environments->class_name : ""},
-      {"sdk_name", inputs.project ? string_literal(*inputs.project) : ""},
+      {"sdk_name", inputs.project ? python::verbatim_string_literal(*inputs.project) : ""},
       {"max_retries", Value::integer(inputs.max_retries)},
       {"parameters", Value::list(std::move(parameters))},
       {"stored", Value::list(std::move(stored))},

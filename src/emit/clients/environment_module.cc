@@ -7,8 +7,8 @@
 
 #include "emit/generated_header.h"
 #include "emit/package/package_paths.h"
+#include "emit/python/string_text.h"
 #include "emit/template_environment.h"
-#include "naming/python_literal.h"
 
 namespace tolvane::emit {
 namespace {
@@ -16,10 +16,8 @@ namespace {
 using templating::Value;
 using templating::ValueList;
 
-std::string string_literal(std::string_view text) { return "\"" + naming::escape_python_string(text) + "\""; }
-
 Value named_url(const ir::EnvironmentUrl& url) {
-  return Value::map({{"name", url.name}, {"url", string_literal(url.url)}});
+  return Value::map({{"name", url.name}, {"url", python::verbatim_string_literal(url.url)}});
 }
 
 }  // namespace

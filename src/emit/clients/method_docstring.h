@@ -1,61 +1,62 @@
-// The pieces of an endpoint method's numpy-style docstring, shared by the client and raw-client methods. A
-// docstring is a list of lines without line ends; the method writer joins them with line feeds. Document text
-// lands inside the triple quotes, so it is written with backslashes doubled, and a run of three double quotes or
-// a NUL, which would end the docstring or the module, is escaped.
+// An endpoint method's numpy-style docstring, shared by the client and raw-client methods and written through the
+// method's printer at its depth. Document text lands inside the triple quotes, so it is written with backslashes
+// doubled, and a run of three double quotes or a NUL, which would end the docstring or the module, is escaped.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "emit/clients/endpoint_signature.h"
+#include "emit/python/code_printer.h"
 
 namespace tolvane::emit {
 
-using DocstringLines = std::vector<std::string>;
+class MethodDocstring {
+ public:
+  // `indented_empty_lines`: every empty line of the docstring is written as its indentation alone, as root methods
+  // of 3.1 documents have them. Lines of document text keep their indentation either way.
+  MethodDocstring(python::CodePrinter& printer, bool indented_empty_lines)
+      : printer_(printer), indented_empty_lines_(indented_empty_lines) {}
 
-inline constexpr std::string_view kDocstringQuotes = "        \"\"\"";
-inline constexpr std::string_view kParametersHeading = "        Parameters";
-inline constexpr std::string_view kParametersRule = "        ----------";
-inline constexpr std::string_view kReturnsHeading = "        Returns";
-inline constexpr std::string_view kReturnsRule = "        -------";
-inline constexpr std::string_view kYieldsHeading = "        Yields";
-inline constexpr std::string_view kYieldsRule = "        ------";
-inline constexpr std::string_view kExamplesHeading = "        Examples";
-inline constexpr std::string_view kExamplesRule = "        --------";
-inline constexpr std::string_view kRequestOptionsEntry = "        request_options : typing.Optional[RequestOptions]";
-inline constexpr std::string_view kRequestOptionsNote = "            Request-specific configuration.";
-// For methods that return a stream of bytes.
-inline constexpr std::string_view kRequestOptionsNoteBytes =
-    "            Request-specific configuration. You can pass in configuration such as `chunk_size`, and more to "
-    "customize the request and response.";
+  // The quotes, the description, the parameters section (the positional parameters, then the keyword ones)
+  // through the request options' entry, whose note is the byte-stream one when `byte_stream`, and an empty line.
+  void open(const std::optional<std::string>& description, const EndpointSignature& signature, bool byte_stream);
 
-// "        {name} : {annotation}", the description when there is one (an empty one as an empty line), an empty line.
-void docstring_positional_entry(DocstringLines& lines, std::string_view name, std::string_view annotation,
-                                const std::optional<std::string>& description);
+  // The closing quotes.
+  void close() { printer_.emit(R"(""")"); }
 
-// "        {name} : {annotation}" (never the default), the description when there is one (an empty one as a line
-// of 12 spaces), an empty line.
-void docstring_keyword_entry(DocstringLines& lines, const SignatureParameter& parameter);
+  // A heading and its rule of dashes.
+  void section(std::string_view heading);
 
-// Each line of the method's description at 8 spaces (tabs as 4 spaces), then an empty line; nothing without one.
-void docstring_summary_lines(DocstringLines& lines, const std::optional<std::string>& text);
+  // A line of generated text (an annotation, a line of an example) as it is.
+  void line(std::string_view text) { printer_.line(text); }
 
-// Each line of the text at 12 spaces (tabs as 4 spaces), neither wrapped nor trimmed; an empty text or a final
-// line feed gives a line of 12 spaces.
-void docstring_text_lines(DocstringLines& lines, std::string_view text);
+  void empty_line();
 
-// As `docstring_text_lines`; nothing for no text, and one empty line for an empty one.
-void docstring_optional_text_lines(DocstringLines& lines, const std::optional<std::string>& text);
+  // "{name} : {annotation}", the description when there is one (an empty one as an empty line), an empty line.
+  void positional_entry(std::string_view name, std::string_view annotation,
+                        const std::optional<std::string>& description);
 
-// The opening every endpoint method's docstring shares: the quotes, the description, the parameters section (the
-// positional parameters, then the keyword ones) through the request options' entry, whose note is the byte-stream
-// one when `byte_stream`, and an empty line.
-DocstringLines docstring_opening(const std::optional<std::string>& description, const EndpointSignature& signature,
-                                 bool byte_stream);
+  // "{name} : {annotation}" (never the default), the description when there is one (an empty one as a line of
+  // indentation), an empty line.
+  void keyword_entry(const SignatureParameter& parameter);
 
-// The lines joined with one line feed between them.
-std::string join_docstring(const DocstringLines& lines);
+  // Each line of the method's description (tabs as 4 spaces), then an empty line; nothing without one.
+  void summary(const std::optional<std::string>& text);
+
+  // Each line of the text a step deeper (tabs as 4 spaces), neither wrapped nor trimmed; an empty text or a final
+  // line feed gives a line of indentation.
+  void text(std::string_view text);
+
+  // As `text`; nothing for no text, and one empty line for an empty one.
+  void optional_text(const std::optional<std::string>& text);
+
+ private:
+  void pieces(std::string_view text);
+
+  python::CodePrinter& printer_;
+  bool indented_empty_lines_;
+};
 
 }  // namespace tolvane::emit

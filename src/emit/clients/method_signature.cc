@@ -2,7 +2,6 @@
 #include "emit/clients/method_signature.h"
 
 #include "emit/python/annotation.h"
-#include "emit/python/indentation.h"
 #include "ir/api/endpoint.h"
 
 namespace tolvane::emit {
@@ -36,7 +35,7 @@ std::string render_method_signature(const ir::Endpoint& endpoint, const Endpoint
   }
   parts.push_back(python::TypeExpr::text("request_options: typing.Optional[" + std::string(request_options_type) +
                                          "] = None"));
-  const std::string head = python::indent(4) + (is_async ? "async " : "") + "def " + endpoint.method_name + "(";
+  const std::string head = std::string(is_async ? "async " : "") + "def " + endpoint.method_name + "(";
   return python::render_type_expr(python::TypeExpr::group(head, std::move(parts), ")")) + " -> " +
          std::string(return_annotation) + ":";
 }

@@ -17,8 +17,8 @@ namespace tolvane::emit {
 // parameters, every one without a default before every one with a default, otherwise in that walk order.
 std::vector<const SignatureParameter*> partition_parameters(const EndpointSignature& signature);
 
-// 4 spaces, "async " for the asynchronous form, "def ", the method name, then self, the path parameters, "*",
-// the keyword parameters, request_options, and " -> {return_annotation}:". No line feed. `request_options_type`
+// "async " for the asynchronous form, "def ", the method name, then self, the path parameters, "*", the keyword
+// parameters, request_options, and " -> {return_annotation}:". No indentation, no line feed. `request_options_type`
 // is the local name of the imported RequestOptions (an alias when a generated type has that name too).
 std::string render_method_signature(const ir::Endpoint& endpoint, const EndpointSignature& signature,
                                     std::string_view return_annotation, bool is_async,

@@ -10,7 +10,7 @@
 #include "emit/clients/method_signature.h"
 #include "emit/clients/request_building.h"
 #include "emit/python/annotation.h"
-#include "emit/python/indentation.h"
+#include "emit/python/code_printer.h"
 #include "emit/python/string_text.h"
 #include "ir/api/endpoint.h"
 #include "naming/identifiers.h"
@@ -19,7 +19,7 @@ namespace tolvane::emit {
 namespace {
 
 using Lines = std::vector<std::string>;
-using python::indent;
+using python::CodePrinter;
 
 enum class Form { ItemStream, ByteStream, Paginated, Plain };
 
@@ -123,12 +123,14 @@ void record_imports(const ir::Endpoint& endpoint, Form form, const Twin& twin, p
 
 // --- request block ---
 
-Lines retries_disabled_prelude(bool retries_disabled, const Names& names) {
-  if (!retries_disabled) return {};
-  return {indent(8) + "_request_options_with_retries_disabled: typing.Optional[" + names.request_options + "] = (",
-          indent(12) +
-              "{**request_options, \"max_retries\": 0} if request_options is not None else {\"max_retries\": 0}",
-          indent(8) + ")"};
+void print_retries_disabled_prelude(bool retries_disabled, const Names& names, CodePrinter& p) {
+  if (!retries_disabled) return;
+  p.emit(R"(
+      _request_options_with_retries_disabled: typing.Optional[$options$] = (
+          {**request_options, "max_retries": 0} if request_options is not None else {"max_retries": 0}
+      )
+      )",
+         {{"options", names.request_options}});
 }
 
 std::optional<std::string> environment_field_text(const ir::ServerUrlField& field) {
@@ -137,79 +139,137 @@ std::optional<std::string> environment_field_text(const ir::ServerUrlField& fiel
   return std::nullopt;
 }
 
-void append_request_block(const ir::Endpoint& endpoint, const Twin& twin, bool stream, const Names& names,
-                          python::ImportSet& imports, Lines& lines) {
-  for (std::string& line : retries_disabled_prelude(endpoint.retries_disabled, names)) {
-    lines.push_back(std::move(line));
-  }
+void print_request_block(const ir::Endpoint& endpoint, const Twin& twin, bool stream, const Names& names,
+                         python::ImportSet& imports, CodePrinter& p) {
+  print_retries_disabled_prelude(endpoint.retries_disabled, names, p);
   if (stream) {
-    lines.push_back(indent(8) + std::string(twin.with_) + " self._client_wrapper.httpx_client.stream(");
+    p.emit("$with$ self._client_wrapper.httpx_client.stream(", {{"with", twin.with_}});
   } else {
-    lines.push_back(indent(8) + "_response = " + std::string(twin.await_) +
-                    "self._client_wrapper.httpx_client.request(");
+    p.emit("_response = $await$self._client_wrapper.httpx_client.request(", {{"await", twin.await_}});
   }
-  if (endpoint.path != "/") lines.push_back(indent(12) + render_request_path(endpoint, imports) + ",");
-  if (const auto field = environment_field_text(endpoint.server_url_field)) {
-    lines.push_back(indent(12) + "base_url=self._client_wrapper.get_environment()." + *field + ",");
+  {
+    auto arguments = p.indent();
+    if (endpoint.path != "/") p.emit("$path$,", {{"path", render_request_path(endpoint, imports)}});
+    if (const auto field = environment_field_text(endpoint.server_url_field)) {
+      p.emit("base_url=self._client_wrapper.get_environment().$field$,", {{"field", *field}});
+    }
+    p.emit(R"(method="$method$",)", {{"method", endpoint.request_method}});
+    print_request_arguments(endpoint, imports, p);
   }
-  lines.push_back(indent(12) + "method=\"" + std::string(endpoint.request_method) + "\",");
-  render_request_arguments(endpoint, imports, lines);
-  lines.push_back(indent(8) + (stream ? ") as _response:" : ")"));
+  p.emit(stream ? ") as _response:" : ")");
 }
 
-// `head` and a cast of `object` parsed as `type`, `depth` deep, its last line `close`.
-void append_parsed_cast(Lines& lines, std::size_t depth, std::string_view head, const std::string& type,
-                        const std::string& object, std::string_view close) {
-  lines.insert(lines.end(), {indent(depth) + std::string(head) + "typing.cast(",
-                             indent(depth + 4) + type + ",",
-                             indent(depth + 4) + "parse_obj_as(",
-                             indent(depth + 8) + "type_=" + type + ",",
-                             indent(depth + 8) + "object_=" + object + ",",
-                             indent(depth + 4) + "),",
-                             indent(depth) + std::string(close)});
+// `head` and a cast of `object` parsed as `type`, its last line `close`.
+void print_parsed_cast(CodePrinter& p, std::string_view head, const std::string& type, const std::string& object,
+                       std::string_view close) {
+  p.emit(R"(
+      $head$typing.cast(
+          $type$,
+          parse_obj_as(
+              type_=$type$,
+              object_=$object$,
+          ),
+      $close$
+      )",
+         {{"head", head}, {"type", type}, {"object", object}, {"close", close}});
 }
 
 // --- status checks ---
 
-void append_error_checks(const std::vector<ir::ErrorClass>& errors, std::size_t b, python::ImportSet& imports,
-                         Lines& lines) {
+void print_error_checks(const std::vector<ir::ErrorClass>& errors, python::ImportSet& imports, CodePrinter& p) {
   for (const ir::ErrorClass& error : errors) {
     imports.import_from_core("pydantic_utilities", "parse_obj_as");
     const std::string module = error_module(imports, error);
     imports.import_from(module, error.class_name);
     const std::string body = python::python_annotation(error.body_type, imports, false);
-    lines.insert(lines.end(), {indent(b) + "if _response.status_code == " + std::to_string(error.status_code) + ":",
-                               indent(b + 4) + "raise " + imports.imported_name(module, error.class_name) + "(",
-                               indent(b + 8) + "headers=dict(_response.headers),"});
-    append_parsed_cast(lines, b + 8, "body=", body, "_response.json()", "),");
-    lines.push_back(indent(b + 4) + ")");
+    p.emit(R"(
+        if _response.status_code == $status$:
+            raise $error$(
+                headers=dict(_response.headers),
+        )",
+           {{"status", std::to_string(error.status_code)}, {"error", imports.imported_name(module, error.class_name)}});
+    auto in_if = p.indent();
+    {
+      auto in_call = p.indent();
+      print_parsed_cast(p, "body=", body, "_response.json()", "),");
+    }
+    p.emit(")");
   }
+}
+
+// The status checks after a success, and the handling of a body that is not JSON or does not fit its type.
+void print_failure_tail(const ir::Endpoint& endpoint, const Names& names, python::ImportSet& imports,
+                        CodePrinter& p, bool wrapped) {
+  {
+    auto in_try = p.indent();
+    print_error_checks(endpoint.errors, imports, p);
+    p.emit("_response_json = _response.json()");
+  }
+  const CodePrinter::Variables variables{{"json_error", names.json_decode_error},
+                                         {"validation_error", names.validation_error},
+                                         {"api_error", names.api_error},
+                                         {"parsing_error", names.parsing_error},
+                                         {"status", "status_code=_response.status_code, headers=dict(_response.headers)"}};
+  // The streamed form, four columns deeper, writes the two long calls over three lines each.
+  if (wrapped) {
+    p.emit(R"(
+        except $json_error$:
+            raise $api_error$(
+                $status$, body=_response.text
+            )
+        except $validation_error$ as e:
+            raise $parsing_error$(
+                $status$, body=_response.json(), cause=e
+            )
+        )",
+           variables);
+  } else {
+    p.emit(R"(
+        except $json_error$:
+            raise $api_error$($status$, body=_response.text)
+        except $validation_error$ as e:
+            raise $parsing_error$($status$, body=_response.json(), cause=e)
+        )",
+           variables);
+  }
+  p.emit("raise $api_error$($status$, body=_response_json)", variables);
 }
 
 // --- pagination ---
 
-void append_pager_block(const ir::Endpoint& endpoint, const EndpointSignature& signature, const Twin& twin,
-                        const Names& names, const std::string& return_annotation, Lines& lines) {
+void print_arguments(CodePrinter& p, const Lines& arguments) {
+  auto in_call = p.indent();
+  for (const std::string& argument : arguments) p.emit("$argument$,", {{"argument", argument}});
+}
+
+void print_pager_block(const ir::Endpoint& endpoint, const EndpointSignature& signature, const Twin& twin,
+                       const Names& names, const std::string& return_annotation, CodePrinter& p) {
   const ir::EndpointPagination& pagination = *endpoint.pagination;
-  append_parsed_cast(lines, 16, "_parsed_response = ", return_annotation, "_response.json()", ")");
-  lines.push_back(indent(16) + "_items = _parsed_response." + pagination.results_field);
-  std::size_t n = 16;
+  print_parsed_cast(p, "_parsed_response = ", return_annotation, "_response.json()", ")");
+  p.emit("_items = _parsed_response.$field$", {{"field", pagination.results_field}});
+  bool nested = false;
   std::string next_value = "_parsed_next";
   if (!pagination.next_cursor) {
-    lines.push_back(indent(16) + "_has_next = len(_items or []) > 0");
+    p.emit("_has_next = len(_items or []) > 0");
     next_value = pagination.parameter + " + 1";
   } else if (pagination.next_cursor->leading.empty()) {
-    lines.push_back(indent(16) + "_parsed_next = _parsed_response." + pagination.next_cursor->last);
-    lines.push_back(indent(16) + "_has_next = _parsed_next is not None and _parsed_next != \"\"");
+    p.emit(R"(
+        _parsed_next = _parsed_response.$last$
+        _has_next = _parsed_next is not None and _parsed_next != ""
+        )",
+           {{"last", pagination.next_cursor->last}});
   } else {
     std::string parent = "_parsed_response";
     for (const std::string& name : pagination.next_cursor->leading) parent += "." + name;
-    lines.insert(lines.end(), {indent(16) + "_has_next = False",
-                               indent(16) + "_get_next = None",
-                               indent(16) + "if " + parent + " is not None:",
-                               indent(20) + "_parsed_next = " + parent + "." + pagination.next_cursor->last,
-                               indent(20) + "_has_next = _parsed_next is not None and _parsed_next != \"\""});
-    n = 20;
+    p.emit(R"(
+        _has_next = False
+        _get_next = None
+        if $parent$ is not None:
+            _parsed_next = $parent$.$last$
+            _has_next = _parsed_next is not None and _parsed_next != ""
+        )",
+           {{"parent", parent}, {"last", pagination.next_cursor->last}});
+    nested = true;
   }
   // The next page is the same request with the next page's value: every argument is passed on, the body and
   // the idempotency headers as well as the parameters.
@@ -222,20 +282,26 @@ void append_pager_block(const ir::Endpoint& endpoint, const EndpointSignature& s
     }
   }
   arguments.push_back("request_options=request_options");
-  if (twin.is_async) {
-    lines.emplace_back();
-    lines.push_back(indent(n) + "async def _get_next():");
-    lines.push_back(indent(n + 4) + "return await self." + endpoint.method_name + "(");
-    for (const std::string& argument : arguments) lines.push_back(indent(n + 8) + argument + ",");
-    lines.push_back(indent(n + 4) + ")");
-    lines.emplace_back();
-  } else {
-    lines.push_back(indent(n) + "_get_next = lambda: self." + endpoint.method_name + "(");
-    for (const std::string& argument : arguments) lines.push_back(indent(n + 4) + argument + ",");
-    lines.push_back(indent(n) + ")");
+  {
+    auto under_cursor = p.indent(nested ? 1 : 0);
+    if (twin.is_async) {
+      p.blank_line();
+      p.emit("async def _get_next():");
+      {
+        auto in_def = p.indent();
+        p.emit("return await self.$method$(", {{"method", endpoint.method_name}});
+        print_arguments(p, arguments);
+        p.emit(")");
+      }
+      p.blank_line();
+    } else {
+      p.emit("_get_next = lambda: self.$method$(", {{"method", endpoint.method_name}});
+      print_arguments(p, arguments);
+      p.emit(")");
+    }
   }
-  lines.push_back(indent(16) + "return " + names.pager +
-                  "(has_next=_has_next, items=_items, get_next=_get_next, response=_parsed_response)");
+  p.emit("return $pager$(has_next=_has_next, items=_items, get_next=_get_next, response=_parsed_response)",
+         {{"pager", names.pager}});
 }
 
 // --- plain body ---
@@ -247,193 +313,210 @@ bool writes_empty_body_guard(const ir::Endpoint& endpoint) {
          (endpoint.response_type->is_primitive(ir::PrimitiveKind::Any) || endpoint.response_ref_unconstrained);
 }
 
-void append_plain_body(const ir::Endpoint& endpoint, const EndpointSignature& signature, const Twin& twin,
-                       const Names& names, python::ImportSet& imports, Lines& lines) {
+void print_plain_body(const ir::Endpoint& endpoint, const EndpointSignature& signature, const Twin& twin,
+                      const Names& names, python::ImportSet& imports, CodePrinter& p) {
   const std::string& r = signature.return_annotation;
+  const CodePrinter::Variables response{{"response", names.response}};
   if (endpoint.pagination && !endpoint.pagination->next_cursor) {
-    const std::string& page = endpoint.pagination->parameter;
-    lines.push_back(indent(8) + page + " = " + page + " if " + page + " is not None else 1");
-    lines.emplace_back();
+    p.emit("$page$ = $page$ if $page$ is not None else 1", {{"page", endpoint.pagination->parameter}});
+    p.blank_line();
   }
-  append_request_block(endpoint, twin, false, names, imports, lines);
-  lines.push_back(indent(8) + "try:");
-  lines.push_back(indent(12) + "if 200 <= _response.status_code < 300:");
-  // Only a success may come back without data: an error status with an empty body still raises below.
-  if (writes_empty_body_guard(endpoint)) {
-    lines.push_back(indent(16) + "if _response is None or not _response.text.strip():");
-    lines.push_back(indent(20) + "return " + names.response + "(response=_response, data=None)");
+  print_request_block(endpoint, twin, false, names, imports, p);
+  p.emit(R"(
+      try:
+          if 200 <= _response.status_code < 300:
+      )");
+  {
+    auto in_success = p.indent(2);
+    // Only a success may come back without data: an error status with an empty body still raises below.
+    if (writes_empty_body_guard(endpoint)) {
+      p.emit(R"(
+          if _response is None or not _response.text.strip():
+              return $response$(response=_response, data=None)
+          )",
+             response);
+    }
+    if (endpoint.response_text) {
+      p.emit("return $response$(response=_response, data=_response.text)", response);
+    } else if (!endpoint.pagination && !endpoint.response_type) {
+      p.emit("return $response$(response=_response, data=None)", response);
+    } else if (!endpoint.pagination) {
+      imports.import_from_core("pydantic_utilities", "parse_obj_as");
+      print_parsed_cast(p, "_data = ", r, "_response.json()", ")");
+      p.emit("return $response$(response=_response, data=_data)", response);
+    } else {
+      imports.import_from_core("pydantic_utilities", "parse_obj_as");
+      print_pager_block(endpoint, signature, twin, names, r, p);
+    }
   }
-  if (endpoint.response_text) {
-    lines.push_back(indent(16) + "return " + names.response + "(response=_response, data=_response.text)");
-  } else if (!endpoint.pagination && !endpoint.response_type) {
-    lines.push_back(indent(16) + "return " + names.response + "(response=_response, data=None)");
-  } else if (!endpoint.pagination) {
-    imports.import_from_core("pydantic_utilities", "parse_obj_as");
-    append_parsed_cast(lines, 16, "_data = ", r, "_response.json()", ")");
-    lines.push_back(indent(16) + "return " + names.response + "(response=_response, data=_data)");
-  } else {
-    imports.import_from_core("pydantic_utilities", "parse_obj_as");
-    append_pager_block(endpoint, signature, twin, names, r, lines);
-  }
-  append_error_checks(endpoint.errors, 12, imports, lines);
-  lines.insert(lines.end(),
-               {indent(12) + "_response_json = _response.json()",
-                indent(8) + "except " + names.json_decode_error + ":",
-                indent(12) + "raise " + names.api_error +
-                    "(status_code=_response.status_code, headers=dict(_response.headers), body=_response.text)",
-                indent(8) + "except " + names.validation_error + " as e:",
-                indent(12) + "raise " + names.parsing_error +
-                    "(status_code=_response.status_code, headers=dict(_response.headers), body=_response.json(), "
-                    "cause=e)",
-                indent(8) + "raise " + names.api_error +
-                    "(status_code=_response.status_code, headers=dict(_response.headers), body=_response_json)"});
+  print_failure_tail(endpoint, names, imports, p, false);
 }
 
 // --- stream bodies ---
 
-Lines item_loop(const ir::Endpoint& endpoint, const Twin& twin, const std::string& item, const Names& names,
-                python::ImportSet& imports) {
-  const std::string for_(twin.for_);
+void print_item_loop(const ir::Endpoint& endpoint, const Twin& twin, const std::string& item, const Names& names,
+                     python::ImportSet& imports, CodePrinter& p) {
   const auto* sse_stream = std::get_if<ir::SseStream>(&endpoint.stream);
   // A parameter named json would hide the module, so the module may go by another name.
   const std::string json = sse_stream == nullptr || !sse_stream->events.empty() ? json_module_name(endpoint, imports)
                                                                                 : "json";
   if (sse_stream == nullptr) {  // JSON lines
-    Lines loop{indent(28) + for_ + " _text in _response." + std::string(twin.a) + "iter_lines():",
-               indent(32) + "try:",
-               indent(36) + "if len(_text) == 0:",
-               indent(40) + "continue"};
-    append_parsed_cast(loop, 36, "yield ", item, json + ".loads(_text)", ")");
-    loop.insert(loop.end(), {indent(32) + "except Exception:", indent(36) + "pass"});
-    return loop;
+    p.emit(R"(
+        $for$ _text in _response.$a$iter_lines():
+            try:
+                if len(_text) == 0:
+                    continue
+        )",
+           {{"for", twin.for_}, {"a", twin.a}});
+    auto in_loop = p.indent();
+    {
+      auto in_try = p.indent();
+      print_parsed_cast(p, "yield ", item, json + ".loads(_text)", ")");
+    }
+    p.emit(R"(
+        except Exception:
+            pass
+        )");
+    return;
   }
   const ir::SseStream& sse = *sse_stream;
   const std::string terminator = sse.terminator ? python::string_literal(*sse.terminator) : "None";
-  Lines loop{indent(28) + "_event_source = " + names.event_source + "(_response)",
-             indent(28) + for_ + " _sse in _event_source." + std::string(twin.a) + "iter_sse():",
-             indent(32) + "if _sse.data == " + terminator + ":",
-             indent(36) + "return"};
+  p.emit(R"(
+      _event_source = $event_source$(_response)
+      $for$ _sse in _event_source.$a$iter_sse():
+          if _sse.data == $terminator$:
+              return
+      )",
+         {{"event_source", names.event_source}, {"for", twin.for_}, {"a", twin.a}, {"terminator", terminator}});
+  auto in_loop = p.indent();
   if (sse.events.empty()) {
-    loop.insert(loop.end(),
-                {indent(32) + "try:",
-                 indent(36) + "yield typing.cast(",
-                 indent(40) + item + ",",
-                 indent(40) + "parse_sse_obj(",
-                 indent(44) + "sse=_sse,",
-                 indent(44) + "type_=" + item + ",",
-                 indent(40) + "),",
-                 indent(36) + ")",
-                 indent(32) + "except " + names.json_decode_error + " as e:",
-                 indent(36) + "warning(f\"Skipping SSE event with invalid JSON: {e}, sse: {_sse!r}\")",
-                 indent(32) + "except (TypeError, ValueError, KeyError, AttributeError) as e:",
-                 indent(36) + "warning(",
-                 indent(40) + "f\"Skipping SSE event due to model construction error: {type(e).__name__}: {e}, sse: "
-                              "{_sse!r}\"",
-                 indent(36) + ")",
-                 indent(32) + "except Exception as e:",
-                 indent(36) + "error(",
-                 indent(40) + "f\"Unexpected error processing SSE event: {type(e).__name__}: {e}, sse: {_sse!r}\"",
-                 indent(36) + ")"});
-    return loop;
+    p.emit(R"(
+        try:
+            yield typing.cast(
+                $item$,
+                parse_sse_obj(
+                    sse=_sse,
+                    type_=$item$,
+                ),
+            )
+        except $json_error$ as e:
+            warning(f"Skipping SSE event with invalid JSON: {e}, sse: {_sse!r}")
+        except (TypeError, ValueError, KeyError, AttributeError) as e:
+            warning(
+                f"Skipping SSE event due to model construction error: {type(e).__name__}: {e}, sse: {_sse!r}"
+            )
+        except Exception as e:
+            error(
+                f"Unexpected error processing SSE event: {type(e).__name__}: {e}, sse: {_sse!r}"
+            )
+        )",
+           {{"item", item}, {"json_error", names.json_decode_error}});
+    return;
   }
   for (std::size_t i = 0; i < sse.events.size(); ++i) {
     const ir::EventVariant& event = sse.events[i];
     const std::string type = python::python_annotation(ir::TypeRef::named(event.type_name), imports, false);
     // The event name is document text: a string in the comparison, literal text (braces doubled) in the
     // f-string of the warning, so no event name can run code when a malformed event arrives.
-    loop.insert(loop.end(),
-                {indent(32) + (i == 0 ? "if" : "elif") + " _sse.event == " + python::string_literal(event.event_name) +
-                     ":",
-                 indent(36) + "try:"});
-    append_parsed_cast(loop, 40, "yield ", type, json + ".loads(_sse.data)", ")");
-    loop.insert(loop.end(),
-                {indent(36) + "except Exception as e:",
-                 indent(40) + "warning(f\"Failed to parse SSE event '" + python::fstring_text(event.event_name) +
-                     "': {e}, sse: {_sse!r}\")"});
+    p.emit(R"(
+        $if$ _sse.event == $event$:
+            try:
+        )",
+           {{"if", i == 0 ? "if" : "elif"}, {"event", python::string_literal(event.event_name)}});
+    auto in_if = p.indent();
+    {
+      auto in_try = p.indent();
+      print_parsed_cast(p, "yield ", type, json + ".loads(_sse.data)", ")");
+    }
+    p.emit(R"(
+        except Exception as e:
+            warning(f"Failed to parse SSE event '$event$': {e}, sse: {_sse!r}")
+        )",
+           {{"event", python::fstring_text(event.event_name)}});
   }
-  return loop;
 }
 
-void append_stream_tail(const ir::Endpoint& endpoint, const Twin& twin, const Names& names,
-                        python::ImportSet& imports, Lines& lines) {
-  lines.push_back(indent(20) + std::string(twin.read));
-  append_error_checks(endpoint.errors, 20, imports, lines);
-  lines.insert(lines.end(),
-               {indent(20) + "_response_json = _response.json()",
-                indent(16) + "except " + names.json_decode_error + ":",
-                indent(20) + "raise " + names.api_error + "(",
-                indent(24) + "status_code=_response.status_code, headers=dict(_response.headers), body=_response.text",
-                indent(20) + ")",
-                indent(16) + "except " + names.validation_error + " as e:",
-                indent(20) + "raise " + names.parsing_error + "(",
-                indent(24) + "status_code=_response.status_code, headers=dict(_response.headers), "
-                             "body=_response.json(), cause=e",
-                indent(20) + ")",
-                indent(16) + "raise " + names.api_error +
-                    "(status_code=_response.status_code, headers=dict(_response.headers), body=_response_json)",
-                "",
-                indent(12) + std::string(twin.yield_)});
-}
-
-void append_item_stream_body(const ir::Endpoint& endpoint, const Twin& twin, const std::string& item,
-                             const Names& names, python::ImportSet& imports, Lines& lines) {
-  append_request_block(endpoint, twin, true, names, imports, lines);
-  lines.insert(lines.end(), {"",
-                             indent(12) + std::string(twin.async_) + "def _stream() -> " + names.response + "[" +
-                                 std::string(twin.iterator) + "[" + item + "]]:",
-                             indent(16) + "try:",
-                             indent(20) + "if 200 <= _response.status_code < 300:", "",
-                             indent(24) + std::string(twin.async_) + "def _iter():"});
-  for (std::string& line : item_loop(endpoint, twin, item, names, imports)) lines.push_back(std::move(line));
-  lines.insert(lines.end(), {indent(28) + "return", "",
-                             indent(24) + "return " + names.response + "(response=_response, data=_iter())"});
-  append_stream_tail(endpoint, twin, names, imports, lines);
-}
-
-void append_byte_stream_body(const ir::Endpoint& endpoint, const Twin& twin, const Names& names,
-                             python::ImportSet& imports, Lines& lines) {
-  append_request_block(endpoint, twin, true, names, imports, lines);
-  lines.insert(lines.end(),
-               {"",
-                indent(12) + std::string(twin.async_) + "def _stream() -> " + names.response + "[" +
-                    std::string(twin.iterator) + "[bytes]]:",
-                indent(16) + "try:",
-                indent(20) + "if 200 <= _response.status_code < 300:",
-                indent(24) + "_chunk_size = request_options.get(\"chunk_size\", None) if request_options is not None "
-                             "else None"});
-  if (twin.is_async) {
-    lines.insert(lines.end(),
-                 {indent(24) + "return " + names.response + "(",
-                  indent(28) + "response=_response,",
-                  indent(28) + "data=(_chunk async for _chunk in _response.aiter_bytes(chunk_size=_chunk_size)),",
-                  indent(24) + ")"});
-  } else {
-    lines.insert(lines.end(),
-                 {indent(24) + "return " + names.response + "(",
-                  indent(28) + "response=_response, data=(_chunk for _chunk in "
-                               "_response.iter_bytes(chunk_size=_chunk_size))",
-                  indent(24) + ")"});
+// The streaming request and the `_stream` function that hands out what `print_success` writes, `streamed` being
+// the annotation of what the stream yields.
+template <typename PrintSuccess>
+void print_stream_body(const ir::Endpoint& endpoint, const Twin& twin, std::string_view streamed, const Names& names,
+                       python::ImportSet& imports, CodePrinter& p, PrintSuccess print_success) {
+  print_request_block(endpoint, twin, true, names, imports, p);
+  p.blank_line();
+  {
+    auto in_with = p.indent();
+    p.emit(R"(
+        $async$def _stream() -> $response$[$iterator$[$streamed$]]:
+            try:
+                if 200 <= _response.status_code < 300:
+        )",
+           {{"async", twin.async_}, {"response", names.response}, {"iterator", twin.iterator}, {"streamed", streamed}});
+    {
+      auto in_def = p.indent();
+      {
+        auto in_success = p.indent(2);
+        print_success();
+      }
+      {
+        auto in_try = p.indent();
+        p.emit("$read$", {{"read", twin.read}});
+      }
+      print_failure_tail(endpoint, names, imports, p, true);
+    }
+    p.blank_line();
+    p.emit("$yield$", {{"yield", twin.yield_}});
   }
-  append_stream_tail(endpoint, twin, names, imports, lines);
+}
+
+void print_item_stream_body(const ir::Endpoint& endpoint, const Twin& twin, const std::string& item,
+                            const Names& names, python::ImportSet& imports, CodePrinter& p) {
+  print_stream_body(endpoint, twin, item, names, imports, p, [&] {
+    p.blank_line();
+    p.emit("$async$def _iter():", {{"async", twin.async_}});
+    {
+      auto in_def = p.indent();
+      print_item_loop(endpoint, twin, item, names, imports, p);
+      p.emit("return");
+    }
+    p.blank_line();
+    p.emit("return $response$(response=_response, data=_iter())", {{"response", names.response}});
+  });
+}
+
+void print_byte_stream_body(const ir::Endpoint& endpoint, const Twin& twin, const Names& names,
+                            python::ImportSet& imports, CodePrinter& p) {
+  print_stream_body(endpoint, twin, "bytes", names, imports, p, [&] {
+    p.emit(R"(_chunk_size = request_options.get("chunk_size", None) if request_options is not None else None)");
+    if (twin.is_async) {
+      p.emit(R"(
+          return $response$(
+              response=_response,
+              data=(_chunk async for _chunk in _response.aiter_bytes(chunk_size=_chunk_size)),
+          )
+          )",
+             {{"response", names.response}});
+    } else {
+      p.emit(R"(
+          return $response$(
+              response=_response, data=(_chunk for _chunk in _response.iter_bytes(chunk_size=_chunk_size))
+          )
+          )",
+             {{"response", names.response}});
+    }
+  });
 }
 
 // --- docstring ---
 
-std::string raw_docstring(const ir::Endpoint& endpoint, const EndpointSignature& signature, Form form,
-                          const std::string& return_annotation) {
-  DocstringLines lines = docstring_opening(endpoint.description, signature, form == Form::ByteStream);
-  lines.emplace_back(form == Form::ItemStream ? kYieldsHeading : kReturnsHeading);
-  lines.emplace_back(form == Form::ItemStream ? kYieldsRule : kReturnsRule);
-  lines.push_back(indent(8) + return_annotation);
+void print_raw_docstring(const ir::Endpoint& endpoint, const EndpointSignature& signature, Form form,
+                         const std::string& return_annotation, CodePrinter& p) {
   const bool plain = form == Form::Plain || form == Form::Paginated;
-  if (!plain || endpoint.response_type) docstring_optional_text_lines(lines, endpoint.response_description);
-  lines.emplace_back(kDocstringQuotes);
-  if (plain && endpoint.group_path.empty() && endpoint.openapi_31) {
-    for (std::string& line : lines) {
-      if (line.empty()) line = indent(8);
-    }
-  }
-  return join_docstring(lines);
+  MethodDocstring docstring(p, plain && endpoint.group_path.empty() && endpoint.openapi_31);
+  docstring.open(endpoint.description, signature, form == Form::ByteStream);
+  docstring.section(form == Form::ItemStream ? "Yields" : "Returns");
+  docstring.line(return_annotation);
+  if (!plain || endpoint.response_type) docstring.optional_text(endpoint.response_description);
+  docstring.close();
 }
 
 std::string return_annotation_of(const ir::Endpoint& endpoint, Form form, const Twin& twin,
@@ -471,27 +554,24 @@ std::string render_raw_endpoint_method(const ir::Endpoint& endpoint, bool is_asy
   const std::string return_annotation =
       return_annotation_of(endpoint, form, twin, signature, item, names, imports);
 
-  Lines body;
+  CodePrinter method(1);
+  if (is_stream(form)) method.emit(is_async ? "@contextlib.asynccontextmanager" : "@contextlib.contextmanager");
+  method.line(render_method_signature(endpoint, signature, return_annotation, is_async, names.request_options));
+  auto in_body = method.indent();
+  print_raw_docstring(endpoint, signature, form, return_annotation, method);
   switch (form) {
     case Form::Plain:
     case Form::Paginated:
-      append_plain_body(endpoint, signature, twin, names, imports, body);
+      print_plain_body(endpoint, signature, twin, names, imports, method);
       break;
     case Form::ItemStream:
-      append_item_stream_body(endpoint, twin, item, names, imports, body);
+      print_item_stream_body(endpoint, twin, item, names, imports, method);
       break;
     case Form::ByteStream:
-      append_byte_stream_body(endpoint, twin, names, imports, body);
+      print_byte_stream_body(endpoint, twin, names, imports, method);
       break;
   }
-  std::string text;
-  if (is_stream(form)) {
-    text = indent(4) + (is_async ? "@contextlib.asynccontextmanager" : "@contextlib.contextmanager") + "\n";
-  }
-  text += render_method_signature(endpoint, signature, return_annotation, is_async, names.request_options) + "\n";
-  text += raw_docstring(endpoint, signature, form, return_annotation) + "\n";
-  text += join_docstring(body);
-  return text;
+  return std::move(method).block();
 }
 
 }  // namespace tolvane::emit

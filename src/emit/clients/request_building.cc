@@ -9,20 +9,17 @@
 
 #include "emit/clients/request_content_type.h"
 #include "emit/python/annotation.h"
-#include "emit/python/indentation.h"
+#include "emit/python/code_printer.h"
 #include "emit/python/string_text.h"
 #include "ir/api/endpoint.h"
 #include "naming/ordering.h"
-#include "openapi/query/schema_predicates.h"
 
 namespace tolvane::emit {
 namespace {
 
 using Lines = std::vector<std::string>;
 
-using python::indent;
-
-std::string quoted(std::string_view text) { return python::string_literal(text); }
+using python::CodePrinter;
 
 std::string convert_call(std::string_view value, std::string_view annotation) {
   return "convert_and_respect_annotation_metadata(object_=" + std::string(value) +
@@ -84,10 +81,10 @@ std::string path_expression(const PathPieces& pieces) {
     return text + "\"";
   }
   std::vector<std::string> terms;
-  if (!pieces.texts.front().empty()) terms.push_back(quoted(pieces.texts.front()));
+  if (!pieces.texts.front().empty()) terms.push_back(python::string_literal(pieces.texts.front()));
   for (std::size_t i = 0; i < pieces.expressions.size(); ++i) {
     terms.push_back(pieces.expressions[i]);
-    if (!pieces.texts[i + 1].empty()) terms.push_back(quoted(pieces.texts[i + 1]));
+    if (!pieces.texts[i + 1].empty()) terms.push_back(python::string_literal(pieces.texts[i + 1]));
   }
   std::string text;
   for (const std::string& term : terms) text += (text.empty() ? "" : " + ") + term;
@@ -97,11 +94,11 @@ std::string path_expression(const PathPieces& pieces) {
 // --- query parameters ---
 
 std::string query_entry(const ir::QueryParameter& parameter, python::ImportSet& imports) {
-  const std::string wire = quoted(parameter.name);
+  const std::string wire = python::string_literal(parameter.name);
   const std::string& name = parameter.python_name;
   if (parameter.comma_separated) {
-    return indent(16) + wire + ": \",\".join(map(str, " + name + ")) if isinstance(" + name +
-           ", (list, tuple, set)) else " + name + ",";
+    return wire + ": \",\".join(map(str, " + name + ")) if isinstance(" + name + ", (list, tuple, set)) else " +
+           name + ",";
   }
   if (parameter.complex_value) {
     import_convert(imports);
@@ -111,7 +108,7 @@ std::string query_entry(const ir::QueryParameter& parameter, python::ImportSet& 
     } else if (const auto* set = type->get_if<ir::SetType>()) {
       type = &*set->inner;
     }
-    return indent(16) + wire + ": " + convert_call(name, python::python_annotation(*type, imports, true)) + ",";
+    return wire + ": " + convert_call(name, python::python_annotation(*type, imports, true)) + ",";
   }
   const ir::TypeRef& bare = without_optionals(parameter.type_ref);
   const bool always_set = parameter.required && !parameter.nullable;
@@ -125,52 +122,62 @@ std::string query_entry(const ir::QueryParameter& parameter, python::ImportSet& 
     imports.import_from_core("datetime_utils", "serialize_datetime");
     value = guarded("serialize_datetime(" + name + ")");
   }
-  return indent(16) + wire + ": " + value + ",";
+  return wire + ": " + value + ",";
 }
 
-void append_query(const ir::Endpoint& endpoint, python::ImportSet& imports, Lines& lines) {
-  if (endpoint.query_parameters.empty()) return;
-  lines.push_back(indent(12) + "params={");
-  for (const ir::QueryParameter& parameter : endpoint.query_parameters) {
-    lines.push_back(query_entry(parameter, imports));
+// `name={`, the entries one step deeper, `},`.
+void print_dict_argument(CodePrinter& p, std::string_view name, const Lines& entries) {
+  p.emit("$name$={", {{"name", name}});
+  {
+    auto in_dict = p.indent();
+    for (const std::string& entry : entries) p.line(entry);
   }
-  lines.push_back(indent(12) + "},");
+  p.emit("},");
+}
+
+void print_query(const ir::Endpoint& endpoint, python::ImportSet& imports, CodePrinter& p) {
+  if (endpoint.query_parameters.empty()) return;
+  Lines entries;
+  for (const ir::QueryParameter& parameter : endpoint.query_parameters) {
+    entries.push_back(query_entry(parameter, imports));
+  }
+  print_dict_argument(p, "params", entries);
 }
 
 // --- body ---
 
-void append_single(const ir::SingleBody& body, python::ImportSet& imports, Lines& lines) {
+void print_single(const ir::SingleBody& body, python::ImportSet& imports, CodePrinter& p) {
   if (!body.complex) {
-    lines.push_back(indent(12) + "json=request,");
+    p.emit("json=request,");
     return;
   }
   import_convert(imports);
   std::string annotation = python::python_annotation(body.type_ref, imports, true);
   if (!body.required) annotation = "typing.Optional[" + annotation + "]";
   const bool form = body.content_type == "application/x-www-form-urlencoded";
-  lines.push_back(indent(12) + (form ? "data=" : "json=") + convert_call("request", annotation) + ",");
+  p.emit("$argument$=$value$,", {{"argument", form ? "data" : "json"}, {"value", convert_call("request", annotation)}});
 }
 
-void append_inline(const ir::Endpoint& endpoint, const ir::InlineBody& body, python::ImportSet& imports,
-                   Lines& lines) {
-  lines.push_back(indent(12) + "json={");
+void print_inline(const ir::Endpoint& endpoint, const ir::InlineBody& body, python::ImportSet& imports,
+                  CodePrinter& p) {
+  Lines entries;
   for (const ir::BodyProperty& property : body.properties) {
     if (endpoint.stream_condition_property && property.wire_name == *endpoint.stream_condition_property) continue;
     // The method's argument is the property's Python name, prefixed or not, so that is what is sent.
     const std::string& value = property.python_name;
-    const std::string wire = quoted(property.wire_name);
+    const std::string wire = python::string_literal(property.wire_name);
     if (property.is_complex) {
       import_convert(imports);
-      lines.push_back(indent(16) + wire + ": " + convert_call(value, property_annotation(property, imports)) + ",");
+      entries.push_back(wire + ": " + convert_call(value, property_annotation(property, imports)) + ",");
     } else {
-      lines.push_back(indent(16) + wire + ": " + value + ",");
+      entries.push_back(wire + ": " + value + ",");
     }
   }
   if (endpoint.stream_condition_property) {
-    lines.push_back(indent(16) + quoted(*endpoint.stream_condition_property) + ": " +
-                    (endpoint.is_stream_variant ? "True" : "False") + ",");
+    entries.push_back(python::string_literal(*endpoint.stream_condition_property) + ": " +
+                      (endpoint.is_stream_variant ? "True" : "False") + ",");
   }
-  lines.push_back(indent(12) + "},");
+  print_dict_argument(p, "json", entries);
 }
 
 bool names_json(const ir::Endpoint& endpoint) {
@@ -192,31 +199,35 @@ bool is_list_type(const ir::TypeRef& type) {
   return optional != nullptr && optional->inner->is<ir::ListType>();
 }
 
+// The entries of the form's data and files, each printed at the depth of a dict entry.
 struct FormEntries {
-  Lines data;
-  Lines files;
+  CodePrinter data;
+  CodePrinter files;
 };
 
 void append_form_property(const ir::BodyProperty& property, const std::string& json_module,
                           python::ImportSet& imports, FormEntries& entries) {
-  const std::string wire = quoted(property.wire_name);
+  const std::string wire = python::string_literal(property.wire_name);
   const std::string& name = property.python_name;
   if (property.content_type) {
-    const std::string content_type = quoted(*property.content_type);
+    const std::string content_type = python::string_literal(*property.content_type);
     if (property.is_json_part) {
       imports.import_from_core("jsonable_encoder", "jsonable_encoder");
-      const std::string inner = is_list_type(property.type_ref) && !openapi::is_json_media_type(*property.content_type)
+      const std::string inner = is_list_type(property.type_ref) && !ir::declares_json_content_type(property)
                                     ? "jsonable_encoder(" + name + ")"
                                     : json_module + ".dumps(jsonable_encoder(" + name + "))";
       const std::string value = "(None, " + inner + ", " + content_type + ")";
       if (property.is_optional) {
-        entries.files.insert(entries.files.end(), {indent(16) + "**(",
-                                                   indent(20) + "{" + wire + ": " + value + "}",
-                                                   indent(20) + "if " + name + " is not OMIT",
-                                                   indent(20) + "else {}",
-                                                   indent(16) + "),"});
+        entries.files.emit(R"(
+            **(
+                {$wire$: $value$}
+                if $name$ is not OMIT
+                else {}
+            ),
+            )",
+                           {{"wire", wire}, {"value", value}, {"name", name}});
       } else {
-        entries.files.push_back(indent(16) + wire + ": " + value + ",");
+        entries.files.emit("$wire$: $value$,", {{"wire", wire}, {"value", value}});
       }
       return;
     }
@@ -225,16 +236,18 @@ void append_form_property(const ir::BodyProperty& property, const std::string& j
     const std::string value = "core.with_content_type(file=" + name + ", default_content_type=" + content_type + ")";
     if (property.is_optional) {
       // An omitted part holds OMIT (its default), which must not be wrapped into a file tuple and sent.
-      entries.files.insert(entries.files.end(),
-                           {indent(16) + "**(",
-                            indent(20) + "{",
-                            indent(24) + wire + ": " + value,
-                            indent(20) + "}",
-                            indent(20) + "if " + name + " is not None and " + name + " is not OMIT",
-                            indent(20) + "else {}",
-                            indent(16) + "),"});
+      entries.files.emit(R"(
+          **(
+              {
+                  $wire$: $value$
+              }
+              if $name$ is not None and $name$ is not OMIT
+              else {}
+          ),
+          )",
+                         {{"wire", wire}, {"value", value}, {"name", name}});
     } else {
-      entries.files.push_back(indent(16) + wire + ": " + value + ",");
+      entries.files.emit("$wire$: $value$,", {{"wire", wire}, {"value", value}});
     }
     return;
   }
@@ -245,81 +258,78 @@ void append_form_property(const ir::BodyProperty& property, const std::string& j
     if (property.is_optional) value += " if " + name + " is not OMIT else OMIT";
   } else if (property.is_complex && !property.is_file) {
     import_convert(imports);
-    entries.data.push_back(indent(16) + wire + ": " + convert_call(name, property_annotation(property, imports)) + ",");
+    entries.data.emit("$wire$: $value$,",
+                      {{"wire", wire}, {"value", convert_call(name, property_annotation(property, imports))}});
     return;
   }
-  Lines& target = property.is_file ? entries.files : entries.data;
+  CodePrinter& target = property.is_file ? entries.files : entries.data;
   if (property.is_file && property.is_optional) {
-    target.push_back(indent(16) + "**({" + wire + ": " + value + "} if " + value + " is not None else {}),");
+    target.emit("**({$wire$: $value$} if $value$ is not None else {}),", {{"wire", wire}, {"value", value}});
   } else {
-    target.push_back(indent(16) + wire + ": " + value + ",");
+    target.emit("$wire$: $value$,", {{"wire", wire}, {"value", value}});
   }
 }
 
-void append_form(const ir::Endpoint& endpoint, const ir::FormBody& body, python::ImportSet& imports,
-                 Lines& lines) {
+void print_form(const ir::Endpoint& endpoint, const ir::FormBody& body, python::ImportSet& imports,
+                CodePrinter& p) {
   const std::string json_module = json_module_name(endpoint, imports);
   FormEntries entries;
   for (const ir::BodyProperty& property : body.properties) {
     append_form_property(property, json_module, imports, entries);
   }
   if (!entries.data.empty()) {
-    lines.push_back(indent(12) + "data={");
-    lines.insert(lines.end(), entries.data.begin(), entries.data.end());
-    lines.push_back(indent(12) + "},");
+    print_dict_argument(p, "data", {std::move(entries.data).block()});
   } else if (!entries.files.empty()) {
-    lines.push_back(indent(12) + "data={},");
+    p.emit("data={},");
   }
   if (!entries.files.empty()) {
-    lines.push_back(indent(12) + "files={");
-    lines.insert(lines.end(), entries.files.begin(), entries.files.end());
-    lines.push_back(indent(12) + "},");
+    print_dict_argument(p, "files", {std::move(entries.files).block()});
   } else if (body.multipart) {
-    lines.push_back(indent(12) + "files={},");
+    p.emit("files={},");
   }
 }
 
-void append_body(const ir::Endpoint& endpoint, python::ImportSet& imports, Lines& lines) {
+void print_body(const ir::Endpoint& endpoint, python::ImportSet& imports, CodePrinter& p) {
   if (!endpoint.body) return;
   if (const auto* single = std::get_if<ir::SingleBody>(&*endpoint.body)) {
-    append_single(*single, imports, lines);
+    print_single(*single, imports, p);
   } else if (const auto* properties = std::get_if<ir::InlineBody>(&*endpoint.body)) {
-    append_inline(endpoint, *properties, imports, lines);
+    print_inline(endpoint, *properties, imports, p);
   } else if (std::holds_alternative<ir::RawBytesBody>(*endpoint.body)) {
-    lines.push_back(indent(12) + "content=request,");
+    p.emit("content=request,");
   } else {
-    append_form(endpoint, std::get<ir::FormBody>(*endpoint.body), imports, lines);
+    print_form(endpoint, std::get<ir::FormBody>(*endpoint.body), imports, p);
   }
 }
 
 // --- headers ---
 
-void append_headers(const ir::Endpoint& endpoint, Lines& lines) {
+void print_headers(const ir::Endpoint& endpoint, CodePrinter& p) {
   const std::optional<std::string> content_type = request_content_type(endpoint);
   if (!content_type && endpoint.header_parameters.empty() && endpoint.constant_headers.empty() &&
       endpoint.idempotency_headers.empty()) {
     return;
   }
-  lines.push_back(indent(12) + "headers={");
-  if (content_type) lines.push_back(indent(16) + "\"content-type\": " + quoted(*content_type) + ",");
+  Lines lines;
+  if (content_type) lines.push_back("\"content-type\": " + python::string_literal(*content_type) + ",");
   std::vector<std::pair<std::string, std::string>> entries;
   for (const ir::ConstantHeader& header : endpoint.constant_headers) {
     entries.emplace_back(header.name,
-                                      indent(16) + quoted(header.name) + ": " + quoted(header.value) + ",");
+                         python::string_literal(header.name) + ": " + python::string_literal(header.value) + ",");
   }
   for (const ir::HeaderParameter& header : endpoint.header_parameters) {
     const std::string value = header.is_enum ? header.python_name + ".value" : "str(" + header.python_name + ")";
     entries.emplace_back(header.name,
-                                      indent(16) + quoted(header.name) + ": " + value + " if " + header.python_name +
-                                          " is not None else None,");
+                         python::string_literal(header.name) + ": " + value + " if " + header.python_name +
+                             " is not None else None,");
   }
   naming::sort_by_name_index(entries, endpoint.declared_header_names);
   for (auto& [name, line] : entries) lines.push_back(std::move(line));
   for (const ir::HeaderParameter& header : endpoint.idempotency_headers) {
-    lines.push_back(indent(16) + quoted(header.name) + ": str(" + header.python_name + ") if " + header.python_name +
+    lines.push_back(python::string_literal(header.name) + ": str(" + header.python_name + ") if " + header.python_name +
                     " is not None else None,");
   }
-  lines.push_back(indent(12) + "},");
+  print_dict_argument(p, "headers", lines);
 }
 
 }  // namespace
@@ -336,7 +346,7 @@ std::string json_module_name(const ir::Endpoint& endpoint, python::ImportSet& im
 std::string render_request_path(const ir::Endpoint& endpoint, python::ImportSet& imports) {
   if (endpoint.path.empty()) return "\"\"";
   const std::string_view rest = std::string_view(endpoint.path).substr(endpoint.path.front() == '/' ? 1 : 0);
-  if (rest.find('{') == std::string_view::npos) return quoted(rest);
+  if (rest.find('{') == std::string_view::npos) return python::string_literal(rest);
   PathPieces pieces;
   std::size_t literal_start = 0;
   std::size_t at = 0;
@@ -356,16 +366,16 @@ std::string render_request_path(const ir::Endpoint& endpoint, python::ImportSet&
   return path_expression(pieces);
 }
 
-void render_request_arguments(const ir::Endpoint& endpoint, python::ImportSet& imports, Lines& lines) {
-  append_query(endpoint, imports, lines);
-  append_body(endpoint, imports, lines);
-  append_headers(endpoint, lines);
-  lines.push_back(indent(12) + (endpoint.retries_disabled ? "request_options=_request_options_with_retries_disabled,"
-                                                   : "request_options=request_options,"));
-  if (endpoint.body) lines.push_back(indent(12) + "omit=OMIT,");
+void print_request_arguments(const ir::Endpoint& endpoint, python::ImportSet& imports, CodePrinter& p) {
+  print_query(endpoint, imports, p);
+  print_body(endpoint, imports, p);
+  print_headers(endpoint, p);
+  p.emit("request_options=$options$,",
+         {{"options", endpoint.retries_disabled ? "_request_options_with_retries_disabled" : "request_options"}});
+  if (endpoint.body) p.emit("omit=OMIT,");
   if (const auto* form = endpoint.body ? std::get_if<ir::FormBody>(&*endpoint.body) : nullptr;
       form != nullptr && form->multipart) {
-    lines.push_back(indent(12) + "force_multipart=True,");
+    p.emit("force_multipart=True,");
   }
 }
 

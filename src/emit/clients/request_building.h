@@ -3,13 +3,16 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "emit/python/import_set.h"
 
 namespace tolvane::ir {
 struct Endpoint;
 }  // namespace tolvane::ir
+
+namespace tolvane::emit::python {
+class CodePrinter;
+}  // namespace tolvane::emit::python
 
 namespace tolvane::emit {
 
@@ -22,9 +25,8 @@ std::string render_request_path(const ir::Endpoint& endpoint, python::ImportSet&
 // module then imports json under that alias) when a parameter of the method is itself named json.
 std::string json_module_name(const ir::Endpoint& endpoint, python::ImportSet& imports);
 
-// Appends the call's argument lines at 12 spaces (entries deeper): params, the body (json, data, files or
-// content), headers, request options, omit and the multipart switch, recording their imports.
-void render_request_arguments(const ir::Endpoint& endpoint, python::ImportSet& imports,
-                              std::vector<std::string>& lines);
+// Prints the call's arguments at the printer's depth (dict entries a step deeper): params, the body (json, data,
+// files or content), headers, request options, omit and the multipart switch, recording their imports.
+void print_request_arguments(const ir::Endpoint& endpoint, python::ImportSet& imports, python::CodePrinter& printer);
 
 }  // namespace tolvane::emit

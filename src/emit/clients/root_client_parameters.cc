@@ -12,9 +12,9 @@
 #include "emit/clients/client_parameters.h"
 #include "emit/examples/client_example_args.h"
 #include "emit/python/docstring.h"
+#include "emit/python/string_text.h"
 #include "naming/ascii.h"
 #include "naming/identifiers.h"
-#include "naming/python_literal.h"
 
 namespace tolvane::emit {
 namespace {
@@ -25,7 +25,6 @@ using templating::ValueList;
 constexpr std::string_view kCallable = "typing.Union[str, typing.Callable[[], str]]";
 constexpr std::string_view kPlaceholderBaseUrl = "https://yourhost.com/path/to/api";
 
-std::string string_literal(std::string_view text) { return "\"" + naming::escape_python_string(text) + "\""; }
 
 // An entry of the docstring's parameters: the name, its type and the lines of its description ("" for an empty
 // line).
@@ -37,7 +36,7 @@ Value documented(const std::string& name, std::string_view type, std::vector<std
 
 // A check that raises when a required value that the environment variable should give is missing.
 Value missing_value_check(const std::string& parameter, std::string_view variable) {
-  return Value::map({{"parameter", parameter}, {"variable", naming::escape_python_string(variable)}});
+  return Value::map({{"parameter", parameter}, {"variable", python::verbatim_string_text(variable)}});
 }
 
 // The values in the groups the template places them in, each group in order.
@@ -98,7 +97,7 @@ void add_credentials(RootParameters& out, const ir::ClientAuth& auth,
     if (!header_parameters.contains(name)) {
       if (env) {
         out.credential_parameters.emplace_back(name + ": typing.Optional[" + type + "] = os.getenv(" +
-                                               string_literal(*env) + ")");
+                                               python::verbatim_string_literal(*env) + ")");
       } else if (set.required) {
         out.credential_parameters.emplace_back(name + ": " + type);
       } else {
@@ -119,7 +118,8 @@ void add_variables(RootParameters& out, std::span<const ir::ClientVariable> vari
     const std::string& p = variable.parameter;
     if (variable.default_value) {
       out.client_docs.push_back(documented(p, "typing.Optional[str]"));
-      out.client_parameters.emplace_back(p + ": typing.Optional[str] = " + string_literal(*variable.default_value));
+      out.client_parameters.emplace_back(p + ": typing.Optional[str] = " +
+                                         python::verbatim_string_literal(*variable.default_value));
     } else {
       out.client_docs.push_back(documented(p, "str"));
       out.client_parameters.emplace_back(p + ": str");
@@ -143,7 +143,7 @@ void add_other_headers(RootParameters& out, const std::vector<const ir::ClientHe
     const std::string annotation = scalar_annotation(*header);
     if (has_environment_credential(*header)) {
       out.client_parameters.emplace_back(p + ": typing.Optional[" + annotation + "] = os.getenv(" +
-                                         string_literal(*header->credential->env) + ")");
+                                         python::verbatim_string_literal(*header->credential->env) + ")");
       if (header->presence == ir::HeaderPresence::Required) {
         out.header_checks.push_back(missing_value_check(p, *header->credential->env));
       }
@@ -222,10 +222,11 @@ void add_server_variables(RootParameters& out, const ir::Environments& environme
          python::docstring_line(docstring_default(variable.value), false) + "'."}));
     out.location_parameters.emplace_back(variable.parameter + ": typing.Optional[str] = None");
     out.server_variables.push_back(Value::map({{"parameter", variable.parameter},
-                                               {"default", string_literal(variable.value)},
+                                               {"default", python::verbatim_string_literal(variable.value)},
                                                {"keyword", format_keyword(variable)}}));
   }
-  out.base_url_format = string_literal(url_format_text(environments.url_template, environments.url_variables));
+  out.base_url_format =
+      python::verbatim_string_literal(url_format_text(environments.url_template, environments.url_variables));
 }
 
 void add_location(RootParameters& out, const std::optional<ir::Environments>& environments) {

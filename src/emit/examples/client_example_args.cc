@@ -6,9 +6,9 @@
 #include <string_view>
 #include <variant>
 
+#include "emit/python/string_text.h"
 #include "naming/ascii.h"
 #include "naming/identifiers.h"
-#include "naming/python_literal.h"
 #include "platform/unicode.h"
 #include "platform/utf8.h"
 
@@ -47,7 +47,7 @@ std::string shown_credential_value(const std::string& parameter) {
 
 std::string variable_example_arg(const ir::ClientVariable& variable) {
   if (variable.default_value) {
-    return argument(variable.parameter, naming::escape_python_string(*variable.default_value));
+    return argument(variable.parameter, python::verbatim_string_text(*variable.default_value));
   }
   return argument(variable.parameter, "YOUR_" + upper_full(variable.parameter));
 }
@@ -88,7 +88,7 @@ std::vector<std::string> client_placeholder_args(const ir::ClientAuth& auth,
   for (const ir::ClientHeader& header : headers) {
     const bool scalar = static_cast<int>(header.scalar) >= static_cast<int>(ir::HeaderScalar::PlainStr);
     if (header.presence == ir::HeaderPresence::Required && scalar) {
-      push_distinct_arg(args, argument(header.parameter, "<" + naming::escape_python_string(header.header) + ">"));
+      push_distinct_arg(args, argument(header.parameter, "<" + python::verbatim_string_text(header.header) + ">"));
     }
   }
   return args;

@@ -10,6 +10,7 @@
 #include "emit/examples/example_layout.h"
 #include "emit/examples/example_type_tests.h"
 #include "emit/examples/synthetic_example.h"
+#include "emit/python/string_text.h"
 #include "ir/types/example_text.h"
 #include "naming/python_literal.h"
 #include "json/json_writer.h"
@@ -182,12 +183,13 @@ std::optional<ExampleValue> date_example(ExampleContext& ctx, PrimitiveKind kind
   note_datetime_import(ctx);
   const std::string& s = value->as_text();
   if (kind == PrimitiveKind::Date) {
-    return ExampleValue::call("datetime.date.fromisoformat", {{std::nullopt, ExampleValue::of_text(quote_text(s))}});
+    return ExampleValue::call("datetime.date.fromisoformat",
+                              {{std::nullopt, ExampleValue::of_text(python::string_literal(s))}});
   }
   std::string normalised = normalise_date_time(s);
   if (!ctx.markdown) normalised[10] = ' ';
   return ExampleValue::call("datetime.datetime.fromisoformat",
-                            {{std::nullopt, ExampleValue::of_text(quote_text(normalised))}});
+                            {{std::nullopt, ExampleValue::of_text(python::string_literal(normalised))}});
 }
 
 std::optional<ExampleValue> list_example(ExampleContext& ctx, const ir::TypeRef& item, std::string_view text) {
@@ -350,7 +352,7 @@ std::optional<ExampleValue> enum_example(ExampleContext& ctx, const std::string&
   const std::string_view wanted = text.substr(1, text.size() - 2);
   for (const ir::EnumMember& member : enumeration.members) {
     if (member.value != wanted) continue;
-    if (ctx.literal_enums) return ExampleValue::of_text(python_string_literal(member.value));
+    if (ctx.literal_enums) return ExampleValue::of_text(python::verbatim_string_literal(member.value));
     note_type_import(ctx, name);
     return ExampleValue::of_text(name + "." + member.name);
   }
@@ -434,7 +436,7 @@ ExampleValue json_to_example(const json::Value& value, bool prefer_single_quotes
       if (prefer_single_quotes && s.find('"') != std::string::npos && s.find('\'') == std::string::npos) {
         return ExampleValue::of_text(*naming::python_literal(value));
       }
-      return ExampleValue::of_text(quote_text(s));
+      return ExampleValue::of_text(python::string_literal(s));
     }
     case json::ValueKind::Array: {
       std::vector<ExampleValue> items;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <variant>
 
-#include "naming/python_literal.h"
 #include "naming/identifiers.h"
 
 namespace tolvane::emit::examples {
@@ -164,12 +163,6 @@ void note_type_import(ExampleContext& ctx, const std::string& name) {
 void note_datetime_import(ExampleContext& ctx) {
   if (!ctx.needs_datetime_import) ctx.datetime_import_first = ctx.namespaced_imports.empty();
   ctx.needs_datetime_import = true;
-}
-
-std::string quote_text(std::string_view text) { return naming::quote_python_text(text); }
-
-std::string python_string_literal(std::string_view text) {
-  return "\"" + naming::escape_python_string(text) + "\"";
 }
 
 }  // namespace tolvane::emit::examples

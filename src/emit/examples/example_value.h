@@ -120,11 +120,4 @@ void note_type_import(ExampleContext& ctx, const std::string& name);
 // Before the first date example: whether `datetime` is imported ahead of the namespaced types, then that it is.
 void note_datetime_import(ExampleContext& ctx);
 
-// The text as a double-quoted Python string, every character Python would refuse or change escaped.
-std::string quote_text(std::string_view text);
-
-// The text between double quotes with backslashes and double quotes escaped (and line breaks and controls, which
-// would end the string).
-std::string python_string_literal(std::string_view text);
-
 }  // namespace tolvane::emit::examples

@@ -10,10 +10,10 @@
 #include "emit/examples/example_layout.h"
 #include "emit/examples/example_type_tests.h"
 #include "emit/examples/synthetic_example.h"
+#include "emit/python/string_text.h"
 #include "ir/api/endpoint.h"
 #include "json/json_writer.h"
 #include "naming/identifiers.h"
-#include "naming/python_literal.h"
 
 namespace tolvane::emit::examples {
 namespace {
@@ -26,7 +26,7 @@ ExampleValue empty_dict(SnippetForm form) {
 
 // A dict of one entry; in the reference document the value is written inline inside a block dict.
 ExampleValue single_entry_dict(SnippetForm form, const std::string& wire_key, ExampleValue value) {
-  const std::string key = naming::escape_python_string(wire_key);
+  const std::string key = python::verbatim_string_text(wire_key);
   if (form == SnippetForm::Reference) {
     return ExampleValue::dict(ExampleKind::BlockDict,
                               {{key, ExampleValue::of_text(render_example_inline(value))}});
@@ -301,7 +301,7 @@ void append_form_args(ExampleContext& ctx, const ir::Endpoint& endpoint, const i
   for (const ir::BodyProperty* p : taken) {
     std::optional<ExampleValue> value;
     if (p->is_file && (markdown || body.multipart)) {
-      std::string text = "\"example_" + naming::escape_python_string(p->wire_name) + "\"";
+      std::string text = python::verbatim_string_literal("example_" + p->wire_name);
       if (is_list_or_set(p->type_ref)) text = "[" + text + "]";
       value = ExampleValue::of_text(std::move(text));
     } else if (p->is_closed_empty_object) {

@@ -6,6 +6,7 @@
 
 #include "emit/examples/declared_example.h"
 #include "emit/examples/example_type_tests.h"
+#include "emit/python/string_text.h"
 #include "naming/words.h"
 
 namespace tolvane::emit::examples {
@@ -23,7 +24,7 @@ ExampleValue string_of_hint(const ExampleHint& hint) {
   switch (hint.kind) {
     case ExampleHint::Kind::Field:
     case ExampleHint::Kind::Argument:
-      return ExampleValue::of_text(quote_text(hint.name));
+      return ExampleValue::of_text(python::string_literal(hint.name));
     case ExampleHint::Kind::MapValue:
       return ExampleValue::of_text("\"value\"");
     case ExampleHint::Kind::Plain:
@@ -87,11 +88,11 @@ ExampleValue union_example(ExampleContext& ctx, const std::vector<ir::TypeRef>& 
   }
   for (std::size_t k = 1; k < members.size(); ++k) {
     if (const auto* literal = members[k].get_if<ir::LiteralType>(); literal != nullptr && !literal->values.empty()) {
-      return ExampleValue::of_text(quote_text(literal->values.front()));
+      return ExampleValue::of_text(python::string_literal(literal->values.front()));
     }
     const ir::Enum* enumeration = enum_of(ctx, members[k]);
     if (enumeration != nullptr && !enumeration->members.empty()) {
-      return ExampleValue::of_text(quote_text(enumeration->members.front().value));
+      return ExampleValue::of_text(python::string_literal(enumeration->members.front().value));
     }
   }
   return synthetic_example(ctx, members[0], hint);
@@ -137,7 +138,7 @@ ExampleValue enum_rule(ExampleContext& ctx, const std::string& name, const ir::E
     note_type_import(ctx, name);
     return ExampleValue::of_text(name + "." + member.name);
   }
-  std::string literal = python_string_literal(member.value);
+  std::string literal = python::verbatim_string_literal(member.value);
   if (ctx.markdown) {
     std::string escaped;
     for (const char c : literal) {
@@ -220,7 +221,7 @@ ExampleValue synthetic_example(ExampleContext& ctx, const ir::TypeRef& declared,
   if (const auto* named = type.get_if<ir::NamedType>()) return synthetic_named_example(ctx, named->name, hint);
   if (const auto* union_type = type.get_if<ir::UnionType>()) return union_example(ctx, union_type->members, hint);
   if (const auto* literal = type.get_if<ir::LiteralType>()) {
-    return ExampleValue::of_text(literal->values.empty() ? "\"\"" : quote_text(literal->values.front()));
+    return ExampleValue::of_text(literal->values.empty() ? "\"\"" : python::string_literal(literal->values.front()));
   }
   if (const auto* dict = type.get_if<ir::DictType>()) return dict_example(ctx, *dict->value);
   if (const auto* list = type.get_if<ir::ListType>()) return list_example(ctx, *list->inner, hint);
@@ -298,7 +299,7 @@ std::optional<std::pair<ExampleValue, bool>> discriminant_example(ExampleContext
   if (enumeration == nullptr) return std::nullopt;
   for (const ir::EnumMember& member : enumeration->members) {
     if (member.value != value) continue;
-    if (ctx.literal_enums) return std::pair{ExampleValue::of_text(python_string_literal(value)), false};
+    if (ctx.literal_enums) return std::pair{ExampleValue::of_text(python::verbatim_string_literal(value)), false};
     return std::pair{ExampleValue::of_text(enum_type_name + "." + member.name), true};
   }
   return std::nullopt;

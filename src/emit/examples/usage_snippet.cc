@@ -17,10 +17,10 @@
 #include "emit/examples/synthetic_example.h"
 #include "emit/python/code_printer.h"
 #include "emit/python/indentation.h"
+#include "emit/python/string_text.h"
 #include "ir/api/call_path.h"
 #include "ir/api/endpoint.h"
 #include "naming/ordering.h"
-#include "naming/python_literal.h"
 #include "naming/words.h"
 
 namespace tolvane::emit::examples {
@@ -80,7 +80,7 @@ bool append_path_args(SnippetState& state) {
     if (is_list_or_set(type) && state.form != SnippetForm::Docstring) continue;
     std::optional<ExampleValue> value;
     if (is_list_or_set(type) || type.is_primitive(ir::PrimitiveKind::Any)) {
-      value = ExampleValue::of_text(quote_text(parameter.name));
+      value = ExampleValue::of_text(python::string_literal(parameter.name));
     } else if (is_model_type(ctx, type)) {
       if (state.form != SnippetForm::Docstring) {
         value = model_call_example(ctx, type);
@@ -90,7 +90,7 @@ bool append_path_args(SnippetState& state) {
         const bool made = model_call_example(ctx, type).has_value();
         restore(ctx, std::move(saved));
         if (!made) return false;
-        value = ExampleValue::of_text(quote_text(parameter.name));
+        value = ExampleValue::of_text(python::string_literal(parameter.name));
       }
     } else {
       if (parameter.example && !endpoint.returns_file && !endpoint.example_facts.text_response &&
@@ -146,7 +146,7 @@ void append_required_query(SnippetState& state, bool form_like, bool list_guard)
       }
     } else if (const auto* dict = type.get_if<ir::DictType>()) {
       const ExampleKind kind = state.form == SnippetForm::Reference ? ExampleKind::BlockDict : ExampleKind::PlainDict;
-      value = ExampleValue::dict(kind, {{naming::escape_python_string(parameter.name),
+      value = ExampleValue::dict(kind, {{python::verbatim_string_text(parameter.name),
                                          synthetic_example(ctx, *dict->value, hint)}});
     } else {
       value = synthetic_example(ctx, type, hint);

@@ -2,8 +2,8 @@
 #include "emit/package/package_marker_files.h"
 
 #include "emit/package/package_paths.h"
+#include "emit/python/string_text.h"
 #include "emit/template_environment.h"
-#include "naming/python_literal.h"
 
 namespace tolvane::emit::package {
 
@@ -11,7 +11,7 @@ base::Result<base::GeneratedFile> version_module(const templating::Environment& 
                                                  std::string_view project) {
   TOLVANE_ASSIGN_OR_RETURN(std::string text,
                            render_template(environment, "version.py", "version.py",
-                                           {{"project_name", naming::escape_python_string(project)}}));
+                                           {{"project_name", python::verbatim_string_text(project)}}));
   return base::GeneratedFile{source_path(package, "version.py"), std::move(text)};
 }
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "emit/package/package_paths.h"
+#include "emit/python/string_text.h"
 #include "emit/runtime_texts.h"
 #include "emit/template_environment.h"
-#include "naming/python_literal.h"
 #include "platform/invariant.h"
 
 namespace tolvane::emit::package {
@@ -66,7 +66,7 @@ std::string_view metadata_text() {
 
 base::Result<std::string> default_clients_text(const templating::Environment& environment,
                                                std::string_view sdk_name, settings::Layout layout) {
-  const std::string name = naming::escape_python_string(sdk_name);
+  const std::string name = python::verbatim_string_text(sdk_name);
   const std::string message =
       "\"To use the aiohttp client, install the aiohttp extra: pip install " + name + "[aiohttp]\"";
   // The formatter joins the call onto one line when it fits, and splits a message too long for its own line.
@@ -103,7 +103,7 @@ base::Result<std::vector<base::GeneratedFile>> write_packaging_files(const templ
       std::string autodetect_tests,
       render_template(environment, "test_aiohttp_autodetect.py", "tests/test_aiohttp_autodetect.py",
                       {{"package", std::string(package)},
-                       {"name", naming::escape_python_string(sdk_name)},
+                       {"name", python::verbatim_string_text(sdk_name)},
                        {"first_party_apart", templating::Value::boolean(first_party_apart(package, layout))}}));
   files.push_back({"tests/test_aiohttp_autodetect.py", std::move(autodetect_tests)});
   return files;

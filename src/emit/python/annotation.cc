@@ -1,7 +1,7 @@
 // Python type annotations written from type expressions.
 #include "emit/python/annotation.h"
 
-#include "naming/python_literal.h"
+#include "emit/python/string_text.h"
 
 namespace tolvane::emit::python {
 namespace {
@@ -72,7 +72,7 @@ std::string python_annotation(const ir::TypeRef& type, ImportSet& imports, bool 
             std::string out = "typing.Literal[";
             for (std::size_t i = 0; i < variant.values.size(); ++i) {
               if (i > 0) out += ", ";
-              out += "\"" + naming::escape_python_string(variant.values[i]) + "\"";
+              out += verbatim_string_literal(variant.values[i]);
             }
             return out + "]";
           }

@@ -7,7 +7,7 @@
 #include "emit/types/field_declaration.h"
 #include "emit/types/type_module_branches.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::types {
 namespace {
 
 using python::indent;
@@ -55,4 +55,4 @@ base::Result<std::string> write_alias_module(const TypeModuleContext& context, c
   return text + assignment + "\n" + docstring;
 }
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::types

@@ -4,11 +4,11 @@
 #include "emit/generated_header.h"
 #include "emit/python/docstring.h"
 #include "emit/python/indentation.h"
+#include "emit/python/string_text.h"
 #include "emit/types/type_module_branches.h"
-#include "naming/python_literal.h"
 #include "emit/template_environment.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::types {
 namespace {
 
 using python::indent;
@@ -17,7 +17,7 @@ std::string literal_body(const ir::Enum& enumeration) {
   std::string values;
   for (const ir::EnumMember& member : enumeration.members) {
     if (!values.empty()) values += ", ";
-    values += "\"" + naming::escape_python_string(member.value) + "\"";
+    values += python::verbatim_string_literal(member.value);
   }
   return "import typing\n\n" + enumeration.type_name + " = typing.Union[typing.Literal[" + values + "], typing.Any]";
 }
@@ -28,7 +28,7 @@ std::string class_body(const ir::Enum& enumeration, const python::ModuleLocation
                      enumeration.type_name + "(enum.StrEnum):\n";
   if (enumeration.docstring) body += python::render_docstring(*enumeration.docstring, 4, true) + "\n\n";
   for (const ir::EnumMember& member : enumeration.members) {
-    body += indent(4) + member.name + " = \"" + naming::escape_python_string(member.value) + "\"\n";
+    body += indent(4) + member.name + " = " + python::verbatim_string_literal(member.value) + "\n";
     if (member.docstring) body += python::render_docstring(*member.docstring, 4, true) + "\n\n";
   }
   body += "\n";
@@ -57,4 +57,4 @@ base::Result<std::string> write_enum_module(const TypeModuleContext& context, co
   return render_template(context.environment, "file.py", enumeration.type_name, values);
 }
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::types

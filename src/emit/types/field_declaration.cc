@@ -4,27 +4,17 @@
 #include <type_traits>
 #include <variant>
 
-#include "naming/python_literal.h"
+#include "emit/python/string_text.h"
 #include "emit/template_environment.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::types {
 namespace {
 
 using python::TypeExpr;
 
-// `prefix`, then the text as a double-quoted string literal, made in one buffer: descriptions can be long.
 std::string prefixed_string_literal(std::string_view prefix, std::string_view text) {
-  const std::string escaped = naming::escape_python_string(text);
-  std::string out;
-  out.reserve(prefix.size() + escaped.size() + 2);
-  out += prefix;
-  out += '"';
-  out += escaped;
-  out += '"';
-  return out;
+  return std::string(prefix) + python::verbatim_string_literal(text);
 }
-
-std::string string_literal(std::string_view text) { return prefixed_string_literal("", text); }
 
 }  // namespace
 
@@ -82,7 +72,9 @@ TypeExpr field_type_expr(const ir::TypeRef& type, python::ImportSet& imports) {
         } else if constexpr (std::is_same_v<V, ir::LiteralType>) {
           // Document values land inside double quotes; escaping keeps a quote or backslash from ending them.
           std::vector<TypeExpr> values;
-          for (const std::string& value : variant.values) values.push_back(TypeExpr::text(string_literal(value)));
+          for (const std::string& value : variant.values) {
+            values.push_back(TypeExpr::text(python::verbatim_string_literal(value)));
+          }
           return group("typing.Literal[", std::move(values));
         } else {
           static_assert(std::is_same_v<V, ir::PrimitiveType>);
@@ -155,4 +147,4 @@ base::Result<std::string> render_class_body(const templating::Environment& envir
   return render_template(environment, "class_body.py", "class_body", context);
 }
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::types

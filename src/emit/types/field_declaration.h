@@ -16,7 +16,7 @@
 #include "ir/types/type_ref.h"
 #include "settings/setting_words.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::types {
 
 struct FieldDeclaration {
   std::string name;
@@ -53,4 +53,4 @@ templating::Value field_items_value(std::vector<FieldItem> fields);
                                                           const std::optional<std::string>& docstring,
                                                           std::vector<FieldItem> fields, ExtraMode mode);
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::types

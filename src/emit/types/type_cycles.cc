@@ -10,7 +10,7 @@
 #include "emit/types/type_reference_graph.h"
 #include "naming/ordering.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::types {
 namespace {
 
 class CycleAnalysis {
@@ -245,4 +245,4 @@ CycleInfos analyze_type_cycles(std::span<const ir::TypeDefinition* const> defini
   return result;
 }
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::types

@@ -13,7 +13,7 @@
 #include "emit/types/type_reference_graph.h"
 #include "ir/types/type_definition.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::types {
 
 struct CycleInfo {
   std::vector<std::string> cycle_names_sorted;  // non-alias names first, each group in natural order
@@ -36,4 +36,4 @@ using CycleInfos = std::unordered_map<std::string, CycleInfo>;
 // of `definitions`; the analysis keeps its reachability answers in it.
 CycleInfos analyze_type_cycles(std::span<const ir::TypeDefinition* const> definitions, TypeReferenceGraph& graph);
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::types

@@ -8,7 +8,7 @@
 #include "emit/types/type_reference_graph.h"
 #include "ir/types/type_ref.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::types {
 bool is_union_alias(const ir::Alias& alias) {
   const ir::TypeRef* type = &alias.target;
   while (const auto* optional = type->get_if<ir::OptionalType>()) type = &*optional->inner;
@@ -89,4 +89,4 @@ CyclicReferences compute_cyclic_references(std::span<const ir::TypeDefinition* c
   return result;
 }
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::types

@@ -14,7 +14,7 @@
 #include "ir/types/type_definition.h"
 #include "ir/types/type_ref.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::types {
 
 using TypeNameSet = std::set<std::string, std::less<>>;
 // Type name to the referenced names that lie on a cycle; only non-empty sets are stored.
@@ -48,4 +48,4 @@ std::vector<std::string> definition_references(const ir::TypeDefinition& definit
 CyclicReferences compute_cyclic_references(std::span<const ir::TypeDefinition* const> definitions,
                                            const TypeReferenceGraph& graph);
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::types

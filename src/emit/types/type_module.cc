@@ -19,7 +19,7 @@
 #include "naming/ordering.h"
 #include "naming/stable_sort.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::types {
 namespace {
 
 // A type named Config would clash with pydantic's inner class Config, so the model modules import it under a
@@ -211,4 +211,4 @@ base::Result<std::string> write_model_module(const TypeModuleContext& context, c
   return text + "update_forward_refs(" + arguments + ")\n";
 }
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::types

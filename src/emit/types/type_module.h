@@ -13,7 +13,7 @@
 #include "ir/types/type_definition.h"
 #include "settings/setting_words.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::types {
 
 // The module text before formatting. `cyclic_references` is the type's entry of compute_cyclic_references (empty
 // when it has none) and `cycle_info` its entry of analyze_type_cycles (null when it has none). `module_names`, when
@@ -28,4 +28,4 @@ namespace tolvane::emit {
                                                           const CycleInfo* cycle_info,
                                                           const python::TypeModuleNames* module_names = nullptr);
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::types

@@ -13,7 +13,7 @@
 #include "ir/types/type_definition.h"
 #include "settings/setting_words.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::types {
 
 struct TypeModuleContext {
   const templating::Environment& environment;
@@ -46,4 +46,4 @@ std::string forward_reference_value(const std::string& name, const CycleInfo* in
 // The text with its trailing white space removed.
 std::string_view trim_end(std::string_view text);
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::types

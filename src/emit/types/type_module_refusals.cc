@@ -15,13 +15,13 @@
 #include "naming/ascii.h"
 #include "naming/words.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::types {
 namespace {
 
 // Where a type comes from, for a message: the component schema whose key gives its name, else the type itself.
-std::string type_place(const openapi::OpenApi& document, const std::string& type) {
-  for (const auto& [name, schema] : document.components.schemas) {
-    if (naming::pascal_case(name) == type) return "component schema " + base::quoted_form(name);
+std::string type_place(const ir::LoweredApi& api, const std::string& type) {
+  for (const std::string& key : api.component_schema_keys) {
+    if (naming::pascal_case(key) == type) return "component schema " + base::quoted_form(key);
   }
   return "type " + base::quoted_form(type);
 }
@@ -50,11 +50,11 @@ std::vector<Placed> all_definitions(const ir::LoweredApi& api) {
 
 // A name with no ASCII letter or digit gives the type no Python name and its module no file name (`Σ` would be
 // class `_` in `types/.py`).
-std::optional<std::string> unnamed_type(const openapi::OpenApi& document, const std::vector<Placed>& placed) {
+std::optional<std::string> unnamed_type(const ir::LoweredApi& api, const std::vector<Placed>& placed) {
   for (const auto& [definition, space] : placed) {
     const std::string& type = ir::type_name_of(*definition);
     if (has_ascii_letter_or_digit(type) && !ir::module_name_of(*definition).empty()) continue;
-    return type_place(document, type) +
+    return type_place(api, type) +
            " has no ASCII letter or digit to form a type name; give it an `x-tolvane-type-name` of ASCII letters "
            "and digits";
   }
@@ -65,7 +65,7 @@ std::optional<std::string> unnamed_type(const openapi::OpenApi& document, const 
 // import of the earlier type would fail. Definitions of one name share their module. The modules are looked up
 // by hash: the first clash in definition order is reported whatever the table's order, and ordering the many
 // long module names cost more than the rest of the checks.
-std::optional<std::string> module_clash(const openapi::OpenApi& document, const std::vector<Placed>& placed) {
+std::optional<std::string> module_clash(const ir::LoweredApi& api, const std::vector<Placed>& placed) {
   std::unordered_map<std::pair<std::string_view, std::string_view>, const ir::TypeDefinition*, base::ViewPairHash>
       written;
   written.reserve(placed.size());
@@ -76,14 +76,14 @@ std::optional<std::string> module_clash(const openapi::OpenApi& document, const 
     if (added) continue;
     const std::string& earlier = ir::type_name_of(*found->second);
     if (earlier != type) {
-      return type_place(document, earlier) + " and " + type_place(document, type) + " give the types " + earlier +
+      return type_place(api, earlier) + " and " + type_place(api, type) + " give the types " + earlier +
              " and " + type + " one module, " + module_path(space, module) +
              "; give one of them an `x-tolvane-type-name`";
     }
     // An operation's inline schema whose synthesized name a component schema also gives, with other content:
     // one module could hold only one of the two.
     if (*found->second != *definition) {
-      return type_place(document, type) + " and an inline schema of an operation give two different types named " +
+      return type_place(api, type) + " and an inline schema of an operation give two different types named " +
              type + " one module, " + module_path(space, module) + "; give one of them an `x-tolvane-type-name`";
     }
   }
@@ -92,12 +92,11 @@ std::optional<std::string> module_clash(const openapi::OpenApi& document, const 
 
 // Two component schemas whose keys give one type name and that lower to different definitions: one module
 // holds only the later, so the earlier schema would be lost without a word. Keys of equal schemas share it.
-std::optional<std::string> replaced_component(const openapi::OpenApi& document, const ir::LoweredApi& api,
-                                              const std::vector<Placed>& placed) {
+std::optional<std::string> replaced_component(const ir::LoweredApi& api, const std::vector<Placed>& placed) {
   for (const std::string& type : api.replaced_type_names) {
     std::vector<std::string_view> keys;
-    for (const auto& [name, schema] : document.components.schemas) {
-      if (naming::pascal_case(name) == type) keys.push_back(name);
+    for (const std::string& key : api.component_schema_keys) {
+      if (naming::pascal_case(key) == type) keys.push_back(key);
     }
     const auto written = std::find_if(placed.begin(), placed.end(), [&](const Placed& entry) {
       return ir::type_name_of(*entry.definition) == type;
@@ -107,6 +106,28 @@ std::optional<std::string> replaced_component(const openapi::OpenApi& document, 
            base::quoted_form(keys.back()) + " give two different types named " + type + " one module, " +
            module_path(written->space, ir::module_name_of(*written->definition)) +
            "; give one of them an `x-tolvane-type-name`";
+  }
+  return std::nullopt;
+}
+
+// Any other name that two different definitions were given: a property whose name has no ASCII letter or digit
+// adds nothing to its parent's name, so its inline type takes the parent's; properties such as `a` (an array of
+// objects) and `aItem` (an object) form one name. Only one definition of the name is written, and the payloads of
+// the other would not parse.
+std::optional<std::string> replaced_inline_type(const ir::LoweredApi& api) {
+  const auto component_keys = [&](const std::string& type) {
+    return std::count_if(api.component_schema_keys.begin(), api.component_schema_keys.end(),
+                         [&](const std::string& key) { return naming::pascal_case(key) == type; });
+  };
+  for (const std::vector<std::string>* names : {&api.replaced_type_names, &api.replaced_operation_type_names}) {
+    for (const std::string& type : *names) {
+      if (names == &api.replaced_type_names && component_keys(type) >= 2) continue;
+      return "two different schemas give the type name " + type +
+             " and only one can be written, so the other's payloads would not parse; give the inline property's "
+             "schema an `x-tolvane-type-name`, or, where the property's name has no ASCII letter or digit (it then "
+             "adds nothing to its parent's name), move its schema into a component and write the property as "
+             "`{allOf: [{$ref: <component>}], x-tolvane-property-name: <name>}`";
+    }
   }
   return std::nullopt;
 }
@@ -151,7 +172,7 @@ std::string joined_names(const TypeReferenceGraph& graph, const std::vector<Node
 // always fails. A union alias imports, but pydantic builds a recursive type only through a class: on a cycle of
 // aliases alone, building it recurses without end (pydantic 2) or never ends (pydantic 1). `unions` chooses
 // which of the two kinds to look for.
-std::optional<std::string> recursive_alias(const openapi::OpenApi& document,
+std::optional<std::string> recursive_alias(const ir::LoweredApi& api,
                                            const std::vector<const ir::TypeDefinition*>& definitions,
                                            const TypeReferenceGraph& graph, bool unions) {
   for (const ir::TypeDefinition* definition : definitions) {
@@ -162,7 +183,7 @@ std::optional<std::string> recursive_alias(const openapi::OpenApi& document,
     const std::vector<NodeId> cycle = cycle_without_classes(graph, node);
     if (cycle.empty()) continue;
     const std::string_view fails = unions ? "pydantic cannot build it" : "its module cannot be imported";
-    return type_place(document, alias->type_name) + " is a type alias that refers back to itself (" +
+    return type_place(api, alias->type_name) + " is a type alias that refers back to itself (" +
            joined_names(graph, cycle) + "), so " + std::string(fails) + "; make a schema on the cycle an object schema with properties, or refer to what the alias names "
            "directly";
   }
@@ -197,7 +218,7 @@ std::optional<std::string> named_like_the_models_base(const std::vector<const ir
 // Every module on a chain of references is imported while the one before it is still being imported. Each
 // component counts once, as its members may already be loaded, so a chain found here is one that Python must
 // nest at least this deep.
-std::optional<std::string> deep_import_chain(const openapi::OpenApi& document, const TypeReferenceGraph& graph) {
+std::optional<std::string> deep_import_chain(const ir::LoweredApi& api, const TypeReferenceGraph& graph) {
   const std::size_t count = graph.component_count();
   std::vector<std::size_t> depth(count, 0);
   std::vector<std::size_t> next(count, count);
@@ -216,29 +237,29 @@ std::optional<std::string> deep_import_chain(const openapi::OpenApi& document, c
   while (next[last] != count) last = next[last];
   const std::string& head = graph.name(graph.members_of_component(deepest).front());
   const std::string& tail = graph.name(graph.members_of_component(last).front());
-  return type_place(document, head) + " starts a chain of " + std::to_string(depth[deepest]) +
+  return type_place(api, head) + " starts a chain of " + std::to_string(depth[deepest]) +
          " type modules that import one another (" + head + " → … → " + tail + "), deeper than Python nests "
          "imports (" + std::to_string(kDeepestImportChain) + " at most); shorten the chain of references";
 }
 
 }  // namespace
 
-std::optional<std::string> check_type_modules(const openapi::OpenApi& document, const ir::LoweredApi& api,
-                                              const TypeDefinitionGraph& types) {
+std::optional<std::string> check_type_modules(const ir::LoweredApi& api, const TypeDefinitionGraph& types) {
   const std::vector<Placed> placed = all_definitions(api);
-  if (std::optional<std::string> finding = unnamed_type(document, placed)) return finding;
-  if (std::optional<std::string> finding = module_clash(document, placed)) return finding;
-  if (std::optional<std::string> finding = replaced_component(document, api, placed)) return finding;
+  if (std::optional<std::string> finding = unnamed_type(api, placed)) return finding;
+  if (std::optional<std::string> finding = module_clash(api, placed)) return finding;
+  if (std::optional<std::string> finding = replaced_component(api, placed)) return finding;
+  if (std::optional<std::string> finding = replaced_inline_type(api)) return finding;
   // The aliases whose modules cannot be imported first: theirs is the more basic fault.
   for (const bool unions : {false, true}) {
-    if (std::optional<std::string> finding = recursive_alias(document, types.definitions, types.graph, unions)) {
+    if (std::optional<std::string> finding = recursive_alias(api, types.definitions, types.graph, unions)) {
       return finding;
     }
   }
   if (std::optional<std::string> finding = named_like_the_models_base(types.definitions, types.graph)) {
     return finding;
   }
-  return deep_import_chain(document, types.graph);
+  return deep_import_chain(api, types.graph);
 }
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::types

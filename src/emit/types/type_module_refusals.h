@@ -9,17 +9,15 @@
 
 #include "emit/types/type_graph.h"
 #include "ir/api/lowered_api.h"
-#include "openapi/model/open_api.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::types {
 
 // The longest chain of type modules importing one another that is accepted: Python nests an import in about
 // six frames of its default recursion limit of 1,000, and the caller and pydantic need room too.
 inline constexpr std::size_t kDeepestImportChain = 100;
 
-// The first finding as one line naming the schema, what goes wrong and the fix, or none. The document gives the
-// component keys that messages name; `types` is the graph of the API's type definitions.
-std::optional<std::string> check_type_modules(const openapi::OpenApi& document, const ir::LoweredApi& api,
-                                              const TypeDefinitionGraph& types);
+// The first finding as one line naming the schema, what goes wrong and the fix, or none. `types` is the graph of
+// the API's type definitions.
+std::optional<std::string> check_type_modules(const ir::LoweredApi& api, const TypeDefinitionGraph& types);
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::types

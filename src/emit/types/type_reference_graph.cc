@@ -1,4 +1,5 @@
-// The reference graphs over the type definitions, Tarjan's components, and reachability memoised per component.
+// The reference graphs over the type definitions, their strongly connected components, and reachability memoised
+// per component.
 #include "emit/types/type_reference_graph.h"
 
 #include <algorithm>
@@ -7,8 +8,9 @@
 #include <variant>
 
 #include "emit/types/type_graph.h"
+#include "ir/types/strongly_connected_groups.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::types {
 namespace {
 
 const std::vector<NodeId> kNoNodes;
@@ -75,68 +77,34 @@ NodeId TypeReferenceGraph::intern(const std::string& name) {
   return found->second;
 }
 
-// Tarjan's algorithm without recursion. Components complete in reverse topological order, so every component a
-// component reaches has a smaller number; the memoised facts below rely on that.
+// Only the keys take part, searched in the order of their names and each one's references from the last, so
+// that the numbering of the components and the order of their members depend only on the names. A component's
+// successors have smaller numbers (strongly_connected_groups); the memoised facts below rely on that.
 void TypeReferenceGraph::find_components() {
   const std::size_t count = names_.size();
-  constexpr std::size_t kUnvisited = std::numeric_limits<std::size_t>::max();
-  std::vector<std::size_t> index(count, kUnvisited);
-  std::vector<std::size_t> low_link(count, 0);
-  std::vector<bool> on_stack(count, false);
-  std::vector<NodeId> component_stack;
   component_.assign(count, kNoComponent);
   cyclic_.assign(count, false);
 
-  std::vector<NodeId> roots;
+  std::vector<NodeId> keys;
   for (NodeId node = 0; node < count; ++node) {
-    if (is_key_[node]) roots.push_back(node);
+    if (is_key_[node]) keys.push_back(node);
   }
-  std::sort(roots.begin(), roots.end(), [&](NodeId a, NodeId b) { return names_[a] < names_[b]; });
-
-  struct Frame {
-    NodeId node;
-    std::size_t remaining;  // neighbours not yet taken, taken from the end of the list
-  };
-  std::size_t next_index = 0;
-  for (const NodeId root : roots) {
-    if (index[root] != kUnvisited) continue;
-    std::vector<Frame> frames;
-    const auto visit = [&](NodeId node) {
-      index[node] = low_link[node] = next_index++;
-      component_stack.push_back(node);
-      on_stack[node] = true;
-      frames.push_back({node, references_[node].size()});
-    };
-    visit(root);
-    while (!frames.empty()) {
-      Frame& frame = frames.back();
-      const NodeId node = frame.node;
-      if (frame.remaining > 0) {
-        const NodeId next = references_[node][--frame.remaining];
-        if (!is_key_[next]) continue;
-        if (index[next] == kUnvisited) {
-          visit(next);
-        } else if (on_stack[next]) {
-          low_link[node] = std::min(low_link[node], index[next]);
-        }
-        continue;
-      }
-      frames.pop_back();
-      if (!frames.empty()) {
-        const NodeId parent = frames.back().node;
-        low_link[parent] = std::min(low_link[parent], low_link[node]);
-      }
-      if (low_link[node] != index[node]) continue;
-      const std::size_t number = members_of_component_.size();
-      members_of_component_.emplace_back();
-      NodeId member = 0;
-      do {
-        member = component_stack.back();
-        component_stack.pop_back();
-        on_stack[member] = false;
-        component_[member] = number;
-        members_of_component_[number].push_back(member);
-      } while (member != node);
+  std::sort(keys.begin(), keys.end(), [&](NodeId a, NodeId b) { return names_[a] < names_[b]; });
+  std::vector<std::size_t> position(count, kNoComponent);
+  for (std::size_t at = 0; at < keys.size(); ++at) position[keys[at]] = at;
+  std::vector<std::vector<std::size_t>> edges(keys.size());
+  for (std::size_t at = 0; at < keys.size(); ++at) {
+    const std::vector<NodeId>& references = references_[keys[at]];
+    for (auto next = references.rbegin(); next != references.rend(); ++next) {
+      if (is_key_[*next]) edges[at].push_back(position[*next]);
+    }
+  }
+  ir::StronglyConnectedGroups groups = ir::strongly_connected_groups(edges);
+  members_of_component_.assign(groups.members.size(), {});
+  for (std::size_t number = 0; number < groups.members.size(); ++number) {
+    for (const std::size_t at : groups.members[number]) {
+      component_[keys[at]] = number;
+      members_of_component_[number].push_back(keys[at]);
     }
   }
 
@@ -241,4 +209,4 @@ const std::vector<NodeId>& TypeReferenceGraph::member_closure(NodeId start) {
   return member_closures_.emplace(start, std::move(closure)).first->second;
 }
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::types

@@ -13,7 +13,7 @@
 
 #include "ir/types/type_definition.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::types {
 
 using NodeId = std::size_t;
 
@@ -87,4 +87,4 @@ class TypeReferenceGraph {
   std::unordered_map<NodeId, std::vector<NodeId>> member_closures_;
 };
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::types

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "emit/generated_header.h"
+#include "emit/python/string_text.h"
 #include "emit/types/field_declaration.h"
 #include "emit/types/type_module_branches.h"
-#include "naming/python_literal.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::types {
 namespace {
 
 struct ForwardVariant {
@@ -105,7 +105,7 @@ base::Result<std::string> write_union_module(const TypeModuleContext& context,
     discriminant.type_ref = ir::TypeRef::literal({variant.value});
     FieldDeclaration discriminant_declaration = declare_field(discriminant, imports);
     // The value lands in a string literal; escaping keeps a quote in it from ending the literal.
-    discriminant_declaration.default_text = " = \"" + naming::escape_python_string(variant.value) + "\"";
+    discriminant_declaration.default_text = " = " + python::verbatim_string_literal(variant.value);
 
     std::vector<FieldItem> fields;
     for (const ir::ModelField& field : variant.fields) {
@@ -170,4 +170,4 @@ base::Result<std::string> write_union_module(const TypeModuleContext& context,
          type_checking_block(imports) + "\n\n\n" + joined + "\n\n\n" + assignment + deferred_block + updates + "\n";
 }
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::types

@@ -1,10 +1,12 @@
 // The endpoints of a document, with media-type and stream variants.
 #include "ir/api/endpoint_variants.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -120,14 +122,20 @@ LoweredEndpoints lower_endpoints(const EndpointLoweringInputs& inputs, std::vect
   return endpoints.take();
 }
 
-void dedupe_namespaced_types(std::vector<NamespacedType>& namespaced) {
+std::vector<std::string> dedupe_namespaced_types(std::vector<NamespacedType>& namespaced) {
   // The first of each (group path, type name) is found over views of the types in place, before any is moved:
   // copying every name into an ordered set cost more than the rest, the names of deep inline types being long.
-  std::unordered_set<std::pair<std::string_view, std::string_view>, base::ViewPairHash> seen;
+  std::unordered_map<std::pair<std::string_view, std::string_view>, std::size_t, base::ViewPairHash> seen;
   seen.reserve(namespaced.size());
   std::vector<bool> first(namespaced.size());
+  std::vector<std::string> replaced;
   for (std::size_t i = 0; i < namespaced.size(); ++i) {
-    first[i] = seen.emplace(namespaced[i].group_path, type_name_of(namespaced[i].definition)).second;
+    const std::string& name = type_name_of(namespaced[i].definition);
+    const auto [found, added] = seen.try_emplace({namespaced[i].group_path, name}, i);
+    first[i] = added;
+    const TypeDefinition& kept = namespaced[found->second].definition;
+    if (added || kept == namespaced[i].definition) continue;
+    if (std::find(replaced.begin(), replaced.end(), name) == replaced.end()) replaced.push_back(name);
   }
   // The firsts close up in place: with no duplicate, nothing moves.
   std::size_t kept = 0;
@@ -137,6 +145,7 @@ void dedupe_namespaced_types(std::vector<NamespacedType>& namespaced) {
     ++kept;
   }
   namespaced.erase(namespaced.begin() + static_cast<std::ptrdiff_t>(kept), namespaced.end());
+  return replaced;
 }
 
 }  // namespace tolvane::ir

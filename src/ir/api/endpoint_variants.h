@@ -57,7 +57,8 @@ class SharedEndpoints {
 LoweredEndpoints lower_endpoints(const EndpointLoweringInputs& inputs, std::vector<NamespacedType>& namespaced,
                                  SharedEndpoints* shared = nullptr);
 
-// Of the pairs with the same group path and definition name only the first stays; the order is kept.
-void dedupe_namespaced_types(std::vector<NamespacedType>& namespaced);
+// Of the pairs with the same group path and definition name only the first stays; the order is kept. The result
+// names, in first-seen order, the types of which a later pair held another definition, which is lost.
+std::vector<std::string> dedupe_namespaced_types(std::vector<NamespacedType>& namespaced);
 
 }  // namespace tolvane::ir

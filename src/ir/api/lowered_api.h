@@ -57,6 +57,11 @@ struct LoweredApi {
   // Root type names of which a later, different definition took the place of an earlier one, in the order of
   // type_definitions as lowered.
   std::vector<std::string> replaced_type_names;
+  // Operation type names of which a later, different definition was dropped for the first, first-seen order.
+  std::vector<std::string> replaced_operation_type_names;
+  // The keys of the document's component schemas, in document order: messages about a type name the schema
+  // whose key gives it.
+  std::vector<std::string> component_schema_keys;
   std::vector<ErrorClass> errors;  // one per class name, ascending byte order
   std::vector<ClientHeader> client_headers;
   std::vector<ClientVariable> client_variables;

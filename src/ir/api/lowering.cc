@@ -178,6 +178,8 @@ LoweredApi lower_after_component_types(const openapi::OpenApi& document, const L
 
   LoweredApi api;
   api.replaced_type_names = std::move(replaced_type_names);
+  api.component_schema_keys.reserve(document.components.schemas.size());
+  for (const auto& [key, schema] : document.components.schemas) api.component_schema_keys.push_back(key);
   api.client_headers = collect_client_headers(document).headers;
 
   {
@@ -190,7 +192,7 @@ LoweredApi lower_after_component_types(const openapi::OpenApi& document, const L
     work.endpoints = std::move(lowered.endpoints);
     api.replaced_endpoints = std::move(lowered.replaced);
   }
-  dedupe_namespaced_types(work.namespaced);
+  api.replaced_operation_type_names = dedupe_namespaced_types(work.namespaced);
 
   reconcile_error_bodies(document, work.endpoints);
   api.errors = error_union(work.endpoints);

@@ -144,7 +144,7 @@ class ReferenceComponents {
         if (const auto found = ids_.find(reference); found != ids_.end()) edges_[from].push_back(found->second);
       }
     }
-    component_ = strongly_connected_groups(edges_);
+    component_ = strongly_connected_groups(edges_).group_of;
   }
 
   bool same_component(const std::string& a, const std::string& b) const {

@@ -38,4 +38,7 @@ struct BodyProperty {
   friend bool operator==(const BodyProperty&, const BodyProperty&) = default;
 };
 
+// Whether the multipart part declares a JSON media type (application/json, "+json" and the like).
+bool declares_json_content_type(const BodyProperty& property);
+
 }  // namespace tolvane::ir

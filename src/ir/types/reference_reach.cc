@@ -78,7 +78,7 @@ ReferenceReach::ReferenceReach(const ComponentSchemas& component_schemas) : comp
     std::sort(edges_[from].begin(), edges_[from].end());
     edges_[from].erase(std::unique(edges_[from].begin(), edges_[from].end()), edges_[from].end());
   }
-  group_ = strongly_connected_groups(edges_);
+  group_ = strongly_connected_groups(edges_).group_of;
 }
 
 std::optional<bool> ReferenceReach::leads_to(const Schema& from, std::string_view type_name) const {

@@ -6,17 +6,16 @@
 
 namespace tolvane::ir {
 
-std::vector<std::size_t> strongly_connected_groups(const std::vector<std::vector<std::size_t>>& edges) {
+StronglyConnectedGroups strongly_connected_groups(const std::vector<std::vector<std::size_t>>& edges) {
   constexpr std::size_t kUnvisited = static_cast<std::size_t>(-1);
   const std::size_t count = edges.size();
   std::vector<std::size_t> order(count, kUnvisited);
   std::vector<std::size_t> low(count, 0);
-  std::vector<std::size_t> group(count, kUnvisited);
+  StronglyConnectedGroups groups{.group_of = std::vector<std::size_t>(count, kUnvisited), .members = {}};
   std::vector<bool> on_stack(count, false);
   std::vector<std::size_t> stack;
   std::vector<std::pair<std::size_t, std::size_t>> calls;  // node, next edge to follow
   std::size_t next_order = 0;
-  std::size_t next_group = 0;
   for (std::size_t root = 0; root < count; ++root) {
     if (order[root] != kUnvisited) continue;
     calls.emplace_back(root, 0);
@@ -41,17 +40,18 @@ std::vector<std::size_t> strongly_connected_groups(const std::vector<std::vector
       calls.pop_back();
       if (!calls.empty()) low[calls.back().first] = std::min(low[calls.back().first], low[done]);
       if (low[done] != order[done]) continue;
+      std::vector<std::size_t>& members = groups.members.emplace_back();
       std::size_t member = kUnvisited;
       do {
         member = stack.back();
         stack.pop_back();
         on_stack[member] = false;
-        group[member] = next_group;
+        groups.group_of[member] = groups.members.size() - 1;
+        members.push_back(member);
       } while (member != done);
-      ++next_group;
     }
   }
-  return group;
+  return groups;
 }
 
 }  // namespace tolvane::ir

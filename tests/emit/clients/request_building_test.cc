@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "emit/clients/request_content_type.h"
+#include "emit/python/code_printer.h"
 #include "ir/api/endpoint.h"
 
 namespace tolvane::emit {
@@ -80,9 +81,16 @@ TEST(RequestPath, PlaceholdersAndLiteralText) {
             "Key, typing.Literal[\"a\\\"b\"]], direction='write')) + \"/v\"");
 }
 
+// The argument lines as a call three steps deep holds them.
 std::vector<std::string> arguments(const ir::Endpoint& endpoint, python::ImportSet& imports) {
+  python::CodePrinter printer(3);
+  print_request_arguments(endpoint, imports, printer);
   std::vector<std::string> lines;
-  render_request_arguments(endpoint, imports, lines);
+  const std::string text = std::move(printer).block();
+  for (std::size_t start = 0, end = 0; end != std::string::npos; start = end + 1) {
+    end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+  }
   return lines;
 }
 

@@ -9,6 +9,7 @@
 #include "emit/examples/example_layout.h"
 #include "emit/examples/example_type_tests.h"
 #include "emit/examples/synthetic_example.h"
+#include "emit/python/string_text.h"
 #include "json/json_writer.h"
 #include "platform/process.h"
 #include "emit/examples/example_fixture.h"
@@ -259,8 +260,8 @@ TEST(QuoteText, EscapesRoundTripThroughPython) {
   std::string program = "import ast\nvalues = [\n";
   std::string expected = "expected = [\n";
   for (const std::string& text : texts) {
-    const std::string literal = quote_text(text);
-    program += "    (" + literal + ", ast.parse(" + python_string_literal(literal) + ")),\n";
+    const std::string literal = python::string_literal(text);
+    program += "    (" + literal + ", ast.parse(" + python::verbatim_string_literal(literal) + ")),\n";
     // The same text reaching a snippet through a dict example of Any, as README and docstrings write it.
     json::Object object;
     object.insert_or_assign("k", json::Value::text(text));
@@ -281,11 +282,11 @@ TEST(QuoteText, EscapesRoundTripThroughPython) {
   const auto run = platform::run_process({.argv = {"python3", "-"}, .stdin_bytes = program});
   ASSERT_TRUE(run.ok());
   EXPECT_EQ(run.output().stdout_bytes, "ok\n") << run.output().stderr_bytes << program;
-  EXPECT_EQ(quote_text("a\u00a0\ufe0f\u0301\U0010ffff"), "\"a\\xa0\\ufe0f\\u0301\\U0010ffff\"");
-  EXPECT_EQ(quote_text(std::string("\0" "1", 2)), "\"\\x001\"");
-  EXPECT_EQ(quote_text(std::string("\0", 1)), "\"\\0\"");
+  EXPECT_EQ(python::string_literal("a\u00a0\ufe0f\u0301\U0010ffff"), "\"a\\xa0\\ufe0f\\u0301\\U0010ffff\"");
+  EXPECT_EQ(python::string_literal(std::string("\0" "1", 2)), "\"\\x001\"");
+  EXPECT_EQ(python::string_literal(std::string("\0", 1)), "\"\\0\"");
   // A wire value with a line break must not end the string it is written into.
-  EXPECT_EQ(python_string_literal("a\nb\"\\"), "\"a\\nb\\\"\\\\\"");
+  EXPECT_EQ(python::verbatim_string_literal("a\nb\"\\"), "\"a\\nb\\\"\\\\\"");
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 #include "emit/types/type_graph.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::types {
 namespace {
 
 using ir::TypeRef;
@@ -206,4 +206,4 @@ TEST(TypeCycles, LargeGraphsStayFast) {
 }
 
 }  // namespace
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::types
