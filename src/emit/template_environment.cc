@@ -16,7 +16,7 @@ templating::Environment build_template_environment() {
       return templating::TemplateError(std::string("expects a text, not ") +
                                        templating::value_kind_name(value.kind()));
     }
-    return templating::Value(python::render_docstring(value.as_text(), 4, true));
+    return templating::Value(python::render_docstring(value.as_text(), 1, true));
   });
   for (const templating::EmbeddedTemplate& embedded : templating::embedded_templates()) {
     auto added = environment.add_template(std::string(embedded.name), embedded.text, embedded.keys);

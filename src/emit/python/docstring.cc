@@ -3,8 +3,7 @@
 
 #include <cstddef>
 #include <string>
-
-#include "emit/python/indentation.h"
+#include <utility>
 
 namespace tolvane::emit::python {
 namespace {
@@ -86,21 +85,29 @@ std::string docstring_line(std::string_view line, bool escape_backslashes) {
   return out;
 }
 
-std::string render_docstring(std::string_view text, std::size_t spaces, bool escape_backslashes) {
-  const std::string margin = indent(spaces);
-  std::string out = margin + "\"\"\"\n";
+std::string render_docstring(std::string_view text, std::size_t levels, bool escape_backslashes) {
+  CodePrinter printer(levels);
+  print_docstring(text, escape_backslashes, printer);
+  return std::move(printer).block();
+}
+
+void print_docstring(std::string_view text, bool escape_backslashes, CodePrinter& printer) {
+  printer.line("\"\"\"");
   std::size_t start = 0;
   while (true) {
     const std::size_t end = text.find('\n', start);
-    out += margin;
-    append_line(out, text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start),
-                escape_backslashes);
-    out += '\n';
+    const std::string line = docstring_line(
+        text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start), escape_backslashes);
+    // Lines of the text that are empty keep the docstring's indentation.
+    if (line.empty()) {
+      printer.indentation_line();
+    } else {
+      printer.line(line);
+    }
     if (end == std::string_view::npos) break;
     start = end + 1;
   }
-  out += margin + "\"\"\"";
-  return out;
+  printer.line("\"\"\"");
 }
 
 }  // namespace tolvane::emit::python

@@ -1,16 +1,16 @@
 // The module of a type alias: one assignment, with its docstring, and late imports when the alias is a union on
 // a reference cycle.
+#include <utility>
+
 #include "emit/generated_header.h"
+#include "emit/python/code_printer.h"
 #include "emit/python/docstring.h"
-#include "emit/python/indentation.h"
 #include "emit/template_environment.h"
 #include "emit/types/field_declaration.h"
 #include "emit/types/type_module_branches.h"
 
 namespace tolvane::emit::types {
 namespace {
-
-using python::indent;
 
 // Escapes Python rejects in any string when malformed; an alias's docstring keeps its backslashes as written
 // unless it holds one of them, since a module that does not compile is worse than a doubled backslash.
@@ -46,13 +46,20 @@ base::Result<std::string> write_alias_module(const TypeModuleContext& context, c
                                  {"docstring", docstring}};
     return render_template(context.environment, "alias.py", alias.type_name, values);
   }
-  std::string text =
-      std::string(kGeneratedHeader) + "\n\nfrom __future__ import annotations\n\n" + imports.render() + "\n";
+  python::CodePrinter p;
+  p.line(kGeneratedHeader);
+  p.blank_line();
+  p.emit("from __future__ import annotations");
+  p.blank_line();
+  p.line(imports.render());
   if (!imports.deferred_seen().empty()) {
-    text += "\nif typing.TYPE_CHECKING:\n";
-    for (const std::string& line : imports.deferred_seen()) text += indent(4) + line + "\n";
+    p.blank_line();
+    p.emit("if typing.TYPE_CHECKING:");
+    auto in_block = p.indent();
+    for (const std::string& line : imports.deferred_seen()) p.line(line);
   }
-  return text + assignment + "\n" + docstring;
+  p.line(assignment);
+  return std::move(p).text() + docstring;
 }
 
 }  // namespace tolvane::emit::types

@@ -1,9 +1,10 @@
 // The module of a string enum: a StrEnum class with a visitor, or, with literal enums, a Literal alias.
 #include <set>
+#include <utility>
 
 #include "emit/generated_header.h"
 #include "emit/python/docstring.h"
-#include "emit/python/indentation.h"
+#include "emit/python/code_printer.h"
 #include "emit/python/string_text.h"
 #include "emit/types/type_module_branches.h"
 #include "emit/template_environment.h"
@@ -11,7 +12,7 @@
 namespace tolvane::emit::types {
 namespace {
 
-using python::indent;
+using python::CodePrinter;
 
 std::string literal_body(const ir::Enum& enumeration) {
   std::string values;
@@ -19,19 +20,18 @@ std::string literal_body(const ir::Enum& enumeration) {
     if (!values.empty()) values += ", ";
     values += python::verbatim_string_literal(member.value);
   }
-  return "import typing\n\n" + enumeration.type_name + " = typing.Union[typing.Literal[" + values + "], typing.Any]";
+  CodePrinter p;
+  p.emit(R"(
+      import typing
+
+      $name$ = typing.Union[typing.Literal[$values$], typing.Any]
+      )",
+         {{"name", enumeration.type_name}, {"values", values}});
+  return std::move(p).block();
 }
 
-std::string class_body(const ir::Enum& enumeration, const python::ModuleLocation& location) {
-  std::string body = "import typing\n\nfrom " + python::relative_prefix(location) +
-                     "core import enum\n\nT_Result = typing.TypeVar(\"T_Result\")\n\n\nclass " +
-                     enumeration.type_name + "(enum.StrEnum):\n";
-  if (enumeration.docstring) body += python::render_docstring(*enumeration.docstring, 4, true) + "\n\n";
-  for (const ir::EnumMember& member : enumeration.members) {
-    body += indent(4) + member.name + " = " + python::verbatim_string_literal(member.value) + "\n";
-    if (member.docstring) body += python::render_docstring(*member.docstring, 4, true) + "\n\n";
-  }
-  body += "\n";
+// One parameter per distinct Python name: members that share one share its callback.
+std::string visit_parameters(const ir::Enum& enumeration) {
   std::string parameters;
   std::set<std::string> seen;
   for (const ir::EnumMember& member : enumeration.members) {
@@ -39,12 +39,45 @@ std::string class_body(const ir::Enum& enumeration, const python::ModuleLocation
     if (!parameters.empty()) parameters += ", ";
     parameters += member.python_name + ": typing.Callable[[], T_Result]";
   }
-  body += indent(4) + "def visit(self, " + parameters + ") -> T_Result:\n";
-  for (const ir::EnumMember& member : enumeration.members) {
-    body += indent(8) + "if self is " + enumeration.type_name + "." + member.name + ":\n" +
-            indent(12) + "return " + member.python_name + "()\n";
+  return parameters;
+}
+
+std::string class_body(const ir::Enum& enumeration, const python::ModuleLocation& location) {
+  CodePrinter p;
+  p.emit(R"(
+      import typing
+
+      from $prefix$core import enum
+
+      T_Result = typing.TypeVar("T_Result")
+
+
+      class $name$(enum.StrEnum):
+      )",
+         {{"prefix", python::relative_prefix(location)}, {"name", enumeration.type_name}});
+  auto in_class = p.indent();
+  if (enumeration.docstring) {
+    python::print_docstring(*enumeration.docstring, true, p);
+    p.blank_line();
   }
-  return body;
+  for (const ir::EnumMember& member : enumeration.members) {
+    p.emit("$member$ = $value$", {{"member", member.name}, {"value", python::verbatim_string_literal(member.value)}});
+    if (member.docstring) {
+      python::print_docstring(*member.docstring, true, p);
+      p.blank_line();
+    }
+  }
+  p.blank_line();
+  p.emit("def visit(self, $parameters$) -> T_Result:", {{"parameters", visit_parameters(enumeration)}});
+  auto in_visit = p.indent();
+  for (const ir::EnumMember& member : enumeration.members) {
+    p.emit(R"(
+        if self is $name$.$member$:
+            return $callback$()
+        )",
+           {{"name", enumeration.type_name}, {"member", member.name}, {"callback", member.python_name}});
+  }
+  return std::move(p).text();
 }
 
 }  // namespace

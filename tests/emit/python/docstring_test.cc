@@ -12,16 +12,16 @@ namespace tolvane::emit::python {
 namespace {
 
 TEST(RenderDocstring, Layout) {
-  EXPECT_EQ(render_docstring("Hello\nWorld", 4, true), "    \"\"\"\n    Hello\n    World\n    \"\"\"");
-  EXPECT_EQ(render_docstring("", 4, true), "    \"\"\"\n    \n    \"\"\"");
+  EXPECT_EQ(render_docstring("Hello\nWorld", 1, true), "    \"\"\"\n    Hello\n    World\n    \"\"\"");
+  EXPECT_EQ(render_docstring("", 1, true), "    \"\"\"\n    \n    \"\"\"");
   EXPECT_EQ(render_docstring("End\n", 0, false), "\"\"\"\nEnd\n\n\"\"\"");
-  EXPECT_EQ(render_docstring("a\\b\r", 4, true), "    \"\"\"\n    a\\\\b\r\n    \"\"\"");
+  EXPECT_EQ(render_docstring("a\\b\r", 1, true), "    \"\"\"\n    a\\\\b\r\n    \"\"\"");
   EXPECT_EQ(render_docstring("a\\b", 0, false), "\"\"\"\na\\b\n\"\"\"");
   EXPECT_EQ(render_docstring("say \"hi\" and \"\"", 0, false), "\"\"\"\nsay \"hi\" and \"\"\n\"\"\"");
 }
 
 TEST(RenderDocstring, TripleQuotesNulAndBadEscapesAreEscaped) {
-  EXPECT_EQ(render_docstring("x\"\"\"y", 4, true), "    \"\"\"\n    x\"\"\\\"y\n    \"\"\"");
+  EXPECT_EQ(render_docstring("x\"\"\"y", 1, true), "    \"\"\"\n    x\"\"\\\"y\n    \"\"\"");
   EXPECT_EQ(render_docstring("\"\"\"\"\"\"", 0, false), "\"\"\"\n\"\"\\\"\"\"\\\"\n\"\"\"");
   EXPECT_EQ(render_docstring(std::string("a\0b", 3), 0, false), std::string("\"\"\"\na\\x00b\n\"\"\""));
   EXPECT_EQ(render_docstring("\\N and \\x4 and \\u12 and \\U00110000", 0, false),
@@ -46,7 +46,7 @@ TEST(RenderDocstring, HostileTextsCompile) {
   std::string module;
   for (const std::string& text : texts) {
     module += render_docstring(text, 0, false) + "\n";
-    module += "class C:\n" + render_docstring(text, 4, true) + "\n";
+    module += "class C:\n" + render_docstring(text, 1, true) + "\n";
   }
   module += "raise SystemExit(0)\n";
   const auto run = platform::run_process(
