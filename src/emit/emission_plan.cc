@@ -39,8 +39,8 @@ EmissionPlan plan_emission(const ir::LoweredApi& api) {
     plan.type_namespaces.insert_or_assign(ir::type_name_of(type.definition), type.group_path);
     plan.types_by_namespace[type.group_path].push_back(&type);
   }
-  plan.client_tree = build_client_tree(api.subclient_paths);
-  plan.namespace_only_paths = namespace_only_paths(plan.client_tree, api.subclient_paths);
+  plan.client_tree = clients::build_client_tree(api.subclient_paths);
+  plan.namespace_only_paths = clients::namespace_only_paths(plan.client_tree, api.subclient_paths);
   for (const auto& [path, types] : plan.types_by_namespace) {
     if (!path.empty() && !contains(api.subclient_paths, path) && !contains(plan.namespace_only_paths, path)) {
       plan.type_only_namespaces.push_back(path);
@@ -59,7 +59,7 @@ EmissionPlan plan_emission(const ir::LoweredApi& api) {
       plan.written_subclient_paths.push_back(path);
     }
   }
-  for (const std::string& child : children_of(plan.client_tree, "")) {
+  for (const std::string& child : clients::children_of(plan.client_tree, "")) {
     if (contains(plan.written_subclient_paths, child) || contains(plan.namespace_only_paths, child)) {
       plan.root_children.push_back(child);
     }

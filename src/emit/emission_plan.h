@@ -17,7 +17,7 @@ struct EmissionPlan {
   python::TypeNamespaces type_namespaces;
   // Namespace path ("" first when present) to its namespaced types, in the API's order.
   std::map<std::string, std::vector<const ir::NamespacedType*>> types_by_namespace;
-  ClientTree client_tree;
+  clients::ClientTree client_tree;
   std::vector<std::string> namespace_only_paths;
   // Namespaces with types that are neither sub-client paths nor namespace-only paths, in key order.
   std::vector<std::string> type_only_namespaces;

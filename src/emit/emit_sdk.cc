@@ -45,14 +45,14 @@ std::string sub_package_file(const ir::LoweredApi& api, const std::string& path,
   return package_file(api, path.empty() ? name : path + "/" + name);
 }
 
-ClientContext client_context(const ir::LoweredApi& api, const EmissionPlan& plan, const std::string& path) {
-  return ClientContext{
+clients::ClientContext client_context(const ir::LoweredApi& api, const EmissionPlan& plan, const std::string& path) {
+  return clients::ClientContext{
       .api = &api,
       .path = path,
-      .children = children_of(plan.client_tree, path),
+      .children = clients::children_of(plan.client_tree, path),
       .type_namespaces = &plan.type_namespaces,
       .has_environments = api.environments.has_value(),
-      .examples_as_packaged = examples_as_packaged(api),
+      .examples_as_packaged = clients::examples_as_packaged(api),
   };
 }
 
@@ -163,12 +163,12 @@ base::Status emit_files(const ir::LoweredApi& api, types::TypeDefinitionGraph* t
       out.push_back(std::move(file));
     }
     if (plan.uses_pagination) out.push_back(package::pagination_module_file(api.options.package_name));
-    TOLVANE_ASSIGN_OR_RETURN(base::GeneratedFile wrapper, write_client_wrapper(environment, api));
+    TOLVANE_ASSIGN_OR_RETURN(base::GeneratedFile wrapper, clients::write_client_wrapper(environment, api));
     out.push_back(std::move(wrapper));
     return {};
   });
   if (api.environments) {
-    one([&] { return write_environment_module(environment, api.options.package_name, *api.environments); });
+    one([&] { return clients::write_environment_module(environment, api.options.package_name, *api.environments); });
   }
 
   for (const std::vector<std::string>* paths : {&api.subclient_paths, &plan.namespace_only_paths}) {
@@ -181,25 +181,27 @@ base::Status emit_files(const ir::LoweredApi& api, types::TypeDefinitionGraph* t
   }
 
   auto raw_client = [&](const std::string& path, std::span<const ir::Endpoint* const> endpoints) {
-    return write_raw_client(environment, api.options.package_name, api.options.client_class_name, path, endpoints,
-                            plan.type_namespaces);
+    return clients::write_raw_client(environment, api.options.package_name, api.options.client_class_name, path,
+                                     endpoints, plan.type_namespaces);
   };
   if (!plan.root_endpoints.empty()) one([&] { return raw_client("", plan.root_endpoints); });
   // Sub-clients with endpoints, then the namespace-only paths, which have none of their own.
   auto write_clients = [&](const std::string& path, std::vector<const ir::Endpoint*> endpoints) {
     auto shared = std::make_shared<const std::vector<const ir::Endpoint*>>(std::move(endpoints));
     one([&, &path = path, shared] { return raw_client(path, *shared); });
-    one([&, &path = path, shared] { return write_client(environment, client_context(api, plan, path), *shared); });
+    one([&, &path = path, shared] {
+      return clients::write_client(environment, client_context(api, plan, path), *shared);
+    });
   };
   for (const std::string& path : plan.written_subclient_paths) write_clients(path, endpoints_of(api, path));
   for (const std::string& path : plan.namespace_only_paths) write_clients(path, {});
 
   one([&] {
-    const RootClientContext root{.api = &api,
+    const clients::RootClientContext root{.api = &api,
                                  .root_children = plan.root_children,
                                  .root_endpoints = plan.root_endpoints,
                                  .type_namespaces = &plan.type_namespaces};
-    return write_root_client(environment, root);
+    return clients::write_root_client(environment, root);
   });
   if (!api.errors.empty()) {
     jobs.emplace_back([&](std::vector<base::GeneratedFile>& out) -> base::Status {
@@ -229,7 +231,8 @@ base::Status emit_files(const ir::LoweredApi& api, types::TypeDefinitionGraph* t
     return {};
   });
   one([&] {
-    return documentation::write_reference(environment, api, reference_order(plan.client_tree, api.subclient_paths),
+    return documentation::write_reference(environment, api,
+                                          clients::reference_order(plan.client_tree, api.subclient_paths),
                                           plan.type_namespaces);
   });
   jobs.emplace_back([&](std::vector<base::GeneratedFile>& out) -> base::Status {

@@ -5,7 +5,7 @@
 #include "platform/unicode.h"
 #include "platform/utf8.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::clients {
 namespace {
 
 std::string lower_full(std::string_view text) {
@@ -32,4 +32,4 @@ std::pair<std::string, std::string> sub_client_class_names_in_import_order(std::
   return {std::move(sync), std::move(async)};
 }
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::clients

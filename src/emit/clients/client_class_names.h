@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-namespace tolvane::emit {
+namespace tolvane::emit::clients {
 
 // "{P}Client", or "Async{P}Client" when asynchronous, with P the words of the path's last segment.
 std::string sub_client_class_name(std::string_view path, bool is_async);
@@ -17,4 +17,4 @@ std::string raw_sub_client_class_name(std::string_view path, bool is_async);
 // AsyncUsersClient before UsersClient, but AccountsClient before AsyncAccountsClient.
 std::pair<std::string, std::string> sub_client_class_names_in_import_order(std::string_view path);
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::clients

@@ -9,7 +9,7 @@
 #include "emit/python/import_set.h"
 #include "ir/api/lowered_api.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::clients {
 
 // Usage examples import from the package as in the packaged layout; in the flat layout only for a package named
 // exactly "vorn".
@@ -38,4 +38,4 @@ struct RootClientContext {
   const python::TypeNamespaces* type_namespaces = nullptr;
 };
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::clients

@@ -15,7 +15,7 @@
 #include "emit/python/code_printer.h"
 #include "ir/api/endpoint.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::clients {
 namespace {
 
 enum class Form { TypedStream, ByteStream, Regular };
@@ -206,4 +206,4 @@ std::string render_client_method(const ClientContext& context, const ir::Endpoin
   return std::move(method).block();
 }
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::clients

@@ -11,10 +11,10 @@ namespace tolvane::ir {
 struct Endpoint;
 }  // namespace tolvane::ir
 
-namespace tolvane::emit {
+namespace tolvane::emit::clients {
 
 // From the `def` line at 4 spaces to the last body line, without a final line feed; records its imports.
 std::string render_client_method(const ClientContext& context, const ir::Endpoint& endpoint, bool is_async,
                                  python::ImportSet& imports);
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::clients

@@ -14,7 +14,7 @@
 #include "emit/template_environment.h"
 #include "ir/api/endpoint.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::clients {
 namespace {
 
 std::string last_segment(const std::string& path) {
@@ -95,4 +95,4 @@ base::Result<base::GeneratedFile> write_client(const templating::Environment& en
   return base::GeneratedFile{package::source_path(package, context.path + "/client.py"), std::move(text)};
 }
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::clients

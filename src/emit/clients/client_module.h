@@ -13,11 +13,11 @@ namespace tolvane::ir {
 struct Endpoint;
 }  // namespace tolvane::ir
 
-namespace tolvane::emit {
+namespace tolvane::emit::clients {
 
 // Error: Render, labelled with the class name or the sub-client path.
 [[nodiscard]] base::Result<base::GeneratedFile> write_client(const templating::Environment& environment,
                                                              const ClientContext& context,
                                                              std::span<const ir::Endpoint* const> endpoints);
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::clients

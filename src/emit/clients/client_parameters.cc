@@ -5,7 +5,7 @@
 #include <set>
 
 
-namespace tolvane::emit {
+namespace tolvane::emit::clients {
 
 bool is_defaulted_header(const ir::ClientHeader& header) {
   return header.presence == ir::HeaderPresence::Defaulted;
@@ -43,4 +43,4 @@ std::vector<const ir::ClientHeader*> distinct_client_headers(std::span<const ir:
   return distinct;
 }
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::clients

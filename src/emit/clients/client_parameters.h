@@ -8,7 +8,7 @@
 
 #include "ir/api/client_header.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::clients {
 
 // A header that is sent with its declared value when the parameter is None; its parameter is always text.
 bool is_defaulted_header(const ir::ClientHeader& header);
@@ -23,4 +23,4 @@ std::string scalar_annotation(const ir::ClientHeader& header);
 // The headers in order, without those whose parameter name an earlier one already takes.
 std::vector<const ir::ClientHeader*> distinct_client_headers(std::span<const ir::ClientHeader* const> headers);
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::clients

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <set>
 
-namespace tolvane::emit {
+namespace tolvane::emit::clients {
 namespace {
 
 bool contains(std::span<const std::string> paths, const std::string& path) {
@@ -82,4 +82,4 @@ std::vector<std::string> reference_order(const ClientTree& tree, std::span<const
 
 std::vector<std::string> reference_order(const ir::LoweredApi& api) { return reference_order(api.subclient_paths); }
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::clients

@@ -8,7 +8,7 @@
 
 #include "ir/api/lowered_api.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::clients {
 
 // Parent path ("" for the top level) to its full child paths: the children that are sub-client paths in the
 // order the walk over the paths first meets them, then the intermediate paths in byte order. Only paths with
@@ -35,4 +35,4 @@ std::vector<std::string> reference_order(std::span<const std::string> paths);
 std::vector<std::string> reference_order(const ClientTree& tree, std::span<const std::string> paths);
 std::vector<std::string> reference_order(const ir::LoweredApi& api);
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::clients

@@ -14,7 +14,7 @@
 #include "emit/python/string_text.h"
 #include "emit/template_environment.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::clients {
 namespace {
 
 using templating::Value;
@@ -235,4 +235,4 @@ base::Result<base::GeneratedFile> write_client_wrapper(const templating::Environ
                                            });
 }
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::clients

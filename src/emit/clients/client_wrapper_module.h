@@ -18,7 +18,7 @@
 #include "ir/api/environments.h"
 #include "ir/api/lowered_api.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::clients {
 
 struct ClientWrapperInputs {
   std::string_view package;
@@ -39,4 +39,4 @@ struct ClientWrapperInputs {
 [[nodiscard]] base::Result<base::GeneratedFile> write_client_wrapper(const templating::Environment& environment,
                                                                    const ir::LoweredApi& api);
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::clients

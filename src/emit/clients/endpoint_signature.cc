@@ -9,7 +9,7 @@
 #include "emit/python/module_location.h"
 #include "ir/api/endpoint.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::clients {
 namespace {
 
 constexpr std::string_view kOptionalPrefix = "typing.Optional[";
@@ -145,4 +145,4 @@ EndpointSignature endpoint_signature(const ir::Endpoint& endpoint, python::Impor
   return signature;
 }
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::clients

@@ -12,7 +12,7 @@ namespace tolvane::ir {
 struct Endpoint;
 }  // namespace tolvane::ir
 
-namespace tolvane::emit {
+namespace tolvane::emit::clients {
 
 // A path parameter: positional, never with a default.
 struct PositionalParameter {
@@ -48,4 +48,4 @@ SignatureParameter signature_parameter(std::string name, std::string annotation,
 // Every annotation is recorded in `imports`, with typing and core for form bodies.
 EndpointSignature endpoint_signature(const ir::Endpoint& endpoint, python::ImportSet& imports);
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::clients

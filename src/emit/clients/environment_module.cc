@@ -10,7 +10,7 @@
 #include "emit/python/string_text.h"
 #include "emit/template_environment.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::clients {
 namespace {
 
 using templating::Value;
@@ -39,4 +39,4 @@ base::Result<base::GeneratedFile> write_environment_module(const templating::Env
   return base::GeneratedFile{package::source_path(package, "environment.py"), std::move(text)};
 }
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::clients

@@ -9,11 +9,11 @@
 #include "emit/templating/template_renderer.h"
 #include "ir/api/environments.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::clients {
 
 // URLs are escaped for the string literals they land in. Error: Render labelled "environment.py".
 [[nodiscard]] base::Result<base::GeneratedFile> write_environment_module(const templating::Environment& environment,
                                                                          std::string_view package,
                                                                          const ir::Environments& environments);
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::clients

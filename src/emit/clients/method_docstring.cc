@@ -4,7 +4,7 @@
 #include "emit/clients/method_signature.h"
 #include "emit/python/docstring.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::clients {
 
 // Each line-feed piece of the text (a final line feed gives a last, empty piece), made safe inside the docstring,
 // tabs as 4 spaces, at the printer's depth.
@@ -97,4 +97,4 @@ void MethodDocstring::open(const std::optional<std::string>& description, const 
   empty_line();
 }
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::clients

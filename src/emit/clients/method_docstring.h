@@ -10,7 +10,7 @@
 #include "emit/clients/endpoint_signature.h"
 #include "emit/python/code_printer.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::clients {
 
 class MethodDocstring {
  public:
@@ -59,4 +59,4 @@ class MethodDocstring {
   bool indented_empty_lines_;
 };
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::clients

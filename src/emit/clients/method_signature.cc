@@ -4,7 +4,7 @@
 #include "emit/python/annotation.h"
 #include "ir/api/endpoint.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::clients {
 
 std::vector<const SignatureParameter*> partition_parameters(const EndpointSignature& signature) {
   std::vector<const SignatureParameter*> required;
@@ -40,4 +40,4 @@ std::string render_method_signature(const ir::Endpoint& endpoint, const Endpoint
          std::string(return_annotation) + ":";
 }
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::clients

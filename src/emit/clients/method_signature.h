@@ -11,7 +11,7 @@ namespace tolvane::ir {
 struct Endpoint;
 }  // namespace tolvane::ir
 
-namespace tolvane::emit {
+namespace tolvane::emit::clients {
 
 // The keyword parameters in the order the signature and the docstring list them: query, header, then body
 // parameters, every one without a default before every one with a default, otherwise in that walk order.
@@ -24,4 +24,4 @@ std::string render_method_signature(const ir::Endpoint& endpoint, const Endpoint
                                     std::string_view return_annotation, bool is_async,
                                     std::string_view request_options_type = "RequestOptions");
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::clients

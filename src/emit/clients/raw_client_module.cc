@@ -13,7 +13,7 @@
 #include "emit/template_environment.h"
 #include "ir/api/endpoint.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::clients {
 namespace {
 
 python::ModuleLocation location_of(const std::string& path) {
@@ -105,4 +105,4 @@ base::Result<base::GeneratedFile> write_raw_client(const templating::Environment
                              std::move(text).value()};
 }
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::clients

@@ -15,7 +15,7 @@ namespace tolvane::ir {
 struct Endpoint;
 }  // namespace tolvane::ir
 
-namespace tolvane::emit {
+namespace tolvane::emit::clients {
 
 struct RawClientClassNames {
   std::string sync_name;
@@ -34,4 +34,4 @@ base::Result<base::GeneratedFile> write_raw_client(const templating::Environment
                                                    std::span<const ir::Endpoint* const> endpoints,
                                                    const python::TypeNamespaces& type_namespaces);
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::clients

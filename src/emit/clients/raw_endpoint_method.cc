@@ -15,7 +15,7 @@
 #include "ir/api/endpoint.h"
 #include "naming/identifiers.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::clients {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -574,4 +574,4 @@ std::string render_raw_endpoint_method(const ir::Endpoint& endpoint, bool is_asy
   return std::move(method).block();
 }
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::clients

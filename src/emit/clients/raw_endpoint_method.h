@@ -13,7 +13,7 @@ namespace tolvane::ir {
 struct Endpoint;
 }  // namespace tolvane::ir
 
-namespace tolvane::emit {
+namespace tolvane::emit::clients {
 
 // The method text, its first line at 4 spaces, without a final line feed; records every import it needs.
 std::string render_raw_endpoint_method(const ir::Endpoint& endpoint, bool is_async, python::ImportSet& imports);
@@ -21,4 +21,4 @@ std::string render_raw_endpoint_method(const ir::Endpoint& endpoint, bool is_asy
 // The local name of HttpResponse or AsyncHttpResponse of the core module `http_response`. Records nothing.
 std::string response_class_name(const python::ImportSet& imports, std::string_view class_name);
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::clients

@@ -14,7 +14,7 @@
 #include "ir/api/endpoint.h"
 #include "naming/ordering.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::clients {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -379,4 +379,4 @@ void print_request_arguments(const ir::Endpoint& endpoint, python::ImportSet& im
   }
 }
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::clients

@@ -14,7 +14,7 @@ namespace tolvane::emit::python {
 class CodePrinter;
 }  // namespace tolvane::emit::python
 
-namespace tolvane::emit {
+namespace tolvane::emit::clients {
 
 // The path argument without indentation or comma: "" for an empty path, a string of the path without its
 // leading "/" when it has no placeholder, else an f-string whose client-variable and path-parameter
@@ -29,4 +29,4 @@ std::string json_module_name(const ir::Endpoint& endpoint, python::ImportSet& im
 // files or content), headers, request options, omit and the multipart switch, recording their imports.
 void print_request_arguments(const ir::Endpoint& endpoint, python::ImportSet& imports, python::CodePrinter& printer);
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::clients

@@ -7,7 +7,7 @@
 
 #include "ir/api/endpoint.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::clients {
 namespace {
 
 using Properties = std::span<const ir::BodyProperty>;
@@ -163,4 +163,4 @@ std::optional<std::string> request_content_type(const ir::Endpoint& endpoint) {
   return Decision(endpoint, true, std::get<ir::InlineBody>(*endpoint.body).properties).decide();
 }
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::clients

@@ -9,10 +9,10 @@ namespace tolvane::ir {
 struct Endpoint;
 }  // namespace tolvane::ir
 
-namespace tolvane::emit {
+namespace tolvane::emit::clients {
 
 // The content-type header value, or nothing when none is sent (no body, a multipart form, or a body the
 // decision leaves to httpx).
 std::optional<std::string> request_content_type(const ir::Endpoint& endpoint);
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::clients

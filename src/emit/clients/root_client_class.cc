@@ -8,7 +8,7 @@
 #include "emit/clients/root_client_parameters.h"
 #include "emit/template_environment.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::clients {
 namespace {
 
 // An import line "            from .{attr}.client import {import}" this long or longer is written in parentheses.
@@ -70,4 +70,4 @@ base::Result<std::string> render_root_client_class(const templating::Environment
   return text;
 }
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::clients

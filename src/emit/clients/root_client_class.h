@@ -16,7 +16,7 @@
 #include "ir/api/environments.h"
 #include "settings/default_max_retries.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::clients {
 
 struct RootClientClassInputs {
   std::string_view client_class_name;
@@ -39,4 +39,4 @@ std::string child_client_import(std::string_view path, std::string_view class_na
 [[nodiscard]] base::Result<std::string> render_root_client_class(const templating::Environment& environment,
                                                                  const RootClientClassInputs& inputs);
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::clients

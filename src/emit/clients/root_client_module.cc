@@ -15,7 +15,7 @@
 #include "emit/template_environment.h"
 #include "ir/api/endpoint.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::clients {
 namespace {
 
 bool some_header_takes_a_date(const ir::LoweredApi& api) {
@@ -147,4 +147,4 @@ base::Result<base::GeneratedFile> write_root_client(const templating::Environmen
   return base::GeneratedFile{package::source_path(api.options.package_name, "client.py"), std::move(text)};
 }
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::clients

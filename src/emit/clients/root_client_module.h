@@ -7,10 +7,10 @@
 #include "emit/clients/client_contexts.h"
 #include "emit/templating/template_renderer.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::clients {
 
 // Error: Render, labelled "client.py".
 [[nodiscard]] base::Result<base::GeneratedFile> write_root_client(const templating::Environment& environment,
                                                                   const RootClientContext& context);
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::clients

@@ -16,7 +16,7 @@
 #include "naming/ascii.h"
 #include "naming/identifiers.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::clients {
 namespace {
 
 using templating::Value;
@@ -305,4 +305,4 @@ templating::ValueMap root_parameter_values(const ir::ClientAuth& auth, std::span
   };
 }
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::clients

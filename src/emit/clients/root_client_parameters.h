@@ -13,7 +13,7 @@
 #include "ir/api/client_variable.h"
 #include "ir/api/environments.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::clients {
 
 // Document texts are escaped for where they land: Python strings, the class docstring, the format call of the base
 // URL (whose server variables need not be Python names, and whose stray braces stay text).
@@ -21,4 +21,4 @@ templating::ValueMap root_parameter_values(const ir::ClientAuth& auth, std::span
                                            std::span<const ir::ClientVariable> variables,
                                            const std::optional<ir::Environments>& environments);
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::clients

@@ -31,14 +31,14 @@ constexpr std::string_view kPlaceholderBaseUrl = "https://api.example.com/path/t
 // The endpoints in the order the README looks at them: the sub-clients depth first from the root, each before its
 // children, then the root client's own.
 std::vector<const ir::Endpoint*> candidate_endpoints(const ir::LoweredApi& api) {
-  const ClientTree tree = build_client_tree(api.subclient_paths);
+  const clients::ClientTree tree = clients::build_client_tree(api.subclient_paths);
   const std::set<std::string, std::less<>> subclients(api.subclient_paths.begin(), api.subclient_paths.end());
   std::vector<std::string> groups;
-  std::vector<std::string> stack(children_of(tree, "").rbegin(), children_of(tree, "").rend());
+  std::vector<std::string> stack(clients::children_of(tree, "").rbegin(), clients::children_of(tree, "").rend());
   while (!stack.empty()) {
     std::string path = std::move(stack.back());
     stack.pop_back();
-    const std::vector<std::string>& children = children_of(tree, path);
+    const std::vector<std::string>& children = clients::children_of(tree, path);
     stack.insert(stack.end(), children.rbegin(), children.rend());
     if (subclients.contains(path)) groups.push_back(std::move(path));
   }

@@ -28,6 +28,11 @@
 #include "platform/trim.h"
 
 namespace tolvane::emit::documentation {
+
+using clients::EndpointSignature;
+using clients::PositionalParameter;
+using clients::SignatureParameter;
+
 namespace {
 
 std::string without_trailing_underscores(std::string name) {
@@ -284,7 +289,7 @@ void sort_body_parameters(std::vector<SignatureParameter>& parameters, std::span
 base::Result<std::string> reference_entry(const templating::Environment& environment, const ir::LoweredApi& api,
                                           const ir::Endpoint& endpoint, const python::TypeNamespaces& namespaces) {
   python::ImportSet imports = throwaway_imports(endpoint, namespaces);
-  const EndpointSignature signature = endpoint_signature(endpoint, imports);
+  const EndpointSignature signature = clients::endpoint_signature(endpoint, imports);
   const bool has_parameters = !signature.positional.empty() || !signature.query.empty() ||
                               !signature.headers.empty() || !signature.body.empty() ||
                               !endpoint.constant_headers.empty();

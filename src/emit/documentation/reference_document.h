@@ -27,7 +27,7 @@ std::string doc_description_suffix(const std::optional<std::string>& description
 
 // Sorts body parameters stably by the body order of the property of the same Python name; parameters without a
 // property go last.
-void sort_body_parameters(std::vector<SignatureParameter>& parameters,
+void sort_body_parameters(std::vector<clients::SignatureParameter>& parameters,
                           std::span<const ir::BodyProperty> properties);
 
 // The block of one endpoint, ending with its line feed. Error: Render.

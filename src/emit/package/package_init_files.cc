@@ -33,7 +33,7 @@ base::Result<base::GeneratedFile> namespace_types_init_file(const templating::En
 base::Result<base::GeneratedFile> sub_package_init_file(const templating::Environment& environment,
                                                         const ir::LoweredApi& api, const EmissionPlan& plan,
                                                         const std::string& path) {
-  const std::vector<std::string>& child_paths = children_of(plan.client_tree, path);
+  const std::vector<std::string>& child_paths = clients::children_of(plan.client_tree, path);
   std::vector<std::string> children;
   std::vector<ChildTypes> child_types;
   for (const std::string& child : child_paths) {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tolvane::emit {
+namespace tolvane::emit::clients {
 namespace {
 
 using Paths = std::vector<std::string>;
@@ -41,4 +41,4 @@ TEST(ClientTree, EdgeCases) {
 }
 
 }  // namespace
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::clients

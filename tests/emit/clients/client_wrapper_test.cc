@@ -22,7 +22,7 @@
 #include "support/temp_dir.h"
 #include "support/venv.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::clients {
 namespace {
 
 namespace fs = std::filesystem;
@@ -264,4 +264,4 @@ TEST(ClientWrapper, LintAndTypeCheck) {
 }
 
 }  // namespace
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::clients

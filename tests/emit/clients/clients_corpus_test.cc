@@ -13,7 +13,7 @@
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::clients {
 namespace {
 
 namespace fs = std::filesystem;
@@ -68,4 +68,4 @@ TEST(ClientsCorpus, ModulesCompileAndImport) {
 }
 
 }  // namespace
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::clients

@@ -28,7 +28,7 @@
 #include "support/temp_dir.h"
 #include "support/venv.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::clients {
 namespace {
 
 namespace fs = std::filesystem;
@@ -484,9 +484,9 @@ TEST(Clients, RunAgainstALocalServer) {
 }
 
 }  // namespace
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::clients
 
-namespace tolvane::emit {
+namespace tolvane::emit::clients {
 namespace {
 
 // The synchronous root client class of an API with these credentials and headers, without environments.
@@ -570,4 +570,4 @@ TEST(RootClientClass, ExampleWithoutArguments) {
 }
 
 }  // namespace
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::clients

@@ -8,7 +8,7 @@
 
 #include "ir/api/endpoint.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::clients {
 namespace {
 
 using ir::PrimitiveKind;
@@ -102,4 +102,4 @@ TEST(EndpointSignature, BodyKinds) {
 }
 
 }  // namespace
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::clients

@@ -11,7 +11,7 @@
 #include "ir/api/endpoint.h"
 #include "platform/process.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::clients {
 namespace {
 
 ir::Endpoint named(std::string method_name) {
@@ -123,4 +123,4 @@ TEST(MethodDocstring, HostileDescriptionsCompileAndRunNothing) {
 }
 
 }  // namespace
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::clients

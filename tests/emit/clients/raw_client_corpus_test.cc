@@ -15,7 +15,7 @@
 #include "support/temp_dir.h"
 #include "support/venv.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::clients {
 namespace {
 
 namespace fs = std::filesystem;
@@ -57,4 +57,4 @@ TEST(RawClientCorpus, EveryModuleCompiles) {
 }
 
 }  // namespace
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::clients

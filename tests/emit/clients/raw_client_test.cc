@@ -19,7 +19,7 @@
 #include "support/temp_dir.h"
 #include "support/venv.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::clients {
 namespace {
 
 namespace fs = std::filesystem;
@@ -324,4 +324,4 @@ TEST(RawClientModule, RunsAgainstALocalServer) {
 }
 
 }  // namespace
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::clients

@@ -10,7 +10,7 @@
 #include "emit/python/code_printer.h"
 #include "ir/api/endpoint.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::clients {
 namespace {
 
 using ir::PrimitiveKind;
@@ -261,4 +261,4 @@ TEST(RequestContentType, ByBodyKindAndSchemaFacts) {
 }
 
 }  // namespace
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::clients

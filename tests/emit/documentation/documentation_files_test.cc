@@ -43,8 +43,8 @@ DocumentationFiles documentation_of(const fs::path& spec) {
   auto readme = write_readme(build_template_environment(), api);
   EXPECT_TRUE(readme.ok());
   if (readme.ok() && readme.value()) files.readme = readme.value()->contents;
-  auto reference =
-      write_reference(build_template_environment(), api, reference_order(api), plan_emission(api).type_namespaces);
+  auto reference = write_reference(build_template_environment(), api, clients::reference_order(api),
+                                   plan_emission(api).type_namespaces);
   EXPECT_TRUE(reference.ok()) << (reference.ok() ? std::string() : base::error_message(reference.error()));
   if (reference.ok()) files.reference = reference.value().contents;
   return files;

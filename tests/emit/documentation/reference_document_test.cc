@@ -31,7 +31,7 @@ using hand_built::str;
 const hand_built::SdkNames kNames{"acme", "acme", "Acme"};
 
 std::string reference_of(const ir::LoweredApi& api) {
-  auto file = write_reference(build_template_environment(), api, reference_order(api), {});
+  auto file = write_reference(build_template_environment(), api, clients::reference_order(api), {});
   EXPECT_TRUE(file.ok()) << (file.ok() ? std::string() : base::error_message(file.error()));
   if (!file.ok()) return {};
   EXPECT_EQ(file.value().path, "reference.md");
@@ -179,7 +179,7 @@ TEST(ReferenceDocument, DocDescriptionSuffix) {
 }
 
 TEST(ReferenceDocument, SortBodyParametersKeepsUnmatchedLast) {
-  std::vector<SignatureParameter> parameters = {{"extra", "str", {}, {}}, {"b", "str", {}, {}},
+  std::vector<clients::SignatureParameter> parameters = {{"extra", "str", {}, {}}, {"b", "str", {}, {}},
                                                           {"other", "str", {}, {}}, {"a", "str", {}, {}}};
   ir::BodyProperty a;
   a.python_name = "a";

@@ -26,7 +26,7 @@ ir::Environments environments(std::vector<ir::EnvironmentUrl> url_fields) {
 }
 
 TEST(EnvironmentModule, EnumForm) {
-  auto file = write_environment_module(build_template_environment(), "acme", environments({}));
+  auto file = clients::write_environment_module(build_template_environment(), "acme", environments({}));
   ASSERT_TRUE(file.ok());
   EXPECT_EQ(file->path, "src/acme/environment.py");
   EXPECT_EQ(file->contents, std::string(kHeader) +
@@ -37,7 +37,7 @@ TEST(EnvironmentModule, EnumForm) {
 }
 
 TEST(EnvironmentModule, ClassForm) {
-  auto file = write_environment_module(build_template_environment(), "acme",
+  auto file = clients::write_environment_module(build_template_environment(), "acme",
                                        environments({{"upload", "https://upload.acme.test"}}));
   ASSERT_TRUE(file.ok());
   EXPECT_EQ(file->contents,
