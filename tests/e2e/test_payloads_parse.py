@@ -46,6 +46,7 @@ CASES: typing.Dict[str, typing.List[typing.Any]] = {
     "null_inside_union_member": [{"u": [None, "a"], "w": {"k": None, "j": 1}}, {"u": 3, "w": "text"}],
     "property_name_without_letters": [{"a": 1, "名前": "x"}, {}],
     "discriminant_named_apart": [{"é": "cat", "meow": "m"}, {"é": "dog"}],
+    "all_of_nullable_value": [{"d": None, "r": None}, {"d": "high", "r": "high"}],
 }
 
 # Serves each payload in turn to the generated client's one operation and prints what it parsed, by wire name.

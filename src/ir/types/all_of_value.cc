@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "ir/types/schema_access.h"
+#include "ir/types/schema_shapes.h"
 #include "ir/types/schema_type.h"
 #include "ir/types/type_helpers.h"
 #include "openapi/query/schema_predicates.h"
@@ -104,13 +105,16 @@ bool gather_value_members(const Schema& schema, const ComponentSchemas& componen
       const Schema* component = schema_by_ref_name(&components, *member.reference);
       if (component == nullptr || !component_holds_value(*component, components, depth + 1, answers)) return false;
       if (found.referenced == nullptr) found.referenced = &member;
+      found.admits_null = found.admits_null || openapi::schema_is_nullable(member) ||
+                          ref_chain_is_nullable(member, components);
       continue;
     }
     if (member.all_of) {
       if (!gather_value_members(member, components, depth + 1, answers, found)) return false;
       continue;
     }
-    if (!says_no_object(member) || has_composition(member) || required_non_empty(member)) return false;
+    // Required names bind objects only, so beside a value they ask nothing.
+    if (!says_no_object(member) || has_composition(member)) return false;
     found.admits_null = found.admits_null || openapi::schema_is_nullable(member);
     if (found.typed == nullptr && names_values(member)) found.typed = &member;
   }

@@ -267,7 +267,10 @@ void lower_named_schema(LoweringState& state, std::string_view type_name, const 
       !(is_object_schema(schema) && !schema.properties.declared) && schema.all_of && schema.all_of->size() == 1 &&
       schema.all_of->front().reference) {
     TypeRef target = TypeRef::named(openapi::schema_ref_type_name(*schema.all_of->front().reference));
-    if (openapi::schema_declares_null(schema)) target = make_optional(std::move(target));
+    // A null the referenced component admits passes the allOf too.
+    if (openapi::schema_declares_null(schema) || nullable(schema.all_of->front(), components)) {
+      target = make_optional(std::move(target));
+    }
     push_alias(state, name, module, std::move(target), docstring);
     return;
   }
