@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "emit/generated_header.h"
-#include "emit/python/code_printer.h"
 #include "emit/python/docstring.h"
 #include "emit/template_environment.h"
 #include "emit/types/field_declaration.h"
@@ -47,17 +46,8 @@ base::Result<std::string> write_alias_module(const TypeModuleContext& context, c
     return render_template(context.environment, "alias.py", alias.type_name, values);
   }
   python::CodePrinter p;
-  p.line(kGeneratedHeader);
-  p.blank_line();
-  p.emit("from __future__ import annotations");
-  p.blank_line();
-  p.line(imports.render());
-  if (!imports.deferred_seen().empty()) {
-    p.blank_line();
-    p.emit("if typing.TYPE_CHECKING:");
-    auto in_block = p.indent();
-    for (const std::string& line : imports.deferred_seen()) p.line(line);
-  }
+  print_module_head(imports, p);
+  print_type_checking_block(imports.deferred_seen(), p);
   p.line(assignment);
   return std::move(p).text() + docstring;
 }

@@ -79,20 +79,40 @@ bool resolved_by_value(const CycleInfo* info, const std::string& name) {
   return info != nullptr && info->alias_values.contains(name);
 }
 
-std::string type_checking_block(const python::ImportSet& imports) {
-  if (imports.checking_only_seen().empty()) return "";
-  std::string block = "\n\nif typing.TYPE_CHECKING:";
-  for (const std::string& line : imports.checking_only_seen()) block += "\n    " + line;
-  return block;
+void print_module_head(const python::ImportSet& imports, python::CodePrinter& p) {
+  p.line(kGeneratedHeader);
+  p.blank_line();
+  p.emit("from __future__ import annotations");
+  p.blank_line();
+  p.line(imports.render());
 }
 
-std::string forward_reference_value(const std::string& name, const CycleInfo* info, python::ImportSet& imports) {
-  if (info != nullptr) {
-    if (const auto found = info->alias_values.find(name); found != info->alias_values.end()) {
-      return python::render_type_expr(field_type_expr(found->second, imports));
+void print_type_checking_block(const std::set<std::string>& lines, python::CodePrinter& p) {
+  if (lines.empty()) return;
+  p.blank_line();
+  p.emit("if typing.TYPE_CHECKING:");
+  auto in_block = p.indent();
+  for (const std::string& line : lines) p.line(line);
+}
+
+void print_class(std::string_view name, std::string_view bases, std::string_view body, python::CodePrinter& p) {
+  p.emit("class $name$($bases$):", {{"name", name}, {"bases", bases}});
+  p.line(trim_end(body));
+}
+
+std::string update_forward_refs_call(const std::string& class_name, const std::vector<std::string>& names,
+                                     const CycleInfo* info, python::ImportSet& imports) {
+  std::string call = "update_forward_refs(" + class_name;
+  for (const std::string& name : names) {
+    std::string value = name;
+    if (info != nullptr) {
+      if (const auto found = info->alias_values.find(name); found != info->alias_values.end()) {
+        value = python::render_type_expr(field_type_expr(found->second, imports));
+      }
     }
+    call += ", " + name + "=" + value;
   }
-  return name;
+  return call + ")";
 }
 
 std::string_view trim_end(std::string_view text) {
@@ -171,12 +191,11 @@ base::Result<std::string> write_model_module(const TypeModuleContext& context, c
                             (context.cycle_info != nullptr && context.cycle_info->fields_touch_cycle);
   if (update_block) imports.import_from_core("pydantic_utilities", "update_forward_refs");
   // Written before the import block, as an alias's value may need imports of its own.
-  std::string arguments = model.type_name;
-  if (update_block && context.cycle_info != nullptr) {
-    for (const std::string& name : natural_sorted(context.cycle_info->cycle_names)) {
-      arguments += ", " + name + "=" + forward_reference_value(name, context.cycle_info, imports);
-    }
-  }
+  const std::string update_call = update_forward_refs_call(
+      model.type_name,
+      update_block && context.cycle_info != nullptr ? natural_sorted(context.cycle_info->cycle_names)
+                                                    : std::vector<std::string>{},
+      context.cycle_info, imports);
 
   if (!forward_form) {
     const ObjectConfig config = object_config_values(extra_mode_of(context.extra_fields));
@@ -196,19 +215,24 @@ base::Result<std::string> write_model_module(const TypeModuleContext& context, c
   auto body =
       render_class_body(context.environment, model.docstring, std::move(fields), extra_mode_of(context.extra_fields));
   if (!body.ok()) return std::move(body).error();
-  std::string text = std::string(kGeneratedHeader) + "\n\nfrom __future__ import annotations\n\n" + imports.render() +
-                     type_checking_block(imports) + "\n\n\nclass " + model.type_name + "(" + bases + "):\n" +
-                     std::string(trim_end(body.value()));
-  if (!update_block) return text + "\n";
+  python::CodePrinter p;
+  print_module_head(imports, p);
+  print_type_checking_block(imports.checking_only_seen(), p);
+  p.blank_line();
+  p.blank_line();
+  print_class(model.type_name, bases, body.value(), p);
+  if (!update_block) return std::move(p).text();
 
-  text += "\n\n\n";
+  p.blank_line();
+  p.blank_line();
   if (!imports.deferred_seen().empty()) {
     static const std::vector<std::string> kNoOrder;
     const std::vector<std::string>& order = context.cycle_info != nullptr ? context.cycle_info->import_order : kNoOrder;
-    for (const std::string& line : lines_in_import_order(imports.deferred_seen(), order)) text += line + "\n";
-    text += "\n";
+    for (const std::string& line : lines_in_import_order(imports.deferred_seen(), order)) p.line(line);
+    p.blank_line();
   }
-  return text + "update_forward_refs(" + arguments + ")\n";
+  p.line(update_call);
+  return std::move(p).text();
 }
 
 }  // namespace tolvane::emit::types

@@ -1,10 +1,13 @@
 // The writers behind write_type_module, one per kind of type definition, and what they share.
 #pragma once
 
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/result.h"
+#include "emit/python/code_printer.h"
 #include "emit/python/import_set.h"
 #include "emit/python/module_location.h"
 #include "emit/templating/template_renderer.h"
@@ -37,11 +40,17 @@ TypeNameSet checking_only_types(const CycleInfo* info);
 // Whether a cycle name is an alias given to update_forward_refs by value: it needs no import of its own beyond the
 // one for type checkers that a field mentioning it records.
 bool resolved_by_value(const CycleInfo* info, const std::string& name);
-// `if typing.TYPE_CHECKING:` with the module's checking-only import lines, after a blank line; empty without any.
-std::string type_checking_block(const python::ImportSet& imports);
-// The value update_forward_refs gets for a cycle name: the name, or the value of an alias that is imported for
-// type checkers only, written with the module's imports.
-std::string forward_reference_value(const std::string& name, const CycleInfo* info, python::ImportSet& imports);
+// The head of a module written by hand rather than from a template: the generated header, the future import that
+// lets annotations name types of the cycle, and the import block.
+void print_module_head(const python::ImportSet& imports, python::CodePrinter& p);
+// `if typing.TYPE_CHECKING:` with the given import lines, after a blank line; nothing without any.
+void print_type_checking_block(const std::set<std::string>& lines, python::CodePrinter& p);
+// A class line and its rendered body, whose trailing white space is dropped.
+void print_class(std::string_view name, std::string_view bases, std::string_view body, python::CodePrinter& p);
+// The update_forward_refs call of a class: each cycle name given its value, the name or the value of an alias
+// that is imported for type checkers only, written with the module's imports.
+std::string update_forward_refs_call(const std::string& class_name, const std::vector<std::string>& names,
+                                     const CycleInfo* info, python::ImportSet& imports);
 
 // The text with its trailing white space removed.
 std::string_view trim_end(std::string_view text);

@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "emit/generated_header.h"
 #include "emit/python/string_text.h"
 #include "emit/types/field_declaration.h"
 #include "emit/types/type_module_branches.h"
@@ -83,7 +82,7 @@ base::Result<std::string> write_union_module(const TypeModuleContext& context,
   }
 
   const ExtraMode extra = extra_mode_of(context.extra_fields);
-  std::vector<std::string> classes;
+  python::CodePrinter classes;
   std::string base_name = "UniversalBaseModel";
   if (!union_type.base_fields.empty()) {
     std::vector<FieldItem> fields;
@@ -93,7 +92,7 @@ base::Result<std::string> write_union_module(const TypeModuleContext& context,
     }
     auto body = render_class_body(context.environment, std::nullopt, std::move(fields), extra);
     if (!body.ok()) return std::move(body).error();
-    classes.push_back("class Base(UniversalBaseModel):\n" + std::string(trim_end(body.value())));
+    print_class("Base", "UniversalBaseModel", body.value(), classes);
     base_name = "Base";
   }
 
@@ -121,7 +120,11 @@ base::Result<std::string> write_union_module(const TypeModuleContext& context,
     auto body = render_class_body(context.environment, variant.docstring, std::move(fields),
                                   variant.value_wrapper ? ExtraMode::None : extra);
     if (!body.ok()) return std::move(body).error();
-    classes.push_back("class " + variant.class_name + "(" + base_name + "):\n" + std::string(trim_end(body.value())));
+    if (!classes.empty()) {
+      classes.blank_line();
+      classes.blank_line();
+    }
+    print_class(variant.class_name, base_name, body.value(), classes);
   }
 
   std::string assignment;
@@ -137,37 +140,31 @@ base::Result<std::string> write_union_module(const TypeModuleContext& context,
                  ", pydantic.Field(discriminator=\"" + discriminant_python_name + "\")]";
   }
 
-  std::string updates;
+  std::vector<std::string> updates;
   const bool reaches_cycle = !context.cyclic_references.empty() ||
                              (context.cycle_info != nullptr && !context.cycle_info->cycle_reaching_references.empty());
   if (reaches_cycle) {
     imports.import_from_core("pydantic_utilities", "update_forward_refs");
     for (const ForwardVariant& forward : forwards) {
-      updates += "\nupdate_forward_refs(" + forward.class_name;
-      for (const std::string& name : forward.cycle_names) {
-        updates += ", " + name + "=" + forward_reference_value(name, context.cycle_info, imports);
-      }
-      updates += ")";
+      updates.push_back(update_forward_refs_call(forward.class_name, forward.cycle_names, context.cycle_info, imports));
     }
   }
 
-  std::string deferred_block;
+  python::CodePrinter p;
+  print_module_head(imports, p);
+  print_type_checking_block(imports.checking_only_seen(), p);
+  p.blank_line();
+  p.blank_line();
+  p.line(std::move(classes).block());
+  p.blank_line();
+  p.blank_line();
+  p.line(assignment);
   if (!imports.deferred_lines().empty()) {
-    deferred_block = "\n";
-    for (std::size_t i = 0; i < imports.deferred_lines().size(); ++i) {
-      if (i > 0) deferred_block += "\n";
-      deferred_block += imports.deferred_lines()[i];
-    }
-    deferred_block += "\n";
+    for (const std::string& line : imports.deferred_lines()) p.line(line);
+    p.blank_line();
   }
-
-  std::string joined;
-  for (std::size_t i = 0; i < classes.size(); ++i) {
-    if (i > 0) joined += "\n\n\n";
-    joined += classes[i];
-  }
-  return std::string(kGeneratedHeader) + "\n\nfrom __future__ import annotations\n\n" + imports.render() +
-         type_checking_block(imports) + "\n\n\n" + joined + "\n\n\n" + assignment + deferred_block + updates + "\n";
+  for (const std::string& update : updates) p.line(update);
+  return std::move(p).text();
 }
 
 }  // namespace tolvane::emit::types
