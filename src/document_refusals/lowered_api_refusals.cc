@@ -11,6 +11,7 @@
 #include "document_refusals/refusal_messages.h"
 #include "ir/api/endpoint.h"
 #include "ir/api/naming_extensions_set_aside.h"
+#include "ir/types/discriminated_union.h"
 #include "naming/identifiers.h"
 #include "openapi/query/path_item_operations.h"
 #include "platform/invariant.h"
@@ -112,6 +113,9 @@ struct Checks {
         return lint("type " + unions->type_name + " variants " + base::quoted_form(variants[earlier].value) + " and " +
                     base::quoted_form(variants[later].value) + " are both " + variants[later].class_name);
       }
+    }
+    if (ir::discriminant_python_name(*unions).empty()) {
+      return lint("type " + unions->type_name + " discriminant " + base::quoted_form(unions->discriminant));
     }
     TOLVANE_RETURN_REFUSAL(fields(unions->type_name, unions->base_fields));
     for (const ir::DiscriminatedVariant& variant : variants) {

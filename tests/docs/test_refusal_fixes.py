@@ -275,6 +275,10 @@ def test_a_group_name_without_a_method_name_is_not_read_so_the_refusal_names_bot
 
 # Refusals whose message the table explains: the fixture, the end of its message, and each fix the table gives.
 EXPLAINED = {
+    "discriminant_without_python_name.yaml": (
+        'generator-lint-failure: type GetPetResponse discriminant "é"',
+        {"named": [("{propertyName: é}", "{propertyName: é, x-tolvane-property-name: e}")]},
+    ),
     "union_values_one_class.yaml": (
         'generator-lint-failure: type Pet variants "a-b" and "A_B" are both Pet_AB',
         {"undiscriminated": [("      discriminator:", "      x-tolvane-discriminated: false\n      discriminator:")]},

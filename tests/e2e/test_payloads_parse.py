@@ -45,6 +45,7 @@ CASES: typing.Dict[str, typing.List[typing.Any]] = {
     "union_member_adds_definitions": [None, {"j": 1}, "text"],
     "null_inside_union_member": [{"u": [None, "a"], "w": {"k": None, "j": 1}}, {"u": 3, "w": "text"}],
     "property_name_without_letters": [{"a": 1, "名前": "x"}, {}],
+    "discriminant_named_apart": [{"é": "cat", "meow": "m"}, {"é": "dog"}],
 }
 
 # Serves each payload in turn to the generated client's one operation and prints what it parsed, by wire name.

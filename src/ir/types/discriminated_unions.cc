@@ -311,7 +311,12 @@ std::optional<DiscriminatedUnion> build_union(LoweringState& state, std::string_
   } else if (schema.discriminator) {
     Schema copy = schema;
     copy.discriminator = std::nullopt;
-    return build_union(state, name, module_name, copy, std::move(docstring));
+    std::optional<DiscriminatedUnion> built = build_union(state, name, module_name, copy, std::move(docstring));
+    // The discriminant is inferred from the members, but a Python name the discriminator gives its property holds.
+    if (built && built->discriminant == schema.discriminator->property_name) {
+      built->discriminant_property_name = discriminant_name_override(schema);
+    }
+    return built;
   } else {
     members = *schema.any_of;
   }
