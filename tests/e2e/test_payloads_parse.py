@@ -143,3 +143,46 @@ def test_two_types_of_one_name_are_refused_naming_it(case: str, tmp_path: pathli
     assert f"two different schemas give the type name {name} and only one can be written" in result.stderr
     assert "`x-tolvane-type-name`" in result.stderr
     assert not (tmp_path / "out").exists()
+
+
+# Calls each operation with the escaped arguments and prints the requests sent and the responses parsed.
+NAMES_THE_BODY_READS = """
+import json
+import sys
+
+import httpx
+
+sys.path.insert(0, sys.argv[1])
+from snd import SndApi
+
+sent = []
+
+
+def serve(request):
+    sent.append({"path": request.url.path, "query": dict(request.url.params), "body": request.content.decode()})
+    payload = "text" if request.url.path == "/b" else ["text"]
+    return httpx.Response(200, json=payload)
+
+
+client = SndApi(base_url="https://api.example", httpx_client=httpx.Client(transport=httpx.MockTransport(serve)))
+posted = client.post_b(str_=1, typing_="t", parse_obj_as_=True)
+got = client.get_q(str_=2, typing_="u", parse_obj_as_="v")
+print(json.dumps({"sent": sent, "posted": posted, "got": got}))
+"""
+
+
+def test_arguments_named_like_what_the_method_body_reads_are_escaped(tmp_path: pathlib.Path) -> None:
+    output = tmp_path / "out"
+    generated_sdk.generate_or_fail(PAYLOADS / "arguments_named_like_body_reads.yaml", output)
+    probe = subprocess.run(
+        [sys.executable, "-c", textwrap.dedent(NAMES_THE_BODY_READS), str(output / "src")],
+        capture_output=True, text=True, timeout=120,
+    )  # fmt: skip
+    assert probe.returncode == 0, probe.stderr
+    result = json.loads(probe.stdout)
+    assert result["posted"] == "text" and result["got"] == ["text"]
+    posted, got = result["sent"]
+    assert json.loads(posted["body"]) == {"str": 1, "typing": "t", "parse_obj_as": True}
+    assert got["query"] == {"str": "2", "typing": "u", "parse_obj_as": "v"}
+    reference = (output / "reference.md").read_text(encoding="utf-8")
+    assert "str_=" in reference and "str=" not in reference.replace("str_=", "")

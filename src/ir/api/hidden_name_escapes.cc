@@ -118,13 +118,89 @@ bool is_date_query(const QueryParameter& parameter) {
          (type->is_primitive(PrimitiveKind::Date) || parameter.date_kind == PrimitiveKind::Date);
 }
 
-// The builtins and own parameters that the body of the endpoint's methods reads, as the method writers write
-// them: every method passes `request_options` on and copies the response headers with `dict`; header values and
-// date query values are sent through `str`, comma-joined lists are told apart with `isinstance` and `tuple`,
-// offset pages and JSON lines are measured with `len`, and server-sent events report what they skip with the
-// `warning` (and, without named events, `error`) functions of `logging` and errors with `type`.
+bool is_date_time_query(const QueryParameter& parameter) {
+  const TypeRef* type = &parameter.type_ref;
+  while (const auto* optional = type->get_if<OptionalType>()) type = &*optional->inner;
+  return !parameter.comma_separated && !parameter.complex_value &&
+         (type->is_primitive(PrimitiveKind::DateTime) || parameter.date_kind == PrimitiveKind::DateTime);
+}
+
+// The properties of a body flattened into arguments, or none.
+template <typename EndpointOrConst>
+auto* body_properties(EndpointOrConst& endpoint) {
+  using Properties = std::conditional_t<std::is_const_v<EndpointOrConst>, const std::vector<BodyProperty>,
+                                        std::vector<BodyProperty>>;
+  Properties* none = nullptr;
+  if (!endpoint.body) return none;
+  if (auto* inline_body = std::get_if<InlineBody>(&*endpoint.body)) return &inline_body->properties;
+  if (auto* form = std::get_if<FormBody>(&*endpoint.body)) return &form->properties;
+  return none;
+}
+
+// What a type written inside a method body reads when it runs: `typing` and the names of its annotation.
+void collect_names_run(const TypeRef& type, std::set<std::string, std::less<>>& names) {
+  names.insert("typing");
+  collect_annotation_names(type, names);
+}
+
+// The module-level names and builtins that the body of the endpoint's methods reads once its arguments are bound,
+// as the method writers write them: every method passes `request_options` on, copies the response headers with
+// `dict` and ends in the handling of `_response` that fails (`ApiError`, `ParsingError` and the errors they
+// catch); a body is sent leaving out `OMIT`; path values go through `encode_path_param`; a parsed response, error
+// body or stream item runs its type through `typing.cast` and `parse_obj_as`; values that are converted run their
+// annotation; header values and date query values are sent through `str`, comma-joined lists are told apart with
+// `isinstance` and `tuple`, offset pages and JSON lines are measured with `len`, and server-sent events report
+// what they skip with the `warning` (and, without named events, `error`) functions of `logging` and errors with
+// `type`.
 std::set<std::string, std::less<>> names_method_reads(const Endpoint& endpoint) {
-  std::set<std::string, std::less<>> names = {"self", "dict", "request_options"};
+  std::set<std::string, std::less<>> names = {"self",         "dict",          "request_options",  "_response",
+                                              "_response_json", "ApiError",    "ParsingError",     "JSONDecodeError",
+                                              "ValidationError"};
+  if (endpoint.body) names.insert("OMIT");
+  if (!endpoint.path_parameters.empty() || !endpoint.client_variables.empty()) names.insert("encode_path_param");
+  const auto parsed = [&](const TypeRef& type) {
+    names.insert("parse_obj_as");
+    collect_names_run(type, names);
+  };
+  const bool parses_response = !endpoint.streaming && !endpoint.returns_file && !endpoint.response_text &&
+                               (endpoint.pagination || endpoint.response_type);
+  if (parses_response && endpoint.response_type) {
+    names.insert({"_data", "_parsed_response", "_items"});
+    parsed(*endpoint.response_type);
+  }
+  for (const ErrorClass& error : endpoint.errors) {
+    names.insert(error.class_name);
+    parsed(error.body_type);
+  }
+  if (endpoint.streaming || endpoint.returns_file) names.insert({"typing", "bytes"});
+  if (endpoint.streaming && endpoint.stream_item_type) parsed(*endpoint.stream_item_type);
+  if (const auto* sse = std::get_if<SseStream>(&endpoint.stream); sse != nullptr && endpoint.streaming) {
+    names.insert({"EventSource", "parse_sse_obj"});
+    for (const EventVariant& event : sse->events) parsed(TypeRef::named(event.type_name));
+  }
+  if (endpoint.retries_disabled) names.insert({"typing", "RequestOptions"});
+  const auto converted = [&](const TypeRef& type) {
+    names.insert("convert_and_respect_annotation_metadata");
+    collect_names_run(type, names);
+  };
+  for (const PathParameter& parameter : endpoint.path_parameters) {
+    if (parameter.complex_value) converted(parameter.type_ref);
+  }
+  for (const QueryParameter& parameter : endpoint.query_parameters) {
+    if (parameter.complex_value) converted(parameter.type_ref);
+  }
+  if (std::ranges::any_of(endpoint.query_parameters, is_date_time_query)) names.insert("serialize_datetime");
+  if (const auto* single = endpoint.body ? std::get_if<SingleBody>(&*endpoint.body) : nullptr;
+      single != nullptr && single->complex) {
+    converted(single->type_ref);
+  }
+  if (const auto* properties = body_properties(endpoint)) {
+    for (const BodyProperty& property : *properties) {
+      if (property.is_complex) converted(property.type_ref);
+      if (property.is_json_part) names.insert("jsonable_encoder");
+      if (property.content_type && !property.is_json_part) names.insert("core");
+    }
+  }
   const bool str_headers =
       !endpoint.idempotency_headers.empty() ||
       std::ranges::any_of(endpoint.header_parameters, [](const HeaderParameter& header) { return !header.is_enum; });
@@ -158,12 +234,9 @@ void escape_arguments(Endpoint& endpoint) {
   for (HeaderParameter& parameter : endpoint.idempotency_headers) {
     if (parameter.python_name != "request_options") escape(parameter.python_name);
   }
-  if (!endpoint.body) return;
-  std::vector<BodyProperty>* properties = nullptr;
-  if (auto* inline_body = std::get_if<InlineBody>(&*endpoint.body)) properties = &inline_body->properties;
-  if (auto* form = std::get_if<FormBody>(&*endpoint.body)) properties = &form->properties;
-  if (properties == nullptr) return;
-  for (BodyProperty& property : *properties) escape(property.python_name);
+  if (auto* properties = body_properties(endpoint)) {
+    for (BodyProperty& property : *properties) escape(property.python_name);
+  }
 }
 
 }  // namespace
