@@ -145,7 +145,8 @@ class JsonSchemas:
                 key for key, target in mapping.items()
                 if target == variant["$ref"] or component_name(str(target)) == name or target == name
             ]  # fmt: skip
-            tag_schema = {"type": "object", "properties": {tag: {"enum": self._tag_values(schema, tag, values or [name])}},
+            tag_values = self._tag_values(schema, tag, values or [name]) if self._tag_takes_text(name, tag) else []
+            tag_schema = {"type": "object", "properties": {tag: {"enum": tag_values}},
                           "required": [tag]}  # fmt: skip
             tagged.append(self._merge_all([schema, tag_schema]))
         return tagged
@@ -158,6 +159,15 @@ class JsonSchemas:
         if not isinstance(own, dict) or own.get("format") not in FORMATS:
             return values
         return [value for value in values if _conforms(value, own["format"])]
+
+    def _tag_takes_text(self, name: str, tag: str) -> bool:
+        """Whether the variant's own tag property, as declared (a writeOnly one is left out of the converted
+        response), admits the text a discriminator names a variant with: a number or object tag admits none."""
+        declared = self.components.get(name)
+        own = (declared.get("properties") or {}).get(tag) if isinstance(declared, dict) else None
+        kind = own.get("type") if isinstance(own, dict) else None
+        kinds = kind if isinstance(kind, list) else [kind]
+        return kind is None or "string" in kinds
 
     def _resolved(self, schema: Schema) -> Schema:
         """A part of an allOf with its reference followed, when the component is converted already."""

@@ -1,6 +1,6 @@
 """The payload check draws only what a document allows: a request value that no finite value satisfies skips its
 operation instead of failing it, a format stands beside a type list, and a discriminant value that the variant's
-own tag format rules out selects no payload."""
+own tag format or type rules out selects no payload."""
 
 import json
 import pathlib
@@ -36,6 +36,12 @@ DOCUMENTS = {
         {"get": {"operationId": "getX", "responses": _ok({
             "oneOf": [{"$ref": "#/components/schemas/Event"}], "discriminator": {"propertyName": "at"}})}},
         {"Event": {"type": "object", "properties": {"at": {"type": "string", "format": "date-time"}}, "required": ["at"]}},
+    ),
+    "a discriminant on a writeOnly tag that holds no text": _document(
+        {"get": {"operationId": "getX", "responses": _ok({
+            "oneOf": [{"$ref": "#/components/schemas/Event"}], "discriminator": {"propertyName": "value"}})}},
+        {"Event": {"type": "object", "properties": {"value": {"type": "number", "writeOnly": True}},
+                   "required": ["value"]}},
     ),
 }  # fmt: skip
 
