@@ -32,6 +32,11 @@ MAX_EXPANSIONS = 2  # how often one component may be inlined within itself when 
 MAX_NODES = 20000
 
 
+def _takes_text(schema: Schema) -> bool:
+    kind = schema.get("type")
+    return kind is None or kind == "string" or (isinstance(kind, list) and "string" in kind)
+
+
 def component_name(reference: str) -> typing.Optional[str]:
     if not reference.startswith(COMPONENT):
         return None
@@ -156,9 +161,15 @@ class JsonSchemas:
         a date-time cannot be named by its component name, and then no payload selects it."""
         resolved = self._resolved(variant)
         own = self._resolved((resolved.get("properties") or {}).get(tag)) if isinstance(resolved, dict) else None
-        if not isinstance(own, dict) or own.get("format") not in FORMATS:
+        if not isinstance(own, dict):
             return values
-        return [value for value in values if _conforms(value, own["format"])]
+        # A tag written as a union (a date or null) takes a value that one of its text members takes.
+        members = [self._resolved(member) for key in ("anyOf", "oneOf") for member in own.get(key) or []] or [own]
+        texts = [member for member in members if isinstance(member, dict) and _takes_text(member)]
+        if all(member.get("format") not in FORMATS for member in texts) and len(texts) == len(members):
+            return values
+        return [value for value in values
+                if any(member.get("format") not in FORMATS or _conforms(value, member["format"]) for member in texts)]
 
     def _tag_takes_text(self, name: str, tag: str) -> bool:
         """Whether the variant's own tag property, as declared (a writeOnly one is left out of the converted

@@ -37,6 +37,12 @@ DOCUMENTS = {
             "oneOf": [{"$ref": "#/components/schemas/Event"}], "discriminator": {"propertyName": "at"}})}},
         {"Event": {"type": "object", "properties": {"at": {"type": "string", "format": "date-time"}}, "required": ["at"]}},
     ),
+    "a discriminant value a union tag's format rules out": _document(
+        {"get": {"operationId": "getX", "responses": _ok({
+            "oneOf": [{"$ref": "#/components/schemas/Day"}], "discriminator": {"propertyName": "at"}})}},
+        {"Day": {"type": "object", "properties": {"at": {"anyOf": [{"type": "string", "format": "date"}, {"type": "null"}]}},
+                 "required": ["at"]}},
+    ),
     "a discriminant on a writeOnly tag that holds no text": _document(
         {"get": {"operationId": "getX", "responses": _ok({
             "oneOf": [{"$ref": "#/components/schemas/Event"}], "discriminator": {"propertyName": "value"}})}},
