@@ -129,3 +129,42 @@ def test_event_names_and_terminator_are_compared_and_logged_as_text(
     assert [record.getMessage().split(": ", 1)[0] for record in caplog.records] == [
         f"Failed to parse SSE event '{PAYLOAD}'"
     ]
+
+
+EXAMPLE_KEYS = """openapi: 3.0.3
+info: {title: keys, version: "1"}
+paths:
+  /items:
+    post:
+      operationId: create
+      requestBody:
+        required: true
+        content:
+          application/json:
+            schema:
+              type: object
+              required: [meta]
+              properties:
+                meta:
+                  type: object
+                  additionalProperties: {type: string}
+              example:
+                meta: {"a\\"b": "x\\"y", "c\\\\d": "e", "q\\"\\"\\"{1/0}": "f"}
+      responses:
+        "204": {description: done}
+"""
+
+
+def test_keys_of_a_declared_example_stay_keys(tmp_path: pathlib.Path) -> None:
+    # The keys of an example the document declares are written as Python dict keys in the usage examples: a quote
+    # or backslash in one must not end the string or change the key.
+    (tmp_path / "openapi.yaml").write_text(EXAMPLE_KEYS)
+    generated_sdk.generate_or_fail(tmp_path / "openapi.yaml", tmp_path / "out")
+    expected = {'a"b': 'x"y', "c\\d": "e", 'q"""{1/0}': "f"}
+    calls = []
+    for name in ("README.md", "reference.md"):
+        for block in re.findall(r"```python\n(.*?)```", (tmp_path / "out" / name).read_text(), re.S):
+            tree = ast.parse(block)
+            assert _spelled_code(tree) == [], block
+            calls += [node for node in ast.walk(tree) if isinstance(node, ast.keyword) and node.arg == "meta"]
+    assert calls and all(ast.literal_eval(call.value) == expected for call in calls)

@@ -334,11 +334,11 @@ std::optional<ExampleValue> dict_example(ExampleContext& ctx, const ir::TypeRef&
     std::vector<ExampleEntry> entries;
     for (const auto& [key, member] : object) {
       if (!models && any_values) {
-        entries.push_back({key, ExampleValue::of_text(render_example_inline(json_to_example(member, false)))});
+        entries.push_back({python::verbatim_string_text(key), ExampleValue::of_text(render_example_inline(json_to_example(member, false)))});
         continue;
       }
       std::optional<ExampleValue> read = example_from_literal(ctx, value_type, json::write_compact(member));
-      entries.push_back({key, read ? std::move(*read) : json_to_example(member, models && !ctx.markdown)});
+      entries.push_back({python::verbatim_string_text(key), read ? std::move(*read) : json_to_example(member, models && !ctx.markdown)});
     }
     return ExampleValue::dict(ctx.reference_mode ? ExampleKind::BlockDict : ExampleKind::PlainDict,
                               std::move(entries));
@@ -446,7 +446,7 @@ ExampleValue json_to_example(const json::Value& value, bool prefer_single_quotes
     case json::ValueKind::Object: {
       std::vector<ExampleEntry> entries;
       for (const auto& [key, member] : value.as_object()) {
-        entries.push_back({key, json_to_example(member, prefer_single_quotes)});
+        entries.push_back({python::verbatim_string_text(key), json_to_example(member, prefer_single_quotes)});
       }
       return ExampleValue::dict(ExampleKind::PlainDict, std::move(entries));
     }
