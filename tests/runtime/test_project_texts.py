@@ -1,6 +1,7 @@
 """The project texts written beside the SDK: the contributor guide and the two test files, run on the fixture SDK."""
 
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -8,6 +9,16 @@ import sys
 from . import sdk_tree
 
 TEXTS = sdk_tree.RUNTIME / "texts"
+TEMPLATES = sdk_tree.RUNTIME / "templates"
+
+
+def _autodetect_tests(first_party_apart: bool) -> str:
+    """The aiohttp autodetect tests for the fixture package `acme` (project acme-sdk), filled as the generator fills
+    their template: with the blank line between third-party and first-party imports, or without it (flat layout)."""
+    text = (TEMPLATES / "test_aiohttp_autodetect.py").read_text()
+    text = re.sub(r"\{% if first_party_apart %\}\n(.*?)\{% endif %\}\n", r"\1" if first_party_apart else "", text,
+                  flags=re.S)  # fmt: skip
+    return text.replace("{{ package }}", "acme").replace("{{ name }}", "acme-sdk")
 
 
 def test_contributing_guide_has_its_sections() -> None:
@@ -29,9 +40,7 @@ def test_autodetect_tests_pass_on_a_generated_package(acme_sdk: pathlib.Path, tm
     shutil.copytree(acme_sdk / "acme", project / "acme")
     (project / "tests").mkdir()
     shutil.copyfile(TEXTS / "tests" / "conftest.py", project / "tests" / "conftest.py")
-    text = (TEXTS / "tests" / "test_aiohttp_autodetect.py").read_text()
-    filled = text.replace("{package}", "acme").replace("{name}", "acme-sdk")
-    (project / "tests" / "test_aiohttp_autodetect.py").write_text(filled)
+    (project / "tests" / "test_aiohttp_autodetect.py").write_text(_autodetect_tests(first_party_apart=True))
     (project / "pyproject.toml").write_text(
         '[tool.pytest.ini_options]\ntestpaths = [ "tests" ]\nmarkers = [\n'
         '    "aiohttp: tests that require httpx_aiohttp to be installed",\n]\n'
@@ -52,8 +61,9 @@ def test_autodetect_tests_pass_on_a_generated_package(acme_sdk: pathlib.Path, tm
 
 
 def test_flat_layout_rule_removes_the_three_blank_lines() -> None:
-    text = (TEXTS / "tests" / "test_aiohttp_autodetect.py").read_text().replace("{package}", "acme")
+    text, flat = _autodetect_tests(first_party_apart=True), _autodetect_tests(first_party_apart=False)
     blank = "        import httpx_aiohttp  # type: ignore[import-not-found]\n\n        from acme."
-    flat = text.replace(blank, blank.replace("\n\n", "\n"))
     assert text.count(blank) == 3 and flat.count(blank) == 0
+    assert flat == text.replace(blank, blank.replace("\n\n", "\n"))
+    assert "{" + "%" not in text and "{{" not in text
     compile(flat, "test_aiohttp_autodetect.py", "exec")
