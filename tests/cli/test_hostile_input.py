@@ -197,6 +197,11 @@ def process_gone(pid):
     return stat[stat.rindex(")") + 2] == "Z"
 
 
+def _default_ending_signals():
+    for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        signal.signal(sig, signal.SIG_DFL)
+
+
 @pytest.mark.parametrize("sig", [signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGKILL])
 def test_a_signal_ends_the_running_curl_too(tmp_path, sig):
     bin_dir = tmp_path / "bin"
@@ -207,8 +212,10 @@ def test_a_signal_ends_the_running_curl_too(tmp_path, sig):
     (tmp_path / "api.yaml").write_text(
         HEAD + "components: {schemas: {S: {$ref: 'http://example.test/x.yaml#/X'}}}\n")
     env = dict(os.environ, PATH=f"{bin_dir}:/usr/bin:/bin")
+    # Started as from a terminal: a signal this test's own runner was started ignoring (nohup ignores SIGHUP) would
+    # stay ignored in tolvane, as it should, and the test would wait for nothing.
     process = subprocess.Popen(generate("api.yaml"), cwd=tmp_path, env=env, stdout=subprocess.PIPE,
-                               stderr=subprocess.PIPE)
+                               stderr=subprocess.PIPE, preexec_fn=_default_ending_signals)
     deadline = time.monotonic() + 10
     while not (tmp_path / "sleep.pid").exists() or not (tmp_path / "sleep.pid").read_text().strip():
         assert time.monotonic() < deadline and process.poll() is None
