@@ -10,7 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "ir/api/endpoint.h"
 #include "ir/api/lowering.h"
+#include "ir/api/parameters.h"
 #include "openapi/load/document_readers.h"
 #include "openapi/load/ignored_items.h"
 #include "openapi/load/normalisation_steps.h"
