@@ -5,7 +5,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "base/generated_file.h"
@@ -17,9 +16,6 @@
 #include "ir/types/body_property.h"
 
 namespace tolvane::emit::documentation {
-
-// The annotation as reference.md shows it: "dt." written "datetime.", and one doubled Optional collapsed.
-std::string collapse_doc_type_text(std::string_view text);
 
 // What follows a parameter's annotation on its line: a space alone, " — " and a one-line description, or an
 // empty line and a description of several lines.
