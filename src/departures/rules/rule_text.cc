@@ -55,15 +55,6 @@ std::string_view trim_end(std::string_view text) {
 
 std::string_view trim_text(std::string_view text) { return trim_end(trim_start(text)); }
 
-std::string reference_type_text(std::string_view annotation) {
-  static constexpr std::string_view kDouble = "typing.Optional[typing.Optional[";
-  std::string result = base::replace_all(annotation, "dt.", "datetime.");
-  if (result.size() >= kDouble.size() + 2 && result.starts_with(kDouble) && result.ends_with("]]")) {
-    result = "typing.Optional[" + result.substr(kDouble.size(), result.size() - kDouble.size() - 2) + "]";
-  }
-  return result;
-}
-
 std::string_view indentation_of(std::string_view line) {
   return line.substr(0, line.size() - trim_start(line).size());
 }

@@ -35,10 +35,6 @@ bool is_client_call_line(std::string_view line);
 std::optional<std::pair<std::string_view, std::string_view>> parse_keyword_line(std::string_view line,
                                                                                  std::string_view suffix);
 
-// The type text that reference.md shows for an annotation as the method declares it: every "dt." written
-// "datetime.", and an Optional of an Optional at the top written once.
-std::string reference_type_text(std::string_view annotation);
-
 // Runs of identifier characters as one token each; every other character a token of its own.
 std::vector<std::string_view> split_identifier_tokens(std::string_view text);
 

@@ -2,7 +2,6 @@
 // parameters, root methods first, then one section per sub-client.
 #pragma once
 
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -16,10 +15,6 @@
 #include "ir/types/body_property.h"
 
 namespace tolvane::emit::documentation {
-
-// What follows a parameter's annotation on its line: a space alone, " — " and a one-line description, or an
-// empty line and a description of several lines.
-std::string doc_description_suffix(const std::optional<std::string>& description);
 
 // Sorts body parameters stably by the body order of the property of the same Python name; parameters without a
 // property go last.

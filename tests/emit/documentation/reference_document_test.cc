@@ -1,5 +1,5 @@
-// reference.md of hand-built lowered APIs compared with reviewed expected files, and the text helpers its
-// parameter lines are made with.
+// reference.md of hand-built lowered APIs compared with reviewed expected files, and the order of body
+// parameters.
 #include "emit/documentation/reference_document.h"
 
 #include <gtest/gtest.h>
@@ -181,18 +181,6 @@ TEST(ReferenceDocument, AnnotationSpelling) {
   EXPECT_NE(text.find("**level:** `typing.Optional[typing.Optional[typing.Literal[\"adt.x\", \"typing.Sequence[\"]]]`"
                       " \n"),
             std::string::npos);
-}
-
-TEST(ReferenceDocument, DocDescriptionSuffix) {
-  const std::vector<std::pair<std::optional<std::string>, std::string>> cases = {
-      {std::nullopt, " "},
-      {"Only one line", " — Only one line"},
-      {"First line\nSecond line", " \n\nFirst line\nSecond line"},
-      {"Ends here\n", " — Ends here\n"},
-      {"\r\n  First\nSecond\n\n", " \n\n  First\nSecond"},
-      {"One line\n\u00a0", " — One line\n\u00a0"},  // no-break space is white space
-  };
-  for (const auto& [text, expected] : cases) EXPECT_EQ(doc_description_suffix(text), expected) << text.value_or("");
 }
 
 TEST(ReferenceDocument, SortBodyParametersKeepsUnmatchedLast) {
