@@ -1,4 +1,6 @@
 // Blank lines inside the method docstrings of the root client modules that show a code example.
+// This runs after ruff because ruff strips the trailing spaces of blank docstring lines, and these docstrings keep
+// eight spaces on each blank line; writing the spaces before formatting would not survive it.
 #include <cstddef>
 #include <string>
 #include <vector>
