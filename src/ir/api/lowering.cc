@@ -17,6 +17,7 @@
 #include "ir/api/endpoint_lowering.h"
 #include "ir/api/endpoint_variants.h"
 #include "ir/api/environments_rules.h"
+#include "ir/api/enum_members_first.h"
 #include "ir/api/error_body_reconciliation.h"
 #include "ir/api/error_body_types.h"
 #include "ir/api/error_union.h"
@@ -230,6 +231,7 @@ LoweredApi lower_after_component_types(const openapi::OpenApi& document, const L
   api.endpoints.shrink_to_fit();
   settle_model_bases(api);
   escape_hiding_names(api);
+  place_enum_members_before_converting_members(api);
   return api;
 }
 
