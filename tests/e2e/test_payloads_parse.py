@@ -1,12 +1,13 @@
 """Every payload a document's response schema allows parses, and dumping the result by wire name gives it back.
 
-Each fixture under payloads/ shows one shape whose SDK once rejected valid payloads or changed their values: a null
-written as a nullable member of an anyOf or as a type list, null array items and map values, a discriminant inferred
-from a property the payloads may leave out, an enum or const typed by a type it does not have, a writeOnly property
-demanded in responses, a response written inline as a nullable object or union, a null inside a member of a union, a
-union member whose lowering once crashed the generation, a property named without ASCII letters or digits (its type in
-a component), a text enum member after a member that pydantic lets take some of its texts ("true" as a bool). Each is
-generated, served its payloads through a mock transport and called.
+Each fixture under payloads/ shows one shape whose SDK once rejected valid payloads: a null written as a nullable
+member of an anyOf or as a type list, null array items and map values, a discriminant inferred from a property the
+payloads may leave out, an enum or const typed by a type it does not have, a writeOnly property demanded in
+responses, a response written inline as a nullable object or union, a null inside a member of a union, a union member
+whose lowering once crashed the generation, a property named without ASCII letters or digits (its type in a
+component), a component that is a member of two unions told apart by different properties, an enum in a union
+beside a bool, number or date-time that would also take its values (also through a component, array items or a
+nullable member). Each is generated, served its payloads through a mock transport and called.
 """
 
 import json
@@ -23,6 +24,7 @@ from . import generated_sdk, payload_check
 
 PAYLOADS = pathlib.Path(__file__).parent / "payloads"
 
+CLS_V = {"name": "class", "value": "v"}
 CASES: typing.Dict[str, typing.List[typing.Any]] = {
     "anyof_nullable_member": [
         {"e": None, "s": None},
@@ -48,15 +50,26 @@ CASES: typing.Dict[str, typing.List[typing.Any]] = {
     "property_name_without_letters": [{"a": 1, "名前": "x"}, {}],
     "discriminant_named_apart": [{"é": "cat", "meow": "m"}, {"é": "dog"}],
     "all_of_nullable_value": [{"d": None, "r": None}, {"d": "high", "r": "high"}],
+    "member_of_two_unions": [
+        {"kind": {"name": "class", "value": "v", "inner": {"name": "class", "value": "v", "inner": CLS_V}}},
+        {"kind": {"name": "class"}},
+        {},
+    ],
+    "enum_beside_lenient_members": [
+        {"name": "true", "count": "2", "when": "0"},
+        {"name": "1", "count": "many", "when": "later"},
+        {"name": "a", "count": 3},
+        {"name": 1.5},
+        {"name": True},
+        {"name": None},
+    ],
     "enum_texts_after_converting_members": [
-        {"name": "true", "answer": "yes", "count": "1", "at": "0", "switch": "on", "switches": ["on", "off"]},
-        {"name": None, "answer": "no", "count": "nan", "at": "now", "switch": "off", "switches": []},
-        {"count": "2.5"},
-        {"count": "many"},
+        {"name": "true", "count": "nan", "switch": "on", "switches": ["on", "off"]},
+        {"name": None, "count": "2.5", "switch": "off", "switches": []},
         # The other members' values still parse as those members.
-        {"name": False, "answer": True, "count": 1, "at": "2024-02-29T12:00:00Z", "switch": False, "switches": [True]},
-        {"name": 1.5, "answer": False, "count": 2.5, "switch": True, "switches": [False, True]},
-        {"name": {"k": "true"}},
+        {"name": False, "count": 2.5, "switch": False, "switches": [True]},
+        {"name": 1.5, "count": 1, "switch": True, "switches": [False, True]},
+        {"name": {"k": "true"}, "count": "many"},
     ],
 }
 

@@ -17,7 +17,6 @@
 #include "ir/api/endpoint_lowering.h"
 #include "ir/api/endpoint_variants.h"
 #include "ir/api/environments_rules.h"
-#include "ir/api/enum_members_first.h"
 #include "ir/api/error_body_reconciliation.h"
 #include "ir/api/error_body_types.h"
 #include "ir/api/error_union.h"
@@ -29,6 +28,7 @@
 #include "ir/api/scope_enum.h"
 #include "ir/api/shared_discriminant_variants.h"
 #include "ir/api/subclients.h"
+#include "ir/api/union_member_order.h"
 #include "ir/api/variant_field_types.h"
 #include "ir/api/webhook_payloads.h"
 #include "ir/types/schema_shapes.h"
@@ -231,7 +231,7 @@ LoweredApi lower_after_component_types(const openapi::OpenApi& document, const L
   api.endpoints.shrink_to_fit();
   settle_model_bases(api);
   escape_hiding_names(api);
-  place_enum_members_before_converting_members(api);
+  order_enums_before_lenient_members(api);
   return api;
 }
 

@@ -6,10 +6,13 @@
 #include "ir/types/docstrings.h"
 #include "ir/types/model_fields.h"
 #include "ir/types/object_model.h"
+#include "ir/types/property_type.h"
 #include "ir/types/schema_access.h"
 #include "ir/types/union_member_fields.h"
 #include "naming/identifiers.h"
 #include "naming/words.h"
+#include "openapi/query/component_pointer.h"
+#include "openapi/query/reference_text.h"
 #include "openapi/query/schema_predicates.h"
 #include "platform/trim.h"
 
@@ -18,8 +21,6 @@ namespace tolvane::ir {
 using openapi::Schema;
 
 namespace {
-
-constexpr std::string_view kComponentSchemas = "#/components/schemas/";
 
 std::string variant_class_name(std::string_view union_name, std::string_view value) {
   return std::string(union_name) + "_" + naming::pascal_case_alnum(value);
@@ -92,8 +93,8 @@ bool pairwise_distinct(const std::vector<std::string>& values) {
 // name.
 bool dangling_member(const Schema& member, const ComponentSchemas* components) {
   if (member.unresolved_reference) return true;
-  if (!member.reference || !member.reference->starts_with(kComponentSchemas)) return false;
-  const std::string_view name = std::string_view(*member.reference).substr(kComponentSchemas.size());
+  if (!member.reference || !member.reference->starts_with(openapi::kComponentSchemasPrefix)) return false;
+  const std::string_view name = std::string_view(*member.reference).substr(openapi::kComponentSchemasPrefix.size());
   return name.find('/') == std::string_view::npos &&
          (components == nullptr || openapi::find_component_schema(*components, name) == nullptr);
 }
@@ -132,7 +133,7 @@ std::optional<DiscriminatedUnion> mapping_form(LoweringState& state, std::string
   for (const Schema& member : members) all_dangling = all_dangling && dangling_member(member, components);
   if (all_dangling) {
     for (const auto& [value, reference] : mapping) {
-      all_dangling = all_dangling && schema_by_ref_name(components, reference) == nullptr;
+      all_dangling = all_dangling && openapi::component_by_last_segment(components, reference) == nullptr;
     }
   }
   if (all_dangling) {
@@ -140,9 +141,9 @@ std::optional<DiscriminatedUnion> mapping_form(LoweringState& state, std::string
     return result;
   }
   for (const auto& [value, reference] : mapping) {
-    const Schema* target = schema_by_ref_name(components, reference);
+    const Schema* target = openapi::component_by_last_segment(components, reference);
     if (target == nullptr) return std::nullopt;
-    const std::string target_name = naming::pascal_case(last_segment(reference));
+    const std::string target_name = naming::pascal_case(openapi::last_segment(reference));
     DiscriminatedVariant variant;
     variant.class_name = variant_class_name(name, value);
     variant.value = value;
@@ -156,7 +157,7 @@ std::optional<DiscriminatedUnion> mapping_form(LoweringState& state, std::string
       variant.fields.push_back(value_field(TypeRef::named(target_name)));
       variant.value_wrapper = true;
     } else {
-      variant.fields = variant_fields(*target, discriminant, components, target_name);
+      variant.fields = variant_fields(state, *target, discriminant, target_name);
       variant.discriminant_index = discriminant_position(*target, discriminant, components);
       variant.referenced_type = target_name;
     }
@@ -182,7 +183,7 @@ std::optional<DiscriminatedUnion> member_form(LoweringState& state, std::string_
     std::string type_name;
     if (member.reference) {
       some_ref = true;
-      resolved = schema_by_ref_name(components, *member.reference);
+      resolved = openapi::component_by_last_segment(components, *member.reference);
       if (resolved == nullptr) return std::nullopt;
       type_name = openapi::schema_ref_type_name(*member.reference);
     }
@@ -210,7 +211,7 @@ std::optional<DiscriminatedUnion> member_form(LoweringState& state, std::string_
         if (field.wire_name != discriminant) variant.fields.push_back(field);
       }
     } else {
-      variant.fields = variant_fields(*resolved, discriminant, components, type_name);
+      variant.fields = variant_fields(state, *resolved, discriminant, type_name);
     }
     variant.discriminant_index = discriminant_position(*resolved, discriminant, components);
     variant.class_name = variant_class_name(name, *value);
@@ -255,7 +256,7 @@ std::optional<std::string> infer_discriminant_property(const Schema& schema, con
     const Schema* target = &member;
     if (member.reference) {
       context.some_ref = true;
-      if (const Schema* found = schema_by_ref_name(components, *member.reference)) target = found;
+      if (const Schema* found = openapi::component_by_last_segment(components, *member.reference)) target = found;
     }
     resolved.push_back(target);
   }
@@ -282,7 +283,7 @@ std::optional<std::vector<std::string>> member_type_constant(std::span<const Sch
   for (const Schema& member : members) {
     const Schema* target = &member;
     if (member.reference) {
-      if (const Schema* found = schema_by_ref_name(components, *member.reference)) target = found;
+      if (const Schema* found = openapi::component_by_last_segment(components, *member.reference)) target = found;
     }
     const Schema* type = target->properties.values.get(std::string_view("type"));
     if (!target->required.is_listed() || !contains_name(required_of(*target), "type") || type == nullptr) {
@@ -355,8 +356,26 @@ std::optional<DiscriminatedUnion> build_discriminated_union(LoweringState& state
   return built;
 }
 
-std::vector<ModelField> variant_fields(const Schema& target, std::string_view discriminant,
-                                       const ComponentSchemas* components, std::string_view type_name) {
+namespace {
+
+// A component that is a member of two discriminated unions leaves the discriminant of one out of its model, yet
+// the variants of the other copy that property: its inline type (an enum, an object) is defined here, as the model
+// would have defined it, so that the variant's field does not name a type that no module holds.
+void define_left_out_property_type(LoweringState& state, const Schema& component, std::string_view type_name,
+                                   std::string_view discriminant) {
+  const auto left_out = state.omitted_properties.find(std::string(type_name));
+  if (left_out == state.omitted_properties.end() || left_out->second == discriminant) return;
+  const std::string property_name = left_out->second;
+  if (const Schema* property = component.properties.values.get(property_name)) {
+    (void)lower_property_type(state, type_name, property_name, *property);
+  }
+}
+
+}  // namespace
+
+std::vector<ModelField> variant_fields(LoweringState& state, const Schema& target, std::string_view discriminant,
+                                       std::string_view type_name) {
+  const ComponentSchemas* components = state.component_schemas;
   std::vector<std::string> required = required_of(target);
   for (const Schema& member : members_of(target.all_of)) {
     if (member.reference) continue;
@@ -367,13 +386,15 @@ std::vector<ModelField> variant_fields(const Schema& target, std::string_view di
     if (!member.reference) push_property_fields(member.properties.values, discriminant, required, type_name, fields);
   }
   push_property_fields(target.properties.values, discriminant, required, type_name, fields);
+  define_left_out_property_type(state, target, type_name, discriminant);
   for (const Schema& member : members_of(target.all_of)) {
     if (!member.reference) continue;
-    const Schema* component = schema_by_ref_name(components, *member.reference);
+    const Schema* component = openapi::component_by_last_segment(components, *member.reference);
     if (component == nullptr) continue;
     const std::string component_type = openapi::schema_ref_type_name(*member.reference);
     push_property_fields(component->properties.values, discriminant, required_of(*component), component_type,
                          fields);
+    define_left_out_property_type(state, *component, component_type, discriminant);
   }
   return fields;
 }
@@ -404,7 +425,7 @@ std::optional<DiscriminatedUnion> build_mapped_discriminated_union(LoweringState
       result.variant_models.push_back(target_name);
       continue;
     }
-    const Schema* target = schema_by_ref_name(state.component_schemas, reference);
+    const Schema* target = openapi::component_by_last_segment(state.component_schemas, reference);
     if (target == nullptr) return std::nullopt;
     std::vector<std::string> required = required_of(*target);
     for (const Schema& member : members_of(target->all_of)) {
@@ -458,7 +479,7 @@ std::optional<std::uint64_t> discriminant_position(const Schema& schema, std::st
   if (scan(schema)) return counted;
   for (const Schema& member : members_of(schema.all_of)) {
     if (!member.reference) continue;
-    const Schema* component = schema_by_ref_name(components, *member.reference);
+    const Schema* component = openapi::component_by_last_segment(components, *member.reference);
     if (component != nullptr && scan(*component)) return counted;
   }
   return std::nullopt;
@@ -483,7 +504,7 @@ std::optional<std::string> discriminant_for_union(const Schema& schema, const Co
   std::vector<const Schema*> targets;
   for (const Schema& member : *members) {
     if (!member.reference) return std::nullopt;
-    const Schema* target = schema_by_ref_name(&components, *member.reference);
+    const Schema* target = openapi::component_by_last_segment(&components, *member.reference);
     if (target == nullptr) return std::nullopt;
     targets.push_back(target);
   }

@@ -1,5 +1,5 @@
-// Union members that hold enum texts placed before the members that would convert those texts.
-#include "ir/api/enum_members_first.h"
+// Enum members of unions put before the members that would take their values leniently.
+#include "ir/api/union_member_order.h"
 
 #include <algorithm>
 #include <map>
@@ -200,7 +200,7 @@ void reorder_optional(std::optional<TypeRef>& type, const EnumTextCapture& captu
 
 }  // namespace
 
-void place_enum_members_before_converting_members(LoweredApi& api) {
+void order_enums_before_lenient_members(LoweredApi& api) {
   // Read from the definitions before any changes: a reordering changes no member's set of values.
   const EnumTextCapture capture(api);
   for (TypeDefinition& definition : api.type_definitions) reorder_definition(definition, capture);

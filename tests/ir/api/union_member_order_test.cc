@@ -1,5 +1,5 @@
 // Union members holding enum texts go before the members that pydantic's lax parsing would let take those texts.
-#include "ir/api/enum_members_first.h"
+#include "ir/api/union_member_order.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ std::string target_of(const LoweredApi& api, std::string_view name) {
   return "no alias " + std::string(name);
 }
 
-TEST(EnumMembersFirst, AnEnumMovesBeforeTheFirstMemberThatConvertsOneOfItsTexts) {
+TEST(UnionMemberOrder, AnEnumMovesBeforeTheFirstMemberThatConvertsOneOfItsTexts) {
   const struct {
     std::string_view members;
     std::string_view target;
@@ -84,7 +84,7 @@ TEST(EnumMembersFirst, AnEnumMovesBeforeTheFirstMemberThatConvertsOneOfItsTexts)
   }
 }
 
-TEST(EnumMembersFirst, ModelFieldsAndInlineResponsesAreReorderedToo) {
+TEST(UnionMemberOrder, ModelFieldsAndInlineResponsesAreReorderedToo) {
   const LoweredApi api = lowered("[{type: string}]");
   EXPECT_EQ(target_of(api, "ModelF"), "Union[Named(ModelFOne), Bool]");
   ASSERT_EQ(api.endpoints.size(), 1u);
