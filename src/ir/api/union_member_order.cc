@@ -201,7 +201,8 @@ void reorder_optional(std::optional<TypeRef>& type, const EnumTextCapture& captu
 }  // namespace
 
 void order_enums_before_lenient_members(LoweredApi& api) {
-  // Read from the definitions before any changes: a reordering changes no member's set of values.
+  // The definitions are read while their unions are reordered: a new order changes no member's set of values,
+  // so no answer depends on it.
   const EnumTextCapture capture(api);
   for (TypeDefinition& definition : api.type_definitions) reorder_definition(definition, capture);
   for (NamespacedType& type : api.namespaced_types) reorder_definition(type.definition, capture);
