@@ -12,11 +12,22 @@
 namespace tolvane::emit::clients {
 namespace {
 
-constexpr std::string_view kOptionalPrefix = "typing.Optional[";
+// A required parameter keeps its annotation (one that admits None defaults to None); an optional one is made
+// Optional unless it admits None already, and defaults to None.
+SignatureParameter signature_parameter(std::string name, std::string annotation, bool admits_none, bool required,
+                                       std::optional<std::string> description) {
+  if (!required && !admits_none) annotation = python::optional_annotation(annotation);
+  std::optional<std::string> default_value;
+  if (!required || admits_none) default_value = "None";
+  return {std::move(name), std::move(annotation), std::move(default_value), std::move(description)};
+}
 
-bool is_optional_annotation(const std::string& annotation) { return annotation.starts_with(kOptionalPrefix); }
-
-std::string optional_of(const std::string& annotation) { return "typing.Optional[" + annotation + "]"; }
+// A keyword parameter annotated with the type; an Optional type admits None.
+SignatureParameter typed_parameter(std::string name, const ir::TypeRef& type, python::ImportSet& imports,
+                                   bool input_position, bool required, std::optional<std::string> description) {
+  return signature_parameter(std::move(name), python::python_annotation(type, imports, input_position),
+                             type.is<ir::OptionalType>(), required, std::move(description));
+}
 
 // The item type of a list (or of an Optional list), when the type is one.
 const ir::TypeRef* list_item(const ir::TypeRef& type, bool through_optional_wrapper) {
@@ -45,26 +56,24 @@ SignatureParameter query_parameter(const ir::QueryParameter& parameter, python::
   if (direct_item != nullptr || optional_item != nullptr) {
     const ir::TypeRef* item = direct_item != nullptr ? direct_item : optional_item;
     const std::string annotation = "typing.Sequence[" + python::python_annotation(*item, imports, false) + "]";
-    return signature_parameter(parameter.python_name, annotation, direct_item != nullptr && required,
+    return signature_parameter(parameter.python_name, annotation, false, direct_item != nullptr && required,
                                parameter.description);
   }
-  SignatureParameter out = signature_parameter(
-      parameter.python_name, python::python_annotation(parameter.type_ref, imports, false), required,
-      parameter.description);
+  SignatureParameter out =
+      typed_parameter(parameter.python_name, parameter.type_ref, imports, false, required, parameter.description);
   if (parameter.default_value) out.default_value = parameter.default_value;
   return out;
 }
 
 SignatureParameter header_parameter(const ir::HeaderParameter& header, python::ImportSet& imports) {
-  return signature_parameter(header.python_name, python::python_annotation(header.type_ref, imports, true),
-                             header.required, header.description);
+  return typed_parameter(header.python_name, header.type_ref, imports, true, header.required, header.description);
 }
 
 // A body or form property: Optional and OMIT when it may be left out, always wrapped.
 SignatureParameter property_parameter(const ir::BodyProperty& property, std::string annotation,
                                       std::optional<std::string> description) {
   if (!property.is_optional) return {property.python_name, std::move(annotation), std::nullopt, std::move(description)};
-  return {property.python_name, optional_of(annotation), "OMIT", std::move(description)};
+  return {property.python_name, python::optional_annotation(annotation), "OMIT", std::move(description)};
 }
 
 void append_properties(const ir::Endpoint& endpoint, const ir::InlineBody& body, python::ImportSet& imports,
@@ -99,18 +108,6 @@ void append_form(const ir::FormBody& body, python::ImportSet& imports, std::vect
 
 }  // namespace
 
-SignatureParameter signature_parameter(std::string name, std::string annotation, bool required,
-                                       std::optional<std::string> description) {
-  std::optional<std::string> default_value;
-  if (!required) {
-    if (!is_optional_annotation(annotation)) annotation = optional_of(annotation);
-    default_value = "None";
-  } else if (is_optional_annotation(annotation)) {
-    default_value = "None";
-  }
-  return {std::move(name), std::move(annotation), std::move(default_value), std::move(description)};
-}
-
 EndpointSignature endpoint_signature(const ir::Endpoint& endpoint, python::ImportSet& imports) {
   EndpointSignature signature;
   signature.return_annotation = endpoint.returns_file || !endpoint.response_type
@@ -128,8 +125,7 @@ EndpointSignature endpoint_signature(const ir::Endpoint& endpoint, python::Impor
   }
   if (endpoint.body) {
     if (const auto* single = std::get_if<ir::SingleBody>(&*endpoint.body)) {
-      signature.body.push_back(signature_parameter(
-          "request", python::python_annotation(single->type_ref, imports, true), single->required, std::nullopt));
+      signature.body.push_back(typed_parameter("request", single->type_ref, imports, true, single->required, std::nullopt));
     } else if (const auto* properties = std::get_if<ir::InlineBody>(&*endpoint.body)) {
       append_properties(endpoint, *properties, imports, signature.body);
     } else if (std::holds_alternative<ir::RawBytesBody>(*endpoint.body)) {

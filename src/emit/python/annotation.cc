@@ -52,7 +52,7 @@ std::string python_annotation(const ir::TypeRef& type, ImportSet& imports, bool 
         } else {
           imports.import_module("typing");
           if constexpr (std::is_same_v<V, ir::OptionalType>) {
-            return "typing.Optional[" + inner(*variant.inner) + "]";
+            return optional_annotation(inner(*variant.inner));
           } else if constexpr (std::is_same_v<V, ir::ListType>) {
             return (input_position ? "typing.Sequence[" : "typing.List[") + inner(*variant.inner) + "]";
           } else if constexpr (std::is_same_v<V, ir::SetType>) {
@@ -79,6 +79,10 @@ std::string python_annotation(const ir::TypeRef& type, ImportSet& imports, bool 
         }
       },
       type.value());
+}
+
+std::string optional_annotation(std::string_view annotation) {
+  return "typing.Optional[" + std::string(annotation) + "]";
 }
 
 TypeExpr TypeExpr::text(std::string text) { return TypeExpr{std::move(text), {}, {}}; }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -15,6 +16,9 @@ namespace tolvane::emit::python {
 // depth. Literal values are written between double quotes, escaped so that a quote in a document value cannot
 // end the string.
 std::string python_annotation(const ir::TypeRef& type, ImportSet& imports, bool input_position);
+
+// The annotation that also admits None: typing.Optional[annotation].
+std::string optional_annotation(std::string_view annotation);
 
 // A finished piece of text, or a head, items joined by ", " and a tail ("typing.Union[" int, str "]").
 struct TypeExpr {
