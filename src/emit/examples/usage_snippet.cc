@@ -306,8 +306,8 @@ std::vector<std::string> client_lines(const ExampleContext& ctx, const SnippetOp
       arguments.push_back(indent(4) + header_example_arg(header) + ",");
       shown_headers.insert(header.parameter);
     }
-    for (const std::string& arg : auth_example_args(api.auth)) {
-      if (!shown_headers.contains(arg.substr(0, arg.find('=')))) arguments.push_back(indent(4) + arg + ",");
+    for (const KeywordArg& arg : auth_example_args(api.auth)) {
+      if (!shown_headers.contains(arg.keyword)) arguments.push_back(indent(4) + arg.text() + ",");
     }
   }
   if (!ctx.has_environments) arguments.emplace_back(kBaseUrlLine);
