@@ -27,6 +27,7 @@
 #include "openapi/query/component_pointer.h"
 #include "openapi/query/operation_groups.h"
 #include "openapi/query/path_item_operations.h"
+#include "openapi/query/reference_text.h"
 
 namespace tolvane::name_refusals {
 
@@ -38,8 +39,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using openapi::Schema;
-
-constexpr std::string_view kComponentPrefix = "#/components/schemas/";
 
 // The placeholder names of a path key: the text before the first "}" of every piece after a "{".
 std::vector<std::string> placeholders(std::string_view path_key) {
@@ -88,15 +87,9 @@ std::string request_name(const openapi::Parameter& parameter) {
   return name;
 }
 
-const Schema* component_of(const Schema& schema, const ir::ComponentSchemas& components) {
-  if (!schema.reference || !schema.reference->starts_with(kComponentPrefix)) return nullptr;
-  const std::string_view name = std::string_view(*schema.reference).substr(kComponentPrefix.size());
-  return openapi::find_component_schema(components, name);
-}
-
 bool is_read_only_property(const Schema& property, const ir::ComponentSchemas& components) {
   if (property.read_only == true) return true;
-  const Schema* target = component_of(property, components);
+  const Schema* target = openapi::referenced_component(property, components);
   return target != nullptr && target->read_only == true;
 }
 
@@ -104,8 +97,8 @@ bool is_read_only_property(const Schema& property, const ir::ComponentSchemas& c
 void collect_typed_body_property_names(const Schema& schema, const ir::ComponentSchemas& components,
                                        std::set<std::string_view>& seen, std::vector<std::string_view>& keys,
                                        bool without_read_only) {
-  if (const Schema* target = component_of(schema, components)) {
-    if (seen.insert(std::string_view(*schema.reference).substr(kComponentPrefix.size())).second) {
+  if (const Schema* target = openapi::referenced_component(schema, components)) {
+    if (seen.insert(std::string_view(*schema.reference).substr(openapi::kComponentSchemasPrefix.size())).second) {
       collect_typed_body_property_names(*target, components, seen, keys, without_read_only);
     }
   }
@@ -239,7 +232,7 @@ struct OperationCheck {
       std::set<std::string_view> seen;
       std::vector<std::string_view> keys;
       collect_typed_body_property_names(schema, components, seen, keys, true);
-      const Schema* target = component_of(schema, components);
+      const Schema* target = openapi::referenced_component(schema, components);
       const Schema& base = target != nullptr ? *target : schema;
       std::vector<const Schema*> referenced_parts;
       if (base.all_of) {
@@ -381,8 +374,8 @@ Refused check_operation_name_refusals(const RawNameFacts& facts, const openapi::
   if (facts.schema_names) return facts.schema_names;
   TOLVANE_RETURN_REFUSAL(check_duplicate_path_parameters(document));
   for (const auto& [name, schema] : document.components.schemas) {
-    TOLVANE_RETURN_REFUSAL(
-        check_schema_member_refusals(schema, {kComponentPrefix, name}, document.components.schemas, true));
+    TOLVANE_RETURN_REFUSAL(check_schema_member_refusals(schema, {openapi::kComponentSchemasPrefix, name},
+                                                        document.components.schemas, true));
   }
   std::set<std::string> method_keys;
   for (const auto& [path_key, item] : document.paths) {

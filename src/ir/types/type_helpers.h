@@ -48,13 +48,8 @@ TypeRef lower_open_map_without_null(const openapi::Schema& schema);
 // The schema reached by a reference's "properties", "items" and composition steps inside a component.
 const openapi::Schema* resolve_component_pointer(const ComponentSchemas& component_schemas,
                                                  std::string_view reference);
-// Under "#/components/schemas/" and with a further "/".
-bool ref_points_into_component(std::string_view reference);
 // Holds "/oneOf/", "/anyOf/" or "/allOf/".
 bool ref_has_composition_step(std::string_view reference);
-// The component named by the text after the last "/".
-const openapi::Schema* component_by_last_segment(const ComponentSchemas& component_schemas,
-                                                 std::string_view reference);
 
 // The given docstring, else for a bare allOf the description its members give.
 std::optional<std::string> all_of_description(const std::optional<std::string>& given, const openapi::Schema& schema,
