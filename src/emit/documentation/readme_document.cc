@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -21,6 +22,7 @@
 #include "ir/api/call_path.h"
 #include "ir/api/endpoint.h"
 #include "naming/words.h"
+#include "platform/trim.h"
 
 namespace tolvane::emit::documentation {
 namespace {
@@ -129,11 +131,12 @@ StreamingExample streaming_example(const ir::LoweredApi& api, const ir::Endpoint
     const auto call_line = std::find_if(snippet->begin(), snippet->end(), starts("client."));
     const auto client_line = std::find_if(snippet->begin(), snippet->end(), starts("client = "));
     if (call_line != snippet->end() && client_line != snippet->end()) {
-      example.imports = base::join({snippet->begin(), client_line}, "\n");
-      while (!example.imports.empty() &&
-             std::string_view(" \t\n\r\f\v").find(example.imports.back()) != std::string_view::npos) {
-        example.imports.pop_back();
+      // The imports without the blank lines that part them from the client line.
+      auto imports_end = client_line;
+      while (imports_end != snippet->begin() && platform::trim_white_space(*std::prev(imports_end)).empty()) {
+        --imports_end;
       }
+      example.imports = base::join({snippet->begin(), imports_end}, "\n");
       example.call = base::join({call_line, snippet->end()}, "\n");
     }
   }
