@@ -158,10 +158,10 @@ base::Status emit_files(const ir::LoweredApi& api, types::TypeDefinitionGraph* t
   }
 
   jobs.emplace_back([&](std::vector<base::GeneratedFile>& out) -> base::Status {
-    TOLVANE_ASSIGN_OR_RETURN(std::vector<base::GeneratedFile> core,
-                             package::core_module_files(environment, api.options.package_name,
-                                                        api.options.enum_type, plan.uses_pagination));
-    for (base::GeneratedFile& file : core) out.push_back(std::move(file));
+    for (base::GeneratedFile& file :
+         package::core_module_files(api.options.package_name, api.options.enum_type, plan.uses_pagination)) {
+      out.push_back(std::move(file));
+    }
     if (plan.uses_pagination) out.push_back(package::pagination_module_file(api.options.package_name));
     TOLVANE_ASSIGN_OR_RETURN(base::GeneratedFile wrapper, clients::write_client_wrapper(environment, api));
     out.push_back(std::move(wrapper));

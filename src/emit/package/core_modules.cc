@@ -2,6 +2,7 @@
 // exports the pagers when used.
 #include "emit/package/core_modules.h"
 
+#include <array>
 #include <string>
 #include <utility>
 
@@ -14,19 +15,30 @@ namespace tolvane::emit::package {
 namespace {
 
 constexpr std::string_view kCorePrefix = "core/";
+constexpr std::string_view kInitPath = "core/__init__.py";
 constexpr std::string_view kPaginationPath = "core/pagination.py";
+
+// core/__init__.py without the pagers and with them; the same for every document, so rendered once.
+const std::array<std::string, 2>& core_init_texts() {
+  static const std::array<std::string, 2> texts = [] {
+    const templating::Environment environment = build_template_environment();
+    const auto render = [&](bool uses_pagination) {
+      auto text = render_template(environment, "core_init.py", kInitPath,
+                                  {{"pagination", templating::Value::boolean(uses_pagination)}});
+      TOLVANE_INVARIANT(text.ok(), "core/__init__.py renders");
+      return std::move(text).value();
+    };
+    return std::array<std::string, 2>{render(false), render(true)};
+  }();
+  return texts;
+}
 
 }  // namespace
 
-base::Result<std::vector<base::GeneratedFile>> core_module_files(const templating::Environment& environment,
-                                                                 std::string_view package,
-                                                                 settings::EnumType enum_type,
-                                                                 bool uses_pagination) {
+std::vector<base::GeneratedFile> core_module_files(std::string_view package, settings::EnumType enum_type,
+                                                   bool uses_pagination) {
   std::vector<base::GeneratedFile> files;
-  TOLVANE_ASSIGN_OR_RETURN(std::string init,
-                           render_template(environment, "core_init.py", "core/__init__.py",
-                                           {{"pagination", templating::Value::boolean(uses_pagination)}}));
-  files.push_back({source_path(package, "core/__init__.py"), std::move(init)});
+  files.push_back({source_path(package, kInitPath), core_init_texts()[uses_pagination ? 1 : 0]});
   for (const RuntimeText& entry : runtime_texts()) {
     if (!entry.path.starts_with(kCorePrefix) || entry.path == kPaginationPath) continue;
     if (entry.path == "core/enum.py" && enum_type != settings::EnumType::PythonEnums) continue;
@@ -39,6 +51,12 @@ base::GeneratedFile pagination_module_file(std::string_view package) {
   const std::optional<std::string_view> text = runtime_text(kPaginationPath);
   TOLVANE_INVARIANT(text.has_value(), "the pagination module is compiled in");
   return {source_path(package, kPaginationPath), std::string(*text)};
+}
+
+std::vector<std::string_view> fixed_module_texts(std::string_view relative) {
+  if (relative == kInitPath) return {core_init_texts()[0], core_init_texts()[1]};
+  if (const std::optional<std::string_view> text = runtime_text(relative)) return {*text};
+  return {};
 }
 
 }  // namespace tolvane::emit::package

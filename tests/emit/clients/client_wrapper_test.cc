@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "emit/clients/environment_module.h"
-#include "emit/core_package_files.h"
+#include "emit/package/core_modules.h"
 #include "emit/package/packaging_files.h"
 #include "emit/template_environment.h"
 #include "support/expected_file.h"
@@ -198,7 +198,7 @@ TEST(ClientWrapper, TakesTheProjectOnlyInThePackagedLayout) {
 // environment.py.
 void write_package(const Case& c, const testing::TempDir& dir, const std::string& package = "acme") {
   dir.write(package + "/__init__.py", "");
-  for (const base::GeneratedFile& file : core_package::files(package)) {
+  for (const base::GeneratedFile& file : package::core_module_files(package, settings::EnumType::PythonEnums, false)) {
     dir.write(fs::path(file.path).lexically_relative("src"), file.contents);
   }
   const base::GeneratedFile wrapper = write_case(c, package);

@@ -18,8 +18,8 @@
 #include "emit/clients/raw_client_module.h"
 #include "emit/clients/root_client_class.h"
 #include "emit/clients/root_client_module.h"
-#include "emit/core_package_files.h"
 #include "emit/hand_built_api.h"
+#include "emit/package/core_modules.h"
 #include "emit/template_environment.h"
 #include "ir/api/endpoint.h"
 #include "support/expected_file.h"
@@ -353,7 +353,7 @@ TEST(Clients, HostileRootClientConstructs) {
   ASSERT_EQ(hostile.name, "hostile");
   const testing::TempDir dir;
   dir.write("acme/__init__.py", "");
-  for (const base::GeneratedFile& file : core_package::files("acme")) {
+  for (const base::GeneratedFile& file : package::core_module_files("acme", settings::EnumType::PythonEnums, false)) {
     dir.write(fs::path(file.path).lexically_relative("src"), file.contents);
   }
   auto wrapper = write_client_wrapper(build_template_environment(), hostile.api);

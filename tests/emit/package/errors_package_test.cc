@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "emit/core_package_files.h"
+#include "emit/package/core_modules.h"
 #include "emit/python/import_aliases.h"
 #include "emit/template_environment.h"
 #include "support/expected_file.h"
@@ -84,7 +84,7 @@ TEST(ErrorsPackage, ImportsAndRaises) {
   if (!fs::exists(testing::venv_python())) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
   const testing::TempDir dir;
   dir.write("acme/__init__.py", "");
-  for (const base::GeneratedFile& file : core_package::files("acme")) {
+  for (const base::GeneratedFile& file : core_module_files("acme", settings::EnumType::PythonEnums, false)) {
     dir.write(fs::path(file.path).lexically_relative("src"), file.contents);
   }
   dir.write("acme/core/client_wrapper.py",

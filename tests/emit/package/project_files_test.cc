@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "emit/clients/environment_module.h"
-#include "emit/core_package_files.h"
 #include "emit/package/core_modules.h"
 #include "emit/package/packaging_files.h"
 #include "emit/runtime_texts.h"
@@ -60,7 +59,7 @@ TEST(EnvironmentModule, ClassForm) {
 }
 
 TEST(CoreModules, PagersAreExportedOnlyWhenUsed) {
-  const auto plain = core_package::files("acme");
+  const auto plain = core_module_files("acme", settings::EnumType::PythonEnums, false);
   ASSERT_FALSE(plain.empty());
   EXPECT_EQ(plain.front().path, "src/acme/core/__init__.py");
   bool has_sse_exceptions = false;
@@ -73,7 +72,7 @@ TEST(CoreModules, PagersAreExportedOnlyWhenUsed) {
   EXPECT_EQ(plain.front().contents.find("Pager"), std::string::npos);
 
   // Each pager line sits in its alphabetical place; without them the paginated package is the plain one.
-  std::string paged = core_package::files("acme", settings::EnumType::PythonEnums, true).front().contents;
+  std::string paged = core_module_files("acme", settings::EnumType::PythonEnums, true).front().contents;
   for (std::string_view lines : {"    from .pagination import AsyncPager, SyncPager\n    from .parse_error import",
                                  "    \"AsyncPager\": \".pagination\",\n    \"BaseClientWrapper\": \".client_wrapper\",",
                                  "    \"SyncPager\": \".pagination\",\n    \"UniversalBaseModel\": \".pydantic_utilities\",",

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "emit/core_package_files.h"
+#include "emit/package/core_modules.h"
 #include "emit/package/package_init.h"
 #include "emit/package/packaging_files.h"
 #include "emit/template_environment.h"
@@ -223,7 +223,7 @@ void write_package(const Case& c, const testing::TempDir& dir, const std::string
   auto init = package::render_root_types_init(build_template_environment(), exported);
   ASSERT_TRUE(init.ok());
   dir.write(package + "/types/__init__.py", init.value());
-  for (const base::GeneratedFile& file : core_package::files(package, c.enum_type)) {
+  for (const base::GeneratedFile& file : package::core_module_files(package, c.enum_type, false)) {
     dir.write(fs::path(file.path).lexically_relative("src"), file.contents);
   }
   // The client wrapper is written per document elsewhere; the core package only needs it to exist.
@@ -333,7 +333,7 @@ TEST(TypeModules, LintAndTypeCheck) {
 TEST(TypeModules, LiteralEnumsNeedNoEnumModule) {
   const auto paths_of = [](settings::EnumType enum_type) {
     std::vector<std::string> paths;
-    for (const base::GeneratedFile& file : core_package::files("acme", enum_type)) {
+    for (const base::GeneratedFile& file : package::core_module_files("acme", enum_type, false)) {
       paths.push_back(file.path);
     }
     return paths;
