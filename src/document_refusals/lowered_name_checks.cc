@@ -5,9 +5,11 @@
 #include <initializer_list>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -452,21 +454,21 @@ std::optional<std::string> sdk_class_names(const ir::LoweredApi& api) {
 
 using Check = std::optional<std::string> (*)(const ir::LoweredApi&);
 
-std::optional<std::string> first_finding(const ir::LoweredApi& api, std::initializer_list<Check> checks) {
+Refused first_finding(const ir::LoweredApi& api, std::initializer_list<Check> checks) {
   for (const Check check : checks) {
-    if (std::optional<std::string> finding = check(api)) return finding;
+    if (std::optional<std::string> finding = check(api)) return RefusalFinding(std::move(*finding));
   }
   return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<std::string> check_lowered_names(const ir::LoweredApi& api) {
+Refused check_lowered_names(const ir::LoweredApi& api) {
   return first_finding(api, {idempotency_header_names, header_prefix, environment_names, basic_names,
                              credential_names});
 }
 
-std::optional<std::string> check_added_lowered_names(const ir::LoweredApi& api) {
+Refused check_added_lowered_names(const ir::LoweredApi& api) {
   return first_finding(api, {constructor_parameters, subclient_package_names, method_parameter_names,
                              sdk_class_names});
 }

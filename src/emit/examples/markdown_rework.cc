@@ -24,84 +24,6 @@ std::string_view trim(std::string_view text) {
 
 std::string indent_of(std::string_view line) { return std::string(line.substr(0, line.find_first_not_of(' '))); }
 
-std::vector<std::string> head_of_sync(const std::vector<std::string>& before, const ReworkInput& input,
-                                      const ExampleContext& ctx) {
-  std::vector<std::string> imports;
-  for (const std::string& line : before) {
-    if (!line.empty()) imports.push_back(line);
-  }
-  std::vector<std::string> head;
-  if (imports.empty()) return {""};
-  const std::string root_prefix = "from " + input.package + " import ";
-  std::size_t begin = 0;
-  for (std::size_t i = 0; i < imports.size(); ++i) {
-    if (imports[i].starts_with(root_prefix)) {
-      begin = i;
-      break;
-    }
-  }
-  std::size_t end = begin + 1;
-  if (imports[begin].ends_with("(")) {
-    for (std::size_t i = begin + 1; i < imports.size(); ++i) {
-      if (imports[i] == ")") {
-        end = i + 1;
-        break;
-      }
-    }
-  }
-  head.insert(head.end(), imports.begin() + static_cast<std::ptrdiff_t>(begin),
-              imports.begin() + static_cast<std::ptrdiff_t>(end));
-  if (input.environments != nullptr) {
-    head.push_back("from " + input.package + ".environment import " + input.environments->class_name);
-  }
-  std::vector<std::string> plain;
-  for (const std::string& line : imports) {
-    if (line.starts_with("import ")) plain.push_back(line);
-  }
-  const std::vector<std::string> others = lines_without_imports(imports, begin, end);
-  const auto append = [&](const std::vector<std::string>& more) { head.insert(head.end(), more.begin(), more.end()); };
-  if (ctx.datetime_import_first) {
-    append(plain);
-    append(others);
-  } else {
-    append(others);
-    append(plain);
-  }
-  head.emplace_back();
-  return head;
-}
-
-void add_environment(std::vector<std::string>& tail, const ir::Environments& environments) {
-  const std::string line =
-      indent(4) + "environment=" + environments.class_name + "." + environments.default_environment.name + ",";
-  if (tail.empty()) return;
-  if (tail.front().ends_with("()")) {
-    const std::string opening = tail.front().substr(0, tail.front().find("()")) + "(";
-    tail.erase(tail.begin());
-    tail.insert(tail.begin(), {opening, line, ")"});
-    return;
-  }
-  for (std::size_t i = 0; i < tail.size(); ++i) {
-    if (tail[i] == ")") {
-      tail.insert(tail.begin() + static_cast<std::ptrdiff_t>(i), line);
-      return;
-    }
-  }
-}
-
-void blank_after_client(std::vector<std::string>& tail) {
-  if (tail.empty()) return;
-  if (tail.front().ends_with("()")) {
-    tail.insert(tail.begin() + 1, "");
-    return;
-  }
-  for (std::size_t i = 0; i < tail.size(); ++i) {
-    if (tail[i] != ")") continue;
-    if (i + 1 < tail.size() && !tail[i + 1].empty()) tail.insert(tail.begin() + static_cast<std::ptrdiff_t>(i) + 1, "");
-    return;
-  }
-}
-
 // Three lines of a date-time call the layout broke joined back into one.
 bool join_date(const std::vector<std::string>& lines, std::size_t i, std::vector<std::string>& out) {
   if (i + 2 >= lines.size()) return false;
@@ -187,15 +109,6 @@ bool spread_dict(const std::string& line, const std::set<std::string>& any_keywo
 
 }  // namespace
 
-std::vector<std::string> lines_without_imports(const std::vector<std::string>& lines, std::size_t begin,
-                                               std::size_t end) {
-  std::vector<std::string> out;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if ((i < begin || i >= end) && !lines[i].starts_with("import ")) out.push_back(lines[i]);
-  }
-  return out;
-}
-
 std::vector<std::string> rework_markdown_snippet(std::vector<std::string> lines, const ReworkInput& input,
                                                  ExampleContext& ctx) {
   std::set<std::string> any_keywords = std::exchange(ctx.any_field_keywords, {});
@@ -205,15 +118,7 @@ std::vector<std::string> rework_markdown_snippet(std::vector<std::string> lines,
       any_keywords.insert("request");
     }
   }
-  std::size_t client = 0;
-  while (client < lines.size() && !lines[client].starts_with("client = ")) ++client;
-  const std::vector<std::string> before(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(client));
-  std::vector<std::string> head = input.is_async ? before : head_of_sync(before, input, ctx);
-  std::vector<std::string> tail(lines.begin() + static_cast<std::ptrdiff_t>(client), lines.end());
-  if (input.environments != nullptr) add_environment(tail, *input.environments);
-  if (!input.is_async) blank_after_client(tail);
-  head.insert(head.end(), tail.begin(), tail.end());
-
+  const std::vector<std::string>& head = lines;
   std::vector<std::string> out;
   for (std::size_t i = 0; i < head.size(); ++i) {
     if (join_date(head, i, out)) {

@@ -16,7 +16,6 @@
 #include "emit/examples/snippet_body_args.h"
 #include "emit/examples/synthetic_example.h"
 #include "emit/python/code_printer.h"
-#include "emit/python/indentation.h"
 #include "emit/python/string_text.h"
 #include "ir/api/call_path.h"
 #include "ir/api/endpoint.h"
@@ -26,10 +25,8 @@
 namespace tolvane::emit::examples {
 namespace {
 
-using python::indent;
-
 // Left to us: a host that is plainly a placeholder and never anyone's service.
-constexpr std::string_view kBaseUrlLine = "    base_url=\"https://api.example.com/path/to/api\",";
+constexpr std::string_view kBaseUrlArgument = "base_url=\"https://api.example.com/path/to/api\"";
 constexpr std::size_t kLongImportLine = 81;
 
 bool is_list_or_set(const ir::TypeRef& type) { return type.is<ir::ListType>() || type.is<ir::SetType>(); }
@@ -285,51 +282,70 @@ std::string call_block(const SnippetState& state, const SnippetOptions& options,
   return std::move(printer).block();
 }
 
-std::vector<std::string> client_lines(const ExampleContext& ctx, const SnippetOptions& options,
-                                      const std::string& client_class) {
-  const ir::LoweredApi& api = *ctx.api;
+// The client construction: the class and its keyword arguments, each "name=value".
+struct ClientConstruction {
+  std::string class_name;
   std::vector<std::string> arguments;
+};
+
+ClientConstruction client_construction(const ExampleContext& ctx, const SnippetOptions& options,
+                                       const std::string& client_class) {
+  const ir::LoweredApi& api = *ctx.api;
+  ClientConstruction client{client_class, {}};
+  std::vector<std::string>& arguments = client.arguments;
   if (options.markdown) {
-    for (const std::string& arg : client_placeholder_args(api.auth, api.client_headers, api.client_variables)) {
-      arguments.push_back(indent(4) + arg + ",");
-    }
+    arguments = client_placeholder_args(api.auth, api.client_headers, api.client_variables);
   } else {
-    for (const ir::ClientVariable& variable : api.client_variables) {
-      arguments.push_back(indent(4) + variable_example_arg(variable) + ",");
-    }
+    for (const ir::ClientVariable& variable : api.client_variables) arguments.push_back(variable_example_arg(variable));
     std::vector<ir::ClientHeader> headers;
     for (const ir::ClientHeader& header : api.client_headers) {
       if (header.presence != ir::HeaderPresence::Defaulted) headers.push_back(clone_client_header(header));
     }
     std::set<std::string> shown_headers;
     for (const ir::ClientHeader& header : distinct_client_headers(headers)) {
-      arguments.push_back(indent(4) + header_example_arg(header) + ",");
+      arguments.push_back(header_example_arg(header));
       shown_headers.insert(header.parameter);
     }
     for (const std::string& arg : auth_example_args(api.auth)) {
-      if (!shown_headers.contains(arg.substr(0, arg.find('=')))) arguments.push_back(indent(4) + arg + ",");
+      if (!shown_headers.contains(arg.substr(0, arg.find('=')))) arguments.push_back(arg);
     }
   }
-  if (!ctx.has_environments) arguments.emplace_back(kBaseUrlLine);
-  if (arguments.empty()) return {"client = " + client_class + "()"};
-  std::vector<std::string> lines = {"client = " + client_class + "("};
-  lines.insert(lines.end(), arguments.begin(), arguments.end());
-  lines.emplace_back(")");
-  return lines;
+  if (!ctx.has_environments) arguments.emplace_back(kBaseUrlArgument);
+  if (options.environments != nullptr) {
+    arguments.push_back("environment=" + options.environments->class_name + "." +
+                        options.environments->default_environment.name);
+  }
+  return client;
 }
 
-std::vector<std::string> import_block(const std::string& head, const std::vector<std::string>& names,
-                                      bool may_wrap) {
+void print_client(const ClientConstruction& client, python::CodePrinter& printer) {
+  if (client.arguments.empty()) {
+    printer.line("client = " + client.class_name + "()");
+    return;
+  }
+  printer.line("client = " + client.class_name + "(");
+  {
+    const auto arguments = printer.indent();
+    for (const std::string& argument : client.arguments) printer.line(argument + ",");
+  }
+  printer.line(")");
+}
+
+// One import line, or, when it may wrap and would be too long, the names one a line in parentheses.
+std::string import_block(const std::string& head, const std::vector<std::string>& names, bool may_wrap) {
   const std::string line = head + base::join(names, ", ");
-  if (!may_wrap || line.size() < kLongImportLine) return {line};
-  std::vector<std::string> lines = {head + "("};
-  for (const std::string& name : names) lines.push_back(indent(4) + name + ",");
-  lines.emplace_back(")");
-  return lines;
+  if (!may_wrap || line.size() < kLongImportLine) return line;
+  python::CodePrinter printer;
+  printer.line(head + "(");
+  {
+    const auto wrapped = printer.indent();
+    for (const std::string& name : names) printer.line(name + ",");
+  }
+  printer.line(")");
+  return std::move(printer).block();
 }
 
-std::vector<std::string> root_import_lines(const ExampleContext& ctx, const SnippetOptions& options,
-                                           const std::string& client_class) {
+std::string root_import(const ExampleContext& ctx, const SnippetOptions& options, const std::string& client_class) {
   std::vector<std::string> names;
   if (options.markdown) {
     names.push_back(client_class);
@@ -347,7 +363,7 @@ std::vector<std::string> root_import_lines(const ExampleContext& ctx, const Snip
   return import_block("from " + options.package + " import ", names, !options.markdown || options.is_async);
 }
 
-std::vector<std::string> namespaced_import_lines(const ExampleContext& ctx, const SnippetOptions& options) {
+std::vector<std::string> namespaced_imports(const ExampleContext& ctx, const SnippetOptions& options) {
   std::vector<std::pair<std::string, std::vector<std::string>>> groups;
   for (const auto& [space, name] : ctx.namespaced_imports) {
     auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& entry) { return entry.first == space; });
@@ -357,13 +373,73 @@ std::vector<std::string> namespaced_import_lines(const ExampleContext& ctx, cons
     }
     group->second.push_back(name);
   }
-  std::vector<std::string> lines;
+  std::vector<std::string> blocks;
   for (const auto& [space, names] : groups) {
-    const std::vector<std::string> block = import_block(
-        "from " + options.package + "." + ir::dotted_group_path(space) + " import ", names, !options.markdown);
-    lines.insert(lines.end(), block.begin(), block.end());
+    blocks.push_back(import_block("from " + options.package + "." + ir::dotted_group_path(space) + " import ", names,
+                                  !options.markdown));
   }
-  return lines;
+  return blocks;
+}
+
+// The snippet's imports by group; each entry is one import line or a parenthesised block.
+struct SnippetImports {
+  std::vector<std::string> modules;  // "import asyncio", "import datetime"
+  std::string root;                  // the package root: the client class and the types it exports
+  std::vector<std::string> namespaced;
+  std::optional<std::string> environment;  // the environment class the client is given
+};
+
+SnippetImports snippet_imports(const ExampleContext& ctx, const SnippetOptions& options,
+                               const std::string& client_class) {
+  SnippetImports imports;
+  if (options.is_async) imports.modules.emplace_back("import asyncio");
+  if (ctx.needs_datetime_import) imports.modules.emplace_back("import datetime");
+  imports.root = root_import(ctx, options, client_class);
+  imports.namespaced = namespaced_imports(ctx, options);
+  if (options.environments != nullptr) {
+    imports.environment = "from " + options.package + ".environment import " + options.environments->class_name;
+  }
+  return imports;
+}
+
+// Docstrings and async documents give the module imports a group of their own; the synchronous documents put the
+// root import first, in one group with the others.
+void print_imports(const SnippetImports& imports, const ExampleContext& ctx, const SnippetOptions& options,
+                   python::CodePrinter& printer) {
+  const auto print = [&](const std::vector<std::string>& blocks) {
+    for (const std::string& block : blocks) printer.line(block);
+  };
+  const auto print_root = [&] {
+    printer.line(imports.root);
+    if (imports.environment) printer.line(*imports.environment);
+  };
+  if (options.markdown && !options.is_async) {
+    print_root();
+    if (ctx.datetime_import_first) {
+      print(imports.modules);
+      print(imports.namespaced);
+    } else {
+      print(imports.namespaced);
+      print(imports.modules);
+    }
+    printer.blank_line();
+    return;
+  }
+  if (!imports.modules.empty()) {
+    print(imports.modules);
+    if (!(options.is_async && options.markdown && !imports.namespaced.empty())) printer.blank_line();
+  }
+  if (!options.markdown && !ctx.namespaced_imports_first) {
+    print_root();
+    print(imports.namespaced);
+  } else {
+    if (!imports.namespaced.empty()) {
+      print(imports.namespaced);
+      printer.blank_line();
+    }
+    print_root();
+  }
+  printer.blank_line();
 }
 
 std::vector<std::string> split_lines(const std::string& text) {
@@ -451,43 +527,29 @@ std::optional<std::vector<std::string>> usage_snippet(const ir::Endpoint& endpoi
   const std::string block = call_block(state, options, call);
   const std::string client_class = (options.is_async ? "Async" : "") + options.client_class;
 
-  std::vector<std::string> plain;
-  if (options.is_async) plain.emplace_back("import asyncio");
-  if (ctx.needs_datetime_import) plain.emplace_back("import datetime");
-  const std::vector<std::string> root = root_import_lines(ctx, options, client_class);
-  const std::vector<std::string> namespaced = namespaced_import_lines(ctx, options);
-
-  std::vector<std::string> lines;
-  const auto append = [&](const std::vector<std::string>& more) {
-    lines.insert(lines.end(), more.begin(), more.end());
-  };
-  if (!plain.empty()) {
-    append(plain);
-    if (!(options.is_async && options.markdown && !namespaced.empty())) lines.emplace_back();
-  }
-  if (!options.markdown && !ctx.namespaced_imports_first) {
-    append(root);
-    append(namespaced);
-    lines.emplace_back();
-  } else {
-    if (!namespaced.empty()) {
-      append(namespaced);
-      lines.emplace_back();
-    }
-    append(root);
-    lines.emplace_back();
-  }
-  append(client_lines(ctx, options, client_class));
+  python::CodePrinter printer;
+  print_imports(snippet_imports(ctx, options, client_class), ctx, options, printer);
+  print_client(client_construction(ctx, options, client_class), printer);
   if (options.is_async) {
-    append({"", "", "async def main() -> None:"});
-    append(split_lines(block));
-    append({"", "", "asyncio.run(main())"});
+    printer.emit(R"(
+
+
+        async def main() -> None:
+    )");
+    printer.line(block);
+    printer.emit(R"(
+
+
+        asyncio.run(main())
+    )");
   } else {
-    append(split_lines(block));
+    // The documents set the call apart from the client.
+    if (options.markdown) printer.blank_line();
+    printer.line(block);
   }
+  std::vector<std::string> lines = split_lines(std::move(printer).block());
   if (!options.markdown) return lines;
-  const ReworkInput rework{options.package, options.is_async, options.reference, options.environments,
-                           endpoint.body ? &*endpoint.body : nullptr};
+  const ReworkInput rework{options.reference, endpoint.body ? &*endpoint.body : nullptr};
   return rework_markdown_snippet(std::move(lines), rework, ctx);
 }
 

@@ -1,5 +1,4 @@
-// The rework of README and reference snippets: the import head, the environment argument, the blank line before
-// the call and the reshaped argument lines.
+// The rework of README and reference snippets: the reshaped argument lines.
 #include "emit/examples/markdown_rework.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +18,8 @@ Lines rework(const Lines& call, bool reference = false, const ir::EndpointBody* 
   ExampleContext ctx(api);
   Lines lines = {"from acme import Acme", "", "client = Acme()"};
   lines.insert(lines.end(), call.begin(), call.end());
-  Lines out = rework_markdown_snippet(lines, {"acme", false, reference, nullptr, body}, ctx);
-  return Lines(out.begin() + 4, out.end());  // the call lines
+  Lines out = rework_markdown_snippet(lines, {reference, body}, ctx);
+  return Lines(out.begin() + 3, out.end());  // the call lines
 }
 
 TEST(MarkdownRework, ArgumentLines) {
@@ -60,25 +59,6 @@ TEST(MarkdownRework, ArgumentLines) {
   const ir::EndpointBody body = any;
   EXPECT_EQ(rework({"client.f(", "    request={\"k\": \"v\"},", ")"}, false, &body),
             (Lines{"client.f(", "    request={\"k\": \"v\"},", ")"}));
-}
-
-TEST(MarkdownRework, ImportHead) {
-  const ir::LoweredApi api = fixture::example_api();
-  const Lines lines = {"import datetime", "", "from acme.shapes import ShapeCount", "", "from acme import Acme",
-                       "",                "client = Acme()", "client.f()"};
-  for (const bool date_first : {true, false}) {
-    ExampleContext ctx(api);
-    ctx.datetime_import_first = date_first;
-    const Lines out = rework_markdown_snippet(lines, {"acme", false, false, nullptr, nullptr}, ctx);
-    const Lines expected =
-        date_first ? Lines{"from acme import Acme", "import datetime", "from acme.shapes import ShapeCount", "",
-                           "client = Acme()", "", "client.f()"}
-                   : Lines{"from acme import Acme", "from acme.shapes import ShapeCount", "import datetime", "",
-                           "client = Acme()", "", "client.f()"};
-    EXPECT_EQ(out, expected) << date_first;
-  }
-  EXPECT_EQ(lines_without_imports({"import a", "from b import c", "from d import e", "import f"}, 1, 2),
-            (Lines{"from d import e"}));
 }
 
 }  // namespace
