@@ -250,19 +250,9 @@ std::optional<std::string> subclient_package_names(const ir::LoweredApi& api) {
   return std::nullopt;
 }
 
-// The module-level names that generated method bodies read (modules, and functions imported from the core
-// package or the standard library). A method parameter of one of these names hides it inside the method, which
-// then fails when it runs; `json` is not here because the writers import it under another name when needed, nor
-// are `warning` and `error`, which only event-stream methods read and whose parameters of those names escape.
-constexpr std::string_view kNamesMethodBodiesRead[] = {
-    "typing", "core", "contextlib", "httpx", "datetime", "parse_obj_as", "parse_sse_obj", "encode_path_param",
-    "jsonable_encoder", "serialize_datetime", "convert_and_respect_annotation_metadata"};
-
+// A parameter without a name (an empty path placeholder `{}` gives one) makes no Python parameter. (A parameter
+// named like what its method body reads takes a trailing `_` when the API is lowered, so its name is no finding.)
 std::optional<std::string> method_parameter_names(const ir::LoweredApi& api) {
-  const auto hides = [](const std::string& name) {
-    return std::find(std::begin(kNamesMethodBodiesRead), std::end(kNamesMethodBodiesRead), name) !=
-           std::end(kNamesMethodBodiesRead);
-  };
   for (const ir::Endpoint& endpoint : api.endpoints) {
     std::vector<const std::string*> names;
     for (const ir::PathParameter& parameter : endpoint.path_parameters) names.push_back(&parameter.python_name);
@@ -279,18 +269,10 @@ std::optional<std::string> method_parameter_names(const ir::LoweredApi& api) {
         for (const ir::BodyProperty& property : *properties) names.push_back(&property.python_name);
       }
     }
-    for (const std::string* name : names) {
-      if (name->empty()) {
-        return "a parameter of the operation " + std::string(endpoint.request_method) + " " + endpoint.path +
-               " has no name (an empty `{}` in the path gives one), which makes no Python parameter; give every "
-               "parameter and path placeholder a name";
-      }
-      if (!hides(*name)) continue;
-      return "the parameter `" + *name + "` of the operation " + std::string(endpoint.request_method) + " " +
-             endpoint.path + " would hide the name `" + *name +
-             "` that the generated method uses; give it another name (for a parameter, with "
-             "`x-tolvane-parameter-name`; for a body property, with `x-tolvane-property-name`)";
-    }
+    if (std::ranges::none_of(names, [](const std::string* name) { return name->empty(); })) continue;
+    return "a parameter of the operation " + std::string(endpoint.request_method) + " " + endpoint.path +
+           " has no name (an empty `{}` in the path gives one), which makes no Python parameter; give every "
+           "parameter and path placeholder a name";
   }
   return std::nullopt;
 }

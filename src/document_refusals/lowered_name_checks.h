@@ -11,8 +11,8 @@ namespace tolvane::document_refusals {
 Refused check_lowered_names(const ir::LoweredApi& api);
 
 // The same for the checks of our own, which run after every other refusal check: the root client constructor's
-// parameters, sub-client package names, method parameters that hide a name the method reads, and schema types
-// named like a class of the SDK.
+// parameters, sub-client package names, method parameters without a name, and schema types named like a class of
+// the SDK.
 Refused check_added_lowered_names(const ir::LoweredApi& api);
 
 }  // namespace tolvane::document_refusals
