@@ -22,7 +22,6 @@
 #include "ir/api/call_path.h"
 #include "ir/api/endpoint.h"
 #include "naming/words.h"
-#include "platform/trim.h"
 
 namespace tolvane::emit::documentation {
 namespace {
@@ -133,7 +132,8 @@ StreamingExample streaming_example(const ir::LoweredApi& api, const ir::Endpoint
     if (call_line != snippet->end() && client_line != snippet->end()) {
       // The imports without the blank lines that part them from the client line.
       auto imports_end = client_line;
-      while (imports_end != snippet->begin() && platform::trim_white_space(*std::prev(imports_end)).empty()) {
+      while (imports_end != snippet->begin() &&
+             std::prev(imports_end)->find_first_not_of(" \t\n\r\f\v") == std::string::npos) {
         --imports_end;
       }
       example.imports = base::join({snippet->begin(), imports_end}, "\n");
