@@ -3,5 +3,4 @@
 
 {{ sync_class }}
 
-
-{{ async_class }}
+{{ async_class }}{# each class ends its own last line #}
