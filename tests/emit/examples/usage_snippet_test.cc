@@ -10,7 +10,6 @@
 #include "emit/examples/client_example_args.h"
 #include "emit/examples/example_eligibility.h"
 #include "emit/examples/example_fixture.h"
-#include "emit/examples/markdown_rework.h"
 #include "ir/api/endpoint.h"
 #include "platform/process.h"
 
