@@ -118,8 +118,9 @@ std::string render_list(const ExampleValue& value, std::size_t depth, const Docu
     for (std::size_t i = 0; i < value.items.size(); ++i) {
       const ExampleValue& item = value.items[i];
       const bool last = i + 1 == value.items.size();
-      std::string text = line_end(item, inline_items ? render_example_inline(item) : render_example(item, inner, inner, style),
-                                  block ? !last : value.items.size() >= 2, style);
+      std::string text =
+          line_end(item, inline_items ? render_example_inline(item) : render_example(item, inner, inner, style),
+                   block ? !last : value.items.size() >= 2, style);
       // The documents close a list without a comma after its last item.
       if (style != nullptr && last && text.ends_with(',')) text.pop_back();
       printer.line(text);

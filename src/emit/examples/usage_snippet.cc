@@ -234,7 +234,9 @@ void header_args_first(SnippetState& state, std::size_t path_args) {
 DocumentStyle document_style(ExampleContext& ctx, const ir::Endpoint& endpoint, const SnippetOptions& options) {
   DocumentStyle style{.spread_dicts = !options.reference, .one_line_dicts = std::exchange(ctx.any_field_keywords, {})};
   const auto* single = endpoint.body ? std::get_if<ir::SingleBody>(&*endpoint.body) : nullptr;
-  if (single != nullptr && single->type_ref.is_primitive(ir::PrimitiveKind::Any)) style.one_line_dicts.insert("request");
+  if (single != nullptr && single->type_ref.is_primitive(ir::PrimitiveKind::Any)) {
+    style.one_line_dicts.insert("request");
+  }
   return style;
 }
 

@@ -87,7 +87,8 @@ TEST(ExampleLayout, DocumentStyle) {
     std::string expected;  // the lines between "f(" and ")"
   };
   const std::vector<Case> cases = {
-      {"a list of two over four lines", {{"tags", pair}}, &readme, "    tags=[\n        \"a\",\n        \"b\"\n    ],\n"},
+      {"a list of two over four lines", {{"tags", pair}}, &readme,
+       "    tags=[\n        \"a\",\n        \"b\"\n    ],\n"},
       {"a docstring keeps it", {{"tags", pair}}, nullptr, "    tags=[\"a\", \"b\"],\n"},
       {"a file placeholder list stays", {{"file", text("[\"example_file\"]")}}, &readme,
        "    file=[\"example_file\"],\n"},
@@ -102,7 +103,8 @@ TEST(ExampleLayout, DocumentStyle) {
        &readme, "    meta={\"k\": \"v\", \"l\": \"w\"},\n"},
       {"a date on one line", {{"at", date}}, &readme, "    at=datetime.datetime.fromisoformat(\"2024\"),\n"},
       {"a whole float at a line end loses .0, also after a key with .0, in it",
-       {{"weight", text("1.0")}, {"labels", dict(ExampleKind::BlockDict, {{"k.0, z", text("2.0")}, {"n", text("3.0")}})}},
+       {{"weight", text("1.0")},
+        {"labels", dict(ExampleKind::BlockDict, {{"k.0, z", text("2.0")}, {"n", text("3.0")}})}},
        &readme, "    weight=1,\n    labels={\n        \"k.0, z\": 2,\n        \"n\": 3.0\n    },\n"},
       {"the last item of a laid-out list takes no comma, a date and a float in it too",
        {{"ids", list(ExampleKind::PlainList, {date, text("4.0")})}, {"at", list(ExampleKind::BlockList, {date})}},
