@@ -7,6 +7,7 @@
 #include "departures/departure_facts.h"
 #include "departures/departure_rules.h"
 #include "departures/tree_reader.h"
+#include "emit/package/packaging_files.h"
 #include "parity/file_pair.h"
 #include "parity/unified_diff.h"
 #include "platform/utf8.h"
@@ -88,6 +89,7 @@ base::Result<TreeComparison, TreeFailure> compare_trees(const fs::path& referenc
   facts.document = std::move(document);
   facts.reference_root = reference_root;
   facts.tolvane_root = tolvane_root;
+  facts.tolvane_metadata_text = emit::package::metadata_text();
   std::set<std::string> all_paths = reference_paths;
   all_paths.insert(tolvane_paths.begin(), tolvane_paths.end());
 

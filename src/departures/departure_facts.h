@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -58,6 +59,8 @@ struct DepartureFacts {
   std::optional<openapi::OpenApi> document;
   std::filesystem::path reference_root;
   std::filesystem::path tolvane_root;
+  // The .vorn/metadata.json that tolvane writes for every SDK, as its writer gives it.
+  std::string_view tolvane_metadata_text;
 
   LazyFact<std::vector<NarrowedEnumExample>> narrowed_enum_examples;
   LazyFact<std::set<std::int64_t>> document_int64_examples;

@@ -5,9 +5,11 @@
 #include <initializer_list>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -248,19 +250,9 @@ std::optional<std::string> subclient_package_names(const ir::LoweredApi& api) {
   return std::nullopt;
 }
 
-// The module-level names that generated method bodies read (modules, and functions imported from the core
-// package or the standard library). A method parameter of one of these names hides it inside the method, which
-// then fails when it runs; `json` is not here because the writers import it under another name when needed, nor
-// are `warning` and `error`, which only event-stream methods read and whose parameters of those names escape.
-constexpr std::string_view kNamesMethodBodiesRead[] = {
-    "typing", "core", "contextlib", "httpx", "datetime", "parse_obj_as", "parse_sse_obj", "encode_path_param",
-    "jsonable_encoder", "serialize_datetime", "convert_and_respect_annotation_metadata"};
-
+// A parameter without a name (an empty path placeholder `{}` gives one) makes no Python parameter. (A parameter
+// named like what its method body reads takes a trailing `_` when the API is lowered, so its name is no finding.)
 std::optional<std::string> method_parameter_names(const ir::LoweredApi& api) {
-  const auto hides = [](const std::string& name) {
-    return std::find(std::begin(kNamesMethodBodiesRead), std::end(kNamesMethodBodiesRead), name) !=
-           std::end(kNamesMethodBodiesRead);
-  };
   for (const ir::Endpoint& endpoint : api.endpoints) {
     std::vector<const std::string*> names;
     for (const ir::PathParameter& parameter : endpoint.path_parameters) names.push_back(&parameter.python_name);
@@ -277,18 +269,10 @@ std::optional<std::string> method_parameter_names(const ir::LoweredApi& api) {
         for (const ir::BodyProperty& property : *properties) names.push_back(&property.python_name);
       }
     }
-    for (const std::string* name : names) {
-      if (name->empty()) {
-        return "a parameter of the operation " + std::string(endpoint.request_method) + " " + endpoint.path +
-               " has no name (an empty `{}` in the path gives one), which makes no Python parameter; give every "
-               "parameter and path placeholder a name";
-      }
-      if (!hides(*name)) continue;
-      return "the parameter `" + *name + "` of the operation " + std::string(endpoint.request_method) + " " +
-             endpoint.path + " would hide the name `" + *name +
-             "` that the generated method uses; give it another name (for a parameter, with "
-             "`x-tolvane-parameter-name`; for a body property, with `x-tolvane-property-name`)";
-    }
+    if (std::ranges::none_of(names, [](const std::string* name) { return name->empty(); })) continue;
+    return "a parameter of the operation " + std::string(endpoint.request_method) + " " + endpoint.path +
+           " has no name (an empty `{}` in the path gives one), which makes no Python parameter; give every "
+           "parameter and path placeholder a name";
   }
   return std::nullopt;
 }
@@ -452,21 +436,21 @@ std::optional<std::string> sdk_class_names(const ir::LoweredApi& api) {
 
 using Check = std::optional<std::string> (*)(const ir::LoweredApi&);
 
-std::optional<std::string> first_finding(const ir::LoweredApi& api, std::initializer_list<Check> checks) {
+Refused first_finding(const ir::LoweredApi& api, std::initializer_list<Check> checks) {
   for (const Check check : checks) {
-    if (std::optional<std::string> finding = check(api)) return finding;
+    if (std::optional<std::string> finding = check(api)) return RefusalFinding(std::move(*finding));
   }
   return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<std::string> check_lowered_names(const ir::LoweredApi& api) {
+Refused check_lowered_names(const ir::LoweredApi& api) {
   return first_finding(api, {idempotency_header_names, header_prefix, environment_names, basic_names,
                              credential_names});
 }
 
-std::optional<std::string> check_added_lowered_names(const ir::LoweredApi& api) {
+Refused check_added_lowered_names(const ir::LoweredApi& api) {
   return first_finding(api, {constructor_parameters, subclient_package_names, method_parameter_names,
                              sdk_class_names});
 }

@@ -3,7 +3,6 @@
 #include "emit/emit_sdk.h"
 
 #include <cstddef>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,6 +21,7 @@
 #include "emit/documentation/readme_document.h"
 #include "emit/documentation/reference_document.h"
 #include "emit/emission_plan.h"
+#include "emit/ordered_jobs.h"
 #include "emit/package/core_modules.h"
 #include "emit/package/errors_package.h"
 #include "emit/package/package_init_files.h"
@@ -31,7 +31,6 @@
 #include "emit/template_environment.h"
 #include "emit/type_module_writer.h"
 #include "platform/invariant.h"
-#include "platform/parallel_for.h"
 #include "pyfmt/format_python_files.h"
 
 namespace tolvane::emit {
@@ -54,51 +53,6 @@ clients::ClientContext client_context(const ir::LoweredApi& api, const EmissionP
       .has_environments = api.environments.has_value(),
       .examples_as_packaged = clients::examples_as_packaged(api),
   };
-}
-
-// One piece of emission: appends its files, in their order, to a list of its own.
-using EmissionJob = std::function<base::Status(std::vector<base::GeneratedFile>&)>;
-
-// Jobs too small to be worth a thread of their own are taken several at a time by the same thread.
-constexpr std::size_t kJobsPerThread = 8;
-
-// Runs the jobs on several threads, starting them in `start_order` (a permutation of their positions), then
-// appends their files in the jobs' order. The first job in that order to fail (or throw) decides the outcome, as
-// when they ran one after the other: a later job's failure never hides an earlier one's.
-base::Status run_in_order(const std::vector<EmissionJob>& jobs, const std::vector<std::size_t>& start_order,
-                          std::vector<base::GeneratedFile>& files) {
-  struct Outcome {
-    std::vector<base::GeneratedFile> files;
-    base::Status status;
-    std::exception_ptr thrown;
-  };
-  std::vector<Outcome> outcomes(jobs.size());
-  platform::parallel_for(
-      jobs.size(),
-      [&](std::size_t started) {
-        const std::size_t i = start_order[started];
-        try {
-          outcomes[i].status = jobs[i](outcomes[i].files);
-          // A text that grew by doubling may hold up to as much room again until it is written.
-          for (base::GeneratedFile& file : outcomes[i].files) {
-            if (file.contents.capacity() - file.contents.size() > file.contents.size() / 8) {
-              file.contents.shrink_to_fit();
-            }
-          }
-        } catch (...) {
-          outcomes[i].thrown = std::current_exception();
-        }
-      },
-      kJobsPerThread);
-  std::size_t count = files.size();
-  for (const Outcome& outcome : outcomes) count += outcome.files.size();
-  files.reserve(count);
-  for (Outcome& outcome : outcomes) {
-    if (outcome.thrown) std::rethrow_exception(outcome.thrown);
-    TOLVANE_TRY(std::move(outcome.status));
-    for (base::GeneratedFile& file : outcome.files) files.push_back(std::move(file));
-  }
-  return {};
 }
 
 // Appends every file in the order it is written. Every writer reads the API, the plan and the environment only,

@@ -29,7 +29,6 @@ namespace tolvane::pipeline {
 
 namespace {
 
-using document_refusals::RefusalFinding;
 using document_refusals::Refused;
 
 RefusalCheckOutcome version_probe(const RefusalInputs& in) {
@@ -94,14 +93,8 @@ RefusalCheckOutcome security_refusals(const RefusalInputs& in) {
   return document_refusals::check_security_refusals(*in.document, in.spec);
 }
 
-// A finding of a check without an id: its text is the whole message.
-Refused without_id(std::optional<std::string> finding) {
-  if (!finding) return std::nullopt;
-  return RefusalFinding(std::move(*finding));
-}
-
 RefusalCheckOutcome lowered_names(const RefusalInputs& in) {
-  return without_id(document_refusals::check_lowered_names(*in.api));
+  return document_refusals::check_lowered_names(*in.api);
 }
 
 RefusalCheckOutcome lowered_api_refusals(const RefusalInputs& in) {
@@ -129,13 +122,13 @@ RefusalCheckOutcome python_name_clashes(const RefusalInputs& in) {
 }
 
 RefusalCheckOutcome added_lowered_names(const RefusalInputs& in) {
-  return without_id(document_refusals::check_added_lowered_names(*in.api));
+  return document_refusals::check_added_lowered_names(*in.api);
 }
 
 RefusalCheckOutcome type_modules(const RefusalInputs& in) {
   std::optional<emit::types::TypeDefinitionGraph> own;
   const emit::types::TypeDefinitionGraph& types = in.type_graph != nullptr ? *in.type_graph : own.emplace(*in.api);
-  return without_id(emit::types::check_type_modules(*in.api, types));
+  return emit::types::check_type_modules(*in.api, types);
 }
 
 document_refusals::RefusalFamily refusal_family(RefusalKind kind) {

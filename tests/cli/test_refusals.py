@@ -154,12 +154,6 @@ UNNAMED_CASES = {
         f"paths:\n  /a/{{}}:\n    get: {{{OK}}}\n",
         "a parameter of the operation GET /a/{} has no name (an empty `{}` in the path gives one), which makes no "
         "Python parameter; give every parameter and path placeholder a name"),
-    "method parameter that would hide a module the method uses": (
-        f"paths:\n  /a:\n    get:\n      parameters: [{{name: typing, in: query, schema: {{type: string}}}}]\n"
-        f"      {OK}\n",
-        "the parameter `typing` of the operation GET /a would hide the name `typing` that the generated method "
-        "uses; give it another name (for a parameter, with `x-tolvane-parameter-name`; for a body property, with "
-        "`x-tolvane-property-name`)"),
 }
 
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "compare/tree_comparison.h"
+#include "emit/package/packaging_files.h"
 #include "openapi/load/load_document.h"
 #include "parity/file_pair.h"
 #include "support/temp_dir.h"
@@ -539,6 +540,16 @@ void put_ruff_on_path() {
   }
 }
 
+// The facts of a comparison of the two trees, as the tree comparison starts them.
+DepartureFacts comparison_facts(const testing::TempDir& reference, const testing::TempDir& tolvane) {
+  DepartureFacts facts;
+  facts.document = load_spec();
+  facts.reference_root = reference.path();
+  facts.tolvane_root = tolvane.path();
+  facts.tolvane_metadata_text = emit::package::metadata_text();
+  return facts;
+}
+
 class DepartureRule : public ::testing::TestWithParam<RuleCase> {
  protected:
   static void SetUpTestSuite() { put_ruff_on_path(); }
@@ -576,10 +587,7 @@ TEST_P(DepartureRule, RecognisesExactlyItsDifference) {
   testing::TempDir tolvane;
   write_tree(reference, c.reference_tree);
   write_tree(tolvane, c.tolvane_tree);
-  DepartureFacts facts;
-  facts.document = load_spec();
-  facts.reference_root = reference.path();
-  facts.tolvane_root = tolvane.path();
+  DepartureFacts facts = comparison_facts(reference, tolvane);
   expect_probe(c, facts);
 }
 
@@ -596,10 +604,7 @@ TEST_P(DepartureFactsOfRule, ComputedOncePerComparison) {
   testing::TempDir tolvane;
   write_tree(reference, c.reference_tree);
   write_tree(tolvane, c.tolvane_tree);
-  DepartureFacts facts;
-  facts.document = load_spec();
-  facts.reference_root = reference.path();
-  facts.tolvane_root = tolvane.path();
+  DepartureFacts facts = comparison_facts(reference, tolvane);
   expect_probe(c, facts);
   for (const testing::TempDir* tree : {&reference, &tolvane}) {
     for (const auto& entry : std::filesystem::directory_iterator(tree->path())) std::filesystem::remove_all(entry);

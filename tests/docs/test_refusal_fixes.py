@@ -147,10 +147,6 @@ FIXES = {
     },
     "the sub-client path ... has a segment without an ASCII letter or digit": {"ASCII": [("[bad, 'ü']", "[bad, u]")]},
     "a parameter of the operation ... has no name": {"named": [("'/a/{}'", "'/a/{id}'")]},
-    "the parameter ... would hide the name": {
-        "named": [("{name: typing, in: query, schema: {type: string}}",
-                   "{name: typing, in: query, schema: {type: string}, x-tolvane-parameter-name: typing_kind}")],
-    },
     "the client header ... leaves no Python parameter name": {"letter": [("name: '-'", "name: X-Dash")]},
     "the client header ... makes the constructor parameter ..., which would hide the name": {
         "another name": [("name: httpx}", "name: httpx_header}")],

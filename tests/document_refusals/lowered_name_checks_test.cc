@@ -14,6 +14,9 @@
 namespace tolvane::document_refusals {
 namespace {
 
+// The whole message of a finding, which these checks give without an id; empty for none.
+std::string finding_text(const Refused& finding) { return finding ? finding->text() : std::string(); }
+
 ir::ClientHeader header(std::string name, std::string parameter,
                         ir::HeaderPresence presence = ir::HeaderPresence::Required) {
   ir::ClientHeader out;
@@ -151,9 +154,12 @@ TEST(LoweredNameChecks, FindingsInTheirOrder) {
     ir::LoweredApi api;
     c.change(api);
     // The checks of our own run after the others, as the pipeline runs them.
-    std::optional<std::string> finding = check_lowered_names(api);
+    Refused finding = check_lowered_names(api);
     if (!finding) finding = check_added_lowered_names(api);
-    EXPECT_EQ(finding.value_or(""), c.finding) << c.name;
+    EXPECT_EQ(finding_text(finding), c.finding) << c.name;
+    if (finding) {
+      EXPECT_EQ(finding->id, "") << c.name;
+    }
   }
 }
 
@@ -163,9 +169,9 @@ TEST(LoweredNameChecks, BasicNamesComeBeforeReservedCredentials) {
   basic.username.parameter = "self";
   basic.password.parameter = "self";
   api.auth = basic;
-  EXPECT_TRUE(check_lowered_names(api).value_or("").starts_with("the basic scheme's"));
+  EXPECT_TRUE(finding_text(check_lowered_names(api)).starts_with("the basic scheme's"));
   std::get<ir::BasicAuth>(api.auth).password.parameter = "password";
-  EXPECT_TRUE(check_lowered_names(api).value_or("").starts_with("a security scheme names its credential `self`"));
+  EXPECT_TRUE(finding_text(check_lowered_names(api)).starts_with("a security scheme names its credential `self`"));
 }
 
 }  // namespace

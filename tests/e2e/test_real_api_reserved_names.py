@@ -149,6 +149,69 @@ paths:
 """
 
 
+# Arguments named like the modules and helper functions that method bodies read: where the body reads the name,
+# the argument takes a trailing "_" and keeps its wire name; where it does not (`typing` on a method that parses
+# nothing, `httpx`, `contextlib`, `datetime`), it keeps its name.
+MODULE_ARGUMENTS = """\
+openapi: 3.0.3
+info: {title: Acme, version: "1"}
+servers: [{url: "https://api.example"}]
+paths:
+  /plain:
+    get:
+      operationId: plain
+      parameters: [{name: typing, in: query, schema: {type: string}}]
+      responses:
+        "204": {description: ok}
+  /things/{encode_path_param}:
+    get:
+      operationId: things_get
+      parameters:
+        - {name: encode_path_param, in: path, required: true, schema: {type: string}}
+        - {name: typing, in: query, schema: {type: string}}
+        - {name: parse_obj_as, in: query, schema: {type: string}}
+        - {name: serialize_datetime, in: query, schema: {type: string, format: date-time}}
+        - {name: convert_and_respect_annotation_metadata, in: query, schema: {$ref: '#/components/schemas/Thing'}}
+        - {name: httpx, in: header, schema: {type: string}}
+        - {name: contextlib, in: query, schema: {type: string}}
+        - {name: datetime, in: query, schema: {type: string}}
+      responses:
+        "200": {description: ok, content: {application/json: {schema: {$ref: '#/components/schemas/Thing'}}}}
+        "404": {description: gone, content: {application/json: {schema: {$ref: '#/components/schemas/Thing'}}}}
+  /upload:
+    post:
+      operationId: upload
+      requestBody:
+        content:
+          multipart/form-data:
+            schema:
+              type: object
+              properties:
+                jsonable_encoder: {$ref: '#/components/schemas/Thing'}
+                core: {type: string, format: binary}
+            encoding:
+              jsonable_encoder: {contentType: application/json}
+              core: {contentType: image/png}
+      responses:
+        "204": {description: ok}
+  /events:
+    get:
+      operationId: events
+      x-tolvane-streaming: {format: sse}
+      parameters:
+        - {name: parse_sse_obj, in: query, schema: {type: string}}
+        - {name: typing, in: query, schema: {type: string}}
+      responses:
+        "200": {description: ok, content: {text/event-stream: {schema: {$ref: '#/components/schemas/Thing'}}}}
+components:
+  schemas:
+    Thing:
+      type: object
+      properties:
+        name: {type: string}
+"""
+
+
 # A type named like the base class that every model module imports: the model `Pet` extended the enum and failed
 # on import; on a cycle, `Wrapper` imported the array for type checkers under the name of its own base class.
 UNIVERSAL_BASE_MODEL_FIELD = """\
@@ -521,6 +584,58 @@ def test_builtins_that_only_some_method_bodies_read_are_escaped_there(tmp_path: 
         ' None {"error":"invalid_grant","error_description":"d"}',
         "type=c&warning=w&error=e None ",
         "['x']",
+    ]
+
+
+def test_arguments_named_like_modules_and_helpers_the_method_reads_reach_the_request(tmp_path: pathlib.Path) -> None:
+    output = _generated(tmp_path, MODULE_ARGUMENTS)
+    printed = _check_sound(
+        output,
+        """
+    import datetime, inspect, re
+    import httpx
+
+    def answer(request):
+        print(request.url.path, request.url.query.decode(), request.headers.get("httpx"))
+        if request.url.path == "/events":
+            return httpx.Response(200, text='data: {"name": "e"}\\n\\n', headers={"content-type": "text/event-stream"})
+        if request.url.path == "/upload":
+            print(sorted(name.decode() for name in re.findall(rb'; name="([^"]*)"', request.content)))
+            return httpx.Response(204)
+        if request.url.params.get("typing") == "missing":
+            return httpx.Response(404, json={"name": "nothing here"})
+        return httpx.Response(200, json={"name": "found"})
+
+    from acme import AcmeApi
+    from acme.errors import NotFoundError
+    from acme.types import Thing
+    client = AcmeApi(base_url="https://api.example", httpx_client=httpx.Client(transport=httpx.MockTransport(answer)))
+    print(sorted(inspect.signature(client.things_get).parameters))
+    client.plain(typing="t")
+    print(client.things_get("p", typing_="t", parse_obj_as_="o", httpx="h", contextlib="c", datetime="d",
+                            serialize_datetime_=datetime.datetime(2024, 1, 2, tzinfo=datetime.timezone.utc),
+                            convert_and_respect_annotation_metadata_=Thing(name="x")).name)
+    try:
+        client.things_get("p", typing_="missing")
+    except NotFoundError as error:
+        print(error.status_code, error.body.name)
+    client.upload(jsonable_encoder_=Thing(name="j"), core_=b"png")
+    print([event.name for event in client.events(parse_sse_obj_="s", typing_="t")])
+    """,
+    )
+    assert printed.splitlines() == [
+        "['contextlib', 'convert_and_respect_annotation_metadata_', 'datetime', 'encode_path_param_', 'httpx', "
+        "'parse_obj_as_', 'request_options', 'serialize_datetime_', 'typing_']",
+        "/plain typing=t None",
+        "/things/p typing=t&parse_obj_as=o&serialize_datetime=2024-01-02T00%3A00%3A00Z&"
+        "convert_and_respect_annotation_metadata%5Bname%5D=x&contextlib=c&datetime=d h",
+        "found",
+        "/things/p typing=missing None",
+        "404 nothing here",
+        "/upload  None",
+        "['core', 'jsonable_encoder']",
+        "/events parse_sse_obj=s&typing=t None",
+        "['e']",
     ]
 
 

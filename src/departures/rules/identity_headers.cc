@@ -5,7 +5,6 @@
 #include "departures/rules/rule_text.h"
 #include "departures/tree_reader.h"
 #include "document_refusals/document_value.h"
-#include "emit/package/packaging_files.h"
 #include "naming/identifiers.h"
 
 namespace tolvane::departures {
@@ -239,7 +238,7 @@ LocateResult locate_metadata_generator_config(const FileView& view) {
   if (view.path != ".vorn/metadata.json") return std::monostate{};
   const std::string reference_text = join_lines(view.reference_lines);
   const std::string tolvane_text = join_lines(view.tolvane_lines);
-  if (tolvane_text != emit::package::metadata_text()) return std::monostate{};
+  if (tolvane_text != view.facts.tolvane_metadata_text) return std::monostate{};
   if (!trim_text(reference_text).starts_with('{')) return std::monostate{};
   auto theirs = document_refusals::parse_document_value(reference_text);
   auto ours = document_refusals::parse_document_value(tolvane_text);

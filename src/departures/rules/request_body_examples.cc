@@ -7,8 +7,8 @@
 #include "departures/rules/request_facts.h"
 #include "departures/rules/rule_hooks.h"
 #include "departures/rules/rule_text.h"
-#include "emit/documentation/reference_document.h"
 #include "ir/api/call_path.h"
+#include "markdown/parameter_rows.h"
 
 namespace tolvane::departures {
 
@@ -370,7 +370,7 @@ LocateResult locate_request_alias_reference_parameters(const FileView& view) {
       ++t;
       continue;
     }
-    if (emit::documentation::collapse_doc_type_text(doc->annotation) != block->type_text) return std::monostate{};
+    if (markdown::collapse_doc_type_text(doc->annotation) != block->type_text) return std::monostate{};
     std::string description;
     for (std::size_t k = 0; k < doc->description_lines.size(); ++k) {
       if (k > 0) description += '\n';
@@ -380,7 +380,7 @@ LocateResult locate_request_alias_reference_parameters(const FileView& view) {
     std::optional<std::string> described;
     if (!description.empty()) described = description;
     const std::string expected = "**" + block->name + ":** `" + block->type_text + "`" +
-                                 emit::documentation::doc_description_suffix(described) + "\n    ";
+                                 markdown::doc_description_suffix(described) + "\n    ";
     std::string actual;
     for (std::size_t k = t + 3; k < block->close; ++k) {
       if (k > t + 3) actual += '\n';

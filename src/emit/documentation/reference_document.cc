@@ -16,16 +16,16 @@
 #include "base/join.h"
 #include "base/text_pieces.h"
 #include "emit/documentation/call_path.h"
-#include "emit/documentation/markdown_fences.h"
 #include "emit/documentation/usage_examples.h"
 #include "emit/package/package_paths.h"
 #include "emit/python/annotation.h"
 #include "emit/template_environment.h"
 #include "ir/api/call_path.h"
 #include "ir/api/endpoint.h"
+#include "markdown/code_fences.h"
+#include "markdown/parameter_rows.h"
 #include "naming/identifiers.h"
 #include "naming/words.h"
-#include "platform/trim.h"
 
 namespace tolvane::emit::documentation {
 
@@ -210,8 +210,8 @@ ReferenceParam keyword_row(const ir::Endpoint& endpoint, const EndpointNames& na
   }
   const std::optional<std::string> description =
       in_body && endpoint.body ? body_row_description(endpoint, names, parameter) : parameter.description;
-  return {keyword_row_name(endpoint, names, parameter, in_body, query_match), collapse_doc_type_text(annotation),
-          doc_description_suffix(description)};
+  return {keyword_row_name(endpoint, names, parameter, in_body, query_match),
+          markdown::collapse_doc_type_text(annotation), markdown::doc_description_suffix(description)};
 }
 
 // Every parameter without a default from the three lists in turn, then every one with a default.
@@ -257,26 +257,6 @@ templating::Value params_value(const std::vector<ReferenceParam>& rows) {
 
 }  // namespace
 
-std::string collapse_doc_type_text(std::string_view text) {
-  static constexpr std::string_view kDouble = "typing.Optional[typing.Optional[";
-  std::string result = base::replace_all(std::string(text), "dt.", "datetime.");
-  if (result.size() >= kDouble.size() + 2 && result.starts_with(kDouble) && result.ends_with("]]")) {
-    result = "typing.Optional[" + result.substr(kDouble.size(), result.size() - kDouble.size() - 2) + "]";
-  }
-  return result;
-}
-
-std::string doc_description_suffix(const std::optional<std::string>& description) {
-  if (!description) return " ";
-  if (platform::trim_white_space(*description).find('\n') == std::string_view::npos) {
-    return with_fences_closed(" — " + *description);
-  }
-  std::string_view text = *description;
-  while (!text.empty() && (text.front() == '\r' || text.front() == '\n')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.remove_suffix(1);
-  return with_fences_closed(" \n\n" + std::string(text));
-}
-
 void sort_body_parameters(std::vector<SignatureParameter>& parameters, std::span<const ir::BodyProperty> properties) {
   const auto key = [&](const SignatureParameter& parameter) {
     const ir::BodyProperty* property = property_named(properties, parameter.name);
@@ -302,8 +282,8 @@ base::Result<std::string> reference_entry(const templating::Environment& environ
   std::vector<ReferenceParam> rows;
   for (const PositionalParameter& parameter : signature.positional) {
     rows.push_back({without_trailing_underscores(parameter.name),
-                    collapse_doc_type_text(sequences_as_lists(parameter.annotation)),
-                    doc_description_suffix(parameter.description)});
+                    markdown::collapse_doc_type_text(sequences_as_lists(parameter.annotation)),
+                    markdown::doc_description_suffix(parameter.description)});
   }
   const std::vector<SignatureParameter> body = listed_body(endpoint, signature, imports);
   const EndpointNames names(endpoint, body);
@@ -323,9 +303,10 @@ base::Result<std::string> reference_entry(const templating::Environment& environ
       {"method", without_trailing_underscores(endpoint.method_name)},
       {"dots", has_parameters || rows.size() > 1 ? "..." : ""},
       {"return_type", return_type(endpoint, namespaces)},
-      {"description", endpoint.description
-                          ? templating::Value(with_fences_closed(*endpoint.description + endpoint.description_tail))
-                                           : templating::Value::none()},
+      {"description",
+       endpoint.description
+           ? templating::Value(markdown::with_fences_closed(*endpoint.description + endpoint.description_tail))
+           : templating::Value::none()},
       {"example", example},
       {"example_gap", shows_example ? "\n" : ""},
       {"params", params_value(rows)},

@@ -2,10 +2,8 @@
 // parameters, root methods first, then one section per sub-client.
 #pragma once
 
-#include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "base/generated_file.h"
@@ -17,13 +15,6 @@
 #include "ir/types/body_property.h"
 
 namespace tolvane::emit::documentation {
-
-// The annotation as reference.md shows it: "dt." written "datetime.", and one doubled Optional collapsed.
-std::string collapse_doc_type_text(std::string_view text);
-
-// What follows a parameter's annotation on its line: a space alone, " — " and a one-line description, or an
-// empty line and a description of several lines.
-std::string doc_description_suffix(const std::optional<std::string>& description);
 
 // Sorts body parameters stably by the body order of the property of the same Python name; parameters without a
 // property go last.

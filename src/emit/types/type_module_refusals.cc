@@ -2,6 +2,8 @@
 #include "emit/types/type_module_refusals.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -242,9 +244,7 @@ std::optional<std::string> deep_import_chain(const ir::LoweredApi& api, const Ty
          "imports (" + std::to_string(kDeepestImportChain) + " at most); shorten the chain of references";
 }
 
-}  // namespace
-
-std::optional<std::string> check_type_modules(const ir::LoweredApi& api, const TypeDefinitionGraph& types) {
+std::optional<std::string> first_fault(const ir::LoweredApi& api, const TypeDefinitionGraph& types) {
   const std::vector<Placed> placed = all_definitions(api);
   if (std::optional<std::string> finding = unnamed_type(api, placed)) return finding;
   if (std::optional<std::string> finding = module_clash(api, placed)) return finding;
@@ -260,6 +260,14 @@ std::optional<std::string> check_type_modules(const ir::LoweredApi& api, const T
     return finding;
   }
   return deep_import_chain(api, types.graph);
+}
+
+}  // namespace
+
+document_refusals::Refused check_type_modules(const ir::LoweredApi& api, const TypeDefinitionGraph& types) {
+  std::optional<std::string> fault = first_fault(api, types);
+  if (!fault) return std::nullopt;
+  return document_refusals::RefusalFinding(std::move(*fault));
 }
 
 }  // namespace tolvane::emit::types

@@ -4,9 +4,8 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
-#include <string>
 
+#include "document_refusals/refusal_messages.h"
 #include "emit/types/type_graph.h"
 #include "ir/api/lowered_api.h"
 
@@ -16,8 +15,8 @@ namespace tolvane::emit::types {
 // six frames of its default recursion limit of 1,000, and the caller and pydantic need room too.
 inline constexpr std::size_t kDeepestImportChain = 100;
 
-// The first finding as one line naming the schema, what goes wrong and the fix, or none. `types` is the graph of
-// the API's type definitions.
-std::optional<std::string> check_type_modules(const ir::LoweredApi& api, const TypeDefinitionGraph& types);
+// The first finding, which has no id, or none: one line naming the schema, what goes wrong and the fix. `types` is
+// the graph of the API's type definitions.
+document_refusals::Refused check_type_modules(const ir::LoweredApi& api, const TypeDefinitionGraph& types);
 
 }  // namespace tolvane::emit::types

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ir/types/schema_shapes.h"
+#include "openapi/query/scalar_kind.h"
 #include "openapi/query/schema_predicates.h"
 
 namespace tolvane::ir {
@@ -69,27 +70,28 @@ TypeRef enum_only_or_any(const openapi::Schema& schema) {
   return has_null ? make_optional(std::move(type)) : type;
 }
 
-TypeRef by_type_word(const openapi::Schema& schema, std::string_view word) {
-  if (word == "array") return list_of(lower_array_item_type(schema.items.get(), any()));
-  if (word == "string") {
-    const std::string_view format = schema.format ? std::string_view(*schema.format) : std::string_view();
-    if (format == "date") return TypeRef::primitive(PrimitiveKind::Date);
-    if (format == "date-time") return TypeRef::primitive(PrimitiveKind::DateTime);
-    if (format == "binary") return TypeRef::primitive(PrimitiveKind::Bytes);
-    if (format == "json-string") return any();
-    return str();
-  }
-  if (word == "number") return TypeRef::primitive(number_kind(schema));
-  if (word == "integer") {
-    return TypeRef::primitive(schema.format && *schema.format == "int64" ? PrimitiveKind::Int64 : PrimitiveKind::Int);
-  }
-  if (word == "boolean") {
-    const std::optional<openapi::TypeExtension>& extension = schema.type.pick();
-    if (extension == openapi::TypeExtension::True) return TypeRef::primitive(PrimitiveKind::BoolLiteralTrue);
-    if (extension == openapi::TypeExtension::False) return TypeRef::primitive(PrimitiveKind::BoolLiteralFalse);
-    return TypeRef::primitive(PrimitiveKind::Bool);
+TypeRef scalar_type(openapi::ScalarKind kind) {
+  using enum openapi::ScalarKind;
+  switch (kind) {
+    case Text: return str();
+    case Date: return TypeRef::primitive(PrimitiveKind::Date);
+    case DateTime: return TypeRef::primitive(PrimitiveKind::DateTime);
+    case Bytes: return TypeRef::primitive(PrimitiveKind::Bytes);
+    case AnyValue: return any();
+    case Float: return TypeRef::primitive(PrimitiveKind::Float);
+    case Int: return TypeRef::primitive(PrimitiveKind::Int);
+    case Int64: return TypeRef::primitive(PrimitiveKind::Int64);
+    case Bool: return TypeRef::primitive(PrimitiveKind::Bool);
+    case TrueOnly: return TypeRef::primitive(PrimitiveKind::BoolLiteralTrue);
+    case FalseOnly: return TypeRef::primitive(PrimitiveKind::BoolLiteralFalse);
   }
   return any();
+}
+
+TypeRef by_type_word(const openapi::Schema& schema, std::string_view word) {
+  if (word == "array") return list_of(lower_array_item_type(schema.items.get(), any()));
+  const std::optional<openapi::ScalarKind> kind = openapi::scalar_kind(schema, word);
+  return kind ? scalar_type(*kind) : any();
 }
 
 }  // namespace
@@ -155,13 +157,6 @@ TypeRef lower_array_item_type(const openapi::Schema* items, TypeRef default_type
   if (constrains_nothing(*items)) return items->nullable.value_or(false) ? TypeRef::optional(any()) : any();
   TypeRef type = lower_schema_type(*items);
   return openapi::schema_is_nullable(*items) ? make_optional(std::move(type)) : type;
-}
-
-PrimitiveKind number_kind(const openapi::Schema& schema) {
-  if (!schema.format) return PrimitiveKind::Float;
-  if (*schema.format == "int32" || *schema.format == "uint64") return PrimitiveKind::Int;
-  if (*schema.format == "int64") return PrimitiveKind::Int64;
-  return PrimitiveKind::Float;
 }
 
 TypeRef lower_schema_type(const openapi::Schema& schema) {

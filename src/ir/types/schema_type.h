@@ -31,7 +31,4 @@ std::optional<std::pair<std::vector<TypeRef>, bool>> union_members_with_null(con
 // nullable) for items that say nothing; else the items' type, made optional when they are nullable.
 TypeRef lower_array_item_type(const openapi::Schema* items, TypeRef default_type);
 
-// The primitive of a number schema by its format.
-PrimitiveKind number_kind(const openapi::Schema& schema);
-
 }  // namespace tolvane::ir

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "ir/types/schema_type.h"
 #include "naming/number_words.h"
 #include "openapi/passes/component_renames.h"
+#include "openapi/query/scalar_kind.h"
 
 namespace tolvane::openapi {
 
@@ -20,11 +20,11 @@ bool is_plain_scalar(const Schema& member) {
          !member.any_of && !member.all_of;
 }
 
-// Bytes count as text here: a "binary" string and a plain string are interchangeable members.
-ir::TypeRef member_type(const Schema& member) {
-  ir::TypeRef type = ir::lower_schema_type(member);
-  if (type.is_primitive(ir::PrimitiveKind::Bytes)) return ir::TypeRef::primitive(ir::PrimitiveKind::Str);
-  return type;
+// Bytes count as text here: a "binary" string and a plain string are interchangeable members. A plain scalar's
+// type word always has a kind.
+ScalarKind member_kind(const Schema& member) {
+  const ScalarKind kind = *scalar_kind(member, std::get<kTypeFieldSingle>(*member.ty));
+  return kind == ScalarKind::Bytes ? ScalarKind::Text : kind;
 }
 
 // The union list of a schema that is nothing but a union of two or more interchangeable plain scalars.
@@ -37,9 +37,9 @@ const std::vector<Schema>* scalar_union(const Schema& schema) {
   for (const Schema& member : *members) {
     if (!is_plain_scalar(member)) return nullptr;
   }
-  const ir::TypeRef first = member_type(members->front());
+  const ScalarKind first = member_kind(members->front());
   for (const Schema& member : *members) {
-    if (!(member_type(member) == first)) return nullptr;
+    if (member_kind(member) != first) return nullptr;
   }
   return &*members;
 }

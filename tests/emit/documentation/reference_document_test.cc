@@ -1,5 +1,5 @@
-// reference.md of hand-built lowered APIs compared with reviewed expected files, and the text helpers its
-// parameter lines are made with.
+// reference.md of hand-built lowered APIs compared with reviewed expected files, and the order of body
+// parameters.
 #include "emit/documentation/reference_document.h"
 
 #include <gtest/gtest.h>
@@ -152,30 +152,6 @@ TEST(ReferenceDocument, BodiesAndResponses) {
   const std::string text = reference_of(api_with(kNames, {alias, upload, binary}));
   testing::expect_expected_file(text, "tests/emit/fixtures/documentation/reference_bodies.md");
   expect_code_blocks_parse(text);
-}
-
-TEST(ReferenceDocument, CollapseDocTypeText) {
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"typing.Optional[typing.Optional[dt.datetime]]", "typing.Optional[datetime.datetime]"},
-      {"typing.Optional[typing.Optional[typing.Optional[int]]]", "typing.Optional[typing.Optional[int]]"},
-      {"typing.Optional[typing.Optional[]]", "typing.Optional[]"},  // 34 bytes, nothing inside
-      {"typing.Optional[typing.Optional[]", "typing.Optional[typing.Optional[]"},
-      {"typing.List[dt.date]", "typing.List[datetime.date]"},
-      {"typing.Optional[int]", "typing.Optional[int]"},
-  };
-  for (const auto& [text, expected] : cases) EXPECT_EQ(collapse_doc_type_text(text), expected) << text;
-}
-
-TEST(ReferenceDocument, DocDescriptionSuffix) {
-  const std::vector<std::pair<std::optional<std::string>, std::string>> cases = {
-      {std::nullopt, " "},
-      {"Only one line", " — Only one line"},
-      {"First line\nSecond line", " \n\nFirst line\nSecond line"},
-      {"Ends here\n", " — Ends here\n"},
-      {"\r\n  First\nSecond\n\n", " \n\n  First\nSecond"},
-      {"One line\n\u00a0", " — One line\n\u00a0"},  // no-break space is white space
-  };
-  for (const auto& [text, expected] : cases) EXPECT_EQ(doc_description_suffix(text), expected) << text.value_or("");
 }
 
 TEST(ReferenceDocument, SortBodyParametersKeepsUnmatchedLast) {

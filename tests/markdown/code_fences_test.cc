@@ -1,11 +1,11 @@
 // Document text in Markdown leaves no code fence open: texts in, texts out.
-#include "emit/documentation/markdown_fences.h"
+#include "markdown/code_fences.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace tolvane::emit::documentation {
+namespace tolvane::markdown {
 namespace {
 
 TEST(WithFencesClosed, OnlyFenceLinesThatStayUnmatchedAreEscaped) {
@@ -35,4 +35,4 @@ TEST(WithFencesClosed, EscapingOneFenceCanLeaveTheNextOneUnmatched) {
 }
 
 }  // namespace
-}  // namespace tolvane::emit::documentation
+}  // namespace tolvane::markdown

@@ -1,12 +1,12 @@
 // Keeping code fences of document text from pairing with the fences of the generated Markdown around it.
-#include "emit/documentation/markdown_fences.h"
+#include "markdown/code_fences.h"
 
 #include <cstddef>
 #include <optional>
 #include <string_view>
 #include <vector>
 
-namespace tolvane::emit::documentation {
+namespace tolvane::markdown {
 
 namespace {
 
@@ -81,4 +81,4 @@ std::string with_fences_closed(std::string text) {
   return text;
 }
 
-}  // namespace tolvane::emit::documentation
+}  // namespace tolvane::markdown

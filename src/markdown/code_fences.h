@@ -4,11 +4,11 @@
 
 #include <string>
 
-namespace tolvane::emit::documentation {
+namespace tolvane::markdown {
 
 // The text unchanged when its code fences pair up among themselves (every fence it opens, it closes); otherwise
 // each fence line that stays unmatched gets a backslash before its first backtick or tilde, which shows the
 // same characters but opens no fence.
 std::string with_fences_closed(std::string text);
 
-}  // namespace tolvane::emit::documentation
+}  // namespace tolvane::markdown
