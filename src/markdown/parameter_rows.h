@@ -7,7 +7,8 @@
 
 namespace tolvane::markdown {
 
-// The annotation as reference.md shows it: "dt." written "datetime.", and one doubled Optional collapsed.
+// The annotation as reference.md shows it, from the annotation a method declares (as read back from a generated
+// tree): "dt." written "datetime.", and one doubled Optional collapsed.
 std::string collapse_doc_type_text(std::string_view text);
 
 // What follows a parameter's annotation on its line: a space alone, " — " and a one-line description, or an

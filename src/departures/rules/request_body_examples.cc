@@ -3,6 +3,7 @@
 #include <map>
 
 #include "departures/line_helpers.h"
+#include "base/join.h"
 #include "base/text_pieces.h"
 #include "departures/rules/request_facts.h"
 #include "departures/rules/rule_hooks.h"
@@ -371,11 +372,7 @@ LocateResult locate_request_alias_reference_parameters(const FileView& view) {
       continue;
     }
     if (markdown::collapse_doc_type_text(doc->annotation) != block->type_text) return std::monostate{};
-    std::string description;
-    for (std::size_t k = 0; k < doc->description_lines.size(); ++k) {
-      if (k > 0) description += '\n';
-      description += doc->description_lines[k];
-    }
+    std::string description = base::join(doc->description_lines, "\n");
     while (description.ends_with('\n')) description.pop_back();
     std::optional<std::string> described;
     if (!description.empty()) described = description;

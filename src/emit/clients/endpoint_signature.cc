@@ -30,49 +30,61 @@ const ir::TypeRef* list_item(const ir::TypeRef& type, bool through_optional_wrap
   return list == nullptr ? nullptr : &*list->inner;
 }
 
-SignatureParameter query_parameter(const ir::QueryParameter& parameter, python::ImportSet& imports) {
+SignatureParameter query_parameter(const ir::QueryParameter& parameter, python::ImportSet& imports,
+                                   const python::AnnotationSpelling& spelling) {
+  const std::string_view sequence = python::input_sequence_head(spelling);
   const bool required = parameter.required && !parameter.nullable;
   const ir::TypeRef* direct_item = list_item(parameter.type_ref, false);
   const ir::TypeRef* optional_item = list_item(parameter.type_ref, true);
   if (parameter.array_or_scalar && (direct_item != nullptr || optional_item != nullptr)) {
     const ir::TypeRef* item = direct_item != nullptr ? direct_item : optional_item;
     if (const auto* optional = item->get_if<ir::OptionalType>()) item = &*optional->inner;
-    const std::string annotation = python::python_annotation(*item, imports, false);
+    const std::string annotation = python::python_annotation(*item, imports, false, spelling);
     return {parameter.python_name,
-            "typing.Optional[typing.Union[" + annotation + ", typing.Sequence[" + annotation + "]]]", "None",
+            "typing.Optional[typing.Union[" + annotation + ", " + std::string(sequence) + annotation + "]]]", "None",
             parameter.description};
   }
   if (direct_item != nullptr || optional_item != nullptr) {
     const ir::TypeRef* item = direct_item != nullptr ? direct_item : optional_item;
-    const std::string annotation = "typing.Sequence[" + python::python_annotation(*item, imports, false) + "]";
+    const std::string annotation =
+        std::string(sequence) + python::python_annotation(*item, imports, false, spelling) + "]";
     return signature_parameter(parameter.python_name, annotation, direct_item != nullptr && required,
                                parameter.description);
   }
   SignatureParameter out = signature_parameter(
-      parameter.python_name, python::python_annotation(parameter.type_ref, imports, false), required,
+      parameter.python_name, python::python_annotation(parameter.type_ref, imports, false, spelling), required,
       parameter.description);
   if (parameter.default_value) out.default_value = parameter.default_value;
   return out;
 }
 
-SignatureParameter header_parameter(const ir::HeaderParameter& header, python::ImportSet& imports) {
-  return signature_parameter(header.python_name, python::python_annotation(header.type_ref, imports, true),
+SignatureParameter header_parameter(const ir::HeaderParameter& header, python::ImportSet& imports,
+                                    const python::AnnotationSpelling& spelling) {
+  return signature_parameter(header.python_name, python::python_annotation(header.type_ref, imports, true, spelling),
                              header.required, header.description);
 }
 
-// A body or form property: Optional and OMIT when it may be left out, always wrapped.
+// A body or form property, OMIT by default when it may be left out.
 SignatureParameter property_parameter(const ir::BodyProperty& property, std::string annotation,
                                       std::optional<std::string> description) {
-  if (!property.is_optional) return {property.python_name, std::move(annotation), std::nullopt, std::move(description)};
-  return {property.python_name, optional_of(annotation), "OMIT", std::move(description)};
+  std::optional<std::string> default_value;
+  if (property.is_optional) default_value = "OMIT";
+  return {property.python_name, std::move(annotation), std::move(default_value), std::move(description)};
+}
+
+// Optional when the property may be left out, even when its type already is.
+std::string property_annotation(const ir::BodyProperty& property, python::ImportSet& imports, bool input_position,
+                                const python::AnnotationSpelling& spelling) {
+  return python::python_annotation(property.is_optional ? ir::TypeRef::optional(property.type_ref) : property.type_ref,
+                                   imports, input_position, spelling);
 }
 
 void append_properties(const ir::Endpoint& endpoint, const ir::InlineBody& body, python::ImportSet& imports,
-                       std::vector<SignatureParameter>& out) {
+                       const python::AnnotationSpelling& spelling, std::vector<SignatureParameter>& out) {
   std::vector<SignatureParameter> parameters;
   for (const ir::BodyProperty& property : body.properties) {
     if (endpoint.stream_condition_property && property.wire_name == *endpoint.stream_condition_property) continue;
-    parameters.push_back(property_parameter(property, python::python_annotation(property.type_ref, imports, true),
+    parameters.push_back(property_parameter(property, property_annotation(property, imports, true, spelling),
                                             property.description));
   }
   std::stable_partition(parameters.begin(), parameters.end(),
@@ -80,19 +92,22 @@ void append_properties(const ir::Endpoint& endpoint, const ir::InlineBody& body,
   out.insert(out.end(), std::make_move_iterator(parameters.begin()), std::make_move_iterator(parameters.end()));
 }
 
-void append_form(const ir::FormBody& body, python::ImportSet& imports, std::vector<SignatureParameter>& out) {
+void append_form(const ir::FormBody& body, python::ImportSet& imports, const python::AnnotationSpelling& spelling,
+                 std::vector<SignatureParameter>& out) {
   for (const ir::BodyProperty& property : body.properties) {
     if (property.is_file) {
       imports.import_from(python::relative_prefix(imports.location()), "core");
       std::string annotation = "core.File";
       if (property.type_ref.is<ir::ListType>() || property.type_ref.is<ir::SetType>()) {
         imports.import_module("typing");
-        annotation = std::string(body.multipart ? "typing.List" : "typing.Sequence") + "[core.File]";
+        const std::string_view head = body.multipart ? "typing.List[" : python::input_sequence_head(spelling);
+        annotation = std::string(head) + annotation + "]";
       }
+      if (property.is_optional) annotation = optional_of(annotation);
       out.push_back(property_parameter(property, std::move(annotation), "See core.File for more documentation"));
       continue;
     }
-    out.push_back(property_parameter(property, python::python_annotation(property.type_ref, imports, !body.multipart),
+    out.push_back(property_parameter(property, property_annotation(property, imports, !body.multipart, spelling),
                                      property.description));
   }
 }
@@ -111,36 +126,47 @@ SignatureParameter signature_parameter(std::string name, std::string annotation,
   return {std::move(name), std::move(annotation), std::move(default_value), std::move(description)};
 }
 
-EndpointSignature endpoint_signature(const ir::Endpoint& endpoint, python::ImportSet& imports) {
+std::vector<SignatureParameter> query_signature(const ir::Endpoint& endpoint, python::ImportSet& imports,
+                                                const python::AnnotationSpelling& spelling) {
+  std::vector<SignatureParameter> query;
+  query.reserve(endpoint.query_parameters.size());
+  for (const ir::QueryParameter& parameter : endpoint.query_parameters) {
+    query.push_back(query_parameter(parameter, imports, spelling));
+  }
+  return query;
+}
+
+EndpointSignature endpoint_signature(const ir::Endpoint& endpoint, python::ImportSet& imports,
+                                     const python::AnnotationSpelling& spelling) {
   EndpointSignature signature;
   signature.return_annotation = endpoint.returns_file || !endpoint.response_type
                                     ? "None"
-                                    : python::python_annotation(*endpoint.response_type, imports, false);
+                                    : python::python_annotation(*endpoint.response_type, imports, false, spelling);
   for (const ir::PathParameter& parameter : endpoint.path_parameters) {
-    signature.positional.push_back({parameter.python_name, python::python_annotation(parameter.type_ref, imports, true),
-                                    parameter.description});
+    signature.positional.push_back(
+        {parameter.python_name, python::python_annotation(parameter.type_ref, imports, true, spelling),
+         parameter.description});
   }
-  for (const ir::QueryParameter& parameter : endpoint.query_parameters) {
-    signature.query.push_back(query_parameter(parameter, imports));
-  }
+  signature.query = query_signature(endpoint, imports, spelling);
   for (const ir::HeaderParameter& header : endpoint.header_parameters) {
-    signature.headers.push_back(header_parameter(header, imports));
+    signature.headers.push_back(header_parameter(header, imports, spelling));
   }
   if (endpoint.body) {
     if (const auto* single = std::get_if<ir::SingleBody>(&*endpoint.body)) {
-      signature.body.push_back(signature_parameter(
-          "request", python::python_annotation(single->type_ref, imports, true), single->required, std::nullopt));
+      signature.body.push_back(signature_parameter("request",
+                                                   python::python_annotation(single->type_ref, imports, true, spelling),
+                                                   single->required, std::nullopt));
     } else if (const auto* properties = std::get_if<ir::InlineBody>(&*endpoint.body)) {
-      append_properties(endpoint, *properties, imports, signature.body);
+      append_properties(endpoint, *properties, imports, spelling, signature.body);
     } else if (std::holds_alternative<ir::RawBytesBody>(*endpoint.body)) {
       signature.body.push_back({"request", "typing.Union[bytes, typing.Iterator[bytes], typing.AsyncIterator[bytes]]",
                                 std::nullopt, std::nullopt});
     } else {
-      append_form(std::get<ir::FormBody>(*endpoint.body), imports, signature.body);
+      append_form(std::get<ir::FormBody>(*endpoint.body), imports, spelling, signature.body);
     }
   }
   for (const ir::HeaderParameter& header : endpoint.idempotency_headers) {
-    signature.body.push_back(header_parameter(header, imports));
+    signature.body.push_back(header_parameter(header, imports, spelling));
   }
   return signature;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "emit/python/annotation.h"
 #include "emit/python/import_set.h"
 
 namespace tolvane::ir {
@@ -46,6 +47,11 @@ SignatureParameter signature_parameter(std::string name, std::string annotation,
                                        std::optional<std::string> description);
 
 // Every annotation is recorded in `imports`, with typing and core for form bodies.
-EndpointSignature endpoint_signature(const ir::Endpoint& endpoint, python::ImportSet& imports);
+EndpointSignature endpoint_signature(const ir::Endpoint& endpoint, python::ImportSet& imports,
+                                     const python::AnnotationSpelling& spelling = python::kCodeSpelling);
+
+// The query list of `endpoint_signature` alone.
+std::vector<SignatureParameter> query_signature(const ir::Endpoint& endpoint, python::ImportSet& imports,
+                                                const python::AnnotationSpelling& spelling);
 
 }  // namespace tolvane::emit::clients

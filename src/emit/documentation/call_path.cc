@@ -7,9 +7,13 @@
 
 namespace tolvane::emit::documentation {
 
-std::string example_method_name(const std::string& method_name) {
-  std::string name = method_name;
+std::string without_trailing_underscores(std::string name) {
   while (!name.empty() && name.back() == '_') name.pop_back();
+  return name;
+}
+
+std::string example_method_name(const std::string& method_name) {
+  const std::string name = without_trailing_underscores(method_name);
   return name.empty() || naming::is_python_keyword(name) ? method_name : name;
 }
 

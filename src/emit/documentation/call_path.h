@@ -9,6 +9,9 @@ struct Endpoint;
 
 namespace tolvane::emit::documentation {
 
+// A method or parameter name as reference.md shows it, without its trailing underscores.
+std::string without_trailing_underscores(std::string name);
+
 // The method name as code examples write it: without its trailing underscores, unless those make a Python keyword
 // usable as a name ("import_" stays, since client.import(...) would not parse).
 std::string example_method_name(const std::string& method_name);

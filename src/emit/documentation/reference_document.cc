@@ -1,6 +1,7 @@
 // reference.md: the endpoint blocks are rendered from the "reference_entry.md" template; their values come from the
-// endpoint's signature with the rewrites that the document shows (names without trailing underscores, sequences
-// as lists, a request alias as one parameter, descriptions in their suffix forms).
+// endpoint's signature in the spelling the document shows (the datetime module by name, sequences as lists, one
+// Optional where the code nests two), with names without trailing underscores, a request alias as one parameter
+// and descriptions in their suffix forms.
 #include "emit/documentation/reference_document.h"
 
 #include <algorithm>
@@ -14,7 +15,6 @@
 #include <variant>
 
 #include "base/join.h"
-#include "base/text_pieces.h"
 #include "emit/documentation/call_path.h"
 #include "emit/documentation/usage_examples.h"
 #include "emit/package/package_paths.h"
@@ -35,21 +35,19 @@ using clients::SignatureParameter;
 
 namespace {
 
-std::string without_trailing_underscores(std::string name) {
-  while (!name.empty() && name.back() == '_') name.pop_back();
-  return name;
-}
-
-std::string sequences_as_lists(const std::string& annotation) {
-  return base::replace_all(annotation, "typing.Sequence[", "typing.List[");
-}
-
 // "{}_array" of a wire name such as "tags[]", as an identifier.
 std::optional<std::string> array_name(std::string_view wire_name) {
   if (wire_name.size() < 2 || !wire_name.ends_with("[]")) return std::nullopt;
   while (wire_name.ends_with("[]")) wire_name.remove_suffix(2);
   return naming::snake_identifier(std::string(wire_name) + "_array");
 }
+
+// Parameter annotations as the reader sees them; a repeated query parameter keeps the typing.Sequence the method
+// takes, and the return annotation is shown as the method declares it apart from the datetime module.
+constexpr python::AnnotationSpelling kParameterSpelling{
+    .datetime_module_named = true, .sequences_as_lists = true, .single_optional = true};
+constexpr python::AnnotationSpelling kRepeatedQuerySpelling{.datetime_module_named = true, .single_optional = true};
+constexpr python::AnnotationSpelling kReturnSpelling{.datetime_module_named = true};
 
 bool starts_with_digit(std::string_view text) {
   return !text.empty() && std::isdigit(static_cast<unsigned char>(text.front())) != 0;
@@ -134,7 +132,8 @@ std::vector<SignatureParameter> listed_body(const ir::Endpoint& endpoint, const 
     ir::TypeRef type = *endpoint.body_type;
     const auto* single = std::get_if<ir::SingleBody>(&*endpoint.body);
     if (single != nullptr && !single->required) type = ir::TypeRef::optional(std::move(type));
-    body = {{"request", python::python_annotation(type, imports, true), std::nullopt, std::nullopt}};
+    body = {
+        {"request", python::python_annotation(type, imports, true, kParameterSpelling), std::nullopt, std::nullopt}};
   }
   std::erase_if(body, [&](const SignatureParameter& parameter) {
     return std::any_of(endpoint.idempotency_headers.begin(), endpoint.idempotency_headers.end(),
@@ -197,31 +196,48 @@ std::string keyword_row_name(const ir::Endpoint& endpoint, const EndpointNames& 
   return without_trailing_underscores(parameter.name);
 }
 
-ReferenceParam keyword_row(const ir::Endpoint& endpoint, const EndpointNames& names,
-                           const SignatureParameter& parameter) {
+// A keyword parameter, and for a query parameter the same parameter spelled with typing.Sequence kept.
+struct KeywordParameter {
+  const SignatureParameter* parameter = nullptr;
+  const SignatureParameter* with_sequences = nullptr;
+};
+
+// A list of keyword parameters and, for the query list, the same list spelled with typing.Sequence kept.
+struct KeywordList {
+  const std::vector<SignatureParameter>* parameters = nullptr;
+  const std::vector<SignatureParameter>* with_sequences = nullptr;
+};
+
+ReferenceParam keyword_row(const ir::Endpoint& endpoint, const EndpointNames& names, const KeywordParameter& keyword) {
+  const SignatureParameter& parameter = *keyword.parameter;
   const bool in_body = names.body_names.contains(parameter.name);
   const ir::QueryParameter* query_match = names.query(parameter.name);
   const bool header_match = names.header_names.contains(parameter.name);
 
+  // A query parameter sent once per item is shown taking any sequence, as the method does.
+  const bool keeps_sequences =
+      !in_body && !header_match && (query_match == nullptr || names.allows_multiple(query_match->name));
   std::string annotation = parameter.annotation;
-  if (in_body || header_match || (query_match != nullptr && !names.allows_multiple(query_match->name))) {
-    annotation = sequences_as_lists(annotation);
-    if (annotation == "bytes" && is_any_media_body(endpoint)) annotation = "str";
+  if (keeps_sequences) {
+    if (keyword.with_sequences != nullptr) annotation = keyword.with_sequences->annotation;
+  } else if (annotation == "bytes" && is_any_media_body(endpoint)) {
+    annotation = "str";
   }
   const std::optional<std::string> description =
       in_body && endpoint.body ? body_row_description(endpoint, names, parameter) : parameter.description;
-  return {keyword_row_name(endpoint, names, parameter, in_body, query_match),
-          markdown::collapse_doc_type_text(annotation), markdown::doc_description_suffix(description)};
+  return {keyword_row_name(endpoint, names, parameter, in_body, query_match), std::move(annotation),
+          markdown::doc_description_suffix(description)};
 }
 
 // Every parameter without a default from the three lists in turn, then every one with a default.
-std::vector<const SignatureParameter*> keyword_order(
-    std::initializer_list<const std::vector<SignatureParameter>*> lists) {
-  std::vector<const SignatureParameter*> order;
+std::vector<KeywordParameter> keyword_order(std::initializer_list<KeywordList> lists) {
+  std::vector<KeywordParameter> order;
   for (const bool with_default : {false, true}) {
-    for (const std::vector<SignatureParameter>* list : lists) {
-      for (const SignatureParameter& parameter : *list) {
-        if (parameter.default_value.has_value() == with_default) order.push_back(&parameter);
+    for (const KeywordList& list : lists) {
+      for (std::size_t i = 0; i < list.parameters->size(); ++i) {
+        const SignatureParameter& parameter = (*list.parameters)[i];
+        if (parameter.default_value.has_value() != with_default) continue;
+        order.push_back({&parameter, list.with_sequences != nullptr ? &(*list.with_sequences)[i] : nullptr});
       }
     }
   }
@@ -235,8 +251,9 @@ bool snippet_skipped(const ir::Endpoint& endpoint) {
 
 std::string return_type(const ir::Endpoint& endpoint, const python::TypeNamespaces& namespaces) {
   python::ImportSet imports = throwaway_imports(endpoint, namespaces);
-  const std::string item =
-      endpoint.stream_item_type ? python::python_annotation(*endpoint.stream_item_type, imports, false) : "typing.Any";
+  const std::string item = endpoint.stream_item_type
+                               ? python::python_annotation(*endpoint.stream_item_type, imports, false, kReturnSpelling)
+                               : "typing.Any";
   std::string result = item;
   if (endpoint.streaming) {
     result = "typing.Iterator[" + item + "]";
@@ -244,7 +261,7 @@ std::string return_type(const ir::Endpoint& endpoint, const python::TypeNamespac
     result = "typing.Iterator[bytes]";
   }
   if (result == "None") return "";
-  return " -> " + base::replace_all(result, "dt.", "datetime.");
+  return " -> " + result;
 }
 
 templating::Value params_value(const std::vector<ReferenceParam>& rows) {
@@ -269,7 +286,7 @@ void sort_body_parameters(std::vector<SignatureParameter>& parameters, std::span
 base::Result<std::string> reference_entry(const templating::Environment& environment, const ir::LoweredApi& api,
                                           const ir::Endpoint& endpoint, const python::TypeNamespaces& namespaces) {
   python::ImportSet imports = throwaway_imports(endpoint, namespaces);
-  const EndpointSignature signature = clients::endpoint_signature(endpoint, imports);
+  const EndpointSignature signature = clients::endpoint_signature(endpoint, imports, kParameterSpelling);
   const bool has_parameters = !signature.positional.empty() || !signature.query.empty() ||
                               !signature.headers.empty() || !signature.body.empty() ||
                               !endpoint.constant_headers.empty();
@@ -281,14 +298,16 @@ base::Result<std::string> reference_entry(const templating::Environment& environ
 
   std::vector<ReferenceParam> rows;
   for (const PositionalParameter& parameter : signature.positional) {
-    rows.push_back({without_trailing_underscores(parameter.name),
-                    markdown::collapse_doc_type_text(sequences_as_lists(parameter.annotation)),
+    rows.push_back({without_trailing_underscores(parameter.name), parameter.annotation,
                     markdown::doc_description_suffix(parameter.description)});
   }
   const std::vector<SignatureParameter> body = listed_body(endpoint, signature, imports);
+  const std::vector<SignatureParameter> query_with_sequences =
+      clients::query_signature(endpoint, imports, kRepeatedQuerySpelling);
   const EndpointNames names(endpoint, body);
-  for (const SignatureParameter* parameter : keyword_order({&signature.query, &signature.headers, &body})) {
-    rows.push_back(keyword_row(endpoint, names, *parameter));
+  for (const KeywordParameter& keyword :
+       keyword_order({{&signature.query, &query_with_sequences}, {&signature.headers}, {&body}})) {
+    rows.push_back(keyword_row(endpoint, names, keyword));
   }
   rows.push_back({"request_options", "typing.Optional[RequestOptions]", " — Request-specific configuration."});
 
@@ -322,23 +341,22 @@ base::Result<base::GeneratedFile> write_reference(const templating::Environment&
   for (const ir::Endpoint& endpoint : api.endpoints) {
     if (endpoint.supported) documented[endpoint.group_path].push_back(&endpoint);
   }
-  std::string text = "# Reference";
+  std::vector<std::string> parts = {"# Reference"};
   const auto add_entries = [&](const std::string& group_path) -> base::Status {
     const auto found = documented.find(group_path);
     if (found == documented.end()) return {};
     for (const ir::Endpoint* endpoint : found->second) {
       TOLVANE_ASSIGN_OR_RETURN(std::string entry, reference_entry(environment, api, *endpoint, namespaces));
-      text += "\n" + entry;
+      parts.push_back(std::move(entry));
     }
     return {};
   };
   TOLVANE_TRY(add_entries(""));
   for (const std::string& path : reference_order) {
-    text += "\n## " + naming::pascal_words(path);
+    parts.push_back("## " + naming::pascal_words(path));
     TOLVANE_TRY(add_entries(path));
   }
-  text += "\n";
-  return base::GeneratedFile{"reference.md", std::move(text)};
+  return base::GeneratedFile{"reference.md", base::join(parts, "\n") + "\n"};
 }
 
 }  // namespace tolvane::emit::documentation

@@ -6,7 +6,16 @@
 namespace tolvane::emit::python {
 namespace {
 
-std::string primitive_annotation(ir::PrimitiveKind kind, ImportSet& imports) {
+std::string datetime_annotation(std::string_view name, ImportSet& imports, const AnnotationSpelling& spelling) {
+  if (spelling.datetime_module_named) {
+    imports.import_module("datetime");
+    return "datetime." + std::string(name);
+  }
+  imports.import_module_as("datetime", "dt");
+  return "dt." + std::string(name);
+}
+
+std::string primitive_annotation(ir::PrimitiveKind kind, ImportSet& imports, const AnnotationSpelling& spelling) {
   switch (kind) {
     case ir::PrimitiveKind::Str:
       return "str";
@@ -26,11 +35,9 @@ std::string primitive_annotation(ir::PrimitiveKind kind, ImportSet& imports) {
       imports.import_module("typing");
       return "typing.Literal[False]";
     case ir::PrimitiveKind::DateTime:
-      imports.import_module_as("datetime", "dt");
-      return "dt.datetime";
+      return datetime_annotation("datetime", imports, spelling);
     case ir::PrimitiveKind::Date:
-      imports.import_module_as("datetime", "dt");
-      return "dt.date";
+      return datetime_annotation("date", imports, spelling);
     case ir::PrimitiveKind::Any:
       imports.import_module("typing");
       return "typing.Any";
@@ -38,15 +45,14 @@ std::string primitive_annotation(ir::PrimitiveKind kind, ImportSet& imports) {
   return "typing.Any";
 }
 
-}  // namespace
-
-std::string python_annotation(const ir::TypeRef& type, ImportSet& imports, bool input_position) {
-  auto inner = [&](const ir::TypeRef& nested) { return python_annotation(nested, imports, input_position); };
+std::string annotation_of(const ir::TypeRef& type, ImportSet& imports, bool input_position,
+                          const AnnotationSpelling& spelling) {
+  auto inner = [&](const ir::TypeRef& nested) { return annotation_of(nested, imports, input_position, spelling); };
   return std::visit(
       [&](const auto& variant) -> std::string {
         using V = std::decay_t<decltype(variant)>;
         if constexpr (std::is_same_v<V, ir::PrimitiveType>) {
-          return primitive_annotation(variant.kind, imports);
+          return primitive_annotation(variant.kind, imports, spelling);
         } else if constexpr (std::is_same_v<V, ir::NamedType>) {
           return imports.import_type(variant.name);
         } else {
@@ -54,9 +60,11 @@ std::string python_annotation(const ir::TypeRef& type, ImportSet& imports, bool 
           if constexpr (std::is_same_v<V, ir::OptionalType>) {
             return "typing.Optional[" + inner(*variant.inner) + "]";
           } else if constexpr (std::is_same_v<V, ir::ListType>) {
-            return (input_position ? "typing.Sequence[" : "typing.List[") + inner(*variant.inner) + "]";
+            return std::string(input_position ? input_sequence_head(spelling) : "typing.List[") +
+                   inner(*variant.inner) + "]";
           } else if constexpr (std::is_same_v<V, ir::SetType>) {
-            return (input_position ? "typing.Sequence[" : "typing.Set[") + inner(*variant.inner) + "]";
+            return std::string(input_position ? input_sequence_head(spelling) : "typing.Set[") +
+                   inner(*variant.inner) + "]";
           } else if constexpr (std::is_same_v<V, ir::DictType>) {
             std::string key = inner(*variant.key);
             return "typing.Dict[" + key + ", " + inner(*variant.value) + "]";
@@ -79,6 +87,23 @@ std::string python_annotation(const ir::TypeRef& type, ImportSet& imports, bool 
         }
       },
       type.value());
+}
+
+}  // namespace
+
+std::string_view input_sequence_head(const AnnotationSpelling& spelling) {
+  return spelling.sequences_as_lists ? "typing.List[" : "typing.Sequence[";
+}
+
+std::string python_annotation(const ir::TypeRef& type, ImportSet& imports, bool input_position,
+                              const AnnotationSpelling& spelling) {
+  if (spelling.single_optional) {
+    const auto* outer = type.get_if<ir::OptionalType>();
+    if (outer != nullptr && outer->inner->is<ir::OptionalType>()) {
+      return annotation_of(*outer->inner, imports, input_position, spelling);
+    }
+  }
+  return annotation_of(type, imports, input_position, spelling);
 }
 
 TypeExpr TypeExpr::text(std::string text) { return TypeExpr{std::move(text), {}, {}}; }

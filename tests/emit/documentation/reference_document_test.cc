@@ -154,6 +154,35 @@ TEST(ReferenceDocument, BodiesAndResponses) {
   expect_code_blocks_parse(text);
 }
 
+// The datetime module by name everywhere; a repeated query parameter keeps typing.Sequence; a property that may be
+// left out loses one of its three Optionals; the return annotation keeps both of its own; literal values as
+// declared.
+TEST(ReferenceDocument, AnnotationSpelling) {
+  ir::Endpoint e = endpoint("", "search", "POST");
+  ir::QueryParameter days;
+  days.name = "days";
+  days.python_name = "days";
+  days.type_ref = TypeRef::list(TypeRef::primitive(PrimitiveKind::Date));
+  days.required = true;
+  e.query_parameters = {days};
+  e.example_facts.query_parameters = {{"days", true, false, false}};
+  ir::BodyProperty level;
+  level.wire_name = "level";
+  level.python_name = "level";
+  level.type_ref = TypeRef::optional(TypeRef::optional(TypeRef::literal({"adt.x", "typing.Sequence["})));
+  level.is_optional = true;
+  ir::InlineBody body;
+  body.properties = {level};
+  e.body = body;
+  e.stream_item_type = TypeRef::optional(TypeRef::optional(TypeRef::primitive(PrimitiveKind::Date)));
+  const std::string text = reference_of(api_with(kNames, {e}));
+  EXPECT_NE(text.find("search</a>(...) -> typing.Optional[typing.Optional[datetime.date]]</code>"), std::string::npos);
+  EXPECT_NE(text.find("**days:** `typing.Sequence[datetime.date]` \n"), std::string::npos);
+  EXPECT_NE(text.find("**level:** `typing.Optional[typing.Optional[typing.Literal[\"adt.x\", \"typing.Sequence[\"]]]`"
+                      " \n"),
+            std::string::npos);
+}
+
 TEST(ReferenceDocument, SortBodyParametersKeepsUnmatchedLast) {
   std::vector<clients::SignatureParameter> parameters = {{"extra", "str", {}, {}}, {"b", "str", {}, {}},
                                                           {"other", "str", {}, {}}, {"a", "str", {}, {}}};

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+#include <vector>
+
 namespace tolvane::emit::python {
 namespace {
 
@@ -65,6 +69,41 @@ TEST(PythonAnnotation, LiteralValuesAreEscaped) {
   EXPECT_EQ(python_annotation(TypeRef::literal({"a", "b"}), set, false), "typing.Literal[\"a\", \"b\"]");
   EXPECT_EQ(python_annotation(TypeRef::literal({"x\"]; import os #", "back\\slash"}), set, false),
             "typing.Literal[\"x\\\"]; import os #\", \"back\\\\slash\"]");
+}
+
+// Each knob of the spelling on its own, and all three as reference.md shows parameters.
+TEST(PythonAnnotation, Spellings) {
+  const TypeRef dates = TypeRef::optional(TypeRef::optional(TypeRef::dict(
+      TypeRef::primitive(PrimitiveKind::Str),
+      TypeRef::set(TypeRef::list(TypeRef::primitive(PrimitiveKind::DateTime))))));
+  const TypeRef literal = TypeRef::literal({"adt.x", "typing.Sequence[", "dt.date"});
+  const std::vector<std::tuple<AnnotationSpelling, const TypeRef*, bool, std::string>> cases = {
+      {{}, &dates, true,
+       "typing.Optional[typing.Optional[typing.Dict[str, typing.Sequence[typing.Sequence[dt.datetime]]]]]"},
+      {{.datetime_module_named = true}, &dates, false,
+       "typing.Optional[typing.Optional[typing.Dict[str, typing.Set[typing.List[datetime.datetime]]]]]"},
+      {{.sequences_as_lists = true}, &dates, true,
+       "typing.Optional[typing.Optional[typing.Dict[str, typing.List[typing.List[dt.datetime]]]]]"},
+      {{.sequences_as_lists = true}, &dates, false,
+       "typing.Optional[typing.Optional[typing.Dict[str, typing.Set[typing.List[dt.datetime]]]]]"},
+      {{.single_optional = true}, &dates, false,
+       "typing.Optional[typing.Dict[str, typing.Set[typing.List[dt.datetime]]]]"},
+      // Values are the document's own text, whatever they hold.
+      {{true, true, true}, &literal, true, "typing.Literal[\"adt.x\", \"typing.Sequence[\", \"dt.date\"]"},
+  };
+  for (const auto& [spelling, type, input_position, expected] : cases) {
+    ImportSet set(ModuleLocation::root());
+    EXPECT_EQ(python_annotation(*type, set, input_position, spelling), expected);
+  }
+  ImportSet named(ModuleLocation::root());
+  python_annotation(TypeRef::primitive(PrimitiveKind::Date), named, false, {.datetime_module_named = true});
+  EXPECT_EQ(named.render(), "import datetime");
+
+  // Only the outermost pair loses a level.
+  const TypeRef triple =
+      TypeRef::optional(TypeRef::optional(TypeRef::optional(TypeRef::primitive(PrimitiveKind::Int))));
+  ImportSet set(ModuleLocation::root());
+  EXPECT_EQ(python_annotation(triple, set, false, {.single_optional = true}), "typing.Optional[typing.Optional[int]]");
 }
 
 TEST(PythonAnnotation, DeferredAndAliasedNames) {
