@@ -323,27 +323,6 @@ std::string sub_client_words(std::string_view path) {
                                                                                           : path.substr(slash + 1)));
 }
 
-// A module whose class has a renamed field imports the SDK's `FieldMetadata` for its alias: a type of that name
-// in the same module, as the class itself or named by one of its fields, would take the same name.
-bool imports_field_metadata_beside_its_type(const ir::TypeDefinition& definition) {
-  std::vector<const ir::ModelField*> fields;
-  if (const auto* model = std::get_if<ir::Model>(&definition)) {
-    for (const ir::ModelField& field : model->fields) fields.push_back(&field);
-  } else if (const auto* union_type = std::get_if<ir::DiscriminatedUnion>(&definition)) {
-    for (const ir::ModelField& field : union_type->base_fields) fields.push_back(&field);
-    for (const ir::DiscriminatedVariant& variant : union_type->variants) {
-      for (const ir::ModelField& field : variant.fields) fields.push_back(&field);
-    }
-  }
-  const bool renamed = std::ranges::any_of(
-      fields, [](const ir::ModelField* field) { return field->python_name != field->wire_name; });
-  if (!renamed) return false;
-  if (ir::type_name_of(definition) == "FieldMetadata") return true;
-  std::set<std::string> named;
-  for (const ir::ModelField* field : fields) ir::collect_type_ref_names(field->type_ref, named);
-  return named.contains("FieldMetadata");
-}
-
 // A type of the SDK must not take a name that a module importing it binds otherwise: the package's __init__.py
 // exports the root types beside the client classes, the environment and the default clients, and a client module
 // imports the types of its methods beside the client wrappers, its raw client and its own classes.
@@ -377,12 +356,6 @@ std::optional<std::string> sdk_class_names(const ir::LoweredApi& api) {
       std::ranges::any_of(api.namespaced_types,
                           [&](const ir::NamespacedType& type) { return named_like_base(type.definition); })) {
     return type_clash({"UniversalBaseModel"}, {{"UniversalBaseModel", {"the base class of the SDK's models"}}});
-  }
-  if (std::ranges::any_of(api.type_definitions, imports_field_metadata_beside_its_type) ||
-      std::ranges::any_of(api.namespaced_types, [](const ir::NamespacedType& type) {
-        return imports_field_metadata_beside_its_type(type.definition);
-      })) {
-    return type_clash({"FieldMetadata"}, {{"FieldMetadata", {"the SDK's field metadata class"}}});
   }
   std::set<std::string> root_types;
   for (const ir::TypeDefinition& definition : api.type_definitions) root_types.insert(ir::type_name_of(definition));

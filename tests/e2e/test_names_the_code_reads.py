@@ -3,8 +3,9 @@ alone. A model property named like a builtin or module that its class body reads
 a string field, `dt` in its own date annotation), a schema whose module is named like a function that the lazy
 imports of a package call (`getattr`, `import_module`, `sorted`): the SDK takes the name with "_" behind, keeps the
 wire name, and parses every payload through its client. Where no SDK can work, one line names the place and the
-fix: a sub-client package named like such a function, a type named like a Python keyword, a union alias that
-refers back to itself through no model, which pydantic cannot build.
+fix: a sub-client package named like such a function, a type named like a Python keyword or like a class that its
+module binds itself (the field metadata helper, the class of a union's shared properties), a union alias that refers
+back to itself through no model, which pydantic cannot build.
 """
 
 import json
@@ -169,6 +170,22 @@ def test_the_sdk_takes_the_name_with_an_underscore_and_parses_every_payload(
         assert json.loads(run.stdout) == payloads, python
 
 
+def _clash(type_name: str, description: str) -> str:
+    return (f"the schema type `{type_name}` has the name of {description}, and one would hide the other; rename the "
+            "schema with `x-tolvane-type-name`")  # fmt: skip
+
+
+SHARED_PROPERTIES_CLASS = "the class that a discriminated union's module writes for the properties its variants share"
+
+
+def _shared_properties_union(common: typing.Optional[Document] = None,
+                             variant: typing.Optional[Document] = None) -> Document:
+    """Inline variants told apart by `kind`, beside properties they share (written to a class of their own)."""
+    cat = _object(["kind"], kind={"type": "string", "enum": ["cat"]}, **({"b": variant} if variant else {}))
+    dog = _object(["kind"], kind={"type": "string", "enum": ["dog"]})
+    return {**_object(common=common or STRING), "oneOf": [cat, dog], "discriminator": {"propertyName": "kind"}}
+
+
 PREFIX = "tolvane: invalid OpenAPI document api.json: "
 ALIAS_FIX = (
     "make a schema on the cycle an object schema with properties, or refer to what the alias names directly"
@@ -206,6 +223,29 @@ REFUSED = {
         "the schema type `FieldMetadata` has the name of the SDK's field metadata class, and one would hide the "
         "other; rename the schema with `x-tolvane-type-name`",
     ),
+    "a union named like the helper that its renamed discriminant imports": (
+        _api({"class": _object(["class"], **{"class": STRING}),
+              "FieldMetadata": {"oneOf": [_ref("class")],
+                                "discriminator": {"propertyName": "class", "mapping": {"": _ref("class")["$ref"]}}}}),
+        _clash("FieldMetadata", "the SDK's field metadata class"),
+    ),
+    "a schema named like the helper, on a reference cycle through a model with a renamed field": (
+        _api({"Pet": _object(Common=STRING, n=_ref("Node")), "Node": _object(b=_ref("FieldMetadata")),
+              "FieldMetadata": _object(p=_ref("Pet"))}),
+        _clash("FieldMetadata", "the SDK's field metadata class"),
+    ),
+    **{
+        f"a schema named like the class of a union's shared properties, {place}": (
+            _api({**({} if place == "as the union" else {"Base": _object(x=STRING)}),
+                  ("Base" if place == "as the union" else "Pet"): _shared_properties_union(**fields)}),
+            _clash("Base", SHARED_PROPERTIES_CLASS),
+        )
+        for place, fields in {
+            "as the union": {},
+            "a shared property's type": {"common": _ref("Base")},
+            "a variant's field type": {"variant": _ref("Base")},
+        }.items()
+    },
     "a union holding a map of itself": (
         _api({
             "ErrorResponse": _object(errors=_ref("ErrorDetails")),
@@ -237,6 +277,17 @@ FIXED = {
     "the keyword type renamed": (
         {"P": _ref("None"), "None": {"type": "integer", "x-tolvane-type-name": "Nothing"}},
         {"P": 3},
+    ),
+    "the union named like the helper renamed": (
+        {"class": _object(["class"], **{"class": STRING}),
+         "FieldMetadata": {"oneOf": [_ref("class")], "x-tolvane-type-name": "FieldInfo",
+                           "discriminator": {"propertyName": "class", "mapping": {"": _ref("class")["$ref"]}}}},
+        {"FieldMetadata": {"class": ""}},
+    ),
+    "the schema named like the class of shared properties renamed": (
+        {"Base": {**_object(x=STRING), "x-tolvane-type-name": "Shared"},
+         "Pet": _shared_properties_union(common=_ref("Base"), variant=_ref("Base"))},
+        {"Pet": {"kind": "cat", "common": {"x": "c"}, "b": {"x": "v"}}, "Base": {"x": "b"}},
     ),
     "the map of the union given a property": (
         {

@@ -5,7 +5,8 @@ member of an anyOf or as a type list, null array items and map values, a discrim
 payloads may leave out, an enum or const typed by a type it does not have, a writeOnly property demanded in
 responses, a response written inline as a nullable object or union, a null inside a member of a union, a union member
 whose lowering once crashed the generation, a property named without ASCII letters or digits (its type in a
-component). Each is generated, served its payloads through a mock transport and called.
+component), a component that is a member of two unions told apart by different properties. Each is generated,
+served its payloads through a mock transport and called.
 """
 
 import json
@@ -22,6 +23,7 @@ from . import generated_sdk, payload_check
 
 PAYLOADS = pathlib.Path(__file__).parent / "payloads"
 
+CLS_V = {"name": "class", "value": "v"}
 CASES: typing.Dict[str, typing.List[typing.Any]] = {
     "anyof_nullable_member": [
         {"e": None, "s": None},
@@ -47,6 +49,11 @@ CASES: typing.Dict[str, typing.List[typing.Any]] = {
     "property_name_without_letters": [{"a": 1, "名前": "x"}, {}],
     "discriminant_named_apart": [{"é": "cat", "meow": "m"}, {"é": "dog"}],
     "all_of_nullable_value": [{"d": None, "r": None}, {"d": "high", "r": "high"}],
+    "member_of_two_unions": [
+        {"kind": {"name": "class", "value": "v", "inner": {"name": "class", "value": "v", "inner": CLS_V}}},
+        {"kind": {"name": "class"}},
+        {},
+    ],
 }
 
 # Serves each payload in turn to the generated client's one operation and prints what it parsed, by wire name.

@@ -14,6 +14,7 @@
 #include "base/view_pair_hash.h"
 #include "emit/types/type_graph.h"
 #include "emit/types/type_reference_graph.h"
+#include "ir/types/discriminated_union.h"
 #include "naming/ascii.h"
 #include "naming/words.h"
 
@@ -192,26 +193,74 @@ std::optional<std::string> recursive_alias(const ir::LoweredApi& api,
   return std::nullopt;
 }
 
-// The module of a model without bases, and of a discriminated union, imports the SDK's `UniversalBaseModel` for
-// its classes. A type of that name there, as the union itself, a field's type or a type on a reference cycle
-// through the module's type (imported late), would take the same name: a model would extend an enum, or the base
-// would be rebound under the classes. (A model of that name is refused where the lowered names are read.)
-std::optional<std::string> named_like_the_models_base(const std::vector<const ir::TypeDefinition*>& definitions,
-                                                      const TypeReferenceGraph& graph) {
-  constexpr std::string_view kBase = "UniversalBaseModel";
-  const std::optional<NodeId> base = graph.find(kBase);
-  if (!base) return std::nullopt;
-  for (const ir::TypeDefinition* definition : definitions) {
-    const auto* model = std::get_if<ir::Model>(definition);
-    if (model != nullptr ? !model->bases.empty() : !std::holds_alternative<ir::DiscriminatedUnion>(*definition)) {
-      continue;
+// The type names a module names for its classes' fields and bases, besides the types of its reference cycle: a
+// model's, and a discriminated union's shared and variant fields (its members' models live in their own modules).
+std::vector<std::string> names_of_fields_and_bases(const ir::TypeDefinition& definition) {
+  std::vector<std::string> names;
+  if (std::holds_alternative<ir::Model>(definition)) names = definition_references(definition);
+  if (const auto* union_type = std::get_if<ir::DiscriminatedUnion>(&definition)) {
+    for (const ir::ModelField& field : union_type->base_fields) collect_type_names(field.type_ref, names);
+    for (const ir::DiscriminatedVariant& variant : union_type->variants) {
+      for (const ir::ModelField& field : variant.fields) collect_type_names(field.type_ref, names);
     }
-    const NodeId node = *graph.find(ir::type_name_of(*definition));
-    const std::vector<NodeId>& named = graph.references(node);
-    if (node == *base || std::find(named.begin(), named.end(), *base) != named.end() ||
-        graph.same_component(node, *base)) {
-      return "the schema type `" + std::string(kBase) + "` has the name of the base class of the SDK's models, "
-             "and one would hide the other; rename the schema with `x-tolvane-type-name`";
+  }
+  return names;
+}
+
+bool writes_model_classes(const ir::TypeDefinition& definition) {
+  const auto* model = std::get_if<ir::Model>(&definition);
+  return model != nullptr ? model->bases.empty() : std::holds_alternative<ir::DiscriminatedUnion>(definition);
+}
+
+// A field whose Python name is not its wire name is annotated with the SDK's `FieldMetadata`; a union's
+// discriminant counts too (`class` is written `class_`).
+bool has_renamed_field(const ir::TypeDefinition& definition) {
+  const auto renamed = [](const std::vector<ir::ModelField>& fields) {
+    return std::ranges::any_of(fields, [](const ir::ModelField& field) { return field.python_name != field.wire_name; });
+  };
+  if (const auto* model = std::get_if<ir::Model>(&definition)) return renamed(model->fields);
+  const auto* union_type = std::get_if<ir::DiscriminatedUnion>(&definition);
+  if (union_type == nullptr) return false;
+  return ir::discriminant_python_name(*union_type) != union_type->discriminant || renamed(union_type->base_fields) ||
+         std::ranges::any_of(union_type->variants,
+                             [&](const ir::DiscriminatedVariant& variant) { return renamed(variant.fields); });
+}
+
+bool writes_shared_base(const ir::TypeDefinition& definition) {
+  const auto* union_type = std::get_if<ir::DiscriminatedUnion>(&definition);
+  return union_type != nullptr && !union_type->base_fields.empty();
+}
+
+// A name that a type module binds itself, and the modules that bind it.
+struct ModuleOwnName {
+  std::string_view name;
+  std::string_view description;
+  bool (*bound_by)(const ir::TypeDefinition&);
+};
+
+constexpr ModuleOwnName kModuleOwnNames[] = {
+    {"UniversalBaseModel", "the base class of the SDK's models", writes_model_classes},
+    {"FieldMetadata", "the SDK's field metadata class", has_renamed_field},
+    {"Base", "the class that a discriminated union's module writes for the properties its variants share",
+     writes_shared_base},
+};
+
+// A module that binds one of those names for itself cannot also hold a type of that name: as its own type, a type
+// its fields or bases name, or a type on a reference cycle through it (imported late). One would hide the other:
+// a model would extend an enum, or a field would be typed by the helper.
+std::optional<std::string> named_like_a_module_own_name(const std::vector<const ir::TypeDefinition*>& definitions,
+                                                        const TypeReferenceGraph& graph) {
+  for (const ModuleOwnName& own : kModuleOwnNames) {
+    const std::optional<NodeId> helper = graph.find(own.name);
+    if (!helper) continue;
+    for (const ir::TypeDefinition* definition : definitions) {
+      if (!own.bound_by(*definition)) continue;
+      const NodeId node = *graph.find(ir::type_name_of(*definition));
+      const std::vector<std::string> named = names_of_fields_and_bases(*definition);
+      if (node == *helper || std::ranges::find(named, own.name) != named.end() || graph.same_component(node, *helper)) {
+        return "the schema type `" + std::string(own.name) + "` has the name of " + std::string(own.description) +
+               ", and one would hide the other; rename the schema with `x-tolvane-type-name`";
+      }
     }
   }
   return std::nullopt;
@@ -256,7 +305,7 @@ std::optional<std::string> first_fault(const ir::LoweredApi& api, const TypeDefi
       return finding;
     }
   }
-  if (std::optional<std::string> finding = named_like_the_models_base(types.definitions, types.graph)) {
+  if (std::optional<std::string> finding = named_like_a_module_own_name(types.definitions, types.graph)) {
     return finding;
   }
   return deep_import_chain(api, types.graph);

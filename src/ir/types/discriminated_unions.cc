@@ -6,6 +6,7 @@
 #include "ir/types/docstrings.h"
 #include "ir/types/model_fields.h"
 #include "ir/types/object_model.h"
+#include "ir/types/property_type.h"
 #include "ir/types/schema_access.h"
 #include "ir/types/union_member_fields.h"
 #include "naming/identifiers.h"
@@ -156,7 +157,7 @@ std::optional<DiscriminatedUnion> mapping_form(LoweringState& state, std::string
       variant.fields.push_back(value_field(TypeRef::named(target_name)));
       variant.value_wrapper = true;
     } else {
-      variant.fields = variant_fields(*target, discriminant, components, target_name);
+      variant.fields = variant_fields(state, *target, discriminant, target_name);
       variant.discriminant_index = discriminant_position(*target, discriminant, components);
       variant.referenced_type = target_name;
     }
@@ -210,7 +211,7 @@ std::optional<DiscriminatedUnion> member_form(LoweringState& state, std::string_
         if (field.wire_name != discriminant) variant.fields.push_back(field);
       }
     } else {
-      variant.fields = variant_fields(*resolved, discriminant, components, type_name);
+      variant.fields = variant_fields(state, *resolved, discriminant, type_name);
     }
     variant.discriminant_index = discriminant_position(*resolved, discriminant, components);
     variant.class_name = variant_class_name(name, *value);
@@ -355,8 +356,26 @@ std::optional<DiscriminatedUnion> build_discriminated_union(LoweringState& state
   return built;
 }
 
-std::vector<ModelField> variant_fields(const Schema& target, std::string_view discriminant,
-                                       const ComponentSchemas* components, std::string_view type_name) {
+namespace {
+
+// A component that is a member of two discriminated unions leaves the discriminant of one out of its model, yet
+// the variants of the other copy that property: its inline type (an enum, an object) is defined here, as the model
+// would have defined it, so that the variant's field does not name a type that no module holds.
+void define_left_out_property_type(LoweringState& state, const Schema& component, std::string_view type_name,
+                                   std::string_view discriminant) {
+  const auto left_out = state.omitted_properties.find(std::string(type_name));
+  if (left_out == state.omitted_properties.end() || left_out->second == discriminant) return;
+  const std::string property_name = left_out->second;
+  if (const Schema* property = component.properties.values.get(property_name)) {
+    (void)lower_property_type(state, type_name, property_name, *property);
+  }
+}
+
+}  // namespace
+
+std::vector<ModelField> variant_fields(LoweringState& state, const Schema& target, std::string_view discriminant,
+                                       std::string_view type_name) {
+  const ComponentSchemas* components = state.component_schemas;
   std::vector<std::string> required = required_of(target);
   for (const Schema& member : members_of(target.all_of)) {
     if (member.reference) continue;
@@ -367,6 +386,7 @@ std::vector<ModelField> variant_fields(const Schema& target, std::string_view di
     if (!member.reference) push_property_fields(member.properties.values, discriminant, required, type_name, fields);
   }
   push_property_fields(target.properties.values, discriminant, required, type_name, fields);
+  define_left_out_property_type(state, target, type_name, discriminant);
   for (const Schema& member : members_of(target.all_of)) {
     if (!member.reference) continue;
     const Schema* component = schema_by_ref_name(components, *member.reference);
@@ -374,6 +394,7 @@ std::vector<ModelField> variant_fields(const Schema& target, std::string_view di
     const std::string component_type = openapi::schema_ref_type_name(*member.reference);
     push_property_fields(component->properties.values, discriminant, required_of(*component), component_type,
                          fields);
+    define_left_out_property_type(state, *component, component_type, discriminant);
   }
   return fields;
 }

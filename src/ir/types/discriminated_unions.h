@@ -32,9 +32,9 @@ std::optional<std::string> single_string_value(const openapi::Schema& schema);
 bool is_special_discriminant_value(std::string_view value);
 
 // A variant target's fields without the discriminant: inline allOf members, own properties, referenced
-// allOf members.
-std::vector<ModelField> variant_fields(const openapi::Schema& target, std::string_view discriminant,
-                                       const ComponentSchemas* component_schemas, std::string_view type_name);
+// allOf members. Defines the inline type of a property that the target's model leaves out for another union.
+std::vector<ModelField> variant_fields(LoweringState& state, const openapi::Schema& target,
+                                       std::string_view discriminant, std::string_view type_name);
 
 // The union of a discriminator mapping without oneOf and anyOf; records the discriminant for the name.
 std::optional<DiscriminatedUnion> build_mapped_discriminated_union(LoweringState& state, std::string_view name,

@@ -200,8 +200,8 @@ std::optional<TypeRef> array_property(LoweringState& state, const std::string& j
       for (const auto& [value, reference] : items.discriminator->mapping) {
         if (i >= built->variants.size()) break;
         if (const Schema* component = schema_by_ref_name(&components, reference)) {
-          built->variants[i].fields = variant_fields(*component, built->discriminant, &components,
-                                                     openapi::schema_ref_type_name(reference));
+          built->variants[i].fields =
+              variant_fields(state, *component, built->discriminant, openapi::schema_ref_type_name(reference));
         }
         ++i;
       }
