@@ -5,12 +5,11 @@
 #include "document_refusals/raw_values.h"
 #include "document_refusals/schema_members.h"
 #include "json/json_pointer.h"
+#include "openapi/query/reference_text.h"
 
 namespace tolvane::document_refusals {
 
 namespace {
-
-constexpr std::string_view kComponentSchemas = "#/components/schemas/";
 
 bool names_its_members(std::string_view piece) {
   return piece == "allOf" || piece == "oneOf" || piece == "anyOf" || piece == "properties" ||
@@ -20,7 +19,7 @@ bool names_its_members(std::string_view piece) {
 }  // namespace
 
 bool passes_through_definitions(std::string_view reference) {
-  std::string_view rest = reference.substr(kComponentSchemas.size());
+  std::string_view rest = reference.substr(openapi::kComponentSchemasPrefix.size());
   bool first = true;
   bool skip_next = false;
   while (true) {
@@ -41,11 +40,12 @@ bool passes_through_definitions(std::string_view reference) {
 }
 
 bool is_definitions_reference(std::string_view reference) {
-  return reference.starts_with(kComponentSchemas) && passes_through_definitions(reference);
+  return reference.starts_with(openapi::kComponentSchemasPrefix) && passes_through_definitions(reference);
 }
 
 bool is_refused_schema_reference(const json::Value* target, std::string_view reference) {
-  return reference.starts_with(kComponentSchemas) && (target == nullptr || passes_through_definitions(reference)) &&
+  return reference.starts_with(openapi::kComponentSchemasPrefix) &&
+         (target == nullptr || passes_through_definitions(reference)) &&
          reference.find("properties") == std::string_view::npos;
 }
 

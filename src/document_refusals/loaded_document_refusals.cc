@@ -6,6 +6,7 @@
 #include "document_refusals/refusal_messages.h"
 #include "openapi/query/component_pointer.h"
 #include "openapi/query/path_item_operations.h"
+#include "openapi/query/reference_text.h"
 
 namespace tolvane::document_refusals {
 
@@ -23,10 +24,9 @@ std::optional<std::string> nullable_response_component(const openapi::OpenApi& d
   if (ok == nullptr) return std::nullopt;
   const openapi::MediaTypeDecl* json = ok->content.get(std::string("application/json"));
   if (json == nullptr || !json->schema || !json->schema->reference) return std::nullopt;
-  constexpr std::string_view kPrefix = "#/components/schemas/";
   const std::string& reference = *json->schema->reference;
-  if (!reference.starts_with(kPrefix)) return std::nullopt;
-  std::string name = reference.substr(kPrefix.size());
+  if (!reference.starts_with(openapi::kComponentSchemasPrefix)) return std::nullopt;
+  std::string name = reference.substr(openapi::kComponentSchemasPrefix.size());
   const openapi::Schema* component = openapi::find_component_schema(document.components.schemas, name);
   if (component == nullptr || component->nullable != true) return std::nullopt;
   return name;

@@ -7,6 +7,7 @@
 #include "document_refusals/raw_values.h"
 #include "json/json_pointer.h"
 #include "json/json_writer.h"
+#include "openapi/query/reference_text.h"
 
 namespace tolvane::document_refusals {
 
@@ -167,9 +168,8 @@ bool has_inferable_discriminant(const json::Value& document, const json::Array& 
 
 bool is_nested_definition_ref(const json::Value& value) {
   const std::string* reference = text_member(value, "$ref");
-  constexpr std::string_view kPrefix = "#/components/schemas/";
-  if (reference == nullptr || !reference->starts_with(kPrefix)) return false;
-  std::string_view rest = std::string_view(*reference).substr(kPrefix.size());
+  if (reference == nullptr || !reference->starts_with(openapi::kComponentSchemasPrefix)) return false;
+  std::string_view rest = std::string_view(*reference).substr(openapi::kComponentSchemasPrefix.size());
   while (true) {
     const std::size_t slash = rest.find('/');
     const std::string_view piece = rest.substr(0, slash);

@@ -16,12 +16,11 @@
 #include "document_refusals/schema_tree_check.h"
 #include "json/json_pointer.h"
 #include "naming/words.h"
+#include "openapi/query/reference_text.h"
 
 namespace tolvane::document_refusals {
 
 namespace {
-
-constexpr std::string_view kComponentSchemaReference = "#/components/schemas/";
 
 bool is_skipped_member(std::string_view key) {
   return key == "enum" || key == "links" || key == "example" || key == "default" || key == "headers" ||
@@ -96,7 +95,7 @@ Refused check_operation_schemas(const json::Value& node, SchemaCheckContext& con
 // as the walk of that reference's target: when either ends without a finding, the other would find nothing.
 std::optional<std::string> plain_component_reference(std::string_view key) {
   if (key.empty() || key.find_first_of("~/") != std::string_view::npos) return std::nullopt;
-  return std::string(kComponentSchemaReference) + std::string(key);
+  return openapi::component_schema_ref(key);
 }
 
 }  // namespace

@@ -11,12 +11,11 @@
 #include "document_refusals/schema_type_name.h"
 #include "json/json_pointer.h"
 #include "naming/words.h"
+#include "openapi/query/reference_text.h"
 
 namespace tolvane::document_refusals {
 
 namespace {
-
-constexpr std::string_view kComponentSchemas = "#/components/schemas/";
 
 bool is_null_typed(const json::Value& value) { return value.is_object() && text_member_is(value, "type", "null"); }
 
@@ -108,8 +107,9 @@ void SchemaShapes::collect_growth_edges(const json::Value& schema, bool inside_a
     const json::Value* target = target_of(*reference);
     if (target == nullptr) return;
     std::uint32_t weight = 0;
-    if (reference->size() >= kComponentSchemas.size() && reference->starts_with(kComponentSchemas) &&
-        reference->find('/', kComponentSchemas.size()) != std::string::npos) {
+    const std::optional<std::string_view> rest =
+        openapi::rest_after_prefix(*reference, openapi::kComponentSchemasPrefix);
+    if (rest && rest->find('/') != std::string_view::npos) {
       weight = 1;
     } else if (inside_allof && is_union_node(*target) && !object_like(*target)) {
       weight = 1;
@@ -220,12 +220,6 @@ std::string inline_type_name(const std::string& parent, std::string_view propert
     if (std::optional<std::string> given = declared_type_name_given(schema)) return std::move(*given);
   }
   return naming::pascal_words(parent + naming::pascal_case(property));
-}
-
-TypeNameMap build_type_name_map(SchemaShapes& shapes, TypeNameMode mode) {
-  TypeNameMap map;
-  build_type_name_maps(shapes, mode == TypeNameMode::Object ? NameMaps{&map, nullptr} : NameMaps{nullptr, &map});
-  return map;
 }
 
 TypeNameMaps build_type_name_maps(SchemaShapes& shapes, TypeNaming naming) {

@@ -60,8 +60,6 @@ class SchemaShapes {
 // the order of first insertion; a later schema under a name replaces its flag in place.
 using TypeNameMap = json::OrderedMap<std::string, bool>;
 
-enum class TypeNameMode { Object, Model };
-
 // How the type names are formed: from the component keys and property names alone, as Vorn's checks form them,
 // or as the SDK names its types, with the names that schemas declare (x-tolvane-type-name, x-vorn-type-name).
 enum class TypeNaming { FromKeys, Declared };
@@ -69,8 +67,6 @@ enum class TypeNaming { FromKeys, Declared };
 // The type name of an inline property schema below a type of the parent name.
 std::string inline_type_name(const std::string& parent, std::string_view property, const json::Value& schema,
                              TypeNaming naming);
-
-TypeNameMap build_type_name_map(SchemaShapes& shapes, TypeNameMode mode);
 
 // Both maps, from one walk of the components, and the synthesized names of the inline enum and const
 // properties with a non-null default, each with the position of its component among the component schemas

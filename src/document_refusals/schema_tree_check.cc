@@ -14,12 +14,11 @@
 #include "json/json_pointer.h"
 #include "json/json_writer.h"
 #include "naming/words.h"
+#include "openapi/query/reference_text.h"
 
 namespace tolvane::document_refusals {
 
 namespace {
-
-constexpr std::string_view kComponentSchemas = "#/components/schemas/";
 
 std::string_view without_leading_root(std::string_view reference) {
   while (reference.starts_with("#/")) reference.remove_prefix(2);
@@ -35,8 +34,8 @@ bool is_whole_number(const json::Value& value) {
 
 // The base passes when it declares an object (the object type map decides for a whole component schema).
 bool base_is_object_like(SchemaCheckContext& context, std::string_view reference, const json::Value& target) {
-  if (reference.starts_with(kComponentSchemas)) {
-    const std::string_view rest = reference.substr(kComponentSchemas.size());
+  if (reference.starts_with(openapi::kComponentSchemasPrefix)) {
+    const std::string_view rest = reference.substr(openapi::kComponentSchemasPrefix.size());
     if (rest.find('/') == std::string_view::npos) {
       const std::string name = naming::pascal_case(json::decode_pointer_token(rest));
       auto it = context.object_types.find(name);

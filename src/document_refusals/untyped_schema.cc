@@ -12,14 +12,13 @@
 #include "document_refusals/raw_values.h"
 #include "document_refusals/schema_members.h"
 #include "naming/ascii.h"
+#include "openapi/query/reference_text.h"
 #include "platform/unicode.h"
 #include "platform/utf8.h"
 
 namespace tolvane::document_refusals {
 
 namespace {
-
-constexpr std::string_view kComponentSchemas = "#/components/schemas/";
 
 bool is_array_typed(const json::Value& schema) {
   const json::Value* type = member(schema, "type");
@@ -154,8 +153,8 @@ std::optional<std::string> api_operation_subject(const json::Value& document, co
 
 bool refers_to_body_schema(const std::unordered_set<std::string_view>& names, const json::Value& schema) {
   const std::string* reference = text_member(schema, "$ref");
-  if (reference == nullptr || !reference->starts_with(kComponentSchemas) || names.empty()) return false;
-  return names.contains(std::string_view(*reference).substr(kComponentSchemas.size()));
+  if (reference == nullptr || !reference->starts_with(openapi::kComponentSchemasPrefix) || names.empty()) return false;
+  return names.contains(std::string_view(*reference).substr(openapi::kComponentSchemasPrefix.size()));
 }
 
 bool any_refers_to_body_schema(const std::unordered_set<std::string_view>& names, const json::Array* members) {
@@ -248,8 +247,8 @@ std::unordered_set<std::string_view> body_schema_names(const json::Value& docume
         continue;
       }
       const std::string* reference = text_member(*schema, "$ref");
-      if (reference != nullptr && reference->starts_with(kComponentSchemas)) {
-        names.insert(std::string_view(*reference).substr(kComponentSchemas.size()));
+      if (reference != nullptr && reference->starts_with(openapi::kComponentSchemasPrefix)) {
+        names.insert(std::string_view(*reference).substr(openapi::kComponentSchemasPrefix.size()));
       }
     }
   }

@@ -29,7 +29,7 @@
 #include "emit/package/package_paths.h"
 #include "emit/package/packaging_files.h"
 #include "emit/template_environment.h"
-#include "emit/type_module_writer.h"
+#include "emit/types/type_module_writer.h"
 #include "platform/invariant.h"
 #include "pyfmt/format_python_files.h"
 
@@ -55,45 +55,32 @@ clients::ClientContext client_context(const ir::LoweredApi& api, const EmissionP
   };
 }
 
-// Appends every file in the order it is written. Every writer reads the API, the plan and the environment only,
-// so each module is a job of its own and the jobs run side by side.
-base::Status emit_files(const ir::LoweredApi& api, types::TypeDefinitionGraph* type_graph, const EmissionPlan& plan,
-                        const templating::Environment& environment, std::vector<base::GeneratedFile>& files) {
-  const bool packaged = api.options.layout == settings::Layout::Packaged;
-
-  std::optional<TypeModuleWriter> type_module;
-  if (!api.type_definitions.empty() || !api.namespaced_types.empty()) {
-    type_module.emplace(environment, api, plan.type_namespaces, type_graph);
-  }
-
-  std::vector<EmissionJob> jobs;
-  // Which jobs write a type module: many small jobs, started after the few package-level ones (clients, package
-  // __init__ modules, documents), some of which take long enough on a large API that, started last, they would
-  // run on alone after the others are done.
-  std::vector<bool> type_module_jobs;
-  // A job that writes one file.
-  auto one = [&jobs](auto write) {
-    jobs.emplace_back([write = std::move(write)](std::vector<base::GeneratedFile>& out) -> base::Status {
-      TOLVANE_ASSIGN_OR_RETURN(base::GeneratedFile file, write());
-      out.push_back(std::move(file));
-      return {};
-    });
+// A job that writes the one file `write` returns.
+template <typename Write>
+EmissionJob one_file_job(Write write) {
+  return [write = std::move(write)](std::vector<base::GeneratedFile>& out) -> base::Status {
+    TOLVANE_ASSIGN_OR_RETURN(base::GeneratedFile file, write());
+    out.push_back(std::move(file));
+    return {};
   };
-  // A job that writes a type module at `path`.
+}
+
+// Appends the jobs of the type modules: the root types, then each namespace's types followed, below the root, by
+// the namespace's types package __init__ module. Marks in `type_module_jobs` which jobs write a type module.
+void add_type_module_jobs(const ir::LoweredApi& api, types::TypeDefinitionGraph* type_graph, const EmissionPlan& plan,
+                          const templating::Environment& environment, std::vector<EmissionJob>& jobs,
+                          std::vector<bool>& type_module_jobs) {
+  if (api.type_definitions.empty() && api.namespaced_types.empty()) return;
+  auto writer = std::make_shared<const types::TypeModuleWriter>(environment, api, plan.type_namespaces, type_graph);
   auto type_job = [&](std::string path, const ir::TypeDefinition& definition, python::ModuleLocation location) {
     type_module_jobs.resize(jobs.size());
     type_module_jobs.push_back(true);
-    one([&type_module, path = std::move(path), &definition,
-         location = std::move(location)]() -> base::Result<base::GeneratedFile> {
-      TOLVANE_ASSIGN_OR_RETURN(std::string text, type_module->write(definition, location));
+    jobs.push_back(one_file_job([writer, path = std::move(path), &definition,
+                                 location = std::move(location)]() -> base::Result<base::GeneratedFile> {
+      TOLVANE_ASSIGN_OR_RETURN(std::string text, writer->write(definition, location));
       return base::GeneratedFile{path, std::move(text)};
-    });
+    }));
   };
-
-  if (packaged) {
-    one([&] { return package::version_module(environment, api.options.package_name, api.options.project_name); });
-    one([&]() -> base::Result<base::GeneratedFile> { return package::typing_marker(api.options.package_name); });
-  }
 
   for (const ir::TypeDefinition& definition : api.type_definitions) {
     type_job(package_file(api, "types/" + ir::module_name_of(definition) + ".py"), definition,
@@ -107,9 +94,30 @@ base::Status emit_files(const ir::LoweredApi& api, types::TypeDefinitionGraph* t
                type->definition, location);
     }
     if (!path.empty()) {
-      one([&, &path = path] { return package::namespace_types_init_file(environment, api, plan, path); });
+      jobs.push_back(one_file_job(
+          [&, &path = path] { return package::namespace_types_init_file(environment, api, plan, path); }));
     }
   }
+}
+
+// Appends every file in the order it is written. Every writer reads the API, the plan and the environment only,
+// so each module is a job of its own and the jobs run side by side.
+base::Status emit_files(const ir::LoweredApi& api, types::TypeDefinitionGraph* type_graph, const EmissionPlan& plan,
+                        const templating::Environment& environment, std::vector<base::GeneratedFile>& files) {
+  const bool packaged = api.options.layout == settings::Layout::Packaged;
+
+  std::vector<EmissionJob> jobs;
+  // Which jobs write a type module: many small jobs, started after the few package-level ones (clients, package
+  // __init__ modules, documents), some of which take long enough on a large API that, started last, they would
+  // run on alone after the others are done.
+  std::vector<bool> type_module_jobs;
+  auto one = [&jobs](auto write) { jobs.push_back(one_file_job(std::move(write))); };
+
+  if (packaged) {
+    one([&] { return package::version_module(environment, api.options.package_name, api.options.project_name); });
+    one([&]() -> base::Result<base::GeneratedFile> { return package::typing_marker(api.options.package_name); });
+  }
+  add_type_module_jobs(api, type_graph, plan, environment, jobs, type_module_jobs);
 
   jobs.emplace_back([&](std::vector<base::GeneratedFile>& out) -> base::Status {
     for (base::GeneratedFile& file :

@@ -27,6 +27,7 @@
 #include "openapi/query/component_pointer.h"
 #include "openapi/query/operation_groups.h"
 #include "openapi/query/path_item_operations.h"
+#include "openapi/query/reference_text.h"
 
 namespace tolvane::name_refusals {
 
@@ -38,8 +39,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using openapi::Schema;
-
-constexpr std::string_view kComponentPrefix = "#/components/schemas/";
 
 // The placeholder names of a path key: the text before the first "}" of every piece after a "{".
 std::vector<std::string> placeholders(std::string_view path_key) {
@@ -89,8 +88,8 @@ std::string request_name(const openapi::Parameter& parameter) {
 }
 
 const Schema* component_of(const Schema& schema, const ir::ComponentSchemas& components) {
-  if (!schema.reference || !schema.reference->starts_with(kComponentPrefix)) return nullptr;
-  const std::string_view name = std::string_view(*schema.reference).substr(kComponentPrefix.size());
+  if (!schema.reference || !schema.reference->starts_with(openapi::kComponentSchemasPrefix)) return nullptr;
+  const std::string_view name = std::string_view(*schema.reference).substr(openapi::kComponentSchemasPrefix.size());
   return openapi::find_component_schema(components, name);
 }
 
@@ -105,7 +104,7 @@ void collect_typed_body_property_names(const Schema& schema, const ir::Component
                                        std::set<std::string_view>& seen, std::vector<std::string_view>& keys,
                                        bool without_read_only) {
   if (const Schema* target = component_of(schema, components)) {
-    if (seen.insert(std::string_view(*schema.reference).substr(kComponentPrefix.size())).second) {
+    if (seen.insert(std::string_view(*schema.reference).substr(openapi::kComponentSchemasPrefix.size())).second) {
       collect_typed_body_property_names(*target, components, seen, keys, without_read_only);
     }
   }
@@ -381,8 +380,8 @@ Refused check_operation_name_refusals(const RawNameFacts& facts, const openapi::
   if (facts.schema_names) return facts.schema_names;
   TOLVANE_RETURN_REFUSAL(check_duplicate_path_parameters(document));
   for (const auto& [name, schema] : document.components.schemas) {
-    TOLVANE_RETURN_REFUSAL(
-        check_schema_member_refusals(schema, {kComponentPrefix, name}, document.components.schemas, true));
+    TOLVANE_RETURN_REFUSAL(check_schema_member_refusals(schema, {openapi::kComponentSchemasPrefix, name},
+                                                        document.components.schemas, true));
   }
   std::set<std::string> method_keys;
   for (const auto& [path_key, item] : document.paths) {

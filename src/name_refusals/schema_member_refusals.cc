@@ -19,6 +19,7 @@
 #include "naming/enum_names.h"
 #include "openapi/model/extension_pair.h"
 #include "openapi/query/component_pointer.h"
+#include "openapi/query/reference_text.h"
 #include "platform/trim.h"
 #include "platform/unicode.h"
 #include "platform/utf8.h"
@@ -32,8 +33,6 @@ using document_refusals::Refused;
 namespace {
 
 using openapi::Schema;
-
-constexpr std::string_view kComponentPrefix = "#/components/schemas/";
 
 // Where a subschema sits: the place the check began at, then a step for each level below it. Made into text
 // only for a message, since nearly every schema passes.
@@ -63,8 +62,8 @@ bool is_plain_identifier(std::string_view text) {
 }
 
 const Schema* component_of(const Schema& schema, const ir::ComponentSchemas& components) {
-  if (!schema.reference || !schema.reference->starts_with(kComponentPrefix)) return nullptr;
-  const std::string_view name = std::string_view(*schema.reference).substr(kComponentPrefix.size());
+  if (!schema.reference || !schema.reference->starts_with(openapi::kComponentSchemasPrefix)) return nullptr;
+  const std::string_view name = std::string_view(*schema.reference).substr(openapi::kComponentSchemasPrefix.size());
   return openapi::find_component_schema(components, name);
 }
 
@@ -77,7 +76,7 @@ void collect_schema_property_names(const Schema& schema, const ir::ComponentSche
                                    std::set<std::string>& visited, std::vector<std::string>& names,
                                    bool without_read_only) {
   if (const Schema* target = component_of(schema, components)) {
-    if (visited.insert(schema.reference->substr(kComponentPrefix.size())).second) {
+    if (visited.insert(schema.reference->substr(openapi::kComponentSchemasPrefix.size())).second) {
       collect_schema_property_names(*target, components, visited, names, without_read_only);
     }
   }

@@ -21,6 +21,7 @@
 #include "openapi/model/extension_pair.h"
 #include "openapi/query/operation_groups.h"
 #include "openapi/query/path_item_operations.h"
+#include "openapi/query/reference_text.h"
 #include "openapi/read/schema_value_readers.h"
 
 namespace tolvane::name_refusals {
@@ -290,7 +291,7 @@ bool walk_property_reference(const json::Value& tree, const json::Value& schema,
   const document_refusals::SchemaMembers members(schema.as_object());
   if (const std::string* reference = document_refusals::as_text(members.reference)) {
     const std::string& r = *reference;
-    if (r.size() <= 20 || !r.starts_with("#/components/schemas/") || r.find("/properties/") == std::string::npos) {
+    if (!r.starts_with(openapi::kComponentSchemasPrefix) || r.find("/properties/") == std::string::npos) {
       return false;
     }
     if (walk.in_progress.contains(r)) return true;
@@ -359,7 +360,7 @@ class SchemaNameCheck {
                                   " with different schemas; give them distinct names");
       }
       // Formed only for a refusal: nearly every component passes.
-      const auto location = [&name] { return "#/components/schemas/" + name; };
+      const auto location = [&name] { return openapi::component_schema_ref(name); };
       if (is_large_digit_name(declared.value_or(name)) || refers_to_missing_file(schema, spec_)) {
         return RefusalFinding(NameRefusal::kTypeNameNotLetterLed,
                               location() + " cannot form a letter-led type name; give it a valid declared type name");
@@ -392,7 +393,7 @@ class SchemaNameCheck {
     for (const auto& [name, schema] : schemas_) {
       const std::vector<InlineDeclaration>& declared = component_inline_types_[index++];
       if (declared.empty()) continue;
-      const std::string location = "#/components/schemas/" + name;
+      const std::string location = openapi::component_schema_ref(name);
       for (const auto& [key, child] : declared) {
         TOLVANE_RETURN_REFUSAL(declare_inline_type(key, *child, location, declared_types_));
       }

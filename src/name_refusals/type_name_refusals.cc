@@ -24,6 +24,7 @@
 #include "openapi/query/component_pointer.h"
 #include "openapi/query/operation_groups.h"
 #include "openapi/query/path_item_operations.h"
+#include "openapi/query/reference_text.h"
 #include "openapi/query/schema_predicates.h"
 
 namespace tolvane::name_refusals {
@@ -35,8 +36,6 @@ using document_refusals::Refused;
 namespace {
 
 using openapi::Schema;
-
-constexpr std::string_view kComponentPrefix = "#/components/schemas/";
 constexpr std::size_t kLongestModuleName = 252;  // with ".py", 255 bytes: the usual file name limit
 
 Refused collision(const std::string& message) {
@@ -119,10 +118,10 @@ struct OperationSteps {
     std::optional<bool> inlined;
     for (const auto& [media_type, entry] : operation.request_body->content) {
       if (!entry.schema || !entry.schema->reference) continue;
-      if (!entry.schema->reference->starts_with(kComponentPrefix)) continue;
+      if (!entry.schema->reference->starts_with(openapi::kComponentSchemasPrefix)) continue;
       if (!inlined) inlined = inlines_body_reference(api, method, path);
       if (!*inlined) return std::nullopt;
-      const std::string component = entry.schema->reference->substr(kComponentPrefix.size());
+      const std::string component = entry.schema->reference->substr(openapi::kComponentSchemasPrefix.size());
       const Schema* target = openapi::find_component_schema(document.components.schemas, component);
       if (target == nullptr) continue;
       for (const auto& [key, property] : target->properties.values) {
@@ -185,7 +184,7 @@ struct OperationSteps {
       return false;
     }
     for (const auto& [key, property] : entry.schema->properties.values) {
-      if (property.reference == std::string(kComponentPrefix) + type) return true;
+      if (property.reference == openapi::component_schema_ref(type)) return true;
     }
     return false;
   }

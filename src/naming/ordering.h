@@ -95,16 +95,4 @@ void sort_by_property_order(std::vector<Parameter>& parameters, const std::vecto
   });
 }
 
-// Body properties whose `wire_name` is not in the reference list first, then by the position of
-// the first reference entry with the same wire name.
-template <typename Property>
-void sort_by_body_property_position(std::vector<const Property*>& properties,
-                                    const std::vector<Property>& reference) {
-  stable_sort_by_key(properties, [&reference](const Property* property) {
-    for (std::size_t i = 0; i < reference.size(); ++i)
-      if (reference[i].wire_name == property->wire_name) return i + 1;
-    return std::size_t{0};
-  });
-}
-
 }  // namespace tolvane::naming

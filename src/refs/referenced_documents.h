@@ -43,9 +43,6 @@ class ReferencedDocuments {
   // The parsed document of the key. `reference` is the `$ref` text that a failure reports.
   [[nodiscard]] base::Result<const json::Value*> load(const DocumentKey& key, std::string_view reference);
 
-  // How many documents were read or fetched.
-  std::size_t loaded_count() const { return values_.size(); }
-
  private:
   struct FileIdentity {
     std::uint64_t device = 0;

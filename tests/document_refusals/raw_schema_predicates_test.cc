@@ -141,12 +141,13 @@ components:
     PetStatus: {type: object, properties: {a: {}}}
 )");
   SchemaShapes shapes(document);
-  const TypeNameMap object_types = build_type_name_map(shapes, TypeNameMode::Object);
+  const TypeNameMaps maps = build_type_name_maps(shapes);
+  const TypeNameMap& object_types = maps.object;
   ASSERT_EQ(object_types.size(), 2u);
   EXPECT_EQ(object_types.entry(0).first, "Pet");
   EXPECT_EQ(object_types.entry(1).first, "PetStatus");
   EXPECT_TRUE(object_types.entry(1).second);
-  const TypeNameMap model_types = build_type_name_map(shapes, TypeNameMode::Model);
+  const TypeNameMap& model_types = maps.model;
   ASSERT_EQ(model_types.size(), 3u);
   EXPECT_EQ(model_types.entry(2).first, "PetMood");
   EXPECT_FALSE(model_types.entry(2).second);

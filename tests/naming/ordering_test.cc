@@ -125,12 +125,17 @@ TEST(Ordering, SortByPropertyOrder) {
   EXPECT_EQ(names, (std::vector<std::string>{"b", "c", "a", "extra"}));
 }
 
-TEST(Ordering, SortByBodyPropertyPosition) {
+// The key is computed per element; equal keys keep their order (here the unlisted ones, keyed 0, first).
+TEST(Ordering, StableSortByKey) {
   const std::vector<BodyProperty> reference = {{"x", "x"}, {"y", "y"}, {"x", "x2"}};
   const std::vector<BodyProperty> shown = {{"y", "y"}, {"u", "u"}, {"x", "x"}, {"t", "t"}};
   std::vector<const BodyProperty*> properties;
   for (const auto& p : shown) properties.push_back(&p);
-  sort_by_body_property_position(properties, reference);
+  stable_sort_by_key(properties, [&reference](const BodyProperty* property) {
+    for (std::size_t i = 0; i < reference.size(); ++i)
+      if (reference[i].wire_name == property->wire_name) return i + 1;
+    return std::size_t{0};
+  });
   std::vector<std::string> names;
   for (const auto* p : properties) names.push_back(p->wire_name);
   EXPECT_EQ(names, (std::vector<std::string>{"u", "t", "x", "y"}));

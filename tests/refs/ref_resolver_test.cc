@@ -243,9 +243,11 @@ TEST(ResolveExternalRefs, NulInAFileNameIsRefused) {
 // bytes in all.
 TEST(ReferencedDocuments, OneFileUnderManySpellingsIsReadOnce) {
   testing::TempDir dir;
-  dir.write("sub/x.yaml", "X: {type: string}\n");
+  const std::string x_text = "X: {type: string}\n";
+  dir.write("sub/x.yaml", x_text);
   fs::create_symlink("sub/x.yaml", dir.path() / "link.yaml");
-  ReferencedDocuments documents(dir.path() / "root.yaml", std::make_unique<CurlFetcher>());
+  // A budget of one reading: a second reading of the file under another spelling would fail.
+  ReferencedDocuments documents(dir.path() / "root.yaml", std::make_unique<CurlFetcher>(), x_text.size());
   const DocumentKey plain = DocumentKey::of_file(dir.path() / "sub/x.yaml");
   const json::Value* first = *documents.load(plain, "r");
   for (const char* spelling : {"sub/./x.yaml", "./sub/x.yaml", "sub/../sub/x.yaml", "link.yaml", "sub//x.yaml"}) {
@@ -253,7 +255,6 @@ TEST(ReferencedDocuments, OneFileUnderManySpellingsIsReadOnce) {
     ASSERT_TRUE(again.ok()) << spelling;
     EXPECT_EQ(*again, first) << spelling;
   }
-  EXPECT_EQ(documents.loaded_count(), 1u);
 
   dir.write("y.yaml", "Y: {type: string, description: " + std::string(100, 'y') + "}\n");
   ReferencedDocuments small(dir.path() / "root.yaml", std::make_unique<CurlFetcher>(), 150);

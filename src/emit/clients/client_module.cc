@@ -9,6 +9,7 @@
 
 #include "emit/clients/client_class_names.h"
 #include "emit/clients/client_method.h"
+#include "emit/emission_plan.h"
 #include "emit/generated_header.h"
 #include "emit/package/package_paths.h"
 #include "emit/template_environment.h"
@@ -16,11 +17,6 @@
 
 namespace tolvane::emit::clients {
 namespace {
-
-std::string last_segment(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 base::Result<std::string> render_client_class(const templating::Environment& environment,
                                               const ClientContext& context,

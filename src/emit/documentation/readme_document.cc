@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -129,11 +130,13 @@ StreamingExample streaming_example(const ir::LoweredApi& api, const ir::Endpoint
     const auto call_line = std::find_if(snippet->begin(), snippet->end(), starts("client."));
     const auto client_line = std::find_if(snippet->begin(), snippet->end(), starts("client = "));
     if (call_line != snippet->end() && client_line != snippet->end()) {
-      example.imports = base::join({snippet->begin(), client_line}, "\n");
-      while (!example.imports.empty() &&
-             std::string_view(" \t\n\r\f\v").find(example.imports.back()) != std::string_view::npos) {
-        example.imports.pop_back();
+      // The imports without the blank lines that part them from the client line.
+      auto imports_end = client_line;
+      while (imports_end != snippet->begin() &&
+             std::prev(imports_end)->find_first_not_of(" \t\n\r\f\v") == std::string::npos) {
+        --imports_end;
       }
+      example.imports = base::join({snippet->begin(), imports_end}, "\n");
       example.call = base::join({call_line, snippet->end()}, "\n");
     }
   }

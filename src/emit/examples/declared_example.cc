@@ -34,22 +34,13 @@ bool is_int64_text(std::string_view text) {
   return !text.empty() && result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
 
-std::string escaped(std::string_view text, char c) {
-  std::string out;
-  for (const char ch : text) {
-    if (ch == c) out += '\\';
-    out += ch;
-  }
-  return out;
-}
-
 std::optional<ExampleValue> string_example(const ExampleContext& ctx, std::string_view text) {
   if (text.empty()) return ExampleValue::of_text("");
   if (ctx.reference_mode && text.size() >= 2 && text.front() == '\'' && text.back() == '\'') {
-    return ExampleValue::of_text("\"" + escaped(text.substr(1, text.size() - 2), '"') + "\"");
+    return ExampleValue::of_text(python::double_quoted_from_single(text));
   }
   if (ctx.markdown) {
-    return ExampleValue::of_text(starts_with(text, '"') ? escaped(text, '\'') : std::string(text));
+    return ExampleValue::of_text(starts_with(text, '"') ? python::markdown_snippet_literal(text) : std::string(text));
   }
   if (starts_with(text, '"')) {
     std::optional<json::Value> value = ir::read_example_text(text);

@@ -138,16 +138,8 @@ ExampleValue enum_rule(ExampleContext& ctx, const std::string& name, const ir::E
     note_type_import(ctx, name);
     return ExampleValue::of_text(name + "." + member.name);
   }
-  std::string literal = python::verbatim_string_literal(member.value);
-  if (ctx.markdown) {
-    std::string escaped;
-    for (const char c : literal) {
-      if (c == '\'') escaped += '\\';
-      escaped += c;
-    }
-    literal = std::move(escaped);
-  }
-  return ExampleValue::of_text(std::move(literal));
+  const std::string literal = python::verbatim_string_literal(member.value);
+  return ExampleValue::of_text(ctx.markdown ? python::markdown_snippet_literal(literal) : literal);
 }
 
 ExampleValue model_rule(ExampleContext& ctx, const std::string& name, const ir::Model& model) {

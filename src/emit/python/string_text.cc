@@ -16,6 +16,16 @@ std::string with_braces_doubled(std::string_view text) {
   return out;
 }
 
+std::string with_backslash_before(std::string_view text, char quote) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    if (c == quote) out += '\\';
+    out += c;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string string_literal(std::string_view text) { return naming::quote_python_text(text); }
@@ -31,6 +41,14 @@ std::string verbatim_string_text(std::string_view text) { return naming::escape_
 
 std::string verbatim_fstring_text(std::string_view text) {
   return with_braces_doubled(naming::escape_python_string(text));
+}
+
+std::string double_quoted_from_single(std::string_view single_quoted) {
+  return '"' + with_backslash_before(single_quoted.substr(1, single_quoted.size() - 2), '"') + '"';
+}
+
+std::string markdown_snippet_literal(std::string_view double_quoted) {
+  return with_backslash_before(double_quoted, '\'');
 }
 
 }  // namespace tolvane::emit::python

@@ -6,6 +6,7 @@
 // what would end or break the string (backslash, double quote, line feed, carriage return, and the other C0
 // controls but the tab, as \xNN) and keeps every other character as written; it is used for values the SDK
 // shows or declares as the document wrote them (enum values, aliases, descriptions, URLs, examples).
+// Two more change the quotes of a Python literal already written, keeping its value.
 #pragma once
 
 #include <string>
@@ -28,5 +29,13 @@ std::string verbatim_string_text(std::string_view text);
 
 // As `verbatim_string_text`, with every brace doubled, for the literal part of a double-quoted f-string.
 std::string verbatim_fstring_text(std::string_view text);
+
+// A single-quoted Python literal ('...') written in double quotes: each double quote gets a backslash. Its
+// backslash escapes are kept as they are: they mean the same inside either quote.
+std::string double_quoted_from_single(std::string_view single_quoted);
+
+// A double-quoted Python literal as the Markdown usage snippets write it: each single quote escaped (\'), which
+// Python reads as the same string.
+std::string markdown_snippet_literal(std::string_view double_quoted);
 
 }  // namespace tolvane::emit::python

@@ -146,7 +146,7 @@ BodyUses body_uses(const openapi::OpenApi& document, const LoweringWork& work) {
       if (media == nullptr || !media->schema || !media->schema->reference) continue;
       const std::string& reference = *media->schema->reference;
       const openapi::Schema* component =
-          openapi::find_component_schema(document.components.schemas, last_segment(reference));
+          openapi::component_by_last_segment(&document.components.schemas, reference);
       if (component == nullptr || never_flattened(*component)) continue;
       if (!component->properties.declared && !component->all_of) continue;
       std::string name = openapi::schema_ref_type_name(reference);
@@ -213,7 +213,7 @@ void mark_flattened_endpoints(const openapi::OpenApi& document, const OrderedNam
     endpoint.body_flattened = flattened.contains(openapi::schema_ref_type_name(*schema->reference));
     if (!endpoint.body_flattened) continue;
     const openapi::Schema* component =
-        openapi::find_component_schema(document.components.schemas, last_segment(*schema->reference));
+        openapi::component_by_last_segment(&document.components.schemas, *schema->reference);
     auto* inline_body = endpoint.body ? std::get_if<InlineBody>(&*endpoint.body) : nullptr;
     if (component == nullptr || inline_body == nullptr) continue;
     std::erase_if(inline_body->properties, [&](const BodyProperty& property) {
@@ -232,7 +232,7 @@ bool prop_not_read_only(const openapi::OpenApi& document, const openapi::Schema&
   if (read_only_true(*property)) return false;
   if (!property->reference) return true;
   const openapi::Schema* target =
-      openapi::find_component_schema(document.components.schemas, last_segment(*property->reference));
+      openapi::component_by_last_segment(&document.components.schemas, *property->reference);
   return target == nullptr || !read_only_true(*target);
 }
 

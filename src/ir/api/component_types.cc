@@ -7,6 +7,7 @@
 #include "ir/types/named_schema.h"
 #include "ir/types/schema_access.h"
 #include "naming/words.h"
+#include "openapi/query/component_pointer.h"
 #include "openapi/query/path_item_operations.h"
 #include "openapi/query/schema_predicates.h"
 
@@ -123,7 +124,7 @@ void collect_discriminant_properties(const Schema& schema, const openapi::OpenAp
         for (const auto& [value, reference] : mapping) {
           std::string name = openapi::schema_ref_type_name(reference);
           if (referenced_names.contains(name)) continue;
-          const Schema* target = schema_by_ref_name(&components, reference);
+          const Schema* target = openapi::component_by_last_segment(&components, reference);
           if (target != nullptr) {
             const Schema* field = target->properties.values.get(*property);
             if (field != nullptr && field->const_value && field->const_value->is_text() &&
@@ -166,7 +167,7 @@ DiscriminantProperties discriminant_properties(const openapi::OpenApi& document)
     if (component == nullptr) continue;
     for (const Schema& member : members_of(component->all_of)) {
       if (!member.reference) continue;
-      const Schema* parent = schema_by_ref_name(&components, *member.reference);
+      const Schema* parent = openapi::component_by_last_segment(&components, *member.reference);
       if (parent == nullptr) continue;
       const Schema* declared = parent->properties.values.get(property);
       if (declared == nullptr || declared->enum_values || declared->const_value ||

@@ -5,6 +5,7 @@
 #include "ir/types/schema_type.h"
 #include "ir/types/type_helpers.h"
 #include "naming/identifiers.h"
+#include "openapi/query/component_pointer.h"
 
 namespace tolvane::ir {
 
@@ -57,9 +58,9 @@ std::optional<EndpointPagination> lower_pagination(const openapi::OpenApi& docum
   const openapi::Schema* schema = success_response_schema(operation);
   if (schema == nullptr) return std::nullopt;
   if (schema->reference) {
-    if (const openapi::Schema* component = component_by_last_segment(document.components.schemas, *schema->reference)) {
-      schema = component;
-    }
+    const openapi::Schema* component =
+        openapi::component_by_last_segment(&document.components.schemas, *schema->reference);
+    if (component != nullptr) schema = component;
   }
   const openapi::Schema* property = schema->properties.values.get(results);
   if (property == nullptr || !property->items) return std::nullopt;

@@ -58,7 +58,7 @@ const std::vector<Schema>* composition_of(const Schema& schema) {
 
 const Schema* component_reference(const openapi::OpenApi& document, const Schema* schema) {
   if (schema == nullptr || !schema->reference) return nullptr;
-  return openapi::find_component_schema(document.components.schemas, openapi::last_segment(*schema->reference));
+  return openapi::component_by_last_segment(&document.components.schemas, *schema->reference);
 }
 
 bool is_binary_string(const Schema& schema) {

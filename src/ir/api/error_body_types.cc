@@ -12,6 +12,7 @@
 #include "naming/identifiers.h"
 #include "naming/status_codes.h"
 #include "naming/words.h"
+#include "openapi/query/component_pointer.h"
 #include "openapi/query/path_item_operations.h"
 #include "openapi/query/schema_predicates.h"
 
@@ -198,11 +199,11 @@ std::optional<std::string> allof_base_type_name(const openapi::OpenApi& document
   const std::vector<openapi::Schema>& members = *schema.all_of;
   const ComponentSchemas& components = document.components.schemas;
   if (!members.front().reference) return std::nullopt;
-  const openapi::Schema* base = schema_by_ref_name(&components, *members.front().reference);
+  const openapi::Schema* base = openapi::component_by_last_segment(&components, *members.front().reference);
   if (base == nullptr || openapi::first_non_null_type(*base) != "object") return std::nullopt;
   for (std::size_t i = 1; i < members.size(); ++i) {
     if (!members[i].reference) return std::nullopt;
-    const openapi::Schema* extension = schema_by_ref_name(&components, *members[i].reference);
+    const openapi::Schema* extension = openapi::component_by_last_segment(&components, *members[i].reference);
     if (extension == nullptr || extension->ty || !has_properties(*extension)) return std::nullopt;
   }
   return openapi::schema_ref_type_name(*members.front().reference);

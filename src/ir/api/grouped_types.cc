@@ -6,6 +6,7 @@
 #include <string>
 
 #include "openapi/query/operation_groups.h"
+#include "openapi/query/reference_text.h"
 #include "openapi/query/schema_predicates.h"
 #include "platform/trim.h"
 
@@ -64,7 +65,7 @@ void move_grouped_types(const openapi::OpenApi& document, const std::vector<Payl
   for (const auto& [key, schema] : document.components.schemas) {
     const std::optional<std::string> group = schema_group_path(schema);
     if (!group || group->empty()) continue;
-    move_definition(openapi::schema_ref_type_name("#/components/schemas/" + key), *group, root, namespaced);
+    move_definition(openapi::schema_ref_type_name(openapi::component_schema_ref(key)), *group, root, namespaced);
   }
   for (const PayloadNamespace& payload : payloads) {
     move_definition(payload.type_name, payload.group_path, root, namespaced);

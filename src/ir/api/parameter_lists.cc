@@ -11,6 +11,7 @@
 #include "ir/types/schema_type.h"
 #include "ir/types/type_helpers.h"
 #include "naming/identifiers.h"
+#include "openapi/query/component_pointer.h"
 #include "openapi/query/schema_predicates.h"
 
 namespace tolvane::ir {
@@ -31,7 +32,7 @@ bool is_required(const Parameter& parameter) { return parameter.required.value_o
 const Schema& resolved(const EndpointScope& scope, const Schema& schema) {
   if (!schema.reference) return schema;
   const Schema* component =
-      component_by_last_segment(scope.document.components.schemas, *schema.reference);
+      openapi::component_by_last_segment(&scope.document.components.schemas, *schema.reference);
   return component != nullptr ? *component : schema;
 }
 
@@ -204,7 +205,7 @@ std::vector<PathParameter> lower_path_parameters(EndpointScope& scope, const std
                                             : parameter_example_literal(scope.document, parameter, scope.literal);
     if (parameter.schema && parameter.schema->reference) {
       const Schema* component =
-          component_by_last_segment(scope.document.components.schemas, *parameter.schema->reference);
+          openapi::component_by_last_segment(&scope.document.components.schemas, *parameter.schema->reference);
       path.ref_has_pattern = component != nullptr && component->pattern.has_value();
     }
     path.complex_value = complex_and_not_scalar(scope.context, path.type_ref);
@@ -257,7 +258,7 @@ std::vector<QueryParameter> lower_query_parameters(EndpointScope& scope) {
       }
       if (effective->reference) {
         const Schema* component =
-            component_by_last_segment(scope.document.components.schemas, *effective->reference);
+            openapi::component_by_last_segment(&scope.document.components.schemas, *effective->reference);
         if (component != nullptr) {
           const TypeRef lowered = lower_schema_type(*component);
           if (lowered.is_primitive(PrimitiveKind::DateTime)) query.date_kind = PrimitiveKind::DateTime;

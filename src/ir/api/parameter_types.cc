@@ -14,6 +14,7 @@
 #include "ir/types/type_helpers.h"
 #include "naming/identifiers.h"
 #include "naming/words.h"
+#include "openapi/query/component_pointer.h"
 #include "openapi/query/schema_predicates.h"
 
 namespace tolvane::ir {
@@ -90,7 +91,7 @@ TypeRef lower_member_of_several(OperationLoweringContext& context, std::string_v
     }
     if (context.component_schemas != nullptr) {
       if (auto found = all_of_ref_with_description(items)) {
-        if (const Schema* component = component_by_last_segment(*context.component_schemas, found->reference)) {
+        if (const Schema* component = openapi::component_by_last_segment(context.component_schemas, found->reference)) {
           const std::string variant = union_variant_name(type_name, position, member.properties.values, non_null);
           if (auto type = lower_scoped_schema(context, variant + "Item", Schema(*component))) {
             return TypeRef::list(std::move(*type));

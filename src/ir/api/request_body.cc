@@ -18,6 +18,7 @@
 #include "ir/types/type_helpers.h"
 #include "json/json_writer.h"
 #include "naming/identifiers.h"
+#include "openapi/query/component_pointer.h"
 #include "openapi/query/path_item_operations.h"
 #include "openapi/query/schema_predicates.h"
 #include "platform/trim.h"
@@ -40,7 +41,7 @@ bool not_declared_false(const openapi::RequestBody& body) { return body.required
 
 const Schema* component_of(const EndpointScope& scope, const Schema& schema) {
   if (!schema.reference) return nullptr;
-  return component_by_last_segment(scope.document.components.schemas, *schema.reference);
+  return openapi::component_by_last_segment(&scope.document.components.schemas, *schema.reference);
 }
 
 std::optional<std::string> compact_example(const EndpointScope& scope, const MediaTypeDecl& entry) {
@@ -455,7 +456,7 @@ void set_request_body_fields(const EndpointScope& scope, Endpoint& endpoint) {
   const MediaTypeDecl* typed = media ? media->second : content.get("application/x-www-form-urlencoded");
   if (typed != nullptr && typed->schema && typed->schema->reference) {
     const std::string& reference = *typed->schema->reference;
-    const Schema* component = component_by_last_segment(scope.document.components.schemas, reference);
+    const Schema* component = openapi::component_by_last_segment(&scope.document.components.schemas, reference);
     const bool empty_object = component != nullptr && component->properties.declared &&
                               component->properties.values.empty() && !component->all_of &&
                               !component->additional_properties;
@@ -506,7 +507,7 @@ void set_request_body_fields(const EndpointScope& scope, Endpoint& endpoint) {
   if (const MediaTypeDecl* json = content.get("application/json"); json != nullptr && json->schema) {
     const Schema* counted = json->schema.get();
     if (counted->reference) {
-      counted = component_by_last_segment(scope.document.components.schemas, *counted->reference);
+      counted = openapi::component_by_last_segment(&scope.document.components.schemas, *counted->reference);
     } else if (counted->properties.values.empty()) {
       counted = nullptr;
     }
@@ -534,7 +535,7 @@ void set_request_body_fields(const EndpointScope& scope, Endpoint& endpoint) {
                                 (b.one_of || b.any_of);
     bool single_untitled_ref = false;
     if (endpoint.body && std::holds_alternative<SingleBody>(*endpoint.body) && !b.description && b.reference) {
-      const Schema* component = component_by_last_segment(scope.document.components.schemas, *b.reference);
+      const Schema* component = openapi::component_by_last_segment(&scope.document.components.schemas, *b.reference);
       single_untitled_ref = component != nullptr && !component->title;
     }
     endpoint.json_body_union = untitled_union || single_untitled_ref;
@@ -553,7 +554,8 @@ void set_request_body_fields(const EndpointScope& scope, Endpoint& endpoint) {
       const auto found = scope.body_reference_uses->find(*first->schema->reference);
       endpoint.body_ref_shared = found != scope.body_reference_uses->end() && found->second >= 2;
     }
-    if (const Schema* c = component_by_last_segment(scope.document.components.schemas, *first->schema->reference)) {
+    if (const Schema* c =
+            openapi::component_by_last_segment(&scope.document.components.schemas, *first->schema->reference)) {
       set_component_flags(*c, endpoint);
     }
   }

@@ -15,6 +15,7 @@
 #include "ir/types/type_helpers.h"
 #include "naming/identifiers.h"
 #include "openapi/model/extension_pair.h"
+#include "openapi/query/component_pointer.h"
 #include "openapi/query/schema_predicates.h"
 #include "platform/trim.h"
 
@@ -28,7 +29,7 @@ std::string_view trim(std::string_view text) { return platform::trim_white_space
 
 const Schema& resolved(const ComponentSchemas* component_schemas, const Schema& schema) {
   if (component_schemas == nullptr || !schema.reference) return schema;
-  const Schema* component = component_by_last_segment(*component_schemas, *schema.reference);
+  const Schema* component = openapi::component_by_last_segment(component_schemas, *schema.reference);
   return component != nullptr ? *component : schema;
 }
 
@@ -105,7 +106,7 @@ std::optional<std::string> all_of_member_example(const Schema& property, const P
 std::optional<std::string> component_example(const OperationLoweringContext& context,
                                              const std::optional<std::string>& reference) {
   if (!reference || context.component_schemas == nullptr) return std::nullopt;
-  const Schema* component = component_by_last_segment(*context.component_schemas, *reference);
+  const Schema* component = openapi::component_by_last_segment(context.component_schemas, *reference);
   return component != nullptr ? example_literal_unless_map(*component) : std::nullopt;
 }
 

@@ -21,14 +21,12 @@ const openapi::Schema* schema_of(const openapi::MediaTypeDecl& media) {
   return media.schema ? media.schema.get() : nullptr;
 }
 
-// A reference stands for the component named by its last segment, when there is one.
+// A reference stands for the component named by its last segment. A reference without a "/" (such as "#",
+// the whole document) names no component here.
 const openapi::Schema& resolved_by_last_segment(const openapi::OpenApi& document, const openapi::Schema& schema) {
-  if (!schema.reference) return schema;
-  const std::string& reference = *schema.reference;
-  const std::size_t slash = reference.rfind('/');
-  if (slash == std::string::npos) return schema;
+  if (!schema.reference || schema.reference->find('/') == std::string::npos) return schema;
   const openapi::Schema* component =
-      openapi::find_component_schema(document.components.schemas, std::string_view(reference).substr(slash + 1));
+      openapi::component_by_last_segment(&document.components.schemas, *schema.reference);
   return component != nullptr ? *component : schema;
 }
 

@@ -8,6 +8,7 @@
 #include "ir/api/success_responses.h"
 #include "ir/types/schema_shapes.h"
 #include "ir/types/type_helpers.h"
+#include "openapi/query/component_pointer.h"
 #include "openapi/query/schema_predicates.h"
 
 namespace tolvane::ir {
@@ -21,7 +22,7 @@ constexpr unsigned kExampleDepth = 5;
 
 const Schema& resolved(const openapi::OpenApi& document, const Schema& schema) {
   if (!schema.reference) return schema;
-  const Schema* component = component_by_last_segment(document.components.schemas, *schema.reference);
+  const Schema* component = openapi::component_by_last_segment(&document.components.schemas, *schema.reference);
   return component != nullptr ? *component : schema;
 }
 
@@ -92,7 +93,7 @@ bool inherited_required_without_example(const openapi::OpenApi& document, const 
   std::set<std::string> own(required_of(schema).begin(), required_of(schema).end());
   for (const Schema& member : *schema.all_of) {
     if (member.reference) {
-      const Schema* component = component_by_last_segment(document.components.schemas, *member.reference);
+      const Schema* component = openapi::component_by_last_segment(&document.components.schemas, *member.reference);
       if (component != nullptr) collect_required_names(document, *component, inherited, 0);
     } else {
       own.insert(required_of(member).begin(), required_of(member).end());
@@ -126,8 +127,9 @@ void collect_required_names(const openapi::OpenApi& document, const Schema& sche
   names.insert(required_of(schema).begin(), required_of(schema).end());
   if (!schema.all_of) return;
   for (const Schema& member : *schema.all_of) {
-    const Schema* component =
-        member.reference ? component_by_last_segment(document.components.schemas, *member.reference) : nullptr;
+    const Schema* component = member.reference
+                                  ? openapi::component_by_last_segment(&document.components.schemas, *member.reference)
+                                  : nullptr;
     collect_required_names(document, component != nullptr ? *component : member, names, depth + 1);
   }
 }
@@ -175,7 +177,7 @@ bool has_example_deep(const openapi::OpenApi& document, const Schema& schema, un
   while (true) {
     if (s->reference) {
       if (contains(visited, *s->reference)) return false;
-      const Schema* component = component_by_last_segment(document.components.schemas, *s->reference);
+      const Schema* component = openapi::component_by_last_segment(&document.components.schemas, *s->reference);
       if (component == nullptr) return false;
       visited.push_back(*s->reference);
       const bool found = has_example_deep(document, *component, depth, visited);

@@ -10,6 +10,7 @@
 #include "ir/types/schema_shapes.h"
 #include "ir/types/schema_type.h"
 #include "naming/identifiers.h"
+#include "openapi/query/component_pointer.h"
 #include "openapi/query/schema_predicates.h"
 
 namespace tolvane::ir {
@@ -54,7 +55,7 @@ std::optional<RefWithDescription> all_of_ref_with_description(const Schema& sche
 std::optional<TypeRef> lower_all_of_ref(LoweringState& state, std::string_view name, const Schema& schema) {
   std::optional<RefWithDescription> found = all_of_ref_with_description(schema);
   if (!found) return std::nullopt;
-  const Schema* component = schema_by_ref_name(state.component_schemas, found->reference);
+  const Schema* component = openapi::component_by_last_segment(state.component_schemas, found->reference);
   if (component == nullptr) return std::nullopt;
   if (contains_name(state.names_in_progress, found->reference)) {
     return TypeRef::named(openapi::schema_ref_type_name(found->reference));

@@ -7,6 +7,7 @@
 #include "ir/types/schema_shapes.h"
 #include "ir/types/schema_type.h"
 #include "ir/types/type_helpers.h"
+#include "openapi/query/component_pointer.h"
 #include "openapi/query/schema_predicates.h"
 
 namespace tolvane::ir {
@@ -51,7 +52,7 @@ bool component_holds_value(const Schema& component, const ComponentSchemas& comp
 bool walk_component(const Schema& component, const ComponentSchemas& components, unsigned depth, Answers& answers) {
   if (!says_no_object(component)) return false;
   if (component.reference) {
-    const Schema* target = schema_by_ref_name(&components, *component.reference);
+    const Schema* target = openapi::component_by_last_segment(&components, *component.reference);
     return target != nullptr && component_holds_value(*target, components, depth + 1, answers);
   }
   if (openapi::string_enum_values(component)) return true;
@@ -102,7 +103,7 @@ bool gather_value_members(const Schema& schema, const ComponentSchemas& componen
   found.admits_null = found.admits_null || openapi::schema_is_nullable(schema);
   for (const Schema& member : *schema.all_of) {
     if (member.reference) {
-      const Schema* component = schema_by_ref_name(&components, *member.reference);
+      const Schema* component = openapi::component_by_last_segment(&components, *member.reference);
       if (component == nullptr || !component_holds_value(*component, components, depth + 1, answers)) return false;
       if (found.referenced == nullptr) found.referenced = &member;
       found.admits_null = found.admits_null || openapi::schema_is_nullable(member) ||

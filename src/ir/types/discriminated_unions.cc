@@ -11,6 +11,8 @@
 #include "ir/types/union_member_fields.h"
 #include "naming/identifiers.h"
 #include "naming/words.h"
+#include "openapi/query/component_pointer.h"
+#include "openapi/query/reference_text.h"
 #include "openapi/query/schema_predicates.h"
 #include "platform/trim.h"
 
@@ -19,8 +21,6 @@ namespace tolvane::ir {
 using openapi::Schema;
 
 namespace {
-
-constexpr std::string_view kComponentSchemas = "#/components/schemas/";
 
 std::string variant_class_name(std::string_view union_name, std::string_view value) {
   return std::string(union_name) + "_" + naming::pascal_case_alnum(value);
@@ -93,8 +93,8 @@ bool pairwise_distinct(const std::vector<std::string>& values) {
 // name.
 bool dangling_member(const Schema& member, const ComponentSchemas* components) {
   if (member.unresolved_reference) return true;
-  if (!member.reference || !member.reference->starts_with(kComponentSchemas)) return false;
-  const std::string_view name = std::string_view(*member.reference).substr(kComponentSchemas.size());
+  if (!member.reference || !member.reference->starts_with(openapi::kComponentSchemasPrefix)) return false;
+  const std::string_view name = std::string_view(*member.reference).substr(openapi::kComponentSchemasPrefix.size());
   return name.find('/') == std::string_view::npos &&
          (components == nullptr || openapi::find_component_schema(*components, name) == nullptr);
 }
@@ -133,7 +133,7 @@ std::optional<DiscriminatedUnion> mapping_form(LoweringState& state, std::string
   for (const Schema& member : members) all_dangling = all_dangling && dangling_member(member, components);
   if (all_dangling) {
     for (const auto& [value, reference] : mapping) {
-      all_dangling = all_dangling && schema_by_ref_name(components, reference) == nullptr;
+      all_dangling = all_dangling && openapi::component_by_last_segment(components, reference) == nullptr;
     }
   }
   if (all_dangling) {
@@ -141,9 +141,9 @@ std::optional<DiscriminatedUnion> mapping_form(LoweringState& state, std::string
     return result;
   }
   for (const auto& [value, reference] : mapping) {
-    const Schema* target = schema_by_ref_name(components, reference);
+    const Schema* target = openapi::component_by_last_segment(components, reference);
     if (target == nullptr) return std::nullopt;
-    const std::string target_name = naming::pascal_case(last_segment(reference));
+    const std::string target_name = naming::pascal_case(openapi::last_segment(reference));
     DiscriminatedVariant variant;
     variant.class_name = variant_class_name(name, value);
     variant.value = value;
@@ -183,7 +183,7 @@ std::optional<DiscriminatedUnion> member_form(LoweringState& state, std::string_
     std::string type_name;
     if (member.reference) {
       some_ref = true;
-      resolved = schema_by_ref_name(components, *member.reference);
+      resolved = openapi::component_by_last_segment(components, *member.reference);
       if (resolved == nullptr) return std::nullopt;
       type_name = openapi::schema_ref_type_name(*member.reference);
     }
@@ -256,7 +256,7 @@ std::optional<std::string> infer_discriminant_property(const Schema& schema, con
     const Schema* target = &member;
     if (member.reference) {
       context.some_ref = true;
-      if (const Schema* found = schema_by_ref_name(components, *member.reference)) target = found;
+      if (const Schema* found = openapi::component_by_last_segment(components, *member.reference)) target = found;
     }
     resolved.push_back(target);
   }
@@ -283,7 +283,7 @@ std::optional<std::vector<std::string>> member_type_constant(std::span<const Sch
   for (const Schema& member : members) {
     const Schema* target = &member;
     if (member.reference) {
-      if (const Schema* found = schema_by_ref_name(components, *member.reference)) target = found;
+      if (const Schema* found = openapi::component_by_last_segment(components, *member.reference)) target = found;
     }
     const Schema* type = target->properties.values.get(std::string_view("type"));
     if (!target->required.is_listed() || !contains_name(required_of(*target), "type") || type == nullptr) {
@@ -389,7 +389,7 @@ std::vector<ModelField> variant_fields(LoweringState& state, const Schema& targe
   define_left_out_property_type(state, target, type_name, discriminant);
   for (const Schema& member : members_of(target.all_of)) {
     if (!member.reference) continue;
-    const Schema* component = schema_by_ref_name(components, *member.reference);
+    const Schema* component = openapi::component_by_last_segment(components, *member.reference);
     if (component == nullptr) continue;
     const std::string component_type = openapi::schema_ref_type_name(*member.reference);
     push_property_fields(component->properties.values, discriminant, required_of(*component), component_type,
@@ -425,7 +425,7 @@ std::optional<DiscriminatedUnion> build_mapped_discriminated_union(LoweringState
       result.variant_models.push_back(target_name);
       continue;
     }
-    const Schema* target = schema_by_ref_name(state.component_schemas, reference);
+    const Schema* target = openapi::component_by_last_segment(state.component_schemas, reference);
     if (target == nullptr) return std::nullopt;
     std::vector<std::string> required = required_of(*target);
     for (const Schema& member : members_of(target->all_of)) {
@@ -479,7 +479,7 @@ std::optional<std::uint64_t> discriminant_position(const Schema& schema, std::st
   if (scan(schema)) return counted;
   for (const Schema& member : members_of(schema.all_of)) {
     if (!member.reference) continue;
-    const Schema* component = schema_by_ref_name(components, *member.reference);
+    const Schema* component = openapi::component_by_last_segment(components, *member.reference);
     if (component != nullptr && scan(*component)) return counted;
   }
   return std::nullopt;
@@ -504,7 +504,7 @@ std::optional<std::string> discriminant_for_union(const Schema& schema, const Co
   std::vector<const Schema*> targets;
   for (const Schema& member : *members) {
     if (!member.reference) return std::nullopt;
-    const Schema* target = schema_by_ref_name(&components, *member.reference);
+    const Schema* target = openapi::component_by_last_segment(&components, *member.reference);
     if (target == nullptr) return std::nullopt;
     targets.push_back(target);
   }

@@ -13,6 +13,7 @@
 #include "ir/types/union_variants.h"
 #include "naming/identifiers.h"
 #include "naming/words.h"
+#include "openapi/query/component_pointer.h"
 #include "openapi/query/schema_predicates.h"
 #include "platform/trim.h"
 
@@ -69,7 +70,7 @@ std::optional<std::string> inline_field_example(const OperationLoweringContext& 
     }
   }
   if (!reference) return std::nullopt;
-  const Schema* component = schema_by_ref_name(context.component_schemas, *reference);
+  const Schema* component = openapi::component_by_last_segment(context.component_schemas, *reference);
   return component != nullptr ? example_literal_unless_map(*component) : std::nullopt;
 }
 
@@ -85,7 +86,7 @@ void lower_inline_object_fields(OperationLoweringContext& context, std::string_v
     bool ref_nullable = false;
     if (context.component_schemas != nullptr) {
       if (const std::optional<RefWithDescription> found = all_of_ref_with_description(property)) {
-        if (const Schema* component = schema_by_ref_name(context.component_schemas, found->reference)) {
+        if (const Schema* component = openapi::component_by_last_segment(context.component_schemas, found->reference)) {
           ref_nullable = openapi::schema_is_nullable(*component) ||
                          ref_chain_is_nullable(*component, *context.component_schemas);
         }
@@ -126,7 +127,7 @@ std::vector<std::pair<std::string, const Schema*>> all_of_plain_ref_components(s
   std::vector<std::pair<std::string, const Schema*>> entries;
   for (const Schema& member : members) {
     if (!member.reference) continue;
-    const Schema* component = schema_by_ref_name(&components, *member.reference);
+    const Schema* component = openapi::component_by_last_segment(&components, *member.reference);
     if (component == nullptr || is_union_schema(*component)) continue;
     entries.emplace_back(openapi::schema_ref_type_name(*member.reference), component);
   }

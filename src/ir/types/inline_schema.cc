@@ -21,6 +21,7 @@
 #include "ir/types/union_variants.h"
 #include "naming/identifiers.h"
 #include "naming/words.h"
+#include "openapi/query/component_pointer.h"
 #include "openapi/query/schema_predicates.h"
 
 namespace tolvane::ir {
@@ -185,7 +186,7 @@ TypeRef lower_inline_schema_at(OperationLoweringContext& context, std::string_vi
         return TypeRef::named(*derived);
       }
       if (const std::optional<RefWithDescription> found = all_of_ref_with_description(*s)) {
-        if (const Schema* component = schema_by_ref_name(context.component_schemas, found->reference)) {
+        if (const Schema* component = openapi::component_by_last_segment(context.component_schemas, found->reference)) {
           return reference_path(context, *derived, *component, found->description);
         }
       }
@@ -235,7 +236,7 @@ std::optional<TypeRef> lower_inline_array(OperationLoweringContext& context, std
   const std::string item_name = inline_type_name(context.component_schemas, std::string(name) + "Item", items);
   if (context.component_schemas != nullptr) {
     if (const std::optional<RefWithDescription> found = all_of_ref_with_description(items)) {
-      const Schema* component = schema_by_ref_name(context.component_schemas, found->reference);
+      const Schema* component = openapi::component_by_last_segment(context.component_schemas, found->reference);
       if (component != nullptr && has_composition(*component)) {
         const Schema copy = *component;
         if (std::optional<TypeRef> type = lower_scoped_schema(context, item_name, copy)) {

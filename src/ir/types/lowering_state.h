@@ -35,10 +35,6 @@ struct LoweringState {
   explicit LoweringState(const ComponentSchemas& schemas, std::shared_ptr<MergeMemo> memo = nullptr)
       : component_schemas(&schemas), merge_memo(memo ? std::move(memo) : std::make_shared<MergeMemo>()) {}
 
-  // A fresh state that shares this one's component schemas (and merge memo); a step builds into it and
-  // appends its definitions to the parent's on success.
-  LoweringState scoped() const { return LoweringState(*component_schemas, merge_memo); }
-
   std::vector<TypeDefinition> definitions;
   std::vector<std::string> names_in_progress;
   const ComponentSchemas* component_schemas;

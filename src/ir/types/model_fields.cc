@@ -13,6 +13,7 @@
 #include "ir/types/value_checks.h"
 #include "naming/identifiers.h"
 #include "naming/python_literal.h"
+#include "openapi/query/component_pointer.h"
 #include "openapi/query/schema_predicates.h"
 #include "platform/trim.h"
 
@@ -35,7 +36,7 @@ bool reference_chain_nullable(const Schema& property, const ComponentSchemas& co
   if (property.reference && ref_chain_is_nullable(property, components)) return true;
   const std::optional<RefWithDescription> found = all_of_ref_with_description(property);
   if (!found) return false;
-  const Schema* component = schema_by_ref_name(&components, found->reference);
+  const Schema* component = openapi::component_by_last_segment(&components, found->reference);
   return component != nullptr &&
          (openapi::schema_is_nullable(*component) || ref_chain_is_nullable(*component, components));
 }
@@ -45,7 +46,7 @@ bool reference_chain_nullable(const Schema& property, const ComponentSchemas& co
 const Schema* wrapped_member(const Schema& property, const ComponentSchemas& components) {
   const std::optional<RefWithDescription> found = all_of_ref_with_description(property);
   if (!found) return nullptr;
-  const Schema* target = schema_by_ref_name(&components, found->reference);
+  const Schema* target = openapi::component_by_last_segment(&components, found->reference);
   if (target == nullptr || has_properties(*target) || !additional_closed(*target) || !target->all_of) return nullptr;
   const Schema* other = nullptr;
   for (const Schema& member : *target->all_of) {
@@ -81,7 +82,7 @@ std::optional<std::string> field_description(const Schema& property, bool option
     if (std::optional<std::string> own = field_description_source(property, optional)) return own;
   }
   if (const std::optional<RefWithDescription> found = all_of_ref_with_description(property)) {
-    if (const Schema* component = schema_by_ref_name(&components, found->reference)) {
+    if (const Schema* component = openapi::component_by_last_segment(&components, found->reference)) {
       if (component->description) return component->description;
     }
   }
@@ -99,12 +100,12 @@ std::optional<std::string> bracketed(std::optional<std::string> text) {
 std::optional<std::string> field_example(const Schema& property, const ComponentSchemas& components) {
   if (std::optional<std::string> own = example_literal(property)) return own;
   if (property.reference) {
-    if (const Schema* target = schema_by_ref_name(&components, *property.reference)) {
+    if (const Schema* target = openapi::component_by_last_segment(&components, *property.reference)) {
       if (std::optional<std::string> text = example_literal_unless_map(*target)) return text;
     }
   }
   if (property.all_of && property.all_of->size() == 1 && property.all_of->front().reference) {
-    if (const Schema* target = schema_by_ref_name(&components, *property.all_of->front().reference)) {
+    if (const Schema* target = openapi::component_by_last_segment(&components, *property.all_of->front().reference)) {
       if (std::optional<std::string> text = example_literal_unless_map(*target)) return text;
     }
   }
@@ -115,7 +116,7 @@ std::optional<std::string> field_example(const Schema& property, const Component
     else if (items.all_of && items.all_of->size() == 1 && items.all_of->front().reference)
       reference = &*items.all_of->front().reference;
     if (reference != nullptr) {
-      if (const Schema* target = schema_by_ref_name(&components, *reference)) {
+      if (const Schema* target = openapi::component_by_last_segment(&components, *reference)) {
         return bracketed(example_literal_unless_map(*target));
       }
     }
@@ -216,7 +217,7 @@ std::optional<std::pair<const Schema*, const Schema*>> all_of_string_enum_ref(co
   const Schema& first = (*schema.all_of)[0];
   const Schema& second = (*schema.all_of)[1];
   if (!first.reference) return std::nullopt;
-  const Schema* enumeration = schema_by_ref_name(&components, *first.reference);
+  const Schema* enumeration = openapi::component_by_last_segment(&components, *first.reference);
   if (enumeration == nullptr || !first_type_is(*enumeration, "string") || !enumeration->enum_values) {
     return std::nullopt;
   }
@@ -270,7 +271,7 @@ std::optional<std::string> all_of_ref_target_description(const Schema& schema, c
     }
   }
   if (referenced == nullptr) return std::nullopt;
-  const Schema* target = schema_by_ref_name(&components, *referenced->reference);
+  const Schema* target = openapi::component_by_last_segment(&components, *referenced->reference);
   return target != nullptr ? target->description : std::nullopt;
 }
 
@@ -287,7 +288,7 @@ void build_model_fields(LoweringState& state, std::string_view parent_type_name,
     ModelField field;
     field.required = contains_name(required_names, key) && !one_way_property(property);
     if (field.required && property.reference) {
-      const Schema* target = schema_by_ref_name(&components, *property.reference);
+      const Schema* target = openapi::component_by_last_segment(&components, *property.reference);
       if (target != nullptr && one_way_property(*target)) field.required = false;
     }
     const bool chain_nullable = reference_chain_nullable(property, components);

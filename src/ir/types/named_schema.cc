@@ -15,6 +15,7 @@
 #include "ir/types/union_members.h"
 #include "ir/types/union_variants.h"
 #include "naming/identifiers.h"
+#include "openapi/query/component_pointer.h"
 #include "openapi/query/schema_predicates.h"
 
 namespace tolvane::ir {
@@ -44,7 +45,7 @@ const Schema* scalar_all_of_target(const Schema& schema, const ComponentSchemas&
       return nullptr;
   }
   if (referenced == nullptr) return nullptr;
-  const Schema* component = schema_by_ref_name(&components, *referenced->reference);
+  const Schema* component = openapi::component_by_last_segment(&components, *referenced->reference);
   if (component == nullptr || !component->ty || component->enum_values || component->reference) return nullptr;
   const std::optional<std::string_view> first = openapi::first_non_null_type(*component);
   if (!first || (*first != "integer" && *first != "boolean" && *first != "string" && *first != "number")) {
@@ -275,7 +276,7 @@ void lower_named_schema(LoweringState& state, std::string_view type_name, const 
     return;
   }
   if (const std::optional<RefWithDescription> found = all_of_ref_with_description(schema)) {
-    if (const Schema* component = schema_by_ref_name(&components, found->reference)) {
+    if (const Schema* component = openapi::component_by_last_segment(&components, found->reference)) {
       const Schema copy = *component;
       if (!is_map_schema(copy) && !is_bare_object_schema(copy) && !openapi::string_enum_values(copy) &&
           (has_composition(copy) || has_properties(copy) || is_object_schema(copy) || copy.all_of)) {

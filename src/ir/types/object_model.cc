@@ -17,6 +17,7 @@
 #include "ir/types/schema_access.h"
 #include "ir/types/schema_shapes.h"
 #include "naming/python_literal.h"
+#include "openapi/query/reference_text.h"
 #include "openapi/query/schema_predicates.h"
 
 namespace tolvane::ir {
@@ -146,7 +147,8 @@ bool inherit_inline_properties(std::vector<Schema>& members, const ComponentSche
   std::vector<const Schema*> targets;
   for (const Schema& member : members) {
     if (!member.reference) continue;
-    if (const Schema* target = schema_by_ref_name(&component_schemas, *member.reference)) targets.push_back(target);
+    const Schema* target = openapi::component_by_last_segment(&component_schemas, *member.reference);
+    if (target != nullptr) targets.push_back(target);
   }
   if (targets.empty()) return false;
   bool changed = false;
@@ -221,9 +223,9 @@ Schema merge_all_of(const Schema& schema, const ComponentSchemas& component_sche
   std::vector<std::string> required;
   for (const Schema& member : *schema.all_of) {
     const Schema* component =
-        member.reference ? openapi::find_component_schema(component_schemas, last_segment(*member.reference)) : nullptr;
+        member.reference ? openapi::component_by_last_segment(&component_schemas, *member.reference) : nullptr;
     if (component != nullptr) {
-      const std::string name(last_segment(*member.reference));
+      const std::string name(openapi::last_segment(*member.reference));
       if (memo != nullptr) {
         absorb(*merged_component(component_schemas, memo, name, depth + 1), properties, required);
       } else {
@@ -265,7 +267,7 @@ Schema merge_with_bases(WithBasesWalk& walk, const Schema& schema, std::vector<s
       absorb(merge_with_bases(walk, member, bases, depth + 1), properties, required);
       continue;
     }
-    const Schema* component = schema_by_ref_name(walk.state.component_schemas, *member.reference);
+    const Schema* component = openapi::component_by_last_segment(walk.state.component_schemas, *member.reference);
     if (component == nullptr) continue;
     const std::string type_name = openapi::schema_ref_type_name(*member.reference);
     if (!is_union_schema(*component)) {
@@ -276,7 +278,7 @@ Schema merge_with_bases(WithBasesWalk& walk, const Schema& schema, std::vector<s
         continue;
       }
     }
-    const std::pair<std::string, unsigned> key{std::string(last_segment(*member.reference)), depth + 1};
+    const std::pair<std::string, unsigned> key{std::string(openapi::last_segment(*member.reference)), depth + 1};
     auto found = walk.merged.find(key);
     if (found == walk.merged.end()) {
       std::vector<std::string> found_bases;
@@ -376,10 +378,10 @@ std::vector<BaseEntry> base_entries(std::span<const Schema> all_of, const Compon
   std::vector<BaseEntry> entries;
   for (const Schema& member : all_of) {
     if (!member.reference) continue;
-    const Schema* component = schema_by_ref_name(&components, *member.reference);
+    const Schema* component = openapi::component_by_last_segment(&components, *member.reference);
     if (component == nullptr || is_union_schema(*component)) continue;
     entries.push_back({openapi::schema_ref_type_name(*member.reference),
-                       merged_component(components, memo, std::string(last_segment(*member.reference)), 0),
+                       merged_component(components, memo, std::string(openapi::last_segment(*member.reference)), 0),
                        component});
   }
   return entries;
@@ -475,14 +477,14 @@ void one_of_parent_fields(LoweringState& state, const std::string& name, const S
   const ComponentSchemas& components = *state.component_schemas;
   for (const Schema& member : all_of) {
     if (!member.reference) continue;
-    const Schema* parent = schema_by_ref_name(&components, *member.reference);
+    const Schema* parent = openapi::component_by_last_segment(&components, *member.reference);
     if (parent == nullptr || !first_type_is(*parent, "object") || has_properties(*parent) || !parent->one_of ||
         parent->one_of->empty())
       continue;
     for (const Schema& branch : *parent->one_of) {
       if (!branch.reference) continue;
-      const Schema* merged =
-          merged_component(components, state.merge_memo.get(), std::string(last_segment(*branch.reference)), 0);
+      const std::string branch_name(openapi::last_segment(*branch.reference));
+      const Schema* merged = merged_component(components, state.merge_memo.get(), branch_name, 0);
       if (merged != nullptr) build_model_fields(state, name, *merged, {}, fields);
     }
   }

@@ -16,6 +16,7 @@
 #include "ir/types/union_members.h"
 #include "naming/identifiers.h"
 #include "naming/words.h"
+#include "openapi/query/component_pointer.h"
 #include "openapi/query/schema_predicates.h"
 
 namespace tolvane::ir {
@@ -100,7 +101,7 @@ std::optional<TypeRef> enum_over_string_component(LoweringState& state, const st
   std::size_t first = 0;
   while (first < members.size() && !members[first].reference) ++first;
   if (first == members.size()) return std::nullopt;
-  const Schema* component = schema_by_ref_name(state.component_schemas, *members[first].reference);
+  const Schema* component = openapi::component_by_last_segment(state.component_schemas, *members[first].reference);
   if (component == nullptr || !first_type_is(*component, "string") || component->enum_values ||
       has_properties(*component))
     return std::nullopt;
@@ -164,7 +165,7 @@ std::optional<TypeRef> schema_valued_map(LoweringState& state, const std::string
     return string_dict(has_null_typed_member(*composition) ? TypeRef::optional(std::move(named)) : std::move(named));
   }
   if (const std::optional<RefWithDescription> found = all_of_ref_with_description(*value)) {
-    const Schema* component = schema_by_ref_name(state.component_schemas, found->reference);
+    const Schema* component = openapi::component_by_last_segment(state.component_schemas, found->reference);
     if (component != nullptr && has_properties(*component) && !is_map_schema(*component)) {
       // As for any allOf reference: one already being lowered is referred to by its name.
       if (contains_name(state.names_in_progress, found->reference)) {
@@ -199,7 +200,7 @@ std::optional<TypeRef> array_property(LoweringState& state, const std::string& j
       std::size_t i = 0;
       for (const auto& [value, reference] : items.discriminator->mapping) {
         if (i >= built->variants.size()) break;
-        if (const Schema* component = schema_by_ref_name(&components, reference)) {
+        if (const Schema* component = openapi::component_by_last_segment(&components, reference)) {
           built->variants[i].fields =
               variant_fields(state, *component, built->discriminant, openapi::schema_ref_type_name(reference));
         }
@@ -220,7 +221,7 @@ std::optional<TypeRef> array_property(LoweringState& state, const std::string& j
         ref_points_into_component(reference) ? resolve_component_pointer(components, reference) : nullptr;
     if (pointed == nullptr && ref_points_into_component(reference)) return TypeRef::list(any());
     if (ref_has_composition_step(reference)) return TypeRef::list(any());
-    const Schema* component = schema_by_ref_name(&components, reference);
+    const Schema* component = openapi::component_by_last_segment(&components, reference);
     if (component != nullptr && openapi::schema_is_nullable(*component)) {
       return TypeRef::list(TypeRef::optional(TypeRef::named(openapi::schema_ref_type_name(reference))));
     }

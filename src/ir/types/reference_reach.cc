@@ -8,6 +8,7 @@
 
 #include "ir/types/schema_access.h"
 #include "ir/types/strongly_connected_groups.h"
+#include "openapi/query/component_pointer.h"
 
 namespace tolvane::ir {
 
@@ -55,7 +56,7 @@ ReferenceReach::ReferenceReach(const ComponentSchemas& component_schemas) : comp
     for_each_reference(*components[from], [&](const std::string& reference) {
       auto [at, fresh] = resolved.try_emplace(reference, kNone, nullptr);
       if (fresh) {
-        const Schema* target = schema_by_ref_name(&component_schemas, reference);
+        const Schema* target = openapi::component_by_last_segment(&component_schemas, reference);
         if (target != nullptr) at->second.first = index_of_.at(target);
         auto [named, _] = type_names_.try_emplace(openapi::schema_ref_type_name(reference));
         at->second.second = &named->first;
@@ -115,7 +116,8 @@ bool schema_refers_to_type(const Schema& schema, std::string_view type_name,
     if (current->reference) {
       if (openapi::schema_ref_type_name(*current->reference) == type_name) return true;
       if (followed.insert(*current->reference).second) {
-        if (const Schema* target = schema_by_ref_name(&component_schemas, *current->reference)) stack.push_back(target);
+        const Schema* target = openapi::component_by_last_segment(&component_schemas, *current->reference);
+        if (target != nullptr) stack.push_back(target);
       }
     }
     push_children(*current, [&](const Schema* child) { stack.push_back(child); });

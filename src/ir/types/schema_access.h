@@ -1,5 +1,5 @@
 // Small reads of a schema that every type lowering step asks: properties, additionalProperties, the type
-// word, the composition, required names, references by last segment and the discriminated flag.
+// word, the composition, required names and the discriminated flag.
 #pragma once
 
 #include <span>
@@ -85,18 +85,6 @@ inline bool contains_name(const std::vector<std::string>& names, std::string_vie
     if (candidate == name) return true;
   }
   return false;
-}
-
-inline std::string_view last_segment(std::string_view reference) {
-  const std::size_t slash = reference.rfind('/');
-  return slash == std::string_view::npos ? reference : reference.substr(slash + 1);
-}
-
-// The component schema named by the reference's last segment.
-inline const openapi::Schema* schema_by_ref_name(const ComponentSchemas* component_schemas,
-                                                 std::string_view reference) {
-  if (component_schemas == nullptr) return nullptr;
-  return openapi::find_component_schema(*component_schemas, last_segment(reference));
 }
 
 // The discriminated extension pair: unset counts as on, only an explicit false switches it off.

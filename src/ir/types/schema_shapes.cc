@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "openapi/query/component_pointer.h"
+#include "openapi/query/reference_text.h"
 #include "openapi/query/schema_predicates.h"
 
 namespace tolvane::ir {
@@ -30,11 +31,6 @@ bool additional_open(const Schema& schema) {
   if (!schema.additional_properties) return false;
   const bool* flag = std::get_if<openapi::kAdditionalPropertiesBool>(&*schema.additional_properties);
   return flag == nullptr || *flag;
-}
-
-std::string_view after_last_slash(std::string_view reference) {
-  const std::size_t slash = reference.rfind('/');
-  return slash == std::string_view::npos ? reference : reference.substr(slash + 1);
 }
 
 }  // namespace
@@ -145,10 +141,6 @@ std::optional<std::pair<PrimitiveKind, bool>> scalar_parameter_kind(const Schema
   return std::nullopt;
 }
 
-const Schema* component_schema_by_ref(const ComponentSchemas& component_schemas, std::string_view reference) {
-  return openapi::find_component_schema(component_schemas, after_last_slash(reference));
-}
-
 const Schema& resolve_ref_chain(const Schema& schema, const ComponentSchemas* component_schemas,
                                 const std::vector<TypeDefinition>& definitions) {
   if (!schema.reference || component_schemas == nullptr) return schema;
@@ -158,7 +150,7 @@ const Schema& resolve_ref_chain(const Schema& schema, const ComponentSchemas* co
   while (current->reference) {
     const std::string& reference = *current->reference;
     if (!followed.insert(reference).second) return schema;
-    const Schema* target = component_schema_by_ref(*component_schemas, reference);
+    const Schema* target = openapi::component_by_last_segment(component_schemas, reference);
     if (target == nullptr) return schema;
     last_name = openapi::schema_ref_type_name(reference);
     current = target;
@@ -203,7 +195,7 @@ bool memoised_nullable_from(RefChainMemo& memo, std::string_view start) {
     path.emplace_back(found->first, &target);
     on_path.emplace(found->first, true);
     if (schema_declares_null(target) || !target.reference) break;
-    name = after_last_slash(*target.reference);
+    name = openapi::last_segment(*target.reference);
   }
   for (auto step = path.rbegin(); step != path.rend(); ++step) {
     value = value || schema_declares_null(*step->second);
@@ -225,12 +217,12 @@ RefChainMemoScope::~RefChainMemoScope() {
 
 bool ref_chain_is_nullable(const Schema& schema, const ComponentSchemas& component_schemas) {
   if (active_memo != nullptr && active_memo->component_schemas == &component_schemas) {
-    return schema.reference && memoised_nullable_from(*active_memo, after_last_slash(*schema.reference));
+    return schema.reference && memoised_nullable_from(*active_memo, openapi::last_segment(*schema.reference));
   }
   std::set<std::string> followed;
   const Schema* current = &schema;
   while (current->reference && followed.insert(*current->reference).second) {
-    const Schema* target = component_schema_by_ref(component_schemas, *current->reference);
+    const Schema* target = openapi::component_by_last_segment(&component_schemas, *current->reference);
     if (target == nullptr) return false;
     if (schema_declares_null(*target)) return true;
     current = target;

@@ -50,9 +50,6 @@ TypeRef named_or_optional(const openapi::Schema& schema, std::string_view refere
 // The primitive of a scalar schema and whether its format is a known one; none for other schemas.
 std::optional<std::pair<PrimitiveKind, bool>> scalar_parameter_kind(const openapi::Schema& schema);
 
-// The component schema named by the text after the reference's last "/" (the whole text without one).
-const openapi::Schema* component_schema_by_ref(const ComponentSchemas& component_schemas, std::string_view reference);
-
 // The object schema at the end of a chain of references, or the schema itself; see the definition.
 const openapi::Schema& resolve_ref_chain(const openapi::Schema& schema, const ComponentSchemas* component_schemas,
                                          const std::vector<TypeDefinition>& definitions);

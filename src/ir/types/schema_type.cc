@@ -4,14 +4,13 @@
 #include <string>
 
 #include "ir/types/schema_shapes.h"
+#include "openapi/query/reference_text.h"
 #include "openapi/query/scalar_kind.h"
 #include "openapi/query/schema_predicates.h"
 
 namespace tolvane::ir {
 
 namespace {
-
-constexpr std::string_view kComponentSchemas = "#/components/schemas/";
 
 TypeRef any() { return TypeRef::primitive(PrimitiveKind::Any); }
 TypeRef str() { return TypeRef::primitive(PrimitiveKind::Str); }
@@ -97,9 +96,9 @@ TypeRef by_type_word(const openapi::Schema& schema, std::string_view word) {
 }  // namespace
 
 bool is_anonymous_component_path(std::string_view reference) {
-  if (!reference.starts_with(kComponentSchemas)) return false;
+  if (!reference.starts_with(openapi::kComponentSchemasPrefix)) return false;
   std::vector<std::string_view> segments;
-  std::string_view rest = reference.substr(kComponentSchemas.size());
+  std::string_view rest = reference.substr(openapi::kComponentSchemasPrefix.size());
   while (true) {
     const std::size_t slash = rest.find('/');
     segments.push_back(rest.substr(0, slash));
@@ -164,8 +163,7 @@ TypeRef lower_schema_type(const openapi::Schema& schema) {
 
   if (schema.reference) {
     const std::string& reference = *schema.reference;
-    if (reference.size() >= kComponentSchemas.size() && reference.starts_with(kComponentSchemas) &&
-        !is_anonymous_component_path(reference)) {
+    if (reference.starts_with(openapi::kComponentSchemasPrefix) && !is_anonymous_component_path(reference)) {
       return TypeRef::named(openapi::schema_ref_type_name(reference));
     }
     return any();

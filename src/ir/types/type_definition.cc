@@ -11,9 +11,4 @@ const std::string& module_name_of(const TypeDefinition& definition) {
   return std::visit([](const auto& value) -> const std::string& { return value.module_name; }, definition);
 }
 
-const std::optional<std::string>& docstring_of(const TypeDefinition& definition) {
-  return std::visit([](const auto& value) -> const std::optional<std::string>& { return value.docstring; },
-                    definition);
-}
-
 }  // namespace tolvane::ir

@@ -28,6 +28,5 @@ using TypeDefinition = std::variant<Model, Alias, Enum, DiscriminatedUnion>;
 
 const std::string& type_name_of(const TypeDefinition& definition);
 const std::string& module_name_of(const TypeDefinition& definition);
-const std::optional<std::string>& docstring_of(const TypeDefinition& definition);
 
 }  // namespace tolvane::ir

@@ -5,6 +5,7 @@
 
 #include "base/text_pieces.h"
 #include "openapi/query/component_pointer.h"
+#include "openapi/query/reference_text.h"
 #include "openapi/query/schema_predicates.h"
 #include "ir/types/schema_type.h"
 #include "ir/types/docstrings.h"
@@ -16,8 +17,6 @@ namespace tolvane::ir {
 using openapi::Schema;
 
 namespace {
-
-constexpr std::string_view kComponentSchemas = "#/components/schemas/";
 
 bool has_properties(const Schema& schema) { return !schema.properties.values.empty(); }
 
@@ -143,8 +142,9 @@ TypeRef lower_open_map_without_null(const Schema& schema) {
 }
 
 const Schema* resolve_component_pointer(const ComponentSchemas& component_schemas, std::string_view reference) {
-  if (!reference.starts_with(kComponentSchemas)) return nullptr;
-  const std::vector<std::string_view> segments = base::split_slashes(reference.substr(kComponentSchemas.size()));
+  const std::optional<std::string_view> rest = openapi::rest_after_prefix(reference, openapi::kComponentSchemasPrefix);
+  if (!rest) return nullptr;
+  const std::vector<std::string_view> segments = base::split_slashes(*rest);
   const Schema* current = openapi::find_component_schema(component_schemas, segments.front());
   for (std::size_t i = 1; current != nullptr && i < segments.size(); ++i) {
     const std::string_view segment = segments[i];
@@ -167,17 +167,13 @@ const Schema* resolve_component_pointer(const ComponentSchemas& component_schema
 }
 
 bool ref_points_into_component(std::string_view reference) {
-  return reference.starts_with(kComponentSchemas) &&
-         reference.substr(kComponentSchemas.size()).find('/') != std::string_view::npos;
+  const std::optional<std::string_view> rest = openapi::rest_after_prefix(reference, openapi::kComponentSchemasPrefix);
+  return rest && rest->find('/') != std::string_view::npos;
 }
 
 bool ref_has_composition_step(std::string_view reference) {
   return reference.find("/oneOf/") != std::string_view::npos || reference.find("/anyOf/") != std::string_view::npos ||
          reference.find("/allOf/") != std::string_view::npos;
-}
-
-const Schema* component_by_last_segment(const ComponentSchemas& component_schemas, std::string_view reference) {
-  return component_schema_by_ref(component_schemas, reference);
 }
 
 std::optional<std::string> all_of_description(const std::optional<std::string>& given, const Schema& schema,
@@ -199,7 +195,7 @@ std::optional<std::string> all_of_description(const std::optional<std::string>& 
   if (!model_like->reference) {
     fallback = model_like->description;
   } else {
-    const Schema* component = component_by_last_segment(component_schemas, *model_like->reference);
+    const Schema* component = openapi::component_by_last_segment(&component_schemas, *model_like->reference);
     if (component == nullptr) return std::nullopt;
     fallback = component->description;
   }

@@ -52,9 +52,6 @@ const openapi::Schema* resolve_component_pointer(const ComponentSchemas& compone
 bool ref_points_into_component(std::string_view reference);
 // Holds "/oneOf/", "/anyOf/" or "/allOf/".
 bool ref_has_composition_step(std::string_view reference);
-// The component named by the text after the last "/".
-const openapi::Schema* component_by_last_segment(const ComponentSchemas& component_schemas,
-                                                 std::string_view reference);
 
 // The given docstring, else for a bare allOf the description its members give.
 std::optional<std::string> all_of_description(const std::optional<std::string>& given, const openapi::Schema& schema,

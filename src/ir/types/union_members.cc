@@ -280,59 +280,6 @@ std::optional<TypeRef> lower_array_items(LoweringState& state, std::string_view 
   return std::nullopt;
 }
 
-TypeRef lower_property_union_member(LoweringState& state, std::string_view parent, std::size_t position,
-                                    const Schema& member, std::span<const Schema> members) {
-  const Schema* value = additional_schema(member);
-  const bool open_map = object_like(member) && additional_open(member);
-  const bool hand_over =
-      (!member.reference && (has_properties(member) || member.all_of)) ||
-      (free_form_map_member(member) && value != nullptr && !value->reference &&
-       (value->one_of || value->any_of || openapi::schema_is_object_model(*value))) ||
-      (!member.reference && member.properties.declared && !has_properties(member) && !member.all_of &&
-       additional_closed(member) && first_type_is(member, "object")) ||
-      openapi::string_enum_values(member).has_value() ||
-      (!member.reference && !member.all_of && !has_properties(member) && !open_map && has_composition(member) &&
-       one_of_else_any_of(member)->size() >= 2 && sole_non_null_variant(member) == nullptr);
-  if (hand_over) return lower_union_member(state, parent, position, member, members);
-
-  TypeRef type = any();
-  if (!member.ty) {
-    type = is_closed_object_schema(member) ? string_dict(any()) : lower_schema_type(member);
-  } else if (first_type_is(member, "array") && member.items) {
-    const Schema& items = *member.items;
-    const std::vector<Schema>* composition = any_of_else_one_of(items);
-    if (openapi::schema_is_object_model(items)) {
-      type = lower_union_member(state, parent, position, member, members);
-    } else if (composition != nullptr) {
-      if (const Schema* variant = sole_non_null_variant(items)) {
-        type = TypeRef::list(make_optional(variant->reference
-                                               ? TypeRef::named(openapi::schema_ref_type_name(*variant->reference))
-                                               : lower_schema_type(*variant)));
-      } else {
-        const std::string item_name = std::string(parent) + naming::number_words_pascal(position) + "Item";
-        const std::string module = naming::snake_name(item_name);
-        if (std::optional<DiscriminatedUnion> union_definition =
-                build_discriminated_union(state, item_name, module, items, docstring_text(items.description))) {
-          state.definitions.emplace_back(std::move(*union_definition));
-        } else {
-          const std::vector<Schema>& own = items.any_of ? *items.any_of : *items.one_of;
-          push_alias(state, item_name, module, TypeRef::union_of(lower_union_members(state, item_name, own, 0)),
-                     docstring_text(items.description));
-        }
-        type = TypeRef::list(TypeRef::named(item_name));
-      }
-    } else {
-      type = is_closed_object_schema(member) ? string_dict(any()) : lower_schema_type(member);
-    }
-  } else if (!member.reference && !has_properties(member) && !member.all_of && !member.additional_properties &&
-             first_type_is(member, "object")) {
-    type = string_dict(any());
-  } else {
-    type = is_closed_object_schema(member) ? string_dict(any()) : lower_schema_type(member);
-  }
-  return admit_null(member, wrap_if_nullable_member(member, std::move(type)), state.definitions);
-}
-
 std::vector<TypeRef> lower_property_union_members(LoweringState& state, std::string_view parent,
                                                   std::span<const Schema> composition) {
   const VariantNameScope scope(composition);

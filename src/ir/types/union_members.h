@@ -36,9 +36,6 @@ std::optional<TypeRef> collapse_single_type(std::span<const openapi::Schema> mem
 std::optional<TypeRef> lower_map_member(LoweringState& state, std::string_view name, const openapi::Schema& schema);
 // List of the item type, items named "{}Item" of the name (nested arrays add one "Item" per level).
 std::optional<TypeRef> lower_array_items(LoweringState& state, std::string_view name, const openapi::Schema& schema);
-// One member of a property-level composition.
-TypeRef lower_property_union_member(LoweringState& state, std::string_view parent_name, std::size_t position,
-                                    const openapi::Schema& member, std::span<const openapi::Schema> members);
 // lower_union_member of the members not typed only "null", each at its position.
 std::vector<TypeRef> lower_property_union_members(LoweringState& state, std::string_view parent_name,
                                                   std::span<const openapi::Schema> composition);

@@ -19,6 +19,8 @@
 #include "naming/identifiers.h"
 #include "naming/number_words.h"
 #include "naming/words.h"
+#include "openapi/query/component_pointer.h"
+#include "openapi/query/reference_text.h"
 #include "openapi/query/schema_predicates.h"
 
 namespace tolvane::ir {
@@ -107,7 +109,7 @@ bool overriding_all_of(OperationLoweringContext& context, std::string_view type_
   for (const Schema& member : *schema.all_of) {
     if (!member.reference) continue;
     const Schema* merged = merged_component(*context.component_schemas, context.merge_memo.get(),
-                                            std::string(last_segment(*member.reference)), 0);
+                                            std::string(openapi::last_segment(*member.reference)), 0);
     if (merged == nullptr) continue;
     bool redeclares = false;
     for (const auto& [key, value] : merged->properties.values) redeclares = redeclares || collected.contains(key);
@@ -197,7 +199,7 @@ TypeRef lower_variant_itself(OperationLoweringContext& context, std::string_view
     }
     if (context.component_schemas != nullptr) {
       if (const std::optional<RefWithDescription> found = all_of_ref_with_description(items)) {
-        if (const Schema* component = schema_by_ref_name(context.component_schemas, found->reference)) {
+        if (const Schema* component = openapi::component_by_last_segment(context.component_schemas, found->reference)) {
           const Schema copy = *component;
           if (std::optional<TypeRef> type = lower_scoped_all_of(context, item_name, copy, found->description)) {
             return TypeRef::list(std::move(*type));

@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/invariant.h"
 #include "platform/utf8.h"
 
 namespace tolvane::ir {
@@ -123,15 +122,6 @@ ValueVerdict schema_verdict(const openapi::Schema& schema, std::string_view valu
 }
 
 }  // namespace
-
-const char* value_verdict_name(ValueVerdict verdict) {
-  switch (verdict) {
-    case ValueVerdict::Fails: return "Fails";
-    case ValueVerdict::Fits: return "Fits";
-    case ValueVerdict::Undecided: return "Undecided";
-  }
-  TOLVANE_UNREACHABLE("a value verdict outside the enumeration");
-}
 
 ValueVerdict string_value_fits(std::string_view value, const std::vector<json::Value>* enum_values,
                                const json::Value* const_value, const std::string* pattern,

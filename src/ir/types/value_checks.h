@@ -14,8 +14,6 @@ namespace tolvane::ir {
 
 enum class ValueVerdict : std::uint8_t { Fails, Fits, Undecided };
 
-const char* value_verdict_name(ValueVerdict verdict);
-
 // Lengths count Unicode scalar values. The pattern is searched for anywhere in the value; a pattern that does
 // not compile, or a search beyond the backtracking limit, gives Undecided.
 ValueVerdict string_value_fits(std::string_view value, const std::vector<json::Value>* enum_values,

@@ -76,6 +76,10 @@ const Schema* find_component_schema(const SchemaEntries& schemas, std::string_vi
   return schemas.get(json::decode_pointer_token(name));
 }
 
+const Schema* component_by_last_segment(const SchemaEntries* schemas, std::string_view reference) {
+  return schemas == nullptr ? nullptr : find_component_schema(*schemas, last_segment(reference));
+}
+
 std::vector<std::string> component_schema_names(const SchemaEntries& schemas) {
   std::vector<std::string> names;
   names.reserve(schemas.size());

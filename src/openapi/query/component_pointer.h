@@ -32,6 +32,10 @@ const Schema* resolve_component_subschema(const SchemaEntries& schemas, std::str
 // or else the one whose key is the name decoded as a pointer token ("a~1b" names "a/b", "a~0b" names "a~b").
 const Schema* find_component_schema(const SchemaEntries& schemas, std::string_view name);
 
+// The component schema that a reference's last segment (the whole text when it has no "/") names, found as
+// find_component_schema finds it; null without schemas.
+const Schema* component_by_last_segment(const SchemaEntries* schemas, std::string_view reference);
+
 // The keys of the entries, in map order.
 std::vector<std::string> component_schema_names(const SchemaEntries& schemas);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ir/support/documents.h"
+#include "openapi/query/component_pointer.h"
 
 namespace tolvane::ir {
 namespace {
@@ -110,9 +111,10 @@ components:
   EXPECT_TRUE(ref_chain_is_nullable(schema("{$ref: '#/components/schemas/Name'}"), components));
   EXPECT_FALSE(ref_chain_is_nullable(to_loop, components));
   EXPECT_FALSE(ref_chain_is_nullable(schema("{nullable: true}"), components));
-  EXPECT_EQ(component_schema_by_ref(components, "#/components/schemas/Pet"), components.get("Pet"));
-  EXPECT_EQ(component_schema_by_ref(components, "Pet"), components.get("Pet"));
-  EXPECT_EQ(component_schema_by_ref(components, "#/components/schemas/Nope"), nullptr);
+  EXPECT_EQ(openapi::component_by_last_segment(&components, "#/components/schemas/Pet"), components.get("Pet"));
+  EXPECT_EQ(openapi::component_by_last_segment(&components, "Pet"), components.get("Pet"));
+  EXPECT_EQ(openapi::component_by_last_segment(&components, "#/components/schemas/Nope"), nullptr);
+  EXPECT_EQ(openapi::component_by_last_segment(nullptr, "#/components/schemas/Pet"), nullptr);
 }
 
 TEST(SchemaShapes, NamedOrOptional) {

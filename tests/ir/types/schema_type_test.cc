@@ -130,8 +130,13 @@ TEST(TypeConstructors, MakeOptionalListOfAndAliases) {
   push_alias(state, "Id", "id", integer, "docs");
   ASSERT_EQ(state.definitions.size(), 2u);
   EXPECT_EQ(std::get<Alias>(state.definitions[1]).target, integer);
-  EXPECT_EQ(docstring_of(state.definitions[1]), "docs");
-  EXPECT_EQ(state.scoped().component_schemas, &schemas);
+  EXPECT_EQ(std::get<Alias>(state.definitions[1]).docstring, "docs");
+  // The states an operation's steps build into share its component schemas and one merge memo.
+  OperationLoweringContext context;
+  context.component_schemas = &schemas;
+  const LoweringState first = scoped_state(context);
+  EXPECT_EQ(first.component_schemas, &schemas);
+  EXPECT_EQ(scoped_state(context).merge_memo, first.merge_memo);
 }
 
 }  // namespace

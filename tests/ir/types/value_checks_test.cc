@@ -13,9 +13,15 @@ namespace {
 
 using testing::schema;
 
+// By name, so that a failing case shows which verdict it got.
 std::string verdict(std::string_view value, std::string_view first, std::string_view second = "{}",
                     std::string_view third = "{}") {
-  return value_verdict_name(value_fits_schemas(schema(first), schema(second), schema(third), value));
+  switch (value_fits_schemas(schema(first), schema(second), schema(third), value)) {
+    case ValueVerdict::Fails: return "Fails";
+    case ValueVerdict::Fits: return "Fits";
+    case ValueVerdict::Undecided: return "Undecided";
+  }
+  return "outside the enumeration";
 }
 
 TEST(ValueFitsSchemas, EachConstraintOfEachSchema) {

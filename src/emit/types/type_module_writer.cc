@@ -1,38 +1,38 @@
 // Each module looks up its own type's entries in what was worked out once for all of them.
-#include "emit/type_module_writer.h"
+#include "emit/types/type_module_writer.h"
 
 #include <optional>
 
 #include "emit/types/type_module.h"
 #include "platform/invariant.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::types {
 
 TypeModuleWriter::TypeModuleWriter(const templating::Environment& environment, const ir::LoweredApi& api,
-                                   const python::TypeNamespaces& namespaces, types::TypeDefinitionGraph* graph)
+                                   const python::TypeNamespaces& namespaces, TypeDefinitionGraph* graph)
     : environment_(environment), api_(api), namespaces_(namespaces) {
-  std::optional<types::TypeDefinitionGraph> own;
-  types::TypeDefinitionGraph& built = graph != nullptr ? *graph : own.emplace(api);
-  TOLVANE_INVARIANT(built.definitions == types::type_definitions_in_order(api),
+  std::optional<TypeDefinitionGraph> own;
+  TypeDefinitionGraph& built = graph != nullptr ? *graph : own.emplace(api);
+  TOLVANE_INVARIANT(built.definitions == type_definitions_in_order(api),
                     "the type graph given to emission is the graph of the API it emits");
   module_names_.reserve(built.definitions.size());
   for (const ir::TypeDefinition* definition : built.definitions) {
     module_names_.emplace(ir::type_name_of(*definition), ir::module_name_of(*definition));
   }
-  cyclic_references_ = types::compute_cyclic_references(built.definitions, built.graph);
-  cycle_infos_ = types::analyze_type_cycles(built.definitions, built.graph);
+  cyclic_references_ = compute_cyclic_references(built.definitions, built.graph);
+  cycle_infos_ = analyze_type_cycles(built.definitions, built.graph);
 }
 
 base::Result<std::string> TypeModuleWriter::write(const ir::TypeDefinition& definition,
                                                   const python::ModuleLocation& location) const {
-  static const types::TypeNameSet kNone;
+  static const TypeNameSet kNone;
   const std::string& name = ir::type_name_of(definition);
   const auto references = cyclic_references_.find(name);
   const auto info = cycle_infos_.find(name);
-  return types::write_type_module(environment_, definition, location, namespaces_, api_.options.enum_type,
+  return write_type_module(environment_, definition, location, namespaces_, api_.options.enum_type,
                                   api_.options.extra_fields,
                                   references == cyclic_references_.end() ? kNone : references->second,
                                   info == cycle_infos_.end() ? nullptr : &info->second, &module_names_);
 }
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::types

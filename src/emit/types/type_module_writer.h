@@ -12,14 +12,14 @@
 #include "emit/types/type_graph.h"
 #include "ir/api/lowered_api.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::types {
 
 class TypeModuleWriter {
  public:
   // Over the root types followed by the namespaced ones. `graph` is the API's type graph when the caller has
   // built it already; without one the writer builds its own.
   TypeModuleWriter(const templating::Environment& environment, const ir::LoweredApi& api,
-                   const python::TypeNamespaces& namespaces, types::TypeDefinitionGraph* graph);
+                   const python::TypeNamespaces& namespaces, TypeDefinitionGraph* graph);
 
   // The text of the definition's module at its location. Error: Render.
   [[nodiscard]] base::Result<std::string> write(const ir::TypeDefinition& definition,
@@ -29,9 +29,9 @@ class TypeModuleWriter {
   const templating::Environment& environment_;
   const ir::LoweredApi& api_;
   const python::TypeNamespaces& namespaces_;
-  types::CyclicReferences cyclic_references_;
-  types::CycleInfos cycle_infos_;
+  CyclicReferences cyclic_references_;
+  CycleInfos cycle_infos_;
   python::TypeModuleNames module_names_;
 };
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::types
