@@ -5,8 +5,9 @@ member of an anyOf or as a type list, null array items and map values, a discrim
 payloads may leave out, an enum or const typed by a type it does not have, a writeOnly property demanded in
 responses, a response written inline as a nullable object or union, a null inside a member of a union, a union member
 whose lowering once crashed the generation, a property named without ASCII letters or digits (its type in a
-component), a component that is a member of two unions told apart by different properties. Each is generated,
-served its payloads through a mock transport and called.
+component), a component that is a member of two unions told apart by different properties, an enum in a union
+beside a bool, number or date-time that would also take its values. Each is generated, served its payloads through a
+mock transport and called.
 """
 
 import json
@@ -53,6 +54,14 @@ CASES: typing.Dict[str, typing.List[typing.Any]] = {
         {"kind": {"name": "class", "value": "v", "inner": {"name": "class", "value": "v", "inner": CLS_V}}},
         {"kind": {"name": "class"}},
         {},
+    ],
+    "enum_beside_lenient_members": [
+        {"name": "true", "count": "2", "when": "0"},
+        {"name": "1", "count": "many", "when": "later"},
+        {"name": "a", "count": 3},
+        {"name": 1.5},
+        {"name": True},
+        {"name": None},
     ],
 }
 

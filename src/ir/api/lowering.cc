@@ -28,6 +28,7 @@
 #include "ir/api/scope_enum.h"
 #include "ir/api/shared_discriminant_variants.h"
 #include "ir/api/subclients.h"
+#include "ir/api/union_member_order.h"
 #include "ir/api/variant_field_types.h"
 #include "ir/api/webhook_payloads.h"
 #include "ir/types/schema_shapes.h"
@@ -230,6 +231,7 @@ LoweredApi lower_after_component_types(const openapi::OpenApi& document, const L
   api.endpoints.shrink_to_fit();
   settle_model_bases(api);
   escape_hiding_names(api);
+  order_enums_before_lenient_members(api);
   return api;
 }
 
