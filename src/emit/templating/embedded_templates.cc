@@ -27,6 +27,7 @@ const std::vector<EmbeddedTemplate>& embedded_templates() {
                                     "async_name", "async_wrapper", "async_methods"}),
       compiled_in("error.py", {"header", "imports", "class_name", "base", "body_type", "status_code"}),
       compiled_in("lazy_init.py", {"header", "type_checking", "dynamic", "all"}),
+      compiled_in("core_init.py", {"pagination"}),
       compiled_in("reference_entry.md", {"client_prefix", "href", "method", "dots", "return_type", "description",
                                          "example", "example_gap", "params", "params.name", "params.annot",
                                          "params.suffix"}),

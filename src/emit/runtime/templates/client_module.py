@@ -26,5 +26,4 @@ OMIT = typing.cast(typing.Any, ...)
 
 {{ sync_class }}
 
-
-{{ async_class }}
+{{ async_class }}{# each class ends its own last line #}

@@ -20,7 +20,6 @@ OMIT = typing.cast(typing.Any, ...)
 
 {{ sync_class }}
 
-
 def _make_default_async_client(
     timeout: typing.Optional[float],
     follow_redirects: typing.Optional[bool],
@@ -39,8 +38,7 @@ def _make_default_async_client(
     return httpx.AsyncClient(timeout=timeout)
 
 
-{{ async_class }}
-{% if base_url_environment %}
+{{ async_class }}{% if base_url_environment %}
 
 
 def _get_base_url(*, base_url: typing.Optional[str] = None, environment: {{ base_url_environment }}) -> str:
