@@ -1,20 +1,7 @@
-{{ header }}
+{% include "module_head.py" %}
+{# Without either, one more empty line follows the imports; formatting removes it. #}
+{% if not type_checking and not omit %}
 
-{% if type_checking %}
-from __future__ import annotations
-
-{% endif %}
-{{ imports }}
-
-{% if type_checking %}
-if typing.TYPE_CHECKING:
-{% for line in type_checking %}
-    {{ line }}
-{% endfor %}
-{% endif %}
-{% if omit %}
-
-OMIT = typing.cast(typing.Any, ...)
 {% endif %}
 
 
