@@ -6,8 +6,9 @@ payloads may leave out, an enum or const typed by a type it does not have, a wri
 responses, a response written inline as a nullable object or union, a null inside a member of a union, a union member
 whose lowering once crashed the generation, a property named without ASCII letters or digits (its type in a
 component), a component that is a member of two unions told apart by different properties, an enum in a union
-beside a bool, number or date-time that would also take its values. Each is generated, served its payloads through a
-mock transport and called.
+beside a bool, number or date-time that would also take its values, a union of one variant beside an object of any
+keys (such an object was taken for the variant and dumped with a discriminant it lacked). Each is generated, served
+its payloads through a mock transport and called.
 """
 
 import json
@@ -54,6 +55,14 @@ CASES: typing.Dict[str, typing.List[typing.Any]] = {
         {"kind": {"name": "class", "value": "v", "inner": {"name": "class", "value": "v", "inner": CLS_V}}},
         {"kind": {"name": "class"}},
         {},
+    ],
+    "lone_variant_beside_any_object": [
+        {"either": {"": None}},
+        {"either": {}},
+        {"either": {"n": 1}},
+        {"either": {"name": "itemV", "n": 2}, "one": {"name": "itemV"}},
+        {"either": {"name": "other"}},
+        {"either": None},
     ],
     "enum_beside_lenient_members": [
         {"name": "true", "count": "2", "when": "0"},
