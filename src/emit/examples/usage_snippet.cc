@@ -306,8 +306,8 @@ ClientConstruction client_construction(const ExampleContext& ctx, const SnippetO
       arguments.push_back(header_example_arg(header));
       shown_headers.insert(header.parameter);
     }
-    for (const std::string& arg : auth_example_args(api.auth)) {
-      if (!shown_headers.contains(arg.substr(0, arg.find('=')))) arguments.push_back(arg);
+    for (const KeywordArg& arg : auth_example_args(api.auth)) {
+      if (!shown_headers.contains(arg.keyword)) arguments.push_back(arg.text());
     }
   }
   if (!ctx.has_environments) arguments.emplace_back(kBaseUrlArgument);
