@@ -7,7 +7,8 @@ responses, a response written inline as a nullable object or union, a null insid
 whose lowering once crashed the generation, a property named without ASCII letters or digits (its type in a
 component), a component that is a member of two unions told apart by different properties, an enum in a union
 beside a bool, number or date-time that would also take its values (also through a component, array items or a
-nullable member). Each is generated, served its payloads through a mock transport and called.
+nullable member), a union of one variant beside an object of any keys (such an object was taken for the variant and
+dumped with a discriminant it lacked). Each is generated, served its payloads through a mock transport and called.
 """
 
 import json
@@ -54,6 +55,14 @@ CASES: typing.Dict[str, typing.List[typing.Any]] = {
         {"kind": {"name": "class", "value": "v", "inner": {"name": "class", "value": "v", "inner": CLS_V}}},
         {"kind": {"name": "class"}},
         {},
+    ],
+    "lone_variant_beside_any_object": [
+        {"either": {"": None}},
+        {"either": {}},
+        {"either": {"n": 1}},
+        {"either": {"name": "itemV", "n": 2}, "one": {"name": "itemV"}},
+        {"either": {"name": "other"}},
+        {"either": None},
     ],
     "enum_beside_lenient_members": [
         {"name": "true", "count": "2", "when": "0"},
