@@ -34,6 +34,7 @@ constexpr std::array<RuleEntry, kDepartureRuleCount> kRules = {{
     {"nullable-items-docs", {.locate = locate_nullable_items_docs}},
     {"pattern-narrowed-enum-example", {.accept_hunk = accept_pattern_narrowed_enum_example}},
     {"readme-client-class-casing", {.accept_hunk = accept_client_class_casing}},
+    {"reference-literal-annotation-rewrite", {.accept_hunk = accept_reference_literal_rewrite}},
     {"repeated-credential-example-keyword", {.locate = locate_repeated_credential_keyword}},
     {"request-alias-reference-parameters", {.locate = locate_request_alias_reference_parameters}},
     {"sdk-identity-header-prefix", {.accept_hunk = accept_identity_header_prefix}},

@@ -107,9 +107,7 @@ void SchemaShapes::collect_growth_edges(const json::Value& schema, bool inside_a
     const json::Value* target = target_of(*reference);
     if (target == nullptr) return;
     std::uint32_t weight = 0;
-    const std::optional<std::string_view> rest =
-        openapi::rest_after_prefix(*reference, openapi::kComponentSchemasPrefix);
-    if (rest && rest->find('/') != std::string_view::npos) {
+    if (openapi::ref_points_into_component(*reference)) {
       weight = 1;
     } else if (inside_allof && is_union_node(*target) && !object_like(*target)) {
       weight = 1;

@@ -87,15 +87,9 @@ std::string request_name(const openapi::Parameter& parameter) {
   return name;
 }
 
-const Schema* component_of(const Schema& schema, const ir::ComponentSchemas& components) {
-  if (!schema.reference || !schema.reference->starts_with(openapi::kComponentSchemasPrefix)) return nullptr;
-  const std::string_view name = std::string_view(*schema.reference).substr(openapi::kComponentSchemasPrefix.size());
-  return openapi::find_component_schema(components, name);
-}
-
 bool is_read_only_property(const Schema& property, const ir::ComponentSchemas& components) {
   if (property.read_only == true) return true;
-  const Schema* target = component_of(property, components);
+  const Schema* target = openapi::referenced_component(property, components);
   return target != nullptr && target->read_only == true;
 }
 
@@ -103,7 +97,7 @@ bool is_read_only_property(const Schema& property, const ir::ComponentSchemas& c
 void collect_typed_body_property_names(const Schema& schema, const ir::ComponentSchemas& components,
                                        std::set<std::string_view>& seen, std::vector<std::string_view>& keys,
                                        bool without_read_only) {
-  if (const Schema* target = component_of(schema, components)) {
+  if (const Schema* target = openapi::referenced_component(schema, components)) {
     if (seen.insert(std::string_view(*schema.reference).substr(openapi::kComponentSchemasPrefix.size())).second) {
       collect_typed_body_property_names(*target, components, seen, keys, without_read_only);
     }
@@ -238,7 +232,7 @@ struct OperationCheck {
       std::set<std::string_view> seen;
       std::vector<std::string_view> keys;
       collect_typed_body_property_names(schema, components, seen, keys, true);
-      const Schema* target = component_of(schema, components);
+      const Schema* target = openapi::referenced_component(schema, components);
       const Schema& base = target != nullptr ? *target : schema;
       std::vector<const Schema*> referenced_parts;
       if (base.all_of) {

@@ -61,21 +61,15 @@ bool is_plain_identifier(std::string_view text) {
   return !text.empty() && naming::is_letter(text.front()) && !document_refusals::is_not_plain_identifier(text);
 }
 
-const Schema* component_of(const Schema& schema, const ir::ComponentSchemas& components) {
-  if (!schema.reference || !schema.reference->starts_with(openapi::kComponentSchemasPrefix)) return nullptr;
-  const std::string_view name = std::string_view(*schema.reference).substr(openapi::kComponentSchemasPrefix.size());
-  return openapi::find_component_schema(components, name);
-}
-
 bool refers_to_read_only(const Schema& schema, const ir::ComponentSchemas& components) {
-  const Schema* target = component_of(schema, components);
+  const Schema* target = openapi::referenced_component(schema, components);
   return target != nullptr && target->read_only == true;
 }
 
 void collect_schema_property_names(const Schema& schema, const ir::ComponentSchemas& components,
                                    std::set<std::string>& visited, std::vector<std::string>& names,
                                    bool without_read_only) {
-  if (const Schema* target = component_of(schema, components)) {
+  if (const Schema* target = openapi::referenced_component(schema, components)) {
     if (visited.insert(schema.reference->substr(openapi::kComponentSchemasPrefix.size())).second) {
       collect_schema_property_names(*target, components, visited, names, without_read_only);
     }
@@ -92,7 +86,7 @@ void collect_schema_property_names(const Schema& schema, const ir::ComponentSche
 Refused check_nullable_parent(const Schema& schema, const Place& location,
                               const ir::ComponentSchemas& components) {
   for (const Schema& member : ir::members_of(schema.all_of)) {
-    const Schema* parent = component_of(member, components);
+    const Schema* parent = openapi::referenced_component(member, components);
     if (parent == nullptr || parent->nullable != true) continue;
     std::set<std::string> visited;
     std::vector<std::string> names;

@@ -16,7 +16,7 @@
 #include "base/regular_file.h"
 #include "base/working_directory.h"
 #include "emit/generated_header.h"
-#include "emit/runtime_texts.h"
+#include "emit/package/core_modules.h"
 #include "pipeline/staging_writer.h"
 
 namespace tolvane::pipeline {
@@ -154,11 +154,12 @@ enum class Module {
 Module module_kind(const fs::path& file, const fs::path& relative) {
   if (file.extension() != ".py" || kind_of(file) != Kind::File) return Module::Other;
   const std::string header = std::string(emit::kGeneratedHeader) + "\n";
-  const std::optional<std::string_view> fixed = emit::runtime_text(relative.generic_string());
-  const std::size_t limit = std::max(header.size(), fixed ? fixed->size() + 1 : 0);
+  const std::vector<std::string_view> fixed = emit::package::fixed_module_texts(relative.generic_string());
+  std::size_t limit = header.size();
+  for (const std::string_view text : fixed) limit = std::max(limit, text.size() + 1);
   const std::optional<std::string> text = read_start(file, limit);
   if (!text) return Module::Other;
-  if (text->starts_with(header) || (fixed && *text == *fixed)) return Module::Marked;
+  if (text->starts_with(header) || std::ranges::find(fixed, *text) != fixed.end()) return Module::Marked;
   const bool blank = text->size() < limit && text->find_first_not_of(" \t\r\n") == std::string::npos;
   return blank ? Module::Blank : Module::Other;
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,8 +41,12 @@ TEST(DepartureCatalog, CompiledInCatalogPasses) {
   ASSERT_EQ(catalog.size(), departure_rule_ids.size());
   EXPECT_EQ(catalog.back().id, "vorn-metadata-generator-config");
   for (std::size_t i = 0; i < catalog.size(); ++i) EXPECT_EQ(catalog[i].id, departure_rule_ids[i]);
-  EXPECT_EQ(catalog[8].kind, DepartureKind::Ordering);
-  EXPECT_EQ(catalog[18].kind, DepartureKind::Branding);
+  const auto kind_of = [&](std::string_view id) {
+    auto found = std::find_if(catalog.begin(), catalog.end(), [&](const Departure& d) { return d.id == id; });
+    return found == catalog.end() ? std::nullopt : std::optional<DepartureKind>(found->kind);
+  };
+  EXPECT_EQ(kind_of("init-type-checking-import-order"), DepartureKind::Ordering);
+  EXPECT_EQ(kind_of("sdk-identity-header-prefix"), DepartureKind::Branding);
 }
 
 TEST(DepartureCatalog, WellFormedTextLoads) { EXPECT_TRUE(faults_of(all_entries()).empty()); }

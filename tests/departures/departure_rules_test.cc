@@ -279,6 +279,15 @@ std::string variable_tolvane(bool constructor_has_field) {
 const std::string kStreamHeading =
     "<details><summary><code>client.events.<a href=\"src/acme/events/client.py\">stream</a>() -> ";
 
+// A reference.md line whose annotation is the given text: a parameter row with what follows it, or a heading.
+std::string level_row(std::string_view annotation, std::string_view suffix = " ") {
+  return "**level:** `" + std::string(annotation) + "`" + std::string(suffix);
+}
+std::string search_heading(std::string_view annotation) {
+  return "<details><summary><code>client.<a href=\"src/acme/client.py\">search</a>(...) -> " +
+         std::string(annotation) + "</code></summary>";
+}
+
 const Files kWrapperTree = {
     {"src/acme/types/shape.py",
      joined({"class Shape_Circle(UniversalBaseModel):", "    value: Circle",
@@ -462,6 +471,32 @@ std::vector<RuleCase> rule_cases() {
       "class LanternharborApi:\n"}},
        {{"src/acme/client.py", "class LanternHarborApi:\n"}}, "README.md", "", "",
        AcceptsHunk{"from acme import LanternharborApi", "from acme import LanternHarborApi", false}},
+      {"reference-literal-annotation-rewrite", "both edits inside the values of a row", {}, {}, "reference.md", "",
+       "",
+       AcceptsHunk{level_row("typing.Optional[typing.Literal[\"adatetime.x\", \"typing.List[a]\"]]"),
+                   level_row("typing.Optional[typing.Literal[\"adt.x\", \"typing.Sequence[a]\"]]"), true}},
+      {"reference-literal-annotation-rewrite", "a repeated query row keeping typing.Sequence", {}, {},
+       "reference.md", "", "",
+       AcceptsHunk{level_row("typing.Sequence[typing.Literal[\"datetime.x\", \"typing.Sequence[\"]]"),
+                   level_row("typing.Sequence[typing.Literal[\"dt.x\", \"typing.Sequence[\"]]"), true}},
+      {"reference-literal-annotation-rewrite", "the datetime edit in a return annotation", {}, {}, "reference.md",
+       "", "",
+       AcceptsHunk{search_heading("typing.Literal[\"a\\\"datetime.y\"]"),
+                   search_heading("typing.Literal[\"a\\\"dt.y\"]"), true}},
+      {"reference-literal-annotation-rewrite", "the sequence edit in a return annotation", {}, {}, "reference.md",
+       "", "",
+       AcceptsHunk{search_heading("typing.Literal[\"typing.List[\"]"),
+                   search_heading("typing.Literal[\"typing.Sequence[\"]"), false}},
+      {"reference-literal-annotation-rewrite", "the edit outside a literal value", {}, {}, "reference.md", "", "",
+       AcceptsHunk{level_row("typing.Optional[datetime.date]"), level_row("typing.Optional[dt.date]"), false}},
+      {"reference-literal-annotation-rewrite", "the edit in the description after the row", {}, {}, "reference.md",
+       "", "",
+       AcceptsHunk{level_row("typing.Literal[\"a\"]", " \u2014 \"datetime.x\""),
+                   level_row("typing.Literal[\"a\"]", " \u2014 \"dt.x\""), false}},
+      {"reference-literal-annotation-rewrite", "another value", {}, {}, "reference.md", "", "",
+       AcceptsHunk{level_row("typing.Literal[\"adatetime.x\"]"), level_row("typing.Literal[\"adt.y\"]"), false}},
+      {"reference-literal-annotation-rewrite", "the same row in README.md", {}, {}, "README.md", "", "",
+       AcceptsHunk{level_row("typing.Literal[\"adatetime.x\"]"), level_row("typing.Literal[\"adt.x\"]"), false}},
       {"repeated-credential-example-keyword", "a keyword passed twice", {}, {}, "README.md",
        joined({"client = AcmeApi(", "    token=\"YOUR_TOKEN\",", "    token=\"YOUR_TOKEN\",", ")"}),
        joined({"client = AcmeApi(", "    token=\"YOUR_TOKEN\",", ")"}), Locates{LineWindow{2, 3, 2, 2}}},

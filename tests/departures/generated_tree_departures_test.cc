@@ -83,6 +83,13 @@ paths:
       operationId: listDocks
       parameters:
         - $ref: '#/components/parameters/AsOf'
+        - name: berths
+          in: query
+          schema:
+            type: object
+            additionalProperties:
+              type: string
+              enum: [dt.a, "typing.Sequence[b]"]
       responses:
         "200":
           description: ok
@@ -283,6 +290,12 @@ std::vector<ScriptedEdit> scripted_edits() {
                               "**request:** `CreateUserRequest` \n");
        },
        {{"request-alias-reference-parameters", "**handle:** `str` ", true}}},
+      {"literal values edited with the annotation", "reference.md",
+       [](std::string text) {
+         return replace_every(std::move(text), "typing.Literal[\"dt.a\", \"typing.Sequence[b]\"]",
+                              "typing.Literal[\"datetime.a\", \"typing.List[b]\"]");
+       },
+       {{"reference-literal-annotation-rewrite", "**berths:** "}}},
       {"a constant header passed in the method snippets", "README.md",
        [](std::string text) {
          text = replace_every(std::move(text), "client.create_boat(\n    limit=",

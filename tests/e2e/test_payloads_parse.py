@@ -6,8 +6,9 @@ payloads may leave out, an enum or const typed by a type it does not have, a wri
 responses, a response written inline as a nullable object or union, a null inside a member of a union, a union member
 whose lowering once crashed the generation, a property named without ASCII letters or digits (its type in a
 component), a component that is a member of two unions told apart by different properties, an enum in a union
-beside a bool, number or date-time that would also take its values. Each is generated, served its payloads through a
-mock transport and called.
+beside a bool, number or date-time that would also take its values (also through a component, array items or a
+nullable member), a union of one variant beside an object of any keys (such an object was taken for the variant and
+dumped with a discriminant it lacked). Each is generated, served its payloads through a mock transport and called.
 """
 
 import json
@@ -55,6 +56,14 @@ CASES: typing.Dict[str, typing.List[typing.Any]] = {
         {"kind": {"name": "class"}},
         {},
     ],
+    "lone_variant_beside_any_object": [
+        {"either": {"": None}},
+        {"either": {}},
+        {"either": {"n": 1}},
+        {"either": {"name": "itemV", "n": 2}, "one": {"name": "itemV"}},
+        {"either": {"name": "other"}},
+        {"either": None},
+    ],
     "enum_beside_lenient_members": [
         {"name": "true", "count": "2", "when": "0"},
         {"name": "1", "count": "many", "when": "later"},
@@ -62,6 +71,14 @@ CASES: typing.Dict[str, typing.List[typing.Any]] = {
         {"name": 1.5},
         {"name": True},
         {"name": None},
+    ],
+    "enum_texts_after_converting_members": [
+        {"name": "true", "count": "nan", "switch": "on", "switches": ["on", "off"]},
+        {"name": None, "count": "2.5", "switch": "off", "switches": []},
+        # The other members' values still parse as those members.
+        {"name": False, "count": 2.5, "switch": False, "switches": [True]},
+        {"name": 1.5, "count": 1, "switch": True, "switches": [False, True]},
+        {"name": {"k": "true"}, "count": "many"},
     ],
 }
 

@@ -69,8 +69,8 @@ TEST(TemplateTexts, AreEveryFileOfTheTemplatesFolderAndStayApartFromTheRuntimeTe
 
 TEST(RuntimeTexts, CoreModulesComeFirstInWritingOrder) {
   const std::vector<std::string_view> expected = {
-      "core/__init__.py",        "core/api_error.py",         "core/datetime_utils.py",     "core/enum.py",
-      "core/file.py",            "core/force_multipart.py",   "core/http_client.py",        "core/http_response.py",
+      "core/api_error.py",       "core/datetime_utils.py",    "core/enum.py",               "core/file.py",
+      "core/force_multipart.py", "core/http_client.py",       "core/http_response.py",
       "core/http_sse/__init__.py", "core/http_sse/_api.py",   "core/http_sse/_decoders.py",
       "core/http_sse/_exceptions.py", "core/http_sse/_models.py", "core/jsonable_encoder.py", "core/logging.py",
       "core/parse_error.py",     "core/pydantic_utilities.py", "core/query_encoder.py",
@@ -82,7 +82,7 @@ TEST(RuntimeTexts, CoreModulesComeFirstInWritingOrder) {
 TEST(RuntimeTexts, ModulesBeginWithTheirEmptyLinesAndEndWithOneLineFeed) {
   for (const RuntimeText& entry : runtime_texts()) {
     std::size_t expected = 0;
-    if (entry.path == "core/__init__.py" || entry.path == "core/http_sse/__init__.py") {
+    if (entry.path == "core/http_sse/__init__.py") {
       expected = 4;
     } else if (entry.path == "core/pydantic_utilities.py") {
       expected = 3;
@@ -91,21 +91,14 @@ TEST(RuntimeTexts, ModulesBeginWithTheirEmptyLinesAndEndWithOneLineFeed) {
     }
     EXPECT_EQ(leading_line_feeds(entry.text), expected) << entry.path;
     ASSERT_GE(entry.text.size(), 2u) << entry.path;
+    // The metadata record is written as stored, without a final line feed.
+    if (entry.path == ".vorn/metadata.json") {
+      EXPECT_EQ(entry.text.back(), '}') << entry.path;
+      continue;
+    }
     EXPECT_EQ(entry.text.back(), '\n') << entry.path;
     EXPECT_NE(entry.text[entry.text.size() - 2], '\n') << entry.path;
     EXPECT_EQ(entry.text.find('\r'), std::string_view::npos) << entry.path;
-  }
-}
-
-TEST(RuntimeTexts, CoreInitHoldsEachPaginationAnchorOnce) {
-  const std::string_view init = *runtime_text("core/__init__.py");
-  for (std::string_view anchor : {"    from .parse_error import ParsingError\n",
-                                  "    \"BaseClientWrapper\": \".client_wrapper\",\n",
-                                  "    \"UniversalBaseModel\": \".pydantic_utilities\",\n",
-                                  "    \"BaseClientWrapper\",\n", "    \"UniversalBaseModel\",\n"}) {
-    const std::size_t first = init.find(anchor);
-    ASSERT_NE(first, std::string_view::npos) << anchor;
-    EXPECT_EQ(init.find(anchor, first + 1), std::string_view::npos) << anchor;
   }
 }
 

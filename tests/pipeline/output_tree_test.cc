@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "emit/package/core_modules.h"
 #include "emit/runtime_texts.h"
 #include "settings/setting_words.h"
 #include "support/temp_dir.h"
@@ -84,44 +85,51 @@ base::Status write_tree(const fs::path& output, const std::vector<base::Generate
 }
 
 TEST(FlatRemovals, OnlyWhatAnEarlierFlatGenerationWroteGoes) {
-  TempDir dir;
-  const fs::path out = dir.path() / "out";
-  dir.write("out/.vorn/metadata.json", "{}");
-  dir.write("out/.git/config", "x");
-  dir.write("out/old_module.py", kModule);
-  dir.write("out/types/__init__.py", "");
-  dir.write("out/types/pet.py", kModule);
-  dir.write("out/types/__pycache__/pet.cpython-311.pyc", "x");
-  dir.write("out/pets/__init__.py", "\n\n");
-  dir.write("out/pets/client.py", kModule);
-  dir.write("out/pets/deep/__init__.py", "");
-  dir.write("out/pets/deep/client.py", kModule);
-  dir.write("out/core/__init__.py", std::string(*emit::runtime_text("core/__init__.py")));
-  dir.write("out/core/file.py", std::string(*emit::runtime_text("core/file.py")));
-  dir.write("out/edited/__init__.py", "");
-  dir.write("out/edited/core/__init__.py", std::string(*emit::runtime_text("core/__init__.py")));
-  // The user's: other files, modules without the header, packages of blank modules only or holding anything
-  // else, links.
-  dir.write("out/Makefile", "all:\n");
-  dir.write("out/notes.py", "x = 1\n");
-  dir.write("out/empty.py", "");
-  dir.write("out/blank/__init__.py", "");
-  dir.write("out/blank/hooks.py", "\n");
-  dir.write("out/pets_too/__init__.py", "");
-  dir.write("out/pets_too/client.py", kModule);
-  dir.write("out/pets_too/blank/__init__.py", "\n");
-  dir.write("out/src/pkg/__init__.py", kModule);
-  dir.write("out/mine/__init__.py", kModule);
-  dir.write("out/mine/data.json", "{}");
-  dir.write("out/no_init/client.py", kModule);
-  dir.write("elsewhere/__init__.py", kModule);
-  fs::create_directory_symlink(dir.path() / "elsewhere", out / "linked");
-  fs::create_symlink(dir.path() / "elsewhere/__init__.py", out / "linked.py");
-  // A fixed runtime module counts only at its own place.
-  EXPECT_EQ(relative(pipeline::flat_removals(out, {})),
-            (std::vector<std::string>{"core", "old_module.py", "pets", "types"}));
-  dir.write("out/core/file.py", std::string(*emit::runtime_text("core/file.py")) + "# mine\n");
-  EXPECT_EQ(relative(pipeline::flat_removals(out, {})), (std::vector<std::string>{"old_module.py", "pets", "types"}));
+  // core/__init__.py as a generation without pagers and one with them wrote it.
+  for (const bool paged : {false, true}) {
+    SCOPED_TRACE(paged ? "paged" : "plain");
+    const std::string core_init =
+        emit::package::core_module_files("pkg", settings::EnumType::PythonEnums, paged).front().contents;
+    TempDir dir;
+    const fs::path out = dir.path() / "out";
+    dir.write("out/.vorn/metadata.json", "{}");
+    dir.write("out/.git/config", "x");
+    dir.write("out/old_module.py", kModule);
+    dir.write("out/types/__init__.py", "");
+    dir.write("out/types/pet.py", kModule);
+    dir.write("out/types/__pycache__/pet.cpython-311.pyc", "x");
+    dir.write("out/pets/__init__.py", "\n\n");
+    dir.write("out/pets/client.py", kModule);
+    dir.write("out/pets/deep/__init__.py", "");
+    dir.write("out/pets/deep/client.py", kModule);
+    dir.write("out/core/__init__.py", core_init);
+    dir.write("out/core/file.py", std::string(*emit::runtime_text("core/file.py")));
+    if (paged) dir.write("out/core/pagination.py", std::string(*emit::runtime_text("core/pagination.py")));
+    dir.write("out/edited/__init__.py", "");
+    dir.write("out/edited/core/__init__.py", core_init);
+    // The user's: other files, modules without the header, packages of blank modules only or holding anything
+    // else, links.
+    dir.write("out/Makefile", "all:\n");
+    dir.write("out/notes.py", "x = 1\n");
+    dir.write("out/empty.py", "");
+    dir.write("out/blank/__init__.py", "");
+    dir.write("out/blank/hooks.py", "\n");
+    dir.write("out/pets_too/__init__.py", "");
+    dir.write("out/pets_too/client.py", kModule);
+    dir.write("out/pets_too/blank/__init__.py", "\n");
+    dir.write("out/src/pkg/__init__.py", kModule);
+    dir.write("out/mine/__init__.py", kModule);
+    dir.write("out/mine/data.json", "{}");
+    dir.write("out/no_init/client.py", kModule);
+    dir.write("elsewhere/__init__.py", kModule);
+    fs::create_directory_symlink(dir.path() / "elsewhere", out / "linked");
+    fs::create_symlink(dir.path() / "elsewhere/__init__.py", out / "linked.py");
+    // A fixed runtime module counts only at its own place.
+    EXPECT_EQ(relative(pipeline::flat_removals(out, {})),
+              (std::vector<std::string>{"core", "old_module.py", "pets", "types"}));
+    dir.write("out/core/file.py", std::string(*emit::runtime_text("core/file.py")) + "# mine\n");
+    EXPECT_EQ(relative(pipeline::flat_removals(out, {})), (std::vector<std::string>{"old_module.py", "pets", "types"}));
+  }
 }
 
 TEST(FlatRemovals, WithoutARegularMarkerNothingGoes) {

@@ -1,31 +1,32 @@
 """Builds an importable SDK package from the runtime sources and the hand-written fixture modules."""
 
+import os
 import pathlib
 import shutil
+import subprocess
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 RUNTIME = ROOT / "src" / "emit" / "runtime"
 FIXTURE = pathlib.Path(__file__).resolve().parent / "fixture_sdk"
-
-# The lines a paginated SDK adds to core/__init__.py, each before its anchor line.
-PAGINATION_INSERTIONS = [
-    ("    from .pagination import AsyncPager, SyncPager\n", "    from .parse_error import ParsingError\n"),
-    ('    "AsyncPager": ".pagination",\n', '    "BaseClientWrapper": ".client_wrapper",\n'),
-    ('    "SyncPager": ".pagination",\n', '    "UniversalBaseModel": ".pydantic_utilities",\n'),
-    ('    "AsyncPager",\n', '    "BaseClientWrapper",\n'),
-    ('    "SyncPager",\n', '    "UniversalBaseModel",\n'),
-]
+BINARY = pathlib.Path(os.environ.get("TOLVANE_BINARY", ROOT / "build" / "tolvane"))
+RENDER_TEMPLATE = BINARY.parent / "render-template"
 
 
-def with_pagination(init_text: str) -> str:
-    for line, anchor in PAGINATION_INSERTIONS:
-        at = init_text.index(anchor)
-        init_text = init_text[:at] + line + init_text[at:]
-    return init_text
+def render_template(template: str, /, **context: str | bool) -> str:
+    """The template named `template` filled with `context` (texts and flags) by the generator's own engine."""
+    if not RENDER_TEMPLATE.exists():
+        raise FileNotFoundError(f"{RENDER_TEMPLATE} does not exist: build the generator first (scripts/build.sh)")
+    arguments = [str(RENDER_TEMPLATE), template]
+    for key, value in context.items():
+        arguments += [f"--{str(value).lower()}", key] if isinstance(value, bool) else [f"{key}={value}"]
+    result = subprocess.run(arguments, capture_output=True, encoding="utf-8")
+    if result.returncode != 0:
+        raise RuntimeError(f"render-template {template}: {result.stderr.strip()}")
+    return result.stdout
 
 
 def build_sdk(destination: pathlib.Path, package: str = "acme") -> pathlib.Path:
-    """Writes the package under `destination` and returns its directory."""
+    """Writes the package, as a paginated SDK has it, under `destination` and returns its directory."""
     package_dir = destination / package
     shutil.copytree(FIXTURE / "acme", package_dir)
     core = package_dir / "core"
@@ -33,6 +34,5 @@ def build_sdk(destination: pathlib.Path, package: str = "acme") -> pathlib.Path:
         target = core / source.relative_to(RUNTIME / "core")
         target.parent.mkdir(parents=True, exist_ok=True)
         shutil.copyfile(source, target)
-    init = core / "__init__.py"
-    init.write_text(with_pagination(init.read_text()))
+    (core / "__init__.py").write_text(render_template("core_init.py", pagination=True), encoding="utf-8")
     return package_dir

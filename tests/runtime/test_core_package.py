@@ -27,8 +27,8 @@ def _exec_core_init(text: str) -> dict:
     return module.__dict__
 
 
-def test_stored_init_lists_the_35_names_in_order_in_all_three_places() -> None:
-    text = (sdk_tree.RUNTIME / "core" / "__init__.py").read_text()
+def test_plain_init_lists_the_35_names_in_order_in_all_three_places() -> None:
+    text = sdk_tree.render_template("core_init.py", pagination=False)
     namespace = _exec_core_init(text)
     assert namespace["__all__"] == CORE_NAMES
     assert list(namespace["_dynamic_imports"]) == CORE_NAMES

@@ -1,7 +1,6 @@
 """The project texts written beside the SDK: the contributor guide and the two test files, run on the fixture SDK."""
 
 import pathlib
-import re
 import shutil
 import subprocess
 import sys
@@ -9,16 +8,14 @@ import sys
 from . import sdk_tree
 
 TEXTS = sdk_tree.RUNTIME / "texts"
-TEMPLATES = sdk_tree.RUNTIME / "templates"
 
 
 def _autodetect_tests(first_party_apart: bool) -> str:
-    """The aiohttp autodetect tests for the fixture package `acme` (project acme-sdk), filled as the generator fills
-    their template: with the blank line between third-party and first-party imports, or without it (flat layout)."""
-    text = (TEMPLATES / "test_aiohttp_autodetect.py").read_text()
-    text = re.sub(r"\{% if first_party_apart %\}\n(.*?)\{% endif %\}\n", r"\1" if first_party_apart else "", text,
-                  flags=re.S)  # fmt: skip
-    return text.replace("{{ package }}", "acme").replace("{{ name }}", "acme-sdk")
+    """The aiohttp autodetect tests for the fixture package `acme` (project acme-sdk): with the blank line between
+    third-party and first-party imports, or without it (flat layout)."""
+    return sdk_tree.render_template(
+        "test_aiohttp_autodetect.py", package="acme", name="acme-sdk", first_party_apart=first_party_apart
+    )
 
 
 def test_contributing_guide_has_its_sections() -> None:

@@ -55,6 +55,10 @@ bool accept_stream_return_type(const FileView& view, std::string_view reference_
 LocateResult locate_flat_pagination_docs(const FileView& view);
 LocateResult locate_nullable_items_docs(const FileView& view);
 
+// Literal values in reference.md annotations.
+bool accept_reference_literal_rewrite(const FileView& view, std::string_view reference_line,
+                                      std::string_view tolvane_line);
+
 // Request bodies and lazy-import blocks.
 LocateResult locate_body_query_parameter_value(const FileView& view);
 LocateResult locate_type_checking_import_order(const FileView& view);

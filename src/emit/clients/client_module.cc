@@ -41,9 +41,7 @@ base::Result<std::string> render_client_class(const templating::Environment& env
       {"methods", templating::Value::list(std::move(methods))},
       {"children", templating::Value::list(std::move(children))},
   };
-  TOLVANE_ASSIGN_OR_RETURN(std::string text, render_template(environment, "client_class.py", class_name, values));
-  while (!text.empty() && text.back() == '\n') text.pop_back();
-  return text;
+  return render_template(environment, "client_class.py", class_name, values);
 }
 
 // The child clients for type checkers only, so that importing this module imports no child.

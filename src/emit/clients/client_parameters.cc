@@ -1,9 +1,10 @@
-// Client header annotations and the headers that take a constructor parameter.
+// Client header and credential annotations, and the headers that take a constructor parameter.
 #include "emit/clients/client_parameters.h"
 
-#include "emit/python/string_text.h"
 #include <set>
+#include <variant>
 
+#include "emit/python/string_text.h"
 
 namespace tolvane::emit::clients {
 
@@ -32,6 +33,11 @@ std::string scalar_annotation(const ir::ClientHeader& header) {
     case ir::HeaderScalar::PlainBool: return "bool";
   }
   return "str";
+}
+
+std::string_view credential_parameter_type(const ir::ClientAuth& auth) {
+  if (std::holds_alternative<ir::HeaderKeyAuth>(auth)) return "str";
+  return "typing.Union[str, typing.Callable[[], str]]";
 }
 
 std::vector<const ir::ClientHeader*> distinct_client_headers(std::span<const ir::ClientHeader* const> headers) {

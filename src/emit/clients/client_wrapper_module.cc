@@ -11,6 +11,7 @@
 #include "emit/clients/client_parameters.h"
 #include "emit/generated_header.h"
 #include "emit/package/package_paths.h"
+#include "emit/python/annotation.h"
 #include "emit/python/string_text.h"
 #include "emit/template_environment.h"
 
@@ -19,10 +20,6 @@ namespace {
 
 using templating::Value;
 using templating::ValueList;
-
-constexpr std::string_view kCallable = "typing.Union[str, typing.Callable[[], str]]";
-constexpr std::string_view kOptionalCallable = "typing.Optional[typing.Union[str, typing.Callable[[], str]]] = None";
-
 
 // `self.<attribute> = <parameter>` in the constructor.
 Value stored_value(std::string attribute, const std::string& parameter) {
@@ -34,76 +31,35 @@ Value header_statement(std::string statement, std::string guard = "") {
   return Value::map({{"statement", std::move(statement)}, {"guard", std::move(guard)}});
 }
 
-// `_get_<name>`, which calls the credential when it was given as a callable.
-Value credential_getter(const std::string& name, bool required) {
-  return Value::map({{"name", name}, {"required", Value::boolean(required)}});
-}
-
-// What the credentials add to the wrapper.
+// What the credentials add to the wrapper: the template writes the lines that send them from the scheme's
+// parameter names in `context`.
 struct CredentialCode {
-  std::vector<std::pair<std::string, std::string>> parameters;  // the name and the declaration of each parameter
+  std::vector<std::string> parameters;  // the names, in the scheme's order
   ValueList stored;
-  ValueList header_statements;
-  ValueList getters;
+  ValueList getters;  // the parameters read through `_get_<name>`, which calls a credential given as a callable
+  TemplateContext context;
 };
 
-CredentialCode header_key_code(const ir::HeaderKeyAuth& auth) {
-  const std::string& p = auth.credential.parameter;
-  const std::string value =
-      auth.prefix ? "f\"" + python::verbatim_fstring_text(*auth.prefix) + " {self." + p + "}\"" : "self." + p;
-  CredentialCode code;
-  code.parameters.emplace_back(p, p + ": " + (auth.required ? "str" : "typing.Optional[str] = None"));
-  code.stored.push_back(stored_value(p, p));
-  code.header_statements.push_back(
-      header_statement("headers[" + python::verbatim_string_literal(auth.header) + "] = " + value,
-                       auth.required ? "" : "self." + p + " is not None"));
-  return code;
-}
-
-CredentialCode bearer_code(const ir::BearerAuth& auth) {
-  const std::string& p = auth.token.parameter;
-  CredentialCode code;
-  code.parameters.emplace_back(p, p + ": " + std::string(auth.required ? kCallable : kOptionalCallable));
-  code.stored.push_back(stored_value("_" + p, p));
-  if (auth.required) {
-    code.header_statements.push_back(
-        header_statement("headers[\"Authorization\"] = f\"Bearer {self._get_" + p + "()}\""));
-  } else {
-    code.header_statements.push_back(header_statement(p + " = self._get_" + p + "()"));
-    code.header_statements.push_back(
-        header_statement("headers[\"Authorization\"] = f\"Bearer {" + p + "}\"", p + " is not None"));
-  }
-  code.getters.push_back(credential_getter(p, auth.required));
-  return code;
-}
-
-CredentialCode basic_code(const ir::BasicAuth& auth) {
-  const std::string& user = auth.username.parameter;
-  const std::string& password = auth.password.parameter;
-  CredentialCode code;
-  for (const std::string* name : {&user, &password}) {
-    code.parameters.emplace_back(*name, *name + ": " + std::string(auth.required ? kCallable : kOptionalCallable));
-    code.stored.push_back(stored_value("_" + *name, *name));
-    code.getters.push_back(credential_getter(*name, auth.required));
-  }
-  if (auth.required) {
-    code.header_statements.push_back(header_statement("headers[\"Authorization\"] = httpx.BasicAuth(self._get_" +
-                                                      user + "(), self._get_" + password + "())._auth_header"));
-  } else {
-    code.header_statements.push_back(header_statement(user + " = self._get_" + user + "()"));
-    code.header_statements.push_back(header_statement(password + " = self._get_" + password + "()"));
-    code.header_statements.push_back(
-        header_statement("headers[\"Authorization\"] = httpx.BasicAuth(" + user + ", " + password + ")._auth_header",
-                         user + " is not None and " + password + " is not None"));
-  }
-  return code;
-}
-
 CredentialCode credential_code(const ir::ClientAuth& auth) {
-  if (const auto* key = std::get_if<ir::HeaderKeyAuth>(&auth)) return header_key_code(*key);
-  if (const auto* bearer = std::get_if<ir::BearerAuth>(&auth)) return bearer_code(*bearer);
-  if (const auto* basic = std::get_if<ir::BasicAuth>(&auth)) return basic_code(*basic);
-  return {};
+  CredentialCode code;
+  for (const ir::AuthParam* param : ir::credential_params(auth)) code.parameters.push_back(param->parameter);
+  if (const auto* key = std::get_if<ir::HeaderKeyAuth>(&auth)) {
+    const std::string& p = key->credential.parameter;
+    code.stored.push_back(stored_value(p, p));
+    code.context = {{"api_key", p},
+                    {"api_key_header", python::verbatim_string_literal(key->header)},
+                    {"api_key_prefix", key->prefix ? Value(python::verbatim_fstring_text(*key->prefix)) : Value::none()}};
+    return code;
+  }
+  for (const std::string& name : code.parameters) {
+    code.stored.push_back(stored_value("_" + name, name));
+    code.getters.emplace_back(name);
+  }
+  if (const auto* bearer = std::get_if<ir::BearerAuth>(&auth)) code.context = {{"token", bearer->token.parameter}};
+  if (const auto* basic = std::get_if<ir::BasicAuth>(&auth)) {
+    code.context = {{"username", basic->username.parameter}, {"password", basic->password.parameter}};
+  }
+  return code;
 }
 
 // The statement that puts one client header into the request headers.
@@ -123,7 +79,13 @@ Value client_header_statement(const ir::ClientHeader& header) {
   return header_statement(target + value, "self._" + p + " is not None");
 }
 
-void append(ValueList& to, ValueList from) { to.insert(to.end(), from.begin(), from.end()); }
+// A wrapper class: its name, the httpx client it is given and the core client that sends through it.
+Value wrapper_class(std::string name, std::string httpx_client, std::string http_client, bool is_async) {
+  return Value::map({{"name", std::move(name)},
+                     {"httpx_client", std::move(httpx_client)},
+                     {"http_client", std::move(http_client)},
+                     {"is_async", Value::boolean(is_async)}});
+}
 
 // The parameters before the transport settings come from the client variables, the client headers and the
 // credentials; the headers sent with their declared value unless given come after them.
@@ -153,7 +115,7 @@ TemplateContext wrapper_context(const ClientWrapperInputs& inputs) {
     const std::string annotation = scalar_annotation(*header);
     parameters.emplace_back(header->presence == ir::HeaderPresence::Required
                                 ? p + ": " + annotation
-                                : p + ": typing.Optional[" + annotation + "] = None");
+                                : p + ": " + python::optional_annotation(annotation) + " = None");
     forwarded_arguments += p + "=" + p + ", ";
   }
   ValueList other_statements;
@@ -163,16 +125,20 @@ TemplateContext wrapper_context(const ClientWrapperInputs& inputs) {
   }
   append(stored, std::move(credentials.stored));
   // A credential whose parameter a client header already takes is passed through that header's parameter.
-  for (const auto& [name, declaration] : credentials.parameters) {
+  const std::string credential_type(credential_parameter_type(inputs.auth));
+  const bool credentials_required = ir::credentials_required(inputs.auth);
+  for (const std::string& name : credentials.parameters) {
     if (header_parameters.contains(name)) continue;
-    parameters.emplace_back(declaration);
+    parameters.emplace_back(name + ": " + (credentials_required ? credential_type
+                                                                  : python::optional_annotation(credential_type) +
+                                                                        " = None"));
     forwarded_arguments += name + "=" + name + ", ";
   }
 
   ValueList defaulted_parameters;
   ValueList defaulted_stored;
   ValueList defaulted_forwarded;
-  ValueList defaulted_statements;
+  ValueList defaulted_statements;  // never guarded: without its parameter the header is sent with its default
   for (const ir::ClientHeader* header : defaulted) {
     const std::string& p = header->parameter;
     defaulted_parameters.emplace_back(p + ": typing.Optional[str] = None");
@@ -181,20 +147,9 @@ TemplateContext wrapper_context(const ClientWrapperInputs& inputs) {
     defaulted_statements.push_back(client_header_statement(*header));
   }
 
-  // HTTP basic credentials go first, so a client header of the same name overrides them; the others go last.
-  ValueList statements;
-  if (std::holds_alternative<ir::BasicAuth>(inputs.auth)) {
-    append(statements, std::move(credentials.header_statements));
-    append(statements, std::move(other_statements));
-  } else {
-    append(statements, std::move(other_statements));
-    append(statements, std::move(credentials.header_statements));
-  }
-  append(statements, std::move(defaulted_statements));
-
   // With named URLs besides the base URL, the wrapper keeps the environment itself instead of one base URL.
   const bool keeps_environment = inputs.environments && !inputs.environments->url_fields.empty();
-  return TemplateContext{
+  TemplateContext context{
       {"header", std::string(kGeneratedHeader)},
       {"imports_datetime", Value::boolean(imports_datetime)},
       {"environment_class", keeps_environment ? inputs.environments->class_name : ""},
@@ -206,9 +161,16 @@ TemplateContext wrapper_context(const ClientWrapperInputs& inputs) {
       {"defaulted_parameters", Value::list(std::move(defaulted_parameters))},
       {"defaulted_stored", Value::list(std::move(defaulted_stored))},
       {"defaulted_forwarded", Value::list(std::move(defaulted_forwarded))},
-      {"header_statements", Value::list(std::move(statements))},
+      {"header_statements", Value::list(std::move(other_statements))},
+      {"defaulted_statements", Value::list(std::move(defaulted_statements))},
+      {"credentials_required", Value::boolean(credentials_required)},
       {"credential_getters", Value::list(std::move(credentials.getters))},
+      {"wrapper_classes", Value::list({wrapper_class("SyncClientWrapper", "httpx.Client", "HttpClient", false),
+                                       wrapper_class("AsyncClientWrapper", "httpx.AsyncClient", "AsyncHttpClient",
+                                                     true)})},
   };
+  context.merge(credentials.context);
+  return context;
 }
 
 }  // namespace

@@ -12,11 +12,23 @@
 namespace tolvane::emit::clients {
 namespace {
 
-constexpr std::string_view kOptionalPrefix = "typing.Optional[";
+// A required parameter keeps its annotation (one that admits None defaults to None); an optional one is made
+// Optional unless it admits None already, and defaults to None.
+SignatureParameter signature_parameter(std::string name, std::string annotation, bool admits_none, bool required,
+                                       std::optional<std::string> description) {
+  if (!required && !admits_none) annotation = python::optional_annotation(annotation);
+  std::optional<std::string> default_value;
+  if (!required || admits_none) default_value = "None";
+  return {std::move(name), std::move(annotation), std::move(default_value), std::move(description)};
+}
 
-bool is_optional_annotation(const std::string& annotation) { return annotation.starts_with(kOptionalPrefix); }
-
-std::string optional_of(const std::string& annotation) { return "typing.Optional[" + annotation + "]"; }
+// A keyword parameter annotated with the type; an Optional type admits None.
+SignatureParameter typed_parameter(std::string name, const ir::TypeRef& type, python::ImportSet& imports,
+                                   bool input_position, const python::AnnotationSpelling& spelling, bool required,
+                                   std::optional<std::string> description) {
+  return signature_parameter(std::move(name), python::python_annotation(type, imports, input_position, spelling),
+                             type.is<ir::OptionalType>(), required, std::move(description));
+}
 
 // The item type of a list (or of an Optional list), when the type is one.
 const ir::TypeRef* list_item(const ir::TypeRef& type, bool through_optional_wrapper) {
@@ -48,20 +60,19 @@ SignatureParameter query_parameter(const ir::QueryParameter& parameter, python::
     const ir::TypeRef* item = direct_item != nullptr ? direct_item : optional_item;
     const std::string annotation =
         std::string(sequence) + python::python_annotation(*item, imports, false, spelling) + "]";
-    return signature_parameter(parameter.python_name, annotation, direct_item != nullptr && required,
+    return signature_parameter(parameter.python_name, annotation, false, direct_item != nullptr && required,
                                parameter.description);
   }
-  SignatureParameter out = signature_parameter(
-      parameter.python_name, python::python_annotation(parameter.type_ref, imports, false, spelling), required,
-      parameter.description);
+  SignatureParameter out = typed_parameter(parameter.python_name, parameter.type_ref, imports, false, spelling,
+                                           required, parameter.description);
   if (parameter.default_value) out.default_value = parameter.default_value;
   return out;
 }
 
 SignatureParameter header_parameter(const ir::HeaderParameter& header, python::ImportSet& imports,
                                     const python::AnnotationSpelling& spelling) {
-  return signature_parameter(header.python_name, python::python_annotation(header.type_ref, imports, true, spelling),
-                             header.required, header.description);
+  return typed_parameter(header.python_name, header.type_ref, imports, true, spelling, header.required,
+                         header.description);
 }
 
 // A body or form property, OMIT by default when it may be left out.
@@ -103,7 +114,7 @@ void append_form(const ir::FormBody& body, python::ImportSet& imports, const pyt
         const std::string_view head = body.multipart ? "typing.List[" : python::input_sequence_head(spelling);
         annotation = std::string(head) + annotation + "]";
       }
-      if (property.is_optional) annotation = optional_of(annotation);
+      if (property.is_optional) annotation = python::optional_annotation(annotation);
       out.push_back(property_parameter(property, std::move(annotation), "See core.File for more documentation"));
       continue;
     }
@@ -113,18 +124,6 @@ void append_form(const ir::FormBody& body, python::ImportSet& imports, const pyt
 }
 
 }  // namespace
-
-SignatureParameter signature_parameter(std::string name, std::string annotation, bool required,
-                                       std::optional<std::string> description) {
-  std::optional<std::string> default_value;
-  if (!required) {
-    if (!is_optional_annotation(annotation)) annotation = optional_of(annotation);
-    default_value = "None";
-  } else if (is_optional_annotation(annotation)) {
-    default_value = "None";
-  }
-  return {std::move(name), std::move(annotation), std::move(default_value), std::move(description)};
-}
 
 std::vector<SignatureParameter> query_signature(const ir::Endpoint& endpoint, python::ImportSet& imports,
                                                 const python::AnnotationSpelling& spelling) {
@@ -153,9 +152,8 @@ EndpointSignature endpoint_signature(const ir::Endpoint& endpoint, python::Impor
   }
   if (endpoint.body) {
     if (const auto* single = std::get_if<ir::SingleBody>(&*endpoint.body)) {
-      signature.body.push_back(signature_parameter("request",
-                                                   python::python_annotation(single->type_ref, imports, true, spelling),
-                                                   single->required, std::nullopt));
+      signature.body.push_back(
+          typed_parameter("request", single->type_ref, imports, true, spelling, single->required, std::nullopt));
     } else if (const auto* properties = std::get_if<ir::InlineBody>(&*endpoint.body)) {
       append_properties(endpoint, *properties, imports, spelling, signature.body);
     } else if (std::holds_alternative<ir::RawBytesBody>(*endpoint.body)) {

@@ -41,11 +41,6 @@ struct EndpointSignature {
   friend bool operator==(const EndpointSignature&, const EndpointSignature&) = default;
 };
 
-// A required parameter keeps its annotation (an Optional one defaults to None); an optional one is made Optional
-// and defaults to None.
-SignatureParameter signature_parameter(std::string name, std::string annotation, bool required,
-                                       std::optional<std::string> description);
-
 // Every annotation is recorded in `imports`, with typing and core for form bodies.
 EndpointSignature endpoint_signature(const ir::Endpoint& endpoint, python::ImportSet& imports,
                                      const python::AnnotationSpelling& spelling = python::kCodeSpelling);

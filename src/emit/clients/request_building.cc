@@ -40,7 +40,7 @@ const ir::TypeRef& without_optionals(const ir::TypeRef& type) {
 std::string property_annotation(const ir::BodyProperty& property, python::ImportSet& imports) {
   const std::string annotation = python::python_annotation(property.type_ref, imports, true);
   if (!property.is_optional || property.type_ref.is<ir::OptionalType>()) return annotation;
-  return "typing.Optional[" + annotation + "]";
+  return python::optional_annotation(annotation);
 }
 
 // --- path ---
@@ -153,7 +153,7 @@ void print_single(const ir::SingleBody& body, python::ImportSet& imports, CodePr
   }
   import_convert(imports);
   std::string annotation = python::python_annotation(body.type_ref, imports, true);
-  if (!body.required) annotation = "typing.Optional[" + annotation + "]";
+  if (!body.required) annotation = python::optional_annotation(annotation);
   const bool form = body.content_type == "application/x-www-form-urlencoded";
   p.emit("$argument$=$value$,", {{"argument", form ? "data" : "json"}, {"value", convert_call("request", annotation)}});
 }
@@ -205,6 +205,25 @@ struct FormEntries {
   CodePrinter files;
 };
 
+// An entry of the form's files. With a guard it is sent only when the guard holds: its dict on one line, or with
+// the entry on a line of its own when `spread`.
+void emit_file_part(CodePrinter& files, const std::string& wire, const std::string& value, const std::string& guard,
+                    bool spread) {
+  if (guard.empty()) {
+    files.emit("$wire$: $value$,", {{"wire", wire}, {"value", value}});
+    return;
+  }
+  const std::string entry = wire + ": " + value;
+  files.emit(R"(
+      **(
+          $dict$
+          if $guard$
+          else {}
+      ),
+      )",
+             {{"dict", spread ? "{\n    " + entry + "\n}" : "{" + entry + "}"}, {"guard", guard}});
+}
+
 void append_form_property(const ir::BodyProperty& property, const std::string& json_module,
                           python::ImportSet& imports, FormEntries& entries) {
   const std::string wire = python::string_literal(property.wire_name);
@@ -217,38 +236,15 @@ void append_form_property(const ir::BodyProperty& property, const std::string& j
                                     ? "jsonable_encoder(" + name + ")"
                                     : json_module + ".dumps(jsonable_encoder(" + name + "))";
       const std::string value = "(None, " + inner + ", " + content_type + ")";
-      if (property.is_optional) {
-        entries.files.emit(R"(
-            **(
-                {$wire$: $value$}
-                if $name$ is not OMIT
-                else {}
-            ),
-            )",
-                           {{"wire", wire}, {"value", value}, {"name", name}});
-      } else {
-        entries.files.emit("$wire$: $value$,", {{"wire", wire}, {"value", value}});
-      }
+      emit_file_part(entries.files, wire, value, property.is_optional ? name + " is not OMIT" : "", false);
       return;
     }
     // `core` is imported here too: the file parameters' annotations are not the only users of the module.
     imports.import_from(python::relative_prefix(imports.location()), "core");
     const std::string value = "core.with_content_type(file=" + name + ", default_content_type=" + content_type + ")";
-    if (property.is_optional) {
-      // An omitted part holds OMIT (its default), which must not be wrapped into a file tuple and sent.
-      entries.files.emit(R"(
-          **(
-              {
-                  $wire$: $value$
-              }
-              if $name$ is not None and $name$ is not OMIT
-              else {}
-          ),
-          )",
-                         {{"wire", wire}, {"value", value}, {"name", name}});
-    } else {
-      entries.files.emit("$wire$: $value$,", {{"wire", wire}, {"value", value}});
-    }
+    // An omitted part holds OMIT (its default), which must not be wrapped into a file tuple and sent.
+    emit_file_part(entries.files, wire, value,
+                   property.is_optional ? name + " is not None and " + name + " is not OMIT" : "", true);
     return;
   }
   std::string value = name;

@@ -65,9 +65,7 @@ base::Result<std::string> render_root_client_class(const templating::Environment
       {"async_token",
        templating::Value::boolean(inputs.is_async && std::holds_alternative<ir::BearerAuth>(inputs.auth))},
   });
-  TOLVANE_ASSIGN_OR_RETURN(std::string text, render_template(environment, "root_client.py", "client.py", values));
-  while (!text.empty() && text.back() == '\n') text.pop_back();
-  return text;
+  return render_template(environment, "root_client.py", "client.py", values);
 }
 
 }  // namespace tolvane::emit::clients

@@ -35,7 +35,7 @@ struct RootClientClassInputs {
 bool clashes_with_root(std::string_view class_name, std::string_view client_class_name);
 std::string child_client_import(std::string_view path, std::string_view class_name, std::string_view client_class_name);
 
-// The class text, ending with its last character. Error: Render, labelled "client.py".
+// The class text, ending with the line feed of its last line. Error: Render, labelled "client.py".
 [[nodiscard]] base::Result<std::string> render_root_client_class(const templating::Environment& environment,
                                                                  const RootClientClassInputs& inputs);
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "emit/clients/client_parameters.h"
 #include "emit/examples/client_example_args.h"
+#include "emit/python/annotation.h"
 #include "emit/python/docstring.h"
 #include "emit/python/string_text.h"
 #include "naming/ascii.h"
@@ -22,7 +22,6 @@ namespace {
 using templating::Value;
 using templating::ValueList;
 
-constexpr std::string_view kCallable = "typing.Union[str, typing.Callable[[], str]]";
 constexpr std::string_view kPlaceholderBaseUrl = "https://yourhost.com/path/to/api";
 
 
@@ -65,51 +64,32 @@ struct RootParameters {
   ValueList defaulted_headers;
 };
 
-struct Credential {
-  const ir::AuthParam* param;
-  std::string_view type;
-};
-
-struct CredentialSet {
-  std::vector<Credential> credentials;
-  bool required = false;
-};
-
-CredentialSet credentials_of(const ir::ClientAuth& auth) {
-  if (const auto* key = std::get_if<ir::HeaderKeyAuth>(&auth)) return {{{&key->credential, "str"}}, key->required};
-  if (const auto* bearer = std::get_if<ir::BearerAuth>(&auth)) return {{{&bearer->token, kCallable}}, bearer->required};
-  if (const auto* basic = std::get_if<ir::BasicAuth>(&auth)) {
-    return {{{&basic->username, kCallable}, {&basic->password, kCallable}}, basic->required};
-  }
-  return {};
-}
-
 bool has_environment_credential(const ir::ClientHeader& header) { return header.credential && header.credential->env; }
 
 // What the credentials contribute; a client header may already take a credential's parameter.
 void add_credentials(RootParameters& out, const ir::ClientAuth& auth,
                      const std::set<std::string>& header_parameters) {
-  const CredentialSet set = credentials_of(auth);
-  for (const Credential& credential : set.credentials) {
-    const std::string& name = credential.param->parameter;
-    const std::string type(credential.type);
-    const std::optional<std::string>& env = credential.param->env;
+  const std::string type(credential_parameter_type(auth));
+  const bool required = ir::credentials_required(auth);
+  for (const ir::AuthParam* credential : ir::credential_params(auth)) {
+    const std::string& name = credential->parameter;
+    const std::optional<std::string>& env = credential->env;
     if (!header_parameters.contains(name)) {
       if (env) {
-        out.credential_parameters.emplace_back(name + ": typing.Optional[" + type + "] = os.getenv(" +
+        out.credential_parameters.emplace_back(name + ": " + python::optional_annotation(type) + " = os.getenv(" +
                                                python::verbatim_string_literal(*env) + ")");
-      } else if (set.required) {
+      } else if (required) {
         out.credential_parameters.emplace_back(name + ": " + type);
       } else {
-        out.credential_parameters.emplace_back(name + ": typing.Optional[" + type + "] = None");
+        out.credential_parameters.emplace_back(name + ": " + python::optional_annotation(type) + " = None");
       }
       out.credential_forwards.emplace_back(name);
-      if (set.required && env) out.credential_checks.push_back(missing_value_check(name, *env));
+      if (required && env) out.credential_checks.push_back(missing_value_check(name, *env));
     }
-    out.credential_docs.push_back(documented(name, set.required && !env ? type : "typing.Optional[" + type + "]"));
+    out.credential_docs.push_back(documented(name, required && !env ? type : python::optional_annotation(type)));
   }
-  for (const std::string& arg : examples::auth_example_args(auth)) {
-    if (!header_parameters.contains(arg.substr(0, arg.find('=')))) out.credential_examples.emplace_back(arg);
+  for (const examples::KeywordArg& arg : examples::auth_example_args(auth)) {
+    if (!header_parameters.contains(arg.keyword)) out.credential_examples.emplace_back(arg.text());
   }
 }
 
@@ -134,7 +114,7 @@ void add_other_headers(RootParameters& out, const std::vector<const ir::ClientHe
   for (const ir::ClientHeader* header : others) {
     const std::string annotation = scalar_annotation(*header);
     const bool plain = header->presence == ir::HeaderPresence::Required && !has_environment_credential(*header);
-    const std::string type = plain ? annotation : "typing.Optional[" + annotation + "]";
+    const std::string type = plain ? annotation : python::optional_annotation(annotation);
     out.client_docs.push_back(documented(header->parameter, type));
     out.example_imports_datetime |= ir::takes_date(*header);
   }
@@ -142,7 +122,7 @@ void add_other_headers(RootParameters& out, const std::vector<const ir::ClientHe
     const std::string& p = header->parameter;
     const std::string annotation = scalar_annotation(*header);
     if (has_environment_credential(*header)) {
-      out.client_parameters.emplace_back(p + ": typing.Optional[" + annotation + "] = os.getenv(" +
+      out.client_parameters.emplace_back(p + ": " + python::optional_annotation(annotation) + " = os.getenv(" +
                                          python::verbatim_string_literal(*header->credential->env) + ")");
       if (header->presence == ir::HeaderPresence::Required) {
         out.header_checks.push_back(missing_value_check(p, *header->credential->env));
@@ -150,7 +130,7 @@ void add_other_headers(RootParameters& out, const std::vector<const ir::ClientHe
     } else if (header->presence == ir::HeaderPresence::Required) {
       out.client_parameters.emplace_back(p + ": " + annotation);
     } else {
-      out.client_parameters.emplace_back(p + ": typing.Optional[" + annotation + "] = None");
+      out.client_parameters.emplace_back(p + ": " + python::optional_annotation(annotation) + " = None");
     }
     out.client_examples.emplace_back(examples::header_example_arg(*header));
     out.client_forwards.emplace_back(p);
@@ -254,8 +234,6 @@ void add_location(RootParameters& out, const std::optional<ir::Environments>& en
   out.location_parameters.emplace_back("environment: " + e + " = " + d);
   add_server_variables(out, *environments);
 }
-
-void append(ValueList& to, const ValueList& from) { to.insert(to.end(), from.begin(), from.end()); }
 
 }  // namespace
 

@@ -15,23 +15,18 @@
 namespace tolvane::emit::examples {
 namespace {
 
-std::string argument(const std::string& name, const std::string& value) { return name + "=\"" + value + "\""; }
+// A keyword given a string: `value` is already escaped for one.
+KeywordArg string_argument(const std::string& name, const std::string& value) {
+  return {name, "\"" + value + "\""};
+}
+
+std::string argument(const std::string& name, const std::string& value) { return string_argument(name, value).text(); }
 
 std::string upper_full(std::string_view text) {
   return platform::encode_utf8(platform::to_upper_full(platform::decode_utf8(text)));
 }
 
 std::string_view name_of(std::string_view arg) { return arg.substr(0, arg.find('=')); }
-
-// The credential parameter names of the scheme, in the order it takes them.
-std::vector<std::string> credential_parameters(const ir::ClientAuth& auth) {
-  if (const auto* key = std::get_if<ir::HeaderKeyAuth>(&auth)) return {key->credential.parameter};
-  if (const auto* bearer = std::get_if<ir::BearerAuth>(&auth)) return {bearer->token.parameter};
-  if (const auto* basic = std::get_if<ir::BasicAuth>(&auth)) {
-    return {basic->username.parameter, basic->password.parameter};
-  }
-  return {};
-}
 
 // A keyword escaped with a trailing "_" is shown without it: from_ gets YOUR_FROM.
 std::string shown_credential_value(const std::string& parameter) {
@@ -45,6 +40,8 @@ std::string shown_credential_value(const std::string& parameter) {
 
 }  // namespace
 
+std::string KeywordArg::text() const { return keyword + "=" + value; }
+
 std::string variable_example_arg(const ir::ClientVariable& variable) {
   if (variable.default_value) {
     return argument(variable.parameter, python::verbatim_string_text(*variable.default_value));
@@ -57,10 +54,10 @@ std::string header_example_arg(const ir::ClientHeader& header) {
   return argument(header.parameter, "YOUR_" + upper_full(header.parameter));
 }
 
-std::vector<std::string> auth_example_args(const ir::ClientAuth& auth) {
-  std::vector<std::string> args;
-  for (const std::string& parameter : credential_parameters(auth)) {
-    args.push_back(argument(parameter, shown_credential_value(parameter)));
+std::vector<KeywordArg> auth_example_args(const ir::ClientAuth& auth) {
+  std::vector<KeywordArg> args;
+  for (const ir::AuthParam* param : ir::credential_params(auth)) {
+    args.push_back(string_argument(param->parameter, shown_credential_value(param->parameter)));
   }
   return args;
 }

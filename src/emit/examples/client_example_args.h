@@ -18,8 +18,16 @@ std::string variable_example_arg(const ir::ClientVariable& variable);
 // A date header's example date, else "YOUR_" and its upper-cased parameter name.
 std::string header_example_arg(const ir::ClientHeader& header);
 
+// A keyword argument of the client construction: the keyword and the Python text it is given.
+struct KeywordArg {
+  std::string keyword;
+  std::string value;
+  std::string text() const;  // keyword=value
+  friend bool operator==(const KeywordArg&, const KeywordArg&) = default;
+};
+
 // One "YOUR_" argument per credential parameter, in the scheme's order.
-std::vector<std::string> auth_example_args(const ir::ClientAuth& auth);
+std::vector<KeywordArg> auth_example_args(const ir::ClientAuth& auth);
 
 // The variables, the credentials and the required scalar headers, each name once.
 std::vector<std::string> client_placeholder_args(const ir::ClientAuth& auth,

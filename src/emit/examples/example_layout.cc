@@ -2,6 +2,8 @@
 #include "emit/examples/example_layout.h"
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include "emit/python/code_printer.h"
 #include "platform/utf8.h"
@@ -21,10 +23,89 @@ bool all_lists(const std::vector<ExampleValue>& items) {
   });
 }
 
+// A call of datetime.date or datetime.datetime on one ISO text.
+bool is_date_call(const ExampleValue& value) {
+  return value.kind == ExampleKind::Call && value.text.starts_with("datetime.") &&
+         value.text.ends_with(".fromisoformat") && value.args.size() == 1 &&
+         value.args.front().value.kind == ExampleKind::Text;
+}
+
+// The value's text at the end of its line, with the comma that follows it when `comma`. The documents write a whole
+// float that ends a line as the integer it is.
+std::string line_end(const ExampleValue& value, std::string text, bool comma, const DocumentStyle* style) {
+  if (!comma) return text;
+  if (style != nullptr && value.kind == ExampleKind::Text && text.ends_with(".0")) text.resize(text.size() - 2);
+  return text + ",";
+}
+
+// The items of a one-line list, split at each ", " that stands outside a string literal: a text such as
+// "Hello, world" is one item.
+std::vector<std::string> split_items(const std::string& items) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  char quote = 0;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const char c = items[i];
+    if (quote != 0) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == quote) {
+        quote = 0;
+      }
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == ',' && i + 1 < items.size() && items[i + 1] == ' ') {
+      parts.push_back(items.substr(start, i - start));
+      start = i + 2;
+      ++i;
+    }
+  }
+  parts.push_back(items.substr(start));
+  return parts;
+}
+
+// A dict on one line whose only entry is a string key with a plain value: its text holds no bracket, and no second
+// entry starts after a string value.
+bool single_plain_entry(std::string_view entry) {
+  return !entry.empty() && entry.front() == '"' && entry.find("\": ") != std::string_view::npos &&
+         entry.find_first_of("[]{}") == std::string_view::npos && entry.find("\", \"") == std::string_view::npos;
+}
+
+// In the documents, a keyword argument laid out on one line as a list goes one item a line, and (in the README) one
+// as a dict of a single entry goes over three lines. A file placeholder list stays as it is. False when the
+// argument is not spread.
+bool print_spread_argument(const std::string& keyword, const std::string& value, const DocumentStyle& style,
+                           python::CodePrinter& printer) {
+  if (value.size() <= 2 || value.find('\n') != std::string::npos) return false;
+  const std::string inside = value.substr(1, value.size() - 2);
+  if (value.front() == '[' && value.back() == ']') {
+    if (inside == "\"example_" + keyword + "\"") return false;
+    printer.line(keyword + "=[");
+    {
+      const auto items = printer.indent();
+      const std::vector<std::string> parts = split_items(inside);
+      for (std::size_t k = 0; k < parts.size(); ++k) printer.line(parts[k] + (k + 1 < parts.size() ? "," : ""));
+    }
+    printer.line("],");
+    return true;
+  }
+  if (style.spread_dicts && value.front() == '{' && value.back() == '}' && single_plain_entry(inside) &&
+      !style.one_line_dicts.contains(keyword)) {
+    printer.line(keyword + "={");
+    {
+      const auto entry = printer.indent();
+      printer.line(inside);
+    }
+    printer.line("},");
+    return true;
+  }
+  return false;
+}
+
 // The laid-out values below write their further lines relative to the line they start on; `depth` (that line's
 // indentation) only places the columns that decide whether a nested value fits.
 
-std::string render_list(const ExampleValue& value, std::size_t depth) {
+std::string render_list(const ExampleValue& value, std::size_t depth, const DocumentStyle* style) {
   const std::size_t inner = depth + 4;
   const bool block = value.kind == ExampleKind::BlockList;
   const bool inline_items = block && value.items.size() >= 3 && all_lists(value.items);
@@ -37,8 +118,12 @@ std::string render_list(const ExampleValue& value, std::size_t depth) {
     for (std::size_t i = 0; i < value.items.size(); ++i) {
       const ExampleValue& item = value.items[i];
       const bool last = i + 1 == value.items.size();
-      printer.line((inline_items ? render_example_inline(item) : render_example(item, inner, inner)) +
-                   ((block ? !last : value.items.size() >= 2) ? "," : ""));
+      std::string text =
+          line_end(item, inline_items ? render_example_inline(item) : render_example(item, inner, inner, style),
+                   block ? !last : value.items.size() >= 2, style);
+      // The documents close a list without a comma after its last item.
+      if (style != nullptr && last && text.ends_with(',')) text.pop_back();
+      printer.line(text);
     }
   }
   printer.line("]");
@@ -46,7 +131,8 @@ std::string render_list(const ExampleValue& value, std::size_t depth) {
 }
 
 // `comma_after_last`: whether the last entry takes a comma too.
-std::string render_dict(const ExampleValue& value, std::size_t depth, bool comma_after_last) {
+std::string render_dict(const ExampleValue& value, std::size_t depth, bool comma_after_last,
+                        const DocumentStyle* style) {
   const std::size_t inner = depth + 4;
   python::CodePrinter printer;
   printer.line("{");
@@ -56,8 +142,9 @@ std::string render_dict(const ExampleValue& value, std::size_t depth, bool comma
     for (std::size_t i = 0; i < value.entries.size(); ++i) {
       const ExampleEntry& entry = value.entries[i];
       const bool last = i + 1 == value.entries.size();
-      printer.line("\"" + entry.key + "\": " + render_example(entry.value, inner, depth + 8 + entry.key.size()) +
-                   (!last || comma_after_last ? "," : ""));
+      printer.line("\"" + entry.key + "\": " +
+                   line_end(entry.value, render_example(entry.value, inner, depth + 8 + entry.key.size(), style),
+                            !last || comma_after_last, style));
     }
   }
   printer.line("}");
@@ -65,7 +152,7 @@ std::string render_dict(const ExampleValue& value, std::size_t depth, bool comma
 }
 
 // `callee(` and the arguments one a line, each followed by a comma.
-std::string render_call(const ExampleValue& value, std::size_t depth) {
+std::string render_call(const ExampleValue& value, std::size_t depth, const DocumentStyle* style) {
   const std::size_t inner = depth + 4;
   python::CodePrinter printer;
   printer.line(value.text + "(");
@@ -73,20 +160,21 @@ std::string render_call(const ExampleValue& value, std::size_t depth) {
     const auto arguments = printer.indent();
     for (const ExampleArg& arg : value.args) {
       const std::size_t keyword_width = arg.keyword ? arg.keyword->size() + 1 : 0;
-      printer.line((arg.keyword ? *arg.keyword + "=" : "") + render_example(arg.value, inner, inner + keyword_width) +
-                   ",");
+      const std::string text = render_example(arg.value, inner, inner + keyword_width, style);
+      if (style != nullptr && arg.keyword && print_spread_argument(*arg.keyword, text, *style, printer)) continue;
+      printer.line((arg.keyword ? *arg.keyword + "=" : "") + line_end(arg.value, text, true, style));
     }
   }
   printer.line(")");
   return std::move(printer).block();
 }
 
-std::string render_wrapped(const ExampleValue& value, std::size_t depth) {
+std::string render_wrapped(const ExampleValue& value, std::size_t depth, const DocumentStyle* style) {
   python::CodePrinter printer;
   printer.line(value.text + "(");
   {
     const auto wrapped = printer.indent();
-    printer.line("value=" + render_example(value.items.front(), depth + 4, depth + 10));
+    printer.line("value=" + render_example(value.items.front(), depth + 4, depth + 10, style));
   }
   printer.line(")");
   return std::move(printer).block();
@@ -154,35 +242,38 @@ bool forces_line_breaks(const ExampleValue& value) {
   return false;
 }
 
-std::string render_example(const ExampleValue& value, std::size_t depth, std::size_t column) {
+std::string render_example(const ExampleValue& value, std::size_t depth, std::size_t column,
+                           const DocumentStyle* style) {
   switch (value.kind) {
     case ExampleKind::Text:
       return value.text;
     case ExampleKind::Call:
       if (value.args.empty()) return value.text + "()";
-      return render_call(value, depth);
+      // The documents keep a date on one line, though it still breaks the container it stands in.
+      if (style != nullptr && is_date_call(value)) return render_example_inline(value);
+      return render_call(value, depth, style);
     case ExampleKind::Wrapped:
-      return render_wrapped(value, depth);
+      return render_wrapped(value, depth, style);
     case ExampleKind::PlainList:
     case ExampleKind::DeclaredList: {
       const bool always_split =
           value.kind == ExampleKind::DeclaredList && value.items.size() >= 3 && all_lists(value.items);
       if (!always_split && !forces_line_breaks(value) && fits(value, column)) return render_example_inline(value);
-      return render_list(value, depth);
+      return render_list(value, depth, style);
     }
     case ExampleKind::BlockList:
       if (value.items.empty()) return "[]";
-      return render_list(value, depth);
+      return render_list(value, depth, style);
     case ExampleKind::PlainDict:
     case ExampleKind::TightDict: {
-      if (forces_line_breaks(value)) return render_dict(value, depth, false);
+      if (forces_line_breaks(value)) return render_dict(value, depth, false, style);
       if (fits(value, column)) return render_example_inline(value);
       const bool comma_after_last = value.kind == ExampleKind::PlainDict && value.entries.size() >= 2;
-      return render_dict(value, depth, comma_after_last);
+      return render_dict(value, depth, comma_after_last, style);
     }
     case ExampleKind::BlockDict:
       if (value.entries.empty()) return "{}";
-      return render_dict(value, depth, false);
+      return render_dict(value, depth, false, style);
   }
   return value.text;
 }

@@ -171,21 +171,28 @@ ExampleValue variant_rule(ExampleContext& ctx, const ir::DiscriminatedUnion& uni
             : field_example(ctx, field.type_ref, field.wire_name, field.example);
     args.push_back({field.python_name, std::move(value)});
   }
+  std::optional<std::pair<ExampleValue, bool>> discriminant;
+  std::string enum_name;
   if (variant.discriminant_index && ctx.variant_enum_prefix) {
-    const std::string enum_name = naming::joined_type_name(*ctx.variant_enum_prefix, union_type.discriminant);
-    if (auto discriminant = discriminant_example(ctx, variant.value, enum_name)) {
-      const std::string keyword = ir::discriminant_python_name(union_type);
-      std::size_t at = args.size();
-      if (!ctx.markdown) {
-        const std::size_t p = std::min<std::uint64_t>(*variant.discriminant_index, variant.fields.size());
-        const auto required_before =
-            std::count_if(variant.fields.begin(), variant.fields.begin() + static_cast<std::ptrdiff_t>(p),
-                          [](const ir::ModelField& field) { return field.required && !field.optional; });
-        at = std::min(at, static_cast<std::size_t>(required_before));
-      }
-      args.insert(args.begin() + static_cast<std::ptrdiff_t>(at), ExampleArg{keyword, std::move(discriminant->first)});
-      if (discriminant->second) note_type_import(ctx, enum_name);
+    enum_name = naming::joined_type_name(*ctx.variant_enum_prefix, union_type.discriminant);
+    discriminant = discriminant_example(ctx, variant.value, enum_name);
+  }
+  // A variant whose discriminant has no default cannot be built without it.
+  if (!discriminant && union_type.discriminant_required) {
+    discriminant = std::pair{ExampleValue::of_text(python::verbatim_string_literal(variant.value)), false};
+  }
+  if (discriminant) {
+    const std::string keyword = ir::discriminant_python_name(union_type);
+    std::size_t at = args.size();
+    if (!ctx.markdown && variant.discriminant_index) {
+      const std::size_t p = std::min<std::uint64_t>(*variant.discriminant_index, variant.fields.size());
+      const auto required_before =
+          std::count_if(variant.fields.begin(), variant.fields.begin() + static_cast<std::ptrdiff_t>(p),
+                        [](const ir::ModelField& field) { return field.required && !field.optional; });
+      at = std::min(at, static_cast<std::size_t>(required_before));
     }
+    args.insert(args.begin() + static_cast<std::ptrdiff_t>(at), ExampleArg{keyword, std::move(discriminant->first)});
+    if (discriminant->second) note_type_import(ctx, enum_name);
   }
   return ExampleValue::call(variant.class_name, std::move(args));
 }

@@ -12,7 +12,6 @@
 #include "emit/examples/example_eligibility.h"
 #include "emit/examples/example_layout.h"
 #include "emit/examples/example_type_tests.h"
-#include "emit/examples/markdown_rework.h"
 #include "emit/examples/snippet_body_args.h"
 #include "emit/examples/synthetic_example.h"
 #include "emit/python/code_printer.h"
@@ -42,6 +41,7 @@ struct SnippetState {
   ExampleContext& ctx;
   SnippetForm form;
   std::vector<ExampleArg> args;
+  DocumentStyle style;  // the README and reference.md
 };
 
 // What the example functions record, saved to try a value without keeping its imports.
@@ -230,6 +230,16 @@ void header_args_first(SnippetState& state, std::size_t path_args) {
                         [&](const ExampleArg& arg) { return arg.keyword && header_names.contains(*arg.keyword); });
 }
 
+// The dicts of arguments typed Any are shown as they are: their entries may be anything.
+DocumentStyle document_style(ExampleContext& ctx, const ir::Endpoint& endpoint, const SnippetOptions& options) {
+  DocumentStyle style{.spread_dicts = !options.reference, .one_line_dicts = std::exchange(ctx.any_field_keywords, {})};
+  const auto* single = endpoint.body ? std::get_if<ir::SingleBody>(&*endpoint.body) : nullptr;
+  if (single != nullptr && single->type_ref.is_primitive(ir::PrimitiveKind::Any)) {
+    style.one_line_dicts.insert("request");
+  }
+  return style;
+}
+
 std::string last_line(const std::string& text) {
   std::string_view line = text;
   if (const std::size_t newline = line.rfind('\n'); newline != std::string_view::npos) line = line.substr(newline + 1);
@@ -237,16 +247,18 @@ std::string last_line(const std::string& text) {
   return std::string(line);
 }
 
-// The call of the snippet, inside the async function in the async forms; a docstring example consumes what a
-// stream or a pager yields.
+// The call of the snippet, at the left margin; in the async forms it lands in the async function, whose indentation
+// `width` counts for the layout. A docstring example consumes what a stream or a pager yields.
 std::string call_block(const SnippetState& state, const SnippetOptions& options, const ExampleValue& call) {
   const std::size_t width = options.is_async ? 4 : 0;
-  python::CodePrinter printer(options.is_async ? 1 : 0);
-  std::string text = render_example(call, width, width);
+  python::CodePrinter printer;
   const std::string loop = options.is_async ? "async for" : "for";
   if (state.form != SnippetForm::Docstring) {
-    printer.line(text);
-  } else if (state.endpoint.streaming) {
+    printer.line(render_example(call, width, width, &state.style));
+    return std::move(printer).block();
+  }
+  std::string text = render_example(call, width, width);
+  if (state.endpoint.streaming) {
     // A call that ends just short of the line limit is put in parentheses, as the formatter would.
     const std::size_t length = width + last_line(text).size();
     if (length >= 70 && length <= 76) {
@@ -306,8 +318,8 @@ ClientConstruction client_construction(const ExampleContext& ctx, const SnippetO
       arguments.push_back(header_example_arg(header));
       shown_headers.insert(header.parameter);
     }
-    for (const std::string& arg : auth_example_args(api.auth)) {
-      if (!shown_headers.contains(arg.substr(0, arg.find('=')))) arguments.push_back(arg);
+    for (const KeywordArg& arg : auth_example_args(api.auth)) {
+      if (!shown_headers.contains(arg.keyword)) arguments.push_back(arg.text());
     }
   }
   if (!ctx.has_environments) arguments.emplace_back(kBaseUrlArgument);
@@ -505,7 +517,7 @@ std::optional<std::vector<std::string>> usage_snippet(const ir::Endpoint& endpoi
                     return p.required && (p.type_ref.is<ir::DictType>() || is_model_type(ctx, p.type_ref));
                   });
 
-  SnippetState state{endpoint, ctx, form, {}};
+  SnippetState state{endpoint, ctx, form, {}, {}};
   if (!declared_skip) {
     if (!endpoint.example_facts.path_arguments_suppressed && !append_path_args(state)) return std::nullopt;
     const std::size_t path_args = state.args.size();
@@ -524,6 +536,7 @@ std::optional<std::vector<std::string>> usage_snippet(const ir::Endpoint& endpoi
     for (ExampleArg& arg : state.args) arg.value = tighten_dicts(arg.value);
   }
   const ExampleValue call = ExampleValue::call(callee, std::move(state.args));
+  if (options.markdown) state.style = document_style(ctx, endpoint, options);
   const std::string block = call_block(state, options, call);
   const std::string client_class = (options.is_async ? "Async" : "") + options.client_class;
 
@@ -535,22 +548,17 @@ std::optional<std::vector<std::string>> usage_snippet(const ir::Endpoint& endpoi
 
 
         async def main() -> None:
-    )");
-    printer.line(block);
-    printer.emit(R"(
+            $call$
 
 
         asyncio.run(main())
-    )");
+    )", {{"call", block}});
   } else {
     // The documents set the call apart from the client.
     if (options.markdown) printer.blank_line();
     printer.line(block);
   }
-  std::vector<std::string> lines = split_lines(std::move(printer).block());
-  if (!options.markdown) return lines;
-  const ReworkInput rework{options.reference, endpoint.body ? &*endpoint.body : nullptr};
-  return rework_markdown_snippet(std::move(lines), rework, ctx);
+  return split_lines(std::move(printer).block());
 }
 
 }  // namespace tolvane::emit::examples

@@ -1,40 +1,36 @@
-// The fixed core/ modules as stored, with enum.py left out for literal enums and the pagers exported when used.
+// The fixed core/ modules as stored, with enum.py left out for literal enums, after core/__init__.py, which
+// exports the pagers when used.
 #include "emit/package/core_modules.h"
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "emit/package/package_paths.h"
 #include "emit/runtime_texts.h"
+#include "emit/template_environment.h"
 #include "platform/invariant.h"
 
 namespace tolvane::emit::package {
 namespace {
 
 constexpr std::string_view kCorePrefix = "core/";
+constexpr std::string_view kInitPath = "core/__init__.py";
 constexpr std::string_view kPaginationPath = "core/pagination.py";
 
-struct Insertion {
-  std::string_view line;
-  std::string_view before;
-};
-
-// The pager names join the lazy-import package's three lists, each in its alphabetical place.
-constexpr std::array<Insertion, 5> kPagerInsertions = {{
-    {"    from .pagination import AsyncPager, SyncPager\n", "    from .parse_error import ParsingError\n"},
-    {"    \"AsyncPager\": \".pagination\",\n", "    \"BaseClientWrapper\": \".client_wrapper\",\n"},
-    {"    \"SyncPager\": \".pagination\",\n", "    \"UniversalBaseModel\": \".pydantic_utilities\",\n"},
-    {"    \"AsyncPager\",\n", "    \"BaseClientWrapper\",\n"},
-    {"    \"SyncPager\",\n", "    \"UniversalBaseModel\",\n"},
-}};
-
-std::string with_pagers(std::string text) {
-  for (const Insertion& insertion : kPagerInsertions) {
-    const std::size_t at = text.find(insertion.before);
-    TOLVANE_INVARIANT(at != std::string::npos, "core/__init__.py holds every pager anchor");
-    text.insert(at, insertion.line);
-  }
-  return text;
+// core/__init__.py without the pagers and with them; the same for every document, so rendered once.
+const std::array<std::string, 2>& core_init_texts() {
+  static const std::array<std::string, 2> texts = [] {
+    const templating::Environment environment = build_template_environment();
+    const auto render = [&](bool uses_pagination) {
+      auto text = render_template(environment, "core_init.py", kInitPath,
+                                  {{"pagination", templating::Value::boolean(uses_pagination)}});
+      TOLVANE_INVARIANT(text.ok(), "core/__init__.py renders");
+      return std::move(text).value();
+    };
+    return std::array<std::string, 2>{render(false), render(true)};
+  }();
+  return texts;
 }
 
 }  // namespace
@@ -42,12 +38,11 @@ std::string with_pagers(std::string text) {
 std::vector<base::GeneratedFile> core_module_files(std::string_view package, settings::EnumType enum_type,
                                                    bool uses_pagination) {
   std::vector<base::GeneratedFile> files;
+  files.push_back({source_path(package, kInitPath), core_init_texts()[uses_pagination ? 1 : 0]});
   for (const RuntimeText& entry : runtime_texts()) {
     if (!entry.path.starts_with(kCorePrefix) || entry.path == kPaginationPath) continue;
     if (entry.path == "core/enum.py" && enum_type != settings::EnumType::PythonEnums) continue;
-    std::string text(entry.text);
-    if (entry.path == "core/__init__.py" && uses_pagination) text = with_pagers(std::move(text));
-    files.push_back({source_path(package, entry.path), std::move(text)});
+    files.push_back({source_path(package, entry.path), std::string(entry.text)});
   }
   return files;
 }
@@ -56,6 +51,12 @@ base::GeneratedFile pagination_module_file(std::string_view package) {
   const std::optional<std::string_view> text = runtime_text(kPaginationPath);
   TOLVANE_INVARIANT(text.has_value(), "the pagination module is compiled in");
   return {source_path(package, kPaginationPath), std::string(*text)};
+}
+
+std::vector<std::string_view> fixed_module_texts(std::string_view relative) {
+  if (relative == kInitPath) return {core_init_texts()[0], core_init_texts()[1]};
+  if (const std::optional<std::string_view> text = runtime_text(relative)) return {*text};
+  return {};
 }
 
 }  // namespace tolvane::emit::package

@@ -10,11 +10,15 @@
 
 namespace tolvane::emit::package {
 
-// src/<package>/core/..., in their fixed order; core/pagination.py is not among them.
+// src/<package>/core/..., in their fixed order (core/__init__.py first); core/pagination.py is not among them.
 std::vector<base::GeneratedFile> core_module_files(std::string_view package, settings::EnumType enum_type,
                                                    bool uses_pagination);
 
 // src/<package>/core/pagination.py, written after the other core modules when some method pages.
 base::GeneratedFile pagination_module_file(std::string_view package);
+
+// Every text that a generation writes at `relative` (under the package: "core/file.py") when a fixed runtime
+// module stands there: core/__init__.py without and with the pagers, any other as stored; none elsewhere.
+std::vector<std::string_view> fixed_module_texts(std::string_view relative);
 
 }  // namespace tolvane::emit::package

@@ -57,12 +57,8 @@ bool first_party_apart(std::string_view package, settings::Layout layout) {
 
 }  // namespace
 
-std::string_view metadata_text() {
-  // The record is written without a final line feed; its file in the tree ends with one, as text files do.
-  std::string_view text = project_text(".vorn/metadata.json");
-  if (text.ends_with('\n')) text.remove_suffix(1);
-  return text;
-}
+// The record is written without a final line feed, as stored.
+std::string_view metadata_text() { return project_text(".vorn/metadata.json"); }
 
 base::Result<std::string> default_clients_text(const templating::Environment& environment,
                                                std::string_view sdk_name, settings::Layout layout) {

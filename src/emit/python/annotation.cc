@@ -58,7 +58,7 @@ std::string annotation_of(const ir::TypeRef& type, ImportSet& imports, bool inpu
         } else {
           imports.import_module("typing");
           if constexpr (std::is_same_v<V, ir::OptionalType>) {
-            return "typing.Optional[" + inner(*variant.inner) + "]";
+            return optional_annotation(inner(*variant.inner));
           } else if constexpr (std::is_same_v<V, ir::ListType>) {
             return std::string(input_position ? input_sequence_head(spelling) : "typing.List[") +
                    inner(*variant.inner) + "]";
@@ -104,6 +104,10 @@ std::string python_annotation(const ir::TypeRef& type, ImportSet& imports, bool 
     }
   }
   return annotation_of(type, imports, input_position, spelling);
+}
+
+std::string optional_annotation(std::string_view annotation) {
+  return "typing.Optional[" + std::string(annotation) + "]";
 }
 
 TypeExpr TypeExpr::text(std::string text) { return TypeExpr{std::move(text), {}, {}}; }

@@ -32,6 +32,9 @@ std::string_view input_sequence_head(const AnnotationSpelling& spelling);
 std::string python_annotation(const ir::TypeRef& type, ImportSet& imports, bool input_position,
                               const AnnotationSpelling& spelling = kCodeSpelling);
 
+// The annotation that also admits None: typing.Optional[annotation].
+std::string optional_annotation(std::string_view annotation);
+
 // A finished piece of text, or a head, items joined by ", " and a tail ("typing.Union[" int, str "]").
 struct TypeExpr {
   static TypeExpr text(std::string text);

@@ -65,6 +65,15 @@ std::string CodePrinter::block() && {
 
 void CodePrinter::line(std::string_view text) { write_text(depth_, text); }
 
+void CodePrinter::lines(std::string_view text) {
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find('\n', start);
+    TOLVANE_INVARIANT(end != std::string_view::npos, "whole lines end with a line feed");
+    write_text(depth_, text.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
 void CodePrinter::blank_line() { out_ += '\n'; }
 
 void CodePrinter::indentation_line() {

@@ -44,6 +44,9 @@ class CodePrinter {
   // lines continue at the same depth. Empty, it is an empty line.
   void line(std::string_view text);
 
+  // Whole lines, each ended by a line feed (a rendered template), written as they are at the current depth.
+  void lines(std::string_view text);
+
   // An empty line.
   void blank_line();
 

@@ -1,6 +1,8 @@
 // The values a template context holds.
 #include "emit/templating/template_value.h"
 
+#include <iterator>
+
 namespace tolvane::emit::templating {
 
 Value Value::none() { return Value(std::in_place_index<1>); }
@@ -46,6 +48,10 @@ const char* value_kind_name(ValueKind kind) {
       return "map";
   }
   return "value";
+}
+
+void append(ValueList& to, ValueList from) {
+  to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
 }
 
 }  // namespace tolvane::emit::templating

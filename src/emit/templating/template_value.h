@@ -64,4 +64,7 @@ class Value {
 // "undefined", "none", "boolean", "integer", "text", "list", "map".
 const char* value_kind_name(ValueKind kind);
 
+// Adds the items of `from` to the end of `to`, in order.
+void append(ValueList& to, ValueList from);
+
 }  // namespace tolvane::emit::templating

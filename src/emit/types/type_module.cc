@@ -97,7 +97,7 @@ void print_type_checking_block(const std::set<std::string>& lines, python::CodeP
 
 void print_class(std::string_view name, std::string_view bases, std::string_view body, python::CodePrinter& p) {
   p.emit("class $name$($bases$):", {{"name", name}, {"bases", bases}});
-  p.line(trim_end(body));
+  p.lines(body);
 }
 
 std::string update_forward_refs_call(const std::string& class_name, const std::vector<std::string>& names,
@@ -113,14 +113,6 @@ std::string update_forward_refs_call(const std::string& class_name, const std::v
     call += ", " + name + "=" + value;
   }
   return call + ")";
-}
-
-std::string_view trim_end(std::string_view text) {
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\n' || text.back() == '\t' ||
-                           text.back() == '\r' || text.back() == '\f' || text.back() == '\v')) {
-    text.remove_suffix(1);
-  }
-  return text;
 }
 
 base::Result<std::string> write_type_module(const templating::Environment& environment,

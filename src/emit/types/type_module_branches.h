@@ -45,14 +45,11 @@ bool resolved_by_value(const CycleInfo* info, const std::string& name);
 void print_module_head(const python::ImportSet& imports, python::CodePrinter& p);
 // `if typing.TYPE_CHECKING:` with the given import lines, after a blank line; nothing without any.
 void print_type_checking_block(const std::set<std::string>& lines, python::CodePrinter& p);
-// A class line and its rendered body, whose trailing white space is dropped.
+// A class line and its rendered body (whole lines).
 void print_class(std::string_view name, std::string_view bases, std::string_view body, python::CodePrinter& p);
 // The update_forward_refs call of a class: each cycle name given its value, the name or the value of an alias
 // that is imported for type checkers only, written with the module's imports.
 std::string update_forward_refs_call(const std::string& class_name, const std::vector<std::string>& names,
                                      const CycleInfo* info, python::ImportSet& imports);
-
-// The text with its trailing white space removed.
-std::string_view trim_end(std::string_view text);
 
 }  // namespace tolvane::emit::types

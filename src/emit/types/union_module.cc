@@ -104,7 +104,9 @@ base::Result<std::string> write_union_module(const TypeModuleContext& context,
     discriminant.type_ref = ir::TypeRef::literal({variant.value});
     FieldDeclaration discriminant_declaration = declare_field(discriminant, imports);
     // The value lands in a string literal; escaping keeps a quote in it from ending the literal.
-    discriminant_declaration.default_text = " = " + python::verbatim_string_literal(variant.value);
+    if (!union_type.discriminant_required) {
+      discriminant_declaration.default_text = " = " + python::verbatim_string_literal(variant.value);
+    }
 
     std::vector<FieldItem> fields;
     for (const ir::ModelField& field : variant.fields) {

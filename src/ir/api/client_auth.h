@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace tolvane::ir {
 
@@ -42,5 +43,12 @@ struct NoAuth {
 
 // HeaderKey, Bearer, Basic or None.
 using ClientAuth = std::variant<HeaderKeyAuth, BearerAuth, BasicAuth, NoAuth>;
+
+// The credential parameters in the order the scheme takes them: the key, the token, or the username and the
+// password; none without a scheme.
+std::vector<const AuthParam*> credential_params(const ClientAuth& auth);
+
+// Whether the client cannot be made without the scheme's credentials.
+bool credentials_required(const ClientAuth& auth);
 
 }  // namespace tolvane::ir

@@ -1,4 +1,5 @@
 // API lowering as the generation pipeline calls it: the options of one lowering and the lowered API.
+#include "ir/api/lone_variant_discriminants.h"
 #include "ir/api/lowering.h"
 
 #include <algorithm>
@@ -232,6 +233,7 @@ LoweredApi lower_after_component_types(const openapi::OpenApi& document, const L
   settle_model_bases(api);
   escape_hiding_names(api);
   order_enums_before_lenient_members(api);
+  require_lone_variant_discriminants(api);
   return api;
 }
 

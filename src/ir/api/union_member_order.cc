@@ -2,148 +2,217 @@
 #include "ir/api/union_member_order.h"
 
 #include <algorithm>
-#include <array>
+#include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "ir/api/endpoint.h"
-#include "naming/ascii.h"
+#include "ir/types/lax_text_coercion.h"
 
 namespace tolvane::ir {
 namespace {
 
-using EnumValues = std::unordered_map<std::string, std::vector<std::string>>;
+// Arrays and maps nested deeper than this inside a union member are not looked into.
+constexpr int kMaxNesting = 16;
 
-using naming::is_digit;
+using TypePair = std::pair<const TypeRef*, const TypeRef*>;
 
-// The texts pydantic (1 and 2) reads as a bool.
-bool bool_text(std::string_view value) {
-  static constexpr std::array<std::string_view, 12> kWords = {"0", "1",  "f",   "t",  "n",    "y",
-                                                              "no", "yes", "on", "off", "true", "false"};
-  const std::string lowered = naming::ascii_lower(value);
-  return std::find(kWords.begin(), kWords.end(), lowered) != kWords.end();
-}
+class EnumTextCapture {
+ public:
+  explicit EnumTextCapture(const LoweredApi& api) {
+    for (const TypeDefinition& definition : api.type_definitions) note(definition);
+    for (const NamespacedType& type : api.namespaced_types) note(type.definition);
+  }
 
-// A text that reads as a number: surrounding white space, a sign, digits with a point, an exponent or
-// underscores, or infinity and nan. Taken broadly: a text it admits that no parser reads only keeps its enum first.
-bool number_text(std::string_view value) {
-  const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-  while (!value.empty() && space(value.front())) value.remove_prefix(1);
-  while (!value.empty() && space(value.back())) value.remove_suffix(1);
-  if (!value.empty() && (value.front() == '+' || value.front() == '-')) value.remove_prefix(1);
-  const std::string lowered = naming::ascii_lower(value);
-  if (lowered == "inf" || lowered == "infinity" || lowered == "nan") return true;
-  if (value.empty() || !(is_digit(value.front()) || value.front() == '.')) return false;
-  bool digit = false;
-  for (const char c : value) {
-    if (is_digit(c)) {
-      digit = true;
-    } else if (c != '.' && c != '_' && c != 'e' && c != 'E' && c != '+' && c != '-') {
-      return false;
+  // Reorders every union inside the type, innermost first.
+  void reorder(TypeRef& type) const {
+    std::visit(
+        [&](auto& variant) {
+          using V = std::decay_t<decltype(variant)>;
+          if constexpr (std::is_same_v<V, OptionalType> || std::is_same_v<V, ListType> ||
+                        std::is_same_v<V, SetType>) {
+            reorder(*variant.inner);
+          } else if constexpr (std::is_same_v<V, DictType>) {
+            reorder(*variant.value);
+          } else if constexpr (std::is_same_v<V, UnionType>) {
+            for (TypeRef& member : variant.members) reorder(member);
+            reorder_members(variant.members);
+          }
+        },
+        type.value());
+  }
+
+ private:
+  std::map<std::string, std::vector<const TypeDefinition*>, std::less<>> definitions_;
+
+  void note(const TypeDefinition& definition) { definitions_[type_name_of(definition)].push_back(&definition); }
+
+  void reorder_members(std::vector<TypeRef>& members) const {
+    for (std::size_t j = 1; j < members.size(); ++j) {
+      std::map<const TypeRef*, bool> only_enum_memo;
+      if (!holds_only_enum_texts(members[j], 0, only_enum_memo)) continue;
+      for (std::size_t i = 0; i < j; ++i) {
+        std::map<TypePair, bool> converts_memo;
+        if (!converts_texts_of(members[i], members[j], 0, converts_memo)) continue;
+        const auto at = [&](std::size_t k) { return members.begin() + static_cast<std::ptrdiff_t>(k); };
+        std::rotate(at(i), at(j), at(j + 1));
+        break;
+      }
     }
   }
-  return digit;
-}
 
-// A text that starts like an ISO date, YYYY-MM-DD.
-bool date_text(std::string_view value) {
-  if (value.size() < 10 || value[4] != '-' || value[7] != '-') return false;
-  for (const std::size_t at : {0, 1, 2, 3, 5, 6, 8, 9}) {
-    if (!is_digit(value[at])) return false;
+  // The types a value of the type is validated as, one of them: through Optional, Union members and aliases
+  // (each alias once).
+  void collect_choices(const TypeRef& type, std::vector<const TypeRef*>& out,
+                       std::vector<std::string_view>& aliases_seen) const {
+    if (const auto* optional = type.get_if<OptionalType>()) return collect_choices(*optional->inner, out, aliases_seen);
+    if (const auto* union_type = type.get_if<UnionType>()) {
+      for (const TypeRef& member : union_type->members) collect_choices(member, out, aliases_seen);
+      return;
+    }
+    if (const auto* named = type.get_if<NamedType>()) {
+      const std::vector<const Alias*> found = aliases(named->name);
+      if (!found.empty()) {
+        if (std::find(aliases_seen.begin(), aliases_seen.end(), named->name) != aliases_seen.end()) return;
+        aliases_seen.push_back(named->name);
+        for (const Alias* alias : found) collect_choices(alias->target, out, aliases_seen);
+        return;
+      }
+    }
+    out.push_back(&type);
   }
-  return true;
-}
 
-bool takes_leniently(PrimitiveKind kind, std::string_view value) {
-  switch (kind) {
-    case PrimitiveKind::Bool: return bool_text(value);
-    case PrimitiveKind::Int:
-    case PrimitiveKind::Int64:
-    case PrimitiveKind::Float: return number_text(value);
-    case PrimitiveKind::Date:
-    case PrimitiveKind::DateTime: return number_text(value) || date_text(value);
-    default: return false;
+  std::vector<const TypeRef*> choices(const TypeRef& type) const {
+    std::vector<const TypeRef*> out;
+    std::vector<std::string_view> aliases_seen;
+    collect_choices(type, out, aliases_seen);
+    return out;
   }
-}
 
-const TypeRef& without_optional(const TypeRef& type) {
-  const TypeRef* inner = &type;
-  while (const auto* optional = inner->get_if<OptionalType>()) inner = &*optional->inner;
-  return *inner;
-}
-
-const std::vector<std::string>* enum_values_of(const TypeRef& member, const EnumValues& enums) {
-  const auto* named = without_optional(member).get_if<NamedType>();
-  if (named == nullptr) return nullptr;
-  const auto found = enums.find(named->name);
-  return found == enums.end() ? nullptr : &found->second;
-}
-
-bool takes_a_value_leniently(const TypeRef& member, const std::vector<std::string>& values) {
-  const auto* primitive = without_optional(member).get_if<PrimitiveType>();
-  return primitive != nullptr && std::ranges::any_of(values, [&](const std::string& value) {
-           return takes_leniently(primitive->kind, value);
-         });
-}
-
-void order_members(std::vector<TypeRef>& members, const EnumValues& enums) {
-  for (std::size_t at = 0; at < members.size(); ++at) {
-    const std::vector<std::string>* values = enum_values_of(members[at], enums);
-    if (values == nullptr) continue;
-    const auto first = std::find_if(members.begin(), members.begin() + static_cast<std::ptrdiff_t>(at),
-                                    [&](const TypeRef& member) { return takes_a_value_leniently(member, *values); });
-    std::rotate(first, members.begin() + static_cast<std::ptrdiff_t>(at),
-                members.begin() + static_cast<std::ptrdiff_t>(at) + 1);
+  std::vector<const Alias*> aliases(const std::string& name) const {
+    std::vector<const Alias*> found;
+    const auto it = definitions_.find(name);
+    if (it == definitions_.end()) return found;
+    for (const TypeDefinition* definition : it->second) {
+      if (const auto* alias = std::get_if<Alias>(definition)) found.push_back(alias);
+    }
+    return found;
   }
-}
 
-void order_type(TypeRef& type, const EnumValues& enums) {
-  if (auto* optional = type.get_if<OptionalType>()) return order_type(*optional->inner, enums);
-  if (auto* list = type.get_if<ListType>()) return order_type(*list->inner, enums);
-  if (auto* set = type.get_if<SetType>()) return order_type(*set->inner, enums);
-  if (auto* dict = type.get_if<DictType>()) return order_type(*dict->value, enums);
-  if (auto* union_type = type.get_if<UnionType>()) {
-    for (TypeRef& member : union_type->members) order_type(member, enums);
-    order_members(union_type->members, enums);
+  // The texts of a str enum or a literal; none for another type.
+  std::vector<std::string_view> enum_texts(const TypeRef& type) const {
+    std::vector<std::string_view> texts;
+    if (const auto* literal = type.get_if<LiteralType>()) texts.assign(literal->values.begin(), literal->values.end());
+    if (const auto* named = type.get_if<NamedType>()) {
+      const auto it = definitions_.find(named->name);
+      if (it == definitions_.end()) return texts;
+      for (const TypeDefinition* definition : it->second) {
+        if (const auto* enum_type = std::get_if<Enum>(definition)) {
+          for (const EnumMember& member : enum_type->members) texts.push_back(member.value);
+        }
+      }
+    }
+    return texts;
   }
+
+  bool is_enum(const TypeRef& type) const {
+    if (type.is<LiteralType>()) return true;
+    const auto* named = type.get_if<NamedType>();
+    if (named == nullptr) return false;
+    const auto it = definitions_.find(named->name);
+    return it != definitions_.end() &&
+           std::all_of(it->second.begin(), it->second.end(),
+                       [](const TypeDefinition* definition) { return std::holds_alternative<Enum>(*definition); });
+  }
+
+  // Whether every value the type takes from a str is that str: a member that takes nothing else may go first.
+  bool holds_only_enum_texts(const TypeRef& type, int nesting, std::map<const TypeRef*, bool>& memo) const {
+    if (nesting > kMaxNesting) return false;
+    if (const auto known = memo.find(&type); known != memo.end()) return known->second;
+    memo[&type] = false;  // on a cycle: not known to hold only texts
+    const std::vector<const TypeRef*> found = choices(type);
+    const bool only = !found.empty() && std::all_of(found.begin(), found.end(), [&](const TypeRef* choice) {
+      if (const auto* list = choice->get_if<ListType>()) return holds_only_enum_texts(*list->inner, nesting + 1, memo);
+      if (const auto* dict = choice->get_if<DictType>()) return holds_only_enum_texts(*dict->value, nesting + 1, memo);
+      return is_enum(*choice);
+    });
+    memo[&type] = only;
+    return only;
+  }
+
+  // Whether a value of `taker`, tried outside strict mode, converts an enum text that `holder` holds.
+  bool converts_texts_of(const TypeRef& taker, const TypeRef& holder, int nesting,
+                         std::map<TypePair, bool>& memo) const {
+    if (nesting > kMaxNesting) return false;
+    const TypePair key{&taker, &holder};
+    if (const auto known = memo.find(key); known != memo.end()) return known->second;
+    memo[key] = false;
+    const std::vector<const TypeRef*> holders = choices(holder);
+    bool converts = false;
+    for (const TypeRef* take : choices(taker)) {
+      for (const TypeRef* hold : holders) {
+        converts = converts || choice_converts(*take, *hold, nesting, memo);
+      }
+    }
+    memo[key] = converts;
+    return converts;
+  }
+
+  bool choice_converts(const TypeRef& take, const TypeRef& hold, int nesting, std::map<TypePair, bool>& memo) const {
+    if (const auto* primitive = take.get_if<PrimitiveType>()) {
+      const std::vector<std::string_view> texts = enum_texts(hold);
+      return std::any_of(texts.begin(), texts.end(),
+                         [&](std::string_view text) { return lax_mode_converts_text(primitive->kind, text); });
+    }
+    const auto* take_list = take.get_if<ListType>();
+    const auto* hold_list = hold.get_if<ListType>();
+    if (take_list != nullptr && hold_list != nullptr) {
+      return converts_texts_of(*take_list->inner, *hold_list->inner, nesting + 1, memo);
+    }
+    const auto* take_dict = take.get_if<DictType>();
+    const auto* hold_dict = hold.get_if<DictType>();
+    if (take_dict != nullptr && hold_dict != nullptr) {
+      return converts_texts_of(*take_dict->value, *hold_dict->value, nesting + 1, memo);
+    }
+    return false;
+  }
+};
+
+void reorder_fields(std::vector<ModelField>& fields, const EnumTextCapture& capture) {
+  for (ModelField& field : fields) capture.reorder(field.type_ref);
 }
 
-void order_fields(std::vector<ModelField>& fields, const EnumValues& enums) {
-  for (ModelField& field : fields) order_type(field.type_ref, enums);
-}
-
-void order_definition(TypeDefinition& definition, const EnumValues& enums) {
-  if (auto* model = std::get_if<Model>(&definition)) order_fields(model->fields, enums);
-  if (auto* alias = std::get_if<Alias>(&definition)) order_type(alias->target, enums);
+void reorder_definition(TypeDefinition& definition, const EnumTextCapture& capture) {
+  if (auto* model = std::get_if<Model>(&definition)) reorder_fields(model->fields, capture);
+  if (auto* alias = std::get_if<Alias>(&definition)) capture.reorder(alias->target);
   if (auto* union_type = std::get_if<DiscriminatedUnion>(&definition)) {
-    order_fields(union_type->base_fields, enums);
-    for (DiscriminatedVariant& variant : union_type->variants) order_fields(variant.fields, enums);
+    reorder_fields(union_type->base_fields, capture);
+    for (DiscriminatedVariant& variant : union_type->variants) reorder_fields(variant.fields, capture);
   }
+}
+
+void reorder_optional(std::optional<TypeRef>& type, const EnumTextCapture& capture) {
+  if (type) capture.reorder(*type);
 }
 
 }  // namespace
 
 void order_enums_before_lenient_members(LoweredApi& api) {
-  EnumValues enums;
-  const auto note = [&](const TypeDefinition& definition) {
-    const auto* found = std::get_if<Enum>(&definition);
-    if (found == nullptr) return;
-    std::vector<std::string>& values = enums[found->type_name];
-    for (const EnumMember& member : found->members) values.push_back(member.value);
-  };
-  for (const TypeDefinition& definition : api.type_definitions) note(definition);
-  for (const NamespacedType& type : api.namespaced_types) note(type.definition);
-  if (enums.empty()) return;
-  for (TypeDefinition& definition : api.type_definitions) order_definition(definition, enums);
-  for (NamespacedType& type : api.namespaced_types) order_definition(type.definition, enums);
+  // The definitions are read while their unions are reordered: a new order changes no member's set of values,
+  // so no answer depends on it.
+  const EnumTextCapture capture(api);
+  for (TypeDefinition& definition : api.type_definitions) reorder_definition(definition, capture);
+  for (NamespacedType& type : api.namespaced_types) reorder_definition(type.definition, capture);
+  for (ErrorClass& error : api.errors) capture.reorder(error.body_type);
   for (Endpoint& endpoint : api.endpoints) {
-    for (auto* type : {&endpoint.response_type, &endpoint.stream_item_type}) {
-      if (*type) order_type(**type, enums);
-    }
+    reorder_optional(endpoint.response_type, capture);
+    reorder_optional(endpoint.stream_item_type, capture);
+    if (endpoint.pagination) capture.reorder(endpoint.pagination->item_type);
+    for (ErrorClass& error : endpoint.errors) capture.reorder(error.body_type);
   }
-  for (ErrorClass& error : api.errors) order_type(error.body_type, enums);
 }
 
 }  // namespace tolvane::ir

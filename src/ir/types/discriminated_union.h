@@ -32,6 +32,8 @@ struct DiscriminatedUnion {
   std::vector<ModelField> base_fields;
   std::optional<std::string> discriminant_property_name;  // the declared Python name of the discriminant
   std::optional<std::string> docstring;
+  // The variant's discriminant has no default, so a payload without it is not taken for the variant.
+  bool discriminant_required = false;
   friend bool operator==(const DiscriminatedUnion&, const DiscriminatedUnion&) = default;
 };
 

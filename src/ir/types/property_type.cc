@@ -17,6 +17,7 @@
 #include "naming/identifiers.h"
 #include "naming/words.h"
 #include "openapi/query/component_pointer.h"
+#include "openapi/query/reference_text.h"
 #include "openapi/query/schema_predicates.h"
 
 namespace tolvane::ir {
@@ -218,8 +219,8 @@ std::optional<TypeRef> array_property(LoweringState& state, const std::string& j
     // (taking its schema here would copy the model under an item name, and recurse forever on a model that
     // lists itself).
     const Schema* pointed =
-        ref_points_into_component(reference) ? resolve_component_pointer(components, reference) : nullptr;
-    if (pointed == nullptr && ref_points_into_component(reference)) return TypeRef::list(any());
+        openapi::ref_points_into_component(reference) ? resolve_component_pointer(components, reference) : nullptr;
+    if (pointed == nullptr && openapi::ref_points_into_component(reference)) return TypeRef::list(any());
     if (ref_has_composition_step(reference)) return TypeRef::list(any());
     const Schema* component = openapi::component_by_last_segment(&components, reference);
     if (component != nullptr && openapi::schema_is_nullable(*component)) {

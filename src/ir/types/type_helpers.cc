@@ -166,11 +166,6 @@ const Schema* resolve_component_pointer(const ComponentSchemas& component_schema
   return current;
 }
 
-bool ref_points_into_component(std::string_view reference) {
-  const std::optional<std::string_view> rest = openapi::rest_after_prefix(reference, openapi::kComponentSchemasPrefix);
-  return rest && rest->find('/') != std::string_view::npos;
-}
-
 bool ref_has_composition_step(std::string_view reference) {
   return reference.find("/oneOf/") != std::string_view::npos || reference.find("/anyOf/") != std::string_view::npos ||
          reference.find("/allOf/") != std::string_view::npos;

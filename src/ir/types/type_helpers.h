@@ -48,8 +48,6 @@ TypeRef lower_open_map_without_null(const openapi::Schema& schema);
 // The schema reached by a reference's "properties", "items" and composition steps inside a component.
 const openapi::Schema* resolve_component_pointer(const ComponentSchemas& component_schemas,
                                                  std::string_view reference);
-// Under "#/components/schemas/" and with a further "/".
-bool ref_points_into_component(std::string_view reference);
 // Holds "/oneOf/", "/anyOf/" or "/allOf/".
 bool ref_has_composition_step(std::string_view reference);
 

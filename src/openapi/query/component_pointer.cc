@@ -80,6 +80,12 @@ const Schema* component_by_last_segment(const SchemaEntries* schemas, std::strin
   return schemas == nullptr ? nullptr : find_component_schema(*schemas, last_segment(reference));
 }
 
+const Schema* referenced_component(const Schema& schema, const SchemaEntries& schemas) {
+  if (!schema.reference) return nullptr;
+  const std::optional<std::string_view> name = rest_after_prefix(*schema.reference, kComponentSchemasPrefix);
+  return name ? find_component_schema(schemas, *name) : nullptr;
+}
+
 std::vector<std::string> component_schema_names(const SchemaEntries& schemas) {
   std::vector<std::string> names;
   names.reserve(schemas.size());

@@ -36,6 +36,10 @@ const Schema* find_component_schema(const SchemaEntries& schemas, std::string_vi
 // find_component_schema finds it; null without schemas.
 const Schema* component_by_last_segment(const SchemaEntries* schemas, std::string_view reference);
 
+// The component schema that the whole text after "#/components/schemas/" in the schema's reference names, found
+// as find_component_schema finds it; null without a reference or for one outside the component schemas.
+const Schema* referenced_component(const Schema& schema, const SchemaEntries& schemas);
+
 // The keys of the entries, in map order.
 std::vector<std::string> component_schema_names(const SchemaEntries& schemas);
 

@@ -47,6 +47,11 @@ std::optional<std::vector<std::string>> decoded_segments_after_prefix(std::strin
   return decoded;
 }
 
+bool ref_points_into_component(std::string_view reference) {
+  const std::optional<std::string_view> rest = rest_after_prefix(reference, kComponentSchemasPrefix);
+  return rest && rest->find('/') != std::string_view::npos;
+}
+
 std::string_view last_segment(std::string_view pointer) {
   const std::size_t slash = pointer.rfind('/');
   return slash == std::string_view::npos ? pointer : pointer.substr(slash + 1);

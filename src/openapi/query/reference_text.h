@@ -35,6 +35,9 @@ struct PrefixedReference {
 };
 std::optional<PrefixedReference> split_after_prefix(std::string_view text, std::string_view prefix);
 
+// Under "#/components/schemas/" and with a further "/": a pointer inside a component schema.
+bool ref_points_into_component(std::string_view reference);
+
 // The component-schema name a reference names: its first segment after "#/components/schemas/".
 inline std::optional<std::string_view> component_schema_ref_name(std::string_view reference) {
   return first_segment_after_prefix(reference, kComponentSchemasPrefix);

@@ -566,7 +566,7 @@ TEST(RootClientClass, ExampleWithoutArguments) {
   EXPECT_NE(text.value().find("    from acme import AsyncAcme\n\n    client = AsyncAcme()\n    \"\"\"\n"),
             std::string::npos)
       << text.value();
-  EXPECT_TRUE(text.value().ends_with("            logging=logging,\n        )")) << text.value();
+  EXPECT_TRUE(text.value().ends_with("            logging=logging,\n        )\n")) << text.value();
 }
 
 }  // namespace

@@ -174,9 +174,12 @@ TEST(ReferenceDocument, AnnotationSpelling) {
   ir::InlineBody body;
   body.properties = {level};
   e.body = body;
-  e.stream_item_type = TypeRef::optional(TypeRef::optional(TypeRef::primitive(PrimitiveKind::Date)));
+  e.stream_item_type = TypeRef::optional(TypeRef::optional(
+      TypeRef::union_of({TypeRef::primitive(PrimitiveKind::Date), TypeRef::literal({"dt.y"})})));
   const std::string text = reference_of(api_with(kNames, {e}));
-  EXPECT_NE(text.find("search</a>(...) -> typing.Optional[typing.Optional[datetime.date]]</code>"), std::string::npos);
+  EXPECT_NE(text.find("search</a>(...) -> typing.Optional[typing.Optional[typing.Union[datetime.date, "
+                      "typing.Literal[\"dt.y\"]]]]</code>"),
+            std::string::npos);
   EXPECT_NE(text.find("**days:** `typing.Sequence[datetime.date]` \n"), std::string::npos);
   EXPECT_NE(text.find("**level:** `typing.Optional[typing.Optional[typing.Literal[\"adt.x\", \"typing.Sequence[\"]]]`"
                       " \n"),

@@ -55,9 +55,11 @@ TEST(ClientExampleArgs, Placeholders) {
 }
 
 TEST(ClientExampleArgs, UpperCaseValues) {
-  using Args = std::vector<std::string>;
-  EXPECT_EQ(auth_example_args(basic("class_", "my_")), (Args{"class_=\"YOUR_CLASS\"", "my_=\"YOUR_MY_\""}));
-  EXPECT_EQ(auth_example_args(bearer("from_")), (Args{"from_=\"YOUR_FROM\""}));
+  using Args = std::vector<KeywordArg>;
+  EXPECT_EQ(auth_example_args(basic("class_", "my_")),
+            (Args{{"class_", "\"YOUR_CLASS\""}, {"my_", "\"YOUR_MY_\""}}));
+  EXPECT_EQ(auth_example_args(bearer("from_")), (Args{{"from_", "\"YOUR_FROM\""}}));
+  EXPECT_EQ(auth_example_args(bearer("from_")).front().text(), "from_=\"YOUR_FROM\"");
   EXPECT_EQ(auth_example_args(ir::NoAuth{}), Args{});
   EXPECT_EQ(variable_example_arg({"v", "api_version", std::nullopt}), "api_version=\"YOUR_API_VERSION\"");
   EXPECT_EQ(variable_example_arg({"v", "stra\u00dfe", std::nullopt}), "stra\u00dfe=\"YOUR_STRASSE\"");

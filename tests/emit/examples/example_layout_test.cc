@@ -1,4 +1,4 @@
-// Example values on one line and laid out over lines within 80 columns.
+// Example values on one line and laid out over lines within 80 columns, as docstrings and as the documents show them.
 #include "emit/examples/example_layout.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +69,53 @@ TEST(ExampleLayout, Cases) {
   };
   for (const LayoutCase& c : cases) {
     EXPECT_EQ(render_example(c.value, c.indent, c.column), c.expected) << c.name;
+  }
+}
+
+// The documents spread one-line list arguments and (in the README) one-entry dicts, keep dates on one line, drop the
+// ".0" of a whole float that ends a line and the comma after a list's last item.
+TEST(ExampleLayout, DocumentStyle) {
+  const DocumentStyle readme{.spread_dicts = true, .one_line_dicts = {"request"}};
+  const DocumentStyle reference;
+  const ExampleValue date = ExampleValue::call("datetime.datetime.fromisoformat", {{std::nullopt, quote_("2024")}});
+  const ExampleValue pair = list(ExampleKind::PlainList, {quote_("a"), quote_("b")});
+  const ExampleValue entry = dict(ExampleKind::TightDict, {{"k", quote_("v")}});
+  struct Case {
+    const char* name;
+    std::vector<ExampleArg> args;
+    const DocumentStyle* style;
+    std::string expected;  // the lines between "f(" and ")"
+  };
+  const std::vector<Case> cases = {
+      {"a list of two over four lines", {{"tags", pair}}, &readme,
+       "    tags=[\n        \"a\",\n        \"b\"\n    ],\n"},
+      {"a docstring keeps it", {{"tags", pair}}, nullptr, "    tags=[\"a\", \"b\"],\n"},
+      {"a file placeholder list stays", {{"file", text("[\"example_file\"]")}}, &readme,
+       "    file=[\"example_file\"],\n"},
+      {"a comma inside a string does not split it",
+       {{"tags", text(R"(["Hello, world", 'a, \'b', "c"])")}}, &reference,
+       "    tags=[\n        \"Hello, world\",\n        'a, \\'b',\n        \"c\"\n    ],\n"},
+      {"a one-entry dict over three lines in the README", {{"meta", entry}}, &readme,
+       "    meta={\n        \"k\": \"v\"\n    },\n"},
+      {"not in the reference", {{"meta", entry}}, &reference, "    meta={\"k\": \"v\"},\n"},
+      {"not for a value typed Any", {{"request", entry}}, &readme, "    request={\"k\": \"v\"},\n"},
+      {"not with two entries", {{"meta", dict(ExampleKind::TightDict, {{"k", quote_("v")}, {"l", quote_("w")}})}},
+       &readme, "    meta={\"k\": \"v\", \"l\": \"w\"},\n"},
+      {"a date on one line", {{"at", date}}, &readme, "    at=datetime.datetime.fromisoformat(\"2024\"),\n"},
+      {"a whole float at a line end loses .0, also after a key with .0, in it",
+       {{"weight", text("1.0")},
+        {"labels", dict(ExampleKind::BlockDict, {{"k.0, z", text("2.0")}, {"n", text("3.0")}})}},
+       &readme, "    weight=1,\n    labels={\n        \"k.0, z\": 2,\n        \"n\": 3.0\n    },\n"},
+      {"the last item of a laid-out list takes no comma, a date and a float in it too",
+       {{"ids", list(ExampleKind::PlainList, {date, text("4.0")})}, {"at", list(ExampleKind::BlockList, {date})}},
+       &readme,
+       "    ids=[\n        datetime.datetime.fromisoformat(\"2024\"),\n        4\n    ],\n"
+       "    at=[\n        datetime.datetime.fromisoformat(\"2024\")\n    ],\n"},
+      {"a dict entry whose key holds =[ is no argument", {{"m", dict(ExampleKind::BlockDict, {{"a=[", pair}})}},
+       &readme, "    m={\n        \"a=[\": [\"a\", \"b\"]\n    },\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(render_example(ExampleValue::call("f", c.args), 0, 0, c.style), "f(\n" + c.expected + ")") << c.name;
   }
 }
 

@@ -10,7 +10,6 @@
 #include "emit/examples/client_example_args.h"
 #include "emit/examples/example_eligibility.h"
 #include "emit/examples/example_fixture.h"
-#include "emit/examples/markdown_rework.h"
 #include "ir/api/endpoint.h"
 #include "platform/process.h"
 
@@ -555,9 +554,11 @@ TEST(UsageSnippet, ImportLines) {
   const ir::BodyProperty since = property("since", prim(PrimitiveKind::DateTime), true);
   const ir::BodyProperty shaped = property("shape", named("Shape"), true);
   dated.body = ir::InlineBody{{since, shaped}};
-  EXPECT_EQ(head(dated, Form::Readme), "from acme import Acme\nimport datetime\nfrom acme.shapes import ShapeCount\n\n");
+  EXPECT_EQ(head(dated, Form::Readme),
+            "from acme import Acme\nimport datetime\nfrom acme.shapes import ShapeCount\n\n");
   dated.body = ir::InlineBody{{shaped, since}};
-  EXPECT_EQ(head(dated, Form::Readme), "from acme import Acme\nfrom acme.shapes import ShapeCount\nimport datetime\n\n");
+  EXPECT_EQ(head(dated, Form::Readme),
+            "from acme import Acme\nfrom acme.shapes import ShapeCount\nimport datetime\n\n");
 }
 
 // Every form of every endpoint above is Python: docstring snippets hold `yield` outside a function, so each

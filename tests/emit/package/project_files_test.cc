@@ -62,7 +62,6 @@ TEST(CoreModules, PagersAreExportedOnlyWhenUsed) {
   const auto plain = core_module_files("acme", settings::EnumType::PythonEnums, false);
   ASSERT_FALSE(plain.empty());
   EXPECT_EQ(plain.front().path, "src/acme/core/__init__.py");
-  EXPECT_EQ(plain.front().contents, *runtime_text("core/__init__.py"));
   bool has_sse_exceptions = false;
   for (const auto& file : plain) {
     EXPECT_NE(file.path, "src/acme/core/pagination.py");
@@ -70,16 +69,20 @@ TEST(CoreModules, PagersAreExportedOnlyWhenUsed) {
     EXPECT_TRUE(file.contents.starts_with("\n\n")) << file.path;
   }
   EXPECT_TRUE(has_sse_exceptions);
+  EXPECT_EQ(plain.front().contents.find("Pager"), std::string::npos);
 
-  const std::string paged = core_module_files("acme", settings::EnumType::PythonEnums, true).front().contents;
-  EXPECT_EQ(paged.size(), plain.front().contents.size() + 150);
+  // Each pager line sits in its alphabetical place; without them the paginated package is the plain one.
+  std::string paged = core_module_files("acme", settings::EnumType::PythonEnums, true).front().contents;
   for (std::string_view lines : {"    from .pagination import AsyncPager, SyncPager\n    from .parse_error import",
                                  "    \"AsyncPager\": \".pagination\",\n    \"BaseClientWrapper\": \".client_wrapper\",",
                                  "    \"SyncPager\": \".pagination\",\n    \"UniversalBaseModel\": \".pydantic_utilities\",",
                                  "    \"AsyncPager\",\n    \"BaseClientWrapper\",\n",
                                  "    \"SyncPager\",\n    \"UniversalBaseModel\",\n"}) {
-    EXPECT_NE(paged.find(lines), std::string::npos) << lines;
+    const std::size_t at = paged.find(lines);
+    ASSERT_NE(at, std::string::npos) << lines;
+    paged.erase(at, lines.find('\n') + 1);
   }
+  EXPECT_EQ(paged, plain.front().contents);
   EXPECT_EQ(pagination_module_file("acme").path, "src/acme/core/pagination.py");
 }
 

@@ -48,10 +48,19 @@ TEST(CodePrinter, ValuesAreWrittenOnceAsGiven) {
   EXPECT_EQ(printer.text(), "    x = $b$ + $ + f(\n        1,\n\n    )\n      $a$\n\n");
 }
 
+TEST(CodePrinter, WholeLinesKeepTheirOwnLineFeeds) {
+  // A rendered block: each line at the printer's depth, empty lines empty, `$` as it is, nothing added at the end.
+  CodePrinter printer(1);
+  printer.lines("a = $x$\n\n  b\n");
+  printer.lines("");
+  EXPECT_EQ(printer.text(), "    a = $x$\n\n      b\n");
+}
+
 TEST(CodePrinterDeathTest, WriterFaultsStopTheProcess) {
   EXPECT_DEATH(CodePrinter().emit("x = $typo$", {{"type", "int"}}), "every \\$name\\$ in printed code has a value");
   EXPECT_DEATH(CodePrinter().emit("cost = 5$"), "closed by another");
   EXPECT_DEATH(CodePrinter().emit(""), "at least one character");
+  EXPECT_DEATH(CodePrinter().lines("x = 1"), "whole lines end with a line feed");
 }
 
 }  // namespace

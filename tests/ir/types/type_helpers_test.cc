@@ -5,6 +5,7 @@
 
 #include "ir/support/documents.h"
 #include "ir/types/schema_shapes.h"
+#include "openapi/query/reference_text.h"
 
 namespace tolvane::ir {
 namespace {
@@ -61,8 +62,8 @@ components:
                               "#/components/schemas/Pet/other", "#/definitions/Pet"}) {
     EXPECT_EQ(description(missing), "none") << missing;
   }
-  EXPECT_TRUE(ref_points_into_component("#/components/schemas/Pet/items"));
-  EXPECT_FALSE(ref_points_into_component("#/components/schemas/Pet"));
+  EXPECT_TRUE(openapi::ref_points_into_component("#/components/schemas/Pet/items"));
+  EXPECT_FALSE(openapi::ref_points_into_component("#/components/schemas/Pet"));
   EXPECT_TRUE(ref_has_composition_step("#/components/schemas/Pet/allOf/0"));
   EXPECT_FALSE(ref_has_composition_step("#/components/schemas/Pet/allOf"));
 }

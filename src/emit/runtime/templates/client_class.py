@@ -4,16 +4,7 @@ class {{ class_name }}:
 {% if children %}        self._client_wrapper = client_wrapper
 {% for c in children %}        self._{{ c.attr }}: typing.Optional[{{ c.cls }}] = None
 {% endfor %}{% endif %}
-    @property
-    def with_raw_response(self) -> {{ raw_client_cls }}:
-        """
-        Retrieves a raw implementation of this client that returns raw responses.
-
-        Returns
-        -------
-        {{ raw_client_cls }}
-        """
-        return self._raw_client
+{% include "raw_response_property.py" %}
 {% for m in methods %}
 
 {{ m }}

@@ -1,30 +1,6 @@
-{{ header }}
-
-{% if type_checking %}
-from __future__ import annotations
-
-{% endif %}
-{{ imports }}
-{% if type_checking %}
-
-if typing.TYPE_CHECKING:
-{% for line in type_checking %}
-    {{ line }}
-{% endfor %}
-{% if omit %}
-
-OMIT = typing.cast(typing.Any, ...)
-{% endif %}
-{% else %}
-{% if omit %}
-
-
-OMIT = typing.cast(typing.Any, ...)
-{% endif %}
-{% endif %}
+{% include "module_head.py" %}
 
 
 {{ sync_class }}
 
-
-{{ async_class }}
+{{ async_class }}{# each class ends its own last line #}

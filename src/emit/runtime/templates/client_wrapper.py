@@ -50,6 +50,10 @@ class BaseClientWrapper:
 {% endif %}
             **(self.get_custom_headers() or {}),
         }
+{# HTTP basic credentials go first, so that a client header of the same name overrides them. #}
+{% if username %}
+{% include "client_wrapper_credential_headers.py" %}
+{% endif %}
 {% for h in header_statements %}
 {% if h.guard %}
         if {{ h.guard }}:
@@ -58,19 +62,25 @@ class BaseClientWrapper:
         {{ h.statement }}
 {% endif %}
 {% endfor %}
+{% if not username %}
+{% include "client_wrapper_credential_headers.py" %}
+{% endif %}
+{% for h in defaulted_statements %}
+        {{ h.statement }}
+{% endfor %}
         return headers
 
-{% for g in credential_getters %}
-{% if g.required %}
-    def _get_{{ g.name }}(self) -> str:
-        if isinstance(self._{{ g.name }}, str):
+{% for name in credential_getters %}
+{% if credentials_required %}
+    def _get_{{ name }}(self) -> str:
+        if isinstance(self._{{ name }}, str):
 {% else %}
-    def _get_{{ g.name }}(self) -> typing.Optional[str]:
-        if isinstance(self._{{ g.name }}, str) or self._{{ g.name }} is None:
+    def _get_{{ name }}(self) -> typing.Optional[str]:
+        if isinstance(self._{{ name }}, str) or self._{{ name }} is None:
 {% endif %}
-            return self._{{ g.name }}
+            return self._{{ name }}
         else:
-            return self._{{ g.name }}()
+            return self._{{ name }}()
 
 {% endfor %}
     def get_custom_headers(self) -> typing.Optional[typing.Dict[str, str]]:
@@ -95,39 +105,39 @@ class BaseClientWrapper:
 
     def get_max_stream_reconnection_attempts(self) -> typing.Optional[int]:
         return self._max_stream_reconnection_attempts
+{% for wrapper in wrapper_classes %}
 
 
-class SyncClientWrapper(BaseClientWrapper):
+class {{ wrapper.name }}(BaseClientWrapper):
     def __init__(
         self,
         *,
 {% include "client_wrapper_parameters.py" %}
-        httpx_client: httpx.Client,
-    ):
-{% include "client_wrapper_super_call.py" %}
-        self.httpx_client = HttpClient(
-            httpx_client=httpx_client,
-            base_headers=self.get_headers,
-            base_timeout=self.get_timeout,
-{% if not environment_class %}
-            base_url=self.get_base_url,
-{% endif %}
-            base_max_retries=self.get_max_retries(),
-            logging_config=self._logging,
-        )
-
-
-class AsyncClientWrapper(BaseClientWrapper):
-    def __init__(
-        self,
-        *,
-{% include "client_wrapper_parameters.py" %}
+{% if wrapper.is_async %}
         async_token: typing.Optional[typing.Callable[[], typing.Awaitable[str]]] = None,
-        httpx_client: httpx.AsyncClient,
+{% endif %}
+        httpx_client: {{ wrapper.httpx_client }},
     ):
-{% include "client_wrapper_super_call.py" %}
+        super().__init__(
+            {{ forwarded_arguments }}headers=headers,
+{% if environment_class %}
+            environment=environment,
+{% else %}
+            base_url=base_url,
+{% endif %}
+            timeout=timeout,
+            max_retries=max_retries,
+            stream_reconnection_enabled=stream_reconnection_enabled,
+            max_stream_reconnection_attempts=max_stream_reconnection_attempts,
+            logging=logging,
+{% for p in defaulted_forwarded %}
+            {{ p }}={{ p }},
+{% endfor %}
+        )
+{% if wrapper.is_async %}
         self._async_token = async_token
-        self.httpx_client = AsyncHttpClient(
+{% endif %}
+        self.httpx_client = {{ wrapper.http_client }}(
             httpx_client=httpx_client,
             base_headers=self.get_headers,
             base_timeout=self.get_timeout,
@@ -135,9 +145,12 @@ class AsyncClientWrapper(BaseClientWrapper):
             base_url=self.get_base_url,
 {% endif %}
             base_max_retries=self.get_max_retries(),
+{% if wrapper.is_async %}
             async_base_headers=self.async_get_headers,
+{% endif %}
             logging_config=self._logging,
         )
+{% if wrapper.is_async %}
 
     async def async_get_headers(self) -> typing.Dict[str, str]:
         headers = self.get_headers()
@@ -145,3 +158,5 @@ class AsyncClientWrapper(BaseClientWrapper):
             token = await self._async_token()
             headers["Authorization"] = f"Bearer {token}"
         return headers
+{% endif %}
+{% endfor %}

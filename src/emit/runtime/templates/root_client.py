@@ -143,16 +143,7 @@ class {{ class_name }}:
 {% endfor %}
 {% if root_methods %}
 
-    @property
-    def with_raw_response(self) -> {{ raw_client_cls }}:
-        """
-        Retrieves a raw implementation of this client that returns raw responses.
-
-        Returns
-        -------
-        {{ raw_client_cls }}
-        """
-        return self._raw_client
+{% include "raw_response_property.py" %}
 {% for method in root_methods %}
 
 {{ method }}

@@ -1,25 +1,11 @@
-{{ header }}
+{% include "module_head.py" %}
+{# Without either, one more empty line follows the imports; formatting removes it. #}
+{% if not type_checking and not omit %}
 
-{% if type_checking %}
-from __future__ import annotations
-
-{% endif %}
-{{ imports }}
-
-{% if type_checking %}
-if typing.TYPE_CHECKING:
-{% for line in type_checking %}
-    {{ line }}
-{% endfor %}
-{% endif %}
-{% if omit %}
-
-OMIT = typing.cast(typing.Any, ...)
 {% endif %}
 
 
 {{ sync_class }}
-
 
 def _make_default_async_client(
     timeout: typing.Optional[float],
@@ -39,8 +25,7 @@ def _make_default_async_client(
     return httpx.AsyncClient(timeout=timeout)
 
 
-{{ async_class }}
-{% if base_url_environment %}
+{{ async_class }}{% if base_url_environment %}
 
 
 def _get_base_url(*, base_url: typing.Optional[str] = None, environment: {{ base_url_environment }}) -> str:
