@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "document_refusals/component_references.h"
+#include "document_refusals/date_time_date_unions.h"
 #include "document_refusals/extension_cycles.h"
 #include "document_refusals/loaded_document_refusals.h"
 #include "document_refusals/lowered_api_refusals.h"
@@ -131,6 +132,10 @@ RefusalCheckOutcome type_modules(const RefusalInputs& in) {
   return emit::types::check_type_modules(*in.api, types);
 }
 
+RefusalCheckOutcome date_time_date_unions(const RefusalInputs& in) {
+  return document_refusals::check_date_time_date_unions(*in.api);
+}
+
 document_refusals::RefusalFamily refusal_family(RefusalKind kind) {
   switch (kind) {
     case RefusalKind::Document: return document_refusals::RefusalFamily::Document;
@@ -144,7 +149,7 @@ document_refusals::RefusalFamily refusal_family(RefusalKind kind) {
 using enum RefusalStage;
 using enum RefusalKind;
 
-constexpr std::array<RefusalCheck, 25> kChecks = {{
+constexpr std::array<RefusalCheck, 26> kChecks = {{
     {"version_probe", VersionProbe, Document, "unsupported-openapi-version", version_probe},
     {"path_leading_slash", RawDocument, Document, "path-without-leading-slash", path_leading_slash},
     {"component_section_references", RawDocument, Document,
@@ -204,6 +209,8 @@ constexpr std::array<RefusalCheck, 25> kChecks = {{
      "type names with no ASCII letter or digit, two types in one module, type aliases on reference cycles, import "
      "chains deeper than Python nests",
      type_modules},
+    {"date_time_date_unions", LoweredApi, Added, "a union with both a date-time and a date member",
+     date_time_date_unions},
 }};
 
 }  // namespace

@@ -137,6 +137,10 @@ def test_enum_values_one_member_name_would_leave_out(tmp_path, name):
     assert generate(tmp_path, HEAD + fixed).returncode == 0
 
 
+DATE_UNION_TAIL = (
+    ", and pydantic reads one as the other (a date as a midnight date-time, or a midnight date-time as a date), so "
+    "its payloads would not keep their values; declare the date member without `format: date`")
+
 # Documents that would give an SDK which does not import or whose methods fail when they run; these checks have no
 # refusal id, so the strict mode reports them alike.
 UNNAMED_CASES = {
@@ -154,6 +158,15 @@ UNNAMED_CASES = {
         f"paths:\n  /a/{{}}:\n    get: {{{OK}}}\n",
         "a parameter of the operation GET /a/{} has no name (an empty `{}` in the path gives one), which makes no "
         "Python parameter; give every parameter and path placeholder a name"),
+    "property union of a date-time and a date": (
+        "paths: {}\ncomponents: {schemas: {Event: {type: object, properties: {at: {oneOf: [{type: string, "
+        "format: date}, {type: string, format: date-time}]}}}}}\n",
+        'the property "at" of the type "Event" is a union of a date-time and a date' + DATE_UNION_TAIL),
+    "response union of a date-time and a date behind an alias": (
+        "paths:\n  /a:\n    get: {responses: {'200': {description: ok, content: {application/json: {schema: "
+        "{anyOf: [{type: string, format: date-time}, {$ref: '#/components/schemas/Day'}]}}}}}}\n"
+        "components: {schemas: {Day: {type: string, format: date}}}\n",
+        "the response of the operation GET /a is a union of a date-time and a date" + DATE_UNION_TAIL),
 }
 
 

@@ -174,6 +174,9 @@ FIXES = {
         "object": [("S0: {type: array, items: {$ref: '#/components/schemas/S0'}}",
                     "S0: {type: object, properties: {all: {type: array, items: {$ref: '#/components/schemas/S0'}}}}")],
     },
+    "the property ... of the type ... is a union of a date-time and a date": {
+        "date as a string": [("{type: string, format: date}]", "{type: string}]")],
+    },
 }
 
 
