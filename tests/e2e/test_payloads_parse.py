@@ -1,14 +1,15 @@
 """Every payload a document's response schema allows parses, and dumping the result by wire name gives it back.
 
 Each fixture under payloads/ shows one shape whose SDK once rejected valid payloads: a null written as a nullable
-member of an anyOf or as a type list, null array items and map values, a discriminant inferred from a property the
-payloads may leave out, an enum or const typed by a type it does not have, a writeOnly property demanded in
-responses, a response written inline as a nullable object or union, a null inside a member of a union, a union member
-whose lowering once crashed the generation, a property named without ASCII letters or digits (its type in a
-component), a component that is a member of two unions told apart by different properties, an enum in a union
-beside a bool, number or date-time that would also take its values (also through a component, array items or a
-nullable member), a union of one variant beside an object of any keys (such an object was taken for the variant and
-dumped with a discriminant it lacked). Each is generated, served its payloads through a mock transport and called.
+member of an anyOf or as a type list, null array items and map values (also where the map or array is a component),
+a discriminant inferred from a property the payloads may leave out, an enum or const typed by a type it does not
+have, a writeOnly property demanded in responses, a response written inline as a nullable object or union, a null
+inside a member of a union, a union member whose lowering once crashed the generation, a property named without
+ASCII letters or digits (its type in a component), a component that is a member of two unions told apart by
+different properties, an enum in a union beside a bool, number or date-time that would also take its values (also
+through a component, array items or a nullable member), a union of one variant beside an object of any keys (such an
+object was taken for the variant and dumped with a discriminant it lacked). Each is generated, served its payloads
+through a mock transport and called.
 """
 
 import json
@@ -35,6 +36,10 @@ CASES: typing.Dict[str, typing.List[typing.Any]] = {
     "anyof_type_list_null_member": [{"e": None}, {"e": {"id": "x"}}],
     "null_array_items": [[None, {"a": "x"}, {}]],
     "null_map_values": [{"m": {"k": None, "j": {"a": "x"}}}],
+    "null_component_values": [
+        {"m": {"": None, "k": {"name": ""}}, "l": [None, {"name": "x"}]},
+        {"m": {}, "l": []},
+    ],
     "optional_tag_not_discriminant": [
         {"strategy": "password"},
         {"strategy": "email_code", "object": "verification_otp"},

@@ -144,11 +144,16 @@ bool lower_map(LoweringState& state, const std::string& name, const std::string&
     plain();
     return true;
   }
+  // A value the document lets be null parses as None, whatever model or union the value lowers to.
+  auto alias_dict = [&](TypeRef value_type) {
+    push_alias(state, name, module, admit_null_within(schema, string_dict(std::move(value_type)), state.definitions),
+               docstring);
+    return true;
+  };
   const std::string value_name = name + "Value";
   if (openapi::schema_is_object_model(*value)) {
     build_model(state, value_name, naming::snake_name(value_name), *value, docstring_text(value->description));
-    push_alias(state, name, module, string_dict(TypeRef::named(value_name)), docstring);
-    return true;
+    return alias_dict(TypeRef::named(value_name));
   }
   if (first_type_is(*value, "array") && value->items && has_composition(*value->items)) {
     const Schema& items = *value->items;
@@ -156,15 +161,13 @@ bool lower_map(LoweringState& state, const std::string& name, const std::string&
     std::vector<TypeRef> types = dedup_types(lower_union_members(state, item_name, *one_of_else_any_of(items), 0));
     push_alias(state, item_name, naming::snake_name(item_name), TypeRef::union_of(std::move(types)),
                docstring_text(items.description));
-    push_alias(state, name, module, string_dict(TypeRef::list(TypeRef::named(item_name))), docstring);
-    return true;
+    return alias_dict(TypeRef::list(TypeRef::named(item_name)));
   }
   if (const std::vector<Schema>* composition = one_of_else_any_of(*value)) {
     std::vector<TypeRef> types = dedup_types(lower_union_members(state, value_name, *composition, 0));
     push_alias(state, value_name, naming::snake_name(value_name), TypeRef::union_of(std::move(types)),
                docstring_text(value->description));
-    push_alias(state, name, module, string_dict(TypeRef::named(value_name)), docstring);
-    return true;
+    return alias_dict(TypeRef::named(value_name));
   }
   plain();
   return true;
