@@ -4,9 +4,10 @@
 #include <algorithm>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
-#include "ir/api/endpoint.h"
+#include "ir/api/type_ref_places.h"
 
 namespace tolvane::ir {
 namespace {
@@ -40,38 +41,6 @@ void collect(const TypeRef& type, const Names& lone, Names& found) {
   }
 }
 
-void collect_fields(const std::vector<ModelField>& fields, const Names& lone, Names& found) {
-  for (const ModelField& field : fields) collect(field.type_ref, lone, found);
-}
-
-void collect_definition(const TypeDefinition& definition, const Names& lone, Names& found) {
-  if (const auto* model = std::get_if<Model>(&definition)) collect_fields(model->fields, lone, found);
-  if (const auto* alias = std::get_if<Alias>(&definition)) collect(alias->target, lone, found);
-  if (const auto* union_type = std::get_if<DiscriminatedUnion>(&definition)) {
-    collect_fields(union_type->base_fields, lone, found);
-    for (const DiscriminatedVariant& variant : union_type->variants) collect_fields(variant.fields, lone, found);
-  }
-}
-
-void collect_body(const EndpointBody& body, const Names& lone, Names& found) {
-  if (const auto* single = std::get_if<SingleBody>(&body)) collect(single->type_ref, lone, found);
-  const std::vector<BodyProperty>* properties = nullptr;
-  if (const auto* inline_body = std::get_if<InlineBody>(&body)) properties = &inline_body->properties;
-  if (const auto* form = std::get_if<FormBody>(&body)) properties = &form->properties;
-  if (properties == nullptr) return;
-  for (const BodyProperty& property : *properties) collect(property.type_ref, lone, found);
-}
-
-void collect_endpoint(const Endpoint& endpoint, const Names& lone, Names& found) {
-  for (const auto* type : {&endpoint.body_type, &endpoint.response_type, &endpoint.stream_item_type}) {
-    if (*type) collect(**type, lone, found);
-  }
-  if (endpoint.body) collect_body(*endpoint.body, lone, found);
-  for (const PathParameter& parameter : endpoint.path_parameters) collect(parameter.type_ref, lone, found);
-  for (const QueryParameter& parameter : endpoint.query_parameters) collect(parameter.type_ref, lone, found);
-  for (const HeaderParameter& parameter : endpoint.header_parameters) collect(parameter.type_ref, lone, found);
-}
-
 DiscriminatedUnion* lone_variant_union(TypeDefinition& definition) {
   auto* union_type = std::get_if<DiscriminatedUnion>(&definition);
   const bool lone = union_type != nullptr && union_type->variants.size() == 1 &&
@@ -90,10 +59,7 @@ void require_lone_variant_discriminants(LoweredApi& api) {
   Names lone;
   for (const DiscriminatedUnion* union_type : unions) lone.insert(union_type->type_name);
   Names found;
-  for (const TypeDefinition& definition : api.type_definitions) collect_definition(definition, lone, found);
-  for (const NamespacedType& type : api.namespaced_types) collect_definition(type.definition, lone, found);
-  for (const Endpoint& endpoint : api.endpoints) collect_endpoint(endpoint, lone, found);
-  for (const ErrorClass& error : api.errors) collect(error.body_type, lone, found);
+  for_each_type_ref(std::as_const(api), [&](const TypeRef& type, const TypeRefPlace&) { collect(type, lone, found); });
   for (DiscriminatedUnion* union_type : unions) {
     if (found.contains(union_type->type_name)) union_type->discriminant_required = true;
   }
