@@ -86,15 +86,16 @@ std::string refusal(const std::string& place) {
          "date member without `format: date`";
 }
 
-// The order in which places are named, lower first; none for a place not looked at. Properties and responses
-// come first: an inline union becomes an alias of a formed name, and they name the place better; an alias is named
-// only when neither uses it.
+// The order in which places are named, lower first; none for a place not looked at. Properties, responses and
+// error bodies come first: an inline union becomes an alias of a formed name, and they name the place better; an
+// alias is named only when none uses it.
 std::optional<int> naming_rank(ir::TypeRefPlaceKind kind) {
   switch (kind) {
     case ir::TypeRefPlaceKind::Property:
       return 0;
     case ir::TypeRefPlaceKind::Response:
     case ir::TypeRefPlaceKind::StreamItem:
+    case ir::TypeRefPlaceKind::ErrorBody:
       return 1;
     case ir::TypeRefPlaceKind::Alias:
       return 2;
