@@ -5,9 +5,10 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
-#include "ir/api/endpoint.h"
+#include "ir/api/type_ref_places.h"
 
 namespace tolvane::ir {
 namespace {
@@ -50,7 +51,9 @@ void add_alternatives(const TypeRef& type, const Definitions& definitions, Names
   }
   if (const auto* named = type.get_if<NamedType>()) {
     if (const auto* alias = definitions.find<Alias>(named->name)) {
-      if (aliases_seen.insert(named->name).second) add_alternatives(alias->target, definitions, aliases_seen, alternatives);
+      if (aliases_seen.insert(named->name).second) {
+        add_alternatives(alias->target, definitions, aliases_seen, alternatives);
+      }
       return;
     }
   }
@@ -60,7 +63,9 @@ void add_alternatives(const TypeRef& type, const Definitions& definitions, Names
 // Whether every object the model takes carries `property`: a required field of it or of a base.
 bool model_requires(const Model& model, const std::string& property, const Definitions& definitions, Names& seen) {
   if (!seen.insert(model.type_name).second) return false;
-  const auto required = [&](const ModelField& field) { return field.wire_name == property && field.required && !field.optional; };
+  const auto required = [&](const ModelField& field) {
+    return field.wire_name == property && field.required && !field.optional;
+  };
   if (std::ranges::any_of(model.fields, required)) return true;
   return std::ranges::any_of(model.bases, [&](const std::string& base) {
     const Model* base_model = definitions.find<Model>(base);
@@ -107,38 +112,6 @@ void collect(const TypeRef& type, const Search& search, Names& found) {
   }
 }
 
-void collect_fields(const std::vector<ModelField>& fields, const Search& search, Names& found) {
-  for (const ModelField& field : fields) collect(field.type_ref, search, found);
-}
-
-void collect_definition(const TypeDefinition& definition, const Search& search, Names& found) {
-  if (const auto* model = std::get_if<Model>(&definition)) collect_fields(model->fields, search, found);
-  if (const auto* alias = std::get_if<Alias>(&definition)) collect(alias->target, search, found);
-  if (const auto* union_type = std::get_if<DiscriminatedUnion>(&definition)) {
-    collect_fields(union_type->base_fields, search, found);
-    for (const DiscriminatedVariant& variant : union_type->variants) collect_fields(variant.fields, search, found);
-  }
-}
-
-void collect_body(const EndpointBody& body, const Search& search, Names& found) {
-  if (const auto* single = std::get_if<SingleBody>(&body)) collect(single->type_ref, search, found);
-  const std::vector<BodyProperty>* properties = nullptr;
-  if (const auto* inline_body = std::get_if<InlineBody>(&body)) properties = &inline_body->properties;
-  if (const auto* form = std::get_if<FormBody>(&body)) properties = &form->properties;
-  if (properties == nullptr) return;
-  for (const BodyProperty& property : *properties) collect(property.type_ref, search, found);
-}
-
-void collect_endpoint(const Endpoint& endpoint, const Search& search, Names& found) {
-  for (const auto* type : {&endpoint.body_type, &endpoint.response_type, &endpoint.stream_item_type}) {
-    if (*type) collect(**type, search, found);
-  }
-  if (endpoint.body) collect_body(*endpoint.body, search, found);
-  for (const PathParameter& parameter : endpoint.path_parameters) collect(parameter.type_ref, search, found);
-  for (const QueryParameter& parameter : endpoint.query_parameters) collect(parameter.type_ref, search, found);
-  for (const HeaderParameter& parameter : endpoint.header_parameters) collect(parameter.type_ref, search, found);
-}
-
 DiscriminatedUnion* lone_variant_union(TypeDefinition& definition) {
   auto* union_type = std::get_if<DiscriminatedUnion>(&definition);
   const bool lone = union_type != nullptr && union_type->variants.size() == 1 &&
@@ -159,10 +132,8 @@ void require_lone_variant_discriminants(LoweredApi& api) {
   const Definitions definitions(api);
   const Search search{definitions, lone};
   Names found;
-  for (const TypeDefinition& definition : api.type_definitions) collect_definition(definition, search, found);
-  for (const NamespacedType& type : api.namespaced_types) collect_definition(type.definition, search, found);
-  for (const Endpoint& endpoint : api.endpoints) collect_endpoint(endpoint, search, found);
-  for (const ErrorClass& error : api.errors) collect(error.body_type, search, found);
+  for_each_type_ref(std::as_const(api),
+                    [&](const TypeRef& type, const TypeRefPlace&) { collect(type, search, found); });
   for (DiscriminatedUnion* union_type : unions) {
     if (found.contains(union_type->type_name)) union_type->discriminant_required = true;
   }

@@ -44,7 +44,8 @@ Alias alias_of(const std::string& name, TypeRef target) { return Alias{name, nam
 
 // The union "Item" of `variants` variants told apart by "kind", beside the definitions a holder may name.
 bool required_after_pass(const TypeRef& holder, std::size_t variants = 1) {
-  const TypeRef any_dict = TypeRef::dict(TypeRef::primitive(PrimitiveKind::Str), TypeRef::primitive(PrimitiveKind::Any));
+  const TypeRef any_dict =
+      TypeRef::dict(TypeRef::primitive(PrimitiveKind::Str), TypeRef::primitive(PrimitiveKind::Any));
   DiscriminatedUnion typed = union_of_variants("Typed", 2);
   typed.discriminant = "type";
   LoweredApi api;
