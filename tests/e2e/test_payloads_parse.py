@@ -173,6 +173,47 @@ def test_nullable_arguments_make_the_requests_the_document_allows(tmp_path: path
     assert found == [], "\n".join(found)
 
 
+# Serves each error status with its payload and prints the class of the error raised and its body, by wire name.
+ERROR_PROBE = """
+import json
+import sys
+
+import httpx
+
+sys.path.insert(0, sys.argv[1])
+from snd import SndApi
+from snd.core.api_error import ApiError
+from snd.core.jsonable_encoder import jsonable_encoder
+
+raised = {}
+for status, payload in json.loads(sys.argv[2]).items():
+    client = SndApi(base_url="https://api.example", httpx_client=httpx.Client(transport=httpx.MockTransport(
+        lambda request: httpx.Response(int(status), json=payload))))
+    try:
+        client.get_o()
+    except ApiError as error:
+        raised[status] = [type(error).__name__, type(error.body).__name__, jsonable_encoder(error.body)]
+print(json.dumps(raised))
+"""
+
+
+def test_an_error_body_of_another_media_type_gets_its_type(tmp_path: pathlib.Path) -> None:
+    """An inline error body written under a media type other than application/json is typed by a model (or a list
+    of models) that is written too: importing the error classes works, and the bodies parse and dump back."""
+    output = tmp_path / "out"
+    generated_sdk.generate_or_fail(PAYLOADS / "error_body_of_another_media_type.yaml", output)
+    payloads = {"402": {"errors": [{"title": "no credits"}, {}]}, "409": [{"code": 1}, {}]}
+    probe = subprocess.run(
+        [sys.executable, "-c", textwrap.dedent(ERROR_PROBE), str(output / "src"), json.dumps(payloads)],
+        capture_output=True, text=True, timeout=120,
+    )  # fmt: skip
+    assert probe.returncode == 0, probe.stderr
+    assert json.loads(probe.stdout) == {
+        "402": ["PaymentRequiredError", "PaymentRequiredErrorBody", payloads["402"]],
+        "409": ["ConflictError", "list", payloads["409"]],
+    }
+
+
 RESPONSE = """
 openapi: 3.0.3
 info: {title: Snd, version: "1"}
