@@ -30,13 +30,21 @@ bool bare_all_of(const Schema& schema) {
          schema.properties.values.empty() && !schema.one_of && !schema.any_of && !schema.items;
 }
 
-// Components that are an allOf one of whose members refers to a component admitting null, where no member rules
-// null out, admit null too; such a component becomes a model, which cannot hold None, so the places that refer
-// to it must. Followed until nothing changes: such an allOf can refer to another.
+// An object, or an allOf of such: what an allOf of it becomes is a model, never a value alias that could hold None.
+bool object_like(const Schema& schema) {
+  if (schema.enum_values || schema.const_value) return false;
+  return !schema.properties.values.empty() || first_non_null_type(schema) == "object" || (schema.all_of && !schema.ty);
+}
+
+// Components that are an allOf one of whose members refers to an object-like component admitting null, where no
+// member rules null out, admit null too; such a component becomes a model, which cannot hold None, so the places
+// that refer to it must. Followed until nothing changes: such an allOf can refer to another.
 void add_all_ofs_admitting_null(const OpenApi& document, std::set<std::string, std::less<>>& nullable) {
   auto refers_to_nullable = [&](const Schema& reference) {
     const std::optional<std::string_view> name = component_schema_ref_name(*reference.reference);
-    return name && nullable.contains(*name);
+    if (!name || !nullable.contains(*name)) return false;
+    const Schema* target = document.components.schemas.get(std::string(*name));
+    return target != nullptr && object_like(*target);
   };
   for (bool grew = true; grew;) {
     grew = false;
