@@ -75,7 +75,8 @@ def _document(version: str) -> Schema:
         "AllOfRequired": {"allOf": [_ref("Obj"), {"required": ["a"]}]},
         "AllOfDescribed": {"allOf": [_ref("AllOfRequired"), {"description": "more"}]},
     }
-    shapes = [name for name in SHAPES if version == "3.1" or name != "Const"] + ["Chain", "AllOfRequired", "AllOfDescribed"]
+    shapes = [name for name in SHAPES if version == "3.1" or name != "Const"]
+    shapes += ["Chain", "AllOfRequired", "AllOfDescribed"]
     schemas.update({name: _admitting_null(SHAPES[name], version) for name in shapes if name in SHAPES})
     for name in shapes:
         schemas[f"H{name}"] = {
@@ -93,7 +94,9 @@ def _document(version: str) -> Schema:
         f"/{prefix.lower()}{name.lower()}": {
             "get": {
                 "operationId": f"get{prefix}{name}",
-                "responses": {"200": {"description": "ok", "content": {"application/json": {"schema": _ref(prefix + name)}}}},
+                "responses": {
+                    "200": {"description": "ok", "content": {"application/json": {"schema": _ref(prefix + name)}}}
+                },
             }
         }
         for name in shapes

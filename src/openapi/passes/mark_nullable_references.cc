@@ -49,7 +49,12 @@ void add_all_ofs_admitting_null(const OpenApi& document, std::set<std::string, s
   for (bool grew = true; grew;) {
     grew = false;
     for (const auto& [name, schema] : document.components.schemas) {
-      if (!nullable.contains(name) && bare_all_of(schema) && schema_admits_null(schema, refers_to_nullable)) {
+      if (nullable.contains(name) || !bare_all_of(schema)) continue;
+      bool through_reference = false;
+      for (const Schema& member : *schema.all_of) {
+        through_reference = through_reference || (member.reference && refers_to_nullable(member));
+      }
+      if (through_reference && schema_admits_null(schema, refers_to_nullable)) {
         nullable.insert(name);
         grew = true;
       }
