@@ -8,9 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "base/text_display.h"
-#include "ir/api/endpoint.h"
-#include "ir/types/type_definition.h"
+#include "ir/api/type_ref_places.h"
 
 namespace tolvane::document_refusals {
 
@@ -88,61 +86,37 @@ std::string refusal(const std::string& place) {
          "date member without `format: date`";
 }
 
-std::optional<std::string> field_place(const std::vector<ir::ModelField>& fields, const std::string& type_name,
-                                       DateUnionFinder& finder) {
-  for (const ir::ModelField& field : fields) {
-    if (finder.holds(field.type_ref)) {
-      return "the property " + base::quoted_form(field.wire_name) + " of the type " + base::quoted_form(type_name);
-    }
+// The order in which places are named, lower first; none for a place not looked at. Properties, responses and
+// error bodies come first: an inline union becomes an alias of a formed name, and they name the place better; an
+// alias is named only when none uses it.
+std::optional<int> naming_rank(ir::TypeRefPlaceKind kind) {
+  switch (kind) {
+    case ir::TypeRefPlaceKind::Property:
+      return 0;
+    case ir::TypeRefPlaceKind::Response:
+    case ir::TypeRefPlaceKind::StreamItem:
+    case ir::TypeRefPlaceKind::ErrorBody:
+      return 1;
+    case ir::TypeRefPlaceKind::Alias:
+      return 2;
+    default:
+      return std::nullopt;
   }
-  return std::nullopt;
-}
-
-std::optional<std::string> definition_place(const ir::TypeDefinition& definition, DateUnionFinder& finder) {
-  if (const auto* model = std::get_if<ir::Model>(&definition)) {
-    return field_place(model->fields, model->type_name, finder);
-  }
-  if (const auto* alias = std::get_if<ir::Alias>(&definition)) {
-    if (finder.holds(alias->target)) return "the type " + base::quoted_form(alias->type_name);
-    return std::nullopt;
-  }
-  if (const auto* union_type = std::get_if<ir::DiscriminatedUnion>(&definition)) {
-    if (auto place = field_place(union_type->base_fields, union_type->type_name, finder)) return place;
-    for (const ir::DiscriminatedVariant& variant : union_type->variants) {
-      if (auto place = field_place(variant.fields, union_type->type_name, finder)) return place;
-    }
-  }
-  return std::nullopt;
 }
 
 }  // namespace
 
 Refused check_date_time_date_unions(const ir::LoweredApi& api) {
-  std::vector<const ir::TypeDefinition*> definitions;
-  for (const ir::TypeDefinition& definition : api.type_definitions) definitions.push_back(&definition);
-  for (const ir::NamespacedType& type : api.namespaced_types) definitions.push_back(&type.definition);
   AliasTargets aliases;
-  for (const ir::TypeDefinition* definition : definitions) {
-    if (const auto* alias = std::get_if<ir::Alias>(definition)) aliases.emplace(alias->type_name, &alias->target);
-  }
+  std::vector<std::pair<const ir::TypeRef*, ir::TypeRefPlace>> places;
+  ir::for_each_type_ref(api, [&](const ir::TypeRef& type, const ir::TypeRefPlace& place) {
+    if (place.kind == ir::TypeRefPlaceKind::Alias) aliases.emplace(std::string(place.type_name), &type);
+    if (naming_rank(place.kind)) places.emplace_back(&type, place);
+  });
+  std::ranges::stable_sort(places, {}, [](const auto& entry) { return *naming_rank(entry.second.kind); });
   DateUnionFinder finder(std::move(aliases));
-  // Properties and responses first: an inline union becomes an alias of a formed name, and they name the place
-  // better; an alias is named only when neither uses it.
-  for (const ir::TypeDefinition* definition : definitions) {
-    if (std::holds_alternative<ir::Alias>(*definition)) continue;
-    if (auto place = definition_place(*definition, finder)) return RefusalFinding(refusal(*place));
-  }
-  for (const ir::Endpoint& endpoint : api.endpoints) {
-    for (const std::optional<ir::TypeRef>* type : {&endpoint.response_type, &endpoint.stream_item_type}) {
-      if (type->has_value() && finder.holds(**type)) {
-        return RefusalFinding(refusal("the response of the operation " + std::string(endpoint.request_method) + " " +
-                                      endpoint.path));
-      }
-    }
-  }
-  for (const ir::TypeDefinition* definition : definitions) {
-    if (!std::holds_alternative<ir::Alias>(*definition)) continue;
-    if (auto place = definition_place(*definition, finder)) return RefusalFinding(refusal(*place));
+  for (const auto& [type, place] : places) {
+    if (finder.holds(*type)) return RefusalFinding(refusal(ir::describe_type_ref_place(place)));
   }
   return std::nullopt;
 }

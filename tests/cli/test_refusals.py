@@ -167,6 +167,10 @@ UNNAMED_CASES = {
         "{anyOf: [{type: string, format: date-time}, {$ref: '#/components/schemas/Day'}]}}}}}}\n"
         "components: {schemas: {Day: {type: string, format: date}}}\n",
         "the response of the operation GET /a is a union of a date-time and a date" + DATE_UNION_TAIL),
+    "error body union of a date-time and a date, named before its alias": (
+        "paths:\n  /a:\n    get: {responses: {'200': {description: ok}, '404': {description: missing, content: "
+        "{application/json: {schema: {oneOf: [{type: string, format: date-time}, {type: string, format: date}]}}}}}}\n",
+        "the 404 error body of the operation GET /a is a union of a date-time and a date" + DATE_UNION_TAIL),
 }
 
 

@@ -177,6 +177,9 @@ FIXES = {
     "the property ... of the type ... is a union of a date-time and a date": {
         "date as a string": [("{type: string, format: date}]", "{type: string}]")],
     },
+    "the ... error body of the operation ... is a union of a date-time and a date": {
+        "date as a string": [("{type: string, format: date}]", "{type: string}]")],
+    },
 }
 
 

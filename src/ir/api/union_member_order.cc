@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "ir/api/endpoint.h"
+#include "ir/api/type_ref_places.h"
 #include "ir/types/lax_text_coercion.h"
 
 namespace tolvane::ir {
@@ -181,21 +181,21 @@ class EnumTextCapture {
   }
 };
 
-void reorder_fields(std::vector<ModelField>& fields, const EnumTextCapture& capture) {
-  for (ModelField& field : fields) capture.reorder(field.type_ref);
-}
-
-void reorder_definition(TypeDefinition& definition, const EnumTextCapture& capture) {
-  if (auto* model = std::get_if<Model>(&definition)) reorder_fields(model->fields, capture);
-  if (auto* alias = std::get_if<Alias>(&definition)) capture.reorder(alias->target);
-  if (auto* union_type = std::get_if<DiscriminatedUnion>(&definition)) {
-    reorder_fields(union_type->base_fields, capture);
-    for (DiscriminatedVariant& variant : union_type->variants) reorder_fields(variant.fields, capture);
+// The places whose types the SDK parses: the definitions, and the responses, stream items, page items and error
+// bodies of the endpoints.
+bool is_parsed(TypeRefPlaceKind kind) {
+  switch (kind) {
+    case TypeRefPlaceKind::Property:
+    case TypeRefPlaceKind::Alias:
+    case TypeRefPlaceKind::ErrorClassBody:
+    case TypeRefPlaceKind::Response:
+    case TypeRefPlaceKind::StreamItem:
+    case TypeRefPlaceKind::PageItem:
+    case TypeRefPlaceKind::ErrorBody:
+      return true;
+    default:
+      return false;
   }
-}
-
-void reorder_optional(std::optional<TypeRef>& type, const EnumTextCapture& capture) {
-  if (type) capture.reorder(*type);
 }
 
 }  // namespace
@@ -204,15 +204,9 @@ void order_enums_before_lenient_members(LoweredApi& api) {
   // The definitions are read while their unions are reordered: a new order changes no member's set of values,
   // so no answer depends on it.
   const EnumTextCapture capture(api);
-  for (TypeDefinition& definition : api.type_definitions) reorder_definition(definition, capture);
-  for (NamespacedType& type : api.namespaced_types) reorder_definition(type.definition, capture);
-  for (ErrorClass& error : api.errors) capture.reorder(error.body_type);
-  for (Endpoint& endpoint : api.endpoints) {
-    reorder_optional(endpoint.response_type, capture);
-    reorder_optional(endpoint.stream_item_type, capture);
-    if (endpoint.pagination) capture.reorder(endpoint.pagination->item_type);
-    for (ErrorClass& error : endpoint.errors) capture.reorder(error.body_type);
-  }
+  for_each_type_ref(api, [&](TypeRef& type, const TypeRefPlace& place) {
+    if (is_parsed(place.kind)) capture.reorder(type);
+  });
 }
 
 }  // namespace tolvane::ir
