@@ -2,15 +2,15 @@
 
 Each fixture under payloads/ shows one shape whose SDK once rejected valid payloads: a null written as a nullable
 member of an anyOf or as a type list, null array items and map values (also where the map or array is a component),
-a discriminant inferred from a property the payloads may leave out, an enum or const typed by a type it does not
-have, a writeOnly property demanded in responses, a response written inline as a nullable object or union, a null
-inside a member of a union, a union member whose lowering once crashed the generation, a property named without
-ASCII letters or digits (its type in a component), a component that is a member of two unions told apart by
-different properties, an enum in a union beside a bool, number or date-time that would also take its values (also
-through a component, array items or a nullable member), a union of one variant beside an object of any keys (such an
-object was taken for the variant and dumped with a discriminant it lacked), also beside a model or another union
-that takes objects without its discriminant, and through chains of references. Each is generated, served its payloads
-through a mock transport and called.
+a map component that admits null as a member of a component union, a discriminant inferred from a property the
+payloads may leave out, an enum or const typed by a type it does not have, a writeOnly property demanded in
+responses, a response written inline as a nullable object or union, a null inside a member of a union, a union
+member whose lowering once crashed the generation, a property named without ASCII letters or digits (its type in a
+component), a component that is a member of two unions told apart by different properties, an enum in a union beside
+a bool, number or date-time that would also take its values (also through a component, array items or a nullable
+member), a union of one variant beside an object of any keys (such an object was taken for the variant and dumped
+with a discriminant it lacked), also beside a model or another union that takes objects without its discriminant,
+and through chains of references. Each is generated, served its payloads through a mock transport and called.
 """
 
 import json
@@ -41,6 +41,13 @@ CASES: typing.Dict[str, typing.List[typing.Any]] = {
     "null_component_values": [
         {"m": {"": None, "k": {"name": ""}}, "l": [None, {"name": "x"}]},
         {"m": {}, "l": []},
+    ],
+    "nullable_map_in_union": [
+        {"either": None},
+        {"either": {"k": {"a": "x"}}},
+        {"either": {"k": ["s", 1]}},
+        {"either": {"k": 2}},
+        {"either": True},
     ],
     "optional_tag_not_discriminant": [
         {"strategy": "password"},
