@@ -2,14 +2,15 @@
 
 Each fixture under payloads/ shows one shape whose SDK once rejected valid payloads: a null written as a nullable
 member of an anyOf or as a type list, null array items and map values (also where the map or array is a component),
-a discriminant inferred from a property the payloads may leave out, an enum or const typed by a type it does not
-have, a writeOnly property demanded in responses, a response written inline as a nullable object or union, a null
-inside a member of a union, a union member whose lowering once crashed the generation, a property named without
-ASCII letters or digits (its type in a component), a component that is a member of two unions told apart by
-different properties, an enum in a union beside a bool, number or date-time that would also take its values (also
-through a component, array items or a nullable member), a union of one variant beside an object of any keys (such an
-object was taken for the variant and dumped with a discriminant it lacked). Each is generated, served its payloads
-through a mock transport and called.
+a map component that admits null as a member of a component union, a discriminant inferred from a property the
+payloads may leave out, an enum or const typed by a type it does not have, a writeOnly property demanded in
+responses, a response written inline as a nullable object or union, a null inside a member of a union, a union
+member whose lowering once crashed the generation, a property named without ASCII letters or digits (its type in a
+component), a component that is a member of two unions told apart by different properties, an enum in a union beside
+a bool, number or date-time that would also take its values (also through a component, array items or a nullable
+member), a union of one variant beside an object of any keys (such an object was taken for the variant and dumped
+with a discriminant it lacked), also beside a model or another union that takes objects without its discriminant,
+and through chains of references. Each is generated, served its payloads through a mock transport and called.
 """
 
 import json
@@ -25,6 +26,7 @@ import yaml
 from . import generated_sdk, payload_check
 
 PAYLOADS = pathlib.Path(__file__).parent / "payloads"
+PYDANTIC_1_PYTHON = generated_sdk.ROOT / ".venv-pydantic1" / "bin" / "python"
 
 CLS_V = {"name": "class", "value": "v"}
 CASES: typing.Dict[str, typing.List[typing.Any]] = {
@@ -39,6 +41,13 @@ CASES: typing.Dict[str, typing.List[typing.Any]] = {
     "null_component_values": [
         {"m": {"": None, "k": {"name": ""}}, "l": [None, {"name": "x"}]},
         {"m": {}, "l": []},
+    ],
+    "nullable_map_in_union": [
+        {"either": None},
+        {"either": {"k": {"a": "x"}}},
+        {"either": {"k": ["s", 1]}},
+        {"either": {"k": 2}},
+        {"either": True},
     ],
     "optional_tag_not_discriminant": [
         {"strategy": "password"},
@@ -68,6 +77,27 @@ CASES: typing.Dict[str, typing.List[typing.Any]] = {
         {"either": {"name": "itemV", "n": 2}, "one": {"name": "itemV"}},
         {"either": {"name": "other"}},
         {"either": None},
+    ],
+    "lone_variant_beside_open_model": [
+        {"loose": {}},
+        {"loose": {"": None}},
+        {"loose": {"m": "x"}},
+        {"loose": {"name": "itemV", "n": 1}},
+        {"needs": {"n": 1}},
+        {"needs": {"name": "itemV"}},
+        {"kinded": {"kind": "a", "n": 1}},
+        {"kinded": {"name": "itemV"}},
+        {"named": {"name": "zz"}},
+        {"named": {"name": "otherV", "n": 1}},
+    ],
+    "lone_variant_through_aliases": [
+        {"chained": {}},
+        {"chained": {"n": 1}},
+        {"chained": {"name": "itemV"}},
+        {"mapped": {}},
+        {"mapped": {"n": 1}},
+        {"anything": {"": None}},
+        {"anything": {"name": "itemV", "n": 2}},
     ],
     "enum_beside_lenient_members": [
         {"name": "true", "count": "2", "when": "0"},
@@ -109,17 +139,28 @@ client = SndApi(
 print(json.dumps([jsonable_encoder(client.get_o()) for _ in payloads]))
 """
 
+# Pydantic 1 tries the members of a union in their order and pydantic 2 by how well each fits: a union that one takes
+# the wrong way round, the other may not.
+BOTH_PYDANTICS = {"lone_variant_beside_any_object", "lone_variant_beside_open_model", "lone_variant_through_aliases"}
+
+
+def _pythons(case: str) -> typing.List[str]:
+    if case in BOTH_PYDANTICS and PYDANTIC_1_PYTHON.exists():
+        return [sys.executable, str(PYDANTIC_1_PYTHON)]
+    return [sys.executable]
+
 
 @pytest.mark.parametrize("case", sorted(CASES))
 def test_each_allowed_payload_parses_and_dumps_back(case: str, tmp_path: pathlib.Path) -> None:
     output = tmp_path / "out"
     generated_sdk.generate_or_fail(PAYLOADS / f"{case}.yaml", output)
-    probe = subprocess.run(
-        [sys.executable, "-c", textwrap.dedent(PROBE), str(output / "src"), json.dumps(CASES[case])],
-        capture_output=True, text=True, timeout=120,
-    )  # fmt: skip
-    assert probe.returncode == 0, probe.stderr
-    assert json.loads(probe.stdout) == CASES[case]
+    for python in _pythons(case):
+        probe = subprocess.run(
+            [python, "-c", textwrap.dedent(PROBE), str(output / "src"), json.dumps(CASES[case])],
+            capture_output=True, text=True, timeout=120,
+        )  # fmt: skip
+        assert probe.returncode == 0, f"{python}: {probe.stderr}"
+        assert json.loads(probe.stdout) == CASES[case], python
 
 
 def test_nullable_arguments_make_the_requests_the_document_allows(tmp_path: pathlib.Path) -> None:
@@ -130,6 +171,47 @@ def test_nullable_arguments_make_the_requests_the_document_allows(tmp_path: path
     generated_sdk.generate_or_fail(spec, output)
     found = payload_check.check_generated(output, yaml.safe_load(spec.read_text(encoding="utf-8")), examples=5)
     assert found == [], "\n".join(found)
+
+
+# Serves each error status with its payload and prints the class of the error raised and its body, by wire name.
+ERROR_PROBE = """
+import json
+import sys
+
+import httpx
+
+sys.path.insert(0, sys.argv[1])
+from snd import SndApi
+from snd.core.api_error import ApiError
+from snd.core.jsonable_encoder import jsonable_encoder
+
+raised = {}
+for status, payload in json.loads(sys.argv[2]).items():
+    client = SndApi(base_url="https://api.example", httpx_client=httpx.Client(transport=httpx.MockTransport(
+        lambda request: httpx.Response(int(status), json=payload))))
+    try:
+        client.get_o()
+    except ApiError as error:
+        raised[status] = [type(error).__name__, type(error.body).__name__, jsonable_encoder(error.body)]
+print(json.dumps(raised))
+"""
+
+
+def test_an_error_body_of_another_media_type_gets_its_type(tmp_path: pathlib.Path) -> None:
+    """An inline error body written under a media type other than application/json is typed by a model (or a list
+    of models) that is written too: importing the error classes works, and the bodies parse and dump back."""
+    output = tmp_path / "out"
+    generated_sdk.generate_or_fail(PAYLOADS / "error_body_of_another_media_type.yaml", output)
+    payloads = {"402": {"errors": [{"title": "no credits"}, {}]}, "409": [{"code": 1}, {}]}
+    probe = subprocess.run(
+        [sys.executable, "-c", textwrap.dedent(ERROR_PROBE), str(output / "src"), json.dumps(payloads)],
+        capture_output=True, text=True, timeout=120,
+    )  # fmt: skip
+    assert probe.returncode == 0, probe.stderr
+    assert json.loads(probe.stdout) == {
+        "402": ["PaymentRequiredError", "PaymentRequiredErrorBody", payloads["402"]],
+        "409": ["ConflictError", "list", payloads["409"]],
+    }
 
 
 RESPONSE = """
