@@ -2,15 +2,16 @@
 
 Each fixture under payloads/ shows one shape whose SDK once rejected valid payloads: a null written as a nullable
 member of an anyOf or as a type list, null array items and map values (also where the map or array is a component),
-a discriminant inferred from a property the payloads may leave out, an enum or const typed by a type it does not
-have, a writeOnly property demanded in responses, a response written inline as a nullable object or union, a null
-inside a member of a union, a union member whose lowering once crashed the generation, a property named without
-ASCII letters or digits (its type in a component), a component that is a member of two unions told apart by
-different properties, an enum in a union beside a bool, number or date-time that would also take its values (also
-through a component, array items or a nullable member, or as a member that also holds an int or an object), a union
-of one variant beside an object of any keys (such an object was taken for the variant and dumped with a
-discriminant it lacked). Each is generated, served its payloads through a mock transport and called; the union
-member order is checked under pydantic 1 too, which tries the members in order.
+a map component that admits null as a member of a component union, a discriminant inferred from a property the
+payloads may leave out, an enum or const typed by a type it does not have, a writeOnly property demanded in
+responses, a response written inline as a nullable object or union, a null inside a member of a union, a union
+member whose lowering once crashed the generation, a property named without ASCII letters or digits (its type in a
+component), a component that is a member of two unions told apart by different properties, an enum in a union beside
+a bool, number or date-time that would also take its values (also through a component, array items or a nullable
+member, or as a member that also holds an int or an object), a union of one variant beside an object of any keys
+(such an object was taken for the variant and dumped with a discriminant it lacked), also beside a model or another
+union that takes objects without its discriminant, and through chains of references. Each is generated, served its
+payloads through a mock transport and called.
 """
 
 import json
@@ -26,6 +27,7 @@ import yaml
 from . import generated_sdk, payload_check
 
 PAYLOADS = pathlib.Path(__file__).parent / "payloads"
+PYDANTIC_1_PYTHON = generated_sdk.ROOT / ".venv-pydantic1" / "bin" / "python"
 
 CLS_V = {"name": "class", "value": "v"}
 CASES: typing.Dict[str, typing.List[typing.Any]] = {
@@ -40,6 +42,13 @@ CASES: typing.Dict[str, typing.List[typing.Any]] = {
     "null_component_values": [
         {"m": {"": None, "k": {"name": ""}}, "l": [None, {"name": "x"}]},
         {"m": {}, "l": []},
+    ],
+    "nullable_map_in_union": [
+        {"either": None},
+        {"either": {"k": {"a": "x"}}},
+        {"either": {"k": ["s", 1]}},
+        {"either": {"k": 2}},
+        {"either": True},
     ],
     "optional_tag_not_discriminant": [
         {"strategy": "password"},
@@ -69,6 +78,27 @@ CASES: typing.Dict[str, typing.List[typing.Any]] = {
         {"either": {"name": "itemV", "n": 2}, "one": {"name": "itemV"}},
         {"either": {"name": "other"}},
         {"either": None},
+    ],
+    "lone_variant_beside_open_model": [
+        {"loose": {}},
+        {"loose": {"": None}},
+        {"loose": {"m": "x"}},
+        {"loose": {"name": "itemV", "n": 1}},
+        {"needs": {"n": 1}},
+        {"needs": {"name": "itemV"}},
+        {"kinded": {"kind": "a", "n": 1}},
+        {"kinded": {"name": "itemV"}},
+        {"named": {"name": "zz"}},
+        {"named": {"name": "otherV", "n": 1}},
+    ],
+    "lone_variant_through_aliases": [
+        {"chained": {}},
+        {"chained": {"n": 1}},
+        {"chained": {"name": "itemV"}},
+        {"mapped": {}},
+        {"mapped": {"n": 1}},
+        {"anything": {"": None}},
+        {"anything": {"name": "itemV", "n": 2}},
     ],
     "enum_beside_lenient_members": [
         {"name": "true", "count": "2", "when": "0"},
@@ -116,20 +146,27 @@ client = SndApi(
 print(json.dumps([jsonable_encoder(client.get_o()) for _ in payloads]))
 """
 
-
-PYDANTIC_1_PYTHON = generated_sdk.ROOT / ".venv-pydantic1" / "bin" / "python"
-# The interpreters that check union member order: pydantic 1 tries the members in order.
-BOTH_PYDANTICS = [pathlib.Path(sys.executable)] + ([PYDANTIC_1_PYTHON] if PYDANTIC_1_PYTHON.exists() else [])
-ALSO_UNDER_PYDANTIC_1 = {
+# Pydantic 1 tries the members of a union in their order and pydantic 2 by how well each fits: a union that one takes
+# the wrong way round, the other may not.
+BOTH_PYDANTICS = {
     "enum_beside_lenient_members",
     "enum_member_holding_other_values",
     "enum_texts_after_converting_members",
+    "lone_variant_beside_any_object",
+    "lone_variant_beside_open_model",
+    "lone_variant_through_aliases",
 }
 
 
-def assert_parsed_back(output: pathlib.Path, payloads: typing.List[typing.Any], python: pathlib.Path) -> None:
+def _pythons(both: bool) -> typing.List[str]:
+    if both and PYDANTIC_1_PYTHON.exists():
+        return [sys.executable, str(PYDANTIC_1_PYTHON)]
+    return [sys.executable]
+
+
+def _assert_parsed_back(output: pathlib.Path, payloads: typing.List[typing.Any], python: str) -> None:
     probe = subprocess.run(
-        [str(python), "-c", textwrap.dedent(PROBE), str(output / "src"), json.dumps(payloads)],
+        [python, "-c", textwrap.dedent(PROBE), str(output / "src"), json.dumps(payloads)],
         capture_output=True, text=True, timeout=120,
     )  # fmt: skip
     assert probe.returncode == 0, f"{python}: {probe.stderr}"
@@ -140,8 +177,8 @@ def assert_parsed_back(output: pathlib.Path, payloads: typing.List[typing.Any], 
 def test_each_allowed_payload_parses_and_dumps_back(case: str, tmp_path: pathlib.Path) -> None:
     output = tmp_path / "out"
     generated_sdk.generate_or_fail(PAYLOADS / f"{case}.yaml", output)
-    for python in BOTH_PYDANTICS if case in ALSO_UNDER_PYDANTIC_1 else BOTH_PYDANTICS[:1]:
-        assert_parsed_back(output, CASES[case], python)
+    for python in _pythons(case in BOTH_PYDANTICS):
+        _assert_parsed_back(output, CASES[case], python)
 
 
 def test_nullable_arguments_make_the_requests_the_document_allows(tmp_path: pathlib.Path) -> None:
@@ -152,6 +189,47 @@ def test_nullable_arguments_make_the_requests_the_document_allows(tmp_path: path
     generated_sdk.generate_or_fail(spec, output)
     found = payload_check.check_generated(output, yaml.safe_load(spec.read_text(encoding="utf-8")), examples=5)
     assert found == [], "\n".join(found)
+
+
+# Serves each error status with its payload and prints the class of the error raised and its body, by wire name.
+ERROR_PROBE = """
+import json
+import sys
+
+import httpx
+
+sys.path.insert(0, sys.argv[1])
+from snd import SndApi
+from snd.core.api_error import ApiError
+from snd.core.jsonable_encoder import jsonable_encoder
+
+raised = {}
+for status, payload in json.loads(sys.argv[2]).items():
+    client = SndApi(base_url="https://api.example", httpx_client=httpx.Client(transport=httpx.MockTransport(
+        lambda request: httpx.Response(int(status), json=payload))))
+    try:
+        client.get_o()
+    except ApiError as error:
+        raised[status] = [type(error).__name__, type(error.body).__name__, jsonable_encoder(error.body)]
+print(json.dumps(raised))
+"""
+
+
+def test_an_error_body_of_another_media_type_gets_its_type(tmp_path: pathlib.Path) -> None:
+    """An inline error body written under a media type other than application/json is typed by a model (or a list
+    of models) that is written too: importing the error classes works, and the bodies parse and dump back."""
+    output = tmp_path / "out"
+    generated_sdk.generate_or_fail(PAYLOADS / "error_body_of_another_media_type.yaml", output)
+    payloads = {"402": {"errors": [{"title": "no credits"}, {}]}, "409": [{"code": 1}, {}]}
+    probe = subprocess.run(
+        [sys.executable, "-c", textwrap.dedent(ERROR_PROBE), str(output / "src"), json.dumps(payloads)],
+        capture_output=True, text=True, timeout=120,
+    )  # fmt: skip
+    assert probe.returncode == 0, probe.stderr
+    assert json.loads(probe.stdout) == {
+        "402": ["PaymentRequiredError", "PaymentRequiredErrorBody", payloads["402"]],
+        "409": ["ConflictError", "list", payloads["409"]],
+    }
 
 
 RESPONSE = """
@@ -253,8 +331,8 @@ def test_an_enum_member_that_cannot_go_first_is_refused_and_its_fix_parses(case:
     spec.write_text(document.replace(old, new), encoding="utf-8")
     output = tmp_path / "out"
     generated_sdk.generate_or_fail(spec, output)
-    for python in BOTH_PYDANTICS:
-        assert_parsed_back(output, payloads, python)
+    for python in _pythons(True):
+        _assert_parsed_back(output, payloads, python)
 
 
 # Calls each operation with the escaped arguments and prints the requests sent and the responses parsed.
