@@ -105,7 +105,8 @@ PathPieces templated_pieces(const ir::Endpoint& endpoint, std::string_view text,
   while ((at = text.find('{', at)) != std::string_view::npos) {
     const std::size_t close = text.find('}', at + 1);
     if (close == std::string_view::npos) break;
-    std::optional<std::string> value = placeholder_value(endpoint, text.substr(at + 1, close - at - 1), imports, in_path);
+    std::optional<std::string> value =
+        placeholder_value(endpoint, text.substr(at + 1, close - at - 1), imports, in_path);
     if (!value) {
       ++at;
       continue;
@@ -184,7 +185,8 @@ Lines written_query_entries(const ir::Endpoint& endpoint, python::ImportSet& imp
                                       [&](const ir::QueryParameter& parameter) { return parameter.name == key; });
     if (key.empty() || declared) continue;
     PathPieces pieces = templated_pieces(endpoint, value, imports, false);
-    const bool one_value = pieces.expressions.size() == 1 && pieces.texts.front().empty() && pieces.texts.back().empty();
+    const bool one_value =
+        pieces.expressions.size() == 1 && pieces.texts.front().empty() && pieces.texts.back().empty();
     const std::string expression = pieces.expressions.empty() ? python::string_literal(value)
                                    : one_value               ? pieces.expressions.front()
                                                              : path_expression(texts_of(std::move(pieces)));
