@@ -2,15 +2,15 @@
 
 Each fixture under payloads/ shows one shape whose SDK once rejected valid payloads: a null written as a nullable
 member of an anyOf or as a type list, null array items and map values (also where the map or array is a component),
-a discriminant inferred from a property the payloads may leave out, an enum or const typed by a type it does not
-have, a writeOnly property demanded in responses, a response written inline as a nullable object or union, a null
-inside a member of a union, a union member whose lowering once crashed the generation, a property named without
-ASCII letters or digits (its type in a component), a component that is a member of two unions told apart by
-different properties, an enum in a union beside a bool, number or date-time that would also take its values (also
-through a component, array items or a nullable member), a union of one variant beside an object of any keys (such an
-object was taken for the variant and dumped with a discriminant it lacked), also beside a model or another union
-that takes objects without its discriminant, and through chains of references. Each is generated, served its payloads
-through a mock transport and called.
+a map component that admits null as a member of a component union, a discriminant inferred from a property the
+payloads may leave out, an enum or const typed by a type it does not have, a writeOnly property demanded in
+responses, a response written inline as a nullable object or union, a null inside a member of a union, a union
+member whose lowering once crashed the generation, a property named without ASCII letters or digits (its type in a
+component), a component that is a member of two unions told apart by different properties, an enum in a union beside
+a bool, number or date-time that would also take its values (also through a component, array items or a nullable
+member), a union of one variant beside an object of any keys (such an object was taken for the variant and dumped
+with a discriminant it lacked), also beside a model or another union that takes objects without its discriminant,
+and through chains of references. Each is generated, served its payloads through a mock transport and called.
 """
 
 import json
@@ -41,6 +41,13 @@ CASES: typing.Dict[str, typing.List[typing.Any]] = {
     "null_component_values": [
         {"m": {"": None, "k": {"name": ""}}, "l": [None, {"name": "x"}]},
         {"m": {}, "l": []},
+    ],
+    "nullable_map_in_union": [
+        {"either": None},
+        {"either": {"k": {"a": "x"}}},
+        {"either": {"k": ["s", 1]}},
+        {"either": {"k": 2}},
+        {"either": True},
     ],
     "optional_tag_not_discriminant": [
         {"strategy": "password"},
@@ -164,6 +171,47 @@ def test_nullable_arguments_make_the_requests_the_document_allows(tmp_path: path
     generated_sdk.generate_or_fail(spec, output)
     found = payload_check.check_generated(output, yaml.safe_load(spec.read_text(encoding="utf-8")), examples=5)
     assert found == [], "\n".join(found)
+
+
+# Serves each error status with its payload and prints the class of the error raised and its body, by wire name.
+ERROR_PROBE = """
+import json
+import sys
+
+import httpx
+
+sys.path.insert(0, sys.argv[1])
+from snd import SndApi
+from snd.core.api_error import ApiError
+from snd.core.jsonable_encoder import jsonable_encoder
+
+raised = {}
+for status, payload in json.loads(sys.argv[2]).items():
+    client = SndApi(base_url="https://api.example", httpx_client=httpx.Client(transport=httpx.MockTransport(
+        lambda request: httpx.Response(int(status), json=payload))))
+    try:
+        client.get_o()
+    except ApiError as error:
+        raised[status] = [type(error).__name__, type(error.body).__name__, jsonable_encoder(error.body)]
+print(json.dumps(raised))
+"""
+
+
+def test_an_error_body_of_another_media_type_gets_its_type(tmp_path: pathlib.Path) -> None:
+    """An inline error body written under a media type other than application/json is typed by a model (or a list
+    of models) that is written too: importing the error classes works, and the bodies parse and dump back."""
+    output = tmp_path / "out"
+    generated_sdk.generate_or_fail(PAYLOADS / "error_body_of_another_media_type.yaml", output)
+    payloads = {"402": {"errors": [{"title": "no credits"}, {}]}, "409": [{"code": 1}, {}]}
+    probe = subprocess.run(
+        [sys.executable, "-c", textwrap.dedent(ERROR_PROBE), str(output / "src"), json.dumps(payloads)],
+        capture_output=True, text=True, timeout=120,
+    )  # fmt: skip
+    assert probe.returncode == 0, probe.stderr
+    assert json.loads(probe.stdout) == {
+        "402": ["PaymentRequiredError", "PaymentRequiredErrorBody", payloads["402"]],
+        "409": ["ConflictError", "list", payloads["409"]],
+    }
 
 
 RESPONSE = """
