@@ -281,6 +281,19 @@ EXPLAINED = {
         'generator-lint-failure: type GetPetResponse discriminant "é"',
         {"named": [("{propertyName: é}", "{propertyName: é, x-tolvane-property-name: e}")]},
     ),
+    # The enum property takes its inline type's name from the property's, which gives none: it needs both names.
+    "property_without_python_name.yaml": (
+        'generator-lint-failure: type Pet property "名前"',
+        {"named": [("名前: {$ref: '#/components/schemas/Name'}",
+                    "名前: {$ref: '#/components/schemas/Name', x-tolvane-property-name: name}"),
+                   ("種類: {type: string, enum: [cat, dog]}",
+                    "種類: {type: string, enum: [cat, dog], x-tolvane-property-name: kind, x-tolvane-type-name: PetKind}")]},
+    ),
+    "enum_values_one_member.yaml": (
+        'enum-name-unsuitable: enum Kind values "a-b" and "A_B" both give the member name AB; declare a usable name '
+        "with x-tolvane-enum",
+        {"named": [("enum: [a-b, A_B]}", "enum: [a-b, A_B], x-tolvane-enum: {A_B: {name: UPPER_AB}}}")]},
+    ),
     "union_values_one_class.yaml": (
         'generator-lint-failure: type Pet variants "a-b" and "A_B" are both Pet_AB',
         {"undiscriminated": [("      discriminator:", "      x-tolvane-discriminated: false\n      discriminator:")]},
