@@ -294,6 +294,12 @@ EXPLAINED = {
                    ("種類: {type: string, enum: [cat, dog]}",
                     "種類: {type: string, enum: [cat, dog], x-tolvane-property-name: kind, x-tolvane-type-name: PetKind}")]},
     ),
+    # The inline enum's type name is made from Pet's, so renaming Pet would move both.
+    "inline_type_sharing_a_module.yaml": (
+        'type "Pet__" and component schema "Pet" give the types Pet__ and Pet one module, types/pet.py; give the '
+        "inline schema of the type Pet__ an `x-tolvane-type-name`",
+        {"named": [("x-tolvane-property-name: name}", "x-tolvane-property-name: name, x-tolvane-type-name: PetName}")]},
+    ),
     "enum_values_one_member.yaml": (
         'enum-name-unsuitable: enum Kind values "a-b" and "A_B" both give the member name AB; declare a usable name '
         "with x-tolvane-enum",
