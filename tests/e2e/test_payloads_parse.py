@@ -306,3 +306,47 @@ def test_arguments_named_like_what_the_method_body_reads_are_escaped(tmp_path: p
     assert got["query"] == {"str": "2", "typing": "u", "parse_obj_as": "v"}
     reference = (output / "reference.md").read_text(encoding="utf-8")
     assert "str_=" in reference and "str=" not in reference.replace("str_=", "")
+
+
+# Calls each operation of path_with_query.yaml and prints the path and query of each request sent.
+PATH_WITH_QUERY = """
+import json
+import sys
+
+import httpx
+
+sys.path.insert(0, sys.argv[1])
+from snd import SndApi
+
+sent = []
+
+
+def serve(request):
+    sent.append([request.url.path, sorted(request.url.params.multi_items())])
+    return httpx.Response(200, json={"id": "x"})
+
+
+client = SndApi(base_url="https://api.example/v1", httpx_client=httpx.Client(transport=httpx.MockTransport(serve)))
+client.get_photos(page=3)
+client.get_photos(v="3")
+client.get_alerts(area="north pole", lat=1.5, lon=2, key="k")
+client.get_plain()
+print(json.dumps(sent))
+"""
+
+
+def test_a_query_written_in_the_path_key_is_sent_beside_the_query_parameters(tmp_path: pathlib.Path) -> None:
+    output = tmp_path / "out"
+    generated_sdk.generate_or_fail(PAYLOADS / "path_with_query.yaml", output)
+    probe = subprocess.run(
+        [sys.executable, "-c", textwrap.dedent(PATH_WITH_QUERY), str(output / "src")],
+        capture_output=True, text=True, timeout=120,
+    )  # fmt: skip
+    assert probe.returncode == 0, probe.stderr
+    assert json.loads(probe.stdout) == [
+        ["/v1/rest", [["method", "photos.get"], ["page", "3"]]],
+        # A pair that a query parameter also names is that parameter's.
+        ["/v1/rest", [["method", "photos.get"], ["v", "3"]]],
+        ["/v1/alerts/north pole", [["key", "k"], ["lat", "1.5"], ["lon", "~2"]]],
+        ["/v1/plain", [["view", "info"]]],
+    ]
