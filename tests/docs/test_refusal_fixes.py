@@ -180,6 +180,11 @@ FIXES = {
     "the ... error body of the operation ... is a union of a date-time and a date": {
         "date as a string": [("{type: string, format: date}]", "{type: string}]")],
     },
+    ("the property ... of the type ... is a union in which an earlier member takes the enum value ... of a later "
+     "member as a bool, number or date"): {
+        "enum on its own": [("{$ref: '#/components/schemas/IntOrWord'}",
+                             "{type: integer}, {type: string, enum: ['true']}")],
+    },
 }
 
 
