@@ -300,6 +300,23 @@ EXPLAINED = {
         "inline schema of the type Pet__ an `x-tolvane-type-name`",
         {"named": [("x-tolvane-property-name: name}", "x-tolvane-property-name: name, x-tolvane-type-name: PetName}")]},
     ),
+    # In an operation's inline schema, where an allOf wrapper around the reference would form the name again.
+    "inline_property_without_name_letters.yaml": (
+        "two different schemas give the type name GetPetResponse and only one can be written, so the other's payloads "
+        "would not parse; give the inline property's schema an `x-tolvane-type-name`, or, where the property's name "
+        "has no ASCII letter or digit (it then adds nothing to its parent's name), move its schema into a component "
+        "and write the property as `{$ref: <component>, x-tolvane-property-name: <name>}`",
+        {
+            "type and property named": [("{type: object, properties: {first: {type: string}}}",
+                                         "{type: object, properties: {first: {type: string}}, "
+                                         "x-tolvane-type-name: PetName, x-tolvane-property-name: name}")],
+            "component": [("名前: {type: object, properties: {first: {type: string}}}",
+                           "名前: {$ref: '#/components/schemas/PetName', x-tolvane-property-name: name}"),
+                          ("                  age: {type: integer}\n",
+                           "                  age: {type: integer}\ncomponents: {schemas: {PetName: "
+                           "{type: object, properties: {first: {type: string}}}}}\n")],
+        },
+    ),
     "enum_values_one_member.yaml": (
         'enum-name-unsuitable: enum Kind values "a-b" and "A_B" both give the member name AB; declare a usable name '
         "with x-tolvane-enum",

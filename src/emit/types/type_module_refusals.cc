@@ -137,7 +137,7 @@ std::optional<std::string> replaced_inline_type(const ir::LoweredApi& api) {
              " and only one can be written, so the other's payloads would not parse; give the inline property's "
              "schema an `x-tolvane-type-name`, or, where the property's name has no ASCII letter or digit (it then "
              "adds nothing to its parent's name), move its schema into a component and write the property as "
-             "`{allOf: [{$ref: <component>}], x-tolvane-property-name: <name>}`";
+             "`{$ref: <component>, x-tolvane-property-name: <name>}`";
     }
   }
   return std::nullopt;
