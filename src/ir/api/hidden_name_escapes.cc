@@ -98,6 +98,31 @@ void escape_fields_read_after_the_body(std::vector<ModelField>& fields) {
   }
 }
 
+// Each variant class binds the discriminant too, with its value as default unless the payload must carry it: named
+// like a type its fields read (a discriminant `str` beside a string field), it would hide that type. Escaped like a
+// field, once for every variant, since all of them share its name.
+void escape_discriminant(DiscriminatedUnion& union_type) {
+  ModelField discriminant;
+  discriminant.wire_name = union_type.discriminant;
+  discriminant.python_name = discriminant_python_name(union_type);
+  discriminant.type_ref = TypeRef::literal({""});
+  discriminant.optional = !union_type.discriminant_required;
+  const std::string declared = discriminant.python_name;
+  for (bool escaped = true; escaped;) {
+    escaped = false;
+    for (DiscriminatedVariant& variant : union_type.variants) {
+      std::vector<ModelField> fields = variant.fields;
+      fields.push_back(discriminant);
+      escape_fields_read_after_the_body(fields);
+      escaped = escaped || fields.back().python_name != discriminant.python_name;
+      discriminant.python_name = fields.back().python_name;
+      fields.pop_back();
+      variant.fields = std::move(fields);
+    }
+  }
+  union_type.discriminant_escape += discriminant.python_name.substr(declared.size());
+}
+
 void escape_definition_fields(TypeDefinition& definition) {
   if (auto* model = std::get_if<Model>(&definition)) escape_fields(model->fields);
   // A union's module holds its annotations as texts that pydantic reads only after each class body has run.
@@ -108,6 +133,7 @@ void escape_definition_fields(TypeDefinition& definition) {
       escape_fields(variant.fields);
       escape_fields_read_after_the_body(variant.fields);
     }
+    escape_discriminant(*union_type);
   }
 }
 
