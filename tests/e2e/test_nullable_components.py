@@ -69,14 +69,15 @@ def _document(version: str) -> Schema:
         "Base": {"type": "object", "properties": {"a": {"type": "string"}}, "required": ["a"]},
         "Other": {"type": "object", "properties": {"o": {"type": "integer"}}, "required": ["o"]},
         # Components that admit null through one that does: a chain of references, an allOf beside required
-        # names (which bind objects only) or a description.
+        # names (which bind objects only) or a description, an allOf of a scalar.
         "Chain": _ref("ChainLink"),
         "ChainLink": _ref("Obj"),
         "AllOfRequired": {"allOf": [_ref("Obj"), {"required": ["a"]}]},
         "AllOfDescribed": {"allOf": [_ref("AllOfRequired"), {"description": "more"}]},
+        "AllOfScalar": {"allOf": [_ref("Str"), {"description": "more"}]},
     }
     shapes = [name for name in SHAPES if version == "3.1" or name != "Const"]
-    shapes += ["Chain", "AllOfRequired", "AllOfDescribed"]
+    shapes += ["Chain", "AllOfRequired", "AllOfDescribed", "AllOfScalar"]
     schemas.update({name: _admitting_null(SHAPES[name], version) for name in shapes if name in SHAPES})
     for name in shapes:
         schemas[f"H{name}"] = {

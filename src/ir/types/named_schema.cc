@@ -226,7 +226,8 @@ void lower_named_schema(LoweringState& state, std::string_view type_name, const 
   const std::optional<std::string> docstring = definition_docstring(schema.description);
 
   if (const Schema* scalar = scalar_all_of_target(schema, components)) {
-    push_alias(state, name, module, lower_schema_type(*scalar), docstring);
+    // A null the referenced scalar admits passes the allOf too.
+    push_alias(state, name, module, lower_with_nullable(*scalar, components), docstring);
     return;
   }
   if (schema.one_of && schema.discriminator) {
