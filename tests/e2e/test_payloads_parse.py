@@ -9,8 +9,9 @@ ASCII letters or digits (its type in a component), a component that is a member 
 different properties, an enum in a union beside a bool, number or date-time that would also take its values (also
 through a component, array items or a nullable member), a union of one variant beside an object of any keys (such an
 object was taken for the variant and dumped with a discriminant it lacked), also beside a model or another union
-that takes objects without its discriminant, and through chains of references. Each is generated, served its payloads
-through a mock transport and called.
+that takes objects without its discriminant, and through chains of references, a discriminant named like the builtin
+that the variants' annotations read (its default, bound first, was read in its place). Each is generated, served its
+payloads through a mock transport and called.
 """
 
 import json
@@ -83,6 +84,7 @@ CASES: typing.Dict[str, typing.List[typing.Any]] = {
         {"named": {"name": "zz"}},
         {"named": {"name": "otherV", "n": 1}},
     ],
+    "discriminant_named_like_a_builtin": [{"pet": {"str": "int", "meow": "m"}}, {"pet": {"str": "", "bark": "b"}}],
     "lone_variant_through_aliases": [
         {"chained": {}},
         {"chained": {"n": 1}},
@@ -134,7 +136,12 @@ print(json.dumps([jsonable_encoder(client.get_o()) for _ in payloads]))
 
 # Pydantic 1 tries the members of a union in their order and pydantic 2 by how well each fits: a union that one takes
 # the wrong way round, the other may not.
-BOTH_PYDANTICS = {"lone_variant_beside_any_object", "lone_variant_beside_open_model", "lone_variant_through_aliases"}
+BOTH_PYDANTICS = {
+    "discriminant_named_like_a_builtin",
+    "lone_variant_beside_any_object",
+    "lone_variant_beside_open_model",
+    "lone_variant_through_aliases",
+}
 
 
 def _pythons(case: str) -> typing.List[str]:

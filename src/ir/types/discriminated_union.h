@@ -34,6 +34,8 @@ struct DiscriminatedUnion {
   std::optional<std::string> docstring;
   // The variant's discriminant has no default, so a payload without it is not taken for the variant.
   bool discriminant_required = false;
+  // Underscores after the discriminant's Python name, so that its variant classes do not hide a name they read.
+  std::string discriminant_escape;
   friend bool operator==(const DiscriminatedUnion&, const DiscriminatedUnion&) = default;
 };
 

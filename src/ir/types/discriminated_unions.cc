@@ -536,7 +536,8 @@ std::optional<std::string> discriminant_for_union(const Schema& schema, const Co
 }
 
 std::string discriminant_python_name(const DiscriminatedUnion& union_type) {
-  return naming::field_identifier(union_type.discriminant_property_name.value_or(union_type.discriminant));
+  return naming::field_identifier(union_type.discriminant_property_name.value_or(union_type.discriminant)) +
+         union_type.discriminant_escape;
 }
 
 }  // namespace tolvane::ir
