@@ -86,36 +86,15 @@ std::string refusal(const std::string& place) {
          "date member without `format: date`";
 }
 
-// The order in which places are named, lower first; none for a place not looked at. Properties, responses and
-// error bodies come first: an inline union becomes an alias of a formed name, and they name the place better; an
-// alias is named only when none uses it.
-std::optional<int> naming_rank(ir::TypeRefPlaceKind kind) {
-  switch (kind) {
-    case ir::TypeRefPlaceKind::Property:
-      return 0;
-    case ir::TypeRefPlaceKind::Response:
-    case ir::TypeRefPlaceKind::StreamItem:
-    case ir::TypeRefPlaceKind::ErrorBody:
-      return 1;
-    case ir::TypeRefPlaceKind::Alias:
-      return 2;
-    default:
-      return std::nullopt;
-  }
-}
-
 }  // namespace
 
 Refused check_date_time_date_unions(const ir::LoweredApi& api) {
   AliasTargets aliases;
-  std::vector<std::pair<const ir::TypeRef*, ir::TypeRefPlace>> places;
   ir::for_each_type_ref(api, [&](const ir::TypeRef& type, const ir::TypeRefPlace& place) {
     if (place.kind == ir::TypeRefPlaceKind::Alias) aliases.emplace(std::string(place.type_name), &type);
-    if (naming_rank(place.kind)) places.emplace_back(&type, place);
   });
-  std::ranges::stable_sort(places, {}, [](const auto& entry) { return *naming_rank(entry.second.kind); });
   DateUnionFinder finder(std::move(aliases));
-  for (const auto& [type, place] : places) {
+  for (const auto& [type, place] : ir::parsed_places_in_naming_order(api)) {
     if (finder.holds(*type)) return RefusalFinding(refusal(ir::describe_type_ref_place(place)));
   }
   return std::nullopt;

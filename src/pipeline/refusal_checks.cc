@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "document_refusals/component_references.h"
+#include "document_refusals/converted_enum_texts.h"
 #include "document_refusals/date_time_date_unions.h"
 #include "document_refusals/extension_cycles.h"
 #include "document_refusals/loaded_document_refusals.h"
@@ -136,6 +137,10 @@ RefusalCheckOutcome date_time_date_unions(const RefusalInputs& in) {
   return document_refusals::check_date_time_date_unions(*in.api);
 }
 
+RefusalCheckOutcome converted_enum_texts(const RefusalInputs& in) {
+  return document_refusals::check_converted_enum_texts(*in.api);
+}
+
 document_refusals::RefusalFamily refusal_family(RefusalKind kind) {
   switch (kind) {
     case RefusalKind::Document: return document_refusals::RefusalFamily::Document;
@@ -149,7 +154,7 @@ document_refusals::RefusalFamily refusal_family(RefusalKind kind) {
 using enum RefusalStage;
 using enum RefusalKind;
 
-constexpr std::array<RefusalCheck, 26> kChecks = {{
+constexpr std::array<RefusalCheck, 27> kChecks = {{
     {"version_probe", VersionProbe, Document, "unsupported-openapi-version", version_probe},
     {"path_leading_slash", RawDocument, Document, "path-without-leading-slash", path_leading_slash},
     {"component_section_references", RawDocument, Document,
@@ -211,6 +216,8 @@ constexpr std::array<RefusalCheck, 26> kChecks = {{
      type_modules},
     {"date_time_date_unions", LoweredApi, Added, "a union with both a date-time and a date member",
      date_time_date_unions},
+    {"converted_enum_texts", LoweredApi, Added,
+     "a union whose earlier member takes a later member's enum text as another value", converted_enum_texts},
 }};
 
 }  // namespace

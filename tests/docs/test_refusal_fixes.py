@@ -180,6 +180,11 @@ FIXES = {
     "the ... error body of the operation ... is a union of a date-time and a date": {
         "date as a string": [("{type: string, format: date}]", "{type: string}]")],
     },
+    ("the property ... of the type ... is a union in which an earlier member takes the enum value ... of a later "
+     "member as a bool, number or date"): {
+        "enum on its own": [("{$ref: '#/components/schemas/IntOrWord'}",
+                             "{type: integer}, {type: string, enum: ['true']}")],
+    },
 }
 
 
@@ -280,6 +285,42 @@ EXPLAINED = {
     "discriminant_without_python_name.yaml": (
         'generator-lint-failure: type GetPetResponse discriminant "é"',
         {"named": [("{propertyName: é}", "{propertyName: é, x-tolvane-property-name: e}")]},
+    ),
+    # The enum property takes its inline type's name from the property's, which gives none: it needs both names.
+    "property_without_python_name.yaml": (
+        'generator-lint-failure: type Pet property "名前"',
+        {"named": [("名前: {$ref: '#/components/schemas/Name'}",
+                    "名前: {$ref: '#/components/schemas/Name', x-tolvane-property-name: name}"),
+                   ("種類: {type: string, enum: [cat, dog]}",
+                    "種類: {type: string, enum: [cat, dog], x-tolvane-property-name: kind, x-tolvane-type-name: PetKind}")]},
+    ),
+    # The inline enum's type name is made from Pet's, so renaming Pet would move both.
+    "inline_type_sharing_a_module.yaml": (
+        'type "Pet__" and component schema "Pet" give the types Pet__ and Pet one module, types/pet.py; give the '
+        "inline schema of the type Pet__ an `x-tolvane-type-name`",
+        {"named": [("x-tolvane-property-name: name}", "x-tolvane-property-name: name, x-tolvane-type-name: PetName}")]},
+    ),
+    # In an operation's inline schema, where an allOf wrapper around the reference would form the name again.
+    "inline_property_without_name_letters.yaml": (
+        "two different schemas give the type name GetPetResponse and only one can be written, so the other's payloads "
+        "would not parse; give the inline property's schema an `x-tolvane-type-name`, or, where the property's name "
+        "has no ASCII letter or digit (it then adds nothing to its parent's name), move its schema into a component "
+        "and write the property as `{$ref: <component>, x-tolvane-property-name: <name>}`",
+        {
+            "type and property named": [("{type: object, properties: {first: {type: string}}}",
+                                         "{type: object, properties: {first: {type: string}}, "
+                                         "x-tolvane-type-name: PetName, x-tolvane-property-name: name}")],
+            "component": [("名前: {type: object, properties: {first: {type: string}}}",
+                           "名前: {$ref: '#/components/schemas/PetName', x-tolvane-property-name: name}"),
+                          ("                  age: {type: integer}\n",
+                           "                  age: {type: integer}\ncomponents: {schemas: {PetName: "
+                           "{type: object, properties: {first: {type: string}}}}}\n")],
+        },
+    ),
+    "enum_values_one_member.yaml": (
+        'enum-name-unsuitable: enum Kind values "a-b" and "A_B" both give the member name AB; declare a usable name '
+        "with x-tolvane-enum",
+        {"named": [("enum: [a-b, A_B]}", "enum: [a-b, A_B], x-tolvane-enum: {A_B: {name: UPPER_AB}}}")]},
     ),
     "union_values_one_class.yaml": (
         'generator-lint-failure: type Pet variants "a-b" and "A_B" are both Pet_AB',

@@ -96,6 +96,8 @@ class JsonSchemas:
             out["items"] = self.convert(schema["items"])
         if kind == "object" or "properties" in schema or "additionalProperties" in schema:
             out.update(self._object(schema))
+            if isinstance(kind, list):
+                out["type"] = list(kind)  # a type list, ["object", "null"] say, keeps its other types
         result: Schema = out
         if isinstance(schema.get("allOf"), list):
             result = self._merge_all([self.convert(part) for part in schema["allOf"]] + ([out] if out else []))

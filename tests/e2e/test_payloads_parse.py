@@ -2,16 +2,17 @@
 
 Each fixture under payloads/ shows one shape whose SDK once rejected valid payloads: a null written as a nullable
 member of an anyOf or as a type list, null array items and map values (also where the map or array is a component),
-a discriminant inferred from a property the payloads may leave out, an enum or const typed by a type it does not
-have, a writeOnly property demanded in responses, a response written inline as a nullable object or union, a null
-inside a member of a union, a union member whose lowering once crashed the generation, a property named without
-ASCII letters or digits (its type in a component), a component that is a member of two unions told apart by
-different properties, an enum in a union beside a bool, number or date-time that would also take its values (also
-through a component, array items or a nullable member), a union of one variant beside an object of any keys (such an
-object was taken for the variant and dumped with a discriminant it lacked), also beside a model or another union
-that takes objects without its discriminant, and through chains of references, a discriminant named like the builtin
-that the variants' annotations read (its default, bound first, was read in its place). Each is generated, served its
-payloads through a mock transport and called.
+a map component that admits null as a member of a component union, a discriminant inferred from a property the
+payloads may leave out, an enum or const typed by a type it does not have, a writeOnly property demanded in
+responses, a response written inline as a nullable object or union, a null inside a member of a union, a union
+member whose lowering once crashed the generation, a property named without ASCII letters or digits (its type in a
+component), a component that is a member of two unions told apart by different properties, an enum in a union beside
+a bool, number or date-time that would also take its values (also through a component, array items or a nullable
+member, or as a member that also holds an int or an object), a union of one variant beside an object of any keys
+(such an object was taken for the variant and dumped with a discriminant it lacked), also beside a model or another
+union that takes objects without its discriminant, and through chains of references, a discriminant named like the
+builtin that the variants' annotations read (its default, bound first, was read in its place). Each is generated,
+served its payloads through a mock transport and called.
 """
 
 import json
@@ -42,6 +43,13 @@ CASES: typing.Dict[str, typing.List[typing.Any]] = {
     "null_component_values": [
         {"m": {"": None, "k": {"name": ""}}, "l": [None, {"name": "x"}]},
         {"m": {}, "l": []},
+    ],
+    "nullable_map_in_union": [
+        {"either": None},
+        {"either": {"k": {"a": "x"}}},
+        {"either": {"k": ["s", 1]}},
+        {"either": {"k": 2}},
+        {"either": True},
     ],
     "optional_tag_not_discriminant": [
         {"strategy": "password"},
@@ -102,6 +110,12 @@ CASES: typing.Dict[str, typing.List[typing.Any]] = {
         {"name": True},
         {"name": None},
     ],
+    "enum_member_holding_other_values": [
+        {"when": "0", "thing": "true"},
+        {"when": "2024-01-02T03:04:05Z", "thing": True},
+        {"when": 5, "thing": {"a": "b"}},
+        {"when": "x", "thing": False},
+    ],
     "enum_texts_after_converting_members": [
         {"name": "true", "count": "nan", "switch": "on", "switches": ["on", "off"]},
         {"name": None, "count": "2.5", "switch": "off", "switches": []},
@@ -138,29 +152,36 @@ print(json.dumps([jsonable_encoder(client.get_o()) for _ in payloads]))
 # the wrong way round, the other may not.
 BOTH_PYDANTICS = {
     "discriminant_named_like_a_builtin",
+    "enum_beside_lenient_members",
+    "enum_member_holding_other_values",
+    "enum_texts_after_converting_members",
     "lone_variant_beside_any_object",
     "lone_variant_beside_open_model",
     "lone_variant_through_aliases",
 }
 
 
-def _pythons(case: str) -> typing.List[str]:
-    if case in BOTH_PYDANTICS and PYDANTIC_1_PYTHON.exists():
+def _pythons(both: bool) -> typing.List[str]:
+    if both and PYDANTIC_1_PYTHON.exists():
         return [sys.executable, str(PYDANTIC_1_PYTHON)]
     return [sys.executable]
+
+
+def _assert_parsed_back(output: pathlib.Path, payloads: typing.List[typing.Any], python: str) -> None:
+    probe = subprocess.run(
+        [python, "-c", textwrap.dedent(PROBE), str(output / "src"), json.dumps(payloads)],
+        capture_output=True, text=True, timeout=120,
+    )  # fmt: skip
+    assert probe.returncode == 0, f"{python}: {probe.stderr}"
+    assert json.loads(probe.stdout) == payloads, python
 
 
 @pytest.mark.parametrize("case", sorted(CASES))
 def test_each_allowed_payload_parses_and_dumps_back(case: str, tmp_path: pathlib.Path) -> None:
     output = tmp_path / "out"
     generated_sdk.generate_or_fail(PAYLOADS / f"{case}.yaml", output)
-    for python in _pythons(case):
-        probe = subprocess.run(
-            [python, "-c", textwrap.dedent(PROBE), str(output / "src"), json.dumps(CASES[case])],
-            capture_output=True, text=True, timeout=120,
-        )  # fmt: skip
-        assert probe.returncode == 0, f"{python}: {probe.stderr}"
-        assert json.loads(probe.stdout) == CASES[case], python
+    for python in _pythons(case in BOTH_PYDANTICS):
+        _assert_parsed_back(output, CASES[case], python)
 
 
 def test_nullable_arguments_make_the_requests_the_document_allows(tmp_path: pathlib.Path) -> None:
@@ -171,6 +192,47 @@ def test_nullable_arguments_make_the_requests_the_document_allows(tmp_path: path
     generated_sdk.generate_or_fail(spec, output)
     found = payload_check.check_generated(output, yaml.safe_load(spec.read_text(encoding="utf-8")), examples=5)
     assert found == [], "\n".join(found)
+
+
+# Serves each error status with its payload and prints the class of the error raised and its body, by wire name.
+ERROR_PROBE = """
+import json
+import sys
+
+import httpx
+
+sys.path.insert(0, sys.argv[1])
+from snd import SndApi
+from snd.core.api_error import ApiError
+from snd.core.jsonable_encoder import jsonable_encoder
+
+raised = {}
+for status, payload in json.loads(sys.argv[2]).items():
+    client = SndApi(base_url="https://api.example", httpx_client=httpx.Client(transport=httpx.MockTransport(
+        lambda request: httpx.Response(int(status), json=payload))))
+    try:
+        client.get_o()
+    except ApiError as error:
+        raised[status] = [type(error).__name__, type(error.body).__name__, jsonable_encoder(error.body)]
+print(json.dumps(raised))
+"""
+
+
+def test_an_error_body_of_another_media_type_gets_its_type(tmp_path: pathlib.Path) -> None:
+    """An inline error body written under a media type other than application/json is typed by a model (or a list
+    of models) that is written too: importing the error classes works, and the bodies parse and dump back."""
+    output = tmp_path / "out"
+    generated_sdk.generate_or_fail(PAYLOADS / "error_body_of_another_media_type.yaml", output)
+    payloads = {"402": {"errors": [{"title": "no credits"}, {}]}, "409": [{"code": 1}, {}]}
+    probe = subprocess.run(
+        [sys.executable, "-c", textwrap.dedent(ERROR_PROBE), str(output / "src"), json.dumps(payloads)],
+        capture_output=True, text=True, timeout=120,
+    )  # fmt: skip
+    assert probe.returncode == 0, probe.stderr
+    assert json.loads(probe.stdout) == {
+        "402": ["PaymentRequiredError", "PaymentRequiredErrorBody", payloads["402"]],
+        "409": ["ConflictError", "list", payloads["409"]],
+    }
 
 
 RESPONSE = """
@@ -224,6 +286,58 @@ def test_two_types_of_one_name_are_refused_naming_it(case: str, tmp_path: pathli
     assert not (tmp_path / "out").exists()
 
 
+CONVERTED_TAIL = (
+    " of a later member as a bool, number or date, and the later member cannot go first (it holds other values too, "
+    "or its enum is open to any value), so such payloads would not keep their values; make the enum a member of the "
+    "union on its own, or, as array items or map values, a component schema that the member refers to\n"
+)
+ENUMS = (
+    "IntOrWord: {oneOf: [{type: integer}, {$ref: '#/components/schemas/Word'}]}, Word: {type: string, enum: ['true', "
+    "'0', x]}"
+)
+
+# A member holding enum texts that an earlier member converts, which cannot go first: it also holds an int that
+# would take the bool's values, or its inline enum (in array items or map values) is open to any value. The text
+# converted, the document's fix (old, new) and payloads of the fixed document.
+CANNOT_GO_FIRST = {
+    "beside an int, after a bool": (
+        "{oneOf: [{type: boolean}, {$ref: '#/components/schemas/IntOrWord'}]}", "true",
+        ("{$ref: '#/components/schemas/IntOrWord'}", "{type: integer}, {$ref: '#/components/schemas/Word'}"),
+        [{"v": "true"}, {"v": True}, {"v": 3}, {"v": "0"}, {"v": False}]),
+    "inline in array items, after numbers": (
+        "{oneOf: [{type: array, items: {type: number}}, {type: array, items: {type: string, enum: ['0', x]}}]}", "0",
+        ("{type: string, enum: ['0', x]}", "{$ref: '#/components/schemas/Word'}"),
+        [{"v": ["0", "x"]}, {"v": [1.5, 2]}, {"v": []}]),
+    "inline in map values, after bools": (
+        "{oneOf: [{additionalProperties: {type: boolean}}, {additionalProperties: {type: string, enum: ['true']}}]}",
+        "true",
+        ("{type: string, enum: ['true']}", "{$ref: '#/components/schemas/Word'}"),
+        [{"v": {"k": "true", "j": "x"}}, {"v": {"k": True}}]),
+}  # fmt: skip
+
+
+@pytest.mark.parametrize("case", sorted(CANNOT_GO_FIRST))
+def test_an_enum_member_that_cannot_go_first_is_refused_and_its_fix_parses(case: str, tmp_path: pathlib.Path) -> None:
+    union, text, (old, new), payloads = CANNOT_GO_FIRST[case]
+    document = RESPONSE % ("{type: object, properties: {v: %s}}" % union, "{type: object}")
+    document = document.replace("{Box: {type: object}}", "{Box: {type: object}, %s}" % ENUMS)
+    spec = tmp_path / "api.yaml"
+    spec.write_text(document, encoding="utf-8")
+    result = generated_sdk.generate(spec, tmp_path / "refused")
+    assert result.returncode == 1
+    assert result.stderr == (
+        f"tolvane: invalid OpenAPI document {spec}: the property \"v\" of the type \"GetOResponse\" is a union in "
+        f"which an earlier member takes the enum value \"{text}\"" + CONVERTED_TAIL
+    )
+    assert not (tmp_path / "refused").exists()
+    assert document.count(old) == 1
+    spec.write_text(document.replace(old, new), encoding="utf-8")
+    output = tmp_path / "out"
+    generated_sdk.generate_or_fail(spec, output)
+    for python in _pythons(True):
+        _assert_parsed_back(output, payloads, python)
+
+
 # Calls each operation with the escaped arguments and prints the requests sent and the responses parsed.
 NAMES_THE_BODY_READS = """
 import json
@@ -265,3 +379,47 @@ def test_arguments_named_like_what_the_method_body_reads_are_escaped(tmp_path: p
     assert got["query"] == {"str": "2", "typing": "u", "parse_obj_as": "v"}
     reference = (output / "reference.md").read_text(encoding="utf-8")
     assert "str_=" in reference and "str=" not in reference.replace("str_=", "")
+
+
+# Calls each operation of path_with_query.yaml and prints the path and query of each request sent.
+PATH_WITH_QUERY = """
+import json
+import sys
+
+import httpx
+
+sys.path.insert(0, sys.argv[1])
+from snd import SndApi
+
+sent = []
+
+
+def serve(request):
+    sent.append([request.url.path, sorted(request.url.params.multi_items())])
+    return httpx.Response(200, json={"id": "x"})
+
+
+client = SndApi(base_url="https://api.example/v1", httpx_client=httpx.Client(transport=httpx.MockTransport(serve)))
+client.get_photos(page=3)
+client.get_photos(v="3")
+client.get_alerts(area="north pole", lat=1.5, lon=2, key="k")
+client.get_plain()
+print(json.dumps(sent))
+"""
+
+
+def test_a_query_written_in_the_path_key_is_sent_beside_the_query_parameters(tmp_path: pathlib.Path) -> None:
+    output = tmp_path / "out"
+    generated_sdk.generate_or_fail(PAYLOADS / "path_with_query.yaml", output)
+    probe = subprocess.run(
+        [sys.executable, "-c", textwrap.dedent(PATH_WITH_QUERY), str(output / "src")],
+        capture_output=True, text=True, timeout=120,
+    )  # fmt: skip
+    assert probe.returncode == 0, probe.stderr
+    assert json.loads(probe.stdout) == [
+        ["/v1/rest", [["method", "photos.get"], ["page", "3"]]],
+        # A pair that a query parameter also names is that parameter's.
+        ["/v1/rest", [["method", "photos.get"], ["v", "3"]]],
+        ["/v1/alerts/north pole", [["key", "k"], ["lat", "1.5"], ["lon", "~2"]]],
+        ["/v1/plain", [["view", "info"]]],
+    ]

@@ -79,9 +79,17 @@ std::optional<std::string> module_clash(const ir::LoweredApi& api, const std::ve
     if (added) continue;
     const std::string& earlier = ir::type_name_of(*found->second);
     if (earlier != type) {
-      return type_place(api, earlier) + " and " + type_place(api, type) + " give the types " + earlier +
-             " and " + type + " one module, " + module_path(space, module) +
-             "; give one of them an `x-tolvane-type-name`";
+      const std::string earlier_place = type_place(api, earlier);
+      const std::string place = type_place(api, type);
+      // A type that no component key names is an inline schema's, whose name is made from its component's:
+      // renaming the component moves both names, so only the inline schema's own name parts them.
+      const bool earlier_inline = earlier_place.starts_with("type ");
+      const std::string fix = earlier_inline != place.starts_with("type ")
+                                  ? "give the inline schema of the type " + (earlier_inline ? earlier : type) +
+                                        " an `x-tolvane-type-name`"
+                                  : "give one of them an `x-tolvane-type-name`";
+      return earlier_place + " and " + place + " give the types " + earlier + " and " + type + " one module, " +
+             module_path(space, module) + "; " + fix;
     }
     // An operation's inline schema whose synthesized name a component schema also gives, with other content:
     // one module could hold only one of the two.
@@ -129,7 +137,7 @@ std::optional<std::string> replaced_inline_type(const ir::LoweredApi& api) {
              " and only one can be written, so the other's payloads would not parse; give the inline property's "
              "schema an `x-tolvane-type-name`, or, where the property's name has no ASCII letter or digit (it then "
              "adds nothing to its parent's name), move its schema into a component and write the property as "
-             "`{allOf: [{$ref: <component>}], x-tolvane-property-name: <name>}`";
+             "`{$ref: <component>, x-tolvane-property-name: <name>}`";
     }
   }
   return std::nullopt;

@@ -5,6 +5,7 @@
 
 #include "ir/types/discriminated_unions.h"
 #include "ir/types/named_schema.h"
+#include "ir/types/null_admission.h"
 #include "ir/types/schema_access.h"
 #include "naming/words.h"
 #include "openapi/query/component_pointer.h"
@@ -186,8 +187,19 @@ LoweringState lower_component_types(const openapi::OpenApi& document) {
   const DiscriminantProperties properties = discriminant_properties(document);
   LoweringState state(document.components.schemas);
   for (const auto& [name, property] : properties) state.omitted_properties[name] = property;
+  // Each component's own definition, the last one its lowering makes (none when its model is still being built).
+  std::vector<std::optional<std::size_t>> own;
   for (const auto& [name, schema] : document.components.schemas) {
-    lower_named_schema(state, naming::pascal_case(name), schema);
+    const std::string type_name = naming::pascal_case(name);
+    lower_named_schema(state, type_name, schema);
+    const bool made = !state.definitions.empty() && type_name_of(state.definitions.back()) == type_name;
+    own.push_back(made ? std::optional(state.definitions.size() - 1) : std::nullopt);
+  }
+  std::size_t index = 0;
+  for (const auto& [name, schema] : document.components.schemas) {
+    if (const std::optional<std::size_t> at = own[index++]) {
+      admit_null_of_nullable_references(schema, state.definitions[*at], state.definitions);
+    }
   }
   return state;
 }

@@ -39,23 +39,6 @@ const std::vector<Schema>* composition_of(const Schema& schema) {
   return nullptr;
 }
 
-bool has_type_word_other_than_null(const Schema& schema) {
-  if (!schema.ty) return false;
-  if (std::holds_alternative<std::string>(*schema.ty)) return true;
-  for (const std::string& word : std::get<std::vector<std::string>>(*schema.ty)) {
-    if (word != "null") return true;
-  }
-  return false;
-}
-
-// Says enough to type an error body.
-bool is_informative(const Schema& schema) {
-  return schema.reference || has_type_word_other_than_null(schema) ||
-         (schema.ty && std::holds_alternative<std::string>(*schema.ty)) || schema.one_of || schema.any_of ||
-         schema.all_of || schema.enum_values || schema.const_value || !schema.properties.values.empty() ||
-         schema.additional_properties || schema.items;
-}
-
 TypeRef error_body_type(const openapi::Response& response, const Schema& schema, std::string_view class_name) {
   const std::string body_name = std::string(class_name) + "Body";
   if (const std::vector<Schema>* members = composition_of(schema)) {
@@ -78,21 +61,7 @@ std::vector<ErrorClass> lower_errors(const openapi::Operation& operation) {
   for (const auto& [status, response] : error_responses(operation.responses)) {
     const auto class_name = naming::status_error_class_name(status);
     if (!class_name) continue;
-    const Schema* chosen = nullptr;
-    for (const auto& [key, entry] : response->content) {
-      if (entry.schema && is_informative(*entry.schema)) {
-        chosen = entry.schema.get();
-        break;
-      }
-    }
-    if (chosen == nullptr) {
-      for (const auto& [key, entry] : response->content) {
-        if (entry.schema) {
-          chosen = entry.schema.get();
-          break;
-        }
-      }
-    }
+    const Schema* chosen = error_body_schema(*response);
     TypeRef body = chosen != nullptr ? error_body_type(*response, *chosen, *class_name)
                                      : TypeRef::primitive(PrimitiveKind::Any);
     errors.push_back(ErrorClass{std::string(*class_name), std::move(body), status});

@@ -1,5 +1,6 @@
 #include "ir/api/error_body_types.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string_view>
 #include <unordered_set>
@@ -118,19 +119,63 @@ void gather_error_body(const openapi::OpenApi& document, std::string_view class_
   }
 }
 
-ErrorBodies gather_error_bodies(const openapi::OpenApi& document) {
-  ErrorBodies gathered;
+// Calls visit(class name, response, its JSON body schema or null) for every error response with a class name.
+template <typename Visit>
+void for_each_error_response(const openapi::OpenApi& document, Visit visit) {
   for (const auto& [path, item] : document.paths) {
     for (const auto& [method, operation] : openapi::path_item_operations(item)) {
       for (const auto& [status, response] : error_responses(operation->responses)) {
         const std::optional<std::string_view> class_name = naming::status_error_class_name(status);
         if (!class_name) continue;
         const openapi::MediaTypeDecl* json = response->content.get("application/json");
-        if (json == nullptr || !json->schema) continue;
-        gather_error_body(document, *class_name, *json->schema, gathered);
+        visit(*class_name, *response, json != nullptr ? json->schema.get() : nullptr);
       }
     }
   }
+}
+
+// The inline bodies' names that the error classes' body types read.
+std::unordered_set<std::string> body_names_read(const std::vector<ErrorClass>& errors) {
+  std::unordered_set<std::string> names;
+  for (const ErrorClass& error : errors) {
+    const TypeRef* type = &error.body_type;
+    if (const auto* list = type->get_if<ListType>()) type = &*list->inner;
+    if (const auto* named = type->get_if<NamedType>()) names.insert(named->name);
+  }
+  return names;
+}
+
+bool defines(const std::vector<TypeDefinition>& definitions, const std::string& name) {
+  return std::any_of(definitions.begin(), definitions.end(),
+                     [&](const TypeDefinition& definition) { return type_name_of(definition) == name; });
+}
+
+ErrorBodies gather_error_bodies(const openapi::OpenApi& document, const std::vector<ErrorClass>& errors,
+                                const std::vector<TypeDefinition>& definitions) {
+  ErrorBodies gathered;
+  for_each_error_response(document, [&](std::string_view class_name, const openapi::Response&,
+                                        const openapi::Schema* json) {
+    if (json != nullptr) gather_error_body(document, class_name, *json, gathered);
+  });
+  // A class typed from a body of another media type reads a type that the JSON bodies did not give: that body
+  // gives it.
+  const std::unordered_set<std::string> read = body_names_read(errors);
+  const auto unmet = [&](const std::string& name) {
+    return read.contains(name) && !gathered.bodies.contains(name) && !defines(definitions, name);
+  };
+  std::unordered_set<std::string> missing;
+  for (const std::string& name : read) {
+    if (unmet(name)) missing.insert(name);
+  }
+  if (missing.empty()) return gathered;
+  for_each_error_response(document, [&](std::string_view class_name, const openapi::Response& response,
+                                        const openapi::Schema* json) {
+    const std::string name(class_name);
+    if (json != nullptr || (!missing.contains(name + "Body") && !missing.contains(name + "BodyItem"))) return;
+    if (const openapi::Schema* schema = error_body_schema(response)) {
+      gather_error_body(document, class_name, *schema, gathered);
+    }
+  });
   return gathered;
 }
 
@@ -209,8 +254,9 @@ std::optional<std::string> allof_base_type_name(const openapi::OpenApi& document
   return openapi::schema_ref_type_name(*members.front().reference);
 }
 
-void lower_error_bodies(const openapi::OpenApi& document, LoweringState& state) {
-  ErrorBodies gathered = gather_error_bodies(document);
+void lower_error_bodies(const openapi::OpenApi& document, const std::vector<ErrorClass>& errors,
+                        LoweringState& state) {
+  ErrorBodies gathered = gather_error_bodies(document, errors, state.definitions);
   for (const auto& [name, schema] : gathered.carried) lower_named_schema(state, name, schema);
   NameCounts counts = name_counts_of(state.definitions);
   for (const auto& [name, schema] : gathered.unions) lower_union_body(state, name, schema, counts);

@@ -199,7 +199,7 @@ LoweredApi lower_after_component_types(const openapi::OpenApi& document, const L
   reconcile_error_bodies(document, work.endpoints);
   api.errors = error_union(work.endpoints);
   flatten_request_bodies(document, work);
-  lower_error_bodies(document, work.types);
+  lower_error_bodies(document, api.errors, work.types);
 
   api.options = options;
   api.environments = build_environments(document, options.client_class_name);

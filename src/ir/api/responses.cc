@@ -2,6 +2,8 @@
 #include "ir/api/responses.h"
 
 #include <algorithm>
+#include <string>
+#include <variant>
 
 #include "naming/status_codes.h"
 #include "openapi/query/schema_predicates.h"
@@ -26,6 +28,22 @@ std::optional<std::uint16_t> plain_number(std::string_view key) {
     if (value > 65535) return std::nullopt;
   }
   return static_cast<std::uint16_t>(value);
+}
+
+bool has_type_word_other_than_null(const openapi::Schema& schema) {
+  if (!schema.ty) return false;
+  if (std::holds_alternative<std::string>(*schema.ty)) return true;
+  for (const std::string& word : std::get<std::vector<std::string>>(*schema.ty)) {
+    if (word != "null") return true;
+  }
+  return false;
+}
+
+// Says enough to type an error body.
+bool is_informative(const openapi::Schema& schema) {
+  return schema.reference || has_type_word_other_than_null(schema) || schema.one_of || schema.any_of ||
+         schema.all_of || schema.enum_values || schema.const_value || !schema.properties.values.empty() ||
+         schema.additional_properties || schema.items;
 }
 
 bool is_plain_2xx(std::string_view key) {
@@ -71,6 +89,16 @@ std::vector<ErrorClass> error_classes(const Responses& responses) {
   std::stable_sort(classes.begin(), classes.end(),
                    [](const ErrorClass& a, const ErrorClass& b) { return a.status_code < b.status_code; });
   return classes;
+}
+
+const openapi::Schema* error_body_schema(const openapi::Response& response) {
+  for (const auto& [key, entry] : response.content) {
+    if (entry.schema && is_informative(*entry.schema)) return entry.schema.get();
+  }
+  for (const auto& [key, entry] : response.content) {
+    if (entry.schema) return entry.schema.get();
+  }
+  return nullptr;
 }
 
 bool has_usable_content(const Content& content) {

@@ -25,6 +25,10 @@ std::vector<std::pair<std::uint16_t, const openapi::Response*>> error_responses(
 // Every body type is Any here: endpoint lowering types the bodies.
 std::vector<ErrorClass> error_classes(const Responses& responses);
 
+// The schema an error response's body is typed from: the first in content order that says something about the
+// body's shape, else the first there is; none when no entry has a schema.
+const openapi::Schema* error_body_schema(const openapi::Response& response);
+
 // An empty content, or a media type that is a bare JSON word or has a type and a subtype around a "/".
 bool has_usable_content(const Content& content);
 

@@ -1,5 +1,7 @@
 #include "ir/api/type_ref_places.h"
 
+#include <algorithm>
+#include <optional>
 #include <type_traits>
 #include <variant>
 
@@ -87,6 +89,21 @@ void walk(Api& api, const Visit& visit) {
   }
 }
 
+std::optional<int> naming_rank(TypeRefPlaceKind kind) {
+  switch (kind) {
+    case TypeRefPlaceKind::Property:
+      return 0;
+    case TypeRefPlaceKind::Response:
+    case TypeRefPlaceKind::StreamItem:
+    case TypeRefPlaceKind::ErrorBody:
+      return 1;
+    case TypeRefPlaceKind::Alias:
+      return 2;
+    default:
+      return std::nullopt;
+  }
+}
+
 std::string operation(const TypeRefPlace& place) {
   return "the operation " + std::string(place.endpoint->request_method) + " " + place.endpoint->path;
 }
@@ -99,6 +116,15 @@ void for_each_type_ref(const LoweredApi& api, const std::function<void(const Typ
 
 void for_each_type_ref(LoweredApi& api, const std::function<void(TypeRef&, const TypeRefPlace&)>& visit) {
   walk(api, visit);
+}
+
+std::vector<std::pair<const TypeRef*, TypeRefPlace>> parsed_places_in_naming_order(const LoweredApi& api) {
+  std::vector<std::pair<const TypeRef*, TypeRefPlace>> places;
+  for_each_type_ref(api, [&](const TypeRef& type, const TypeRefPlace& place) {
+    if (naming_rank(place.kind)) places.emplace_back(&type, place);
+  });
+  std::ranges::stable_sort(places, {}, [](const auto& entry) { return *naming_rank(entry.second.kind); });
+  return places;
 }
 
 std::string describe_type_ref_place(const TypeRefPlace& place) {

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "ir/api/lowered_api.h"
 
@@ -42,6 +44,12 @@ struct TypeRefPlace {
 // in place (not the places' names or the lists that hold them).
 void for_each_type_ref(const LoweredApi& api, const std::function<void(const TypeRef&, const TypeRefPlace&)>& visit);
 void for_each_type_ref(LoweredApi& api, const std::function<void(TypeRef&, const TypeRefPlace&)>& visit);
+
+// The types that the SDK parses from payloads, in the order a message names the first that holds something:
+// properties, then responses, stream items and error bodies of the endpoints, then aliases (an inline type
+// becomes an alias of a formed name, so the others name the place better). Page items are held by a response
+// property, and the error classes' bodies by the endpoints' error bodies.
+std::vector<std::pair<const TypeRef*, TypeRefPlace>> parsed_places_in_naming_order(const LoweredApi& api);
 
 // The place in words for a message, e.g. "the property 'id' of the type 'Pet'" or "the response of the operation
 // GET /pets".

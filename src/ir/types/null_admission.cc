@@ -118,4 +118,18 @@ TypeRef admit_null(const Schema& schema, TypeRef type, std::span<const TypeDefin
   return whole(schema, std::move(type), definitions, 0);
 }
 
+void admit_null_of_nullable_references(const Schema& schema, TypeDefinition& definition,
+                                       std::span<const TypeDefinition> definitions) {
+  Alias* alias = std::get_if<Alias>(&definition);
+  const std::vector<Schema>* members = one_of_else_any_of(schema);
+  // Any keyword beside the composition could rule null out; only the bare union is certain to take it.
+  if (alias == nullptr || members == nullptr || schema.reference || schema.ty || schema.enum_values ||
+      schema.const_value || has_properties(schema) || schema.all_of || schema.items || schema.additional_properties) {
+    return;
+  }
+  bool nullable_reference = false;
+  for (const Schema& member : *members) nullable_reference = nullable_reference || member.reference_nullable;
+  if (nullable_reference && !admits_none(alias->target, definitions, 0)) alias->target = make_optional(alias->target);
+}
+
 }  // namespace tolvane::ir

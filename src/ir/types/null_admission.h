@@ -26,4 +26,11 @@ bool null_needs_optional(const openapi::Schema& schema, const TypeRef& type,
 // admit_null_within, and the whole type made optional where the schema admits null and the type does not.
 TypeRef admit_null(const openapi::Schema& schema, TypeRef type, std::span<const TypeDefinition> definitions);
 
+// A component that is only a oneOf or anyOf, one of whose members refers to a component admitting null, takes None
+// where its alias does not yet: the referred component's own type need not (a model, an enum, a list), since the
+// places that refer to it directly make it optional. Called once every component is lowered, so that the types the
+// members name are known.
+void admit_null_of_nullable_references(const openapi::Schema& schema, TypeDefinition& definition,
+                                       std::span<const TypeDefinition> definitions);
+
 }  // namespace tolvane::ir

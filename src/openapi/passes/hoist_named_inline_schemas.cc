@@ -16,9 +16,12 @@ namespace tolvane::openapi {
 
 namespace {
 
-Schema reference_schema(const std::string& name) {
+// The reference that takes the hoisted schema's place. The property-name extension names the property that
+// holds the schema, not its type, so it stays with the property.
+Schema reference_schema(const std::string& name, const Schema& hoisted) {
   Schema schema;
   schema.reference = component_schema_ref(name);
+  schema.property_name = hoisted.property_name;
   return schema;
 }
 
@@ -51,12 +54,12 @@ void hoist_named_inline_schema(Schema& schema, NameRegistry& registry) {
       Schema comparison = clone_without_type_names(schema);
       if (const auto* claimed = registry.get(*name)) {
         if (claimed->first == comparison) {
-          schema = reference_schema(*name);
+          schema = reference_schema(*name, schema);
           return;
         }
       } else {
         Schema taken = std::move(schema);
-        schema = reference_schema(*name);
+        schema = reference_schema(*name, taken);
         // The name's place in the order is fixed before anything found inside the schema.
         registry.insert_or_assign(*name, std::make_pair(comparison, std::optional<Schema>()));
         hoist_named_inline_subschemas(taken, registry);

@@ -11,6 +11,7 @@
 #include "ir/api/body_flattening.h"
 #include "ir/api/error_body_reconciliation.h"
 #include "ir/api/error_body_types.h"
+#include "ir/api/error_union.h"
 #include "ir/api/lowered_dump.h"
 #include "ir/api/lowering.h"
 #include "ir/api/type_ref_names.h"
@@ -55,7 +56,7 @@ std::string passes_result(const openapi::OpenApi& document, std::set<std::string
   const std::set<std::string> defined_before = defined_names(work);
   reconcile_error_bodies(document, work.endpoints);
   flatten_request_bodies(document, work);
-  lower_error_bodies(document, work.types);
+  lower_error_bodies(document, error_union(work.endpoints), work.types);
   const std::set<std::string> defined_after = defined_names(work);
   for (const std::string& name : endpoint_names(work)) {
     if (defined_before.contains(name) && !defined_after.contains(name)) lost.insert(name);

@@ -29,6 +29,7 @@ components:
     U: {oneOf: %s}
     OnOff: {type: string, enum: ["on", "off"]}
     IntOrT: {oneOf: [{type: integer}, {type: string, enum: [t]}]}
+    IntOrZero: {oneOf: [{type: integer}, {type: string, enum: ['0']}]}
     Model: {type: object, properties: {f: {oneOf: [{type: boolean}, {type: string, enum: ["1"]}]}}}
 )";
 
@@ -76,8 +77,20 @@ TEST(UnionMemberOrder, AnEnumMovesBeforeTheFirstMemberThatConvertsOneOfItsTexts)
        "Union[Dict[Str, Named(OnOff)], Dict[Str, Bool]]"},
       {"[{additionalProperties: {type: integer}}, {additionalProperties: {$ref: '#/components/schemas/OnOff'}}]",
        "Union[Dict[Str, Int], Dict[Str, Named(OnOff)]]"},
-      // A member that also holds an int could take texts of the members it would pass: it stays.
+      // A member that also holds an int could take values of the members it would pass: it stays.
       {"[{type: boolean}, {$ref: '#/components/schemas/IntOrT'}]", "Union[Bool, Named(IntOrT)]"},
+      {"[{type: number}, {$ref: '#/components/schemas/IntOrZero'}]", "Union[Float, Named(IntOrZero)]"},
+      // It goes first where what it also holds takes none of their values: ints and objects take no date-time
+      // text, objects no bool.
+      {"[{type: string, format: date-time}, {$ref: '#/components/schemas/IntOrZero'}]",
+       "Union[Named(IntOrZero), DateTime]"},
+      {"[{type: boolean}, {oneOf: [{type: object, properties: {a: {type: string}}}, "
+       "{$ref: '#/components/schemas/OnOff'}]}]",
+       "Union[Named(UOne), Bool]"},
+      // And only where one of its texts is converted now: a str member takes them as they are.
+      {"[{type: string}, {type: boolean}, {oneOf: [{type: object, properties: {a: {type: string}}}, "
+       "{$ref: '#/components/schemas/OnOff'}]}]",
+       "Union[Str, Bool, Named(UTwo)]"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(target_of(lowered(c.members), "U"), c.target) << c.members;
