@@ -52,6 +52,7 @@ class JsonSchemas:
         self.defs: typing.Dict[str, Schema] = {}
         self.def_names: typing.Dict[str, str] = {}
         self.converting: typing.Set[str] = set()
+        self.self_including = _self_including(self.components)
 
     # --- Conversion -------------------------------------------------------------------------------------------
 
@@ -61,7 +62,9 @@ class JsonSchemas:
             self.def_names[name] = key
             self.converting.add(name)
             target = self.components.get(name)
-            self.defs[key] = self.convert(target) if target is not None else {}
+            # A component that is a part of itself through references and allOf alone defines no value: each turn
+            # asks for the same schema again. Nothing is drawn from it, nothing sent to it is judged.
+            self.defs[key] = False if name in self.self_including else self.convert(target) if target is not None else {}
             self.converting.discard(name)
         return self.def_names[name]
 
@@ -265,6 +268,34 @@ class JsonSchemas:
             else:
                 out[key] = self._inline(value, expanded, limit, budget)
         return out
+
+
+def _self_including(components: typing.Dict[str, Schema]) -> typing.Set[str]:
+    """The components that reach themselves through `$ref` and `allOf` alone, with no property, item or union
+    member between."""
+
+    def parts(schema: Schema) -> typing.Iterator[str]:
+        if not isinstance(schema, dict):
+            return
+        name = component_name(schema["$ref"]) if isinstance(schema.get("$ref"), str) else None
+        if name is not None:
+            yield name
+        for part in schema.get("allOf") if isinstance(schema.get("allOf"), list) else []:
+            yield from parts(part)
+
+    edges = {name: set(parts(schema)) for name, schema in components.items()}
+    found = set()
+    for start in edges:
+        seen, todo = set(), list(edges[start])
+        while todo:
+            name = todo.pop()
+            if name == start:
+                found.add(start)
+                break
+            if name not in seen and name in edges:
+                seen.add(name)
+                todo.extend(edges[name])
+    return found
 
 
 def _instant(text: str) -> datetime.datetime:

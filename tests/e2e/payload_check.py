@@ -24,6 +24,7 @@ import httpx
 import jsonschema
 from hypothesis import strategies as st
 from hypothesis_jsonschema import from_schema
+from hypothesis_jsonschema._canonicalise import FALSEY, canonicalish
 
 from . import generated_sdk, sdk_soundness
 from .json_schemas import JsonSchemas
@@ -500,7 +501,7 @@ class PayloadCheck:
                     shown = body.get(slot.wire, "nothing") if isinstance(body, dict) else body
                     return f"body property {slot.wire!r} sent as {json.dumps(shown, default=str)[:300]}, drawn {json.dumps(value)[:300]}"
         request_body = _json_content((self.deref(operation.get("requestBody")) or {}).get("content"))
-        if request_body is not None and body is not None:
+        if request_body is not None and body is not None and _admits_values(self.requests.drawable(request_body.get("schema", {}))):
             schema = self.requests.validator(request_body.get("schema", {}))
             try:
                 jsonschema.validate(body, schema)
@@ -512,6 +513,12 @@ class PayloadCheck:
 
 
 _UNSENDABLE = object()
+
+
+def _admits_values(schema: typing.Any) -> bool:
+    """Whether any value is allowed: a body schema that allows none (an object that is also a boolean) leaves the
+    SDK nothing right to send, so what it sends is not judged."""
+    return canonicalish(schema) != FALSEY
 
 
 def _allows(schema: typing.Any, payload: typing.Any) -> bool:

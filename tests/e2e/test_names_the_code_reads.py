@@ -1,8 +1,10 @@
 """Names from a document that the generated code itself reads, and types that refer to themselves through aliases
 alone. A model property named like a builtin or module that its class body reads after binding it (`str` before
 a string field, `dt` in its own date annotation), a schema whose module is named like a function that the lazy
-imports of a package call (`getattr`, `import_module`, `sorted`): the SDK takes the name with "_" behind, keeps the
-wire name, and parses every payload through its client. Where no SDK can work, one line names the place and the
+imports of a package call (`getattr`, `import_module`, `sorted`), a union's discriminant named like a type that its
+variants' fields read: the SDK takes the name with "_" behind, keeps the wire name, and parses every payload through
+its client. A schema named Config is imported under another name wherever a class body beside pydantic's inner
+class Config reads it. Where no SDK can work, one line names the place and the
 fix: a sub-client package named like such a function, a type named like a Python keyword or like a class that its
 module binds itself (the field metadata helper, the class of a union's shared properties), a union alias that refers
 back to itself through no model, which pydantic cannot build.
@@ -93,6 +95,30 @@ SOUND = {
             "Cat": {"kind": "cat", "str": 4},
             "Dog": {"kind": "dog"},
         },
+    ),
+    "a schema named Config, read inside a union's variant beside pydantic's inner class Config": (
+        {
+            "Config": {"type": "object", "additionalProperties": STRING},
+            "Pet": {"oneOf": [_ref("Cat"), _ref("Dog")],
+                    "discriminator": {"propertyName": "kind", "mapping": {"cat": _ref("Cat")["$ref"], "dog": _ref("Dog")["$ref"]}}},
+            "Cat": _object(["kind"], kind=STRING, owner=_ref("Config")),
+            "Dog": _object(["kind"], kind=STRING),
+        },
+        {"pet.py": ["from .config import Config as types_config_Config",
+                    "    owner: typing.Optional[types_config_Config] = None"]},
+        {"Pet": {"kind": "cat", "owner": {"a": "b"}}, "Cat": {"kind": "cat", "owner": {}}},
+    ),
+    "a discriminant named like the type its variants' fields read": (
+        {
+            "Shape": {"oneOf": [_ref("Square"), _ref("Circle")],
+                      "discriminator": {"propertyName": "str", "mapping": {"sq": _ref("Square")["$ref"], "ci": _ref("Circle")["$ref"]}}},
+            "Square": _object(["str"], str=STRING, name=STRING),
+            "Circle": _object(["str"], str=STRING),
+        },
+        {"shape.py": ['    str_: typing_extensions.Annotated[typing.Literal["sq"], FieldMetadata(alias="str"), '
+                      'pydantic.Field(alias="str")] = (', "    name: typing.Optional[str] = None",
+                      'Shape = typing_extensions.Annotated[typing.Union[Shape_Sq, Shape_Ci], pydantic.Field(discriminator="str_")]']},
+        {"Shape": {"str": "sq", "name": "n"}, "Square": {"str": "sq", "name": "m"}},
     ),
     "schemas named like the functions of the lazy imports": (
         {"Getattr": _object(a=STRING), "ImportModule": _object(b=STRING), "Sorted": _object(c=STRING),

@@ -1,6 +1,7 @@
 """The payload check draws only what a document allows: a request value that no finite value satisfies skips its
 operation instead of failing it, a format stands beside a type list, and a discriminant value that the variant's
-own tag format or type rules out selects no payload."""
+own tag format or type rules out selects no payload. A schema that includes itself through allOf alone defines no
+value, and a body schema that no value satisfies leaves nothing right to send: neither is judged."""
 
 import json
 import pathlib
@@ -48,6 +49,18 @@ DOCUMENTS = {
             "oneOf": [{"$ref": "#/components/schemas/Event"}], "discriminator": {"propertyName": "value"}})}},
         {"Event": {"type": "object", "properties": {"value": {"type": "number", "writeOnly": True}},
                    "required": ["value"]}},
+    ),
+    "schemas that include themselves through allOf alone": {**_document(
+        {"get": {"operationId": "getX", "responses": _ok({"$ref": "#/components/schemas/Pet"})}},
+        {"Pet": {"$ref": "#/components/schemas/Cls"},
+         "Dt": {"allOf": [{"$ref": "#/components/schemas/Pet"}], "nullable": True},
+         "Cls": {"allOf": [{"$ref": "#/components/schemas/Dt"}, {"required": ["name"]}]}},
+    ), "openapi": "3.0.3"},
+    "an optional body that no value satisfies": _document(
+        {"post": {"operationId": "postX", "requestBody": {"content": {"application/json": {
+            "schema": {"$ref": "#/components/schemas/Both"}}}}, "responses": _ok({"type": "object"})}},
+        {"Map": {"type": "object", "additionalProperties": {"type": "integer"}},
+         "Both": {"allOf": [{"$ref": "#/components/schemas/Map"}, {"type": "boolean"}]}},
     ),
 }  # fmt: skip
 

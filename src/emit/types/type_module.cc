@@ -22,18 +22,6 @@
 namespace tolvane::emit::types {
 namespace {
 
-// A type named Config would clash with pydantic's inner class Config, so the model modules import it under a
-// name made of its module path.
-void register_config_alias(python::ImportSet& imports, const python::TypeNamespaces& namespaces) {
-  const std::string module = naming::snake_name("Config");
-  std::string dotted = "types." + module;
-  if (const auto found = namespaces.find("Config"); found != namespaces.end()) {
-    dotted = ir::dotted_group_path(found->second) + ".types." + module;
-  }
-  std::replace(dotted.begin(), dotted.end(), '.', '_');
-  imports.set_alias(imports.type_module_path("Config"), "Config", dotted + "_Config");
-}
-
 // The deferred import lines (given in byte order), stably ordered by where each line's imported name (its last
 // word) stands in the import order; names not listed go last. Every module of a large reference cycle defers a
 // line per other member, so the positions are looked up once per line rather than searched per comparison.
@@ -66,6 +54,16 @@ std::vector<std::string> natural_sorted(const TypeNameSet& names) {
 }
 
 }  // namespace
+
+void register_config_alias(python::ImportSet& imports, const python::TypeNamespaces& namespaces) {
+  const std::string module = naming::snake_name("Config");
+  std::string dotted = "types." + module;
+  if (const auto found = namespaces.find("Config"); found != namespaces.end()) {
+    dotted = ir::dotted_group_path(found->second) + ".types." + module;
+  }
+  std::replace(dotted.begin(), dotted.end(), '.', '_');
+  imports.set_alias(imports.type_module_path("Config"), "Config", dotted + "_Config");
+}
 
 TypeNameSet checking_only_types(const CycleInfo* info) {
   TypeNameSet names;

@@ -35,6 +35,9 @@ struct TypeModuleContext {
 [[nodiscard]] base::Result<std::string> write_union_module(const TypeModuleContext& context,
                                                            const ir::DiscriminatedUnion& union_type);
 
+// Imports a type named Config under a name made of its module path: a class body that reads it beside pydantic's
+// inner class Config would see that class instead.
+void register_config_alias(python::ImportSet& imports, const python::TypeNamespaces& namespaces);
 // The aliases of the cycle that a model or union module imports for type checkers only (none without one).
 TypeNameSet checking_only_types(const CycleInfo* info);
 // Whether a cycle name is an alias given to update_forward_refs by value: it needs no import of its own beyond the

@@ -1,5 +1,6 @@
 // The module of a discriminated union: a shared base class, one class per variant, the annotated union, and the
 // forward-reference updates of the variants that touch a reference cycle.
+#include <algorithm>
 #include <optional>
 #include <unordered_set>
 #include <utility>
@@ -57,6 +58,15 @@ base::Result<std::string> write_union_module(const TypeModuleContext& context,
   imports.set_deferred_types(std::move(deferred));
   imports.set_checking_only_types(checking_only_types(context.cycle_info));
   imports.set_own_module(union_type.module_name);
+  // Only where a class body reads it: a union that merely lists Config as a member keeps its plain import.
+  std::vector<std::string> read_in_class_bodies;
+  for (const ir::ModelField& field : union_type.base_fields) collect_type_names(field.type_ref, read_in_class_bodies);
+  for (const ir::DiscriminatedVariant& variant : union_type.variants) {
+    for (const ir::ModelField& field : variant.fields) collect_type_names(field.type_ref, read_in_class_bodies);
+  }
+  if (std::ranges::find(read_in_class_bodies, "Config") != read_in_class_bodies.end()) {
+    register_config_alias(imports, context.namespaces);
+  }
 
   imports.import_module("typing");
   imports.import_module("pydantic");

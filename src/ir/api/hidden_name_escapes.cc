@@ -98,50 +98,43 @@ void escape_fields_read_after_the_body(std::vector<ModelField>& fields) {
   }
 }
 
-// The fields of a variant's class as its body declares them: the discriminant first (last in a value wrapper),
-// with its value as default unless the union requires it.
-std::vector<ModelField> variant_class_fields(const DiscriminatedUnion& union_type,
-                                             const DiscriminatedVariant& variant) {
+// Each variant class binds the discriminant too, with its value as default unless the payload must carry it: named
+// like a type its fields read (a discriminant `str` beside a string field), it would hide that type. Escaped like a
+// field, once for every variant, since all of them share its name.
+void escape_discriminant(DiscriminatedUnion& union_type) {
   ModelField discriminant;
   discriminant.wire_name = union_type.discriminant;
   discriminant.python_name = discriminant_python_name(union_type);
-  discriminant.type_ref = TypeRef::literal({variant.value});
+  discriminant.type_ref = TypeRef::literal({""});
   discriminant.optional = !union_type.discriminant_required;
-  std::vector<ModelField> fields = variant.fields;
-  fields.insert(variant.value_wrapper ? fields.end() : fields.begin(), std::move(discriminant));
-  return fields;
-}
-
-// A union's module holds its annotations as texts that pydantic reads only after each class body has run.
-void escape_class_fields(std::vector<ModelField>& fields) {
-  escape_fields(fields);
-  escape_fields_read_after_the_body(fields);
-}
-
-// The discriminant is one name in every variant class: it takes the escape that any of them needs, then each
-// variant's own fields are escaped beside it.
-void escape_union_fields(DiscriminatedUnion& union_type) {
-  escape_class_fields(union_type.base_fields);
-  const auto escaped_in_a_variant = [&] {
-    return std::ranges::any_of(union_type.variants, [&](const DiscriminatedVariant& variant) {
-      std::vector<ModelField> fields = variant_class_fields(union_type, variant);
-      escape_class_fields(fields);
-      const std::size_t at = variant.value_wrapper ? fields.size() - 1 : 0;
-      return fields[at].python_name != discriminant_python_name(union_type);
-    });
-  };
-  while (escaped_in_a_variant()) union_type.discriminant_escape += '_';
-  for (DiscriminatedVariant& variant : union_type.variants) {
-    std::vector<ModelField> fields = variant_class_fields(union_type, variant);
-    escape_class_fields(fields);
-    fields.erase(variant.value_wrapper ? fields.end() - 1 : fields.begin());
-    variant.fields = std::move(fields);
+  const std::string declared = discriminant.python_name;
+  for (bool escaped = true; escaped;) {
+    escaped = false;
+    for (DiscriminatedVariant& variant : union_type.variants) {
+      std::vector<ModelField> fields = variant.fields;
+      fields.push_back(discriminant);
+      escape_fields_read_after_the_body(fields);
+      escaped = escaped || fields.back().python_name != discriminant.python_name;
+      discriminant.python_name = fields.back().python_name;
+      fields.pop_back();
+      variant.fields = std::move(fields);
+    }
   }
+  union_type.discriminant_escape += discriminant.python_name.substr(declared.size());
 }
 
 void escape_definition_fields(TypeDefinition& definition) {
   if (auto* model = std::get_if<Model>(&definition)) escape_fields(model->fields);
-  if (auto* union_type = std::get_if<DiscriminatedUnion>(&definition)) escape_union_fields(*union_type);
+  // A union's module holds its annotations as texts that pydantic reads only after each class body has run.
+  if (auto* union_type = std::get_if<DiscriminatedUnion>(&definition)) {
+    escape_fields(union_type->base_fields);
+    escape_fields_read_after_the_body(union_type->base_fields);
+    for (DiscriminatedVariant& variant : union_type->variants) {
+      escape_fields(variant.fields);
+      escape_fields_read_after_the_body(variant.fields);
+    }
+    escape_discriminant(*union_type);
+  }
 }
 
 bool is_date_query(const QueryParameter& parameter) {

@@ -231,7 +231,7 @@ LoweredApi lower_after_component_types(const openapi::OpenApi& document, const L
   api.namespaced_types.shrink_to_fit();
   api.endpoints.shrink_to_fit();
   settle_model_bases(api);
-  // Whether a variant's discriminant has a default decides whether its class body binds it.
+  // Before the escapes: a discriminant without a default binds no name that a field could read.
   require_lone_variant_discriminants(api);
   escape_hiding_names(api);
   order_enums_before_lenient_members(api);

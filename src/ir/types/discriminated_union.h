@@ -31,15 +31,16 @@ struct DiscriminatedUnion {
   std::vector<std::string> variant_models;  // one per variant: the model it stands on
   std::vector<ModelField> base_fields;
   std::optional<std::string> discriminant_property_name;  // the declared Python name of the discriminant
+  // Underscores put behind the discriminant's Python name, so that it hides no type its variants' fields read.
+  std::string discriminant_escape;
   std::optional<std::string> docstring;
   // The variant's discriminant has no default, so a payload without it is not taken for the variant.
   bool discriminant_required = false;
-  // Underscores after the discriminant's Python name, so that its variant classes do not hide a name they read.
-  std::string discriminant_escape;
   friend bool operator==(const DiscriminatedUnion&, const DiscriminatedUnion&) = default;
 };
 
-// The Python name of the discriminant field of every variant class: the declared name, else the wire name.
+// The Python name of the discriminant field of every variant class: the declared name, else the wire name, with
+// its escape.
 std::string discriminant_python_name(const DiscriminatedUnion& union_type);
 
 }  // namespace tolvane::ir
