@@ -199,14 +199,18 @@ class JsonSchemas:
     def _merge_all(self, parts: typing.List[Schema]) -> Schema:
         """What every part allows: the object parts merged into one object, the rest kept beside it."""
         objects, others = [], []
+        takes_null = True  # every object part also takes null: so does their merge
         for part in parts:
             resolved = self._resolved(part)
+            nullable = False
             if isinstance(resolved, dict) and set(resolved) == {"anyOf"} and {"type": "null"} in resolved["anyOf"]:
                 rest = [variant for variant in resolved["anyOf"] if variant != {"type": "null"}]
+                nullable = len(rest) == 1
                 resolved = self._resolved(rest[0]) if len(rest) == 1 else resolved
             if isinstance(resolved, dict) and resolved.get("type") == "object" and (
                     "properties" in resolved or resolved.get("additionalProperties") is False):  # fmt: skip
                 objects.append(resolved)
+                takes_null = takes_null and nullable
             elif part != {}:
                 others.append(part)
         if not objects:
@@ -223,7 +227,8 @@ class JsonSchemas:
                     merged[key] = value
         if required:
             merged["required"] = required
-        return {"allOf": [merged] + others} if others else merged
+        whole: Schema = {"anyOf": [{"type": "null"}, merged]} if takes_null else merged
+        return {"allOf": [whole] + others} if others else whole
 
     # --- The two forms ----------------------------------------------------------------------------------------
 

@@ -68,11 +68,15 @@ def _document(version: str) -> Schema:
     schemas: Schema = {
         "Base": {"type": "object", "properties": {"a": {"type": "string"}}, "required": ["a"]},
         "Other": {"type": "object", "properties": {"o": {"type": "integer"}}, "required": ["o"]},
-        # A chain of references to a component that admits null.
+        # Components that admit null through one that does: a chain of references, an allOf beside required
+        # names (which bind objects only) or a description.
         "Chain": _ref("ChainLink"),
         "ChainLink": _ref("Obj"),
+        "AllOfRequired": {"allOf": [_ref("Obj"), {"required": ["a"]}]},
+        "AllOfDescribed": {"allOf": [_ref("AllOfRequired"), {"description": "more"}]},
     }
-    shapes = [name for name in SHAPES if version == "3.1" or name != "Const"] + ["Chain"]
+    shapes = [name for name in SHAPES if version == "3.1" or name != "Const"]
+    shapes += ["Chain", "AllOfRequired", "AllOfDescribed"]
     schemas.update({name: _admitting_null(SHAPES[name], version) for name in shapes if name in SHAPES})
     for name in shapes:
         schemas[f"H{name}"] = {
@@ -90,7 +94,9 @@ def _document(version: str) -> Schema:
         f"/{prefix.lower()}{name.lower()}": {
             "get": {
                 "operationId": f"get{prefix}{name}",
-                "responses": {"200": {"description": "ok", "content": {"application/json": {"schema": _ref(prefix + name)}}}},
+                "responses": {
+                    "200": {"description": "ok", "content": {"application/json": {"schema": _ref(prefix + name)}}}
+                },
             }
         }
         for name in shapes

@@ -199,7 +199,9 @@ void lower_response(EndpointScope& scope, std::string_view stem, Endpoint& endpo
   if (type && schema != nullptr) type = admit_null(*schema, std::move(*type), scope.context.definitions);
   if (type) {
     if (const Schema* component = component_reference(scope.document, schema)) {
-      if (openapi::schema_declares_null(*component) || is_null_only_schema(*component)) {
+      // The reference is marked where the component admits null without declaring it (an allOf of a member
+      // that admits null).
+      if (openapi::schema_declares_null(*component) || is_null_only_schema(*component) || schema->reference_nullable) {
         type = make_optional(std::move(*type));
       }
     }

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "ir/types/schema_access.h"
-#include "openapi/query/schema_predicates.h"
+#include "openapi/query/null_admitting_schema.h"
 
 namespace tolvane::ir {
 
@@ -15,44 +15,9 @@ namespace {
 // Far deeper than any real nesting; reached only by schemas that unfold forever.
 constexpr unsigned kMaxDepth = 64;
 
-bool type_says_null(const Schema& schema) {
-  if (!schema.ty) return false;
-  if (const std::string* single = std::get_if<std::string>(&*schema.ty)) return *single == "null";
-  for (const std::string& entry : std::get<std::vector<std::string>>(*schema.ty)) {
-    if (entry == "null") return true;
-  }
-  return false;
-}
-
-// A member that lets a value through only when it is of some type, or equal to given values.
-bool rules_out_null(const Schema& schema) {
-  return schema.reference || schema.ty || schema.enum_values || schema.const_value || has_properties(schema) ||
-         schema.one_of || schema.any_of || schema.all_of || schema.items;
-}
-
-bool admits_null(const Schema& schema, unsigned depth);
-
-bool member_admits_null(const Schema& member, unsigned depth) {
-  if (member.reference) return member.reference_nullable;
-  return admits_null(member, depth + 1);
-}
-
-bool admits_null(const Schema& schema, unsigned depth) {
-  if (depth > kMaxDepth) return false;
-  if (nullable_true(schema) || type_says_null(schema)) return true;
-  for (const openapi::Box<std::vector<Schema>>* composition : {&schema.one_of, &schema.any_of}) {
-    if (!*composition) continue;
-    for (const Schema& member : **composition) {
-      if (member_admits_null(member, depth)) return true;
-    }
-  }
-  if (!schema.all_of || schema.all_of->empty()) return false;
-  bool said = false;
-  for (const Schema& member : *schema.all_of) {
-    if (member_admits_null(member, depth)) said = true;
-    else if (rules_out_null(member)) return false;
-  }
-  return said;
+// A reference admits null where the component it names was marked as admitting null.
+bool admits_null(const Schema& schema) {
+  return openapi::schema_admits_null(schema, [](const Schema& reference) { return reference.reference_nullable; });
 }
 
 const TypeDefinition* last_definition_named(std::span<const TypeDefinition> definitions, std::string_view name) {
@@ -84,7 +49,7 @@ TypeRef within(const Schema& schema, TypeRef type, std::span<const TypeDefinitio
 TypeRef whole(const Schema& schema, TypeRef type, std::span<const TypeDefinition> definitions, unsigned depth) {
   if (schema.reference || depth > kMaxDepth) return type;
   type = within(schema, std::move(type), definitions, depth);
-  if (admits_null(schema, 0) && !admits_none(type, definitions, 0)) type = make_optional(std::move(type));
+  if (admits_null(schema) && !admits_none(type, definitions, 0)) type = make_optional(std::move(type));
   return type;
 }
 
@@ -104,7 +69,7 @@ TypeRef within(const Schema& schema, TypeRef type, std::span<const TypeDefinitio
 
 }  // namespace
 
-bool inline_schema_admits_null(const Schema& schema) { return !schema.reference && admits_null(schema, 0); }
+bool inline_schema_admits_null(const Schema& schema) { return !schema.reference && admits_null(schema); }
 
 bool null_needs_optional(const Schema& schema, const TypeRef& type, std::span<const TypeDefinition> definitions) {
   return inline_schema_admits_null(schema) && !admits_none(type, definitions, 0);

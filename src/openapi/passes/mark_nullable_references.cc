@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "openapi/query/null_admitting_schema.h"
 #include "openapi/query/reference_text.h"
 #include "openapi/query/schema_places.h"
 #include "openapi/query/schema_predicates.h"
@@ -23,6 +24,44 @@ void mark(Schema& schema, const std::set<std::string, std::less<>>& nullable) {
   for_each_subschema(schema, [&](Schema& child, const SchemaEdge&) { mark(child, nullable); });
 }
 
+// An allOf with nothing else that could rule null out: no type, values, properties, items or other composition.
+bool bare_all_of(const Schema& schema) {
+  return schema.all_of && !schema.reference && !schema.ty && !schema.enum_values && !schema.const_value &&
+         schema.properties.values.empty() && !schema.one_of && !schema.any_of && !schema.items;
+}
+
+// An object, or an allOf of such: what an allOf of it becomes is a model, never a value alias that could hold None.
+bool object_like(const Schema& schema) {
+  if (schema.enum_values || schema.const_value) return false;
+  return !schema.properties.values.empty() || first_non_null_type(schema) == "object" || (schema.all_of && !schema.ty);
+}
+
+// Components that are an allOf one of whose members refers to an object-like component admitting null, where no
+// member rules null out, admit null too; such a component becomes a model, which cannot hold None, so the places
+// that refer to it must. Followed until nothing changes: such an allOf can refer to another.
+void add_all_ofs_admitting_null(const OpenApi& document, std::set<std::string, std::less<>>& nullable) {
+  auto refers_to_nullable = [&](const Schema& reference) {
+    const std::optional<std::string_view> name = component_schema_ref_name(*reference.reference);
+    if (!name || !nullable.contains(*name)) return false;
+    const Schema* target = document.components.schemas.get(std::string(*name));
+    return target != nullptr && object_like(*target);
+  };
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const auto& [name, schema] : document.components.schemas) {
+      if (nullable.contains(name) || !bare_all_of(schema)) continue;
+      bool through_reference = false;
+      for (const Schema& member : *schema.all_of) {
+        through_reference = through_reference || (member.reference && refers_to_nullable(member));
+      }
+      if (through_reference && schema_admits_null(schema, refers_to_nullable)) {
+        nullable.insert(name);
+        grew = true;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void mark_nullable_references(OpenApi& document) {
@@ -31,6 +70,7 @@ void mark_nullable_references(OpenApi& document) {
   for (const auto& [name, schema] : document.components.schemas) {
     if (schema_declares_null(schema) || is_null_typed(schema)) nullable.insert(name);
   }
+  add_all_ofs_admitting_null(document, nullable);
   if (nullable.empty()) return;
   for_each_schema_place(document, [&](Schema& schema) { mark(schema, nullable); });
 }
