@@ -10,8 +10,9 @@ or digits (its type in a component), a component that is a member of two unions 
 an enum in a union beside a bool, number or date-time that would also take its values (also through a component,
 array items or a nullable member, or as a member that also holds an int or an object), a union of one variant beside
 an object of any keys (such an object was taken for the variant and dumped with a discriminant it lacked), also
-beside a model or another union that takes objects without its discriminant, and through chains of references. Each
-is generated, served its payloads through a mock transport and called.
+beside a model or another union that takes objects without its discriminant, and through chains of references, a
+discriminant named like the builtin that the variants' annotations read (its default, bound first, was read in its
+place). Each is generated, served its payloads through a mock transport and called.
 """
 
 import json
@@ -93,6 +94,7 @@ CASES: typing.Dict[str, typing.List[typing.Any]] = {
         {"named": {"name": "zz"}},
         {"named": {"name": "otherV", "n": 1}},
     ],
+    "discriminant_named_like_a_builtin": [{"pet": {"str": "int", "meow": "m"}}, {"pet": {"str": "", "bark": "b"}}],
     "lone_variant_through_aliases": [
         {"chained": {}},
         {"chained": {"n": 1}},
@@ -151,6 +153,7 @@ print(json.dumps([jsonable_encoder(client.get_o()) for _ in payloads]))
 # Pydantic 1 tries the members of a union in their order and pydantic 2 by how well each fits: a union that one takes
 # the wrong way round, the other may not.
 BOTH_PYDANTICS = {
+    "discriminant_named_like_a_builtin",
     "enum_beside_lenient_members",
     "enum_member_holding_other_values",
     "enum_texts_after_converting_members",
