@@ -4,7 +4,6 @@ refuses but whose SDK is sound once the `x-tolvane-*` names are applied generate
 refuses them only under `--vorn-strict`."""
 
 import pathlib
-import subprocess
 import sys
 
 import pytest

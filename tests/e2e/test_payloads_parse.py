@@ -2,16 +2,17 @@
 
 Each fixture under payloads/ shows one shape whose SDK once rejected valid payloads: a null written as a nullable
 member of an anyOf or as a type list, null array items and map values (also where the map or array is a component),
-a map component that admits null as a member of a component union, an allOf model or scalar alias of a component
-that admits null, a discriminant inferred from a property the payloads may leave out, an enum or const typed by a
-type it does not have, a writeOnly property demanded in responses, a response written inline as a nullable object or
-union, a null inside a member of a union, a union member whose lowering once crashed the generation, a property
-named without ASCII letters or digits (its type in a component), a component that is a member of two unions told
-apart by different properties, an enum in a union beside a bool, number or date-time that would also take its values
-(also through a component, array items or a nullable member, or as a member that also holds an int or an object), a
-union of one variant beside an object of any keys (such an object was taken for the variant and dumped with a
-discriminant it lacked), also beside a model or another union that takes objects without its discriminant, and
-through chains of references. Each is generated, served its payloads through a mock transport and called.
+a map component that admits null as a member of a component union, an allOf model of a component that admits null, an
+allOf alias of a scalar component that admits null, a discriminant inferred from a property the payloads may leave out, an enum or const typed by a type it does not have,
+a writeOnly property demanded in responses, a response written inline as a nullable object or union, a null inside a
+member of a union, a union member whose lowering once crashed the generation, a property named without ASCII letters
+or digits (its type in a component), a component that is a member of two unions told apart by different properties,
+an enum in a union beside a bool, number or date-time that would also take its values (also through a component,
+array items or a nullable member, or as a member that also holds an int or an object), a union of one variant beside
+an object of any keys (such an object was taken for the variant and dumped with a discriminant it lacked), also
+beside a model or another union that takes objects without its discriminant, and through chains of references, a
+discriminant named like the builtin that the variants' annotations read (its default, bound first, was read in its
+place). Each is generated, served its payloads through a mock transport and called.
 """
 
 import json
@@ -66,8 +67,8 @@ CASES: typing.Dict[str, typing.List[typing.Any]] = {
     "property_name_without_letters": [{"a": 1, "名前": "x"}, {}],
     "discriminant_named_apart": [{"é": "cat", "meow": "m"}, {"é": "dog"}],
     "all_of_nullable_value": [{"d": None, "r": None}, {"d": "high", "r": "high"}],
+    "all_of_nullable_scalar": [{"s": None, "b": None}, {"s": "w", "b": False}],
     "all_of_of_nullable_model": [None, {"a": "x"}],
-    "all_of_nullable_scalar": [None, "x"],
     "member_of_two_unions": [
         {"kind": {"name": "class", "value": "v", "inner": {"name": "class", "value": "v", "inner": CLS_V}}},
         {"kind": {"name": "class"}},
@@ -93,6 +94,7 @@ CASES: typing.Dict[str, typing.List[typing.Any]] = {
         {"named": {"name": "zz"}},
         {"named": {"name": "otherV", "n": 1}},
     ],
+    "discriminant_named_like_a_builtin": [{"pet": {"str": "int", "meow": "m"}}, {"pet": {"str": "", "bark": "b"}}],
     "lone_variant_through_aliases": [
         {"chained": {}},
         {"chained": {"n": 1}},
@@ -151,6 +153,7 @@ print(json.dumps([jsonable_encoder(client.get_o()) for _ in payloads]))
 # Pydantic 1 tries the members of a union in their order and pydantic 2 by how well each fits: a union that one takes
 # the wrong way round, the other may not.
 BOTH_PYDANTICS = {
+    "discriminant_named_like_a_builtin",
     "enum_beside_lenient_members",
     "enum_member_holding_other_values",
     "enum_texts_after_converting_members",

@@ -226,8 +226,12 @@ void lower_named_schema(LoweringState& state, std::string_view type_name, const 
   const std::optional<std::string> docstring = definition_docstring(schema.description);
 
   if (const Schema* scalar = scalar_all_of_target(schema, components)) {
-    // A null the referenced scalar admits passes the allOf too.
-    push_alias(state, name, module, lower_with_nullable(*scalar, components), docstring);
+    // A null the scalar component admits passes the allOf too.
+    TypeRef target = lower_schema_type(*scalar);
+    if (openapi::schema_declares_null(*scalar) || openapi::schema_declares_null(schema)) {
+      target = make_optional(std::move(target));
+    }
+    push_alias(state, name, module, std::move(target), docstring);
     return;
   }
   if (schema.one_of && schema.discriminator) {
