@@ -2,7 +2,8 @@
 
 Each fixture under payloads/ shows one shape whose SDK once rejected valid payloads: a null written as a nullable
 member of an anyOf or as a type list, null array items and map values (also where the map or array is a component),
-a map component that admits null as a member of a component union, an allOf model of a component that admits null, an
+a map component that admits null as a member of a component union, a
+cycle through an alias reached from a model off it through another alias, an allOf model of a component that admits null, an
 allOf alias of a scalar component that admits null, a discriminant inferred from a property the payloads may leave out, an enum or const typed by a type it does not have,
 a writeOnly property demanded in responses, a response written inline as a nullable object or union, a null inside a
 member of a union, a union member whose lowering once crashed the generation, a property named without ASCII letters
@@ -68,6 +69,10 @@ CASES: typing.Dict[str, typing.List[typing.Any]] = {
     "discriminant_named_apart": [{"é": "cat", "meow": "m"}, {"é": "dog"}],
     "all_of_nullable_value": [{"d": None, "r": None}, {"d": "high", "r": "high"}],
     "all_of_nullable_scalar": [{"s": None, "b": None}, {"s": "w", "b": False}],
+    "cycle_through_alias_reached_from_outside": [
+        {"groups": [[{"name": "a", "friends": [1, {"name": "b"}]}], []]},
+        {},
+    ],
     "all_of_of_nullable_model": [None, {"a": "x"}],
     "member_of_two_unions": [
         {"kind": {"name": "class", "value": "v", "inner": {"name": "class", "value": "v", "inner": CLS_V}}},

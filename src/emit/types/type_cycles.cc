@@ -36,7 +36,9 @@ class CycleAnalysis {
     if (const auto* union_type = std::get_if<ir::DiscriminatedUnion>(&definition)) {
       union_cycle_names(*union_type, info);
     } else {
-      for (const NodeId node : closure(graph_.field_references(self))) info.cycle_names.insert(graph_.name(node));
+      for (const NodeId node : closure_with_reached_alias_cycles(graph_.field_references(self))) {
+        info.cycle_names.insert(graph_.name(node));
+      }
       info.cycle_names.erase(type_name);
     }
     if (const auto* model = std::get_if<ir::Model>(&definition)) info.import_order = import_order(*model, self);
@@ -82,6 +84,29 @@ class CycleAnalysis {
     return result;
   }
 
+  // As closure, and also the cyclic aliases that a start name off every cycle leads to through aliases alone: such
+  // an alias names the cycle's other types in quotes, and with no model between to resolve them, only the
+  // update_forward_refs of the model that reaches them gives those names their values.
+  std::vector<NodeId> closure_with_reached_alias_cycles(const std::vector<NodeId>& starts) {
+    std::vector<NodeId> entries = starts;
+    std::unordered_set<NodeId> seen;
+    std::vector<NodeId> stack;
+    for (const NodeId start : starts) {
+      if (!graph_.cyclic(start)) stack.push_back(start);
+    }
+    while (!stack.empty()) {
+      const NodeId node = stack.back();
+      stack.pop_back();
+      if (!graph_.is_alias(node) || !graph_.reaches_cyclic(node) || !seen.insert(node).second) continue;
+      if (graph_.cyclic(node)) {
+        entries.push_back(node);
+        continue;
+      }
+      for (const NodeId next : graph_.references(node)) stack.push_back(next);
+    }
+    return closure(entries);
+  }
+
   void union_cycle_names(const ir::DiscriminatedUnion& union_type, CycleInfo& info) {
     for (std::size_t i = 0; i < union_type.variants.size(); ++i) {
       const ir::DiscriminatedVariant& variant = union_type.variants[i];
@@ -92,7 +117,7 @@ class CycleAnalysis {
         own_name = union_type.variant_models[i];
       }
       TypeNameSet variant_names;
-      for (const NodeId node : closure(ids_of(names))) variant_names.insert(graph_.name(node));
+      for (const NodeId node : closure_with_reached_alias_cycles(ids_of(names))) variant_names.insert(graph_.name(node));
       if (own_name) variant_names.erase(*own_name);
       info.variant_cycle_names[variant.class_name] = natural_sorted(variant_names);
       info.cycle_names.insert(variant_names.begin(), variant_names.end());
