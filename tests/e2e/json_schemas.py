@@ -244,10 +244,9 @@ class JsonSchemas:
         for limit in range(MAX_EXPANSIONS, -1, -1):
             budget = [MAX_NODES]
             inlined = self._inline(converted, {}, limit, budget)
-            if every_property or null is not None:
-                inlined = _forced(inlined, every_property, null)
-            if budget[0] > 0:
-                return inlined
+            if budget[0] <= 0:
+                continue  # ran out of nodes: `False` may stand where a member list was
+            return _forced(inlined, every_property, null) if every_property or null is not None else inlined
         return False
 
     def _inline(self, schema: Schema, expanded: typing.Dict[str, int], limit: int, budget: typing.List[int]) -> Schema:

@@ -1,7 +1,8 @@
 """The payload check draws only what a document allows: a request value that no finite value satisfies skips its
 operation instead of failing it, a format stands beside a type list, and a discriminant value that the variant's
 own tag format or type rules out selects no payload. A schema that includes itself through allOf alone defines no
-value, and a body schema that no value satisfies leaves nothing right to send: neither is judged."""
+value, and a body schema that no value satisfies leaves nothing right to send: neither is judged. A cycle too deep
+to inline whole is cut before its payloads are forced to hold every property or null."""
 
 import json
 import pathlib
@@ -9,6 +10,7 @@ import pathlib
 import pytest
 
 from . import generated_sdk, payload_check
+from .json_schemas import JsonSchemas
 
 
 def _document(operation: dict, schemas: dict) -> dict:
@@ -71,3 +73,19 @@ def test_only_what_the_document_allows_is_drawn(name: str, tmp_path: pathlib.Pat
     spec.write_text(json.dumps(DOCUMENTS[name]))
     generated_sdk.generate_or_fail(spec, tmp_path / "out")
     assert payload_check.check_generated(tmp_path / "out", DOCUMENTS[name]) == []
+
+
+def test_a_cycle_too_deep_to_inline_whole_is_cut_before_it_is_forced() -> None:
+    def ref(name: str) -> dict:
+        return {"$ref": f"#/components/schemas/{name}"}
+
+    document = _document({}, {
+        "List": {"type": "array", "items": {"allOf": [ref("Node")]}},
+        "Node": {"type": "object", "required": ["kind"], "properties": {
+            "kind": {"type": "string"},
+            "value": {"oneOf": [ref("List"), ref("Node"), {"type": "object", "properties": {
+                "name": ref("List"), "value": ref("List"), "kind": ref("Node")}}]}}},
+    })  # fmt: skip
+    schemas = JsonSchemas(document, "response")
+    for forced in ({"every_property": True}, {"null": True}, {"null": False}):
+        assert isinstance(schemas.drawable(ref("List"), **forced), (dict, bool))
