@@ -92,18 +92,14 @@ def _type_adapter(type_: typing.Any) -> typing.Any:
     return _cached(_type_adapters, type_, lambda: _pydantic.TypeAdapter(_with_forward_refs_resolved(type_)))
 
 
-class _SmartUnions:
-    # Without it pydantic 1 gives a value to the first union member that converts it: 1.5 read as `int` loses its
-    # fraction, and "1" read as `bool` becomes True. The models' own fields are read the same way.
-    smart_union = True
-
-
 def _parsing_model(type_: typing.Any) -> typing.Any:
+    # On the models' own base, so that a union here is read as their fields read one: by default pydantic 1 gives a
+    # value to the first member that converts it, so 1.5 read as `int` lost its fraction and "1" as `bool` became True.
     return _cached(
         _parsing_models,
         type_,
         lambda: _pydantic.create_model(
-            "ParsingModel", __root__=(_with_forward_refs_resolved(type_), ...), __config__=_SmartUnions
+            "ParsingModel", __base__=UniversalRootModel, __root__=(_with_forward_refs_resolved(type_), ...)
         ),
     )
 
