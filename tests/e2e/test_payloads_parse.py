@@ -22,9 +22,12 @@ import subprocess
 import sys
 import textwrap
 import typing
+import urllib.parse
 
 import pytest
 import yaml
+
+from runtime.local_server import LocalServer, respond
 
 from . import generated_sdk, payload_check
 
@@ -430,3 +433,59 @@ def test_a_query_written_in_the_path_key_is_sent_beside_the_query_parameters(tmp
         ["/v1/alerts/north pole", [["key", "k"], ["lat", "1.5"], ["lon", "~2"]]],
         ["/v1/plain", [["view", "info"]]],
     ]
+
+
+# Calls each operation of path_with_query.yaml with a query value added through the request options, through the
+# synchronous client and then the asynchronous one, against the server at the given base URL.
+EXTRA_QUERY = """
+import asyncio
+import sys
+
+sys.path.insert(0, sys.argv[1])
+from snd import AsyncSndApi, SndApi
+
+extra = {"request_options": {"additional_query_parameters": {"extra": "e"}}}
+
+
+def calls(client):
+    return [
+        client.get_plain(**extra),
+        client.get_photos(page=3, **extra),
+        client.get_alerts(area="n", lat=1.5, lon=2, key="k", **extra),
+        client.get_spots(area="n", spot="a b/c", **extra),
+    ]
+
+
+calls(SndApi(base_url=sys.argv[2]))
+
+
+async def main():
+    for call in calls(AsyncSndApi(base_url=sys.argv[2])):
+        await call
+
+
+asyncio.run(main())
+"""
+
+
+def test_query_values_added_by_the_caller_join_the_query_written_in_the_path_key(tmp_path: pathlib.Path) -> None:
+    output = tmp_path / "out"
+    generated_sdk.generate_or_fail(PAYLOADS / "path_with_query.yaml", output)
+    server = LocalServer().start()
+    try:
+        server.queue(*[respond(200, {"id": "x"}) for _ in range(8)])
+        probe = subprocess.run(
+            [sys.executable, "-c", textwrap.dedent(EXTRA_QUERY), str(output / "src"), server.base_url],
+            capture_output=True, text=True, timeout=120,
+        )  # fmt: skip
+        assert probe.returncode == 0, probe.stderr
+        sent = [urllib.parse.urlsplit(request.path) for request in server.requests]
+    finally:
+        server.stop()
+    expected = [
+        ("/plain", [("extra", "e"), ("view", "info")]),
+        ("/rest", [("extra", "e"), ("method", "photos.get"), ("page", "3")]),
+        ("/alerts/n", [("extra", "e"), ("key", "k"), ("lat", "1.5"), ("lon", "~2")]),
+        ("/spots/n", [("extra", "e"), ("near", "a b/c"), ("v", "2")]),
+    ]
+    assert [(url.path, sorted(urllib.parse.parse_qsl(url.query))) for url in sent] == expected * 2
