@@ -8,6 +8,7 @@ allOf alias of a scalar component that admits null, a discriminant inferred from
 a writeOnly property demanded in responses, a response written inline as a nullable object or union, a null inside a
 member of a union, a union member whose lowering once crashed the generation, a property named without ASCII letters
 or digits (its type in a component), a component that is a member of two unions told apart by different properties,
+properties named like methods of pydantic 1's models,
 an enum in a union beside a bool, number or date-time that would also take its values (also through a component,
 array items or a nullable member, or as a member that also holds an int or an object), a union of one variant beside
 an object of any keys (such an object was taken for the variant and dumped with a discriminant it lacked), also
@@ -126,6 +127,11 @@ CASES: typing.Dict[str, typing.List[typing.Any]] = {
         {"when": 5, "thing": {"a": "b"}},
         {"when": "x", "thing": False},
     ],
+    "fields_named_like_model_methods": [
+        {"update_forward_refs": "u", "parse_obj": 1, "parse_raw": "r", "parse_file": "f", "from_orm": True,
+         "schema_json": "s", "child": {"update_forward_refs": "c", "child": {}}},
+        {},
+    ],
     "enum_texts_after_converting_members": [
         {"name": "true", "count": "nan", "switch": "on", "switches": ["on", "off"]},
         {"name": None, "count": "2.5", "switch": "off", "switches": []},
@@ -159,12 +165,13 @@ print(json.dumps([jsonable_encoder(client.get_o()) for _ in payloads]))
 """
 
 # Pydantic 1 tries the members of a union in their order and pydantic 2 by how well each fits: a union that one takes
-# the wrong way round, the other may not.
+# the wrong way round, the other may not. Pydantic 1 also refuses field names that pydantic 2 only warns about.
 BOTH_PYDANTICS = {
     "discriminant_named_like_a_builtin",
     "enum_beside_lenient_members",
     "enum_member_holding_other_values",
     "enum_texts_after_converting_members",
+    "fields_named_like_model_methods",
     "lone_variant_beside_any_object",
     "lone_variant_beside_open_model",
     "lone_variant_through_aliases",
