@@ -230,6 +230,29 @@ def update_forward_refs(model: typing.Type["Model"], **localns: typing.Any) -> N
         typing.cast(typing.Any, model).model_rebuild(raise_errors=False, _types_namespace=localns or None)
     else:
         model.update_forward_refs(**localns)
+        _restore_wire_names(model, localns)
+
+
+def _restore_wire_names(model: typing.Any, localns: typing.Dict[str, typing.Any]) -> None:
+    # Pydantic 1 reads the `pydantic.Field` of an `Annotated` field only when the annotation evaluates as the class is
+    # made: one naming a type defined later (a model on a cycle) was kept whole as a forward reference, and the field
+    # lost its wire name, so a payload's renamed field was looked up by its Python name.
+    for field in model.__fields__.values():
+        if field.has_alias or not isinstance(field.annotation, typing.ForwardRef):
+            continue
+        owner = next((base for base in model.__mro__ if field.name in vars(base).get("__annotations__", {})), model)
+        namespace = {model.__name__: model, **vars(sys.modules[owner.__module__])}
+        try:
+            annotation = _pydantic.typing.evaluate_forwardref(field.annotation, namespace, localns or None)
+        except Exception:
+            continue
+        if typing_extensions.get_origin(annotation) is not typing_extensions.Annotated:
+            continue
+        for metadata in typing_extensions.get_args(annotation)[1:]:
+            if isinstance(metadata, _pydantic.fields.FieldInfo) and isinstance(metadata.alias, str):
+                field.alias = field.field_info.alias = metadata.alias
+                field.has_alias = True
+                field.field_info.alias_priority = metadata.alias_priority
 
 
 AnyCallable = typing.Callable[..., typing.Any]
