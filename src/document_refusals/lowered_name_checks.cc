@@ -300,6 +300,20 @@ std::optional<std::string> method_names(const ir::LoweredApi& api) {
   return std::nullopt;
 }
 
+// A named operation server is a field of the environment class, which only a document with servers of its own
+// gets; without one, every method would read the URL off an environment that the client does not hold.
+std::optional<std::string> operation_servers_without_environments(const ir::LoweredApi& api) {
+  if (api.environments) return std::nullopt;
+  for (const ir::Endpoint& endpoint : api.endpoints) {
+    if (!std::holds_alternative<ir::OperationServer>(endpoint.server_url_field)) continue;
+    return "the operation " + std::string(endpoint.request_method) + " " + endpoint.path +
+           " names its server (`x-tolvane-server-name` or `x-vorn-server-name`), which the SDK reads off its "
+           "environment class, but the document has no `servers` of its own to make one; declare the document's "
+           "`servers`, or remove the name";
+  }
+  return std::nullopt;
+}
+
 // The types that the client module of an endpoint's group imports for the endpoint's method.
 void collect_signature_types(const ir::Endpoint& endpoint, std::set<std::string>& names) {
   std::vector<const ir::TypeRef*> types;
@@ -448,7 +462,7 @@ Refused check_lowered_names(const ir::LoweredApi& api) {
 
 Refused check_added_lowered_names(const ir::LoweredApi& api) {
   return first_finding(api, {constructor_parameters, subclient_package_names, method_parameter_names,
-                             sdk_class_names, method_names});
+                             sdk_class_names, method_names, operation_servers_without_environments});
 }
 
 }  // namespace tolvane::document_refusals

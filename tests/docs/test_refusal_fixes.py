@@ -152,6 +152,10 @@ FIXES = {
     "the server URL variable ... makes the constructor parameter": {
         "renamed": [("{httpx}", "{region}"), ("{httpx:", "{region:")],
     },
+    "the operation ... names its server": {
+        "root servers": [append("servers: [{url: 'https://api.example.com'}]")],
+        "no name": [(", x-tolvane-server-name: eu", "")],
+    },
     "the client header ... leaves no Python parameter name": {"letter": [("name: '-'", "name: X-Dash")]},
     "the client header ... makes the constructor parameter ..., which would hide the name": {
         "another name": [("name: httpx}", "name: httpx_header}")],
