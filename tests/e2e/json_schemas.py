@@ -27,6 +27,7 @@ KEPT = (
     "maxLength", "pattern", "minItems", "maxItems", "uniqueItems", "minProperties", "maxProperties",
 )  # fmt: skip
 FORMATS = frozenset({"date-time", "date", "time", "uuid", "email", "ipv4", "ipv6", "uri"})
+INTEGER_FORMATS = frozenset({"int32", "int64", "uint64"})
 COMPONENT = "#/components/schemas/"
 MAX_EXPANSIONS = 2  # how often one component may be inlined within itself when drawing
 MAX_NODES = 20000
@@ -46,33 +47,34 @@ def component_name(reference: str) -> typing.Optional[str]:
 
 class JsonSchemas:
     def __init__(self, document: typing.Dict[str, typing.Any], direction: str) -> None:
+        self.document = document
         self.components = ((document.get("components") or {}).get("schemas")) or {}
         self.v31 = str(document.get("openapi", "")).startswith("3.1")
         self.direction = direction
         self.defs: typing.Dict[str, Schema] = {}
         self.def_names: typing.Dict[str, str] = {}
-        self.converting: typing.Set[str] = set()
         self.self_including = _self_including(self.components)
 
     # --- Conversion -------------------------------------------------------------------------------------------
 
-    def _define(self, name: str) -> str:
+    def _define(self, name: str, target: Schema) -> str:
         if name not in self.def_names:
             key = f"d{len(self.def_names)}"
             self.def_names[name] = key
-            self.converting.add(name)
-            target = self.components.get(name)
             # A component that is a part of itself through references and allOf alone defines no value: each turn
             # asks for the same schema again. Nothing is drawn from it, nothing sent to it is judged.
-            self.defs[key] = False if name in self.self_including else self.convert(target) if target is not None else {}
-            self.converting.discard(name)
+            self.defs[key] = False if name in self.self_including else self.convert(target)
         return self.def_names[name]
 
     def _reference(self, reference: str) -> Schema:
         name = component_name(reference)
-        if name is None or name not in self.components:
+        if name is not None and name in self.components:
+            return {"$ref": "#/$defs/" + self._define(name, self.components[name])}
+        # A schema elsewhere in the document (where an operation declares it, say), keyed by its pointer.
+        target = _pointed(self.document, reference)
+        if target is None:
             return {}  # not ours to check: an external or unknown reference
-        return {"$ref": "#/$defs/" + self._define(name)}
+        return {"$ref": "#/$defs/" + self._define(reference, target)}
 
     def convert(self, schema: Schema) -> Schema:
         if not isinstance(schema, dict):
@@ -93,6 +95,16 @@ class JsonSchemas:
         for key in KEPT:
             if key in schema:
                 out[key] = copy.deepcopy(schema[key])
+        for bound, limit in (("exclusiveMinimum", "minimum"), ("exclusiveMaximum", "maximum")):
+            # OpenAPI 3.0 writes an exclusive bound as a flag on the inclusive one.
+            if isinstance(out.get(bound), bool):
+                if out.pop(bound) and limit in out:
+                    out[bound] = out.pop(limit)
+        if schema.get("format") in INTEGER_FORMATS and "type" in out:
+            # A number of an integer format is an integer to the SDK.
+            integral = {"number": "integer"}
+            kinds = out["type"]
+            out["type"] = [integral.get(k, k) for k in kinds] if isinstance(kinds, list) else integral.get(kinds, kinds)
         if schema.get("format") in FORMATS and (kind in ("string", None) or (isinstance(kind, list) and "string" in kind)):
             out["format"] = schema["format"]
         if "items" in schema:
@@ -272,6 +284,22 @@ class JsonSchemas:
             else:
                 out[key] = self._inline(value, expanded, limit, budget)
         return out
+
+
+def _pointed(document: Schema, reference: str) -> Schema:
+    """The value a local JSON pointer names, or None."""
+    if not reference.startswith("#/"):
+        return None
+    target = document
+    for token in reference[2:].split("/"):
+        token = urllib.parse.unquote(token).replace("~1", "/").replace("~0", "~")
+        if isinstance(target, list) and token.isdigit() and int(token) < len(target):
+            target = target[int(token)]
+        elif isinstance(target, dict) and token in target:
+            target = target[token]
+        else:
+            return None
+    return target
 
 
 def _self_including(components: typing.Dict[str, Schema]) -> typing.Set[str]:

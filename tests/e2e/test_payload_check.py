@@ -2,14 +2,19 @@
 operation instead of failing it, a format stands beside a type list, and a discriminant value that the variant's
 own tag format or type rules out selects no payload. A schema that includes itself through allOf alone defines no
 value, and a body schema that no value satisfies leaves nothing right to send: neither is judged. A cycle too deep
-to inline whole is cut before its payloads are forced to hold every property or null."""
+to inline whole is cut before its payloads are forced to hold every property or null. What a document writes in
+OpenAPI 3.0's own form is read as such: a boolean exclusive bound, and a number of an integer format, which the
+SDK types as an integer. A schema referred to where an operation declares it is followed there, and a method named
+`_` is an operation like any other."""
 
 import json
 import pathlib
 
 import pytest
+from hypothesis import given, settings
+from hypothesis import strategies as st
 
-from . import generated_sdk, payload_check
+from . import generated_sdk, payload_check, sdk_soundness
 from .json_schemas import JsonSchemas
 
 
@@ -64,6 +69,29 @@ DOCUMENTS = {
         {"Map": {"type": "object", "additionalProperties": {"type": "integer"}},
          "Both": {"allOf": [{"$ref": "#/components/schemas/Map"}, {"type": "boolean"}]}},
     ),
+    "boolean exclusive bounds": {**_document(
+        {"post": {"operationId": "postX", "requestBody": {"content": {"application/json": {"schema": {
+            "type": "object", "properties": {
+                "size": {"type": "number", "minimum": 0, "exclusiveMinimum": True, "maximum": 9, "exclusiveMaximum": True},
+                "weight": {"type": "integer", "minimum": 1, "exclusiveMinimum": False}}}}}},
+            "responses": _ok({"type": "integer", "minimum": 3, "maximum": 4, "exclusiveMaximum": True})}}, {},
+    ), "openapi": "3.0.3"},
+    "numbers of an integer format": {**_document(
+        {"get": {"operationId": "getX", "responses": _ok({"$ref": "#/components/schemas/Sizes"})}},
+        {"Sizes": {"type": "object", "properties": {
+            "small": {"type": "number", "format": "int32"}, "large": {"type": "number", "format": "int64"},
+            "plain": {"type": "number", "format": "uint64"}, "real": {"type": "number", "format": "double"},
+            "maybe": {"type": "number", "format": "int64", "nullable": True}}}},
+    ), "openapi": "3.0.3"},
+    "a schema referred to where an operation declares it": {
+        "openapi": "3.0.3", "info": {"title": "Chk", "version": "1"},
+        "paths": {
+            "/x": {"get": {"operationId": "getX", "responses": _ok({"type": "object", "properties": {
+                "id": {"type": "integer"}}, "required": ["id"]})}},
+            "/y": {"get": {"operationId": "getY", "responses": _ok(
+                {"$ref": "#/paths/~1x/get/responses/200/content/application~1json/schema"})}},
+        },
+    },
 }  # fmt: skip
 
 
@@ -89,3 +117,22 @@ def test_a_cycle_too_deep_to_inline_whole_is_cut_before_it_is_forced() -> None:
     schemas = JsonSchemas(document, "response")
     for forced in ({"every_property": True}, {"null": True}, {"null": False}):
         assert isinstance(schemas.drawable(ref("List"), **forced), (dict, bool))
+
+
+def test_a_method_named_underscore_is_counted_and_called(tmp_path: pathlib.Path) -> None:
+    document = _document({"get": {"operationId": "", "responses": _ok({"type": "integer"})}}, {})
+    spec = tmp_path / "openapi.json"
+    spec.write_text(json.dumps(document))
+    generated_sdk.generate_or_fail(spec, tmp_path / "out")
+    assert sdk_soundness.findings(tmp_path / "out", spec) == []
+    calls = []
+
+    @settings(max_examples=1, derandomize=True, database=None, deadline=None)
+    @given(st.data())
+    def run(data: st.DataObject) -> None:
+        check = payload_check.PayloadCheck(tmp_path / "out", document)
+        assert check.findings(data.draw, 1) == []
+        calls.append(check.calls)
+
+    run()
+    assert calls and calls[-1] > 0
