@@ -17,9 +17,10 @@ constexpr std::array<std::string_view, 10> kFurtherReservedNames = {
 // Names a model field must not take: attributes that a generated pydantic model already has (`dict` too, which
 // the SDK's own encoders call on every model they send), then the modules `typing` and `pydantic`, which every
 // model class body reads after its fields, and `model_config`, which it binds itself (a field of that name would
-// be dropped).
-constexpr std::array<std::string_view, 11> kModelMemberNames = {
-    "copy", "json", "dict", "self", "kwargs", "schema", "validate", "construct", "typing", "pydantic", "model_config"};
+// be dropped), then the other methods of pydantic 1's BaseModel, which refuses a field that hides one.
+constexpr std::array<std::string_view, 17> kModelMemberNames = {
+    "copy", "json", "dict", "self", "kwargs", "schema", "validate", "construct", "typing", "pydantic", "model_config",
+    "parse_obj", "parse_raw", "parse_file", "from_orm", "schema_json", "update_forward_refs"};
 
 // The functions a package's lazy-import `__init__.py` calls by their global names: importing a module of the
 // package under one of these names would rebind it there, and every later lazy import would fail.

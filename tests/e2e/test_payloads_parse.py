@@ -8,6 +8,7 @@ allOf alias of a scalar component that admits null, a discriminant inferred from
 a writeOnly property demanded in responses, a response written inline as a nullable object or union, a null inside a
 member of a union, a union member whose lowering once crashed the generation, a property named without ASCII letters
 or digits (its type in a component), a component that is a member of two unions told apart by different properties,
+properties named like methods of pydantic 1's models,
 an enum in a union beside a bool, number or date-time that would also take its values (also through a component,
 array items or a nullable member, or as a member that also holds an int or an object), a union of one variant beside
 an object of any keys (such an object was taken for the variant and dumped with a discriminant it lacked), also
@@ -22,9 +23,12 @@ import subprocess
 import sys
 import textwrap
 import typing
+import urllib.parse
 
 import pytest
 import yaml
+
+from runtime.local_server import LocalServer, respond
 
 from . import generated_sdk, payload_check
 
@@ -123,6 +127,11 @@ CASES: typing.Dict[str, typing.List[typing.Any]] = {
         {"when": 5, "thing": {"a": "b"}},
         {"when": "x", "thing": False},
     ],
+    "fields_named_like_model_methods": [
+        {"update_forward_refs": "u", "parse_obj": 1, "parse_raw": "r", "parse_file": "f", "from_orm": True,
+         "schema_json": "s", "child": {"update_forward_refs": "c", "child": {}}},
+        {},
+    ],
     "enum_texts_after_converting_members": [
         {"name": "true", "count": "nan", "switch": "on", "switches": ["on", "off"]},
         {"name": None, "count": "2.5", "switch": "off", "switches": []},
@@ -156,12 +165,13 @@ print(json.dumps([jsonable_encoder(client.get_o()) for _ in payloads]))
 """
 
 # Pydantic 1 tries the members of a union in their order and pydantic 2 by how well each fits: a union that one takes
-# the wrong way round, the other may not.
+# the wrong way round, the other may not. Pydantic 1 also refuses field names that pydantic 2 only warns about.
 BOTH_PYDANTICS = {
     "discriminant_named_like_a_builtin",
     "enum_beside_lenient_members",
     "enum_member_holding_other_values",
     "enum_texts_after_converting_members",
+    "fields_named_like_model_methods",
     "lone_variant_beside_any_object",
     "lone_variant_beside_open_model",
     "lone_variant_through_aliases",
@@ -430,3 +440,59 @@ def test_a_query_written_in_the_path_key_is_sent_beside_the_query_parameters(tmp
         ["/v1/alerts/north pole", [["key", "k"], ["lat", "1.5"], ["lon", "~2"]]],
         ["/v1/plain", [["view", "info"]]],
     ]
+
+
+# Calls each operation of path_with_query.yaml with a query value added through the request options, through the
+# synchronous client and then the asynchronous one, against the server at the given base URL.
+EXTRA_QUERY = """
+import asyncio
+import sys
+
+sys.path.insert(0, sys.argv[1])
+from snd import AsyncSndApi, SndApi
+
+extra = {"request_options": {"additional_query_parameters": {"extra": "e"}}}
+
+
+def calls(client):
+    return [
+        client.get_plain(**extra),
+        client.get_photos(page=3, **extra),
+        client.get_alerts(area="n", lat=1.5, lon=2, key="k", **extra),
+        client.get_spots(area="n", spot="a b/c", **extra),
+    ]
+
+
+calls(SndApi(base_url=sys.argv[2]))
+
+
+async def main():
+    for call in calls(AsyncSndApi(base_url=sys.argv[2])):
+        await call
+
+
+asyncio.run(main())
+"""
+
+
+def test_query_values_added_by_the_caller_join_the_query_written_in_the_path_key(tmp_path: pathlib.Path) -> None:
+    output = tmp_path / "out"
+    generated_sdk.generate_or_fail(PAYLOADS / "path_with_query.yaml", output)
+    server = LocalServer().start()
+    try:
+        server.queue(*[respond(200, {"id": "x"}) for _ in range(8)])
+        probe = subprocess.run(
+            [sys.executable, "-c", textwrap.dedent(EXTRA_QUERY), str(output / "src"), server.base_url],
+            capture_output=True, text=True, timeout=120,
+        )  # fmt: skip
+        assert probe.returncode == 0, probe.stderr
+        sent = [urllib.parse.urlsplit(request.path) for request in server.requests]
+    finally:
+        server.stop()
+    expected = [
+        ("/plain", [("extra", "e"), ("view", "info")]),
+        ("/rest", [("extra", "e"), ("method", "photos.get"), ("page", "3")]),
+        ("/alerts/n", [("extra", "e"), ("key", "k"), ("lat", "1.5"), ("lon", "~2")]),
+        ("/spots/n", [("extra", "e"), ("near", "a b/c"), ("v", "2")]),
+    ]
+    assert [(url.path, sorted(urllib.parse.parse_qsl(url.query))) for url in sent] == expected * 2

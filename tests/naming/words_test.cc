@@ -58,6 +58,8 @@ const TextCase kTextCases[] = {
     {FN(field_identifier), "2nd", "f_2nd"},
     {FN(field_identifier), "typing", "typing_"},
     {FN(field_identifier), "model_config", "model_config_"},
+    {FN(field_identifier), "updateForwardRefs", "update_forward_refs_"},
+    {FN(field_identifier), "model_fields", "model_fields"},
     {FN(field_identifier), "dt", "dt"},
     {FN(keyword_safe_identifier), "from", "from_"},
     {FN(keyword_safe_identifier), "list", "list"},

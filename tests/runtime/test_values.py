@@ -74,6 +74,19 @@ def test_models_by_wire_name_and_python_name() -> None:
         parse_obj_as(Pet, {"id": "x", "name": "a"})
 
 
+def test_a_union_at_the_top_keeps_each_value_and_its_type() -> None:
+    from acme.core.pydantic_utilities import parse_obj_as
+
+    values = [1, True, 0, False, 1.5, "1", "true"]
+    for type_ in (typing.Union[bool, int, float, str], typing.Union[str, float, int, bool]):
+        parsed = parse_obj_as(typing.List[type_], values)  # type: ignore[valid-type]
+        assert [(type(value), value) for value in parsed] == [(type(value), value) for value in values]
+    # A value no member holds as it is goes to the first member that converts it; unions that differ only in member
+    # order are equal, so each keeps a validator of its own.
+    assert parse_obj_as(typing.Union[bool, int], 1.0) is True
+    assert type(parse_obj_as(typing.Union[int, bool], 1.0)) is int
+
+
 def test_discriminated_union_and_sse_objects() -> None:
     from acme.core.http_sse._models import ServerSentEvent
     from acme.core.pydantic_utilities import parse_obj_as, parse_sse_obj

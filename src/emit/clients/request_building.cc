@@ -119,13 +119,13 @@ PathPieces templated_pieces(const ir::Endpoint& endpoint, std::string_view text,
   return pieces;
 }
 
-// A path key written with a query ("/rest?method=get"), split at its "?" when the method also sends query
-// parameters: httpx sends only the `params` given and drops a query the URL carries, so the written pairs join
-// the parameters. Without query parameters the URL's query is sent as written.
+// A path key written with a query ("/rest?method=get"), split at its "?": httpx sends only the `params` given and
+// drops a query the URL carries, so the written pairs are sent as parameters, beside the method's query parameters
+// and any the caller adds through the request options.
 std::pair<std::string_view, std::string_view> path_and_query(const ir::Endpoint& endpoint) {
   const std::string_view path = endpoint.path;
   const std::size_t mark = path.find('?');
-  if (mark == std::string_view::npos || endpoint.query_parameters.empty()) return {path, {}};
+  if (mark == std::string_view::npos) return {path, {}};
   return {path.substr(0, mark), path.substr(mark + 1)};
 }
 
@@ -206,12 +206,11 @@ void print_dict_argument(CodePrinter& p, std::string_view name, const Lines& ent
 }
 
 void print_query(const ir::Endpoint& endpoint, python::ImportSet& imports, CodePrinter& p) {
-  if (endpoint.query_parameters.empty()) return;
   Lines entries = written_query_entries(endpoint, imports);
   for (const ir::QueryParameter& parameter : endpoint.query_parameters) {
     entries.push_back(query_entry(parameter, imports));
   }
-  print_dict_argument(p, "params", entries);
+  if (!entries.empty()) print_dict_argument(p, "params", entries);
 }
 
 // --- body ---

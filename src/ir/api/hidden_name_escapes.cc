@@ -111,13 +111,12 @@ void escape_discriminant(DiscriminatedUnion& union_type) {
   for (bool escaped = true; escaped;) {
     escaped = false;
     for (DiscriminatedVariant& variant : union_type.variants) {
-      std::vector<ModelField> fields = variant.fields;
-      fields.push_back(discriminant);
-      escape_fields_read_after_the_body(fields);
-      escaped = escaped || fields.back().python_name != discriminant.python_name;
-      discriminant.python_name = fields.back().python_name;
-      fields.pop_back();
-      variant.fields = std::move(fields);
+      // The discriminant joins the variant's fields for the pass and leaves them with the name it was given.
+      variant.fields.push_back(discriminant);
+      escape_fields_read_after_the_body(variant.fields);
+      escaped = escaped || variant.fields.back().python_name != discriminant.python_name;
+      discriminant.python_name = std::move(variant.fields.back().python_name);
+      variant.fields.pop_back();
     }
   }
   union_type.discriminant_escape += discriminant.python_name.substr(declared.size());

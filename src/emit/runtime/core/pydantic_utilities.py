@@ -21,6 +21,7 @@ _pydantic: typing.Any = pydantic
 Model = typing.TypeVar("Model", bound=pydantic.BaseModel)
 
 _type_adapters: typing.Dict[typing.Any, typing.Any] = {}
+_parsing_models: typing.Dict[typing.Any, typing.Any] = {}
 
 
 def _forward_ref_names(type_: typing.Any, names: typing.Set[str]) -> typing.Set[str]:
@@ -64,16 +65,43 @@ def _with_forward_refs_resolved(type_: typing.Any) -> typing.Any:
         return type_
 
 
-def _type_adapter(type_: typing.Any) -> typing.Any:
-    # Building an adapter costs far more than validating with it; keep one per type.
+def _cache_key(type_: typing.Any) -> typing.Any:
+    # Unions that differ only in member order are equal, and so are `Literal[1]` and `Literal[True]`, yet none is
+    # read alike: the key keeps the order of arguments and the type of each value.
+    args = typing_extensions.get_args(type_)
+    if not args:
+        return (type(type_), type_)
+    return (typing_extensions.get_origin(type_), tuple(_cache_key(arg) for arg in args))
+
+
+def _cached(
+    cache: typing.Dict[typing.Any, typing.Any], type_: typing.Any, build: typing.Callable[[], typing.Any]
+) -> typing.Any:
+    # Building a validator costs far more than validating with it; keep one per type.
     try:
-        adapter = _type_adapters.get(type_)
+        key = _cache_key(type_)
+        found = cache.get(key)
     except TypeError:
-        return _pydantic.TypeAdapter(_with_forward_refs_resolved(type_))
-    if adapter is None:
-        adapter = _pydantic.TypeAdapter(_with_forward_refs_resolved(type_))
-        _type_adapters[type_] = adapter
-    return adapter
+        return build()
+    if found is None:
+        found = cache[key] = build()
+    return found
+
+
+def _type_adapter(type_: typing.Any) -> typing.Any:
+    return _cached(_type_adapters, type_, lambda: _pydantic.TypeAdapter(_with_forward_refs_resolved(type_)))
+
+
+def _parsing_model(type_: typing.Any) -> typing.Any:
+    # On the models' own base, so that a union here is read as their fields read one: by default pydantic 1 gives a
+    # value to the first member that converts it, so 1.5 read as `int` lost its fraction and "1" as `bool` became True.
+    return _cached(
+        _parsing_models,
+        type_,
+        lambda: _pydantic.create_model(
+            "ParsingModel", __base__=UniversalRootModel, __root__=(_with_forward_refs_resolved(type_), ...)
+        ),
+    )
 
 
 # `type_` is typed loosely: callers pass unions, literals and annotated types as well as classes, which a
@@ -83,7 +111,7 @@ def parse_obj_as(type_: typing.Any, object_: typing.Any) -> typing.Any:
     accepted, since every generated field declares its wire name as its alias."""
     if IS_PYDANTIC_V2:
         return _type_adapter(type_).validate_python(object_)
-    return _pydantic.parse_obj_as(_with_forward_refs_resolved(type_), object_)
+    return _parsing_model(type_).parse_obj({"__root__": object_}).__root__
 
 
 def _discriminator_of(type_: typing.Any) -> typing.Optional[str]:
