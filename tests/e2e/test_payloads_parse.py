@@ -4,7 +4,8 @@ Each fixture under payloads/ shows one shape whose SDK once rejected valid paylo
 member of an anyOf or as a type list, null array items and map values (also where the map or array is a component),
 a map component that admits null as a member of a component union, a
 cycle through an alias reached from a model off it through another alias, an allOf model of a component that admits null, an
-allOf alias of a scalar component that admits null, a discriminant inferred from a property the payloads may leave out, an enum or const typed by a type it does not have,
+allOf alias of a scalar component that admits null, an allOf of a reference to an alias of an array or a string, a
+discriminant inferred from a property the payloads may leave out, an enum or const typed by a type it does not have,
 a writeOnly property demanded in responses, a response written inline as a nullable object or union, a null inside a
 member of a union, a union member whose lowering once crashed the generation, a property named without ASCII letters
 or digits (its type in a component), a component that is a member of two unions told apart by different properties,
@@ -73,6 +74,7 @@ CASES: typing.Dict[str, typing.List[typing.Any]] = {
     "discriminant_named_apart": [{"é": "cat", "meow": "m"}, {"é": "dog"}],
     "all_of_nullable_value": [{"d": None, "r": None}, {"d": "high", "r": "high"}],
     "all_of_nullable_scalar": [{"s": None, "b": None}, {"s": "w", "b": False}],
+    "all_of_reference_to_an_alias_of_a_value": [{"rows": [["a"], []], "labels": ["x"], "direct": ["b"]}, {}],
     "cycle_through_alias_reached_from_outside": [
         {"groups": [[{"name": "a", "friends": [1, {"name": "b"}]}], []]},
         {},

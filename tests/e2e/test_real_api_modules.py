@@ -148,6 +148,9 @@ REFUSED = {
     "a reference to itself": (
         {"S0": _ref("S0")},
         f'component schema "S0" {ALIAS_AGAIN} (S0 → S0), {ALIAS_FIX}'),
+    "a list of allOfs of a reference back to it": (
+        {"S0": _ref("B"), "B": {"type": "array", "items": {"allOf": [_ref("S0"), {"required": ["name"]}]}}},
+        f'component schema "S0" {ALIAS_AGAIN} (S0 → B → S0), {ALIAS_FIX}'),
     "two lists of each other": (
         {"S0": {"type": "array", "items": _ref("B")}, "B": {"type": "array", "items": _ref("S0")}},
         f'component schema "S0" {ALIAS_AGAIN} (S0 → B → S0), {ALIAS_FIX}'),

@@ -84,6 +84,8 @@ def test_a_union_at_the_top_keeps_each_value_and_its_type() -> None:
     # A value no member holds as it is goes to the first member that converts it; unions that differ only in member
     # order are equal, so each keeps a validator of its own.
     assert parse_obj_as(typing.Union[bool, int], 1.0) is True
+    assert parse_obj_as(typing.Optional[typing.Dict[str, int]], None) is None
+    assert parse_obj_as(typing.Dict[str, int], {"__root__": 1}) == {"__root__": 1}
     assert type(parse_obj_as(typing.Union[int, bool], 1.0)) is int
 
 

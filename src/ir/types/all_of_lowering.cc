@@ -1,6 +1,7 @@
 // allOf wrappers.
 #include "ir/types/all_of_lowering.h"
 
+#include "ir/types/all_of_value.h"
 #include "ir/types/docstrings.h"
 #include "ir/types/enum_members.h"
 #include "ir/types/named_schema.h"
@@ -59,6 +60,11 @@ std::optional<TypeRef> lower_all_of_ref(LoweringState& state, std::string_view n
   if (component == nullptr) return std::nullopt;
   if (contains_name(state.names_in_progress, found->reference)) {
     return TypeRef::named(openapi::schema_ref_type_name(found->reference));
+  }
+  // A component that only refers on, to a value such as a string or an array, gives no model: Python cannot build
+  // one on a value, and no payload would fit it.
+  if (component->reference) {
+    if (std::optional<TypeRef> value = all_of_value_type(schema, *state.component_schemas)) return value;
   }
   const Schema copy = *component;
   state.names_in_progress.push_back(found->reference);

@@ -111,7 +111,7 @@ def parse_obj_as(type_: typing.Any, object_: typing.Any) -> typing.Any:
     accepted, since every generated field declares its wire name as its alias."""
     if IS_PYDANTIC_V2:
         return _type_adapter(type_).validate_python(object_)
-    return _parsing_model(type_).parse_obj({"__root__": object_}).__root__
+    return _parsing_model(type_)(__root__=object_).__root__
 
 
 def _discriminator_of(type_: typing.Any) -> typing.Optional[str]:
