@@ -95,6 +95,10 @@ class JsonSchemas:
         for key in KEPT:
             if key in schema:
                 out[key] = copy.deepcopy(schema[key])
+        if isinstance(out.get("enum"), list) and "type" in out:
+            # A value the type rules out is not allowed, whatever the enum lists.
+            kinds = out["type"] if isinstance(out["type"], list) else [out["type"]]
+            out["enum"] = [value for value in out["enum"] if any(_of_type(value, kind) for kind in kinds)]
         for bound, limit in (("exclusiveMinimum", "minimum"), ("exclusiveMaximum", "maximum")):
             # OpenAPI 3.0 writes an exclusive bound as a flag on the inclusive one.
             if isinstance(out.get(bound), bool):
@@ -149,6 +153,10 @@ class JsonSchemas:
             out["additionalProperties"] = self.convert(schema["additionalProperties"])
         elif properties or schema.get("properties") is not None:
             out["additionalProperties"] = False
+            # A required property that is not declared may still be sent: the declared ones are not all there is.
+            properties.update({name: {} for name in required if name not in properties})
+            if properties:
+                out["properties"] = properties
         return out
 
     def _variants(self, variants: typing.List[Schema], discriminator: typing.Any) -> typing.List[Schema]:
@@ -258,6 +266,7 @@ class JsonSchemas:
             inlined = self._inline(converted, {}, limit, budget)
             if budget[0] <= 0:
                 continue  # ran out of nodes: `False` may stand where a member list was
+            inlined = _pruned(inlined)
             return _forced(inlined, every_property, null) if every_property or null is not None else inlined
         return False
 
@@ -330,6 +339,16 @@ def _self_including(components: typing.Dict[str, Schema]) -> typing.Set[str]:
     return found
 
 
+def _of_type(value: typing.Any, kind: typing.Any) -> bool:
+    """Whether a JSON value is of a JSON Schema type."""
+    if kind == "integer":
+        return (isinstance(value, int) and not isinstance(value, bool)) or (isinstance(value, float) and value.is_integer())
+    if kind == "number":
+        return isinstance(value, (int, float)) and not isinstance(value, bool)
+    readers = {"string": str, "boolean": bool, "array": list, "object": dict, "null": type(None)}
+    return kind not in readers or isinstance(value, readers[kind])
+
+
 def _instant(text: str) -> datetime.datetime:
     if "T" not in text.upper():
         raise ValueError(f"{text!r} holds no time")
@@ -350,6 +369,33 @@ def _conforms(value: str, format_name: str) -> bool:
     except ValueError:
         return False
     return True
+
+
+def _pruned(schema: Schema) -> Schema:
+    """The schema with False wherever it allows no value, carried up through required properties, union members
+    and allOf parts: the payload strategies see only the nearest level, and a draw deeper down would never end."""
+    if isinstance(schema, list):
+        return [_pruned(item) for item in schema]
+    if not isinstance(schema, dict):
+        return schema
+    out = {}
+    for key, value in schema.items():
+        if key in ("enum", "const"):
+            out[key] = value
+        elif key == "properties":
+            out[key] = {name: _pruned(item) for name, item in value.items()}
+        else:
+            out[key] = _pruned(value)
+    if out.get("enum") == [] or any(part is False for part in out.get("allOf") or []):
+        return False
+    if out.get("type") == "object" and any((out.get("properties") or {}).get(name) is False for name in out.get("required") or []):
+        return False
+    for key in ("anyOf", "oneOf"):
+        if isinstance(out.get(key), list):
+            out[key] = [member for member in out[key] if member is not False]
+            if not out[key]:
+                return False
+    return out
 
 
 def _forced(schema: Schema, every_property: bool, null: typing.Optional[bool]) -> Schema:

@@ -5,7 +5,9 @@ value, and a body schema that no value satisfies leaves nothing right to send: n
 to inline whole is cut before its payloads are forced to hold every property or null. What a document writes in
 OpenAPI 3.0's own form is read as such: a boolean exclusive bound, and a number of an integer format, which the
 SDK types as an integer. A schema referred to where an operation declares it is followed there, and a method named
-`_` is an operation like any other."""
+`_` is an operation like any other. A required property that an object does not declare may be sent beside the
+declared ones, an enum value that its type rules out is not allowed, and a client named like a raw one is still the
+root client."""
 
 import json
 import pathlib
@@ -92,6 +94,9 @@ DOCUMENTS = {
                 {"$ref": "#/paths/~1x/get/responses/200/content/application~1json/schema"})}},
         },
     },
+    "a client named like a raw one": {**_document(
+        {"get": {"operationId": "getX", "responses": _ok({"type": "integer"})}}, {},
+    ), "info": {"title": "Rawg", "version": "1"}},
 }  # fmt: skip
 
 
@@ -119,20 +124,41 @@ def test_a_cycle_too_deep_to_inline_whole_is_cut_before_it_is_forced() -> None:
         assert isinstance(schemas.drawable(ref("List"), **forced), (dict, bool))
 
 
-def test_a_method_named_underscore_is_counted_and_called(tmp_path: pathlib.Path) -> None:
-    document = _document({"get": {"operationId": "", "responses": _ok({"type": "integer"})}}, {})
+# Each document with the operations that the check must skip, as their responses allow no payload.
+CALLED = {
+    "a method named _": (_document({"get": {"operationId": "", "responses": _ok({"type": "integer"})}}, {}), []),
+    "a required property the object does not declare": (_document(
+        {"get": {"operationId": "getX", "responses": _ok({"$ref": "#/components/schemas/Account"})}},
+        {"Account": {"type": "object", "properties": {"name": {"type": "string"}},
+                     "required": ["name", "nif (italy only)"]}},
+    ), []),
+    "a required property deep down whose enum its type rules out": ({**_document({}, {
+        "Pool": {"type": "object", "required": ["specs"], "properties": {"specs": {"$ref": "#/components/schemas/Specs"}}},
+        "Specs": {"type": "object", "required": ["disk"], "properties": {
+            "disk": {"$ref": "#/components/schemas/Disk"}, "size": {"type": "string"}}},
+        "Disk": {"type": "integer", "format": "int32", "enum": ["0 (StandardHDD)", "1 (StandardSSD)"]}}), "paths": {
+        "/pool": {"get": {"operationId": "getPool", "responses": _ok({"$ref": "#/components/schemas/Pool"})}},
+        "/size": {"get": {"operationId": "getSize", "responses": _ok({"type": "integer"})}}}}, ["get_pool"]),
+}  # fmt: skip
+
+
+@pytest.mark.parametrize("name", CALLED)
+def test_each_operation_is_counted_and_called(name: str, tmp_path: pathlib.Path) -> None:
+    document, unanswerable = CALLED[name]
     spec = tmp_path / "openapi.json"
     spec.write_text(json.dumps(document))
     generated_sdk.generate_or_fail(spec, tmp_path / "out")
     assert sdk_soundness.findings(tmp_path / "out", spec) == []
-    calls = []
+    checks = []
 
     @settings(max_examples=1, derandomize=True, database=None, deadline=None)
     @given(st.data())
     def run(data: st.DataObject) -> None:
         check = payload_check.PayloadCheck(tmp_path / "out", document)
         assert check.findings(data.draw, 1) == []
-        calls.append(check.calls)
+        checks.append(check)
 
     run()
-    assert calls and calls[-1] > 0
+    assert checks[-1].calls > 0
+    skipped = [line.split(":")[0].rsplit(".", 1)[-1] for line in checks[-1].skipped]
+    assert skipped == unanswerable
