@@ -182,12 +182,16 @@ CASES = [
         {"client.py": ["owner_id", "kind", "token"]},
     ),
     Case(
-        "unread-bodies.yaml",  # a GET body, bodies and a response under media types not read, a cookie parameter
+        # A GET body, bodies and a response under media types not read, a cookie and an `Origin` header; the SDK sends
+        # Content-Type itself and the `Cookie` header as its key.
+        "unread-bodies.yaml",
         ["paths//search/get: request body left out: the SDK sends no body with GET requests",
          "paths//search/get: return type left out: its response 200 describes its body only under media types the SDK "
          "does not read, `application/xml` (it reads JSON, text and files)",
          "paths//search/get: parameter left out: the SDK has no arguments for cookies, so `session` can be sent only "
          "through request_options (additional_headers, `Cookie`)",
+         "paths//search/get: parameter left out: the SDK has no argument for the header `Origin`, so it can be sent "
+         "only through request_options (additional_headers)",
          "paths//text/post: request body left out: the SDK sends none of its media types `text/plain` (it sends JSON, "
          "forms and raw bytes)",
          "paths//xml/put: request body left out: the SDK sends none of its media types `application/xml`, `text/xml` "
@@ -195,7 +199,7 @@ CASES = [
         36,
         {"client.py": ["    def post_text(self, *, request_options: typing.Optional[RequestOptions] = None) -> str:",
                        "    def put_xml(self, *, request_options: typing.Optional[RequestOptions] = None) -> None:"]},
-        {"client.py": ["session"]},
+        {"client.py": ["session", "origin", "content_type"]},
     ),
 ]  # fmt: skip
 

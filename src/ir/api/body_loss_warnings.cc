@@ -1,4 +1,4 @@
-// What a method lacks that its operation declares: the request body, the return type or a cookie parameter.
+// What a method lacks that its operation declares: the request body, the return type or a cookie.
 #include "ir/api/body_loss_warnings.h"
 
 #include <algorithm>
@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "ir/api/client_headers.h"
 #include "ir/api/request_body_helpers.h"
 #include "ir/api/responses.h"
 #include "ir/api/success_responses.h"
@@ -105,6 +106,23 @@ std::optional<std::string> return_loss(const openapi::Operation& operation,
          " (it reads JSON, text and files)";
 }
 
+// Why a parameter has no argument: a cookie, or a `Cookie` or `Origin` header (the SDK's own headers, Content-Type
+// and User-Agent, are sent anyway); none for the others.
+std::optional<std::string> parameter_loss(const openapi::OpenApi& document, const openapi::Parameter& parameter) {
+  if (parameter.location == openapi::ParameterLocation::Cookie) {
+    return "the SDK has no arguments for cookies, so `" + parameter.name +
+           "` can be sent only through request_options (additional_headers, `Cookie`)";
+  }
+  if (parameter.location != openapi::ParameterLocation::Header || !is_excluded_common_header(parameter.name) ||
+      is_auth_header(document, parameter.name)) {
+    return std::nullopt;
+  }
+  const std::string lower = naming::ascii_lower(parameter.name);
+  if (lower != "cookie" && lower != "origin") return std::nullopt;
+  return "the SDK has no argument for the header `" + parameter.name +
+         "`, so it can be sent only through request_options (additional_headers)";
+}
+
 }  // namespace
 
 base::Warnings body_loss_warnings(const openapi::OpenApi& document, const LoweredApi& api) {
@@ -122,11 +140,9 @@ base::Warnings body_loss_warnings(const openapi::OpenApi& document, const Lowere
       }
     }
     for (const openapi::Parameter& parameter : operation->parameters) {
-      if (parameter.location != openapi::ParameterLocation::Cookie) continue;
-      warnings.push_back({place,
-                          "parameter left out: the SDK has no arguments for cookies, so `" + parameter.name +
-                              "` can be sent only through request_options (additional_headers, `Cookie`)",
-                          base::WarningKind::ParameterLeftOut});
+      if (auto why = parameter_loss(document, parameter)) {
+        warnings.push_back({place, "parameter left out: " + *why, base::WarningKind::ParameterLeftOut});
+      }
     }
   }
   return warnings;
