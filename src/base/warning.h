@@ -16,6 +16,9 @@ enum class WarningKind {
   RequestBodyWithoutContent,
   ResponseWithoutContent,
   SchemaWithoutType,
+  RequestBodyLeftOut,  // the method sends no body although the operation has one
+  ReturnTypeLeftOut,   // the method returns nothing although the success response has a body
+  RequiredPropertyUndeclared,
 };
 
 // `place` says where, the way refusals name places ("paths//pets/get", "components/schemas/Pet"), or names

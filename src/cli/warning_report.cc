@@ -42,6 +42,10 @@ constexpr KindNames kKindNames[] = {
      "request bodies read without content"},
     {base::WarningKind::ResponseWithoutContent, "response read without content", "responses read without content"},
     {base::WarningKind::SchemaWithoutType, "schema read without a type", "schemas read without a type"},
+    {base::WarningKind::RequestBodyLeftOut, "request body left out", "request bodies left out"},
+    {base::WarningKind::ReturnTypeLeftOut, "return type left out", "return types left out"},
+    {base::WarningKind::RequiredPropertyUndeclared, "request body requiring what it does not declare",
+     "request bodies requiring what they do not declare"},
 };
 
 std::string_view kind_names(base::WarningKind kind, std::size_t count) {

@@ -16,6 +16,8 @@
 #include "emit/left_out_warnings.h"
 #include "emit/types/type_graph.h"
 #include "ir/api/lowering.h"
+#include "ir/api/body_loss_warnings.h"
+#include "ir/api/undeclared_required_warnings.h"
 #include "name_refusals/operation_name_refusals.h"
 #include "naming/remembered.h"
 #include "openapi/load/ignored_items.h"
@@ -289,6 +291,8 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   std::optional<ir::LoweredApi> without_naming_extensions = std::move(lowered.without_naming_extensions);
   lowering_clock.stop();
   append(warnings, emit::left_out_warnings(api));
+  append(warnings, ir::body_loss_warnings(document, api));
+  append(warnings, ir::undeclared_required_warnings(document, api));
 
   std::shared_ptr<emit::types::TypeDefinitionGraph> type_graph;
   {

@@ -27,6 +27,7 @@ KEPT = (
     "maxLength", "pattern", "minItems", "maxItems", "uniqueItems", "minProperties", "maxProperties",
 )  # fmt: skip
 FORMATS = frozenset({"date-time", "date", "time", "uuid", "email", "ipv4", "ipv6", "uri"})
+INTEGER_FORMATS = frozenset({"int32", "int64", "uint64"})
 COMPONENT = "#/components/schemas/"
 MAX_EXPANSIONS = 2  # how often one component may be inlined within itself when drawing
 MAX_NODES = 20000
@@ -46,33 +47,34 @@ def component_name(reference: str) -> typing.Optional[str]:
 
 class JsonSchemas:
     def __init__(self, document: typing.Dict[str, typing.Any], direction: str) -> None:
+        self.document = document
         self.components = ((document.get("components") or {}).get("schemas")) or {}
         self.v31 = str(document.get("openapi", "")).startswith("3.1")
         self.direction = direction
         self.defs: typing.Dict[str, Schema] = {}
         self.def_names: typing.Dict[str, str] = {}
-        self.converting: typing.Set[str] = set()
         self.self_including = _self_including(self.components)
 
     # --- Conversion -------------------------------------------------------------------------------------------
 
-    def _define(self, name: str) -> str:
+    def _define(self, name: str, target: Schema) -> str:
         if name not in self.def_names:
             key = f"d{len(self.def_names)}"
             self.def_names[name] = key
-            self.converting.add(name)
-            target = self.components.get(name)
             # A component that is a part of itself through references and allOf alone defines no value: each turn
             # asks for the same schema again. Nothing is drawn from it, nothing sent to it is judged.
-            self.defs[key] = False if name in self.self_including else self.convert(target) if target is not None else {}
-            self.converting.discard(name)
+            self.defs[key] = False if name in self.self_including else self.convert(target)
         return self.def_names[name]
 
     def _reference(self, reference: str) -> Schema:
         name = component_name(reference)
-        if name is None or name not in self.components:
+        if name is not None and name in self.components:
+            return {"$ref": "#/$defs/" + self._define(name, self.components[name])}
+        # A schema elsewhere in the document (where an operation declares it, say), keyed by its pointer.
+        target = _pointed(self.document, reference)
+        if target is None:
             return {}  # not ours to check: an external or unknown reference
-        return {"$ref": "#/$defs/" + self._define(name)}
+        return {"$ref": "#/$defs/" + self._define(reference, target)}
 
     def convert(self, schema: Schema) -> Schema:
         if not isinstance(schema, dict):
@@ -93,6 +95,20 @@ class JsonSchemas:
         for key in KEPT:
             if key in schema:
                 out[key] = copy.deepcopy(schema[key])
+        if isinstance(out.get("enum"), list) and "type" in out:
+            # A value the type rules out is not allowed, whatever the enum lists.
+            kinds = out["type"] if isinstance(out["type"], list) else [out["type"]]
+            out["enum"] = [value for value in out["enum"] if any(_of_type(value, kind) for kind in kinds)]
+        for bound, limit in (("exclusiveMinimum", "minimum"), ("exclusiveMaximum", "maximum")):
+            # OpenAPI 3.0 writes an exclusive bound as a flag on the inclusive one.
+            if isinstance(out.get(bound), bool):
+                if out.pop(bound) and limit in out:
+                    out[bound] = out.pop(limit)
+        if schema.get("format") in INTEGER_FORMATS and "type" in out:
+            # A number of an integer format is an integer to the SDK.
+            integral = {"number": "integer"}
+            kinds = out["type"]
+            out["type"] = [integral.get(k, k) for k in kinds] if isinstance(kinds, list) else integral.get(kinds, kinds)
         if schema.get("format") in FORMATS and (kind in ("string", None) or (isinstance(kind, list) and "string" in kind)):
             out["format"] = schema["format"]
         if "items" in schema:
@@ -137,6 +153,10 @@ class JsonSchemas:
             out["additionalProperties"] = self.convert(schema["additionalProperties"])
         elif properties or schema.get("properties") is not None:
             out["additionalProperties"] = False
+            # A required property that is not declared may still be sent: the declared ones are not all there is.
+            properties.update({name: {} for name in required if name not in properties})
+            if properties:
+                out["properties"] = properties
         return out
 
     def _variants(self, variants: typing.List[Schema], discriminator: typing.Any) -> typing.List[Schema]:
@@ -246,6 +266,7 @@ class JsonSchemas:
             inlined = self._inline(converted, {}, limit, budget)
             if budget[0] <= 0:
                 continue  # ran out of nodes: `False` may stand where a member list was
+            inlined = _pruned(inlined)
             return _forced(inlined, every_property, null) if every_property or null is not None else inlined
         return False
 
@@ -272,6 +293,22 @@ class JsonSchemas:
             else:
                 out[key] = self._inline(value, expanded, limit, budget)
         return out
+
+
+def _pointed(document: Schema, reference: str) -> Schema:
+    """The value a local JSON pointer names, or None."""
+    if not reference.startswith("#/"):
+        return None
+    target = document
+    for token in reference[2:].split("/"):
+        token = urllib.parse.unquote(token).replace("~1", "/").replace("~0", "~")
+        if isinstance(target, list) and token.isdigit() and int(token) < len(target):
+            target = target[int(token)]
+        elif isinstance(target, dict) and token in target:
+            target = target[token]
+        else:
+            return None
+    return target
 
 
 def _self_including(components: typing.Dict[str, Schema]) -> typing.Set[str]:
@@ -302,6 +339,16 @@ def _self_including(components: typing.Dict[str, Schema]) -> typing.Set[str]:
     return found
 
 
+def _of_type(value: typing.Any, kind: typing.Any) -> bool:
+    """Whether a JSON value is of a JSON Schema type."""
+    if kind == "integer":
+        return (isinstance(value, int) and not isinstance(value, bool)) or (isinstance(value, float) and value.is_integer())
+    if kind == "number":
+        return isinstance(value, (int, float)) and not isinstance(value, bool)
+    readers = {"string": str, "boolean": bool, "array": list, "object": dict, "null": type(None)}
+    return kind not in readers or isinstance(value, readers[kind])
+
+
 def _instant(text: str) -> datetime.datetime:
     if "T" not in text.upper():
         raise ValueError(f"{text!r} holds no time")
@@ -322,6 +369,33 @@ def _conforms(value: str, format_name: str) -> bool:
     except ValueError:
         return False
     return True
+
+
+def _pruned(schema: Schema) -> Schema:
+    """The schema with False wherever it allows no value, carried up through required properties, union members
+    and allOf parts: the payload strategies see only the nearest level, and a draw deeper down would never end."""
+    if isinstance(schema, list):
+        return [_pruned(item) for item in schema]
+    if not isinstance(schema, dict):
+        return schema
+    out = {}
+    for key, value in schema.items():
+        if key in ("enum", "const"):
+            out[key] = value
+        elif key == "properties":
+            out[key] = {name: _pruned(item) for name, item in value.items()}
+        else:
+            out[key] = _pruned(value)
+    if out.get("enum") == [] or any(part is False for part in out.get("allOf") or []):
+        return False
+    if out.get("type") == "object" and any((out.get("properties") or {}).get(name) is False for name in out.get("required") or []):
+        return False
+    for key in ("anyOf", "oneOf"):
+        if isinstance(out.get(key), list):
+            out[key] = [member for member in out[key] if member is not False]
+            if not out[key]:
+                return False
+    return out
 
 
 def _forced(schema: Schema, every_property: bool, null: typing.Optional[bool]) -> Schema:

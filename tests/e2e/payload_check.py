@@ -324,10 +324,12 @@ class PayloadCheck:
 
         http = httpx.Client(transport=httpx.MockTransport(handler))
         root = importlib.import_module(package + ".client")
+        classes = {name: value for name, value in vars(root).items()
+                   if inspect.isclass(value) and value.__module__ == root.__name__}  # fmt: skip
+        twins = {prefix + name for name in classes for prefix in ("Async", "Raw", "AsyncRaw")}
         root_class = next(
-            value for name, value in vars(root).items()
-            if inspect.isclass(value) and value.__module__ == root.__name__ and not name.startswith(("Async", "Raw"))
-            and "httpx_client" in inspect.signature(value).parameters
+            value for name, value in classes.items()
+            if name not in twins and "httpx_client" in inspect.signature(value).parameters
         )  # fmt: skip
         options = {
             name: "token" for name, parameter in inspect.signature(root_class).parameters.items()

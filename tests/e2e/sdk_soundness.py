@@ -387,9 +387,14 @@ def document_method_count(spec: pathlib.Path) -> int:
     )
 
 
+def _dunder(name: str) -> bool:
+    return len(name) > 4 and name.startswith("__") and name.endswith("__")
+
+
 def client_methods(modules: typing.List[Module]) -> typing.List[str]:
     """The endpoint methods of the sync clients (the root and every sub-client): the plain methods of each class X
-    whose module also defines its async twin AsyncX, less its constructor and properties."""
+    whose module also defines its async twin AsyncX, less its constructor and properties. An empty operation name
+    gives a method named `_`."""
     methods = []
     for module in modules:
         if module.tree is None or module.path.name != "client.py":
@@ -399,7 +404,7 @@ def client_methods(modules: typing.List[Module]) -> typing.List[str]:
             if "Async" + name not in classes:
                 continue
             for member in node.body:
-                if (isinstance(member, ast.FunctionDef) and not member.name.startswith("_")
+                if (isinstance(member, ast.FunctionDef) and not _dunder(member.name)
                         and not any(isinstance(d, ast.Name) and d.id == "property" for d in member.decorator_list)
                         and not _adds_to_an_existing_binding(member)):  # fmt: skip
                     methods.append(f"{module.name}.{name}.{member.name}")

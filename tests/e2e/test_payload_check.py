@@ -2,14 +2,21 @@
 operation instead of failing it, a format stands beside a type list, and a discriminant value that the variant's
 own tag format or type rules out selects no payload. A schema that includes itself through allOf alone defines no
 value, and a body schema that no value satisfies leaves nothing right to send: neither is judged. A cycle too deep
-to inline whole is cut before its payloads are forced to hold every property or null."""
+to inline whole is cut before its payloads are forced to hold every property or null. What a document writes in
+OpenAPI 3.0's own form is read as such: a boolean exclusive bound, and a number of an integer format, which the
+SDK types as an integer. A schema referred to where an operation declares it is followed there, and a method named
+`_` is an operation like any other. A required property that an object does not declare may be sent beside the
+declared ones, an enum value that its type rules out is not allowed, and a client named like a raw one is still the
+root client."""
 
 import json
 import pathlib
 
 import pytest
+from hypothesis import given, settings
+from hypothesis import strategies as st
 
-from . import generated_sdk, payload_check
+from . import generated_sdk, payload_check, sdk_soundness
 from .json_schemas import JsonSchemas
 
 
@@ -64,6 +71,32 @@ DOCUMENTS = {
         {"Map": {"type": "object", "additionalProperties": {"type": "integer"}},
          "Both": {"allOf": [{"$ref": "#/components/schemas/Map"}, {"type": "boolean"}]}},
     ),
+    "boolean exclusive bounds": {**_document(
+        {"post": {"operationId": "postX", "requestBody": {"content": {"application/json": {"schema": {
+            "type": "object", "properties": {
+                "size": {"type": "number", "minimum": 0, "exclusiveMinimum": True, "maximum": 9, "exclusiveMaximum": True},
+                "weight": {"type": "integer", "minimum": 1, "exclusiveMinimum": False}}}}}},
+            "responses": _ok({"type": "integer", "minimum": 3, "maximum": 4, "exclusiveMaximum": True})}}, {},
+    ), "openapi": "3.0.3"},
+    "numbers of an integer format": {**_document(
+        {"get": {"operationId": "getX", "responses": _ok({"$ref": "#/components/schemas/Sizes"})}},
+        {"Sizes": {"type": "object", "properties": {
+            "small": {"type": "number", "format": "int32"}, "large": {"type": "number", "format": "int64"},
+            "plain": {"type": "number", "format": "uint64"}, "real": {"type": "number", "format": "double"},
+            "maybe": {"type": "number", "format": "int64", "nullable": True}}}},
+    ), "openapi": "3.0.3"},
+    "a schema referred to where an operation declares it": {
+        "openapi": "3.0.3", "info": {"title": "Chk", "version": "1"},
+        "paths": {
+            "/x": {"get": {"operationId": "getX", "responses": _ok({"type": "object", "properties": {
+                "id": {"type": "integer"}}, "required": ["id"]})}},
+            "/y": {"get": {"operationId": "getY", "responses": _ok(
+                {"$ref": "#/paths/~1x/get/responses/200/content/application~1json/schema"})}},
+        },
+    },
+    "a client named like a raw one": {**_document(
+        {"get": {"operationId": "getX", "responses": _ok({"type": "integer"})}}, {},
+    ), "info": {"title": "Rawg", "version": "1"}},
 }  # fmt: skip
 
 
@@ -89,3 +122,43 @@ def test_a_cycle_too_deep_to_inline_whole_is_cut_before_it_is_forced() -> None:
     schemas = JsonSchemas(document, "response")
     for forced in ({"every_property": True}, {"null": True}, {"null": False}):
         assert isinstance(schemas.drawable(ref("List"), **forced), (dict, bool))
+
+
+# Each document with the operations that the check must skip, as their responses allow no payload.
+CALLED = {
+    "a method named _": (_document({"get": {"operationId": "", "responses": _ok({"type": "integer"})}}, {}), []),
+    "a required property the object does not declare": (_document(
+        {"get": {"operationId": "getX", "responses": _ok({"$ref": "#/components/schemas/Account"})}},
+        {"Account": {"type": "object", "properties": {"name": {"type": "string"}},
+                     "required": ["name", "nif (italy only)"]}},
+    ), []),
+    "a required property deep down whose enum its type rules out": ({**_document({}, {
+        "Pool": {"type": "object", "required": ["specs"], "properties": {"specs": {"$ref": "#/components/schemas/Specs"}}},
+        "Specs": {"type": "object", "required": ["disk"], "properties": {
+            "disk": {"$ref": "#/components/schemas/Disk"}, "size": {"type": "string"}}},
+        "Disk": {"type": "integer", "format": "int32", "enum": ["0 (StandardHDD)", "1 (StandardSSD)"]}}), "paths": {
+        "/pool": {"get": {"operationId": "getPool", "responses": _ok({"$ref": "#/components/schemas/Pool"})}},
+        "/size": {"get": {"operationId": "getSize", "responses": _ok({"type": "integer"})}}}}, ["get_pool"]),
+}  # fmt: skip
+
+
+@pytest.mark.parametrize("name", CALLED)
+def test_each_operation_is_counted_and_called(name: str, tmp_path: pathlib.Path) -> None:
+    document, unanswerable = CALLED[name]
+    spec = tmp_path / "openapi.json"
+    spec.write_text(json.dumps(document))
+    generated_sdk.generate_or_fail(spec, tmp_path / "out")
+    assert sdk_soundness.findings(tmp_path / "out", spec) == []
+    checks = []
+
+    @settings(max_examples=1, derandomize=True, database=None, deadline=None)
+    @given(st.data())
+    def run(data: st.DataObject) -> None:
+        check = payload_check.PayloadCheck(tmp_path / "out", document)
+        assert check.findings(data.draw, 1) == []
+        checks.append(check)
+
+    run()
+    assert checks[-1].calls > 0
+    skipped = [line.split(":")[0].rsplit(".", 1)[-1] for line in checks[-1].skipped]
+    assert skipped == unanswerable

@@ -143,6 +143,64 @@ CASES = [
              "    def __init__(self, body: typing.Any, headers: typing.Optional[typing.Dict[str, str]] = None):"]},
         {"client.py": ["page_size", "PetList", "typing.List[Pet]"]},
     ),
+    Case(
+        "media-type-capitals.yaml",  # media types are matched as written; `Text/Plain` and a lower-case twin lose nothing
+        ["paths//pets/get: return type left out: its response 200 has the media type `application/hal+JSON`, which "
+         "is matched as written while only its lower-case spelling is read; write it `application/hal+json`",
+         "paths//pets/post: request body left out: its media type is `application/JSON`, which is matched as written "
+         "while only its lower-case spelling is read; write it `application/json`",
+         "paths//pets/post: return type left out: its response 201 has the media type `Application/Json; "
+         "charset=utf-8`, which is matched as written while only its lower-case spelling is read; write it "
+         "`application/json; charset=utf-8`",
+         "paths//pets/{pet_id}/put: request body left out: its media type is `Application/Vnd.Api+Json`, which is "
+         "matched as written while only its lower-case spelling is read; write it `application/vnd.api+json`",
+         "paths//pets/{pet_id}/patch: request body left out: its media type is `Multipart/Form-Data`, which is "
+         "matched as written while only its lower-case spelling is read; write it `multipart/form-data`"],
+        36,
+        {"client.py": [
+            "    def list_pets(self, *, request_options: typing.Optional[RequestOptions] = None) -> None:",
+            "    def create_pet(self, *, request_options: typing.Optional[RequestOptions] = None) -> None:",
+            "    def replace_pet(self, pet_id: str, *, request_options: typing.Optional[RequestOptions] = None) -> None:",
+            "    def update_pet(self, pet_id: str, *, request_options: typing.Optional[RequestOptions] = None) -> None:",
+            "    def create_owner(self, *, name: str, request_options: typing.Optional[RequestOptions] = None) -> str:"]},
+    ),
+    Case(
+        "undeclared-required.yaml",  # a name declared by an allOf member's component is not undeclared
+        ["paths//pets/post: the request body requires `owner_id` and `tag` but does not declare them, so the method "
+         "has no arguments for them and they can be sent only through request_options (additional_body_parameters); "
+         "declare them under `properties`",
+         "paths//pets/{pet_id}/put: the request body requires `kind` but does not declare it, so the method has no "
+         "argument for it and it can be sent only through request_options (additional_body_parameters); declare it "
+         "under `properties`",
+         "paths//pets/{pet_id}/patch: the request body requires `token` but does not declare it, so the method has "
+         "no argument for it and it can be sent only through request_options (additional_body_parameters); declare "
+         "it under `properties`"],
+        38,
+        {"client.py": ["    def create_pet(self, *, name: str, request_options: typing.Optional[RequestOptions] = None) -> None:",
+                       "    def rename_pet(self, pet_id: str, *, name: str, request_options: typing.Optional[RequestOptions] "
+                       "= None) -> None:"]},
+        {"client.py": ["owner_id", "kind", "token"]},
+    ),
+    Case(
+        # A GET body, bodies and a response under media types not read, a cookie and an `Origin` header; the SDK sends
+        # Content-Type itself and the `Cookie` header as its key.
+        "unread-bodies.yaml",
+        ["paths//search/get: request body left out: the SDK sends no body with GET requests",
+         "paths//search/get: return type left out: its response 200 describes its body only under media types the SDK "
+         "does not read, `application/xml` (it reads JSON, text and files)",
+         "paths//search/get: parameter left out: the SDK has no arguments for cookies, so `session` can be sent only "
+         "through request_options (additional_headers, `Cookie`)",
+         "paths//search/get: parameter left out: the SDK has no argument for the header `Origin`, so it can be sent "
+         "only through request_options (additional_headers)",
+         "paths//text/post: request body left out: the SDK sends none of its media types `text/plain` (it sends JSON, "
+         "forms and raw bytes)",
+         "paths//xml/put: request body left out: the SDK sends none of its media types `application/xml`, `text/xml` "
+         "(it sends JSON, forms and raw bytes)"],
+        36,
+        {"client.py": ["    def post_text(self, *, request_options: typing.Optional[RequestOptions] = None) -> str:",
+                       "    def put_xml(self, *, request_options: typing.Optional[RequestOptions] = None) -> None:"]},
+        {"client.py": ["session", "origin", "content_type"]},
+    ),
 ]  # fmt: skip
 
 
@@ -303,3 +361,41 @@ def test_a_ref_relative_to_the_referenced_file_resolves(tmp_path: pathlib.Path) 
     package = _package(output)
     assert "from ..types.kind import Kind" in (package / "pets" / "client.py").read_text().splitlines()
     assert "class Kind(enum.StrEnum):" in (package / "types" / "kind.py").read_text().splitlines()
+
+
+def test_media_types_written_in_lower_case_as_the_warnings_say_give_the_bodies_and_return_types(
+    tmp_path: pathlib.Path,
+) -> None:
+    text = (FIXTURES / "media-type-capitals.yaml").read_text()
+    for written, fixed in [("application/JSON", "application/json"), ("application/hal+JSON", "application/hal+json"),
+                           ("Application/Json;", "application/json;"), ("Application/Vnd.Api+Json", "application/vnd.api+json"),
+                           ("Multipart/Form-Data", "multipart/form-data")]:  # fmt: skip
+        text = text.replace(f"{written}:", f"{fixed}:").replace(f"{written} ", f"{fixed} ")
+    spec = tmp_path / "fixed.yaml"
+    spec.write_text(text)
+    output = tmp_path / "out"
+    result = generated_sdk.generate(spec, output)
+    assert result.returncode == 0, result.stderr
+    assert result.stderr == f"generated 38 files into {output}\n"
+    client = (_package(output) / "client.py").read_text().splitlines()
+    for line in ["    def list_pets(self, *, request_options: typing.Optional[RequestOptions] = None) -> typing.List[Pet]:",
+                 "    def create_pet(self, *, name: str, request_options: typing.Optional[RequestOptions] = None) -> Pet:",
+                 "        self, pet_id: str, *, name: str, request_options: typing.Optional[RequestOptions] = None",
+                 "        self, pet_id: str, *, name: typing.Optional[str] = OMIT, request_options: typing.Optional["
+                 "RequestOptions] = None"]:  # fmt: skip
+        assert line in client, line
+
+
+def test_required_names_it_does_not_declare_change_nothing_in_the_tree(tmp_path: pathlib.Path) -> None:
+    text = (FIXTURES / "undeclared-required.yaml").read_text()
+    twin = (text.replace("[name, owner_id, tag]", "[name]").replace("[name, kind]", "[name]")
+            .replace("[name, token]", "[name]"))  # fmt: skip
+    trees = []
+    for name, document in [("undeclared.yaml", text), ("declared.yaml", twin)]:
+        spec = tmp_path / name
+        spec.write_text(document)
+        output = tmp_path / name.replace(".", "_")
+        result = generated_sdk.generate(spec, output)
+        assert result.returncode == 0, result.stderr
+        trees.append(_tree(output))
+    assert trees[0] == trees[1]

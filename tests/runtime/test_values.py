@@ -187,6 +187,23 @@ def test_jsonable_encoder_and_path_values() -> None:
     }
     with pytest.raises(ValueError):
         jsonable_encoder(object())
+    from acme.core.pydantic_utilities import IS_PYDANTIC_V2, UniversalBaseModel, UniversalRootModel, parse_obj_as
+
+    class Boxed(UniversalBaseModel):
+        root: str = pydantic.Field(alias="__root__")
+
+    if IS_PYDANTIC_V2:
+
+        class Names(UniversalRootModel):
+            root: typing.List[str]
+
+    else:
+
+        class Names(UniversalRootModel):  # type: ignore[no-redef]
+            __root__: typing.List[str]
+
+    assert jsonable_encoder(parse_obj_as(Boxed, {"__root__": "v"})) == {"__root__": "v"}  # a field, not a root
+    assert jsonable_encoder(parse_obj_as(Names, ["a"])) == ["a"]
     assert [encode_path_param(v) for v in [True, 3, Color.RED, dt.date(2024, 1, 2), ["a", "b/c"], "."]] == [
         "true", "3", "red", "2024-01-02", "a%2Cb%2Fc", "%2E",
     ]  # fmt: skip

@@ -219,13 +219,8 @@ bool shared_ref_without_key_auth(const openapi::OpenApi& document, const openapi
 }
 
 bool has_json_like_key(const Content& content) {
-  static constexpr std::string_view kKnown[] = {"application/json", "application/octet-stream", "multipart/form-data",
-                                               "multipart/related", "application/x-www-form-urlencoded"};
   for (const auto& [key, entry] : content) {
-    for (const std::string_view known : kKnown) {
-      if (key == known) return true;
-    }
-    if (openapi::is_json_media_type(key)) return true;
+    if (is_request_body_media_read(key)) return true;
   }
   return false;
 }

@@ -1,6 +1,7 @@
 // What the request-body lowering asks of a body.
 #include "ir/api/request_body_helpers.h"
 
+#include <algorithm>
 #include <array>
 
 #include "ir/types/all_of_lowering.h"
@@ -124,6 +125,12 @@ std::optional<MediaEntry> request_body_media(const Content& content) {
     if (openapi::is_json_media_type(key)) return MediaEntry{&key, &entry};
   }
   return std::nullopt;
+}
+
+bool is_request_body_media_read(std::string_view key) {
+  static constexpr std::string_view kRead[] = {"application/json", "application/octet-stream", "multipart/form-data",
+                                              "multipart/related", "application/x-www-form-urlencoded"};
+  return std::ranges::find(kRead, key) != std::end(kRead) || openapi::is_json_media_type(key);
 }
 
 bool is_binary_body_media(const openapi::OpenApi& document, std::string_view key, const openapi::MediaTypeDecl& entry) {

@@ -22,6 +22,8 @@ using MediaEntry = std::pair<const std::string*, const openapi::MediaTypeDecl*>;
 
 // "application/json", else "*/*", else the first JSON-like key.
 std::optional<MediaEntry> request_body_media(const Content& content);
+// Whether a request body under this media type, as written, is read: a JSON-like type, raw bytes or a form.
+bool is_request_body_media_read(std::string_view key);
 
 // A font, image, audio or video type, or a binary application subtype, whose schema is a binary string.
 bool is_binary_body_media(const openapi::OpenApi& document, std::string_view key, const openapi::MediaTypeDecl& entry);

@@ -40,7 +40,8 @@ def jsonable_encoder(
             obj_dict = obj.model_dump(by_alias=True)  # type: ignore[attr-defined,unused-ignore]
         else:
             obj_dict = obj.dict(by_alias=True)
-        if isinstance(obj_dict, dict) and "__root__" in obj_dict:  # a pydantic 1 root model
+        # A pydantic 1 root model; a field whose wire name is "__root__" is no root.
+        if not IS_PYDANTIC_V2 and getattr(type(obj), "__custom_root_type__", False):
             obj_dict = obj_dict["__root__"]
         return jsonable_encoder(obj_dict, custom_encoder=custom_encoder)
     if dataclasses.is_dataclass(obj) and not isinstance(obj, type):

@@ -1,0 +1,123 @@
+// Request bodies flattened into a method's arguments that require properties they never declare.
+#include "ir/api/undeclared_required_warnings.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "ir/api/request_body_helpers.h"
+#include "ir/api/written_operations.h"
+#include "openapi/query/component_pointer.h"
+
+namespace tolvane::ir {
+
+namespace {
+
+using openapi::Schema;
+
+// What a body schema declares and requires, its references followed to components (each once).
+class BodyNames {
+ public:
+  explicit BodyNames(const openapi::OpenApi& document) : components_(&document.components.schemas) {}
+
+  // The properties declared by the schema and by its allOf, oneOf and anyOf members.
+  void declare(const Schema& schema) {
+    const Schema* own = follow(schema, declared_visits_);
+    if (own == nullptr) return;
+    for (const auto& [key, property] : own->properties.values) declared.insert(key);
+    for (const auto* members : {&own->all_of, &own->one_of, &own->any_of}) {
+      if (!*members) continue;
+      for (const Schema& member : **members) declare(member);
+    }
+  }
+
+  // The names the schema and its allOf members list as required, in order, each once.
+  void require(const Schema& schema) {
+    const Schema* own = follow(schema, required_visits_);
+    if (own == nullptr) return;
+    if (own->required.is_listed()) {
+      for (const std::string& name : own->required.names()) {
+        if (std::ranges::find(required, name) == required.end()) required.push_back(name);
+      }
+    }
+    if (own->all_of) {
+      for (const Schema& member : *own->all_of) require(member);
+    }
+  }
+
+  std::set<std::string> declared;
+  std::vector<std::string> required;
+
+ private:
+  // The schema, or the component its reference names; none for a component already visited or a reference
+  // that names none.
+  const Schema* follow(const Schema& schema, std::set<const Schema*>& visits) const {
+    const Schema* own = &schema;
+    if (schema.reference) own = openapi::component_by_last_segment(components_, *schema.reference);
+    if (own == nullptr || !visits.insert(own).second) return nullptr;
+    return own;
+  }
+
+  const openapi::SchemaEntries* components_;
+  std::set<const Schema*> declared_visits_;
+  std::set<const Schema*> required_visits_;
+};
+
+// The schema a body given as arguments is read from: the JSON media type's, or the form's.
+const Schema* arguments_schema(const openapi::RequestBody& request_body, const EndpointBody& body) {
+  const auto& content = request_body.content;
+  const openapi::MediaTypeDecl* entry = nullptr;
+  if (std::holds_alternative<InlineBody>(body)) {
+    if (const std::optional<MediaEntry> media = request_body_media(content)) entry = media->second;
+  } else if (std::holds_alternative<FormBody>(body)) {
+    for (const char* form : {"multipart/related", "multipart/form-data", "application/x-www-form-urlencoded"}) {
+      if ((entry = content.get(std::string(form))) != nullptr) break;
+    }
+  }
+  return entry != nullptr && entry->schema ? entry->schema.get() : nullptr;
+}
+
+std::string listed(const std::vector<std::string>& names) {
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+    text += "`" + names[i] + "`";
+  }
+  return text;
+}
+
+std::string what_is_lost(const std::vector<std::string>& names) {
+  const bool one = names.size() == 1;
+  const std::string them = one ? "it" : "them";
+  return "the request body requires " + listed(names) + " but does not declare " + them + ", so the method has " +
+         (one ? "no argument for it" : "no arguments for them") + " and " + (one ? "it" : "they") +
+         " can be sent only through request_options (additional_body_parameters); declare " + them +
+         " under `properties`";
+}
+
+}  // namespace
+
+base::Warnings undeclared_required_warnings(const openapi::OpenApi& document, const LoweredApi& api) {
+  base::Warnings warnings;
+  for (const auto& [place, operation, endpoint] : written_operations(document, api)) {
+    if (!operation->request_body || !endpoint->body) continue;
+    const Schema* schema = arguments_schema(*operation->request_body, *endpoint->body);
+    if (schema == nullptr) continue;
+    BodyNames names(document);
+    names.require(*schema);
+    if (names.required.empty()) continue;
+    names.declare(*schema);
+    std::vector<std::string> undeclared;
+    for (const std::string& name : names.required) {
+      if (!names.declared.contains(name)) undeclared.push_back(name);
+    }
+    if (!undeclared.empty()) {
+      warnings.push_back({place, what_is_lost(undeclared), base::WarningKind::RequiredPropertyUndeclared});
+    }
+  }
+  return warnings;
+}
+
+}  // namespace tolvane::ir
