@@ -129,10 +129,18 @@ class ComponentChecks {
     return component.pascal + naming::pascal_case(property);
   }
 
-  Finding reported(DocumentRefusal id, const json::Value& schema, const std::string& rest) const {
+  Finding reported(DocumentRefusal id, const json::Value& schema, const std::string& rest,
+                   std::string fix = {}) const {
     std::optional<std::string> label = operation_reaching(document_, schema);
     if (!label) return std::nullopt;
-    return ExampleFinding{id, *label + " " + rest};
+    return ExampleFinding{id, *label + " " + rest, std::move(fix)};
+  }
+
+  // Two types of one name whose shapes cannot both hold: the names given by the schemas' keys alone decide in
+  // vorn-strict mode, where a declared name does not count.
+  std::string renaming_fix() const {
+    return naming_ == TypeNaming::Declared ? "name either type apart with x-tolvane-type-name"
+                                           : "rename either component schema";
   }
 
   // C1: two component schemas with one type name; the earlier one's properties (allOf merged) against the last.
@@ -240,7 +248,8 @@ class ComponentChecks {
         }
         if (Finding f = reported(*id, *component.schema,
                                  "components/schemas/" + std::string(component.name) + "/properties/" + property +
-                                     " collides with " + std::string(components_[*m].name))) {
+                                     " collides with " + std::string(components_[*m].name),
+                                 *id == DocumentRefusal::kExampleTypeMismatch ? renaming_fix() : std::string())) {
           return f;
         }
       }
@@ -293,7 +302,8 @@ class ComponentChecks {
       return ExampleFinding{DocumentRefusal::kExampleTypeMismatch,
                             *label + " components/schemas/" + std::string(components_[k].name) +
                                 " collides with components/schemas/" + std::string(components_[later->first].name) +
-                                "/properties/" + std::string(later->second)};
+                                "/properties/" + std::string(later->second),
+                            renaming_fix()};
     }
     return std::nullopt;
   }

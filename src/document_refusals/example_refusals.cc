@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "document_refusals/component_example_refusals.h"
@@ -38,7 +39,17 @@ struct OperationView {
   const json::Value* request_media;
 };
 
-Finding found(DocumentRefusal id, std::string evidence) { return ExampleFinding{id, std::move(evidence)}; }
+Finding found(DocumentRefusal id, std::string evidence, std::string fix = {}) {
+  return ExampleFinding{id, std::move(evidence), std::move(fix)};
+}
+
+// An example whose value is not of its schema's type (or format); the other ids of a finding name no fix.
+Finding found_with_value_fix(DocumentRefusal id, std::string evidence) {
+  return found(id, std::move(evidence),
+               id == DocumentRefusal::kExampleTypeMismatch
+                   ? "write the example as a value of its schema's type and format"
+                   : std::string());
+}
 
 // A: a required header parameter named like the document's version header.
 Finding version_header_redeclared(const OperationView& view) {
@@ -111,7 +122,8 @@ Finding request_examples_beside_empty_object(const OperationView& view) {
         (additional == nullptr || (additional->is_bool() && !additional->as_bool())) &&
         (type == nullptr || (type->is_text() && type->as_text() == "object")) && !has_member(*schema, "allOf") &&
         !has_member(*schema, "oneOf") && !has_member(*schema, "anyOf")) {
-      return found(DocumentRefusal::kExampleTypeMismatch, "requestBody examples");
+      return found(DocumentRefusal::kExampleTypeMismatch, "requestBody examples",
+                   "keep one request example, or give the empty success object a property");
     }
   }
   return std::nullopt;
@@ -154,7 +166,8 @@ Finding optional_header_examples(const OperationView& view) {
       });
       if (!listed) return found(DocumentRefusal::kExampleNotEnumValue, evidence);
     } else if (has_type(*s, "integer") || (has_type(*s, "string") && text_member_is(*s, "format", "date"))) {
-      return found(DocumentRefusal::kExampleTypeMismatch, evidence);
+      return found(DocumentRefusal::kExampleTypeMismatch, evidence,
+                   "write the header's schema inline instead of a $ref, or declare the header required: true");
     }
   }
   return std::nullopt;
@@ -166,7 +179,7 @@ Finding walk_media_schema(const OperationView& view, const json::Value* media, b
   if (schema == nullptr) return std::nullopt;
   std::unordered_set<const json::Value*> visited;
   if (auto result = find_in_schema(view.document, *schema, required_only, visitor, visited)) {
-    return found(id, prefix + *result);
+    return found_with_value_fix(id, prefix + *result);
   }
   return std::nullopt;
 }
@@ -214,8 +227,8 @@ Finding parameter_examples(const OperationView& view) {
     if (example == nullptr || example->is_null() || example->is_array() || example->is_object()) continue;
     if (violates_type_format(*schema, *example)) {
       const std::string* name = text_member(*parameter, "name");
-      return found(DocumentRefusal::kExampleTypeMismatch,
-                   "parameter " + (name != nullptr ? *name : std::string()) + " example " + compact_json(*example));
+      return found_with_value_fix(DocumentRefusal::kExampleTypeMismatch, "parameter " +
+                                  (name != nullptr ? *name : std::string()) + " example " + compact_json(*example));
     }
   }
   return std::nullopt;
@@ -234,7 +247,7 @@ Finding media_example(const OperationView& view, const json::Value* media, const
     if (example == nullptr) return std::nullopt;
   }
   if (auto mismatch = find_example_type_mismatch(view.document, *schema, *example)) {
-    return found(DocumentRefusal::kExampleTypeMismatch, word + " " + *mismatch);
+    return found_with_value_fix(DocumentRefusal::kExampleTypeMismatch, word + " " + *mismatch);
   }
   return std::nullopt;
 }
@@ -320,12 +333,12 @@ Finding vorn_examples(const OperationView& view) {
     const json::Value* body = response != nullptr && response->is_object() ? member(*response, "body") : nullptr;
     if (body != nullptr && response_schema != nullptr) {
       if (auto shape = check_example_shape(view.document, *response_schema, *body)) {
-        return found(shape->id, "x-vorn-examples response " + shape->evidence);
+        return found_with_value_fix(shape->id, "x-vorn-examples response " + shape->evidence);
       }
     }
     if (const json::Value* request = member(entry, "request"); request != nullptr && request_schema != nullptr) {
       if (auto shape = check_example_shape(view.document, *request_schema, *request)) {
-        return found(shape->id, "x-vorn-examples request " + shape->evidence);
+        return found_with_value_fix(shape->id, "x-vorn-examples request " + shape->evidence);
       }
     }
     const json::Object* provided = object_member(entry, "query-parameters");
@@ -335,7 +348,7 @@ Finding vorn_examples(const OperationView& view) {
                              [&](const json::Value* parameter) { return text_member_is(*parameter, "name", name); });
       if (it == query.end()) continue;
       if (auto shape = check_example_shape(view.document, *member(**it, "schema"), value)) {
-        return found(shape->id, "x-vorn-examples query " + shape->evidence);
+        return found_with_value_fix(shape->id, "x-vorn-examples query " + shape->evidence);
       }
     }
   }
@@ -384,7 +397,8 @@ Finding error_response_examples(const OperationView& view) {
     if (schema == nullptr) continue;
     if ((example->is_object() || example->is_array()) && is_plain_string_schema(*schema) &&
         !status_has_non_text_schema(view.document, key)) {
-      return found(DocumentRefusal::kExampleTypeMismatch, "response " + key + " example " + compact_json(*example));
+      return found(DocumentRefusal::kExampleTypeMismatch, "response " + key + " example " + compact_json(*example),
+                   "write the example as a string, as its schema says");
     }
   }
   return std::nullopt;

@@ -10,10 +10,11 @@
 
 namespace tolvane::document_refusals {
 
-// A refusal id of the example checks and its evidence.
+// A refusal id of the example checks, its evidence and, where the check knows one, its fix.
 struct ExampleFinding {
   DocumentRefusal id;
   std::string evidence;
+  std::string fix = {};
 };
 
 // The value against the schema: a wrong kind, a text outside a string enum, a missing required or (on a closed

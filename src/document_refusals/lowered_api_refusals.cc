@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -58,11 +59,8 @@ struct Checks {
   const openapi::OpenApi& document;
   const ir::LoweredApi& api;
 
-  Refused refuse(DocumentRefusal id, const std::string& evidence) const {
-    return RefusalFinding(id, evidence);
-  }
-  Refused lint(const std::string& evidence) const {
-    return refuse(DocumentRefusal::kGeneratorLintFailure, evidence);
+  Refused lint(const std::string& evidence, std::string fix) const {
+    return RefusalFinding(DocumentRefusal::kGeneratorLintFailure, evidence, std::move(fix));
   }
 
   Refused optional_list_headers() const {
@@ -72,8 +70,9 @@ struct Checks {
         for (const auto& [method, operation] : openapi::path_item_operations(item)) {
           for (const openapi::Parameter& parameter : operation->parameters) {
             if (parameter.location != openapi::ParameterLocation::Header || parameter.name != header.header) continue;
-            return refuse(DocumentRefusal::kExampleTypeMismatch,
-                          std::string(method) + " " + path + " header " + header.header);
+            return RefusalFinding(DocumentRefusal::kExampleTypeMismatch,
+                                  std::string(method) + " " + path + " header " + header.header,
+                                  "declare the header required: true, or give it a schema that is no array");
           }
         }
       }
@@ -86,15 +85,22 @@ struct Checks {
     if (!headers) return std::nullopt;
     for (const openapi::GlobalHeaderExtension& entry : *headers) {
       if (!naming::snake_identifier(entry.name).empty()) continue;
+      const std::string_view key =
+          document.global_headers.tolvane ? "x-tolvane-global-headers" : "x-vorn-global-headers";
       return lint("global header " + base::quoted_form(entry.header) + " constructor name " +
-                  base::quoted_form(entry.name));
+                      base::quoted_form(entry.name),
+                  "give the header's entry in " + std::string(key) + " a name with a letter");
     }
     return std::nullopt;
   }
 
   Refused fields(const std::string& type, const std::vector<ir::ModelField>& list) const {
     for (const ir::ModelField& field : list) {
-      if (field.python_name.empty()) return lint("type " + type + " property " + base::quoted_form(field.wire_name));
+      if (field.python_name.empty()) {
+        return lint("type " + type + " property " + base::quoted_form(field.wire_name),
+                    "name it with x-tolvane-property-name on its schema (an inline enum or object there needs an "
+                    "x-tolvane-type-name too)");
+      }
     }
     return std::nullopt;
   }
@@ -111,11 +117,13 @@ struct Checks {
           continue;
         }
         return lint("type " + unions->type_name + " variants " + base::quoted_form(variants[earlier].value) + " and " +
-                    base::quoted_form(variants[later].value) + " are both " + variants[later].class_name);
+                        base::quoted_form(variants[later].value) + " are both " + variants[later].class_name,
+                    "make the union undiscriminated with x-tolvane-discriminated: false on its schema");
       }
     }
     if (ir::discriminant_python_name(*unions).empty()) {
-      return lint("type " + unions->type_name + " discriminant " + base::quoted_form(unions->discriminant));
+      return lint("type " + unions->type_name + " discriminant " + base::quoted_form(unions->discriminant),
+                  "name it with x-tolvane-property-name on the union's discriminator");
     }
     TOLVANE_RETURN_REFUSAL(fields(unions->type_name, unions->base_fields));
     for (const ir::DiscriminatedVariant& variant : variants) {
@@ -132,6 +140,30 @@ struct Checks {
     return std::nullopt;
   }
 
+  // The operation of the document that the endpoint comes from: the one of its method under the longest path key
+  // that ends its path (a base path may lead it).
+  const openapi::Operation* operation_of(const ir::Endpoint& endpoint) const {
+    const openapi::Operation* found = nullptr;
+    std::size_t matched = 0;
+    for (const auto& [path, item] : document.paths) {
+      if (!endpoint.path.ends_with(path) || (found != nullptr && path.size() <= matched)) continue;
+      for (const auto& [method, operation] : openapi::path_item_operations(item)) {
+        if (method != endpoint.request_method) continue;
+        found = operation;
+        matched = path.size();
+      }
+    }
+    return found;
+  }
+
+  // The member that names the endpoint's method as Vorn names it: x-vorn-sdk-method-name before operationId.
+  bool named_by_vorn_extension(const ir::Endpoint& endpoint) const {
+    const openapi::Operation* operation = operation_of(endpoint);
+    if (operation == nullptr) return false;
+    const std::optional<std::string>& name = operation->sdk_method_name.vorn;
+    return name && !openapi::is_blank(*name);
+  }
+
   // A child client of the endpoint's group named like the method replaces the method on the client object,
   // whichever group the two share, so every group is checked, not only the root client.
   Refused method_and_subclient(const ir::Endpoint& endpoint, const std::string& prefix) const {
@@ -140,8 +172,15 @@ struct Checks {
       if (!path.starts_with(parent)) continue;
       const std::string_view rest = std::string_view(path).substr(parent.size());
       if (rest.substr(0, rest.find('/')) != endpoint.method_name) continue;
-      if (endpoint.group_path.empty()) return lint(prefix + " root method and sub-client " + endpoint.method_name);
-      return lint(prefix + " method " + endpoint.method_name + " and sub-client " + parent + endpoint.method_name);
+      const openapi::Operation* operation = operation_of(endpoint);
+      std::string fix = "name the method apart from the sub-client with an operationId";
+      if (named_by_vorn_extension(endpoint)) {
+        fix = "name the method apart from the sub-client with another x-vorn-sdk-method-name on the operation";
+      } else if (operation != nullptr && operation->operation_id) {
+        fix = "name the method apart from the sub-client with another operationId";
+      }
+      if (endpoint.group_path.empty()) return lint(prefix + " root method and sub-client " + endpoint.method_name, fix);
+      return lint(prefix + " method " + endpoint.method_name + " and sub-client " + parent + endpoint.method_name, fix);
     }
     return std::nullopt;
   }
@@ -164,7 +203,10 @@ struct Checks {
         }
       }
     }
-    return refused ? lint(prefix + " method name is empty") : Refused{};
+    if (!refused) return std::nullopt;
+    return lint(prefix + " method name is empty", named_by_vorn_extension(endpoint)
+                                                      ? "give the operation an x-vorn-sdk-method-name with a letter"
+                                                      : "give the operation an operationId with a letter");
   }
 
   Refused idempotency_arguments(const ir::Endpoint& endpoint, const std::string& prefix) const {
@@ -186,8 +228,12 @@ struct Checks {
       bool taken = header.python_name.empty();
       for (const std::string& name : names) taken = taken || name == header.python_name;
       if (taken) {
+        const std::string_view key =
+            document.idempotency_headers.tolvane ? "x-tolvane-idempotency-headers" : "x-vorn-idempotency-headers";
         return lint(prefix + " idempotency header " + base::quoted_form(header.name) + " argument " +
-                    base::quoted_form(header.python_name));
+                        base::quoted_form(header.python_name),
+                    "the argument is named after the header: list in " + std::string(key) +
+                        " a header whose name gives another argument");
       }
       names.push_back(header.python_name);
     }
@@ -211,7 +257,9 @@ struct Checks {
     const std::string& url = environments.url_template;
     for (const ir::UrlVariable& variable : environments.url_variables) {
       if (!is_python_identifier(variable.name)) {
-        return lint("server " + url + " variable " + base::quoted_form(variable.name));
+        return lint("server " + url + " variable " + base::quoted_form(variable.name),
+                    "rename the variable, in the URL and under the server's variables, to a name of letters, digits "
+                    "and underscores that starts with a letter and is no Python keyword");
       }
     }
     std::size_t at = url.find('{');
@@ -223,7 +271,10 @@ struct Checks {
       for (const ir::UrlVariable& variable : environments.url_variables) {
         declared = declared || variable.name == placeholder;
       }
-      if (!declared) return lint("server " + url + " placeholder " + base::quoted_form(placeholder));
+      if (!declared) {
+        return lint("server " + url + " placeholder " + base::quoted_form(placeholder),
+                    "declare the variable under the server's variables, with a default");
+      }
       at = url.find('{', close + 1);
     }
     return std::nullopt;

@@ -117,7 +117,7 @@ std::optional<std::string> credential_names(const ir::LoweredApi& api) {
 
 // Who puts a parameter into the root client's constructor.
 struct ParameterSource {
-  enum class Kind { Credential, Variable, Header, DefaultedHeader } kind;
+  enum class Kind { Credential, Variable, ServerVariable, Header, DefaultedHeader } kind;
   std::string description;  // as a message names it
 };
 
@@ -151,6 +151,12 @@ std::optional<std::string> constructor_parameters(const ir::LoweredApi& api) {
   for (const ir::ClientVariable& variable : api.client_variables) {
     parameters.push_back({variable.parameter, {Variable, "the client variable `" + escaped_form(variable.name) + "`"}});
   }
+  if (api.environments) {
+    for (const ir::UrlVariable& variable : api.environments->url_variables) {
+      parameters.push_back(
+          {variable.parameter, {ServerVariable, "the server URL variable `" + escaped_form(variable.name) + "`"}});
+    }
+  }
   for (const ir::ClientHeader& header : api.client_headers) {
     parameters.push_back({header.parameter,
                           {is_defaulted(header) ? DefaultedHeader : Header,
@@ -167,12 +173,17 @@ std::optional<std::string> constructor_parameters(const ir::LoweredApi& api) {
     }
     if (source.kind != Credential && is_reserved_client_parameter(name)) {
       if (name.empty()) {
-        return source.description + " leaves no Python parameter name for the client constructor; give it a name "
-                                    "with a letter or digit";
+        // A server URL variable's leading underscores are dropped, so a digit after them does not help.
+        return source.description + " leaves no Python parameter name for the client constructor; give it a name " +
+               (source.kind == ServerVariable ? "that starts with a letter" : "with a letter or digit");
       }
       const std::string quoted = "`" + name + "`";
       return source.description + " makes the constructor parameter " + quoted +
              ", which is the client constructor's own " + quoted + " parameter; give it another name";
+    }
+    if (naming::is_digit(name.front())) {
+      return source.description + " makes the constructor parameter `" + name +
+             "`, which is no Python name; give it a name that starts with a letter";
     }
     auto [earlier, added] = taken.try_emplace(name, &source);
     if (added || may_share(earlier->second->kind, source.kind)) continue;
@@ -273,6 +284,32 @@ std::optional<std::string> method_parameter_names(const ir::LoweredApi& api) {
     return "a parameter of the operation " + std::string(endpoint.request_method) + " " + endpoint.path +
            " has no name (an empty `{}` in the path gives one), which makes no Python parameter; give every "
            "parameter and path placeholder a name";
+  }
+  return std::nullopt;
+}
+
+// An operationId (or method name extension) of punctuation alone gives an empty method name, and `def (` does not
+// parse.
+std::optional<std::string> method_names(const ir::LoweredApi& api) {
+  for (const ir::Endpoint& endpoint : api.endpoints) {
+    if (!endpoint.supported || !endpoint.method_name.empty()) continue;
+    return "the operation " + std::string(endpoint.request_method) + " " + endpoint.path +
+           " makes no Python method name (its operationId or method name extension has no letter or digit); give it "
+           "an `x-tolvane-sdk-method-name` with a letter";
+  }
+  return std::nullopt;
+}
+
+// A named operation server is a field of the environment class, which only a document with servers of its own
+// gets; without one, every method would read the URL off an environment that the client does not hold.
+std::optional<std::string> operation_servers_without_environments(const ir::LoweredApi& api) {
+  if (api.environments) return std::nullopt;
+  for (const ir::Endpoint& endpoint : api.endpoints) {
+    if (!std::holds_alternative<ir::OperationServer>(endpoint.server_url_field)) continue;
+    return "the operation " + std::string(endpoint.request_method) + " " + endpoint.path +
+           " names its server (`x-tolvane-server-name` or `x-vorn-server-name`), which the SDK reads off its "
+           "environment class, but the document has no `servers` of its own to make one; declare the document's "
+           "`servers`, or remove the name";
   }
   return std::nullopt;
 }
@@ -425,7 +462,7 @@ Refused check_lowered_names(const ir::LoweredApi& api) {
 
 Refused check_added_lowered_names(const ir::LoweredApi& api) {
   return first_finding(api, {constructor_parameters, subclient_package_names, method_parameter_names,
-                             sdk_class_names});
+                             sdk_class_names, method_names, operation_servers_without_environments});
 }
 
 }  // namespace tolvane::document_refusals

@@ -37,8 +37,8 @@ std::string_view refusal_id(DocumentRefusal refusal) {
 
 std::string_view refusal_id(NameRefusal refusal) { return kNameRefusalIds.at(static_cast<std::size_t>(refusal)); }
 
-RefusalFinding::RefusalFinding(DocumentRefusal refusal, std::string text)
-    : id(refusal_id(refusal)), evidence(std::move(text)) {}
+RefusalFinding::RefusalFinding(DocumentRefusal refusal, std::string text, std::string fix_text)
+    : id(refusal_id(refusal)), evidence(std::move(text)), fix(std::move(fix_text)) {}
 
 RefusalFinding::RefusalFinding(NameRefusal refusal, std::string text)
     : id(refusal_id(refusal)), evidence(std::move(text)) {}
@@ -48,7 +48,9 @@ RefusalFinding::RefusalFinding(std::string text) : evidence(std::move(text)) {}
 std::string RefusalFinding::text() const {
   if (id.empty()) return evidence;
   std::string out(id);
-  return out.append(": ").append(evidence);
+  out.append(": ").append(evidence);
+  if (!fix.empty()) out.append("; ").append(fix);
+  return out;
 }
 
 base::Error refusal_error(const std::filesystem::path& spec, bool vorn_strict, RefusalFamily family,

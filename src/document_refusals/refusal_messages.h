@@ -29,19 +29,21 @@ enum class NameRefusal : std::uint8_t {
 std::string_view refusal_id(DocumentRefusal refusal);
 std::string_view refusal_id(NameRefusal refusal);
 
-// What a refusal check finds: the refusal's id and the evidence that shows it. The document's path and the
-// vorn-strict suffix are not part of it: the one runner of the checks adds them (refusal_error).
+// What a refusal check finds: the refusal's id, the evidence that shows it and, where the check knows one, what
+// the author can change so that the document generates. The document's path and the vorn-strict suffix are not
+// part of it: the one runner of the checks adds them (refusal_error).
 struct RefusalFinding {
-  RefusalFinding(DocumentRefusal refusal, std::string text);
+  RefusalFinding(DocumentRefusal refusal, std::string text, std::string fix_text = {});
   RefusalFinding(NameRefusal refusal, std::string text);
   // A check of our own, which has no id: the text is the whole message.
   explicit RefusalFinding(std::string text);
 
-  // "{id}: {evidence}", or the evidence alone without an id.
+  // "{id}: {evidence}", then "; {fix}" when there is one; or the evidence alone without an id.
   std::string text() const;
 
   std::string_view id;  // empty without an id
   std::string evidence;
+  std::string fix;  // empty when the evidence says all
 };
 
 // The first refusal a check finds, if any.

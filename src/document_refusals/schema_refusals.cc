@@ -51,7 +51,8 @@ Refused check_held_schema(const json::Value& holder, const json::Value& schema, 
       is_global_header_name(context.global_header_names, *name) && !is_marked_ignored(schema) &&
       !has_member(schema, "$ref") && (type == nullptr || (type->is_text() && type->as_text() == "string")) &&
       is_text_enum(schema)) {
-    return RefusalFinding(DocumentRefusal::kGeneratorMissingType, context.places.text(schema_location));
+    return RefusalFinding(DocumentRefusal::kGeneratorMissingType, context.places.text(schema_location),
+                          "move the schema into components/schemas and refer to it with $ref");
   }
   std::set<std::string> followed;
   TOLVANE_RETURN_REFUSAL(check_schema_references(schema, context, schema_location, false, followed));

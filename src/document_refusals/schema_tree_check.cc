@@ -164,7 +164,8 @@ Refused check_own_members(const json::Value& node, SchemaCheckContext& context, 
       values != nullptr && as_text(members.type) != nullptr && *as_text(members.type) == "string" &&
       has_no_live_value(*values)) {
     return RefusalFinding(DocumentRefusal::kGeneratorLintFailure,
-                          context.places.text(location) + " enum has no non-null value");
+                          context.places.text(location) + " enum has no non-null value",
+                          "give the enum a value other than null");
   }
   return std::nullopt;
 }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/text_display.h"
 #include "document_refusals/document_value.h"
 #include "document_refusals/refusal_helpers.h"
 #include "document_refusals/refusal_messages.h"
@@ -40,6 +41,20 @@ std::optional<std::string> first_scheme_name(const Requirements& requirements) {
     if (!requirement.empty()) return requirement.begin()->first;
   }
   return std::nullopt;
+}
+
+// How the document's own requirement can be met: by a scheme that the SDK can send, or, when no operation
+// declares requirements of its own, by none at all.
+std::string root_requirement_fix(const openapi::OpenApi& document, const std::optional<std::string>& scheme) {
+  std::string fix = scheme ? "define " + base::quoted_form(*scheme) + " under components/securitySchemes as"
+                           : std::string("define under components/securitySchemes");
+  fix += " a scheme that the SDK can send (an apiKey in a header, http bearer or basic, oauth2 or openIdConnect)";
+  for (const auto& [path_key, item] : document.paths) {
+    for (const auto& [method, operation] : openapi::path_item_operations(item)) {
+      if (operation->security && !operation->security->empty()) return fix;
+    }
+  }
+  return fix + ", or remove the root security";
 }
 
 std::vector<std::string> group_key(const openapi::Operation& operation) {
@@ -120,8 +135,9 @@ Refused check_security_refusals(const openapi::OpenApi& document, const fs::path
   bool some_group_secured = false;
   for (const auto& [key, secured] : groups) some_group_secured = some_group_secured || secured;
   if (is_secured(document.security) && some_group_secured) {
-    return RefusalFinding(DocumentRefusal::kServiceAuthUndefined,
-                          security_evidence_path(first_scheme_name(*document.security)));
+    const std::optional<std::string> scheme = first_scheme_name(*document.security);
+    return RefusalFinding(DocumentRefusal::kServiceAuthUndefined, security_evidence_path(scheme),
+                          root_requirement_fix(document, scheme));
   }
 
   for (const auto& [path_key, item] : document.paths) {

@@ -39,7 +39,8 @@ def test_configuration_error_keeps_the_lines_of_its_excerpt(tmp_path):
      "path-without-leading-slash: paths/pe\\u{1b}]0;x\\u{7}\\u{7f}\\u{9b}\tts"),
     # The lint refusal stands where a check of our own would also refuse the constructor name.
     (HEAD + ', "x-tolvane-global-headers": [{"header": "X-Key", "name": "-"}], "paths": {"/a": ' + GET + "}}",
-     'generator-lint-failure: global header "X-Key" constructor name "-"'),
+     'generator-lint-failure: global header "X-Key" constructor name "-"; give the header\'s entry in '
+     "x-tolvane-global-headers a name with a letter"),
 ], ids=["line feed", "terminal controls", "global header constructor name"])
 def test_document_refusal_text(tmp_path, document, message):
     (tmp_path / "api.json").write_text(document)

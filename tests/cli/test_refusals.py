@@ -15,6 +15,10 @@ BINARY = pathlib.Path(os.environ.get("TOLVANE_BINARY", ROOT / "build" / "tolvane
 CORPUS = ROOT.parent / "shared" / "corpus"
 HEAD = "openapi: 3.0.0\ninfo: {title: t, version: '1'}\n"
 OK = "responses: {'200': {description: ok}}"
+API_KEY_UNDEFINED = (
+    'service-auth-undefined: security/api_key; define "api_key" under components/securitySchemes as a scheme that '
+    "the SDK can send (an apiKey in a header, http bearer or basic, oauth2 or openIdConnect), or remove the root "
+    "security")
 
 
 def generate(tmp_path, text, *extra, name="api.yaml"):
@@ -78,11 +82,11 @@ CASES = {
         "head-request-body: HEAD /pets"),
     "root security naming an undefined scheme": (
         f"security: [{{api_key: []}}]\npaths:\n  /pets:\n    get: {{{OK}}}\n",
-        "service-auth-undefined: security/api_key"),
+        API_KEY_UNDEFINED),
     "root security naming a scheme in a query": (
         f"security: [{{api_key: []}}]\npaths:\n  /pets:\n    get: {{{OK}}}\n"
         "components: {securitySchemes: {api_key: {type: apiKey, in: query, name: key}}}\n",
-        "service-auth-undefined: security/api_key"),
+        API_KEY_UNDEFINED),
     "operation security without any scheme": (
         f"paths:\n  /pets:\n    get: {{security: [{{}}, {{oauth: []}}], {OK}}}\n",
         "endpoint-auth-undefined: GET /pets security/oauth"),
@@ -158,6 +162,30 @@ UNNAMED_CASES = {
         f"paths:\n  /a/{{}}:\n    get: {{{OK}}}\n",
         "a parameter of the operation GET /a/{} has no name (an empty `{}` in the path gives one), which makes no "
         "Python parameter; give every parameter and path placeholder a name"),
+    "operationId of punctuation alone": (
+        f"paths:\n  /a:\n    get: {{operationId: '-', {OK}}}\n",
+        "the operation GET /a makes no Python method name (its operationId or method name extension has no letter or "
+        "digit); give it an `x-tolvane-sdk-method-name` with a letter"),
+    "server URL variable of underscores": (
+        f"servers: [{{url: 'https://{{_}}.example.com', variables: {{_: {{default: a}}}}}}]\npaths: {{/a: {{get: {{{OK}}}}}}}\n",
+        "the server URL variable `_` leaves no Python parameter name for the client constructor; give it a name that "
+        "starts with a letter"),
+    "server URL variable that gives a digit-led name": (
+        f"servers: [{{url: 'https://{{_1}}.example.com', variables: {{_1: {{default: a}}}}}}]\n"
+        f"paths: {{/a: {{get: {{{OK}}}}}}}\n",
+        "the server URL variable `_1` makes the constructor parameter `1`, which is no Python name; give it a name "
+        "that starts with a letter"),
+    "server URL variables of one parameter": (
+        f"servers: [{{url: 'https://{{aB}}.{{a_b}}', variables: {{aB: {{default: a}}, a_b: {{default: b}}}}}}]\n"
+        f"paths: {{/a: {{get: {{{OK}}}}}}}\n",
+        "the server URL variable `a_b` makes the constructor parameter `a_b`, which the server URL variable `aB` "
+        "already makes; give them distinct names"),
+    "server URL variable named like the bearer token": (
+        f"servers: [{{url: 'https://{{token}}.example.com', variables: {{token: {{default: a}}}}}}]\n"
+        f"security: [{{b: []}}]\ncomponents: {{securitySchemes: {{b: {{type: http, scheme: bearer}}}}}}\n"
+        f"paths: {{/a: {{get: {{{OK}}}}}}}\n",
+        "the server URL variable `token` makes the constructor parameter `token`, which a security scheme's "
+        "credential already makes; give them distinct names"),
     "property union of a date-time and a date": (
         "paths: {}\ncomponents: {schemas: {Event: {type: object, properties: {at: {oneOf: [{type: string, "
         "format: date}, {type: string, format: date-time}]}}}}}\n",
@@ -188,7 +216,7 @@ def test_a_scheme_in_a_file_beside_the_spec_gives_a_credential(tmp_path):
     assert "auth-undefined" not in generate(tmp_path, text).stderr
     shutil.rmtree(tmp_path / "out", ignore_errors=True)
     (tmp_path / "schemes.yaml").write_text("key: {type: apiKey, in: query, name: key}\n")
-    assert refused(tmp_path, text) == "service-auth-undefined: security/api_key"
+    assert refused(tmp_path, text) == API_KEY_UNDEFINED
 
 
 @pytest.mark.parametrize("first, second, line", [

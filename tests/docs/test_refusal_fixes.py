@@ -146,6 +146,16 @@ FIXES = {
     },
     "the sub-client path ... has a segment without an ASCII letter or digit": {"ASCII": [("[bad, 'ü']", "[bad, u]")]},
     "a parameter of the operation ... has no name": {"named": [("'/a/{}'", "'/a/{id}'")]},
+    "the operation ... makes no Python method name": {
+        "named": [("operationId: '-',", "operationId: '-', x-tolvane-sdk-method-name: get_a,")],
+    },
+    "the server URL variable ... makes the constructor parameter": {
+        "renamed": [("{httpx}", "{region}"), ("{httpx:", "{region:")],
+    },
+    "the operation ... names its server": {
+        "root servers": [append("servers: [{url: 'https://api.example.com'}]")],
+        "no name": [(", x-tolvane-server-name: eu", "")],
+    },
     "the client header ... leaves no Python parameter name": {"letter": [("name: '-'", "name: X-Dash")]},
     "the client header ... makes the constructor parameter ..., which would hide the name": {
         "another name": [("name: httpx}", "name: httpx_header}")],
@@ -235,10 +245,10 @@ VORN_REFUSES = {
         "named-type-default: components/schemas/Req/properties/stream/default" + STRICT,
     "example_collision_component_renamed.yaml":
         "example-type-mismatch: GET /c components/schemas/Classification/properties/template collides with "
-        "ClassificationTemplate" + STRICT,
+        "ClassificationTemplate; rename either component schema" + STRICT,
     "example_collision_owner_renamed.yaml":
         "example-type-mismatch: GET /c components/schemas/Classification/properties/template collides with "
-        "ClassificationTemplate" + STRICT,
+        "ClassificationTemplate; rename either component schema" + STRICT,
     "example_named_beside_reference.yaml": "duplicate-example-name: GET /a response example name Same" + STRICT,
     "request_body_named.yaml":
         "type-name-collision: POST /pets request type CreatePetRequest collides with another declaration; give the "
@@ -254,6 +264,14 @@ def test_sound_with_the_declared_names_and_refused_as_vorn_does_under_vorn_stric
     assert result.returncode == 1
     assert result.stderr == f"tolvane: invalid OpenAPI document {spec}: {VORN_REFUSES[name]}\n"
     assert not (tmp_path / "strict").exists()
+
+
+def test_under_vorn_strict_a_collision_names_the_fix_that_vorn_takes(tmp_path):
+    spec = tmp_path / "api.yaml"
+    text = (FIXTURES / "example_collision_component_renamed.yaml").read_text()
+    text = text.replace("      x-tolvane-type-name: SecurityClassificationTemplate\n", "")
+    spec.write_text(text.replace("    ClassificationTemplate:\n", "    TemplateOfClassification:\n"))
+    generated_soundly(tmp_path, spec, "--vorn-strict")
 
 
 def test_a_reference_summary_names_an_example_only_in_openapi_3_1(tmp_path):
@@ -282,12 +300,14 @@ def test_a_group_name_without_a_method_name_is_not_read_so_the_refusal_names_bot
 # Refusals whose message the table explains: the fixture, the end of its message, and each fix the table gives.
 EXPLAINED = {
     "discriminant_without_python_name.yaml": (
-        'generator-lint-failure: type GetPetResponse discriminant "é"',
+        'generator-lint-failure: type GetPetResponse discriminant "é"; name it with x-tolvane-property-name on the '
+        "union's discriminator",
         {"named": [("{propertyName: é}", "{propertyName: é, x-tolvane-property-name: e}")]},
     ),
     # The enum property takes its inline type's name from the property's, which gives none: it needs both names.
     "property_without_python_name.yaml": (
-        'generator-lint-failure: type Pet property "名前"',
+        'generator-lint-failure: type Pet property "名前"; name it with x-tolvane-property-name on its schema (an '
+        "inline enum or object there needs an x-tolvane-type-name too)",
         {"named": [("名前: {$ref: '#/components/schemas/Name'}",
                     "名前: {$ref: '#/components/schemas/Name', x-tolvane-property-name: name}"),
                    ("種類: {type: string, enum: [cat, dog]}",
@@ -322,7 +342,8 @@ EXPLAINED = {
         {"named": [("enum: [a-b, A_B]}", "enum: [a-b, A_B], x-tolvane-enum: {A_B: {name: UPPER_AB}}}")]},
     ),
     "union_values_one_class.yaml": (
-        'generator-lint-failure: type Pet variants "a-b" and "A_B" are both Pet_AB',
+        'generator-lint-failure: type Pet variants "a-b" and "A_B" are both Pet_AB; make the union undiscriminated '
+        "with x-tolvane-discriminated: false on its schema",
         {"undiscriminated": [("      discriminator:", "      x-tolvane-discriminated: false\n      discriminator:")]},
     ),
     "response_extends_nullable.yaml": (
@@ -342,6 +363,182 @@ EXPLAINED = {
     ),
 }
 EXPLAINED_CASES = [(name, way) for name, (message, fixes) in EXPLAINED.items() for way in fixes]
+
+# Refusals whose message names its fix after the place: a document, the message, and each way of the fix it names.
+OK = "responses: {'200': {description: ok}}"
+SCHEMES = "define under components/securitySchemes a scheme that the SDK can send"
+SCHEME_KINDS = "(an apiKey in a header, http bearer or basic, oauth2 or openIdConnect)"
+OTHER_METHOD = "name the method apart from the sub-client with another"
+VALUE_FIX = "write the example as a value of its schema's type and format"
+NAMED = {
+    "root security naming no scheme": (
+        "{security: [{api_key: []}], paths: {/pets: {get: {" + OK + "}}}}",
+        'service-auth-undefined: security/api_key; define "api_key" under components/securitySchemes as a scheme '
+        "that the SDK can send " + SCHEME_KINDS + ", or remove the root security",
+        {"defined": [append("components: {securitySchemes: {api_key: {type: http, scheme: basic}}}")],
+         "removed": [("security: [{api_key: []}], ", "")]},
+    ),
+    # An operation's own requirement would be refused in turn if the root one went: only defining it helps.
+    "root and operation security naming a scheme in a query": (
+        "{security: [{k: []}], paths: {/pets: {get: {security: [{k: []}], " + OK + "}}}, "
+        "components: {securitySchemes: {k: {type: apiKey, in: query, name: k}}}}",
+        'service-auth-undefined: security/k; define "k" under components/securitySchemes as a scheme that the SDK '
+        "can send " + SCHEME_KINDS,
+        {"defined": [("in: query", "in: header")]},
+    ),
+    "root security of an empty requirement": (
+        "{security: [{}], paths: {/pets: {get: {" + OK + "}}}}",
+        "service-auth-undefined: security/0; " + SCHEMES + " " + SCHEME_KINDS + ", or remove the root security",
+        {"defined": [append("components: {securitySchemes: {token: {type: http, scheme: bearer}}}")],
+         "removed": [("security: [{}], ", "")]},
+    ),
+    "global header enum": (
+        "{paths: {/pets: {get: {parameters: [{name: X-Tenant, in: header, schema: {type: string, const: a}}], "
+        + OK + "}}}}",
+        "generator-missing-type: paths//pets/get/parameters/0/X-Tenant/schema; move the schema into "
+        "components/schemas and refer to it with $ref",
+        {"component": [("schema: {type: string, const: a}", "schema: {$ref: '#/components/schemas/Tenant'}"),
+                       append("components: {schemas: {Tenant: {type: string, const: a}}}")]},
+    ),
+    "enum of null": (
+        "{paths: {}, components: {schemas: {Status: {type: string, enum: [null]}}}}",
+        "generator-lint-failure: components/schemas/Status enum has no non-null value; give the enum a value other "
+        "than null",
+        {"value": [("enum: [null]", "enum: [null, on]")]},
+    ),
+    "global header constructor name": (
+        "{x-vorn-global-headers: [{header: X-Key, name: '-'}], paths: {/a: {get: {" + OK + "}}}}",
+        'generator-lint-failure: global header "X-Key" constructor name "-"; give the header\'s entry in '
+        "x-vorn-global-headers a name with a letter",
+        {"named": [("name: '-'", "name: key")]},
+    ),
+    "root method named like a sub-client": (
+        "{paths: {/a: {get: {operationId: users, " + OK + "}}, /b: {get: {tags: [users], operationId: list, "
+        + OK + "}}}}",
+        "generator-lint-failure: GET /a root method and sub-client users; " + OTHER_METHOD + " operationId",
+        {"operationId": [("operationId: users", "operationId: get_users")]},
+    ),
+    "root method named like a sub-client by x-vorn-sdk-method-name": (
+        "{paths: {/a: {get: {operationId: users, x-vorn-sdk-method-name: users, " + OK + "}}, "
+        "/b: {get: {tags: [users], operationId: list, " + OK + "}}}}",
+        "generator-lint-failure: GET /a root method and sub-client users; " + OTHER_METHOD
+        + " x-vorn-sdk-method-name on the operation",
+        {"x-vorn-sdk-method-name": [("x-vorn-sdk-method-name: users", "x-vorn-sdk-method-name: get_users")]},
+    ),
+    "empty method name": (
+        "{paths: {/a: {get: {operationId: '-', " + OK + "}}, /b: {get: {operationId: list, " + OK + "}}}}",
+        "generator-lint-failure: GET /a method name is empty; give the operation an operationId with a letter",
+        {"operationId": [("operationId: '-'", "operationId: a")]},
+    ),
+    "empty method name from x-vorn-sdk-method-name": (
+        "{paths: {/a: {get: {operationId: a, x-vorn-sdk-method-name: '-', " + OK + "}}, "
+        "/b: {get: {operationId: list, " + OK + "}}}}",
+        "generator-lint-failure: GET /a method name is empty; give the operation an x-vorn-sdk-method-name with a "
+        "letter",
+        {"x-vorn-sdk-method-name": [("x-vorn-sdk-method-name: '-'", "x-vorn-sdk-method-name: get_a")]},
+    ),
+    "idempotency header argument": (
+        "{x-vorn-idempotency-headers: [{header: Request-Options, name: request_options, type: string}], "
+        "paths: {/a: {post: {x-vorn-idempotent: true, " + OK + "}}}}",
+        'generator-lint-failure: POST /a idempotency header "Request-Options" argument "request_options"; the '
+        "argument is named after the header: list in x-vorn-idempotency-headers a header whose name gives another "
+        "argument",
+        {"header": [("header: Request-Options", "header: Idempotency-Key")]},
+    ),
+    "server variable": (
+        "{servers: [{url: 'https://{1st}.example.com', variables: {1st: {default: a}}}], paths: {/a: {get: {"
+        + OK + "}}}}",
+        'generator-lint-failure: server https://{1st}.example.com variable "1st"; rename the variable, in the URL '
+        "and under the server's variables, to a name of letters, digits and underscores that starts with a letter "
+        "and is no Python keyword",
+        {"renamed": [("{1st}", "{first}"), ("{1st:", "{first:")]},
+    ),
+    "server placeholder": (
+        "{servers: [{url: 'https://{region}.example.com'}], paths: {/a: {get: {" + OK + "}}}}",
+        'generator-lint-failure: server https://{region}.example.com placeholder "region"; declare the variable '
+        "under the server's variables, with a default",
+        {"declared": [("example.com'}", "example.com', variables: {region: {default: eu}}}")]},
+    ),
+    "optional list header": (
+        "{paths: {/a: {get: {parameters: [{name: X-Tags, in: header, schema: {type: array, items: {type: string}}}], "
+        + OK + "}}}}",
+        "example-type-mismatch: GET /a header X-Tags; declare the header required: true, or give it a schema that "
+        "is no array",
+        {"required": [("in: header,", "in: header, required: true,")],
+         "no array": [("{type: array, items: {type: string}}", "{type: string}")]},
+    ),
+    "parameter example": (
+        "{paths: {/pets: {get: {parameters: [{name: born, in: query, schema: {type: string, format: date}, "
+        "example: 2024-1-1}], " + OK + "}}}}",
+        'example-type-mismatch: GET /pets parameter born example "2024-1-1"; ' + VALUE_FIX,
+        {"date": [("example: 2024-1-1", "example: '2024-01-01'")]},
+    ),
+    "response example": (
+        "{paths: {/pets: {get: {responses: {'200': {description: ok, content: {application/json: {schema: {type: "
+        "object, properties: {n: {type: integer}}}, example: {n: 1.5}}}}}}}}}",
+        "example-type-mismatch: GET /pets response example 1.5; " + VALUE_FIX,
+        {"integer": [("{n: 1.5}", "{n: 1}")]},
+    ),
+    "x-vorn-examples body": (
+        "{paths: {/pets: {get: {x-vorn-examples: [{response: {body: {n: a}}}], responses: {'200': {description: "
+        "ok, content: {application/json: {schema: {type: object, properties: {n: {type: integer}}}}}}}}}}}",
+        'example-type-mismatch: GET /pets x-vorn-examples response "a"; ' + VALUE_FIX,
+        {"integer": [("{n: a}", "{n: 1}")]},
+    ),
+    "request examples beside an empty success object": (
+        "{paths: {/a: {post: {requestBody: {content: {application/json: {schema: {type: object, properties: "
+        "{n: {type: string}}}, examples: {one: {value: {n: a}}, two: {value: {n: b}}}}}}, responses: {'200': "
+        "{description: ok, content: {application/json: {schema: {type: object, properties: {}}}}}, "
+        "'204': {description: none}}}}}}",
+        "example-type-mismatch: POST /a requestBody examples; keep one request example, or give the empty success "
+        "object a property",
+        {"one example": [(", two: {value: {n: b}}", "")],
+         "property": [("properties: {}", "properties: {id: {type: string}}")]},
+    ),
+    "optional header of a referenced integer": (
+        "{paths: {/a: {get: {tags: [pets], operationId: listPets, parameters: [{name: X-Page, in: header, schema: "
+        "{$ref: '#/components/schemas/Page'}}], responses: {'200': {description: ok, content: {application/json: "
+        "{schema: {$ref: '#/components/schemas/Pet'}}}}}}}}, components: {schemas: {Page: {type: integer}, "
+        "Pet: {type: object, properties: {id: {type: string}}}}}}",
+        "example-type-mismatch: GET /a header X-Page; write the header's schema inline instead of a $ref, or "
+        "declare the header required: true",
+        {"inline": [("{$ref: '#/components/schemas/Page'}", "{type: integer}")],
+         "required": [("in: header,", "in: header, required: true,")]},
+    ),
+    "error example of a string schema": (
+        "{paths: {/a: {get: {responses: {'200': {description: ok}, '404': {description: no, content: "
+        "{application/json: {schema: {type: string}, example: {detail: x}}}}}}}}}",
+        'example-type-mismatch: GET /a response 404 example {"detail":"x"}; write the example as a string, as its '
+        "schema says",
+        {"string": [("example: {detail: x}", "example: x")]},
+    ),
+    "inline property type named like a later component": (
+        "{paths: {/c: {get: {responses: {'200': {description: ok, content: {application/json: {schema: "
+        "{$ref: '#/components/schemas/Classification'}}}}}}}}, components: {schemas: {Classification: {type: "
+        "object, properties: {template: {type: string, enum: [a]}}}, ClassificationTemplate: {type: object, "
+        "properties: {id: {type: string}}}}}}",
+        "example-type-mismatch: GET /c components/schemas/Classification/properties/template collides with "
+        "ClassificationTemplate; name either type apart with x-tolvane-type-name",
+        {"component named": [("ClassificationTemplate: {type: object,",
+                              "ClassificationTemplate: {type: object, x-tolvane-type-name: Template,")],
+         "property named": [("enum: [a]", "enum: [a], x-tolvane-type-name: TemplateKind")]},
+    ),
+}
+NAMED_CASES = [(name, way) for name, (document, message, fixes) in NAMED.items() for way in fixes]
+
+
+@pytest.mark.parametrize("name, way", NAMED_CASES, ids=[f"{name}: {way}" for name, way in NAMED_CASES])
+def test_each_refusal_names_a_fix_that_works(tmp_path, name, way):
+    document, message, fixes = NAMED[name]
+    spec = tmp_path / "api.yaml"
+    text = example_document(f"`{document}`")
+    spec.write_text(text + "\n")
+    result = generated_sdk.generate(spec, tmp_path / "refused")
+    assert result.returncode == 1
+    assert result.stderr == f"tolvane: invalid OpenAPI document {spec}: {message}\n"
+    spec.write_text(edited(text, fixes[way]) + "\n")
+    generated_soundly(tmp_path, spec)
+
 
 
 @pytest.mark.parametrize("name, way", EXPLAINED_CASES, ids=[f"{name}: {way}" for name, way in EXPLAINED_CASES])

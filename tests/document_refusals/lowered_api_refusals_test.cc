@@ -31,10 +31,12 @@ ir::HeaderParameter header(std::string name, std::string python_name) {
   return out;
 }
 
+// The id and the evidence, which are Vorn's; the fix that follows them is checked where it is applied to a
+// document (tests/docs/test_refusal_fixes.py).
 std::string check(const ir::LoweredApi& api, std::string_view yaml = "openapi: 3.0.0\npaths: {}\n") {
   const openapi::OpenApi document = ir::testing::document(yaml);
   const Refused found = check_lowered_api_refusals(document, api, nullptr);
-  return found ? found->text() : "";
+  return found ? std::string(found->id) + ": " + found->evidence : "";
 }
 
 struct Case {

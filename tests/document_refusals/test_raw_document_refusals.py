@@ -70,7 +70,8 @@ components:
 components:
   schemas:
     Status: {type: string, enum: [null]}
-""", "generator-lint-failure: components/schemas/Status enum has no non-null value"),
+""", "generator-lint-failure: components/schemas/Status enum has no non-null value; give the enum a value other "
+        "than null"),
     ("array query default outside the items enum", """paths:
   /pets:
     get:
@@ -101,7 +102,8 @@ components:
       parameters:
         - {name: X-Tenant, in: header, schema: {type: string, enum: [a, b]}}
       responses: {'200': {description: ok}}
-""", "generator-missing-type: paths//pets/get/parameters/0/X-Tenant/schema"),
+""", "generator-missing-type: paths//pets/get/parameters/0/X-Tenant/schema; move the schema into "
+        "components/schemas and refer to it with $ref"),
     ("unresolved schema reference", """paths:
   /pets:
     post:
@@ -216,7 +218,8 @@ components:
       parameters:
         - {name: limit, in: query, schema: {type: integer}, example: 1.5}
       responses: {'200': {description: ok}}
-""", "example-type-mismatch: GET /pets parameter limit example 1.5"),
+""", "example-type-mismatch: GET /pets parameter limit example 1.5; write the example as a value of its "
+        "schema's type and format"),
     ("response example not shaped as a date", """paths:
   /pets:
     get:
@@ -227,7 +230,8 @@ components:
             application/json:
               schema: {type: object, properties: {born: {type: string, format: date}}}
               example: {born: '2024-1-01'}
-""", 'example-type-mismatch: GET /pets response example "2024-1-01"'),
+""", 'example-type-mismatch: GET /pets response example "2024-1-01"; write the example as a value of its '
+        "schema's type and format"),
     ("x-vorn-examples body outside the enum", """paths:
   /pets/{id}:
     get:

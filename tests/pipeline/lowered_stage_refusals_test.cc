@@ -69,7 +69,9 @@ TEST(LoweredStageRefusals, ConstructorParametersThatRepeatOrShadow) {
 
 // The lint judges the names Vorn gives, which the `x-tolvane-` naming extensions do not change.
 TEST(LoweredStageRefusals, MethodNamedLikeAChildClientOfItsGroup) {
-  const std::string clash = "generator-lint-failure: GET /users/admins method admins and sub-client users/admins";
+  const std::string clash =
+      "generator-lint-failure: GET /users/admins method admins and sub-client users/admins; name the method apart "
+      "from the sub-client with another x-vorn-sdk-method-name on the operation";
   const std::string child = "\n  /users/admins/all:\n    get: ";
   struct Case {
     std::string first;
