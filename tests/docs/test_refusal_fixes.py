@@ -523,6 +523,18 @@ NAMED = {
                               "ClassificationTemplate: {type: object, x-tolvane-type-name: Template,")],
          "property named": [("enum: [a]", "enum: [a], x-tolvane-type-name: TemplateKind")]},
     ),
+    "scalar component named like a later inline object": (
+        "{paths: {/o: {get: {responses: {'200': {description: ok, content: {application/json: {schema: "
+        "{$ref: '#/components/schemas/Order'}}}}}}}, /s: {get: {responses: {'200': {description: ok, content: "
+        "{application/json: {schema: {$ref: '#/components/schemas/OrderStatus'}}}}}}}}, components: {schemas: "
+        "{OrderStatus: {type: integer}, Order: {type: object, properties: {status: {type: object, properties: "
+        "{code: {type: string}}}}}}}}",
+        "example-type-mismatch: GET /s components/schemas/OrderStatus collides with "
+        "components/schemas/Order/properties/status; name either type apart with x-tolvane-type-name",
+        {"component named": [("OrderStatus: {type: integer}",
+                               "OrderStatus: {type: integer, x-tolvane-type-name: Code}")],
+         "property named": [("{code: {type: string}}}", "{code: {type: string}}, x-tolvane-type-name: OrderState}")]},
+    ),
 }
 NAMED_CASES = [(name, way) for name, (document, message, fixes) in NAMED.items() for way in fixes]
 
