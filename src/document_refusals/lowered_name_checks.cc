@@ -74,6 +74,13 @@ std::optional<std::string> environment_names(const ir::LoweredApi& api) {
         "an operation server's `x-vorn-server-name` (or `x-tolvane-server-name`) names the environment field "
         "`base`, which holds the document's own server URL; give that server another name");
   }
+  // The environment class's constructor takes the fields as its parameters, beside its own `self`.
+  for (const ir::EnvironmentUrl& field : environments.url_fields) {
+    if (field.name != "self") continue;
+    return std::string(
+        "an operation server's `x-vorn-server-name` (or `x-tolvane-server-name`) names the environment field "
+        "`self`, which the environment class's constructor takes for itself; give that server another name");
+  }
   return std::nullopt;
 }
 

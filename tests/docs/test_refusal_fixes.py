@@ -132,6 +132,9 @@ FIXES = {
     "a server's x-vorn-server-name ... makes the environment member": {
         "letter": [("x-vorn-server-name: 1st", "x-vorn-server-name: first")],
     },
+    "an operation server's x-vorn-server-name ... names the environment field": {
+        "another name": [("x-tolvane-server-name: self", "x-tolvane-server-name: eu")],
+    },
     "the basic scheme's x-vorn-basic ... names both": {"distinct": [("password: {name: u}", "password: {name: p}")]},
     "a security scheme names its credential": {"another name": [("name: timeout", "name: token")]},
     "the sub-client ... would take the place of the SDK's own": {
