@@ -186,6 +186,11 @@ UNNAMED_CASES = {
         f"paths: {{/a: {{get: {{{OK}}}}}}}\n",
         "the server URL variable `a_b` makes the constructor parameter `a_b`, which the server URL variable `aB` "
         "already makes; give them distinct names"),
+    "server URL variable named like a value the root constructor keeps": (
+        f"servers: [{{url: 'https://{{defaulted_timeout}}.example.com', variables: {{defaulted_timeout: {{default: a}}}}}}]\n"
+        f"paths: {{/a: {{get: {{{OK}}}}}}}\n",
+        "the server URL variable `defaulted_timeout` makes the constructor parameter `defaulted_timeout`, which would "
+        "hide the name `_defaulted_timeout` that the client's constructor uses; give it another name"),
     "server URL variable named like the bearer token": (
         f"servers: [{{url: 'https://{{token}}.example.com', variables: {{token: {{default: a}}}}}}]\n"
         f"security: [{{b: []}}]\ncomponents: {{securitySchemes: {{b: {{type: http, scheme: bearer}}}}}}\n"
