@@ -74,6 +74,13 @@ std::optional<std::string> environment_names(const ir::LoweredApi& api) {
         "an operation server's `x-vorn-server-name` (or `x-tolvane-server-name`) names the environment field "
         "`base`, which holds the document's own server URL; give that server another name");
   }
+  // The environment class's constructor takes the fields as its parameters, beside its own `self`.
+  for (const ir::EnvironmentUrl& field : environments.url_fields) {
+    if (field.name != "self") continue;
+    return std::string(
+        "an operation server's `x-vorn-server-name` (or `x-tolvane-server-name`) names the environment field "
+        "`self`, which the environment class's constructor takes for itself; give that server another name");
+  }
   return std::nullopt;
 }
 
@@ -137,9 +144,17 @@ bool may_share(ParameterSource::Kind earlier, ParameterSource::Kind later) {
 // client fails.
 constexpr std::string_view kNamesConstructorsRead[] = {"typing", "httpx", "os", "dt", "super", "self"};
 
-bool constructor_reads(std::string_view name) {
-  return std::find(std::begin(kNamesConstructorsRead), std::end(kNamesConstructorsRead), name) !=
-         std::end(kNamesConstructorsRead);
+// A server URL variable reaches the root client's constructor alone, which reads fewer of those names, and keeps
+// each variable's value as the variable's name after an underscore, beside the two values it keeps itself.
+constexpr std::string_view kNamesRootConstructorReads[] = {"httpx", "self", "defaulted_timeout",
+                                                           "defaulted_max_retries"};
+
+bool constructor_reads(std::string_view name, ParameterSource::Kind kind) {
+  const auto contains = [&](const auto& names) {
+    return std::find(std::begin(names), std::end(names), name) != std::end(names);
+  };
+  return kind == ParameterSource::Kind::ServerVariable ? contains(kNamesRootConstructorReads)
+                                                       : contains(kNamesConstructorsRead);
 }
 
 std::optional<std::string> constructor_parameters(const ir::LoweredApi& api) {
@@ -164,12 +179,13 @@ std::optional<std::string> constructor_parameters(const ir::LoweredApi& api) {
   }
   std::map<std::string, const ParameterSource*> taken;
   for (const auto& [name, source] : parameters) {
-    if (constructor_reads(name)) {
+    if (constructor_reads(name, source.kind)) {
       const std::string fix = source.kind == Credential
                                   ? "name it otherwise with the scheme's `x-tolvane-*` (or `x-vorn-*`) naming extension"
                                   : "give it another name";
+      const std::string hidden = name.starts_with("defaulted_") ? "_" + name : name;
       return source.description + " makes the constructor parameter `" + name +
-             "`, which would hide the name `" + name + "` that the client's constructor uses; " + fix;
+             "`, which would hide the name `" + hidden + "` that the client's constructor uses; " + fix;
     }
     if (source.kind != Credential && is_reserved_client_parameter(name)) {
       if (name.empty()) {

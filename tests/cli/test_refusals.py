@@ -166,8 +166,14 @@ UNNAMED_CASES = {
         f"paths:\n  /a:\n    get: {{operationId: '-', {OK}}}\n",
         "the operation GET /a makes no Python method name (its operationId or method name extension has no letter or "
         "digit); give it an `x-tolvane-sdk-method-name` with a letter"),
+    "operation server named self": (
+        f"servers: [{{url: 'https://api.example.com'}}]\npaths:\n  /a:\n"
+        f"    get: {{servers: [{{url: 'https://eu.example.com', x-tolvane-server-name: self}}], {OK}}}\n",
+        "an operation server's `x-vorn-server-name` (or `x-tolvane-server-name`) names the environment field `self`, "
+        "which the environment class's constructor takes for itself; give that server another name"),
     "server URL variable of underscores": (
-        f"servers: [{{url: 'https://{{_}}.example.com', variables: {{_: {{default: a}}}}}}]\npaths: {{/a: {{get: {{{OK}}}}}}}\n",
+        f"servers: [{{url: 'https://{{_}}.example.com', variables: {{_: {{default: a}}}}}}]\n"
+        f"paths: {{/a: {{get: {{{OK}}}}}}}\n",
         "the server URL variable `_` leaves no Python parameter name for the client constructor; give it a name that "
         "starts with a letter"),
     "server URL variable that gives a digit-led name": (
@@ -180,6 +186,11 @@ UNNAMED_CASES = {
         f"paths: {{/a: {{get: {{{OK}}}}}}}\n",
         "the server URL variable `a_b` makes the constructor parameter `a_b`, which the server URL variable `aB` "
         "already makes; give them distinct names"),
+    "server URL variable named like a value the root constructor keeps": (
+        f"servers: [{{url: 'https://{{defaulted_timeout}}.example.com', variables: {{defaulted_timeout: {{default: a}}}}}}]\n"
+        f"paths: {{/a: {{get: {{{OK}}}}}}}\n",
+        "the server URL variable `defaulted_timeout` makes the constructor parameter `defaulted_timeout`, which would "
+        "hide the name `_defaulted_timeout` that the client's constructor uses; give it another name"),
     "server URL variable named like the bearer token": (
         f"servers: [{{url: 'https://{{token}}.example.com', variables: {{token: {{default: a}}}}}}]\n"
         f"security: [{{b: []}}]\ncomponents: {{securitySchemes: {{b: {{type: http, scheme: bearer}}}}}}\n"

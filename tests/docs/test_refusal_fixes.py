@@ -132,6 +132,9 @@ FIXES = {
     "a server's x-vorn-server-name ... makes the environment member": {
         "letter": [("x-vorn-server-name: 1st", "x-vorn-server-name: first")],
     },
+    "an operation server's x-vorn-server-name ... names the environment field": {
+        "another name": [("x-tolvane-server-name: self", "x-tolvane-server-name: eu")],
+    },
     "the basic scheme's x-vorn-basic ... names both": {"distinct": [("password: {name: u}", "password: {name: p}")]},
     "a security scheme names its credential": {"another name": [("name: timeout", "name: token")]},
     "the sub-client ... would take the place of the SDK's own": {
@@ -522,6 +525,18 @@ NAMED = {
         {"component named": [("ClassificationTemplate: {type: object,",
                               "ClassificationTemplate: {type: object, x-tolvane-type-name: Template,")],
          "property named": [("enum: [a]", "enum: [a], x-tolvane-type-name: TemplateKind")]},
+    ),
+    "scalar component named like a later inline object": (
+        "{paths: {/o: {get: {responses: {'200': {description: ok, content: {application/json: {schema: "
+        "{$ref: '#/components/schemas/Order'}}}}}}}, /s: {get: {responses: {'200': {description: ok, content: "
+        "{application/json: {schema: {$ref: '#/components/schemas/OrderStatus'}}}}}}}}, components: {schemas: "
+        "{OrderStatus: {type: integer}, Order: {type: object, properties: {status: {type: object, properties: "
+        "{code: {type: string}}}}}}}}",
+        "example-type-mismatch: GET /s components/schemas/OrderStatus collides with "
+        "components/schemas/Order/properties/status; name either type apart with x-tolvane-type-name",
+        {"component named": [("OrderStatus: {type: integer}",
+                               "OrderStatus: {type: integer, x-tolvane-type-name: Code}")],
+         "property named": [("{code: {type: string}}}", "{code: {type: string}}, x-tolvane-type-name: OrderState}")]},
     ),
 }
 NAMED_CASES = [(name, way) for name, (document, message, fixes) in NAMED.items() for way in fixes]

@@ -111,6 +111,10 @@ class JsonSchemas:
             out["type"] = [integral.get(k, k) for k in kinds] if isinstance(kinds, list) else integral.get(kinds, kinds)
         if schema.get("format") in FORMATS and (kind in ("string", None) or (isinstance(kind, list) and "string" in kind)):
             out["format"] = schema["format"]
+            # The texts drawn for a format seldom meet a length bound beside it (an instant of exactly 24
+            # characters), and the SDK reads the format, not the length.
+            out.pop("minLength", None)
+            out.pop("maxLength", None)
         if "items" in schema:
             out["items"] = self.convert(schema["items"])
         if kind == "object" or "properties" in schema or "additionalProperties" in schema:

@@ -6,7 +6,7 @@ two ways aside).
 
 `PayloadCheck(output, document).findings(draw, payloads)` gives one line per fault; `draw` is a hypothesis draw
 function (`data.draw`). The SDK is imported in this process and forgotten afterwards. Operations this check does
-not drive are counted in `skipped`: responses that are not JSON, streams and pages, forms and files.
+not drive are counted in `skipped`: responses that are neither JSON nor empty, streams and pages, forms and files.
 """
 
 import ast
@@ -319,6 +319,8 @@ class PayloadCheck:
 
         def handler(request: httpx.Request) -> httpx.Response:
             served["request"] = request
+            if served.get("empty"):
+                return httpx.Response(200, content=b"")
             body = json.dumps(served.get("payload"), ensure_ascii=False).encode()
             return httpx.Response(200, content=body, headers={"content-type": "application/json"})
 
@@ -359,7 +361,9 @@ class PayloadCheck:
             path, item, operation = match
             response = _success_schema(operation, self.deref)
             returns = inspect.signature(getattr(owner_class, method_name)).return_annotation
-            if raw.other_body or re.search(r"Pager|Iterator|Stream", str(returns)) or response is None:
+            # A call whose success carries no JSON and that returns nothing still sends a request to judge.
+            empty = response is None and returns in (None, "None")
+            if raw.other_body or re.search(r"Pager|Iterator|Stream", str(returns)) or (response is None and not empty):
                 self.skipped.append(f"{qualified}: not a JSON call")
                 continue
             parameters = inspect.signature(getattr(owner_class, method_name)).parameters
@@ -375,9 +379,10 @@ class PayloadCheck:
             if unfilled:
                 self.skipped.append(f"{qualified}: no schema found for the arguments {unfilled}")
                 continue
-            response_strategy = self._strategy(response, self.responses)
-            given = [payload for payload in self.given_payloads if _allows(self.responses.validator(response), payload)]
-            for forced in ({"every_property": True, "null": True}, {"every_property": True, "null": False}):
+            response_strategy = self._strategy(response if not empty else {"const": None}, self.responses)
+            given = [] if empty else [
+                payload for payload in self.given_payloads if _allows(self.responses.validator(response), payload)]
+            for forced in () if empty else ({"every_property": True, "null": True}, {"every_property": True, "null": False}):
                 strategy = from_schema(self.responses.drawable(response, **forced), allow_x00=False)
                 if not strategy.is_empty:
                     given.append(draw(strategy))
@@ -397,7 +402,7 @@ class PayloadCheck:
                 else:
                     payload = draw(response_strategy)
                 served.clear()
-                served["payload"] = payload
+                served["payload"], served["empty"] = payload, empty
                 self.payloads += 1
                 fault = self._call(owner, method_name, arguments, payload, served, raw, path, operation)
                 self.calls += 1

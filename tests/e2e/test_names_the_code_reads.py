@@ -355,3 +355,24 @@ def test_the_named_fix_works(tmp_path: pathlib.Path, schemas: Document, payloads
             )  # fmt: skip
             assert run.returncode == 0, f"{python}: {run.stderr[-3000:]}"
             assert json.loads(run.stdout) == payload, python
+
+
+def test_server_url_variables_named_like_what_only_the_wrappers_read_give_working_clients(tmp_path: pathlib.Path) -> None:
+    """Server URL variables reach the root client's constructor alone, which reads none of these names."""
+    document = {**_api({}), "servers": [{
+        "url": "https://{typing}.example.com/{os}/{dt}/{super}",
+        "variables": {name: {"default": name[0]} for name in ("typing", "os", "dt", "super")},
+    }]}  # fmt: skip
+    result = _generate(tmp_path, document)
+    assert result.returncode == 0, result.stderr
+    script = textwrap.dedent(
+        """
+        import sys
+        sys.path.insert(0, sys.argv[1])
+        from names import AsyncNamesApi, NamesApi
+        for client in (NamesApi(typing="T", super="S"), AsyncNamesApi(os="O", dt="D")):
+            print(client._client_wrapper.get_base_url(), client._client_wrapper.get_timeout())
+        """
+    )
+    run = subprocess.run([sys.executable, "-c", script, str(tmp_path / "out" / "src")], capture_output=True, text=True)
+    assert run.stdout.splitlines() == ["https://T.example.com/o/d/S 60", "https://t.example.com/O/D/s 60"], run.stderr

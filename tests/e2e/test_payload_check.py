@@ -1,13 +1,13 @@
 """The payload check draws only what a document allows: a request value that no finite value satisfies skips its
-operation instead of failing it, a format stands beside a type list, and a discriminant value that the variant's
-own tag format or type rules out selects no payload. A schema that includes itself through allOf alone defines no
-value, and a body schema that no value satisfies leaves nothing right to send: neither is judged. A cycle too deep
-to inline whole is cut before its payloads are forced to hold every property or null. What a document writes in
-OpenAPI 3.0's own form is read as such: a boolean exclusive bound, and a number of an integer format, which the
-SDK types as an integer. A schema referred to where an operation declares it is followed there, and a method named
-`_` is an operation like any other. A required property that an object does not declare may be sent beside the
-declared ones, an enum value that its type rules out is not allowed, and a client named like a raw one is still the
-root client."""
+operation instead of failing it, a format stands beside a type list, and a discriminant value that the variant's own
+tag format or type rules out selects no payload. A schema that includes itself through allOf alone defines no value,
+and a body schema that no value satisfies leaves nothing right to send: neither is judged. A cycle too deep to
+inline whole is cut before its payloads are forced to hold every property or null. What a document writes in OpenAPI
+3.0's own form is read as such: a boolean exclusive bound, and a number of an integer format, which the SDK types as
+an integer. A schema referred to where an operation declares it is followed there, and a method named `_` is an
+operation like any other, as is one whose success carries no body, or whose payload holds an instant of a fixed
+length. A required property that an object does not declare may be sent beside the declared ones, an enum value that
+its type rules out is not allowed, and a client named like a raw one is still the root client."""
 
 import json
 import pathlib
@@ -132,6 +132,12 @@ CALLED = {
         {"Account": {"type": "object", "properties": {"name": {"type": "string"}},
                      "required": ["name", "nif (italy only)"]}},
     ), []),
+    "an operation whose success carries no body": (_document({"delete": {
+        "operationId": "deleteX", "parameters": [{"name": "force", "in": "query", "schema": {"type": "boolean"}}],
+        "responses": {"204": {"description": "gone"}}}}, {}), []),
+    "an instant of a fixed length": (_document({"get": {"operationId": "getX", "responses": _ok({
+        "type": "array", "minItems": 1, "items": {"type": "string", "format": "date-time", "minLength": 24,
+                                                  "maxLength": 24}})}}, {}), []),
     "a required property deep down whose enum its type rules out": ({**_document({}, {
         "Pool": {"type": "object", "required": ["specs"], "properties": {"specs": {"$ref": "#/components/schemas/Specs"}}},
         "Specs": {"type": "object", "required": ["disk"], "properties": {
