@@ -10,7 +10,7 @@ a writeOnly property demanded in responses, a response written inline as a nulla
 member of a union, a union member whose lowering once crashed the generation, a property named without ASCII letters
 or digits (its type in a component), a component that is a member of two unions told apart by different properties,
 properties named like methods of pydantic 1's models, renamed properties whose type is on a cycle (pydantic 1 lost
-their wire names),
+their wire names) or a discriminated union (pydantic 1 refused the class),
 an enum in a union beside a bool, number or date-time that would also take its values (also through a component,
 array items or a nullable member, or as a member that also holds an int or an object), a union of one variant beside
 an object of any keys (such an object was taken for the variant and dumped with a discriminant it lacked), also
@@ -140,6 +140,10 @@ CASES: typing.Dict[str, typing.List[typing.Any]] = {
          "Root": {"parent-node": None, "childNodes": []}},
         {"parent-node": {"parent-node": None, "leaf": {"Owner": {"parent-node": None}}}, "Root": {"parent-node": None}},
     ],
+    "renamed_discriminated_union": [
+        {"favouritePet": {"kind": "cat", "meow": "m"}, "other-pet": {"kind": "dog", "bark": 2}},
+        {"favouritePet": {"kind": "dog"}},
+    ],
     "enum_texts_after_converting_members": [
         {"name": "true", "count": "nan", "switch": "on", "switches": ["on", "off"]},
         {"name": None, "count": "2.5", "switch": "off", "switches": []},
@@ -183,6 +187,7 @@ BOTH_PYDANTICS = {
     "lone_variant_beside_any_object",
     "lone_variant_beside_open_model",
     "lone_variant_through_aliases",
+    "renamed_discriminated_union",
     "renamed_fields_on_a_cycle",
 }
 
