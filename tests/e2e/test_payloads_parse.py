@@ -414,7 +414,8 @@ sent = []
 
 
 def serve(request):
-    sent.append([request.url.path, sorted(request.url.params.multi_items())])
+    query = request.url.query.decode()
+    sent.append([request.url.path, query if request.url.path.endswith("/tags") else sorted(request.url.params.multi_items())])
     return httpx.Response(200, json={"id": "x"})
 
 
@@ -423,6 +424,8 @@ client.get_photos(page=3)
 client.get_photos(v="3")
 client.get_alerts(area="north pole", lat=1.5, lon=2, key="k")
 client.get_plain()
+client.get_tags()
+client.get_tags(request_options={"additional_query_parameters": {"tag": "c", "extra": "e f"}})
 print(json.dumps(sent))
 """
 
@@ -436,11 +439,13 @@ def test_a_query_written_in_the_path_key_is_sent_beside_the_query_parameters(tmp
     )  # fmt: skip
     assert probe.returncode == 0, probe.stderr
     assert json.loads(probe.stdout) == [
-        ["/v1/rest", [["method", "photos.get"], ["page", "3"]]],
-        # A pair that a query parameter also names is that parameter's.
+        ["/v1/rest", [["method", "photos.get"], ["page", "3"], ["v", "2"]]],
+        # A value given for a name that the written query holds replaces it.
         ["/v1/rest", [["method", "photos.get"], ["v", "3"]]],
         ["/v1/alerts/north pole", [["key", "k"], ["lat", "1.5"], ["lon", "~2"]]],
         ["/v1/plain", [["view", "info"]]],
+        ["/v1/tags", "tag=a&tag=b&flag&x=%20y+z"],
+        ["/v1/tags", "flag&x=%20y+z&tag=c&extra=e+f"],
     ]
 
 
@@ -493,7 +498,7 @@ def test_query_values_added_by_the_caller_join_the_query_written_in_the_path_key
         server.stop()
     expected = [
         ("/plain", [("extra", "e"), ("view", "info")]),
-        ("/rest", [("extra", "e"), ("method", "photos.get"), ("page", "3")]),
+        ("/rest", [("extra", "e"), ("method", "photos.get"), ("page", "3"), ("v", "2")]),
         ("/alerts/n", [("extra", "e"), ("key", "k"), ("lat", "1.5"), ("lon", "~2")]),
         ("/spots/n", [("extra", "e"), ("near", "a b/c"), ("v", "2")]),
     ]
