@@ -5,8 +5,8 @@ member of an anyOf or as a type list, null array items and map values (also wher
 a map component that admits null as a member of a component union, a
 cycle through an alias reached from a model off it through another alias, an allOf model of a component that admits null, an
 allOf alias of a scalar component that admits null, an allOf of a reference to an alias of an array or a string, a
-discriminant inferred from a property the payloads may leave out, an enum or const typed by a type it does not have,
-a writeOnly property demanded in responses, a response written inline as a nullable object or union, a null inside a
+discriminant inferred from a property the payloads may leave out (optional or writeOnly), an enum or const typed
+by a type it does not have, a writeOnly property demanded in responses, a response written inline as a nullable object or union, a null inside a
 member of a union, a union member whose lowering once crashed the generation, a property named without ASCII letters
 or digits (its type in a component), a component that is a member of two unions told apart by different properties,
 properties named like methods of pydantic 1's models,
@@ -61,6 +61,7 @@ CASES: typing.Dict[str, typing.List[typing.Any]] = {
         {"strategy": "password"},
         {"strategy": "email_code", "object": "verification_otp"},
     ],
+    "write_only_tag_not_discriminant": [{"lives": 9}, {"bark": "woof"}],
     "untyped_const_and_enum": [
         {"minus": -2, "ratio": 0.5, "flag": True, "level": 3, "mixed": 1, "counts": {"k": -2}},
         {"mixed": "one"},
