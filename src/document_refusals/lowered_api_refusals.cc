@@ -140,20 +140,22 @@ struct Checks {
     return std::nullopt;
   }
 
-  // The operation of the document that the endpoint comes from: the one of its method under the longest path key
-  // that ends its path (a base path may lead it).
+  // The operation of the document that the endpoint comes from, found through the place the endpoint records
+  // ("paths/{path key}/{method}"): its path may differ from the key, led by a base path.
   const openapi::Operation* operation_of(const ir::Endpoint& endpoint) const {
-    const openapi::Operation* found = nullptr;
-    std::size_t matched = 0;
+    constexpr std::string_view kPrefix = "paths/";
+    const std::size_t method_at = endpoint.place.rfind('/');
+    if (!endpoint.place.starts_with(kPrefix) || method_at == std::string::npos || method_at < kPrefix.size()) {
+      return nullptr;
+    }
+    const std::string_view key = std::string_view(endpoint.place).substr(kPrefix.size(), method_at - kPrefix.size());
     for (const auto& [path, item] : document.paths) {
-      if (!endpoint.path.ends_with(path) || (found != nullptr && path.size() <= matched)) continue;
+      if (path != key) continue;
       for (const auto& [method, operation] : openapi::path_item_operations(item)) {
-        if (method != endpoint.request_method) continue;
-        found = operation;
-        matched = path.size();
+        if (method == endpoint.request_method) return operation;
       }
     }
-    return found;
+    return nullptr;
   }
 
   // The member that names the endpoint's method as Vorn names it: x-vorn-sdk-method-name before operationId.

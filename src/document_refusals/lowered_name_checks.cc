@@ -144,17 +144,27 @@ bool may_share(ParameterSource::Kind earlier, ParameterSource::Kind later) {
 // client fails.
 constexpr std::string_view kNamesConstructorsRead[] = {"typing", "httpx", "os", "dt", "super", "self"};
 
-// A server URL variable reaches the root client's constructor alone, which reads fewer of those names, and keeps
-// each variable's value as the variable's name after an underscore, beside the two values it keeps itself.
-constexpr std::string_view kNamesRootConstructorReads[] = {"httpx", "self", "defaulted_timeout",
-                                                           "defaulted_max_retries"};
+// A server URL variable reaches the root client's constructor alone, which reads only these of those names.
+constexpr std::string_view kNamesRootConstructorReads[] = {"httpx", "self"};
 
-bool constructor_reads(std::string_view name, ParameterSource::Kind kind) {
-  const auto contains = [&](const auto& names) {
-    return std::find(std::begin(names), std::end(names), name) != std::end(names);
-  };
-  return kind == ParameterSource::Kind::ServerVariable ? contains(kNamesRootConstructorReads)
-                                                       : contains(kNamesConstructorsRead);
+// That constructor keeps each server URL variable's value under the variable's name after an underscore, which
+// must not be a name it uses itself: the two values it keeps, and the functions of its module that it calls.
+constexpr std::string_view kUnderscoreNamesRootConstructorReads[] = {
+    "_defaulted_timeout", "_defaulted_max_retries", "_get_base_url", "_make_default_async_client"};
+
+template <std::size_t N>
+bool is_one_of(std::string_view name, const std::string_view (&names)[N]) {
+  return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+
+// The name that a parameter would hide from the constructor that takes it, if any.
+std::optional<std::string> hidden_constructor_name(const std::string& name, ParameterSource::Kind kind) {
+  if (kind != ParameterSource::Kind::ServerVariable) {
+    return is_one_of(name, kNamesConstructorsRead) ? std::optional(name) : std::nullopt;
+  }
+  if (is_one_of(name, kNamesRootConstructorReads)) return name;
+  const std::string kept = "_" + name;
+  return is_one_of(kept, kUnderscoreNamesRootConstructorReads) ? std::optional(kept) : std::nullopt;
 }
 
 std::optional<std::string> constructor_parameters(const ir::LoweredApi& api) {
@@ -179,13 +189,15 @@ std::optional<std::string> constructor_parameters(const ir::LoweredApi& api) {
   }
   std::map<std::string, const ParameterSource*> taken;
   for (const auto& [name, source] : parameters) {
-    if (constructor_reads(name, source.kind)) {
+    if (const std::optional<std::string> hidden = hidden_constructor_name(name, source.kind)) {
       const std::string fix = source.kind == Credential
                                   ? "name it otherwise with the scheme's `x-tolvane-*` (or `x-vorn-*`) naming extension"
                                   : "give it another name";
-      const std::string hidden = name.starts_with("defaulted_") ? "_" + name : name;
-      return source.description + " makes the constructor parameter `" + name +
-             "`, which would hide the name `" + hidden + "` that the client's constructor uses; " + fix;
+      const std::string what = *hidden == name
+                                   ? "which would hide the name `" + name + "` that the client's constructor uses"
+                                   : "whose value the client's constructor keeps as `" + *hidden +
+                                         "`, a name it uses itself";
+      return source.description + " makes the constructor parameter `" + name + "`, " + what + "; " + fix;
     }
     if (source.kind != Credential && is_reserved_client_parameter(name)) {
       if (name.empty()) {

@@ -189,8 +189,13 @@ UNNAMED_CASES = {
     "server URL variable named like a value the root constructor keeps": (
         f"servers: [{{url: 'https://{{defaulted_timeout}}.example.com', variables: {{defaulted_timeout: {{default: a}}}}}}]\n"
         f"paths: {{/a: {{get: {{{OK}}}}}}}\n",
-        "the server URL variable `defaulted_timeout` makes the constructor parameter `defaulted_timeout`, which would "
-        "hide the name `_defaulted_timeout` that the client's constructor uses; give it another name"),
+        "the server URL variable `defaulted_timeout` makes the constructor parameter `defaulted_timeout`, whose value "
+        "the client's constructor keeps as `_defaulted_timeout`, a name it uses itself; give it another name"),
+    "server URL variable named like a function the root constructor calls": (
+        f"servers: [{{url: 'https://{{get_base_url}}.example.com', variables: {{get_base_url: {{default: a}}}}}}]\n"
+        f"paths: {{/a: {{get: {{{OK}}}}}}}\n",
+        "the server URL variable `get_base_url` makes the constructor parameter `get_base_url`, whose value the "
+        "client's constructor keeps as `_get_base_url`, a name it uses itself; give it another name"),
     "server URL variable named like the bearer token": (
         f"servers: [{{url: 'https://{{token}}.example.com', variables: {{token: {{default: a}}}}}}]\n"
         f"security: [{{b: []}}]\ncomponents: {{securitySchemes: {{b: {{type: http, scheme: bearer}}}}}}\n"

@@ -179,17 +179,21 @@ class JsonSchemas:
                 key for key, target in mapping.items()
                 if target == variant["$ref"] or component_name(str(target)) == name or target == name
             ]  # fmt: skip
-            tag_values = self._tag_values(schema, tag, values or [name]) if self._tag_takes_text(name, tag) else []
+            tag_values = self._tag_values(name, schema, tag, values or [name]) if self._tag_takes_text(name, tag) else []
             tag_schema = {"type": "object", "properties": {tag: {"enum": tag_values}},
                           "required": [tag]}  # fmt: skip
             tagged.append(self._merge_all([schema, tag_schema]))
         return tagged
 
-    def _tag_values(self, variant: Schema, tag: str, values: typing.List[str]) -> typing.List[str]:
+    def _tag_values(self, name: str, variant: Schema, tag: str, values: typing.List[str]) -> typing.List[str]:
         """The discriminant values that the variant's own tag property allows in its format: a variant whose tag is
-        a date-time cannot be named by its component name, and then no payload selects it."""
+        a date-time cannot be named by its component name, and then no payload selects it. A writeOnly tag, left
+        out of the converted response, is read as declared."""
         resolved = self._resolved(variant)
         own = self._resolved((resolved.get("properties") or {}).get(tag)) if isinstance(resolved, dict) else None
+        declared = self.components.get(name)
+        if own is None and isinstance(declared, dict) and isinstance((declared.get("properties") or {}).get(tag), dict):
+            own = self._resolved(self.convert(declared["properties"][tag]))
         if not isinstance(own, dict):
             return values
         # A tag written as a union (a date or null) takes a value that one of its text members takes.

@@ -53,6 +53,12 @@ DOCUMENTS = {
         {"Day": {"type": "object", "properties": {"at": {"anyOf": [{"type": "string", "format": "date"}, {"type": "null"}]}},
                  "required": ["at"]}},
     ),
+    "a discriminant value a writeOnly tag's format rules out": _document(
+        {"get": {"operationId": "getX", "responses": _ok({
+            "oneOf": [{"$ref": "#/components/schemas/Event"}], "discriminator": {"propertyName": "at"}})}},
+        {"Event": {"type": "object", "properties": {"at": {"type": "string", "format": "date-time", "writeOnly": True},
+                                                    "n": {"type": "integer"}}, "required": ["at"]}},
+    ),
     "a discriminant on a writeOnly tag that holds no text": _document(
         {"get": {"operationId": "getX", "responses": _ok({
             "oneOf": [{"$ref": "#/components/schemas/Event"}], "discriminator": {"propertyName": "value"}})}},

@@ -5,8 +5,8 @@ member of an anyOf or as a type list, null array items and map values (also wher
 a map component that admits null as a member of a component union, a
 cycle through an alias reached from a model off it through another alias, an allOf model of a component that admits null, an
 allOf alias of a scalar component that admits null, an allOf of a reference to an alias of an array or a string, a
-discriminant inferred from a property the payloads may leave out, an enum or const typed by a type it does not have,
-a writeOnly property demanded in responses, a response written inline as a nullable object or union, a null inside a
+discriminant inferred from a property the payloads may leave out (optional or writeOnly), an enum or const typed
+by a type it does not have, a writeOnly property demanded in responses, a response written inline as a nullable object or union, a null inside a
 member of a union, a union member whose lowering once crashed the generation, a property named without ASCII letters
 or digits (its type in a component), a component that is a member of two unions told apart by different properties,
 properties named like methods of pydantic 1's models, renamed properties whose type is on a cycle (pydantic 1 lost
@@ -62,6 +62,7 @@ CASES: typing.Dict[str, typing.List[typing.Any]] = {
         {"strategy": "password"},
         {"strategy": "email_code", "object": "verification_otp"},
     ],
+    "write_only_tag_not_discriminant": [{"lives": 9}, {"bark": "woof"}],
     "untyped_const_and_enum": [
         {"minus": -2, "ratio": 0.5, "flag": True, "level": 3, "mixed": 1, "counts": {"k": -2}},
         {"mixed": "one"},
@@ -427,7 +428,8 @@ sent = []
 
 
 def serve(request):
-    sent.append([request.url.path, sorted(request.url.params.multi_items())])
+    query = request.url.query.decode()
+    sent.append([request.url.path, query if request.url.path.endswith("/tags") else sorted(request.url.params.multi_items())])
     return httpx.Response(200, json={"id": "x"})
 
 
@@ -436,6 +438,8 @@ client.get_photos(page=3)
 client.get_photos(v="3")
 client.get_alerts(area="north pole", lat=1.5, lon=2, key="k")
 client.get_plain()
+client.get_tags()
+client.get_tags(request_options={"additional_query_parameters": {"tag": "c", "extra": "e f"}})
 print(json.dumps(sent))
 """
 
@@ -449,11 +453,13 @@ def test_a_query_written_in_the_path_key_is_sent_beside_the_query_parameters(tmp
     )  # fmt: skip
     assert probe.returncode == 0, probe.stderr
     assert json.loads(probe.stdout) == [
-        ["/v1/rest", [["method", "photos.get"], ["page", "3"]]],
-        # A pair that a query parameter also names is that parameter's.
+        ["/v1/rest", [["method", "photos.get"], ["page", "3"], ["v", "2"]]],
+        # A value given for a name that the written query holds replaces it.
         ["/v1/rest", [["method", "photos.get"], ["v", "3"]]],
         ["/v1/alerts/north pole", [["key", "k"], ["lat", "1.5"], ["lon", "~2"]]],
         ["/v1/plain", [["view", "info"]]],
+        ["/v1/tags", "tag=a&tag=b&flag&x=%20y+z"],
+        ["/v1/tags", "flag&x=%20y+z&tag=c&extra=e+f"],
     ]
 
 
@@ -506,7 +512,7 @@ def test_query_values_added_by_the_caller_join_the_query_written_in_the_path_key
         server.stop()
     expected = [
         ("/plain", [("extra", "e"), ("view", "info")]),
-        ("/rest", [("extra", "e"), ("method", "photos.get"), ("page", "3")]),
+        ("/rest", [("extra", "e"), ("method", "photos.get"), ("page", "3"), ("v", "2")]),
         ("/alerts/n", [("extra", "e"), ("key", "k"), ("lat", "1.5"), ("lon", "~2")]),
         ("/spots/n", [("extra", "e"), ("near", "a b/c"), ("v", "2")]),
     ]

@@ -45,23 +45,18 @@ std::string property_annotation(const ir::BodyProperty& property, python::Import
 
 // --- path ---
 
-// The expression that replaces one "{name}" placeholder: a client variable first, then a path parameter. In the
-// path it is encoded as one segment; in the query, the value itself, encoded with the other query values.
+// The expression that replaces one "{name}" placeholder: a client variable first, then a path parameter.
 std::optional<std::string> placeholder_value(const ir::Endpoint& endpoint, std::string_view name,
-                                             python::ImportSet& imports, bool in_path) {
-  const auto placed = [in_path](const std::string& value) {
-    return in_path ? "encode_path_param(" + value + ")" : value;
-  };
+                                             python::ImportSet& imports) {
   for (const ir::ClientVariable& variable : endpoint.client_variables) {
-    if (variable.name == name) return placed("self._client_wrapper._" + variable.parameter);
+    if (variable.name == name) return "encode_path_param(self._client_wrapper._" + variable.parameter + ")";
   }
   for (const ir::PathParameter& parameter : endpoint.path_parameters) {
     if (parameter.name != name) continue;
-    if (!parameter.complex_value) return placed(parameter.python_name);
+    if (!parameter.complex_value) return "encode_path_param(" + parameter.python_name + ")";
     import_convert(imports);
-    return placed("convert_and_respect_annotation_metadata(object_=" + parameter.python_name +
-                  ", annotation=" + python::python_annotation(parameter.type_ref, imports, true) +
-                  ", direction='write')");
+    return "encode_path_param(convert_and_respect_annotation_metadata(object_=" + parameter.python_name +
+           ", annotation=" + python::python_annotation(parameter.type_ref, imports, true) + ", direction='write'))";
   }
   return std::nullopt;
 }
@@ -94,39 +89,6 @@ std::string path_expression(const PathPieces& pieces) {
   std::string text;
   for (const std::string& term : terms) text += (text.empty() ? "" : " + ") + term;
   return text;
-}
-
-// A text's "{name}" placeholders of client variables and path parameters as expressions; other braces stay text.
-PathPieces templated_pieces(const ir::Endpoint& endpoint, std::string_view text, python::ImportSet& imports,
-                            bool in_path) {
-  PathPieces pieces;
-  std::size_t literal_start = 0;
-  std::size_t at = 0;
-  while ((at = text.find('{', at)) != std::string_view::npos) {
-    const std::size_t close = text.find('}', at + 1);
-    if (close == std::string_view::npos) break;
-    std::optional<std::string> value =
-        placeholder_value(endpoint, text.substr(at + 1, close - at - 1), imports, in_path);
-    if (!value) {
-      ++at;
-      continue;
-    }
-    pieces.texts.push_back(text.substr(literal_start, at - literal_start));
-    pieces.expressions.push_back(std::move(*value));
-    literal_start = at = close + 1;
-  }
-  pieces.texts.push_back(text.substr(literal_start));
-  return pieces;
-}
-
-// A path key written with a query ("/rest?method=get"), split at its "?": httpx sends only the `params` given and
-// drops a query the URL carries, so the written pairs are sent as parameters, beside the method's query parameters
-// and any the caller adds through the request options.
-std::pair<std::string_view, std::string_view> path_and_query(const ir::Endpoint& endpoint) {
-  const std::string_view path = endpoint.path;
-  const std::size_t mark = path.find('?');
-  if (mark == std::string_view::npos) return {path, {}};
-  return {path.substr(0, mark), path.substr(mark + 1)};
 }
 
 // --- query parameters ---
@@ -163,38 +125,6 @@ std::string query_entry(const ir::QueryParameter& parameter, python::ImportSet& 
   return wire + ": " + value + ",";
 }
 
-// Pieces whose values are joined into one text: each value as its text.
-PathPieces texts_of(PathPieces pieces) {
-  for (std::string& expression : pieces.expressions) expression = "str(" + expression + ")";
-  return pieces;
-}
-
-// The pairs of the path key's query as entries (a value "{name}" gives that argument's value), less those a query
-// parameter of the method sends under the same name.
-Lines written_query_entries(const ir::Endpoint& endpoint, python::ImportSet& imports) {
-  Lines entries;
-  std::string_view query = path_and_query(endpoint).second;
-  while (!query.empty()) {
-    const std::size_t end = std::min(query.find('&'), query.size());
-    const std::string_view pair = query.substr(0, end);
-    query.remove_prefix(std::min(end + 1, query.size()));
-    const std::size_t equals = std::min(pair.find('='), pair.size());
-    const std::string_view key = pair.substr(0, equals);
-    const std::string_view value = pair.substr(std::min(equals + 1, pair.size()));
-    const bool declared = std::any_of(endpoint.query_parameters.begin(), endpoint.query_parameters.end(),
-                                      [&](const ir::QueryParameter& parameter) { return parameter.name == key; });
-    if (key.empty() || declared) continue;
-    PathPieces pieces = templated_pieces(endpoint, value, imports, false);
-    const bool one_value =
-        pieces.expressions.size() == 1 && pieces.texts.front().empty() && pieces.texts.back().empty();
-    const std::string expression = pieces.expressions.empty() ? python::string_literal(value)
-                                   : one_value               ? pieces.expressions.front()
-                                                             : path_expression(texts_of(std::move(pieces)));
-    entries.push_back(python::string_literal(key) + ": " + expression + ",");
-  }
-  return entries;
-}
-
 // `name={`, the entries one step deeper, `},`.
 void print_dict_argument(CodePrinter& p, std::string_view name, const Lines& entries) {
   p.emit("$name$={", {{"name", name}});
@@ -206,11 +136,12 @@ void print_dict_argument(CodePrinter& p, std::string_view name, const Lines& ent
 }
 
 void print_query(const ir::Endpoint& endpoint, python::ImportSet& imports, CodePrinter& p) {
-  Lines entries = written_query_entries(endpoint, imports);
+  if (endpoint.query_parameters.empty()) return;
+  Lines entries;
   for (const ir::QueryParameter& parameter : endpoint.query_parameters) {
     entries.push_back(query_entry(parameter, imports));
   }
-  if (!entries.empty()) print_dict_argument(p, "params", entries);
+  print_dict_argument(p, "params", entries);
 }
 
 // --- body ---
@@ -409,11 +340,26 @@ std::string json_module_name(const ir::Endpoint& endpoint, python::ImportSet& im
 }
 
 std::string render_request_path(const ir::Endpoint& endpoint, python::ImportSet& imports) {
-  const std::string_view path = path_and_query(endpoint).first;
-  if (path.empty()) return "\"\"";
-  const std::string_view rest = path.substr(path.front() == '/' ? 1 : 0);
+  if (endpoint.path.empty()) return "\"\"";
+  const std::string_view rest = std::string_view(endpoint.path).substr(endpoint.path.front() == '/' ? 1 : 0);
   if (rest.find('{') == std::string_view::npos) return python::string_literal(rest);
-  return path_expression(templated_pieces(endpoint, rest, imports, true));
+  PathPieces pieces;
+  std::size_t literal_start = 0;
+  std::size_t at = 0;
+  while ((at = rest.find('{', at)) != std::string_view::npos) {
+    const std::size_t close = rest.find('}', at + 1);
+    if (close == std::string_view::npos) break;
+    std::optional<std::string> value = placeholder_value(endpoint, rest.substr(at + 1, close - at - 1), imports);
+    if (!value) {
+      ++at;
+      continue;
+    }
+    pieces.texts.push_back(rest.substr(literal_start, at - literal_start));
+    pieces.expressions.push_back(std::move(*value));
+    literal_start = at = close + 1;
+  }
+  pieces.texts.push_back(rest.substr(literal_start));
+  return path_expression(pieces);
 }
 
 void print_request_arguments(const ir::Endpoint& endpoint, python::ImportSet& imports, CodePrinter& p) {

@@ -18,8 +18,7 @@ namespace tolvane::emit::clients {
 
 // The path argument without indentation or comma: "" for an empty path, a string of the path without its
 // leading "/" when it has no placeholder, else an f-string whose client-variable and path-parameter
-// placeholders encode their values. Literal text is escaped, and its braces doubled inside the f-string. A query
-// written in the path key is left out of it: its pairs are sent as query parameters.
+// placeholders encode their values. Literal text is escaped, and its braces doubled inside the f-string.
 std::string render_request_path(const ir::Endpoint& endpoint, python::ImportSet& imports);
 
 // The name under which the method reaches the JSON module, recording its import: "json", or "_json" (the

@@ -56,8 +56,9 @@ std::optional<std::string> infer_discriminant_value(const Schema& member, const 
     const std::optional<std::vector<std::string>> values = openapi::string_enum_values(*property);
     single = values && values->size() == 1;
   }
-  // A payload may leave out an optional property, and then nothing would tell its member apart.
-  if (!contains_name(required_of(member), candidate)) return std::nullopt;
+  // A payload may leave out an optional property, and a response a writeOnly one, and then nothing would tell its
+  // member apart.
+  if (!contains_name(required_of(member), candidate) || write_only_true(*property)) return std::nullopt;
   bool take = false;  // taken without the per-name rules below
   if (single) {
     if (enum_valued) take = !(context.some_ref && (property->enum_values->size() > 1 || !context.loose_enums));

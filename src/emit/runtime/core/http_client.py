@@ -180,6 +180,20 @@ def _join_url(base_url: str, path: typing.Optional[str]) -> str:
     return base_url.rstrip("/") + "/" + path.lstrip("/")
 
 
+def _with_query(url: str, pairs: typing.Optional[typing.List[typing.Tuple[str, typing.Any]]]) -> str:
+    # httpx sends only the params it is given in place of a query the URL carries (a path or base URL written with
+    # one). Added pairs join that query in the URL itself and replace the pairs of their names; the pairs kept keep
+    # their text as written.
+    if not pairs or "?" not in url:
+        return url
+    head, _, written = url.partition("?")
+    added = httpx.QueryParams(pairs)
+    kept = [
+        pair for pair in written.split("&") if pair and urllib.parse.unquote_plus(pair.partition("=")[0]) not in added
+    ]
+    return head + "?" + "&".join(kept + [str(added)])
+
+
 class _Rewinder:
     """Puts the file objects of a request body back where they started, so a retry sends the same bytes."""
 
@@ -327,11 +341,12 @@ class _BaseHttpClient:
                 request_files = list(files)
         if force_multipart and not request_files:
             request_files = FORCE_MULTIPART
+        pairs = encode_query(jsonable_encoder(query)) or None
         return {
             "method": method,
-            "url": url,
+            "url": _with_query(url, pairs),
             "headers": {name: str(value) for name, value in jsonable_encoder(all_headers).items()},
-            "params": encode_query(jsonable_encoder(query)) or None,
+            "params": None if "?" in url else pairs,
             "json": json_body,
             "data": _form_body(data_body),
             "content": content,
