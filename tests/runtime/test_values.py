@@ -316,3 +316,43 @@ def test_logger_levels() -> None:
     assert create_logger(logger) is logger and create_logger(None).silent
     with pytest.raises(ValueError):
         Logger(level="loud")  # type: ignore[arg-type]
+
+
+TWIN_MODULE = """
+from __future__ import annotations
+
+import typing
+
+from acme.core.pydantic_utilities import UniversalBaseModel
+
+
+class Pet(UniversalBaseModel):
+    kind: typing.Literal["KIND"]
+
+
+class Owner(UniversalBaseModel):
+    pet: typing.Optional["Pet"] = None
+"""
+
+
+def test_models_of_two_packages_naming_a_type_alike_read_their_own() -> None:
+    """typing keeps one `Optional["Pet"]` for every module that writes it, yet each Owner reads its own module's Pet
+    (two SDKs in one process, or two sub-packages, name their types alike)."""
+    import sys
+    import types
+
+    from acme.core.pydantic_utilities import parse_obj_as
+
+    owners = {}
+    for kind in ("cat", "dog"):
+        module = types.ModuleType(f"acme_twin_{kind}")
+        sys.modules[module.__name__] = module
+        try:
+            exec(compile(TWIN_MODULE.replace("KIND", kind), module.__name__, "exec"), vars(module))
+        finally:
+            del sys.modules[module.__name__]
+        owners[kind] = module.Owner
+    assert {kind: parse_obj_as(owner, {"pet": {"kind": kind}}).pet.kind for kind, owner in owners.items()} == {
+        "cat": "cat",
+        "dog": "dog",
+    }

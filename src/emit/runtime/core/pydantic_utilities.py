@@ -177,19 +177,29 @@ if IS_PYDANTIC_V2:
 else:
 
     class _ModelMetaclass(_pydantic.main.ModelMetaclass):  # type: ignore[misc,no-redef]
+        """Reads the annotations of a model's fields before pydantic 1 does. typing keeps one `Optional["Pet"]` for
+        every module that writes it, forward reference and all, and pydantic 1 resolved such a reference once: a
+        model took the Pet of the first module that resolved it (another SDK's, or a sub-package's of that name).
+        Read here with a namespace of their own, the references are resolved in each module again; a field that
+        names its own Field has its Fields made one."""
+
         def __new__(
             mcs, name: str, bases: typing.Any, namespace: typing.Dict[str, typing.Any], **kwargs: typing.Any
         ) -> typing.Any:
+            module = sys.modules.get(namespace.get("__module__") or "")
             annotations = dict(namespace.get("__annotations__") or {})
             for key, annotation in annotations.items():
-                # Only a field that names its own Field can hold two.
-                if isinstance(annotation, str) and "Field(" not in annotation:
-                    continue
-                resolved = _pydantic.typing.resolve_annotations({key: annotation}, namespace.get("__module__"))[key]
+                resolved = annotation
+                if isinstance(annotation, str) and module is not None:
+                    try:
+                        resolved = _pydantic.typing.evaluate_forwardref(
+                            typing.ForwardRef(annotation, is_argument=False), vars(module), {}
+                        )
+                    except Exception:  # a name defined later: pydantic 1 leaves it to update_forward_refs
+                        continue
                 merged = _with_one_field_info(resolved)
-                if merged is not None:
-                    annotations[key] = merged
-                    namespace["__annotations__"] = annotations
+                annotations[key] = resolved if merged is None else merged
+            namespace["__annotations__"] = annotations
             return super().__new__(mcs, name, bases, namespace, **kwargs)
 
 
