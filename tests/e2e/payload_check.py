@@ -73,7 +73,8 @@ def _success_schema(operation: typing.Dict[str, typing.Any], deref: typing.Calla
 
 
 def normalized(value: typing.Any) -> typing.Any:
-    """Data compared as values: an instant as UTC, whatever offset or precision wrote it."""
+    """Data compared as values: an instant as UTC, whatever offset or precision wrote it; numbers by value, and a
+    bool apart from them (True == 1 in Python, yet a union that turned one into the other did not keep it)."""
     if isinstance(value, dict):
         return {key: normalized(item) for key, item in value.items()}
     if isinstance(value, list):
@@ -84,7 +85,9 @@ def normalized(value: typing.Any) -> typing.Any:
         except ValueError:
             return value
         return instant.astimezone(datetime.timezone.utc) if instant.tzinfo else instant
-    if isinstance(value, bool) or value is None:
+    if isinstance(value, bool):
+        return ("bool", value)
+    if value is None:
         return value
     if isinstance(value, (int, float)):
         return float(value)
@@ -432,14 +435,12 @@ class PayloadCheck:
                 name: parameter.annotation for name, parameter in inspect.signature(method).parameters.items()
                 if parameter.annotation is not inspect.Parameter.empty and not isinstance(parameter.annotation, str)
             }  # fmt: skip
-        import pydantic
-
         given = {}
         for argument, (slot, value) in arguments.items():
             typed = value
             if argument in hints:
                 try:
-                    typed = pydantic.TypeAdapter(hints[argument]).validate_python(value)
+                    typed = _typed(hints[argument], value, type(owner).__module__.split(".")[0])
                 except Exception:  # noqa: BLE001 - not buildable from the drawn data (a readOnly field it needs)
                     typed = value
             given[argument] = typed
@@ -519,6 +520,16 @@ class PayloadCheck:
 
 
 _UNSENDABLE = object()
+
+
+def _typed(type_: typing.Any, value: typing.Any, package: str) -> typing.Any:
+    """A drawn value as an argument of type `type_`: pydantic 2 validates it; pydantic 1 has no TypeAdapter, so the
+    SDK's own parsing reads it there, as the SDK reads its responses."""
+    import pydantic
+
+    if hasattr(pydantic, "TypeAdapter"):
+        return pydantic.TypeAdapter(type_).validate_python(value)
+    return sys.modules[package + ".core.pydantic_utilities"].parse_obj_as(type_, value)
 
 
 def _admits_values(schema: typing.Any) -> bool:

@@ -9,7 +9,8 @@ discriminant inferred from a property the payloads may leave out (optional or wr
 by a type it does not have, a writeOnly property demanded in responses, a response written inline as a nullable object or union, a null inside a
 member of a union, a union member whose lowering once crashed the generation, a property named without ASCII letters
 or digits (its type in a component), a component that is a member of two unions told apart by different properties,
-properties named like methods of pydantic 1's models,
+properties named like methods of pydantic 1's models, renamed properties whose type is on a cycle (pydantic 1 lost
+their wire names) or a discriminated union (pydantic 1 refused the class),
 an enum in a union beside a bool, number or date-time that would also take its values (also through a component,
 array items or a nullable member, or as a member that also holds an int or an object), a union of one variant beside
 an object of any keys (such an object was taken for the variant and dumped with a discriminant it lacked), also
@@ -135,6 +136,15 @@ CASES: typing.Dict[str, typing.List[typing.Any]] = {
          "schema_json": "s", "child": {"update_forward_refs": "c", "child": {}}},
         {},
     ],
+    "renamed_fields_on_a_cycle": [
+        {"parent-node": None, "childNodes": [{"parent-node": {"parent-node": None}}], "leaf": {"Owner": {"parent-node": None}},
+         "Root": {"parent-node": None, "childNodes": []}},
+        {"parent-node": {"parent-node": None, "leaf": {"Owner": {"parent-node": None}}}, "Root": {"parent-node": None}},
+    ],
+    "renamed_discriminated_union": [
+        {"favouritePet": {"kind": "cat", "meow": "m"}, "other-pet": {"kind": "dog", "bark": 2}},
+        {"favouritePet": {"kind": "dog"}},
+    ],
     "enum_texts_after_converting_members": [
         {"name": "true", "count": "nan", "switch": "on", "switches": ["on", "off"]},
         {"name": None, "count": "2.5", "switch": "off", "switches": []},
@@ -178,6 +188,8 @@ BOTH_PYDANTICS = {
     "lone_variant_beside_any_object",
     "lone_variant_beside_open_model",
     "lone_variant_through_aliases",
+    "renamed_discriminated_union",
+    "renamed_fields_on_a_cycle",
 }
 
 
@@ -193,7 +205,8 @@ def _assert_parsed_back(output: pathlib.Path, payloads: typing.List[typing.Any],
         capture_output=True, text=True, timeout=120,
     )  # fmt: skip
     assert probe.returncode == 0, f"{python}: {probe.stderr}"
-    assert json.loads(probe.stdout) == payloads, python
+    # Compared with each bool apart from the numbers: a union that turned 1 into True did not keep the value.
+    assert payload_check.normalized(json.loads(probe.stdout)) == payload_check.normalized(payloads), python
 
 
 @pytest.mark.parametrize("case", sorted(CASES))

@@ -1,6 +1,7 @@
 
 
 
+import copy
 import datetime as dt
 import importlib
 import json
@@ -152,7 +153,47 @@ def to_jsonable_with_fallback(
     return fallback_serializer(obj)
 
 
-class UniversalBaseModel(pydantic.BaseModel):
+def _with_one_field_info(annotation: typing.Any) -> typing.Any:
+    """`Annotated[T, ..., Field(...), ..., Field(...)]` with its Fields made one, else None. A renamed field whose type
+    is a discriminated union carries the union's Field (its discriminator) and its own (its wire name); pydantic 2
+    merges them, pydantic 1 refuses the class."""
+    if typing_extensions.get_origin(annotation) is not typing_extensions.Annotated:
+        return None
+    arguments = typing_extensions.get_args(annotation)
+    infos = [argument for argument in arguments[1:] if isinstance(argument, _pydantic.fields.FieldInfo)]
+    if len(infos) < 2:
+        return None
+    merged = copy.copy(infos[-1])
+    for info in infos[:-1]:
+        for name in info.__slots__:
+            if getattr(merged, name, None) is None and getattr(info, name, None) is not None:
+                setattr(merged, name, getattr(info, name))
+    others = [argument for argument in arguments[1:] if not isinstance(argument, _pydantic.fields.FieldInfo)]
+    return typing_extensions.Annotated[(arguments[0], *others, merged)]
+
+
+if IS_PYDANTIC_V2:
+    _ModelMetaclass: typing.Any = type(pydantic.BaseModel)
+else:
+
+    class _ModelMetaclass(_pydantic.main.ModelMetaclass):  # type: ignore[misc,no-redef]
+        def __new__(
+            mcs, name: str, bases: typing.Any, namespace: typing.Dict[str, typing.Any], **kwargs: typing.Any
+        ) -> typing.Any:
+            annotations = dict(namespace.get("__annotations__") or {})
+            for key, annotation in annotations.items():
+                # Only a field that names its own Field can hold two.
+                if isinstance(annotation, str) and "Field(" not in annotation:
+                    continue
+                resolved = _pydantic.typing.resolve_annotations({key: annotation}, namespace.get("__module__"))[key]
+                merged = _with_one_field_info(resolved)
+                if merged is not None:
+                    annotations[key] = merged
+                    namespace["__annotations__"] = annotations
+            return super().__new__(mcs, name, bases, namespace, **kwargs)
+
+
+class UniversalBaseModel(pydantic.BaseModel, metaclass=_ModelMetaclass):
     """Base of the generated models under pydantic 1 and 2: fields are filled by Python name or wire name,
     and `dict()`/`json()` give the wire form."""
 
@@ -230,6 +271,29 @@ def update_forward_refs(model: typing.Type["Model"], **localns: typing.Any) -> N
         typing.cast(typing.Any, model).model_rebuild(raise_errors=False, _types_namespace=localns or None)
     else:
         model.update_forward_refs(**localns)
+        _restore_wire_names(model, localns)
+
+
+def _restore_wire_names(model: typing.Any, localns: typing.Dict[str, typing.Any]) -> None:
+    # Pydantic 1 reads the `pydantic.Field` of an `Annotated` field only when the annotation evaluates as the class is
+    # made: one naming a type defined later (a model on a cycle) was kept whole as a forward reference, and the field
+    # lost its wire name, so a payload's renamed field was looked up by its Python name.
+    for field in model.__fields__.values():
+        if field.has_alias or not isinstance(field.annotation, typing.ForwardRef):
+            continue
+        owner = next((base for base in model.__mro__ if field.name in vars(base).get("__annotations__", {})), model)
+        namespace = {model.__name__: model, **vars(sys.modules[owner.__module__])}
+        try:
+            annotation = _pydantic.typing.evaluate_forwardref(field.annotation, namespace, localns or None)
+        except Exception:
+            continue
+        if typing_extensions.get_origin(annotation) is not typing_extensions.Annotated:
+            continue
+        for metadata in typing_extensions.get_args(annotation)[1:]:
+            if isinstance(metadata, _pydantic.fields.FieldInfo) and isinstance(metadata.alias, str):
+                field.alias = field.field_info.alias = metadata.alias
+                field.has_alias = True
+                field.field_info.alias_priority = metadata.alias_priority
 
 
 AnyCallable = typing.Callable[..., typing.Any]
