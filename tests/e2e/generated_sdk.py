@@ -47,5 +47,14 @@ def importable(output: pathlib.Path) -> typing.Iterator[None]:
         yield
     finally:
         sys.path.remove(str(output / "src"))
-        for name in [name for name in sys.modules if name == package or name.startswith(package + ".")]:
-            del sys.modules[name]
+        forget_package(package)
+
+
+def forget_package(package: str) -> None:
+    """Forgets the modules of a generated package, and what typing remembers of them: typing keeps each `Union[...]`
+    it builds, with the classes its quoted names were resolved to, so another SDK of the same package name would be
+    handed this one's classes."""
+    for name in [name for name in sys.modules if name == package or name.startswith(package + ".")]:
+        del sys.modules[name]
+    for clear in getattr(typing, "_cleanups", []):
+        clear()

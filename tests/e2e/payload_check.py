@@ -301,8 +301,7 @@ class PayloadCheck:
             return self._check(package, draw, payloads)
         finally:
             sys.path.remove(str(self.output / "src"))
-            for name in [name for name in sys.modules if name == package or name.startswith(package + ".")]:
-                del sys.modules[name]
+            generated_sdk.forget_package(package)
 
     def _check(self, package: str, draw: Draw, payloads: int) -> typing.List[str]:
         import importlib

@@ -59,6 +59,12 @@ DOCUMENTS = {
         {"Event": {"type": "object", "properties": {"at": {"type": "string", "format": "date-time", "writeOnly": True},
                                                     "n": {"type": "integer"}}, "required": ["at"]}},
     ),
+    "a recursive union sent, whose quoted member typing resolves once per process": _document(
+        {"post": {"operationId": "postX", "requestBody": {"required": True, "content": {"application/json": {
+            "schema": {"$ref": "#/components/schemas/Tree"}}}}, "responses": _ok({"$ref": "#/components/schemas/Tree"})}},
+        {"Tree": {"oneOf": [{"type": "object", "properties": {"child": {"$ref": "#/components/schemas/Tree"}}},
+                            {"type": "integer"}]}},
+    ),
     "a discriminant on a writeOnly tag that holds no text": _document(
         {"get": {"operationId": "getX", "responses": _ok({
             "oneOf": [{"$ref": "#/components/schemas/Event"}], "discriminator": {"propertyName": "value"}})}},
