@@ -72,6 +72,9 @@ def _success_schema(operation: typing.Dict[str, typing.Any], deref: typing.Calla
     return None
 
 
+_UTC_2000 = datetime.datetime(2000, 1, 1, tzinfo=datetime.timezone.utc)
+
+
 def normalized(value: typing.Any) -> typing.Any:
     """Data compared as values: an instant as UTC, whatever offset or precision wrote it; numbers by value, and a
     bool apart from them (True == 1 in Python, yet a union that turned one into the other did not keep it)."""
@@ -84,7 +87,8 @@ def normalized(value: typing.Any) -> typing.Any:
             instant = datetime.datetime.fromisoformat(value.replace("Z", "+00:00"))
         except ValueError:
             return value
-        return instant.astimezone(datetime.timezone.utc) if instant.tzinfo else instant
+        # As its distance from a fixed instant: UTC itself has no year 0, where an instant of year 1 ahead of UTC lies.
+        return instant - _UTC_2000 if instant.tzinfo else instant
     if isinstance(value, bool):
         return ("bool", value)
     if value is None:

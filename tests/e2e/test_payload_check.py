@@ -180,3 +180,9 @@ def test_each_operation_is_counted_and_called(name: str, tmp_path: pathlib.Path)
     assert checks[-1].calls > 0
     skipped = [line.split(":")[0].rsplit(".", 1)[-1] for line in checks[-1].skipped]
     assert skipped == unanswerable
+
+
+def test_an_instant_is_compared_whatever_offset_wrote_it_even_at_the_edge_of_the_calendar() -> None:
+    same = [("0001-01-01T00:30:00+01:00", "0001-01-01T00:00:00+00:30"), ("2020-01-01T02:00:00+02:00", "2020-01-01T00:00Z")]
+    assert all(payload_check.normalized(one) == payload_check.normalized(other) for one, other in same)
+    assert payload_check.normalized("2020-01-01T00:00:00Z") != payload_check.normalized("2020-01-01T00:00:01Z")
