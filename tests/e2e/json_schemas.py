@@ -292,15 +292,7 @@ class JsonSchemas:
                 return False
             deeper = {**expanded, key: expanded.get(key, 0) + 1}
             return self._inline(self.defs[key], deeper, limit, budget)
-        out = {}
-        for key, value in schema.items():
-            if key in ("enum", "const"):
-                out[key] = value
-            elif key == "properties":
-                out[key] = {name: self._inline(item, expanded, limit, budget) for name, item in value.items()}
-            else:
-                out[key] = self._inline(value, expanded, limit, budget)
-        return out
+        return _subschemas_mapped(schema, lambda item: self._inline(item, expanded, limit, budget))
 
 
 def _pointed(document: Schema, reference: str) -> Schema:
@@ -379,6 +371,20 @@ def _conforms(value: str, format_name: str) -> bool:
     return True
 
 
+def _subschemas_mapped(schema: typing.Dict[str, typing.Any], step: typing.Callable[[Schema], Schema]) -> Schema:
+    """The schema with `step` applied to each value under it: enum and const values are data, and the names under
+    `properties` are no schemas."""
+    out: typing.Dict[str, typing.Any] = {}
+    for key, value in schema.items():
+        if key in ("enum", "const"):
+            out[key] = value
+        elif key == "properties":
+            out[key] = {name: step(item) for name, item in value.items()}
+        else:
+            out[key] = step(value)
+    return out
+
+
 def _pruned(schema: Schema) -> Schema:
     """The schema with False wherever it allows no value, carried up through required properties, union members
     and allOf parts: the payload strategies see only the nearest level, and a draw deeper down would never end."""
@@ -386,14 +392,7 @@ def _pruned(schema: Schema) -> Schema:
         return [_pruned(item) for item in schema]
     if not isinstance(schema, dict):
         return schema
-    out = {}
-    for key, value in schema.items():
-        if key in ("enum", "const"):
-            out[key] = value
-        elif key == "properties":
-            out[key] = {name: _pruned(item) for name, item in value.items()}
-        else:
-            out[key] = _pruned(value)
+    out = _subschemas_mapped(schema, _pruned)
     if out.get("enum") == [] or any(part is False for part in out.get("allOf") or []):
         return False
     if out.get("type") == "object" and any((out.get("properties") or {}).get(name) is False for name in out.get("required") or []):
@@ -411,14 +410,7 @@ def _forced(schema: Schema, every_property: bool, null: typing.Optional[bool]) -
         return [_forced(item, every_property, null) for item in schema]
     if not isinstance(schema, dict):
         return schema
-    out = {}
-    for key, value in schema.items():
-        if key in ("enum", "const"):
-            out[key] = value
-        elif key == "properties":
-            out[key] = {name: _forced(item, every_property, null) for name, item in value.items()}
-        else:
-            out[key] = _forced(value, every_property, null)
+    out = _subschemas_mapped(schema, lambda item: _forced(item, every_property, null))
     if null and (
         any(variant == {"type": "null"} for key in ("anyOf", "oneOf") for variant in out.get(key, []))
         or (isinstance(out.get("type"), list) and "null" in out["type"])
