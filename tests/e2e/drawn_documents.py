@@ -8,6 +8,11 @@ The shapes: primitives with formats, `nullable` and type lists, enums (texts, in
 discriminator and mapping, inline variants, recursion (direct, through arrays, maps and unions) and reference chains.
 Operations carry path, query and header parameters (some nullable) and a JSON body, and answer with a JSON schema of
 the grammar.
+
+Now and then a document also has servers (at the root, on a path item or an operation, named by the server-name
+extensions or not; URLs with variables, with enums, relative or under a base path), a base path extension with
+placeholders, security schemes (API keys in a header, query or cookie, bearer and basic) required at the root or by
+an operation, and operationIds and tags from the unlucky alphabet, repeated across operations.
 """
 
 import typing
@@ -191,6 +196,58 @@ class Builder:
         return self.nullable(self.schema(depth - 1))
 
 
+def server(draw: typing.Callable[[st.SearchStrategy], typing.Any], named: bool) -> typing.Dict[str, typing.Any]:
+    """A server whose URL holds variables named from the unlucky alphabet (in the host and the path), or none; a
+    base path now and then; relative now and then."""
+    variables: typing.Dict[str, typing.Any] = {}
+    for name in draw(st.lists(names.filter(lambda name: "{" not in name and "}" not in name), max_size=3, unique=True)):
+        variable: typing.Dict[str, typing.Any] = {"default": draw(st.sampled_from(SERVER_VALUES))}
+        if draw(st.integers(0, 2)) == 0:
+            variable["enum"] = [variable["default"]] + draw(st.lists(st.sampled_from(SERVER_VALUES), max_size=2, unique=True).filter(
+                lambda values: variable["default"] not in values))  # fmt: skip
+        variables[name] = variable
+    placed = ["{" + name + "}" for name in variables]
+    host = draw(st.sampled_from(["api.example.com", "localhost:8080"]))
+    if placed and draw(st.booleans()):
+        host = placed.pop(0) + ".example.com"
+    path = "".join("/" + draw(st.sampled_from(["", "v1/", "x-"])) + name for name in placed)
+    path += draw(st.sampled_from(["", "", "/v1", "/api/v2", "/"]))
+    url = path or "/" if draw(st.integers(0, 5)) == 0 else draw(st.sampled_from(["https://", "http://"])) + host + path
+    found: typing.Dict[str, typing.Any] = {"url": url}
+    if variables:
+        found["variables"] = variables
+    if named:
+        found[draw(st.sampled_from(["x-tolvane-server-name", "x-vorn-server-name"]))] = draw(names)
+    return found
+
+
+def servers(draw: typing.Callable[[st.SearchStrategy], typing.Any], most: int) -> typing.List[typing.Dict[str, typing.Any]]:
+    named = draw(st.booleans())
+    return [server(draw, named) for _ in range(draw(st.integers(1, most)))]
+
+
+def security_schemes(draw: typing.Callable[[st.SearchStrategy], typing.Any]) -> typing.Dict[str, typing.Any]:
+    schemes: typing.Dict[str, typing.Any] = {}
+    for name in draw(st.lists(schema_names, min_size=1, max_size=3, unique=True)):
+        kind = draw(st.sampled_from(["header", "query", "cookie", "bearer", "basic"]))
+        if kind in ("bearer", "basic"):
+            schemes[name] = {"type": "http", "scheme": kind}
+        else:
+            schemes[name] = {"type": "apiKey", "in": kind, "name": draw(names)}
+    return schemes
+
+
+def security(draw: typing.Callable[[st.SearchStrategy], typing.Any], schemes: typing.List[str]) -> typing.List[typing.Any]:
+    """Requirements: one scheme, several together, alternatives, or none (an empty list)."""
+    requirements = draw(st.lists(st.lists(st.sampled_from(schemes), min_size=1, max_size=2, unique=True), max_size=2))
+    return [{name: [] for name in requirement} for requirement in requirements]
+
+
+SERVER_VALUES = ["eu", "us", "v1", "x", "1", "a-b"]
+# Operation ids: mostly plain ones, sometimes unlucky, punctuation alone, starting with digits, case twins and
+# repeats (drawn from a small pool, so two operations share one now and then).
+OPERATION_IDS = UNLUCKY + ["--", "...", "_", "1abc", "2", "getPet", "GetPet", "get_pet", "get-pet", "list", "list"]
+
 PATH_SCHEMAS = [{"type": "string", "minLength": 1}, {"type": "integer"}, {"type": "string", "enum": ["a", "b-c", "D"]}]
 QUERY_SCHEMAS = [
     {"type": "string"}, {"type": "integer"}, {"type": "boolean"}, {"type": "number"},
@@ -212,6 +269,8 @@ def documents(draw: typing.Callable[[st.SearchStrategy], typing.Any]) -> typing.
         else:
             builder.components[name] = builder.schema(depth)
     paths: typing.Dict[str, typing.Any] = {}
+    rare = st.integers(0, 7).map(lambda number: number == 0)  # what the document has now and then
+    schemes = security_schemes(draw) if draw(rare) else {}
 
     def parameter_schema(choices: typing.List[typing.Dict[str, typing.Any]]) -> typing.Dict[str, typing.Any]:
         """One of the choices, now and then nullable, or with nullable items."""
@@ -224,8 +283,14 @@ def documents(draw: typing.Callable[[st.SearchStrategy], typing.Any]) -> typing.
 
     for index in range(draw(st.integers(1, 3))):
         operation: typing.Dict[str, typing.Any] = {"operationId": f"op{'abc'[index]}"}
+        if draw(rare):
+            operation["operationId"] = draw(st.sampled_from(OPERATION_IDS))
         if draw(st.booleans()):
             operation["tags"] = [draw(names)]
+        if schemes and draw(st.integers(0, 2)) == 0:
+            operation["security"] = security(draw, list(schemes))
+        if draw(rare):
+            operation["servers"] = servers(draw, 2)
         path = f"/p{index}"
         parameters = []
         if draw(st.booleans()):
@@ -244,11 +309,23 @@ def documents(draw: typing.Callable[[st.SearchStrategy], typing.Any]) -> typing.
         response = builder.ref(draw(st.sampled_from(builder.names))) if builder.names and draw(st.booleans()) else builder.schema(depth)
         operation["responses"] = {"200": {"description": "ok", "content": {"application/json": {"schema": response}}}}
         paths[path] = {method: operation}
+        if draw(st.integers(0, 15)) == 0:
+            paths[path]["servers"] = servers(draw, 1)
     document: typing.Dict[str, typing.Any] = {
         "openapi": "3.1.0" if v31 else "3.0.3",
         "info": {"title": "Drawn", "version": "1"},
         "paths": paths,
     }
-    if builder.components:
-        document["components"] = {"schemas": builder.components}
+    if draw(rare):
+        document["servers"] = servers(draw, 3)
+    if draw(st.integers(0, 15)) == 0:
+        placeholder = draw(names.filter(lambda name: "{" not in name and "}" not in name and "/" not in name))
+        document["x-tolvane-base-path"] = draw(st.sampled_from(["/api", "/api/{%s}" % placeholder, "/{%s}" % placeholder]))
+    if schemes:
+        document["security"] = security(draw, list(schemes))
+    components = {"schemas": builder.components} if builder.components else {}
+    if schemes:
+        components["securitySchemes"] = schemes
+    if components:
+        document["components"] = components
     return document

@@ -26,7 +26,7 @@ from hypothesis import strategies as st
 from hypothesis_jsonschema import from_schema
 from hypothesis_jsonschema._canonicalise import FALSEY, canonicalish
 
-from . import generated_sdk, sdk_soundness
+from . import generated_sdk, sdk_soundness, server_urls
 from .json_schemas import JsonSchemas
 
 HTTP_METHODS = ("get", "post", "put", "delete", "patch", "head")
@@ -204,6 +204,10 @@ class PayloadCheck:
         self.payloads = 0
         self.skipped: typing.List[str] = []
         self.raw_sources: typing.Dict[type, typing.Dict[str, ast.FunctionDef]] = {}
+        # Whether the root client is now and then built on the environment the document's servers make, with
+        # server URL variables given, its requests judged against the URLs those servers give.
+        self.documented_servers = False
+        self.bases = [BASE_URL]
 
     def deref(self, value: typing.Any) -> typing.Any:
         """A parameter, request body or response that the document gives as a local reference, followed."""
@@ -218,12 +222,13 @@ class PayloadCheck:
 
     def operations(self) -> typing.Dict[typing.Tuple[str, str], typing.Tuple[str, typing.Dict[str, typing.Any], typing.Dict[str, typing.Any]]]:
         found = {}
+        prefix = _base_path(self.document)
         for path, item in (self.document.get("paths") or {}).items():
             if not isinstance(item, dict):
                 continue
             for method in HTTP_METHODS:
                 if isinstance(item.get(method), dict):
-                    found[(method, _template(path))] = (path, item, item[method])
+                    found[(method, _template(prefix + path))] = (prefix + path, item, item[method])
         return found
 
     def _strategy(self, schema: typing.Any, schemas: JsonSchemas) -> st.SearchStrategy:
@@ -336,12 +341,13 @@ class PayloadCheck:
             value for name, value in classes.items()
             if name not in twins and "httpx_client" in inspect.signature(value).parameters
         )  # fmt: skip
-        options = {
-            name: "token" for name, parameter in inspect.signature(root_class).parameters.items()
-            if parameter.default is inspect.Parameter.empty and parameter.kind == parameter.KEYWORD_ONLY
-            and name not in ("base_url", "httpx_client")
-        }  # fmt: skip
-        client = root_class(base_url=BASE_URL, httpx_client=http, max_retries=0, **options)
+        options, self.bases = server_urls.root_client_arguments(
+            root_class, self.document, BASE_URL, draw if self.documented_servers else None)
+        try:
+            client = root_class(httpx_client=http, max_retries=0, **options)
+        except Exception as error:  # noqa: BLE001 - a client that cannot be built is the finding
+            http.close()
+            return [f"the root client {root_class.__name__}({_shown_options(options)}) is not built: {type(error).__name__}: {error}"[:1500]]
         deadline = time.monotonic() + self.seconds if self.seconds is not None else None
         for qualified in sdk_soundness.client_methods(modules):
             if deadline is not None and time.monotonic() > deadline:
@@ -468,10 +474,10 @@ class PayloadCheck:
 
     def _request_fault(self, request: httpx.Request, arguments: typing.Dict[str, typing.Tuple[Slot, typing.Any]],
                        path: str, operation: typing.Dict[str, typing.Any]) -> typing.Optional[str]:  # fmt: skip
-        base = urllib.parse.urlsplit(BASE_URL).path.rstrip("/") + "/"
         sent_path = request.url.raw_path.decode().split("?")[0]
-        if not sent_path.startswith(base):
-            return f"sent to {sent_path}"
+        base = server_urls.base_path(request.url, sent_path, self.bases)
+        if base is None:
+            return f"sent to {request.url}, under none of {self.bases}"
         sent: typing.Dict[typing.Tuple[str, str], typing.Any] = {}
         segments = sent_path[len(base):].split("/")
         templates = path.lstrip("/").split("/")
@@ -524,6 +530,18 @@ class PayloadCheck:
 
 
 _UNSENDABLE = object()
+
+
+def _base_path(document: typing.Dict[str, typing.Any]) -> str:
+    """The base path a document gives as plain text ahead of every path (the tolvane extension first)."""
+    for key in ("x-tolvane-base-path", "x-vorn-base-path"):
+        if isinstance(document.get(key), str):
+            return "/" + document[key].strip("/") if document[key].strip("/") else ""
+    return ""
+
+
+def _shown_options(options: typing.Dict[str, typing.Any]) -> str:
+    return ", ".join(f"{name}={value!r}" for name, value in options.items())
 
 
 def _typed(type_: typing.Any, value: typing.Any, package: str) -> typing.Any:

@@ -79,6 +79,7 @@ def _check_document(document: typing.Dict[str, typing.Any], draw: typing.Callabl
         if found:
             return found
         check = PayloadCheck(output, document)
+        check.documented_servers = True
         found = check.findings(draw, PAYLOADS)
         STATS["calls"] += check.calls
         STATS["payloads"] += check.payloads

@@ -1,0 +1,110 @@
+"""The root client of a generated SDK built as its constructor asks, and the base URLs its requests may go to.
+
+A client is built either on the check's own base URL, or on the environment the document's servers make, with the
+server URL variables now and then given values: then each request must go to the URL that the document's server
+gives with those values (its defaults otherwise). The default environment is the first root server's; an operation
+or path item that names servers of its own may send to one of those.
+"""
+
+import copy
+import enum
+import inspect
+import re
+import typing
+import urllib.parse
+
+from hypothesis import strategies as st
+
+Draw = typing.Callable[[st.SearchStrategy], typing.Any]
+# Parameters the check gives itself or leaves at their defaults.
+OWN_PARAMETERS = ("base_url", "httpx_client", "environment")
+
+
+def _servers(value: typing.Any) -> typing.List[typing.Dict[str, typing.Any]]:
+    return [server for server in value if isinstance(server, dict)] if isinstance(value, list) else []
+
+
+def filled(server: typing.Dict[str, typing.Any], values: typing.Dict[str, str]) -> str:
+    """A server's URL with each variable replaced by the value given, or its default."""
+    variables = server.get("variables") if isinstance(server.get("variables"), dict) else {}
+
+    def value(match: "re.Match[str]") -> str:
+        name = match[1]
+        if name in values:
+            return values[name]
+        declared = variables.get(name)
+        return str(declared.get("default", "")) if isinstance(declared, dict) else match[0]
+
+    return re.sub(r"\{([^}]*)\}", value, str(server.get("url", "")))
+
+
+def _absolute(url: str) -> bool:
+    parts = urllib.parse.urlsplit(url)
+    return parts.scheme in ("http", "https") and bool(parts.netloc) and "{" not in url
+
+
+def _variable_parameters(root_class: type) -> typing.Dict[str, str]:
+    """Each server URL variable's constructor parameter, as the constructor's docstring pairs them."""
+    pairs = re.findall(r"^ {4}(\w+) : typing\.Optional\[str\]\n +Server URL variable for '(.*?)'\. Defaults to ", root_class.__doc__ or "",
+                       re.MULTILINE)  # fmt: skip
+    return {parameter: variable for parameter, variable in pairs}
+
+
+def other_servers(document: typing.Dict[str, typing.Any]) -> typing.List[typing.Dict[str, typing.Any]]:
+    """The servers that path items and operations name."""
+    found = []
+    for item in (document.get("paths") or {}).values():
+        if isinstance(item, dict):
+            found += _servers(item.get("servers"))
+            found += [server for value in item.values() if isinstance(value, dict) for server in _servers(value.get("servers"))]
+    return found
+
+
+def root_client_arguments(
+    root_class: type, document: typing.Dict[str, typing.Any], base_url: str, draw: typing.Optional[Draw]
+) -> typing.Tuple[typing.Dict[str, typing.Any], typing.List[str]]:
+    """The constructor's keyword arguments (what it requires given a placeholder text: tokens, client variables)
+    and the base URLs the client's requests may go to. Without `draw` the client is built on `base_url`."""
+    parameters = inspect.signature(root_class).parameters
+    arguments: typing.Dict[str, typing.Any] = {
+        name: "token" for name, parameter in parameters.items()
+        if parameter.default is inspect.Parameter.empty and parameter.kind == parameter.KEYWORD_ONLY
+        and name not in OWN_PARAMETERS
+    }  # fmt: skip
+    roots = _servers(document.get("servers"))
+    environment = parameters.get("environment")
+    on_base_url = draw is None or environment is None or not roots or draw(st.booleans())
+    if on_base_url and "base_url" in parameters:
+        return {**arguments, "base_url": base_url}, [base_url]
+    if environment is None:
+        return arguments, [base_url]
+    default = environment.default
+    if isinstance(default, enum.Enum):  # one URL: the variables the constructor takes fill the first root server's
+        values = {}
+        for parameter, variable in _variable_parameters(root_class).items():
+            if draw is not None and parameter in parameters and draw(st.booleans()):
+                declared = (roots[0].get("variables") or {}).get(variable) or {}
+                choices = [str(choice) for choice in declared.get("enum") or []] or ["w2", str(declared.get("default", ""))]
+                values[variable] = arguments[parameter] = draw(st.sampled_from(choices))
+        url = filled(roots[0], values)
+        if _absolute(url):
+            return arguments, [url]
+        return {key: value for key, value in arguments.items() if key not in values} | {"base_url": base_url}, [base_url]
+    # Several URLs: an environment object with a URL per server name, the root servers' under `base`.
+    urls = [filled(server, {}) for server in roots[:1] + other_servers(document)]
+    if all(_absolute(url) for url in urls):
+        return arguments, urls
+    own = copy.copy(default)
+    for field in vars(own):
+        setattr(own, field, base_url)
+    return {**arguments, "environment": own}, [base_url]
+
+
+def base_path(request_url: typing.Any, sent_path: str, bases: typing.Sequence[str]) -> typing.Optional[str]:
+    """The path of the base URL, among `bases`, that a request went to (its path ending in "/"), or None."""
+    for base in bases:
+        parts = urllib.parse.urlsplit(base)
+        path = parts.path.rstrip("/") + "/"
+        if (parts.scheme, parts.netloc.lower()) == (request_url.scheme, request_url.netloc.decode().lower()) and sent_path.startswith(path):
+            return path
+    return None
