@@ -202,7 +202,7 @@ def server(draw: typing.Callable[[st.SearchStrategy], typing.Any], named: bool) 
     variables: typing.Dict[str, typing.Any] = {}
     for name in draw(st.lists(names.filter(lambda name: "{" not in name and "}" not in name), max_size=3, unique=True)):
         variable: typing.Dict[str, typing.Any] = {"default": draw(st.sampled_from(SERVER_VALUES))}
-        if draw(st.integers(0, 2)) == 0:
+        if draw(st.booleans()):
             variable["enum"] = [variable["default"]] + draw(st.lists(st.sampled_from(SERVER_VALUES), max_size=2, unique=True).filter(
                 lambda values: variable["default"] not in values))  # fmt: skip
         variables[name] = variable
@@ -212,7 +212,7 @@ def server(draw: typing.Callable[[st.SearchStrategy], typing.Any], named: bool) 
         host = placed.pop(0) + ".example.com"
     path = "".join("/" + draw(st.sampled_from(["", "v1/", "x-"])) + name for name in placed)
     path += draw(st.sampled_from(["", "", "/v1", "/api/v2", "/"]))
-    url = path or "/" if draw(st.integers(0, 5)) == 0 else draw(st.sampled_from(["https://", "http://"])) + host + path
+    url = path or "/" if draw(st.sampled_from([False] * 5 + [True])) else draw(st.sampled_from(["https://", "http://"])) + host + path
     found: typing.Dict[str, typing.Any] = {"url": url}
     if variables:
         found["variables"] = variables
@@ -269,7 +269,8 @@ def documents(draw: typing.Callable[[st.SearchStrategy], typing.Any]) -> typing.
         else:
             builder.components[name] = builder.schema(depth)
     paths: typing.Dict[str, typing.Any] = {}
-    rare = st.integers(0, 7).map(lambda number: number == 0)  # what the document has now and then
+    # What a document has now and then: one draw in eight, and the shrinker takes it away first.
+    rare = st.sampled_from([False] * 7 + [True])
     schemes = security_schemes(draw) if draw(rare) else {}
 
     def parameter_schema(choices: typing.List[typing.Dict[str, typing.Any]]) -> typing.Dict[str, typing.Any]:
@@ -287,9 +288,9 @@ def documents(draw: typing.Callable[[st.SearchStrategy], typing.Any]) -> typing.
             operation["operationId"] = draw(st.sampled_from(OPERATION_IDS))
         if draw(st.booleans()):
             operation["tags"] = [draw(names)]
-        if schemes and draw(st.integers(0, 2)) == 0:
+        if schemes and draw(st.sampled_from([False, False, True])):
             operation["security"] = security(draw, list(schemes))
-        if draw(rare):
+        if draw(rare) and draw(st.booleans()):
             operation["servers"] = servers(draw, 2)
         path = f"/p{index}"
         parameters = []
@@ -309,7 +310,7 @@ def documents(draw: typing.Callable[[st.SearchStrategy], typing.Any]) -> typing.
         response = builder.ref(draw(st.sampled_from(builder.names))) if builder.names and draw(st.booleans()) else builder.schema(depth)
         operation["responses"] = {"200": {"description": "ok", "content": {"application/json": {"schema": response}}}}
         paths[path] = {method: operation}
-        if draw(st.integers(0, 15)) == 0:
+        if draw(rare) and draw(st.booleans()):
             paths[path]["servers"] = servers(draw, 1)
     document: typing.Dict[str, typing.Any] = {
         "openapi": "3.1.0" if v31 else "3.0.3",
@@ -318,7 +319,7 @@ def documents(draw: typing.Callable[[st.SearchStrategy], typing.Any]) -> typing.
     }
     if draw(rare):
         document["servers"] = servers(draw, 3)
-    if draw(st.integers(0, 15)) == 0:
+    if draw(rare) and draw(st.booleans()):
         placeholder = draw(names.filter(lambda name: "{" not in name and "}" not in name and "/" not in name))
         document["x-tolvane-base-path"] = draw(st.sampled_from(["/api", "/api/{%s}" % placeholder, "/{%s}" % placeholder]))
     if schemes:

@@ -60,6 +60,21 @@ def other_servers(document: typing.Dict[str, typing.Any]) -> typing.List[typing.
     return found
 
 
+def _member(server: typing.Dict[str, typing.Any]) -> typing.Optional[str]:
+    """The environment member a server's name gives, near enough to tell two names apart."""
+    for key in ("x-tolvane-server-name", "x-vorn-server-name"):
+        if isinstance(server.get(key), str) and server[key].strip():
+            return re.sub(r"[^0-9A-Za-z]", "", server[key]).upper()
+    return None
+
+
+def _twins(roots: typing.List[typing.Dict[str, typing.Any]]) -> typing.List[str]:
+    """The URLs of later root servers whose name makes the first one's environment member: the last of them
+    gives that environment its URL."""
+    first = _member(roots[0])
+    return [filled(server, {}) for server in roots[1:] if first is not None and _member(server) == first]
+
+
 def root_client_arguments(
     root_class: type, document: typing.Dict[str, typing.Any], base_url: str, draw: typing.Optional[Draw]
 ) -> typing.Tuple[typing.Dict[str, typing.Any], typing.List[str]]:
@@ -80,18 +95,18 @@ def root_client_arguments(
         return arguments, [base_url]
     default = environment.default
     if isinstance(default, enum.Enum):  # one URL: the variables the constructor takes fill the first root server's
+        url = filled(roots[0], {})
+        if not _absolute(url):  # a relative server URL: the client needs a base URL
+            return {**arguments, "base_url": base_url}, [base_url]
         values = {}
         for parameter, variable in _variable_parameters(root_class).items():
-            if draw is not None and parameter in parameters and draw(st.booleans()):
+            if parameter in parameters and draw(st.booleans()):
                 declared = (roots[0].get("variables") or {}).get(variable) or {}
                 choices = [str(choice) for choice in declared.get("enum") or []] or ["w2", str(declared.get("default", ""))]
                 values[variable] = arguments[parameter] = draw(st.sampled_from(choices))
-        url = filled(roots[0], values)
-        if _absolute(url):
-            return arguments, [url]
-        return {key: value for key, value in arguments.items() if key not in values} | {"base_url": base_url}, [base_url]
+        return arguments, [filled(roots[0], values)] + (_twins(roots) if not values else [])
     # Several URLs: an environment object with a URL per server name, the root servers' under `base`.
-    urls = [filled(server, {}) for server in roots[:1] + other_servers(document)]
+    urls = [filled(server, {}) for server in roots[:1] + _twins(roots) + other_servers(document)]
     if all(_absolute(url) for url in urls):
         return arguments, urls
     own = copy.copy(default)
