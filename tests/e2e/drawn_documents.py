@@ -229,7 +229,7 @@ def servers(draw: typing.Callable[[st.SearchStrategy], typing.Any], most: int) -
 def security_schemes(draw: typing.Callable[[st.SearchStrategy], typing.Any]) -> typing.Dict[str, typing.Any]:
     schemes: typing.Dict[str, typing.Any] = {}
     for name in draw(st.lists(schema_names, min_size=1, max_size=3, unique=True)):
-        kind = draw(st.sampled_from(["header", "query", "cookie", "bearer", "basic"]))
+        kind = draw(st.sampled_from(["header", "bearer", "basic", "header", "bearer", "query", "cookie"]))
         if kind in ("bearer", "basic"):
             schemes[name] = {"type": "http", "scheme": kind}
         else:

@@ -105,7 +105,8 @@ def root_client_arguments(
                 choices = [str(choice) for choice in declared.get("enum") or []] or ["w2", str(declared.get("default", ""))]
                 values[variable] = arguments[parameter] = draw(st.sampled_from(choices))
         return arguments, [filled(roots[0], values)] + (_twins(roots) if not values else [])
-    # Several URLs: an environment object with a URL per server name, the root servers' under `base`.
+    # Several URLs: an environment object with a URL per server name, the root servers' under `base`. Its client
+    # takes the server URL variables too, yet sends to the environment's URLs alone, so none are given here.
     urls = [filled(server, {}) for server in roots[:1] + _twins(roots) + other_servers(document)]
     if all(_absolute(url) for url in urls):
         return arguments, urls
