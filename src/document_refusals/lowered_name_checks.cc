@@ -37,6 +37,29 @@ std::optional<std::string> idempotency_header_names(const ir::LoweredApi& api) {
   return std::nullopt;
 }
 
+// httpx sends only ASCII header names, and a server takes only HTTP tokens there: a header named otherwise fails
+// every request that carries it.
+std::optional<std::string> header_names(const ir::LoweredApi& api) {
+  const std::string fix = "`, which is no HTTP header name; name it with letters, digits and `!#$%&'*+-.^_`|~` only";
+  const std::string scheme = "a security scheme sends its API key in the header `";
+  const auto* key = std::get_if<ir::HeaderKeyAuth>(&api.auth);
+  if (key != nullptr && !key->header.empty() && is_not_token_header_name(key->header)) {
+    return scheme + escaped_form(key->header) + fix;
+  }
+  for (const ir::ClientHeader& header : api.client_headers) {
+    if (!is_not_token_header_name(header.header)) continue;
+    return (header.credential ? scheme : "the client's constructor takes the header `") + escaped_form(header.header) +
+           fix;
+  }
+  for (const ir::Endpoint& endpoint : api.endpoints) {
+    if (const ir::HeaderParameter* header = first_non_token_header_name(endpoint.header_parameters)) {
+      return "the operation " + std::string(endpoint.request_method) + " " + endpoint.path + " sends the header `" +
+             escaped_form(header->name) + fix;
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> header_prefix(const ir::LoweredApi& api) {
   const auto* key = std::get_if<ir::HeaderKeyAuth>(&api.auth);
   if (key == nullptr || !key->prefix || key->prefix->find_first_of("{}") == std::string::npos) return std::nullopt;
@@ -490,7 +513,8 @@ Refused check_lowered_names(const ir::LoweredApi& api) {
 
 Refused check_added_lowered_names(const ir::LoweredApi& api) {
   return first_finding(api, {constructor_parameters, subclient_package_names, method_parameter_names,
-                             sdk_class_names, method_names, operation_servers_without_environments});
+                             sdk_class_names, method_names, operation_servers_without_environments,
+                             header_names});
 }
 
 }  // namespace tolvane::document_refusals

@@ -285,7 +285,11 @@ std::string pascal_case_alnum(std::string_view text) {
 std::string joined_type_name(std::string_view prefix, std::string_view name) {
   std::string joined(prefix);
   joined += pascal_case(name);
-  return pascal_words(joined);
+  std::string out = pascal_words(joined);
+  // A name joined to a stem that starts with a digit (the "_1Response" of an operation named 1) keeps the
+  // underscore in front that makes it a Python name.
+  if (!out.empty() && is_digit(out.front())) out.insert(out.begin(), '_');
+  return out;
 }
 
 }  // namespace tolvane::naming

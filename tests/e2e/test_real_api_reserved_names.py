@@ -36,6 +36,38 @@ paths:
         "200": {description: ok}
 """
 
+# Operation ids that start with a digit: the types named after them (the response's nested object, the body's
+# nested enum) were `1ResponseName` and `2FaRequestKind`, which do not parse.
+DIGIT_OPERATION_IDS = """\
+openapi: 3.0.3
+info: {title: Digits, version: "1"}
+paths:
+  /a:
+    get:
+      operationId: "1"
+      responses:
+        "200":
+          description: ok
+          content:
+            application/json:
+              schema:
+                type: object
+                properties:
+                  name: {type: object, properties: {first: {type: string}}}
+  /b:
+    post:
+      operationId: 2fa
+      requestBody:
+        content:
+          application/json:
+            schema:
+              type: object
+              properties:
+                kind: {type: string, enum: [a, b]}
+      responses:
+        "204": {description: ok}
+"""
+
 # Each property hides what its class body reads after it: `dt` before a date-time field, `typing_extensions`
 # before a renamed field, `typing` and `pydantic` before the model configuration, which binds `model_config`.
 MODEL_PROPERTIES = """\
@@ -494,6 +526,30 @@ def test_a_tag_starting_with_a_digit_spells_the_digit_in_its_class_names(tmp_pat
     """,
     )
     assert printed == "OneClickApplicationsClient\n"
+
+
+def test_operation_ids_starting_with_a_digit_give_types_that_parse_and_requests_that_carry_them(
+    tmp_path: pathlib.Path,
+) -> None:
+    output = _generated(tmp_path, DIGIT_OPERATION_IDS)
+    printed = _check_sound(
+        output,
+        """
+        import json
+        import httpx
+        from digits import DigitsApi
+        from digits.types import _1ResponseName
+        sent = []
+        def answer(request):
+            sent.append(request.content.decode())
+            return httpx.Response(200, json={"name": {"first": "x"}})
+        client = DigitsApi(base_url="https://x", httpx_client=httpx.Client(transport=httpx.MockTransport(answer)))
+        print(type(client._1().name).__name__, client._1().name.first)
+        client._2fa(kind="b")
+        print(sent[-1])
+    """,
+    )
+    assert printed == '_1ResponseName x\n{"kind":"b"}\n'
 
 
 def test_model_properties_named_like_what_their_class_reads_keep_their_values(tmp_path: pathlib.Path) -> None:
