@@ -198,9 +198,24 @@ else:
         except (ValueError, TypeError, OverflowError):
             return False
 
+    _WIRE_TYPES = (dict, list, str, int, float, bool, type(None))
+
+    def _wire_level(value: typing.Any) -> typing.Any:
+        # The value with its outermost level in wire form; what lies inside is put in wire form as it is compared.
+        if type(value) in _WIRE_TYPES:
+            return value
+        if isinstance(value, UniversalBaseModel):
+            data = value.dict()
+            return data["__root__"] if getattr(type(value), "__custom_root_type__", False) else data
+        from .jsonable_encoder import jsonable_encoder
+
+        return jsonable_encoder(value)
+
     def _same_data(a: typing.Any, b: typing.Any, loosely: bool) -> bool:
-        """Whether two wire forms are one value: a bool, an int, a float and a string are told apart (1 and 1.0 too,
-        unless `loosely`, which also takes one instant written two ways as one)."""
+        """Whether two values have one wire form: a bool, an int, a float and a string are told apart (1 and 1.0 too,
+        unless `loosely`, which also takes one instant written two ways as one). ValueError for a value that has no
+        wire form."""
+        a, b = _wire_level(a), _wire_level(b)
         if isinstance(a, dict):
             if not isinstance(b, dict) or a.keys() != b.keys():
                 return False
@@ -223,10 +238,11 @@ else:
             return False
         return bool(a == b) or (loosely and isinstance(a, str) and _same_instant(a, b))
 
-    def _wire_form(value: typing.Any) -> typing.Any:
-        from .jsonable_encoder import jsonable_encoder
-
-        return jsonable_encoder(value)
+    def _kept(value: typing.Any, given: typing.Any, loosely: bool) -> bool:
+        try:
+            return _same_data(value, given, loosely)
+        except ValueError:
+            return False
 
     class _UnionField(_pydantic.fields.ModelField):  # type: ignore[misc]
         """A union that reads a value as the member that keeps it. Pydantic 1 gives it to the first member that
@@ -270,31 +286,18 @@ else:
             self, v: typing.Any, values: typing.Dict[str, typing.Any], loc: typing.Any, cls: typing.Any
         ) -> typing.Any:
             errors = []
-            taken: typing.List[typing.Any] = []
-            wire: typing.Any = None
+            taken = []
             for field in self.sub_fields:
                 value, error = field.validate(v, values, loc=loc, cls=cls)
                 if error:
                     errors.append(error)
                     continue
-                if not taken:
-                    try:
-                        wire = _wire_form(v)
-                    except ValueError:  # no wire form to keep: the first member that takes it
-                        return value, None
-                try:
-                    kept = _wire_form(value)
-                except ValueError:
-                    kept = _UNWRITABLE
-                if _same_data(kept, wire, loosely=False):
+                if _kept(value, v, loosely=False):
                     return value, None
-                taken.append((value, kept))
+                taken.append(value)
             if not taken:
                 return v, errors
-            loose = next((value for value, kept in taken if _same_data(kept, wire, loosely=True)), taken[0][0])
-            return loose, None
-
-    _UNWRITABLE = object()
+            return next((value for value in taken if _kept(value, v, loosely=True)), taken[0]), None
 
     def _is_plain_union(field: typing.Any) -> bool:
         # Whether the field's members are a union's, of two types or more: also a list whose item type was a forward
