@@ -19,6 +19,7 @@ enum class WarningKind {
   RequestBodyLeftOut,  // the method sends no body although the operation has one
   ReturnTypeLeftOut,   // the method returns nothing although the success response has a body
   RequiredPropertyUndeclared,
+  RequiredPropertyOptional,  // a required body property whose argument the method takes as optional
 };
 
 // `place` says where, the way refusals name places ("paths//pets/get", "components/schemas/Pet"), or names

@@ -46,6 +46,8 @@ constexpr KindNames kKindNames[] = {
     {base::WarningKind::ReturnTypeLeftOut, "return type left out", "return types left out"},
     {base::WarningKind::RequiredPropertyUndeclared, "request body requiring what it does not declare",
      "request bodies requiring what they do not declare"},
+    {base::WarningKind::RequiredPropertyOptional, "request body requiring what its method takes as optional",
+     "request bodies requiring what their methods take as optional"},
 };
 
 std::string_view kind_names(base::WarningKind kind, std::size_t count) {

@@ -165,16 +165,23 @@ CASES = [
             "    def create_owner(self, *, name: str, request_options: typing.Optional[RequestOptions] = None) -> str:"]},
     ),
     Case(
-        "undeclared-required.yaml",  # a name declared by an allOf member's component is not undeclared
+        # A name declared by an allOf member's component is not undeclared, but required by another member it is
+        # not demanded either.
+        "undeclared-required.yaml",
         ["paths//pets/post: the request body requires `owner_id` and `tag` but does not declare them, so the method "
          "has no arguments for them and they can be sent only through request_options (additional_body_parameters); "
          "declare them under `properties`",
          "paths//pets/{pet_id}/put: the request body requires `kind` but does not declare it, so the method has no "
          "argument for it and it can be sent only through request_options (additional_body_parameters); declare it "
          "under `properties`",
+         "paths//pets/{pet_id}/put: the request body requires `name` but the method takes it as an optional "
+         "argument, as `required` is read only in the schema that declares a property; list it under `required` "
+         "there",
          "paths//pets/{pet_id}/patch: the request body requires `token` but does not declare it, so the method has "
          "no argument for it and it can be sent only through request_options (additional_body_parameters); declare "
-         "it under `properties`"],
+         "it under `properties`",
+         "paths//owners/post: the request body requires `name` but the method takes it as an optional argument, as "
+         "`required` is read only in the schema that declares a property; list it under `required` there"],
         38,
         {"client.py": ["    def create_pet(self, *, name: str, request_options: typing.Optional[RequestOptions] = None) -> None:",
                        "    def rename_pet(self, pet_id: str, *, name: str, request_options: typing.Optional[RequestOptions] "
@@ -399,3 +406,19 @@ def test_required_names_it_does_not_declare_change_nothing_in_the_tree(tmp_path:
         assert result.returncode == 0, result.stderr
         trees.append(_tree(output))
     assert trees[0] == trees[1]
+
+
+def test_a_required_name_listed_where_its_property_is_declared_is_demanded(tmp_path: pathlib.Path) -> None:
+    text = (FIXTURES / "undeclared-required.yaml").read_text()
+    fixed = (text.replace("required: [name, kind]", "required: [kind]").replace("          required: [name]\n", "")
+             .replace("    Named:\n      type: object\n", "    Named:\n      type: object\n      required: [name]\n"))
+    spec = tmp_path / "fixed.yaml"
+    spec.write_text(fixed)
+    output = tmp_path / "out"
+    result = generated_sdk.generate(spec, output)
+    assert result.returncode == 0, result.stderr
+    assert "`name`" not in result.stderr
+    client = (_package(output) / "client.py").read_text()
+    for method in ["replace_pet", "create_owner"]:
+        signature = client.split(f"def {method}(", 1)[1].split(")", 1)[0]
+        assert "name: str," in signature, signature

@@ -236,6 +236,7 @@ def test_jsonable_encoder_and_path_values() -> None:
         "set": {3},
         "tuple": (1, Color.RED),
         "bytes": b"\x00\xff",
+        "text": "naïve ✓".encode(),
         "uuid": uuid.UUID(int=1),
         "point": Point(2),
         "span": dt.timedelta(seconds=90),
@@ -245,7 +246,8 @@ def test_jsonable_encoder_and_path_values() -> None:
         "when": "2024-02-03",
         "set": [3],
         "tuple": [1, "red"],
-        "bytes": "AP8=",
+        "bytes": "AP8=",  # no UTF-8
+        "text": "naïve ✓",
         "uuid": "00000000-0000-0000-0000-000000000001",
         "point": {"x": 2},
         "span": 90.0,

@@ -1,4 +1,5 @@
-// Request bodies flattened into a method's arguments that require properties they never declare.
+// Request bodies flattened into a method's arguments that require properties they never declare, or that the
+// method takes as optional.
 #include "ir/api/undeclared_required_warnings.h"
 
 #include <algorithm>
@@ -8,7 +9,9 @@
 #include <vector>
 
 #include "ir/api/request_body_helpers.h"
+#include "ir/api/request_body_shapes.h"
 #include "ir/api/written_operations.h"
+#include "ir/types/body_property.h"
 #include "openapi/query/component_pointer.h"
 
 namespace tolvane::ir {
@@ -79,6 +82,13 @@ const Schema* arguments_schema(const openapi::RequestBody& request_body, const E
   return entry != nullptr && entry->schema ? entry->schema.get() : nullptr;
 }
 
+// The arguments a body given as arguments becomes; none for a body sent as one value.
+const std::vector<BodyProperty>* body_arguments(const EndpointBody& body) {
+  if (const auto* inline_body = std::get_if<InlineBody>(&body)) return &inline_body->properties;
+  if (const auto* form = std::get_if<FormBody>(&body)) return &form->properties;
+  return nullptr;
+}
+
 std::string listed(const std::vector<std::string>& names) {
   std::string text;
   for (std::size_t i = 0; i < names.size(); ++i) {
@@ -97,6 +107,14 @@ std::string what_is_lost(const std::vector<std::string>& names) {
          " under `properties`";
 }
 
+std::string what_is_not_demanded(const std::vector<std::string>& names) {
+  const bool one = names.size() == 1;
+  return "the request body requires " + listed(names) + " but the method takes " +
+         (one ? "it as an optional argument" : "them as optional arguments") +
+         ", as `required` is read only in the schema that declares a property; list " + (one ? "it" : "them") +
+         " under `required` there";
+}
+
 }  // namespace
 
 base::Warnings undeclared_required_warnings(const openapi::OpenApi& document, const LoweredApi& api) {
@@ -109,12 +127,23 @@ base::Warnings undeclared_required_warnings(const openapi::OpenApi& document, co
     names.require(*schema);
     if (names.required.empty()) continue;
     names.declare(*schema);
+    const std::vector<BodyProperty>* arguments = body_arguments(*endpoint->body);
     std::vector<std::string> undeclared;
+    std::vector<std::string> not_demanded;
     for (const std::string& name : names.required) {
-      if (!names.declared.contains(name)) undeclared.push_back(name);
+      if (!names.declared.contains(name)) {
+        undeclared.push_back(name);
+        continue;
+      }
+      if (arguments == nullptr) continue;
+      const auto argument = std::ranges::find(*arguments, name, &BodyProperty::wire_name);
+      if (argument != arguments->end() && !argument->is_required) not_demanded.push_back(name);
     }
     if (!undeclared.empty()) {
       warnings.push_back({place, what_is_lost(undeclared), base::WarningKind::RequiredPropertyUndeclared});
+    }
+    if (!not_demanded.empty()) {
+      warnings.push_back({place, what_is_not_demanded(not_demanded), base::WarningKind::RequiredPropertyOptional});
     }
   }
   return warnings;
