@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs every test: set-up, the include check, the release build's tests and Python tests, a plain Release build
-# (so that warnings at -O3 fail here rather than in a user's build), then the unit tests again under ASan and UBSan,
-# then fuzzing. Each stage prints its time.
+# Runs every test: set-up, the include check, the release build's tests and Python tests (the drawn documents under
+# pydantic 1.10 too), a plain Release build (so that warnings at -O3 fail here rather than in a user's build), then
+# the unit tests again under ASan and UBSan, then fuzzing. Each stage prints its time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 export PATH="$root/.venv/bin:$PATH"
@@ -25,6 +25,12 @@ python_tests() {
   if [ "$status" -ne 0 ] && [ "$status" -ne 5 ]; then return "$status"; fi
 }
 
+# The SDKs' unions read values apart from pydantic 2's, so their soundness is drawn again under pydantic 1.
+pydantic1_drawn_documents() {
+  TOLVANE_BINARY="$root/build/tolvane" TOLVANE_SOUNDNESS_EXAMPLES=150 "$root/.venv-pydantic1/bin/python" -m pytest -q \
+    -p no:cacheprovider "$root/tests/e2e/test_drawn_documents.py"
+}
+
 asan_tests() {
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs"
@@ -38,6 +44,7 @@ stage "tests (release build)" ctest --test-dir "$root/build" --output-on-failure
 stage "Python tests (release build)" python_tests
 stage "SDK runtime under pydantic 1.10" \
   "$root/.venv-pydantic1/bin/python" -m pytest -q -p no:cacheprovider "$root/tests/runtime"
+stage "drawn documents under pydantic 1.10 (the first 150 of the run above)" pydantic1_drawn_documents
 stage "SDK runtime: ruff check and mypy (pydantic 2)" "$root/.venv/bin/python" "$root/scripts/check_runtime.py"
 stage "SDK runtime: ruff check and mypy (pydantic 1.10)" "$root/.venv-pydantic1/bin/python" "$root/scripts/check_runtime.py"
 stage "plain Release build at -O3, without the tests" "$root/scripts/build.sh" plain-release

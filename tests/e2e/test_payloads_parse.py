@@ -16,7 +16,10 @@ array items or a nullable member, or as a member that also holds an int or an ob
 an object of any keys (such an object was taken for the variant and dumped with a discriminant it lacked), also
 beside a model or another union that takes objects without its discriminant, and through chains of references, a
 discriminant named like the builtin that the variants' annotations read (its default, bound first, was read in its
-place), a `format: binary` text in a JSON object (read as its UTF-8 bytes, it was written back as base64). Each is generated, served its payloads through a mock transport and called.
+place), a `format: binary` text in a JSON object (read as its UTF-8 bytes, it was written back as base64), unions of
+models, lists and maps (also inside a list or a map) whose earlier members convert the values of later ones (pydantic
+1 gave each value to the first member that converted it). Each is generated, served its payloads through a mock
+transport and called.
 """
 
 import json
@@ -146,6 +149,13 @@ CASES: typing.Dict[str, typing.List[typing.Any]] = {
         {"favouritePet": {"kind": "cat", "meow": "m"}, "other-pet": {"kind": "dog", "bark": 2}},
         {"favouritePet": {"kind": "dog"}},
     ],
+    "union_members_keep_values": [
+        {"pick": {"dt": 0}, "lists": [0, 2.5], "maps": {"a": 1}, "loose": {"dt": 5, "note": "n"},
+         "picks": [{"dt": 0}, {"dt": "2024-01-02T03:04:05Z"}],
+         "byName": {"k": {"dt": 7}, "j": {"dt": "2024-01-02T03:04:05+02:00"}}},
+        {"pick": {"dt": "2024-01-02T03:04:05Z"}, "lists": ["2024-01-02T03:04:05Z"], "maps": {"a": "2024-01-02T03:04:05Z"},
+         "loose": {"dt": "2024-01-02T03:04:05Z"}},
+    ],
     "enum_texts_after_converting_members": [
         {"name": "true", "count": "nan", "switch": "on", "switches": ["on", "off"]},
         {"name": None, "count": "2.5", "switch": "off", "switches": []},
@@ -192,6 +202,7 @@ BOTH_PYDANTICS = {
     "lone_variant_through_aliases",
     "renamed_discriminated_union",
     "renamed_fields_on_a_cycle",
+    "union_members_keep_values",
 }
 
 

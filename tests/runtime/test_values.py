@@ -83,10 +83,75 @@ def test_a_union_at_the_top_keeps_each_value_and_its_type() -> None:
         assert [(type(value), value) for value in parsed] == [(type(value), value) for value in values]
     # A value no member holds as it is goes to the first member that converts it; unions that differ only in member
     # order are equal, so each keeps a validator of its own.
-    assert parse_obj_as(typing.Union[bool, int], 1.0) is True
+    assert parse_obj_as(typing.Union[bool, int], "1") is True
     assert parse_obj_as(typing.Optional[typing.Dict[str, int]], None) is None
     assert parse_obj_as(typing.Dict[str, int], {"__root__": 1}) == {"__root__": 1}
-    assert type(parse_obj_as(typing.Union[int, bool], 1.0)) is int
+    assert type(parse_obj_as(typing.Union[int, bool], "1")) is int
+
+
+def _union_models() -> typing.Any:
+    from acme.core.pydantic_utilities import UniversalBaseModel, update_forward_refs
+
+    class Stamp(UniversalBaseModel):
+        at: dt.datetime
+        kids: typing.Optional[typing.List["Tree"]] = None
+
+    class Count(UniversalBaseModel):
+        at: int
+
+    class Later(UniversalBaseModel):
+        at: dt.datetime
+        kids: typing.Optional[typing.List["Tree"]] = None
+        note: typing.Optional[str] = None
+
+    Tree = typing.Union[Stamp, Count, Later]
+    for model in (Stamp, Later):
+        update_forward_refs(model, Tree=Tree)
+    return Stamp, Count, Tree
+
+
+def test_a_union_reads_each_value_as_the_member_that_keeps_it() -> None:
+    from acme.core.jsonable_encoder import jsonable_encoder
+    from acme.core.pydantic_utilities import parse_obj_as
+
+    Stamp, Count, Tree = _union_models()
+    at = "2024-01-02T03:04:05Z"
+    cases: typing.List[typing.Tuple[typing.Any, typing.Any]] = [
+        (Tree, {"at": 0}),
+        (Tree, {"at": at}),
+        (typing.Union[typing.List[dt.datetime], typing.List[float]], [0, 2.5]),
+        (typing.Union[typing.Dict[str, dt.datetime], typing.Dict[str, int]], {"a": 1}),
+        (typing.List[Tree], [{"at": 0}, {"at": at, "kids": [{"at": 1}]}]),  # type: ignore[valid-type]
+        (typing.Dict[str, Tree], {"k": {"at": 7}, "j": {"at": at}}),  # type: ignore[valid-type]
+    ]
+    for type_, payload in cases:
+        assert jsonable_encoder(parse_obj_as(type_, payload)) == payload, payload
+    # An instant written otherwise than its dump writes it is still the member's that reads instants.
+    assert isinstance(parse_obj_as(Tree, {"at": "2024-01-02T05:04:05.5+02:00"}), Stamp)
+    count = Count(at=3)
+    assert parse_obj_as(Tree, count) is count
+
+
+def test_a_deep_payload_through_unions_is_read_and_dumped_in_time() -> None:
+    """Each member of a union reads the whole value beneath it, and no member keeps an instant written with a
+    fraction and an offset as it was written: the nesting must not multiply the work."""
+    import time
+
+    from acme.core.jsonable_encoder import jsonable_encoder
+    from acme.core.pydantic_utilities import IS_PYDANTIC_V2, parse_obj_as
+
+    if IS_PYDANTIC_V2:
+        pytest.skip("pydantic 2 chooses among the members itself, trying each on the whole value beneath")
+    Stamp, _, Tree = _union_models()
+    at = "2024-01-02T05:04:05.5+02:00"
+    payload: typing.Dict[str, typing.Any] = {"at": at}
+    for _ in range(24):
+        payload = {"at": at, "kids": [payload, {"at": 1}]}
+    start = time.monotonic()
+    parsed = parse_obj_as(Tree, payload)
+    dumped = jsonable_encoder(parsed)
+    assert time.monotonic() - start < 5
+    assert isinstance(parsed, Stamp) and dumped["kids"][1] == {"at": 1}
 
 
 def test_discriminated_union_and_sse_objects() -> None:

@@ -1,10 +1,12 @@
 
 
 
+import contextvars
 import copy
 import datetime as dt
 import importlib
 import json
+import re
 import sys
 import typing
 
@@ -175,13 +177,161 @@ def _with_one_field_info(annotation: typing.Any) -> typing.Any:
 if IS_PYDANTIC_V2:
     _ModelMetaclass: typing.Any = type(pydantic.BaseModel)
 else:
+    # The members chosen while one value is read, by the value and the union: a value nested under unions is read by
+    # every member of each union above it, and reading it once per union keeps that from multiplying with the depth.
+    # Each entry holds the value itself, so that no other value takes its id while the reading lasts.
+    _chosen_members: "contextvars.ContextVar[typing.Optional[typing.Dict[typing.Tuple[int, int], typing.Any]]]" = (
+        contextvars.ContextVar("_chosen_members", default=None)
+    )
+    _dumping_nested_models: "contextvars.ContextVar[bool]" = contextvars.ContextVar(
+        "_dumping_nested_models", default=False
+    )
+    _INSTANT = re.compile(r"\d{4}-\d\d-\d\d[T ]\d\d:\d\d")
+
+    def _same_instant(a: str, b: str) -> bool:
+        if not (_INSTANT.match(a) and _INSTANT.match(b)):
+            return False
+        parse_datetime = _pydantic.datetime_parse.parse_datetime
+        try:
+            first, second = parse_datetime(a), parse_datetime(b)
+            return (first.tzinfo is None) == (second.tzinfo is None) and bool(first == second)
+        except (ValueError, TypeError, OverflowError):
+            return False
+
+    _WIRE_TYPES = (dict, list, str, int, float, bool, type(None))
+
+    def _wire_level(value: typing.Any) -> typing.Any:
+        # The value with its outermost level in wire form; what lies inside is put in wire form as it is compared.
+        if type(value) in _WIRE_TYPES:
+            return value
+        if isinstance(value, UniversalBaseModel):
+            data = value.dict()
+            return data["__root__"] if getattr(type(value), "__custom_root_type__", False) else data
+        from .jsonable_encoder import jsonable_encoder
+
+        return jsonable_encoder(value)
+
+    def _same_data(a: typing.Any, b: typing.Any, loosely: bool) -> bool:
+        """Whether two values have one wire form: a bool, an int, a float and a string are told apart (1 and 1.0 too,
+        unless `loosely`, which also takes one instant written two ways as one). ValueError for a value that has no
+        wire form."""
+        a, b = _wire_level(a), _wire_level(b)
+        if isinstance(a, dict):
+            if not isinstance(b, dict) or a.keys() != b.keys():
+                return False
+            for key, value in a.items():
+                if not _same_data(value, b[key], loosely):
+                    return False
+            return True
+        if isinstance(a, list):
+            if not isinstance(b, list) or len(a) != len(b):
+                return False
+            for x, y in zip(a, b):
+                if not _same_data(x, y, loosely):
+                    return False
+            return True
+        if isinstance(a, (int, float)) and not isinstance(a, bool):
+            if isinstance(b, bool) or not isinstance(b, (int, float)) or not (loosely or type(a) is type(b)):
+                return False
+            return a == b or (a != a and b != b)
+        if type(a) is not type(b):
+            return False
+        return bool(a == b) or (loosely and isinstance(a, str) and _same_instant(a, b))
+
+    def _kept(value: typing.Any, given: typing.Any, loosely: bool) -> bool:
+        try:
+            return _same_data(value, given, loosely)
+        except ValueError:
+            return False
+
+    class _UnionField(_pydantic.fields.ModelField):  # type: ignore[misc]
+        """A union that reads a value as the member that keeps it. Pydantic 1 gives it to the first member that
+        converts it, or to the first list or map member for any list or map: `{"at": 0}` became the member whose
+        `at` is a datetime though a later one held the number, and a map of numbers a map of datetimes. A value of a
+        member's own class is that member's, as before; otherwise, of the members that take the value, the first
+        whose wire form is the value, else the first whose wire form differs only in the kind of a number or in how an
+        instant is written, else the first."""
+
+        __slots__ = ()
+
+        def _validate_singleton(
+            self, v: typing.Any, values: typing.Dict[str, typing.Any], loc: typing.Any, cls: typing.Any
+        ) -> typing.Any:
+            if not _is_plain_union(self):
+                return super()._validate_singleton(v, values, loc, cls)
+            for field in self.sub_fields:
+                if v.__class__ is field.outer_type_:
+                    return v, None
+            for field in self.sub_fields:
+                try:
+                    if isinstance(v, field.outer_type_):
+                        return v, None
+                except TypeError:  # a list, map or other generic member: chosen below, by what it keeps
+                    pass
+            chosen = _chosen_members.get()
+            scope = None
+            if chosen is None:
+                chosen = {}
+                scope = _chosen_members.set(chosen)
+            try:
+                key = (id(v), id(self.type_))
+                if key not in chosen:
+                    chosen[key] = (v, self._choose(v, values, loc, cls))
+                return chosen[key][1]
+            finally:
+                if scope is not None:
+                    _chosen_members.reset(scope)
+
+        def _choose(
+            self, v: typing.Any, values: typing.Dict[str, typing.Any], loc: typing.Any, cls: typing.Any
+        ) -> typing.Any:
+            errors = []
+            taken = []
+            for field in self.sub_fields:
+                value, error = field.validate(v, values, loc=loc, cls=cls)
+                if error:
+                    errors.append(error)
+                    continue
+                if _kept(value, v, loosely=False):
+                    return value, None
+                taken.append(value)
+            if not taken:
+                return v, errors
+            return next((value for value in taken if _kept(value, v, loosely=True)), taken[0]), None
+
+    def _is_plain_union(field: typing.Any) -> bool:
+        # Whether the field's members are a union's, of two types or more: also a list whose item type was a forward
+        # reference, which pydantic 1 resolves into members of the list field itself. A union with a discriminator
+        # picks its member by the discriminator's value alone.
+        return bool(
+            field.sub_fields
+            and len(field.sub_fields) > 1
+            and field.discriminator_key is None
+            and _pydantic.typing.is_union(typing_extensions.get_origin(field.type_))
+        )
+
+    def _choose_union_members(field: typing.Any) -> None:
+        """`field` and the fields inside it, each union among them reading values as the member that keeps them.
+        Pydantic 1 makes the fields inside a field with the field's own class, also when a forward reference is
+        resolved later."""
+        if _is_plain_union(field):
+            field.__class__ = _UnionField
+        for inner in field.sub_fields or ():
+            _choose_union_members(inner)
+        if field.key_field is not None:
+            _choose_union_members(field.key_field)
+
+    def _choose_union_members_of(model: typing.Any) -> None:
+        for field in model.__fields__.values():
+            _choose_union_members(field)
 
     class _ModelMetaclass(_pydantic.main.ModelMetaclass):  # type: ignore[misc,no-redef]
         """Reads the annotations of a model's fields before pydantic 1 does. typing keeps one `Optional["Pet"]` for
         every module that writes it, forward reference and all, and pydantic 1 resolved such a reference once: a
         model took the Pet of the first module that resolved it (another SDK's, or a sub-package's of that name).
         Read here with a namespace of their own, the references are resolved in each module again; a field that
-        names its own Field has its Fields made one."""
+        names its own Field has its Fields made one. The unions among the fields read each value as the member that
+        keeps it."""
 
         def __new__(
             mcs, name: str, bases: typing.Any, namespace: typing.Dict[str, typing.Any], **kwargs: typing.Any
@@ -200,7 +350,9 @@ else:
                 merged = _with_one_field_info(resolved)
                 annotations[key] = resolved if merged is None else merged
             namespace["__annotations__"] = annotations
-            return super().__new__(mcs, name, bases, namespace, **kwargs)
+            model = super().__new__(mcs, name, bases, namespace, **kwargs)
+            _choose_union_members_of(model)
+            return model
 
 
 class UniversalBaseModel(pydantic.BaseModel, metaclass=_ModelMetaclass):
@@ -242,9 +394,17 @@ class UniversalBaseModel(pydantic.BaseModel, metaclass=_ModelMetaclass):
         if IS_PYDANTIC_V2:
             explicit = super().model_dump(**exclude_unset)  # type: ignore[misc,unused-ignore]
             non_none = super().model_dump(**exclude_none)  # type: ignore[misc,unused-ignore]
+        elif _dumping_nested_models.get():
+            # A model inside one being dumped: pydantic 1 asks it for the outer pass's form, and the outer dump lays
+            # its two passes together level by level. Each level dumping twice for itself took 2**depth dumps.
+            return typing.cast(typing.Dict[str, typing.Any], super().dict(**kwargs))
         else:
-            explicit = super().dict(**exclude_unset)
-            non_none = super().dict(**exclude_none)
+            outermost = _dumping_nested_models.set(True)
+            try:
+                explicit = super().dict(**exclude_unset)
+                non_none = super().dict(**exclude_none)
+            finally:
+                _dumping_nested_models.reset(outermost)
         return typing.cast(typing.Dict[str, typing.Any], deep_union_pydantic_dicts(explicit, non_none))
 
 
@@ -282,6 +442,7 @@ def update_forward_refs(model: typing.Type["Model"], **localns: typing.Any) -> N
     else:
         model.update_forward_refs(**localns)
         _restore_wire_names(model, localns)
+        _choose_union_members_of(model)
 
 
 def _restore_wire_names(model: typing.Any, localns: typing.Dict[str, typing.Any]) -> None:
