@@ -37,24 +37,24 @@ std::optional<std::string> idempotency_header_names(const ir::LoweredApi& api) {
   return std::nullopt;
 }
 
-// httpx sends only ASCII header names, and a server takes only HTTP tokens there: a header named otherwise fails
-// every request that carries it.
+// httpx encodes header names as ASCII: a header named with other text fails every request that carries it, before
+// anything is sent.
 std::optional<std::string> header_names(const ir::LoweredApi& api) {
-  const std::string fix = "`, which is no HTTP header name; name it with letters, digits and `!#$%&'*+-.^_`|~` only";
+  const std::string fix = "`, which httpx cannot send (it writes header names in ASCII); name it with ASCII letters, "
+                          "digits and hyphens";
   const std::string scheme = "a security scheme sends its API key in the header `";
   const auto* key = std::get_if<ir::HeaderKeyAuth>(&api.auth);
-  if (key != nullptr && !key->header.empty() && is_not_token_header_name(key->header)) {
-    return scheme + escaped_form(key->header) + fix;
-  }
+  if (key != nullptr && !naming::is_ascii(key->header)) return scheme + escaped_form(key->header) + fix;
   for (const ir::ClientHeader& header : api.client_headers) {
-    if (!is_not_token_header_name(header.header)) continue;
+    if (naming::is_ascii(header.header)) continue;
     return (header.credential ? scheme : "the client's constructor takes the header `") + escaped_form(header.header) +
            fix;
   }
   for (const ir::Endpoint& endpoint : api.endpoints) {
-    if (const ir::HeaderParameter* header = first_non_token_header_name(endpoint.header_parameters)) {
+    for (const ir::HeaderParameter& header : endpoint.header_parameters) {
+      if (naming::is_ascii(header.name)) continue;
       return "the operation " + std::string(endpoint.request_method) + " " + endpoint.path + " sends the header `" +
-             escaped_form(header->name) + fix;
+             escaped_form(header.name) + fix;
     }
   }
   return std::nullopt;

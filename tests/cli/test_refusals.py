@@ -166,21 +166,21 @@ UNNAMED_CASES = {
         f"paths:\n  /a:\n    get: {{operationId: '-', {OK}}}\n",
         "the operation GET /a makes no Python method name (its operationId or method name extension has no letter or "
         "digit); give it an `x-tolvane-sdk-method-name` with a letter"),
-    "API key header that is no HTTP token": (
+    "API key header that is not ASCII": (
         f"security: [{{k: []}}]\ncomponents: {{securitySchemes: {{k: {{type: apiKey, in: header, name: 'Ärger'}}}}}}\n"
         f"paths: {{/a: {{get: {{{OK}}}}}}}\n",
-        "a security scheme sends its API key in the header `Ärger`, which is no HTTP header name; name it with "
-        "letters, digits and `!#$%&'*+-.^_`|~` only"),
-    "second API key header that is no HTTP token": (
+        "a security scheme sends its API key in the header `Ärger`, "
+        "which httpx cannot send (it writes header names in ASCII); name it with ASCII letters, digits and hyphens"),
+    "second API key header that is not ASCII": (
         f"security: [{{k: []}}]\ncomponents: {{securitySchemes: {{k: {{type: apiKey, in: header, name: K}}, "
-        f"j: {{type: apiKey, in: header, name: 'J k'}}}}}}\npaths: {{/a: {{get: {{{OK}}}}}}}\n",
-        "a security scheme sends its API key in the header `J k`, which is no HTTP header name; name it with "
-        "letters, digits and `!#$%&'*+-.^_`|~` only"),
-    "header parameter that is no HTTP token": (
-        f"paths: {{/a: {{get: {{parameters: [{{name: 'a@b', in: header, schema: {{type: string}}}}], {OK}}}}}, "
+        f"j: {{type: apiKey, in: header, name: 'Jé'}}}}}}\npaths: {{/a: {{get: {{{OK}}}}}}}\n",
+        "a security scheme sends its API key in the header `Jé`, "
+        "which httpx cannot send (it writes header names in ASCII); name it with ASCII letters, digits and hyphens"),
+    "header parameter that is not ASCII": (
+        f"paths: {{/a: {{get: {{parameters: [{{name: 'X-Ké', in: header, schema: {{type: string}}}}], {OK}}}}}, "
         f"/b: {{get: {{{OK}}}}}}}\n",
-        "the operation GET /a sends the header `a@b`, which is no HTTP header name; name it with letters, digits and "
-        "`!#$%&'*+-.^_`|~` only"),
+        "the operation GET /a sends the header `X-Ké`, "
+        "which httpx cannot send (it writes header names in ASCII); name it with ASCII letters, digits and hyphens"),
     "operation server named self": (
         f"servers: [{{url: 'https://api.example.com'}}]\npaths:\n  /a:\n"
         f"    get: {{servers: [{{url: 'https://eu.example.com', x-tolvane-server-name: self}}], {OK}}}\n",

@@ -129,8 +129,8 @@ FIXES = {
     },
     "the document's x-vorn-idempotency-headers ... names": {"header name": [("header: 'a b'", "header: a-b")]},
     "a security scheme's header prefix ... carries { or }": {"no braces": [("prefix: '{x}'", "prefix: x")]},
-    "a security scheme sends its API key in the header ..., which is no HTTP header name": {
-        "letters": [("name: 'X Key'", "name: X-Key")],
+    "a security scheme sends its API key in the header ..., which httpx cannot send": {
+        "ASCII": [("name: 'X-Ké'", "name: X-Key")],
     },
     "a server's x-vorn-server-name ... makes the environment member": {
         "letter": [("x-vorn-server-name: 1st", "x-vorn-server-name: first")],
