@@ -439,12 +439,16 @@ class PayloadCheck:
         try:
             hints = typing.get_type_hints(method)
         except Exception:  # noqa: BLE001 - a name the annotations read only for type checking
-            # Each argument's own annotation, as evaluated where the method was defined (a return type naming a
-            # recursive model ahead of its definition does not resolve here).
-            hints = {
-                name: parameter.annotation for name, parameter in inspect.signature(method).parameters.items()
-                if parameter.annotation is not inspect.Parameter.empty and not isinstance(parameter.annotation, str)
-            }  # fmt: skip
+            # Each argument's own annotation, evaluated in the method's module (a return type naming a recursive
+            # model ahead of its definition does not resolve here).
+            hints = {}
+            namespace = vars(sys.modules[method.__module__])
+            for name, parameter in inspect.signature(method).parameters.items():
+                annotation = parameter.annotation
+                try:
+                    hints[name] = eval(annotation, namespace) if isinstance(annotation, str) else annotation  # noqa: S307
+                except Exception:  # noqa: BLE001 - a name imported only for type checking
+                    continue
         given = {}
         for argument, (slot, value) in arguments.items():
             typed = value
