@@ -18,7 +18,9 @@ beside a model or another union that takes objects without its discriminant, and
 discriminant named like the builtin that the variants' annotations read (its default, bound first, was read in its
 place), a `format: binary` text in a JSON object (read as its UTF-8 bytes, it was written back as base64), unions of
 models, lists and maps (also inside a list or a map) whose earlier members convert the values of later ones (pydantic
-1 gave each value to the first member that converted it). Each is generated, served its payloads through a mock
+1 gave each value to the first member that converted it), a discriminated variant copied inline from a type on a
+cycle through a union alias (the alias named that type in quotes, which the variant's module never resolved). Each is
+generated, served its payloads through a mock
 transport and called.
 """
 
@@ -48,6 +50,11 @@ CASES: typing.Dict[str, typing.List[typing.Any]] = {
         {"e": {"other": 1}, "s": {"id": "y"}},
     ],
     "anyof_type_list_null_member": [{"e": None}, {"e": {"id": "x"}}],
+    "inline_variant_on_a_cycle_through_an_alias": [
+        {"kind": "n", "child": {"kind": "x", "child": {"name": "l"}}},
+        {"kind": "a"},
+        {"kind": "n"},
+    ],
     "null_array_items": [[None, {"a": "x"}, {}]],
     "null_map_values": [{"m": {"k": None, "j": {"a": "x"}}}],
     "null_component_values": [
@@ -197,6 +204,7 @@ BOTH_PYDANTICS = {
     "enum_member_holding_other_values",
     "enum_texts_after_converting_members",
     "fields_named_like_model_methods",
+    "inline_variant_on_a_cycle_through_an_alias",
     "lone_variant_beside_any_object",
     "lone_variant_beside_open_model",
     "lone_variant_through_aliases",

@@ -107,6 +107,17 @@ class CycleAnalysis {
     return closure(entries);
   }
 
+  bool quoted_by_named_alias(const std::vector<std::string>& names, const std::string& type_name) {
+    const std::optional<NodeId> target = graph_.find(type_name);
+    if (!target) return false;
+    for (const std::string& name : names) {
+      const std::optional<NodeId> node = graph_.find(name);
+      if (!node || !graph_.is_alias(*node) || !graph_.cyclic(*node)) continue;
+      if (std::ranges::find(graph_.references(*node), *target) != graph_.references(*node).end()) return true;
+    }
+    return false;
+  }
+
   void union_cycle_names(const ir::DiscriminatedUnion& union_type, CycleInfo& info) {
     for (std::size_t i = 0; i < union_type.variants.size(); ++i) {
       const ir::DiscriminatedVariant& variant = union_type.variants[i];
@@ -118,7 +129,9 @@ class CycleAnalysis {
       }
       TypeNameSet variant_names;
       for (const NodeId node : closure_with_reached_alias_cycles(ids_of(names))) variant_names.insert(graph_.name(node));
-      if (own_name) variant_names.erase(*own_name);
+      // The variant's own type needs no value, unless an alias that its fields name holds it in quotes: an inline
+      // copy of a type (a class of another name) reads that name there, and only this update resolves it.
+      if (own_name && !quoted_by_named_alias(names, *own_name)) variant_names.erase(*own_name);
       info.variant_cycle_names[variant.class_name] = natural_sorted(variant_names);
       info.cycle_names.insert(variant_names.begin(), variant_names.end());
     }
