@@ -19,6 +19,7 @@
 #include "naming/ascii.h"
 #include "naming/identifiers.h"
 #include "naming/words.h"
+#include "platform/unicode.h"
 #include "settings/setting_words.h"
 
 namespace tolvane::document_refusals {
@@ -235,6 +236,13 @@ std::optional<std::string> constructor_parameters(const ir::LoweredApi& api) {
     if (naming::is_digit(name.front())) {
       return source.description + " makes the constructor parameter `" + name +
              "`, which is no Python name; give it a name that starts with a letter";
+    }
+    if (source.kind == ServerVariable) {
+      // Python reads the parameter in its NFKC form but fills the URL's placeholder by the name as written.
+      if (const std::string read = platform::nfkc(name); read != name) {
+        return source.description + " makes the constructor parameter `" + escaped_form(name) +
+               "`, which Python reads as `" + escaped_form(read) + "`; give it another name";
+      }
     }
     auto [earlier, added] = taken.try_emplace(name, &source);
     if (added || may_share(earlier->second->kind, source.kind)) continue;

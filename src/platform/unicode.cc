@@ -1,7 +1,9 @@
 // ICU-backed Unicode properties; the rest of the program asks these questions only here.
 #include "platform/unicode.h"
 
+#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
+#include <unicode/unistr.h>
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
@@ -121,6 +123,19 @@ std::u32string to_upper_full(std::u32string_view text) {
   std::u32string out;
   out.reserve(text.size());
   for (char32_t c : text) out += upper_full(c);
+  return out;
+}
+
+std::string nfkc(std::string_view utf8) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* normalizer = icu::Normalizer2::getNFKCInstance(status);
+  if (U_FAILURE(status)) return std::string(utf8);
+  const icu::UnicodeString text =
+      icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+  const icu::UnicodeString normal = normalizer->normalize(text, status);
+  if (U_FAILURE(status)) return std::string(utf8);
+  std::string out;
+  normal.toUTF8String(out);
   return out;
 }
 

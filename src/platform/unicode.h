@@ -28,4 +28,7 @@ std::u32string upper_full(char32_t c);
 std::u32string to_lower_full(std::u32string_view text);
 std::u32string to_upper_full(std::u32string_view text);
 
+// The NFKC form of UTF-8 text, as Python normalises identifiers; the text itself when it is not valid UTF-8.
+std::string nfkc(std::string_view utf8);
+
 }  // namespace tolvane::platform

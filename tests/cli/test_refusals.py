@@ -201,6 +201,11 @@ UNNAMED_CASES = {
         f"paths: {{/a: {{get: {{{OK}}}}}}}\n",
         "the server URL variable `a_b` makes the constructor parameter `a_b`, which the server URL variable `aB` "
         "already makes; give them distinct names"),
+    "server URL variable that Python reads as another name": (
+        f"servers: [{{url: 'https://{{ǅx}}.example.com', variables: {{ǅx: {{default: a}}}}}}]\n"
+        f"paths: {{/a: {{get: {{{OK}}}}}}}\n",
+        "the server URL variable `ǅx` makes the constructor parameter `ǅx`, which Python reads as `Džx`; give it "
+        "another name"),
     "server URL variable named like a value the root constructor keeps": (
         f"servers: [{{url: 'https://{{defaulted_timeout}}.example.com', variables: {{defaulted_timeout: {{default: a}}}}}}]\n"
         f"paths: {{/a: {{get: {{{OK}}}}}}}\n",

@@ -14,7 +14,6 @@ import re
 import tempfile
 import time
 import typing
-import unicodedata
 
 import pytest
 from hypothesis import HealthCheck, Phase, given, seed, settings
@@ -33,17 +32,9 @@ FOUND = os.environ.get("TOLVANE_SOUNDNESS_FOUND")
 COLLECT = os.environ.get("TOLVANE_SOUNDNESS_COLLECT")  # a file to list every failing document in, failing no test
 
 
-def _server_variable_python_renames(shapes: Shapes) -> bool:
-    servers = shapes.document.get("servers") or []
-    return any(unicodedata.normalize("NFKC", name) != name for server in servers for name in server.get("variables") or {})
-
-
 # Shapes of known faults not mended yet, each named with the reproducer that shows it: drawn documents of these
 # shapes are left out of the run, so that a known fault does not hide new ones. Empty while every known one is mended.
-OPEN_FAULTS: typing.Dict[str, typing.Tuple[str, typing.Callable[[Shapes], bool]]] = {
-    "a server URL variable that Python reads as another name": (
-        "drawn/open/server-variable-python-renames.yaml", _server_variable_python_renames),
-}
+OPEN_FAULTS: typing.Dict[str, typing.Tuple[str, typing.Callable[[Shapes], bool]]] = {}
 
 
 def _of_an_open_fault(document: typing.Dict[str, typing.Any]) -> bool:
