@@ -16,7 +16,7 @@ array items or a nullable member, or as a member that also holds an int or an ob
 an object of any keys (such an object was taken for the variant and dumped with a discriminant it lacked), also
 beside a model or another union that takes objects without its discriminant, and through chains of references, a
 discriminant named like the builtin that the variants' annotations read (its default, bound first, was read in its
-place), a `format: binary` text in a JSON object (read as its UTF-8 bytes, it was written back as base64), unions of
+place), a oneOf of one nullable object (its model took no null), a `format: binary` text in a JSON object (read as its UTF-8 bytes, it was written back as base64), unions of
 models, lists and maps (also inside a list or a map) whose earlier members convert the values of later ones (pydantic
 1 gave each value to the first member that converted it), a discriminated variant copied inline from a type on a
 cycle through a union alias (the alias named that type in quotes, which the variant's module never resolved). Each is
@@ -78,6 +78,7 @@ CASES: typing.Dict[str, typing.List[typing.Any]] = {
         {"mixed": "one"},
     ],
     "write_only_required": [{}, {"b": "x"}],
+    "lone_nullable_member": [{"c": None, "l": [None, {"name": "x"}]}, {"c": {"name": "y"}}],
     "binary_text_property": [{"icon": "01d.png", "raw": "naïve ✓", "many": ["a", ""]}, {"icon": ""}],
     "nullable_inline_response": [None, {"a": "x"}, {}],
     "nullable_inline_union_response": [None, {"a": "x"}, {"b": 2}],
@@ -198,6 +199,7 @@ print(json.dumps([jsonable_encoder(client.get_o()) for _ in payloads]))
 # Pydantic 1 tries the members of a union in their order and pydantic 2 by how well each fits: a union that one takes
 # the wrong way round, the other may not. Pydantic 1 also refuses field names that pydantic 2 only warns about.
 BOTH_PYDANTICS = {
+    "lone_nullable_member",
     "binary_text_property",
     "discriminant_named_like_a_builtin",
     "enum_beside_lenient_members",

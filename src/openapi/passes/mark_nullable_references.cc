@@ -62,13 +62,24 @@ void add_all_ofs_admitting_null(const OpenApi& document, std::set<std::string, s
   }
 }
 
+// A oneOf or anyOf of one inline object member becomes the member's model, which cannot hold None: where that member
+// admits null, so does the component, and the places that refer to it must hold None.
+bool lone_member_admits_null(const Schema& schema) {
+  const Box<std::vector<Schema>>& members = schema.one_of ? schema.one_of : schema.any_of;
+  if (!members || members->size() != 1) return false;
+  const Schema& member = members->front();
+  const bool model = !member.reference && (!member.properties.values.empty() || member.all_of) &&
+                     member.required.is_listed() && !member.required.names().empty();
+  return model && schema_declares_null(member);
+}
+
 }  // namespace
 
 void mark_nullable_references(OpenApi& document) {
   // Computed before anything changes, so nullability does not travel along chains of references.
   std::set<std::string, std::less<>> nullable;
   for (const auto& [name, schema] : document.components.schemas) {
-    if (schema_declares_null(schema) || is_null_typed(schema)) nullable.insert(name);
+    if (schema_declares_null(schema) || is_null_typed(schema) || lone_member_admits_null(schema)) nullable.insert(name);
   }
   add_all_ofs_admitting_null(document, nullable);
   if (nullable.empty()) return;
