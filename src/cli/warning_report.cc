@@ -48,6 +48,8 @@ constexpr KindNames kKindNames[] = {
      "request bodies requiring what they do not declare"},
     {base::WarningKind::RequiredPropertyOptional, "request body requiring what its method takes as optional",
      "request bodies requiring what their methods take as optional"},
+    {base::WarningKind::ServerVariableUnused, "server URL variables taken and not used",
+     "server URL variables taken and not used"},
 };
 
 std::string_view kind_names(base::WarningKind kind, std::size_t count) {

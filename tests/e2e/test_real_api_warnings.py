@@ -5,6 +5,9 @@ that were refused (a JSON surrogate pair, a `$ref` relative to the referenced fi
 """
 
 import pathlib
+import subprocess
+import sys
+import textwrap
 import typing
 
 import pytest
@@ -422,3 +425,33 @@ def test_a_required_name_listed_where_its_property_is_declared_is_demanded(tmp_p
     for method in ["replace_pet", "create_owner"]:
         signature = client.split(f"def {method}(", 1)[1].split(")", 1)[0]
         assert "name: str," in signature, signature
+
+
+def test_server_variables_that_operation_servers_leave_unused_are_said_and_the_environment_reaches_a_region(
+    tmp_path: pathlib.Path,
+) -> None:
+    output = tmp_path / "out"
+    result = generated_sdk.generate(FIXTURES / "unused-server-variable.yaml", output)
+    assert result.returncode == 0, result.stderr
+    assert result.stderr.splitlines()[0] == (
+        "tolvane: warning: servers: the client's constructor takes the server URL variable `region` but does not use "
+        "it: operations name servers of their own, so every request goes to a URL of the environment; pass "
+        "`environment=RegionsApiEnvironment(...)` with the URLs to reach")
+    probe = textwrap.dedent("""
+        import sys
+        import httpx
+        sys.path.insert(0, sys.argv[1])
+        from regions import RegionsApi, RegionsApiEnvironment
+        sent = []
+        def handler(request):
+            sent.append(str(request.url))
+            return httpx.Response(204)
+        http = httpx.Client(transport=httpx.MockTransport(handler))
+        RegionsApi(region="us", httpx_client=http).get_b()
+        environment = RegionsApiEnvironment(base="https://us.example.com", upload="https://upload.example.com")
+        RegionsApi(environment=environment, httpx_client=http).get_b()
+        print(sent)
+    """)
+    run = subprocess.run([sys.executable, "-c", probe, str(output / "src")], capture_output=True, text=True, timeout=60)
+    assert run.returncode == 0, run.stderr
+    assert run.stdout.strip() == "['https://eu.example.com/b', 'https://us.example.com/b']"

@@ -1,0 +1,25 @@
+// Server URL variables that the root client's constructor takes but never uses.
+#include "ir/api/unused_server_variable_warnings.h"
+
+#include <string>
+
+namespace tolvane::ir {
+
+base::Warnings unused_server_variable_warnings(const LoweredApi& api) {
+  if (!api.environments || api.environments->url_fields.empty() || api.environments->url_variables.empty()) return {};
+  const Environments& environments = *api.environments;
+  std::string names;
+  for (std::size_t i = 0; i < environments.url_variables.size(); ++i) {
+    if (i > 0) names += i + 1 == environments.url_variables.size() ? " and " : ", ";
+    names += "`" + environments.url_variables[i].name + "`";
+  }
+  const bool one = environments.url_variables.size() == 1;
+  return {{"servers",
+           "the client's constructor takes the server URL variable" + std::string(one ? " " : "s ") + names +
+               " but does not use " + (one ? "it" : "them") +
+               ": operations name servers of their own, so every request goes to a URL of the environment; pass "
+               "`environment=" + environments.class_name + "(...)` with the URLs to reach",
+           base::WarningKind::ServerVariableUnused}};
+}
+
+}  // namespace tolvane::ir
