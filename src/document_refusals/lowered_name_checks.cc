@@ -168,7 +168,8 @@ bool may_share(ParameterSource::Kind earlier, ParameterSource::Kind later) {
 // client fails.
 constexpr std::string_view kNamesConstructorsRead[] = {"typing", "httpx", "os", "dt", "super", "self"};
 
-// A server URL variable reaches the root client's constructor alone, which reads only these of those names.
+// A server URL variable reaches the root client's constructor alone, which reads only these of those names (and
+// `typing` where it has sub-clients).
 constexpr std::string_view kNamesRootConstructorReads[] = {"httpx", "self"};
 
 // That constructor keeps each server URL variable's value under the variable's name after an underscore, which
@@ -181,12 +182,14 @@ bool is_one_of(std::string_view name, const std::string_view (&names)[N]) {
   return std::find(std::begin(names), std::end(names), name) != std::end(names);
 }
 
-// The name that a parameter would hide from the constructor that takes it, if any.
-std::optional<std::string> hidden_constructor_name(const std::string& name, ParameterSource::Kind kind) {
+// The name that a parameter would hide from the constructor that takes it, if any. The root client's constructor
+// also reads `typing` where it has sub-clients: it annotates the attribute of each.
+std::optional<std::string> hidden_constructor_name(const std::string& name, ParameterSource::Kind kind,
+                                                   bool has_sub_clients) {
   if (kind != ParameterSource::Kind::ServerVariable) {
     return is_one_of(name, kNamesConstructorsRead) ? std::optional(name) : std::nullopt;
   }
-  if (is_one_of(name, kNamesRootConstructorReads)) return name;
+  if (is_one_of(name, kNamesRootConstructorReads) || (has_sub_clients && name == "typing")) return name;
   const std::string kept = "_" + name;
   return is_one_of(kept, kUnderscoreNamesRootConstructorReads) ? std::optional(kept) : std::nullopt;
 }
@@ -211,9 +214,12 @@ std::optional<std::string> constructor_parameters(const ir::LoweredApi& api) {
                           {is_defaulted(header) ? DefaultedHeader : Header,
                            "the client header `" + escaped_form(header.header) + "`"}});
   }
+  const bool has_sub_clients = std::ranges::any_of(api.endpoints, [](const ir::Endpoint& endpoint) {
+    return !endpoint.group_path.empty();
+  });
   std::map<std::string, const ParameterSource*> taken;
   for (const auto& [name, source] : parameters) {
-    if (const std::optional<std::string> hidden = hidden_constructor_name(name, source.kind)) {
+    if (const std::optional<std::string> hidden = hidden_constructor_name(name, source.kind, has_sub_clients)) {
       const std::string fix = source.kind == Credential
                                   ? "name it otherwise with the scheme's `x-tolvane-*` (or `x-vorn-*`) naming extension"
                                   : "give it another name";

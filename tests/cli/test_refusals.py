@@ -201,6 +201,11 @@ UNNAMED_CASES = {
         f"paths: {{/a: {{get: {{{OK}}}}}}}\n",
         "the server URL variable `a_b` makes the constructor parameter `a_b`, which the server URL variable `aB` "
         "already makes; give them distinct names"),
+    "server URL variable named typing beside a sub-client, whose attribute the constructor annotates": (
+        f"servers: [{{url: 'https://{{typing}}.example.com', variables: {{typing: {{default: a}}}}}}]\n"
+        f"paths: {{/a: {{get: {{tags: [pets], {OK}}}}}}}\n",
+        "the server URL variable `typing` makes the constructor parameter `typing`, which would hide the name `typing` "
+        "that the client's constructor uses; give it another name"),
     "server URL variable that Python reads as another name": (
         f"servers: [{{url: 'https://{{ǅx}}.example.com', variables: {{ǅx: {{default: a}}}}}}]\n"
         f"paths: {{/a: {{get: {{{OK}}}}}}}\n",

@@ -358,7 +358,8 @@ def test_the_named_fix_works(tmp_path: pathlib.Path, schemas: Document, payloads
 
 
 def test_server_url_variables_named_like_what_only_the_wrappers_read_give_working_clients(tmp_path: pathlib.Path) -> None:
-    """Server URL variables reach the root client's constructor alone, which reads none of these names."""
+    """Server URL variables reach the root client's constructor alone, which reads none of these names (`typing`
+    only where it has sub-clients, a refusal)."""
     document = {**_api({}), "servers": [{
         "url": "https://{typing}.example.com/{os}/{dt}/{super}",
         "variables": {name: {"default": name[0]} for name in ("typing", "os", "dt", "super")},
