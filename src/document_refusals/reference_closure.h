@@ -1,6 +1,6 @@
 // Questions about everything a reference reaches through further references, answered once per reference and
-// kept: the walks over the raw document that the Parts describe with a stack of the references on the current
-// path explore every path again and grow exponentially on diamond-shaped reference graphs. Their answers only
+// kept: a walk over the raw document that keeps a stack of the references on the current path would explore
+// every path again and grow exponentially on diamond-shaped reference graphs. Their answers only
 // depend on which references are reachable and on the cycles among them, so they are computed here over the
 // strongly connected components of the reference graph, each reference expanded once.
 #pragma once

@@ -21,9 +21,9 @@ FAILING_TODAY: typing.Set[str] = set()
 
 def _params() -> typing.List[typing.Any]:
     params = []
-    for item, cases in documents.ITEMS.items():
+    for shape, cases in documents.SHAPES.items():
         for case in cases:
-            marks = [pytest.mark.xfail(strict=True, reason=f"item {item}")] if case.name in FAILING_TODAY else []
+            marks = [pytest.mark.xfail(strict=True, reason=f"shape {shape}")] if case.name in FAILING_TODAY else []
             params.append(pytest.param(case, id=case.name, marks=marks))
     return params
 

@@ -153,8 +153,8 @@ def _one_variant_union_referring_back() -> Document:
     return recursive({"S0": {"oneOf": [ref("S0")], "discriminator": {"propertyName": "kind"}}})
 
 
-# The items of issue #33 ("Real API descriptions give working SDKs"), by number, each with its cases.
-ITEMS: typing.Dict[int, typing.List[Case]] = {
+# The real-description shapes, numbered by the fault each showed, each with its cases.
+SHAPES: typing.Dict[int, typing.List[Case]] = {
     1: [Case("union-variant-missing-type", CASES / "union-variant-missing-type.yaml")],
     2: [Case("same-discriminant", CASES / "same-discriminant.yaml")],
     3: [Case("type-in-root-and-sub-client-types", _sub_client_type_also_at_the_root())],
