@@ -294,11 +294,22 @@ base::Status check_output_location(const fs::path& output, settings::Layout layo
 }
 
 base::Status check_distinct_outputs(const std::vector<std::pair<std::string, fs::path>>& outputs) {
+  std::vector<fs::path> directories;
+  for (const auto& output : outputs) directories.push_back(resolved(output.second));
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     for (std::size_t j = 0; j < i; ++j) {
-      if (resolved(outputs[i].second) != resolved(outputs[j].second)) continue;
-      return write_error(outputs[i].second, "generators \"" + outputs[j].first + "\" and \"" + outputs[i].first +
-                                                "\" both write into this directory; give each its own output");
+      const std::string both = "generators \"" + outputs[j].first + "\" and \"" + outputs[i].first + "\"";
+      if (directories[i] == directories[j]) {
+        return write_error(outputs[i].second, both + " both write into this directory; give each its own output");
+      }
+      // One inside the other: the outer one's clearing would take the inner SDK with it, or the inner one's
+      // files would land in the outer SDK.
+      const bool i_inside = is_within(directories[i], directories[j]);
+      if (!i_inside && !is_within(directories[j], directories[i])) continue;
+      const fs::path& inner = outputs[i_inside ? i : j].second;
+      const fs::path& outer = outputs[i_inside ? j : i].second;
+      return write_error(inner, both + " write into nested directories, this one inside " +
+                                    base::display_path(outer) + "; give each an output of its own, side by side");
     }
   }
   return {};

@@ -31,8 +31,9 @@ namespace tolvane::pipeline {
 // home directory ($HOME) and every directory above the working directory, in either layout.
 [[nodiscard]] base::Status check_output_location(const std::filesystem::path& output, settings::Layout layout);
 
-// Two generators of one run writing into one directory would clear and overwrite each other's files: refused,
-// naming both, before either writes. Each entry is a generator's name and its output directory.
+// Two generators of one run writing into one directory, or one into a directory inside the other's, would clear
+// and overwrite each other's files: refused, naming both, before either writes. Each entry is a generator's name
+// and its output directory.
 [[nodiscard]] base::Status check_distinct_outputs(
     const std::vector<std::pair<std::string, std::filesystem::path>>& outputs);
 

@@ -253,6 +253,18 @@ def test_a_first_generation_never_replaces_or_removes_the_users_files(work, layo
         assert files(project) == {**fresh(work, layout), **kept}
 
 
+def test_two_generators_whose_outputs_nest_are_refused_before_either_writes(work):
+    # The outer generation would remove the inner SDK with its package directory, both reporting success.
+    (work / "tolvane.yml").write_text(
+        "spec: api.yaml\ngenerators:\n  inner: {output: o/src/tiny/sdk2, package-name: inner}\n  outer: {output: o}\n")
+    before = tree(work)
+    done = run(work, "generate")
+    assert (done.returncode, done.stderr) == (
+        1, 'tolvane: could not write o/src/tiny/sdk2: generators "inner" and "outer" write into nested directories, '
+           "this one inside o; give each an output of its own, side by side\n")
+    assert tree(work) == before
+
+
 def test_a_name_too_long_for_the_file_system_leaves_the_previous_sdk_as_it_was(work):
     assert generate(work).returncode == 0
     before = tree(work / "out")

@@ -268,6 +268,28 @@ TEST(EarlierGeneration, WithoutTheMarkerNothingOfTheUsersIsReplacedOrRemoved) {
   EXPECT_FALSE(fs::exists(out / "src/pkg/stale.py"));
 }
 
+// Generators of one run may not share an output directory, nor write one inside the other's: the outer one's
+// clearing would take the inner SDK with it.
+TEST(DistinctOutputs, EqualAndNestedOutputsAreRefusedNamingBoth) {
+  TempDir dir;
+  fs::create_directories(dir.path() / "o/src");
+  const fs::path o = dir.path() / "o";
+  using Outputs = std::vector<std::pair<std::string, fs::path>>;
+  const auto refusal = [](const Outputs& outputs) { return message(pipeline::check_distinct_outputs(outputs)); };
+  const std::string nested = "\" write into nested directories, this one inside ";
+  const std::string way_out = "; give each an output of its own, side by side";
+  EXPECT_EQ(refusal({{"a", o / "sdk"}, {"b", o / "sdk2"}, {"c", dir.path() / "sdk"}}), "");
+  EXPECT_EQ(refusal({{"a", o}, {"b", o / "./"}}),
+            "could not write " + (o / "./").string() +
+                ": generators \"a\" and \"b\" both write into this directory; give each its own output");
+  EXPECT_EQ(refusal({{"inner", o / "src/acme/sdk2"}, {"outer", o}}),
+            "could not write " + (o / "src/acme/sdk2").string() + ": generators \"inner\" and \"outer" + nested +
+                o.string() + way_out);
+  EXPECT_EQ(refusal({{"outer", o / "src/.."}, {"x", dir.path() / "elsewhere"}, {"inner", o / "src/pkg"}}),
+            "could not write " + (o / "src/pkg").string() + ": generators \"outer\" and \"inner" + nested +
+                (o / "src/..").string() + way_out);
+}
+
 TEST(OutputDirectory, ALinkIsRefusedAndItsTargetUntouched) {
   TempDir dir;
   dir.write("real/.vorn/metadata.json", "{}");
