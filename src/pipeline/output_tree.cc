@@ -20,6 +20,7 @@
 #include "emit/generated_header.h"
 #include "emit/package/core_modules.h"
 #include "pipeline/staging_writer.h"
+#include "platform/mount_point.h"
 
 namespace tolvane::pipeline {
 
@@ -348,6 +349,22 @@ base::Result<std::vector<fs::path>> package_removals(const fs::path& output, std
   return removals;
 }
 
+// Removing a directory with a mount point below it would empty the volume mounted there (the removal itself
+// never crosses into it, but leaves it mounted in a staging directory): refused before anything changes. A
+// mount point at the directory itself fails the move, with its own message.
+base::Status check_no_mount_below(const fs::path& output, const std::vector<fs::path>& removals) {
+  for (const fs::path& removal : removals) {
+    const fs::path entry = output / removal;
+    if (kind_of(entry) != Kind::Directory) continue;
+    const std::vector<fs::path> mounts = platform::mount_points_below(entry);
+    if (mounts.empty()) continue;
+    return write_error(entry, base::display_path(mounts.front()) +
+                                  " is a mount point, and generating replaces this directory with everything below "
+                                  "it; unmount it, or mount it outside the generated files");
+  }
+  return {};
+}
+
 base::Status check_earlier_generation(const fs::path& output, const std::vector<base::GeneratedFile>& files,
                                       const std::vector<fs::path>& removals, settings::Layout layout,
                                       std::string_view package_name) {
@@ -402,6 +419,7 @@ base::Status write_output_tree(const fs::path& output, const std::vector<base::G
     TOLVANE_TRY(package_removals(output, request.package_name, request.keep));
   }
   TOLVANE_TRY(check_earlier_generation(output, files, removals, request.layout, request.package_name));
+  TOLVANE_TRY(check_no_mount_below(output, removals));
   StagingWriter writer(output, files);
   const base::Status finished = request.finish ? request.finish(writer) : base::Status{};
   TOLVANE_TRY(writer.staged());
