@@ -65,7 +65,9 @@ std::vector<std::filesystem::path> mount_points_below(const std::filesystem::pat
     }
     if (start == std::string::npos) continue;
     const std::string point = unescaped(std::string_view(line).substr(start, line.find(' ', start) - start));
-    if (point.size() > prefix.size() && point.starts_with(prefix)) found.push_back(directory / point.substr(prefix.size()));
+    if (point.size() > prefix.size() && point.starts_with(prefix)) {
+      found.push_back(directory / point.substr(prefix.size()));
+    }
   }
   std::sort(found.begin(), found.end());
   found.erase(std::unique(found.begin(), found.end()), found.end());

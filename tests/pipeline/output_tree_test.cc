@@ -178,10 +178,10 @@ TEST(OutputLocation, TheRootTheHomeDirectoryAndDirectoriesAboveTheWorkingDirecto
   const fs::path cwd = fs::current_path();
   fs::current_path(work);
   for (const auto& [layout, tail] :
-       {std::pair{settings::Layout::Flat, std::string(": the flat layout clears what an earlier generation left in its output, so "
-                                          "it is not written into ")},
-        std::pair{settings::Layout::Packaged, std::string(": a generation replaces src/<package>/ and the project files in its "
-                                              "output, so it is not written into ")}}) {
+       {std::pair{settings::Layout::Flat, std::string(": the flat layout clears what an earlier generation left in "
+                                                      "its output, so it is not written into ")},
+        std::pair{settings::Layout::Packaged, std::string(": a generation replaces src/<package>/ and the project "
+                                                          "files in its output, so it is not written into ")}}) {
     const auto refusal = [&](const fs::path& output) {
       return message(pipeline::check_output_location(output, layout));
     };
