@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <system_error>
 
 #include "base/text_display.h"
 #include "config_schema/schema_address.h"
@@ -37,19 +36,6 @@ constexpr std::string_view kStarterText =
     "    output: ./sdk/python\n"
     "    # package-name: my_api    # defaults to a snake_case of the API title\n"
     "    # project-name: my-api    # defaults to the package name\n";
-
-// Where the bytes finally land: a symbolic link is followed (also a dangling one), so the new file replaces
-// the link's target and the link stays.
-std::filesystem::path final_destination(std::filesystem::path path) {
-  for (int hops = 0; hops < 40; ++hops) {
-    std::error_code code;
-    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, code)) || code) return path;
-    std::filesystem::path target = std::filesystem::read_symlink(path, code);
-    if (code) return path;
-    path = target.is_absolute() ? target : path.parent_path() / target;
-  }
-  return path;
-}
 
 base::Error write_failure(const std::filesystem::path& path, int code) {
   return base::Error(base::errors::WriteConfig{path, base::IoError::from_errno(code)});
@@ -87,17 +73,16 @@ base::Status write_replacing(const std::filesystem::path& target, std::string_vi
   if (::stat(target.c_str(), &target_info) == 0 && !S_ISREG(target_info.st_mode) && !S_ISDIR(target_info.st_mode)) {
     return write_in_place(target, content);
   }
-  const std::filesystem::path destination = final_destination(target);
-  const std::filesystem::path directory = destination.parent_path();
+  const std::filesystem::path directory = target.parent_path();
   std::string temporary = (directory.empty() ? std::string() : directory.native() + "/") + "." +
-                          destination.filename().native() + ".tmp-XXXXXX";
+                          target.filename().native() + ".tmp-XXXXXX";
   const int fd = ::mkstemp(temporary.data());
   if (fd < 0) return write_failure(target, errno);
 
   // A new file gets the usual permissions for a created file; a replaced one keeps its own.
   struct stat existing {};
   mode_t mode;
-  if (::stat(destination.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+  if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
     mode = existing.st_mode & 07777;
   } else {
     const mode_t mask = ::umask(0);
@@ -116,7 +101,7 @@ base::Status write_replacing(const std::filesystem::path& target, std::string_vi
     ::unlink(temporary.c_str());
     return write_failure(target, code);
   }
-  if (::rename(temporary.c_str(), destination.c_str()) != 0) {
+  if (::rename(temporary.c_str(), target.c_str()) != 0) {
     code = errno;
     ::unlink(temporary.c_str());
     return write_failure(target, code);
@@ -136,10 +121,21 @@ std::string starter_config_text() {
 
 base::Status run_init(const InitCmd& command) {
   const std::filesystem::path target = command.output.value_or(std::filesystem::path(kDefaultTarget));
-  if (!command.force) {
-    struct stat existing {};
-    // A loop of symbolic links is there, even though it leads nowhere: replacing it needs --force.
-    if (::stat(target.c_str(), &existing) == 0 || errno == ELOOP) return base::Error(base::errors::ConfigExists{target});
+  struct stat named {};
+  // A link is there even when it leads nowhere (dangling, or a loop): replacing it needs --force.
+  const bool exists = ::lstat(target.c_str(), &named) == 0;
+  if (!command.force && (exists || errno == ELOOP)) return base::Error(base::errors::ConfigExists{target});
+  if (exists && S_ISLNK(named.st_mode)) {
+    // Writing through a link would create or overwrite whatever file it names, anywhere; replacing it would
+    // undo a link the user made. Only a link to a terminal, a pipe or a device such as /dev/null (/dev/stdout)
+    // is written through, as such a file named directly is.
+    struct stat final_target {};
+    if (::stat(target.c_str(), &final_target) != 0 ||
+        (!S_ISCHR(final_target.st_mode) && !S_ISFIFO(final_target.st_mode))) {
+      return base::Error(base::errors::WriteConfig{
+          target, base::IoError::other("it is a symbolic link, and init never writes through one nor replaces it; "
+                                       "remove the link, or give --output the file it points to")});
+    }
   }
   TOLVANE_TRY(write_replacing(target, starter_config_text()));
   const std::string line = "wrote " + base::display_path(target) + "\n";

@@ -10,14 +10,17 @@
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
+#include <set>
 #include <string>
 #include <system_error>
 
 #include "base/regular_file.h"
+#include "base/text_display.h"
 #include "base/working_directory.h"
 #include "emit/generated_header.h"
 #include "emit/package/core_modules.h"
 #include "pipeline/staging_writer.h"
+#include "platform/mount_point.h"
 
 namespace tolvane::pipeline {
 
@@ -131,11 +134,12 @@ std::optional<std::string> read_start(const fs::path& file, std::size_t limit) {
   return text;
 }
 
-enum class Kind { Link, Directory, File, Other };
+enum class Kind { Missing, Link, Directory, File, Other };
 
 Kind kind_of(const fs::path& path) {
   std::error_code code;
   const fs::file_status status = fs::symlink_status(path, code);
+  if (status.type() == fs::file_type::not_found) return Kind::Missing;
   if (code) return Kind::Other;
   if (fs::is_symlink(status)) return Kind::Link;
   if (fs::is_directory(status)) return Kind::Directory;
@@ -216,6 +220,12 @@ bool written_by_flat_generation(const fs::path& output, const fs::path& name) {
   }
 }
 
+// An earlier generation of this output, tolvane's or the reference generator's, left its marker.
+bool has_generation_marker(const fs::path& output) {
+  std::error_code code;
+  return fs::is_regular_file(output / ".vorn" / "metadata.json", code);
+}
+
 // A name longer than the file system takes would fail halfway through writing; every path is checked first,
 // as it will be written and as it is staged.
 base::Status check_path_lengths(const fs::path& output, const std::vector<base::GeneratedFile>& files) {
@@ -261,7 +271,7 @@ base::Status check_output_directory(const fs::path& output) {
   return refuse_linked_directory(output, "output directory");
 }
 
-base::Status check_flat_output_location(const fs::path& output) {
+base::Status check_output_location(const fs::path& output, settings::Layout layout) {
   const fs::path directory = resolved(output);
   std::string_view what;
   base::Result<fs::path, base::IoError> cwd = base::read_working_directory();
@@ -275,18 +285,32 @@ base::Status check_flat_output_location(const fs::path& output) {
   } else {
     return {};
   }
-  std::string description = "the flat layout clears what an earlier generation left in its output, so it is not "
-                            "written into ";
+  std::string description = layout == settings::Layout::Flat
+                                ? "the flat layout clears what an earlier generation left in its output, so it is "
+                                  "not written into "
+                                : "a generation replaces src/<package>/ and the project files in its output, so it "
+                                  "is not written into ";
   description.append(what).append("; give the SDK a directory of its own");
   return write_error(output, std::move(description));
 }
 
 base::Status check_distinct_outputs(const std::vector<std::pair<std::string, fs::path>>& outputs) {
+  std::vector<fs::path> directories;
+  for (const auto& output : outputs) directories.push_back(resolved(output.second));
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     for (std::size_t j = 0; j < i; ++j) {
-      if (resolved(outputs[i].second) != resolved(outputs[j].second)) continue;
-      return write_error(outputs[i].second, "generators \"" + outputs[j].first + "\" and \"" + outputs[i].first +
-                                                "\" both write into this directory; give each its own output");
+      const std::string both = "generators \"" + outputs[j].first + "\" and \"" + outputs[i].first + "\"";
+      if (directories[i] == directories[j]) {
+        return write_error(outputs[i].second, both + " both write into this directory; give each its own output");
+      }
+      // One inside the other: the outer one's clearing would take the inner SDK with it, or the inner one's
+      // files would land in the outer SDK.
+      const bool i_inside = is_within(directories[i], directories[j]);
+      if (!i_inside && !is_within(directories[j], directories[i])) continue;
+      const fs::path& inner = outputs[i_inside ? i : j].second;
+      const fs::path& outer = outputs[i_inside ? j : i].second;
+      return write_error(inner, both + " write into nested directories, this one inside " +
+                                    base::display_path(outer) + "; give each an output of its own, side by side");
     }
   }
   return {};
@@ -294,8 +318,7 @@ base::Status check_distinct_outputs(const std::vector<std::pair<std::string, fs:
 
 base::Result<std::vector<fs::path>> flat_removals(const fs::path& output, const std::vector<fs::path>& keep) {
   std::vector<fs::path> removals;
-  std::error_code code;
-  if (!fs::is_regular_file(output / ".vorn" / "metadata.json", code)) return removals;
+  if (!has_generation_marker(output)) return removals;
   TOLVANE_ASSIGN_OR_RETURN(const std::vector<fs::path> names, entry_names(output));
   for (const fs::path& name : names) {
     if (name.native().starts_with('.')) continue;
@@ -326,13 +349,66 @@ base::Result<std::vector<fs::path>> package_removals(const fs::path& output, std
   return removals;
 }
 
+// Removing a directory with a mount point below it would empty the volume mounted there (the removal itself
+// never crosses into it, but leaves it mounted in a staging directory): refused before anything changes. A
+// mount point at the directory itself fails the move, with its own message.
+base::Status check_no_mount_below(const fs::path& output, const std::vector<fs::path>& removals) {
+  for (const fs::path& removal : removals) {
+    const fs::path entry = output / removal;
+    if (kind_of(entry) != Kind::Directory) continue;
+    const std::vector<fs::path> mounts = platform::mount_points_below(entry);
+    if (mounts.empty()) continue;
+    return write_error(entry, base::display_path(mounts.front()) +
+                                  " is a mount point, and generating replaces this directory with everything below "
+                                  "it; unmount it, or mount it outside the generated files");
+  }
+  return {};
+}
+
+base::Status check_earlier_generation(const fs::path& output, const std::vector<base::GeneratedFile>& files,
+                                      const std::vector<fs::path>& removals, settings::Layout layout,
+                                      std::string_view package_name) {
+  std::error_code code;
+  if (!fs::is_directory(fs::symlink_status(output, code))) return {};
+  if (has_generation_marker(output)) return {};
+  // By "/"-separated path under the output directory, a directory's with a "/" at its end.
+  std::set<std::string> theirs;
+  for (const fs::path& removal : removals) {
+    const fs::path entry = output / removal;
+    const Kind kind = kind_of(entry);
+    if (kind == Kind::Missing || (kind == Kind::Directory && fs::is_empty(entry, code) && !code)) continue;
+    theirs.insert(removal.generic_string() + (kind == Kind::Directory ? "/" : ""));
+  }
+  // The files below the package directory are covered by it: missing with it, or named with it.
+  const bool packaged = layout == settings::Layout::Packaged;
+  const std::string below_package = "src/" + std::string(package_name) + "/";
+  std::set<std::string_view> seen;
+  for (const base::GeneratedFile& file : files) {
+    if ((packaged && file.path.starts_with(below_package)) || !seen.insert(file.path).second) continue;
+    const Kind kind = kind_of(output / fs::path(file.path));
+    if (kind != Kind::Missing) theirs.insert(file.path + (kind == Kind::Directory ? "/" : ""));
+  }
+  if (theirs.empty()) return {};
+  constexpr std::size_t kNamed = 5;
+  std::vector<std::string> shown;
+  for (const std::string& name : theirs) {
+    if (shown.size() == kNamed) break;
+    shown.push_back(base::display_path(fs::path(name)));
+  }
+  if (theirs.size() > kNamed) shown.push_back(std::to_string(theirs.size() - kNamed) + " more");
+  std::string names = shown.front();
+  for (std::size_t i = 1; i < shown.size(); ++i) names += (i + 1 == shown.size() ? " and " : ", ") + shown[i];
+  return write_error(output, "generating would replace or remove " + names +
+                                 ", which no earlier generation wrote here; use an empty directory, or remove them");
+}
+
 base::Status write_output_tree(const fs::path& output, const std::vector<base::GeneratedFile>& files,
                                const OutputRequest& request) {
   TOLVANE_TRY(check_output_directory(output));
   TOLVANE_TRY(check_generated_paths(files));
   TOLVANE_TRY(check_path_lengths(output, files));
   const bool flat = request.layout == settings::Layout::Flat;
-  if (flat) TOLVANE_TRY(check_flat_output_location(output));
+  TOLVANE_TRY(check_output_location(output, request.layout));
   std::error_code code;
   std::vector<fs::path> removals;
   if (fs::is_directory(fs::symlink_status(output, code))) {
@@ -342,6 +418,8 @@ base::Status write_output_tree(const fs::path& output, const std::vector<base::G
     // Checks the package name even where there is nothing to clear.
     TOLVANE_TRY(package_removals(output, request.package_name, request.keep));
   }
+  TOLVANE_TRY(check_earlier_generation(output, files, removals, request.layout, request.package_name));
+  TOLVANE_TRY(check_no_mount_below(output, removals));
   StagingWriter writer(output, files);
   const base::Status finished = request.finish ? request.finish(writer) : base::Status{};
   TOLVANE_TRY(writer.staged());

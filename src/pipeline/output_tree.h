@@ -26,12 +26,14 @@ namespace tolvane::pipeline {
 // would delete the files of the directory it points to. A missing directory passes.
 [[nodiscard]] base::Status check_output_directory(const std::filesystem::path& output);
 
-// A flat generation clears what an earlier one left in its output directory, so it refuses the root
-// directory, the home directory ($HOME) and every directory above the working directory.
-[[nodiscard]] base::Status check_flat_output_location(const std::filesystem::path& output);
+// A generation clears what an earlier one left in its output directory (the flat layout its modules, the
+// packaged layout `src/<package>/`) and replaces the project files there, so it refuses the root directory, the
+// home directory ($HOME) and every directory above the working directory, in either layout.
+[[nodiscard]] base::Status check_output_location(const std::filesystem::path& output, settings::Layout layout);
 
-// Two generators of one run writing into one directory would clear and overwrite each other's files: refused,
-// naming both, before either writes. Each entry is a generator's name and its output directory.
+// Two generators of one run writing into one directory, or one into a directory inside the other's, would clear
+// and overwrite each other's files: refused, naming both, before either writes. Each entry is a generator's name
+// and its output directory.
 [[nodiscard]] base::Status check_distinct_outputs(
     const std::vector<std::pair<std::string, std::filesystem::path>>& outputs);
 
@@ -52,6 +54,15 @@ namespace tolvane::pipeline {
     const std::filesystem::path& output, std::string_view package_name,
     const std::vector<std::filesystem::path>& keep = {});
 
+// What the generation would replace or remove that no earlier generation of this output wrote, refused naming
+// it (the first few, and a count), before anything changes. Without `.vorn/metadata.json` in the output no
+// earlier generation wrote there: anything at a generated file's place, and whatever of `removals` is there
+// (but an empty directory), is the user's. With it, the output is an SDK's, replaced as usual.
+[[nodiscard]] base::Status check_earlier_generation(const std::filesystem::path& output,
+                                                    const std::vector<base::GeneratedFile>& files,
+                                                    const std::vector<std::filesystem::path>& removals,
+                                                    settings::Layout layout, std::string_view package_name);
+
 struct OutputRequest {
   settings::Layout layout = settings::Layout::Packaged;
   std::string package_name;
@@ -64,7 +75,8 @@ struct OutputRequest {
   platform::BackgroundRemoval* removal = nullptr;
 };
 
-// Checks every path, then finishes the files while writing them into a staging directory, and moves them into
+// Checks every path, the output's location and that nothing of the user's would be replaced or removed
+// (above), then finishes the files while writing them into a staging directory, and moves them into
 // place, replacing what the layout clears (above). A later file with the same path replaces an earlier one; a
 // file or link at a generated path is replaced, never written through, and a link on the way to one is
 // refused. Any failure leaves the output directory as it was.

@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include "platform/child_signals.h"
+#include "platform/mount_point.h"
 #include "platform/raw_directory.h"
 
 namespace tolvane::platform {
@@ -46,6 +47,11 @@ void remove_entry(int parent, const char* name, int depth) {
   if (::unlinkat(parent, name, 0) == 0 || errno == ENOENT || depth > kMaxDepth) return;
   const int directory = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (directory < 0) return;
+  // What is mounted there is not the tree's: it stays, with the directories above it.
+  if (is_mount_root(directory)) {
+    ::close(directory);
+    return;
+  }
   for (int pass = 0; pass < 64; ++pass) {
     bool removed_any = false;
     ::lseek(directory, 0, SEEK_SET);

@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/mount_point.h"
 #include "platform/raw_directory.h"
 
 namespace tolvane::platform {
@@ -108,8 +109,10 @@ std::vector<HeldDirectory> take_abandoned_directories(const std::filesystem::pat
   for (const std::string& name : names) {
     const int fd = open_directory(directory, name.c_str());
     if (fd < 0) continue;
-    // Another user's, held by a running process, or on a file system without locks: left alone.
-    if (!owned_by_caller(fd) || !take_lock(fd, LOCK_EX | LOCK_NB) || !still_named(fd, directory, name.c_str())) {
+    // Another user's, held by a running process, or on a file system without locks: left alone. So is a mount
+    // point of that name: no process made it, and what is mounted there is not a leftover.
+    if (is_mount_root(fd) || !owned_by_caller(fd) || !take_lock(fd, LOCK_EX | LOCK_NB) ||
+        !still_named(fd, directory, name.c_str())) {
       ::close(fd);
       continue;
     }

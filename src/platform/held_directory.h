@@ -35,9 +35,9 @@ class HeldDirectory {
   int lock_ = -1;
 };
 
-// The directories in `parent` named `prefix` followed by six letters or digits that no running process holds
-// and that belong to the caller's user, each now held by the caller, who removes them: directories only, never
-// through a link. One listing of `parent`.
+// The directories in `parent` named `prefix` followed by six letters or digits that no running process holds,
+// that belong to the caller's user and that are no mount point, each now held by the caller, who removes them:
+// directories only, never through a link. One listing of `parent`.
 std::vector<HeldDirectory> take_abandoned_directories(const std::filesystem::path& parent, std::string_view prefix);
 
 }  // namespace tolvane::platform

@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include <string>
-#include <system_error>
 #include <vector>
 
+#include "platform/mount_point.h"
 #include "platform/parallel_for.h"
 
 namespace tolvane::platform {
@@ -24,8 +24,6 @@ constexpr std::size_t kFilesPerThread = 32;
 // `discard`, without a journal), each removal of a file waits for the device, and many waits overlap; more
 // threads than cores still help, up to about this many.
 constexpr std::size_t kRemovingThreads = 32;
-// Deeper than any generated tree; what lies below is left to the final sweep.
-constexpr int kMaxDepth = 128;
 
 struct Listing {
   std::vector<std::string> directories;  // each before those below it
@@ -37,45 +35,62 @@ bool is_dot_entry(const char* name) {
 }
 
 // Reads the tree from its entries' types, with a status only where the file system gives none (the standard
-// iterator takes a status of every entry), never entering a link.
-void list_tree(const std::string& directory, Listing& listing, int depth) {
-  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return;
-  DIR* stream = ::fdopendir(fd);
-  if (stream == nullptr) {
-    ::close(fd);
-    return;
-  }
-  listing.directories.push_back(directory);
-  std::vector<std::string> subdirectories;
-  while (const dirent* entry = ::readdir(stream)) {
-    if (is_dot_entry(entry->d_name)) continue;
-    bool is_directory = entry->d_type == DT_DIR;
-    if (entry->d_type == DT_UNKNOWN) {
-      struct stat info {};
-      is_directory = ::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
+// iterator takes a status of every entry), never entering a link nor a mount point: what is mounted below the
+// tree (a volume, a bind mount of another directory) is not the tree's. Whether the root was read.
+bool list_tree(const std::string& root, Listing& listing) {
+  std::vector<std::string> pending = {root};
+  while (!pending.empty()) {
+    const std::string directory = std::move(pending.back());
+    pending.pop_back();
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (is_mount_root(fd)) {
+      ::close(fd);
+      continue;
     }
-    std::string path = directory + "/" + entry->d_name;
-    (is_directory ? subdirectories : listing.files).push_back(std::move(path));
+    DIR* stream = ::fdopendir(fd);
+    if (stream == nullptr) {
+      ::close(fd);
+      continue;
+    }
+    listing.directories.push_back(directory);
+    while (const dirent* entry = ::readdir(stream)) {
+      if (is_dot_entry(entry->d_name)) continue;
+      bool is_directory = entry->d_type == DT_DIR;
+      if (entry->d_type == DT_UNKNOWN) {
+        struct stat info {};
+        is_directory = ::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
+      }
+      std::string path = directory + "/" + entry->d_name;
+      (is_directory ? pending : listing.files).push_back(std::move(path));
+    }
+    ::closedir(stream);
   }
-  ::closedir(stream);
-  if (depth >= kMaxDepth) return;
-  for (const std::string& subdirectory : subdirectories) list_tree(subdirectory, listing, depth + 1);
+  return !listing.directories.empty() && listing.directories.front() == root;
 }
 
 }  // namespace
 
 void remove_tree(const fs::path& directory) {
-  Listing listing;
-  list_tree(directory.native(), listing, 0);
-  parallel_for(
-      listing.files.size(), [&](std::size_t i) { ::unlink(listing.files[i].c_str()); }, kFilesPerThread,
-      kRemovingThreads);
-  // Deepest first; these removals wait on one another, so one thread.
-  for (auto it = listing.directories.rbegin(); it != listing.directories.rend(); ++it) ::rmdir(it->c_str());
-  // Whatever is left: a file or link given as the directory, or what was too deep, unreadable or added meanwhile.
-  std::error_code error;
-  if (fs::symlink_status(directory, error).type() != fs::file_type::not_found) fs::remove_all(directory, error);
+  struct stat info {};
+  if (::lstat(directory.c_str(), &info) != 0) return;
+  // A file or link given as the directory goes itself.
+  if (!S_ISDIR(info.st_mode)) {
+    ::unlink(directory.c_str());
+    return;
+  }
+  // A second pass takes what was added meanwhile.
+  for (int pass = 0; pass < 2; ++pass) {
+    Listing listing;
+    if (!list_tree(directory.native(), listing)) return;
+    parallel_for(
+        listing.files.size(), [&](std::size_t i) { ::unlink(listing.files[i].c_str()); }, kFilesPerThread,
+        kRemovingThreads);
+    // Deepest first; these removals wait on one another, so one thread. A directory that holds a mount point
+    // stays, with the mount.
+    for (auto it = listing.directories.rbegin(); it != listing.directories.rend(); ++it) ::rmdir(it->c_str());
+    if (::lstat(directory.c_str(), &info) != 0) return;
+  }
 }
 
 }  // namespace tolvane::platform

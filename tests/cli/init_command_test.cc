@@ -70,14 +70,30 @@ TEST(InitCommand, WriteFailures) {
   EXPECT_EQ(entries_in(dir.path()), 1u);  // no temporary file left behind
 }
 
-TEST(InitCommand, WritesThroughSymbolicLinks) {
+// A link at the target is never written through nor replaced, dangling or not: the file it names, anywhere, is
+// never created or changed. Without --force it is there, as a file would be.
+TEST(InitCommand, NeverWritesThroughALinkNorReplacesIt) {
   TempDir dir;
   dir.write("real.yml", "old\n");
-  std::filesystem::create_symlink("real.yml", dir.path() / "link.yml");
-  const BinaryRun run = run_tolvane_in(dir.path(), {"init", "--output", "link.yml", "--force"});
-  EXPECT_EQ(run.exit_status, 0) << run.err;
-  EXPECT_EQ(run.err, "wrote link.yml\n");
-  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "link.yml"));
+  std::filesystem::create_directory(dir.path() / "repo");
+  for (const char* to : {"../real.yml", "../created-by-init.yml"}) {
+    std::filesystem::remove(dir.path() / "repo/tolvane.yml");
+    std::filesystem::create_symlink(to, dir.path() / "repo/tolvane.yml");
+    const BinaryRun plain = run_tolvane_in(dir.path() / "repo", {"--no-config", "init"});
+    EXPECT_EQ(plain.err, "tolvane: tolvane.yml already exists; pass --force to overwrite\n") << to;
+    const BinaryRun forced = run_tolvane_in(dir.path() / "repo", {"--no-config", "init", "--force"});
+    EXPECT_EQ(forced.exit_status, 1) << to;
+    EXPECT_EQ(forced.err, "tolvane: could not write tolvane.yml: it is a symbolic link, and init never writes through "
+                          "one nor replaces it; remove the link, or give --output the file it points to\n")
+        << to;
+    EXPECT_EQ(std::filesystem::read_symlink(dir.path() / "repo/tolvane.yml"), to);
+    EXPECT_EQ(entries_in(dir.path() / "repo"), 1u);
+  }
+  EXPECT_EQ(dir.read("real.yml"), "old\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "created-by-init.yml"));
+  // The file it points to, named directly, is written.
+  const BinaryRun direct = run_tolvane_in(dir.path(), {"init", "--output", "real.yml", "--force"});
+  EXPECT_EQ(direct.exit_status, 0) << direct.err;
   EXPECT_EQ(dir.read("real.yml"), golden());
 }
 
@@ -111,6 +127,13 @@ TEST(InitCommand, SpecialTargetsAreWrittenInPlace) {
   const BinaryRun device = run_tolvane_in(dir.path(), {"init", "--output", "null", "--force"});
   EXPECT_EQ(device.exit_status, 0) << device.err;
   EXPECT_EQ(device.err, "wrote null\n");
+  ASSERT_EQ(::lstat(null_device.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISCHR(info.st_mode));
+  // Through a link too, as /dev/stdout is one.
+  std::filesystem::create_symlink("null", dir.path() / "stdout");
+  const BinaryRun linked = run_tolvane_in(dir.path(), {"init", "--output", "stdout", "--force"});
+  EXPECT_EQ(linked.exit_status, 0) << linked.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "stdout"));
   ASSERT_EQ(::lstat(null_device.c_str(), &info), 0);
   EXPECT_TRUE(S_ISCHR(info.st_mode));
 }

@@ -199,3 +199,56 @@ def test_a_mount_point_inside_the_output_is_named_with_the_way_out(work, mounted
         "moved into place with renames, which cannot cross into another mount; mount out itself instead, or generate "
         "into a directory without mount points and copy the SDK over\n")
     assert tree(work / "after") == before
+
+
+def generation_in_a_mount_namespace(work, setup):
+    """Generates into out/ after `setup` (sh) in a mount namespace of the test's own, bind-mounting volume/ where
+    the setup says; then unmounts. The exit status and standard error."""
+    script = (f"{setup} && {BINARY} --no-config generate --spec api.yaml --output out 2>stderr.txt; "
+              "echo $? > status.txt; grep -c \" $PWD/out\" /proc/self/mountinfo > mounted.txt")
+    done = subprocess.run(["unshare", "--mount", "--propagation", "private", "sh", "-c", script], cwd=work,
+                          env=ENV, capture_output=True, text=True, timeout=300)
+    if "mount:" in done.stderr:
+        pytest.skip(f"cannot mount here: {done.stderr.strip()}")
+    assert (work / "mounted.txt").read_text() == "1\n"
+    return int((work / "status.txt").read_text()), (work / "stderr.txt").read_text()
+
+
+def test_a_volume_mounted_inside_what_generation_replaces_is_never_emptied(work):
+    # A volume mounted below the package directory: the package directory goes with everything below it, so the
+    # generation is refused before anything changes, naming the mount point.
+    if os.geteuid() != 0 or shutil.which("unshare") is None:
+        pytest.skip("needs root and unshare for a mount of the test's own")
+    assert generate(work).returncode == 0
+    package = package_of(work / "out")
+    (work / "volume").mkdir()
+    (work / "volume" / "data.txt").write_text("keep\n")
+    (work / "out" / "src" / package / "vol").mkdir()
+    before = tree(work / "out")
+    status, message = generation_in_a_mount_namespace(work, f"mount --bind volume out/src/{package}/vol")
+    assert (status, message) == (
+        1, f"tolvane: could not write out/src/{package}: out/src/{package}/vol is a mount point, and generating "
+           "replaces this directory with everything below it; unmount it, or mount it outside the generated files\n")
+    assert tree(work / "out") == before
+    assert (work / "volume" / "data.txt").read_text() == "keep\n"
+
+
+@pytest.mark.parametrize("place", [".tolvane-staging-volume", ".tolvane-staging-Killed/aside/0/vol"])
+def test_a_volume_mounted_where_a_killed_generation_left_its_staging_directory_is_never_emptied(work, place):
+    # At a staging directory's name, a mount point is no leftover of a generation: left alone. Below a leftover,
+    # the leftover goes but for the mount point and the directories above it.
+    if os.geteuid() != 0 or shutil.which("unshare") is None:
+        pytest.skip("needs root and unshare for a mount of the test's own")
+    assert generate(work).returncode == 0
+    first = tree(work / "out")
+    (work / "volume").mkdir()
+    (work / "volume" / "data.txt").write_text("keep\n")
+    (work / "out" / place).mkdir(parents=True)
+    (work / "out" / ".tolvane-staging-Killed" / "left.py").parent.mkdir(exist_ok=True)
+    (work / "out" / ".tolvane-staging-Killed" / "left.py").write_text("left = 1\n")
+    status, message = generation_in_a_mount_namespace(work, f"mount --bind volume out/{place}")
+    assert (status, message) == (0, f"generated {len(first)} files into out\n")
+    assert (work / "volume" / "data.txt").read_text() == "keep\n"
+    assert not (work / "out" / ".tolvane-staging-Killed" / "left.py").exists()
+    assert (work / "out" / place).is_dir()
+    assert {name: data for name, data in tree(work / "out").items() if not name.startswith(".tolvane")} == first

@@ -31,6 +31,8 @@ paths:
 LINKED = ": it is a symbolic link, and generated files are never written through one; remove the link\n"
 FLAT_REFUSED = (": the flat layout clears what an earlier generation left in its output, so it is not written into "
                 "%s; give the SDK a directory of its own\n")
+PACKAGED_REFUSED = (": a generation replaces src/<package>/ and the project files in its output, so it is not written "
+                    "into %s; give the SDK a directory of its own\n")
 
 
 def run(cwd, *args, env=None, prefix=()):
@@ -167,28 +169,38 @@ def test_a_flat_generation_over_an_earlier_one_removes_what_that_one_wrote_and_n
     assert files(out) == {**files(work / "expected"), **mine}
 
 
-def test_a_flat_generation_refuses_the_home_directory_and_directories_above_the_working_directory(work):
+REFUSED = {"flat": FLAT_REFUSED, "packaged": PACKAGED_REFUSED}
+
+
+@pytest.mark.parametrize("layout", REFUSED)
+def test_the_home_directory_and_directories_above_the_working_directory_are_refused(work, layout):
     home = work / "home"
     project = home / "project"
     project.mkdir(parents=True)
-    # A home directory that once received a flat SDK, with the user's documents beside it.
-    assert generate(work, "home", "--layout", "flat").returncode == 0
+    # A home directory that once received an SDK, with the user's documents beside it.
+    assert generate(work, "home", "--layout", layout).returncode == 0
     (home / "Documents").mkdir()
     (home / "Documents" / "letter.txt").write_text("Dear ...\n")
     (home / "notes.md").write_text("mine\n")
+    spec = work / "api.yaml"
+    (project / "tolvane.yml").write_text(f"spec: {spec}\ngenerators:\n  python: {{output: .., layout: {layout}}}\n")
     before = tree(work)
     env = {**ENV, "HOME": str(home)}
-    spec = work / "api.yaml"
     for output, what in [("..", "the home directory"), (str(home), "the home directory"),
                          (str(work), "a directory above the working directory")]:
-        done = generate(project, output, "--layout", "flat", spec=spec, env=env)
-        assert (done.returncode, done.stderr) == (1, f"tolvane: could not write {output}" + FLAT_REFUSED % what)
+        done = generate(project, output, "--layout", layout, spec=spec, env=env)
+        assert (done.returncode, done.stderr) == (1, f"tolvane: could not write {output}" + REFUSED[layout] % what)
         assert tree(work) == before
+    # So is a configuration's `output: ..`.
+    done = run(project, env=env)
+    assert (done.returncode, done.stderr) == (1, "tolvane: could not write .." + REFUSED[layout] % "the home directory")
+    assert tree(work) == before
     # The working directory itself and a directory of its own are fine.
-    assert generate(project, "sdk", "--layout", "flat", spec=spec, env=env).returncode == 0
+    assert generate(project, "sdk", "--layout", layout, spec=spec, env=env).returncode == 0
 
 
-def test_a_flat_generation_refuses_the_root_directory(work):
+@pytest.mark.parametrize("layout", REFUSED)
+def test_the_root_directory_is_refused(work, layout):
     # As root, the run drops to an unprivileged user first, so that a fault here could not write into "/".
     prefix = []
     scratch = work
@@ -200,23 +212,56 @@ def test_a_flat_generation_refuses_the_root_directory(work):
         scratch.chmod(0o755)
         shutil.copy(work / "api.yaml", scratch / "api.yaml")
     try:
-        done = generate(scratch, "/", "--layout", "flat", prefix=prefix)
+        done = generate(scratch, "/", "--layout", layout, prefix=prefix)
     finally:
         if scratch != work:
             shutil.rmtree(scratch)
-    assert (done.returncode, done.stderr) == (1, "tolvane: could not write /" + FLAT_REFUSED % "the root directory")
+    assert (done.returncode, done.stderr) == (1, "tolvane: could not write /" + REFUSED[layout] % "the root directory")
 
 
-def test_two_generators_sharing_an_output_directory_are_refused_before_either_writes(work):
-    (work / "sdk").mkdir()
-    (work / "sdk" / "Makefile").write_text("all:\n")
+NOT_WRITTEN_HERE = ", which no earlier generation wrote here; use an empty directory, or remove them\n"
+
+
+@pytest.mark.parametrize("layout,theirs", [
+    ("packaged", "README.md, pyproject.toml, src/tiny/ and tests/conftest.py"),
+    ("flat", "README.md, client.py and tests/conftest.py"),
+])
+def test_a_first_generation_never_replaces_or_removes_the_users_files(work, layout, theirs):
+    # A project of the user's own: its read-me, packaging, a package of the name the title gives, tests.
+    project = work / "project"
+    (project / "src" / "tiny").mkdir(parents=True)
+    (project / "tests").mkdir()
+    (project / "src" / "tiny" / "server.py").write_text("SERVER_CODE = 1\n")
+    (project / "README.md").write_text("# my server\n")
+    (project / "pyproject.toml").write_text('[project]\nname = "my-server"\n')
+    (project / "tests" / "conftest.py").write_text("mine = 1\n")
+    (project / "client.py").write_text("mine = 1\n")
+    (project / "Makefile").write_text("all:\n")
+    before = tree(project)
+    done = generate(project, ".", "--layout", layout, spec=work / "api.yaml")
+    assert (done.returncode, done.stdout, done.stderr) == (
+        1, "", "tolvane: could not write .: generating would replace or remove " + theirs + NOT_WRITTEN_HERE)
+    assert tree(project) == before
+    # Once they are out of the way, the SDK is generated beside the rest, and generated again over itself.
+    shutil.rmtree(project / "src" / "tiny")
+    for name in ["README.md", "pyproject.toml", "tests/conftest.py", "client.py"]:
+        (project / name).unlink()
+    kept = files(project)
+    for _ in range(2):
+        done = generate(project, ".", "--layout", layout, spec=work / "api.yaml")
+        assert done.returncode == 0, done.stderr
+        assert files(project) == {**fresh(work, layout), **kept}
+
+
+def test_two_generators_whose_outputs_nest_are_refused_before_either_writes(work):
+    # The outer generation would remove the inner SDK with its package directory, both reporting success.
     (work / "tolvane.yml").write_text(
-        "spec: api.yaml\ngenerators:\n  lib: {output: sdk}\n  flat: {output: ./sdk/, layout: flat}\n")
+        "spec: api.yaml\ngenerators:\n  inner: {output: o/src/tiny/sdk2, package-name: inner}\n  outer: {output: o}\n")
     before = tree(work)
     done = run(work, "generate")
     assert (done.returncode, done.stderr) == (
-        1, 'tolvane: could not write ./sdk/: generators "lib" and "flat" both write into this directory; give each '
-           "its own output\n")
+        1, 'tolvane: could not write o/src/tiny/sdk2: generators "inner" and "outer" write into nested directories, '
+           "this one inside o; give each an output of its own, side by side\n")
     assert tree(work) == before
 
 

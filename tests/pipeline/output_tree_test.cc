@@ -29,13 +29,15 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempDir;
 
-// Every file, directory and link below the root, "/"-separated, directories ending in "/".
+// Every file, directory and link below the root, "/"-separated, directories ending in "/"; the marker of an earlier
+// generation (`.vorn/`) aside.
 std::set<std::string> tree(const fs::path& root) {
   std::set<std::string> entries;
   std::error_code code;
   for (auto it = fs::recursive_directory_iterator(root, code); it != fs::recursive_directory_iterator();
        it.increment(code)) {
     std::string relative = fs::relative(it->path(), root).generic_string();
+    if (relative == ".vorn" || relative.starts_with(".vorn/")) continue;
     if (it->is_directory() && !it->is_symlink()) relative += "/";
     entries.insert(relative);
   }
@@ -77,6 +79,12 @@ std::vector<std::string> relative(const base::Result<std::vector<fs::path>>& rem
   for (const fs::path& path : *removals) names.push_back(path.generic_string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// The output holds what an earlier generation wrote: its files are replaced as usual.
+void mark_generated(const fs::path& output) {
+  fs::create_directories(output / ".vorn");
+  std::ofstream(output / ".vorn" / "metadata.json") << "{}";
 }
 
 base::Status write_tree(const fs::path& output, const std::vector<base::GeneratedFile>& files,
@@ -160,7 +168,7 @@ TEST(FlatRemovals, TheDocumentAndTheConfigurationInUseStay) {
   EXPECT_TRUE(fs::exists(spec));
 }
 
-TEST(FlatOutputLocation, TheRootTheHomeDirectoryAndDirectoriesAboveTheWorkingDirectoryAreRefused) {
+TEST(OutputLocation, TheRootTheHomeDirectoryAndDirectoriesAboveTheWorkingDirectoryAreRefusedInEitherLayout) {
   TempDir dir;
   const fs::path work = dir.path() / "home/project";
   fs::create_directories(work);
@@ -169,18 +177,117 @@ TEST(FlatOutputLocation, TheRootTheHomeDirectoryAndDirectoriesAboveTheWorkingDir
   ::setenv("HOME", (dir.path() / "home").c_str(), 1);
   const fs::path cwd = fs::current_path();
   fs::current_path(work);
-  const auto refusal = [](const fs::path& output) { return message(pipeline::check_flat_output_location(output)); };
-  const std::string tail = ": the flat layout clears what an earlier generation left in its output, so it is not "
-                           "written into ";
-  EXPECT_EQ(refusal("/"), "could not write /" + tail + "the root directory; give the SDK a directory of its own");
-  EXPECT_EQ(refusal(".."), "could not write .." + tail + "the home directory; give the SDK a directory of its own");
-  EXPECT_EQ(refusal(dir.path()), "could not write " + dir.path().string() + tail +
-                                     "a directory above the working directory; give the SDK a directory of its own");
-  EXPECT_EQ(refusal("."), "");
-  EXPECT_EQ(refusal("sdk"), "");
-  EXPECT_EQ(refusal("../other"), "");
+  for (const auto& [layout, tail] :
+       {std::pair{settings::Layout::Flat, std::string(": the flat layout clears what an earlier generation left in "
+                                                      "its output, so it is not written into ")},
+        std::pair{settings::Layout::Packaged, std::string(": a generation replaces src/<package>/ and the project "
+                                                          "files in its output, so it is not written into ")}}) {
+    const auto refusal = [&](const fs::path& output) {
+      return message(pipeline::check_output_location(output, layout));
+    };
+    const std::string way_out = "; give the SDK a directory of its own";
+    EXPECT_EQ(refusal("/"), "could not write /" + tail + "the root directory" + way_out);
+    EXPECT_EQ(refusal(".."), "could not write .." + tail + "the home directory" + way_out);
+    EXPECT_EQ(refusal(dir.path()),
+              "could not write " + dir.path().string() + tail + "a directory above the working directory" + way_out);
+    EXPECT_EQ(refusal("."), "");
+    EXPECT_EQ(refusal("sdk"), "");
+    EXPECT_EQ(refusal("../other"), "");
+    // Refused before anything is looked at or written, the marker of an earlier generation there or not.
+    dir.write("home/.vorn/metadata.json", "{}");
+    EXPECT_EQ(message(write_tree("..", {{"README.md", "x"}}, layout)),
+              "could not write .." + tail + "the home directory" + way_out);
+    EXPECT_FALSE(fs::exists(dir.path() / "home/README.md"));
+  }
   fs::current_path(cwd);
   if (saved_home != nullptr) ::setenv("HOME", home.c_str(), 1);
+}
+
+// Without the marker of an earlier generation, what is at a generated file's place, or at the package directory's,
+// is the user's: refused, naming it, and nothing changes. An empty package directory loses nothing.
+TEST(EarlierGeneration, WithoutTheMarkerNothingOfTheUsersIsReplacedOrRemoved) {
+  const std::vector<base::GeneratedFile> sdk = {{".vorn/metadata.json", "{}"}, {"README.md", "r"},
+                                                {"pyproject.toml", "p"},       {"tests/conftest.py", "c"},
+                                                {"src/pkg/__init__.py", "i"},  {"src/pkg/client.py", "c"}};
+  const std::string way_out = ", which no earlier generation wrote here; use an empty directory, or remove them";
+  struct Case {
+    std::vector<std::string> present;  // files, or directories when ending in "/"
+    settings::Layout layout;
+    std::string named;  // what the refusal names; empty when the generation goes ahead
+  };
+  const std::vector<Case> cases = {
+      {{}, settings::Layout::Packaged, ""},
+      {{"Makefile", "src/app/main.py", "tests/test_mine.py"}, settings::Layout::Packaged, ""},
+      {{"src/pkg/"}, settings::Layout::Packaged, ""},
+      {{"src/pkg/server.py"}, settings::Layout::Packaged, "src/pkg/"},
+      {{"README.md", "pyproject.toml", "src/pkg/server.py", "Makefile"}, settings::Layout::Packaged,
+       "README.md, pyproject.toml and src/pkg/"},
+      {{"README.md", "pyproject.toml", "tests/conftest.py", "src/pkg/a.py", ".vorn/metadata.json/", "README.md.bak"},
+       settings::Layout::Packaged, ".vorn/metadata.json/, README.md, pyproject.toml, src/pkg/ and tests/conftest.py"},
+      {{"client.py", "README.md", "pyproject.toml", "src/pkg/client.py", "tests/conftest.py", "core/x.py",
+        ".vorn/metadata.json/"},
+       settings::Layout::Flat,
+       ".vorn/metadata.json/, README.md, client.py, pyproject.toml, src/pkg/client.py and 1 more"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const fs::path out = dir.path() / "out";
+    fs::create_directories(out);
+    for (const std::string& entry : c.present) {
+      if (entry.ends_with("/")) {
+        fs::create_directories(out / entry);
+      } else {
+        dir.write("out/" + entry, "mine");
+      }
+    }
+    std::vector<base::GeneratedFile> files = sdk;
+    if (c.layout == settings::Layout::Flat) files.push_back({"client.py", "c"});
+    const std::set<std::string> before = tree(out);
+    const std::string expected = c.named.empty() ? "" : "could not write " + out.string() +
+                                                            ": generating would replace or remove " + c.named + way_out;
+    EXPECT_EQ(message(write_tree(out, files, c.layout)), expected) << c.named;
+    if (!expected.empty()) {
+      EXPECT_EQ(tree(out), before) << c.named;
+    }
+    // Refused, every file stays; else those at no generated file's place.
+    for (const std::string& entry : c.present) {
+      const bool generated = std::ranges::any_of(files, [&](const auto& file) { return file.path == entry; });
+      if (!entry.ends_with("/") && (!expected.empty() || !generated)) {
+        EXPECT_EQ(dir.read("out/" + entry), "mine") << entry;
+      }
+    }
+  }
+  // With the marker, the output is an earlier generation's: its files and package directory are replaced.
+  TempDir dir;
+  const fs::path out = dir.path() / "out";
+  dir.write("out/README.md", "old");
+  dir.write("out/src/pkg/stale.py", "old");
+  mark_generated(out);
+  ASSERT_TRUE(write_tree(out, sdk).ok());
+  EXPECT_EQ(dir.read("out/README.md"), "r");
+  EXPECT_FALSE(fs::exists(out / "src/pkg/stale.py"));
+}
+
+// Generators of one run may not share an output directory, nor write one inside the other's: the outer one's
+// clearing would take the inner SDK with it.
+TEST(DistinctOutputs, EqualAndNestedOutputsAreRefusedNamingBoth) {
+  TempDir dir;
+  fs::create_directories(dir.path() / "o/src");
+  const fs::path o = dir.path() / "o";
+  using Outputs = std::vector<std::pair<std::string, fs::path>>;
+  const auto refusal = [](const Outputs& outputs) { return message(pipeline::check_distinct_outputs(outputs)); };
+  const std::string nested = "\" write into nested directories, this one inside ";
+  const std::string way_out = "; give each an output of its own, side by side";
+  EXPECT_EQ(refusal({{"a", o / "sdk"}, {"b", o / "sdk2"}, {"c", dir.path() / "sdk"}}), "");
+  EXPECT_EQ(refusal({{"a", o}, {"b", o / "./"}}),
+            "could not write " + (o / "./").string() +
+                ": generators \"a\" and \"b\" both write into this directory; give each its own output");
+  EXPECT_EQ(refusal({{"inner", o / "src/acme/sdk2"}, {"outer", o}}),
+            "could not write " + (o / "src/acme/sdk2").string() + ": generators \"inner\" and \"outer" + nested +
+                o.string() + way_out);
+  EXPECT_EQ(refusal({{"outer", o / "src/.."}, {"x", dir.path() / "elsewhere"}, {"inner", o / "src/pkg"}}),
+            "could not write " + (o / "src/pkg").string() + ": generators \"outer\" and \"inner" + nested +
+                (o / "src/..").string() + way_out);
 }
 
 TEST(OutputDirectory, ALinkIsRefusedAndItsTargetUntouched) {
@@ -207,6 +314,7 @@ TEST(PackageRemovals, OnlyThePackageDirectory) {
   dir.write("out/README.md", "x");
   dir.write("out/src/pkg/core/http.py", "x");
   dir.write("out/src/other/x.py", "x");
+  mark_generated(out);
   ASSERT_TRUE(write_tree(out, {{"src/pkg/client.py", "new"}}).ok());
   EXPECT_EQ(tree(out), (std::set<std::string>{"README.md", "src/", "src/other/", "src/other/x.py", "src/pkg/",
                                               "src/pkg/client.py"}));
@@ -219,6 +327,7 @@ TEST(PackageRemovals, TheDocumentAndTheConfigurationInsideThePackageStay) {
   dir.write("out/src/pkg/tolvane.yml", "x");
   dir.write("out/src/pkg/client.py", "x");
   dir.write("out/src/pkg/types/pet.py", "x");
+  mark_generated(out);
   const std::vector<fs::path> keep = {out / "src/pkg/api/openapi.yaml", out / "src/pkg/tolvane.yml"};
   EXPECT_EQ(relative(pipeline::package_removals(out, "pkg", keep)),
             (std::vector<std::string>{"src/pkg/client.py", "src/pkg/types"}));
@@ -249,6 +358,7 @@ TEST(WriteOutputTree, CreatesParentsAndALaterFileOfTheSamePathWins) {
   EXPECT_EQ(dir.read("new/out/src/pkg/a.py"), "two");
   EXPECT_EQ(dir.read("new/out/README.md"), "r");
   // An existing file is replaced whole; nothing of the staging is left.
+  mark_generated(out);
   ASSERT_TRUE(write_tree(out, {{"README.md", ""}}).ok());
   EXPECT_EQ(dir.read("new/out/README.md"), "");
   EXPECT_EQ(tree(out), (std::set<std::string>{"README.md", "src/"}));
@@ -288,6 +398,7 @@ TEST(WriteOutputTree, FailuresNameThePathThatFailedAndLeaveTheTreeAsItWas) {
   dir.write("tree/src/pkg/old.py", "old");
   dir.write("tree/README.md/inner", "x");
   dir.write("tree/tests", "x");
+  mark_generated(out);
   const std::set<std::string> before = tree(out);
   EXPECT_EQ(message(write_tree(out, {{"src/pkg/a.py", "x"}, {"README.md", "r"}})),
             "could not write " + (out / "README.md").string() + ": Is a directory (os error 21)");
@@ -313,6 +424,7 @@ TEST(WriteOutputTree, LinksAtGeneratedPathsAreReplacedAndLinksOnTheWayRefused) {
   const fs::path out = dir.path() / "out";
   const fs::path target = dir.write("elsewhere/target.txt", "theirs");
   fs::create_directories(out);
+  mark_generated(out);
   fs::create_symlink(target, out / "README.md");
   ASSERT_EQ(::mkfifo((out / "reference.md").c_str(), 0600), 0);
   ASSERT_TRUE(write_tree(out, {{"README.md", "r"}, {"reference.md", "f"}}).ok());
@@ -355,6 +467,7 @@ TEST(WriteOutputTree, AWriteErrorComesBeforeAFailedFinishAndEitherLeavesTheOutpu
   TempDir dir;
   const fs::path out = dir.path() / "out";
   ASSERT_TRUE(write_tree(out, {{"README.md", "old"}}).ok());
+  mark_generated(out);
   int finished = 0;
   auto failing = [&](base::FinishedFiles&) {
     ++finished;
@@ -389,6 +502,7 @@ TEST(WriteOutputTree, UnchangedEarlierFilesAreTakenOverButNeverWrittenThroughOrS
   TempDir dir;
   const fs::path out = dir.path() / "out";
   ASSERT_TRUE(write_tree(out, {{"src/pkg/a.py", "same"}, {"src/pkg/b.py", "old"}, {"README.md", "same"}}).ok());
+  mark_generated(out);
   fs::create_hard_link(out / "README.md", dir.path() / "elsewhere.md");
   std::vector<base::GeneratedFile> files = {{"src/pkg/a.py", "same"}, {"README.md", "same"}};
   auto write_with = [&](std::function<base::Status(base::FinishedFiles&)> finish) {
@@ -438,6 +552,7 @@ TEST(WriteOutputTree, AnEarlierFileTakenOverIsNewOnlyOnceTheTreeIsInPlace) {
   TempDir dir;
   const fs::path out = dir.path() / "out";
   ASSERT_TRUE(write_tree(out, {{"src/pkg/a.py", "same"}}).ok());
+  mark_generated(out);
   const fs::file_time_type long_ago = fs::last_write_time(out / "src/pkg/a.py") - std::chrono::hours(24);
   fs::last_write_time(out / "src/pkg/a.py", long_ago);
   std::vector<base::GeneratedFile> files = {{"src/pkg/a.py", "same"}};
