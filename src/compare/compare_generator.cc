@@ -18,6 +18,7 @@
 #include "platform/os_error.h"
 #include "platform/utf8.h"
 #include "settings/config_files.h"
+#include "settings/config_merge.h"
 #include "settings/resolution.h"
 
 namespace tolvane::compare {
@@ -250,15 +251,18 @@ base::Result<void, RunFailure> compare_generator(CompareRun& run, const FoundCon
   fs::path config_dir = config_path.parent_path();
   if (config_dir.empty()) config_dir = ".";
 
-  base::Result<settings::LoadedConfig> loaded = settings::load_config({config_path}, false, config_dir);
-  if (!loaded.ok()) {
+  // Read as `generate --config` would read it; the decision to quote its text was taken on the path found,
+  // before the links were resolved.
+  base::Result<settings::FileConfig> read = settings::read_config_file(config_path, found.text);
+  if (!read.ok()) {
     GeneratorComparison result;
     result.config_file = found.label;
-    result.reason = base::error_message(loaded.error());
+    result.reason = base::error_message(read.error());
     record_result(run, progress, std::move(result));
     return {};
   }
-  const settings::FileConfig& config = loaded->config;
+  settings::FileConfig config;
+  settings::merge_file_config(config, *read);
   base::Result<std::vector<std::string>> names = settings::select_generators(config, std::nullopt);
   TOLVANE_INVARIANT(names.ok(), "every configuration has a generator to compare");
   for (const std::string& generator : *names) {
