@@ -19,16 +19,15 @@ std::string describe_utf8_error(const platform::Utf8Error& error) {
          std::to_string(error.valid_up_to);
 }
 
-// Standard error as the message shows it: trimmed, and with the dropped middle of a flood marked.
-std::string shown_error_text(const platform::ProcessOutput& output) {
+}  // namespace
+
+std::string ruff_error_text(const platform::ProcessOutput& output) {
   std::string text = output.stderr_bytes;
   if (output.stderr_cut && text.size() > kRuffErrorEnds) {
     text.insert(kRuffErrorEnds, "\n[... the middle of ruff's standard error is left out ...]\n");
   }
   return std::string(platform::trim_white_space(platform::utf8_lossy(text)));
 }
-
-}  // namespace
 
 std::chrono::milliseconds ruff_deadline(std::size_t bytes) {
   constexpr double kMiB = 1024.0 * 1024.0;
@@ -65,7 +64,7 @@ base::Result<std::string, RuffFailure> format_one(const std::string& path, const
     return RuffFailure{"could not write source to ruff: " + platform::os_error_text(output.stdin_errno)};
   }
   if (!output.status.success()) {
-    return RuffFailure{"ruff exited with " + output.status.describe() + ": " + shown_error_text(output)};
+    return RuffFailure{"ruff exited with " + output.status.describe() + ": " + ruff_error_text(output)};
   }
   if (auto invalid = platform::validate_utf8(output.stdout_bytes)) {
     return RuffFailure{"ruff produced non-UTF-8 output: " + describe_utf8_error(*invalid)};

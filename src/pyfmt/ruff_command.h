@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/result.h"
+#include "platform/process.h"
 
 namespace tolvane::pyfmt {
 
@@ -28,6 +29,10 @@ inline constexpr std::chrono::seconds kRuffDeadlinePerMiB{4};
 
 // What a failing ruff wrote to standard error is kept to its first and its last this many bytes in the message.
 inline constexpr std::size_t kRuffErrorEnds = 4096;
+
+// The standard error of a run made with `keep_stderr_ends = kRuffErrorEnds`, as a message shows it: trimmed,
+// with the dropped middle of a flood marked.
+[[nodiscard]] std::string ruff_error_text(const platform::ProcessOutput& output);
 
 // Formats `text` as the module at `path` (relative to the working directory).
 [[nodiscard]] base::Result<std::string, RuffFailure> format_one(const std::string& path, const std::string& text);
