@@ -54,8 +54,8 @@ RenamedComponents renamed_components(const json::Value& document) {
     if (!declared) continue;
     std::string given = declared_component_key(*declared);
     if (given == key) continue;
-    renamed.try_emplace(std::move(given), RenamedComponent{key, from_tolvane ? "x-tolvane-type-name" : "x-vorn-type-name",
-                                                           *declared});
+    const char* extension = from_tolvane ? "x-tolvane-type-name" : "x-vorn-type-name";
+    renamed.try_emplace(std::move(given), RenamedComponent{key, extension, *declared});
   }
   return renamed;
 }

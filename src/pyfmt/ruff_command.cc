@@ -31,14 +31,16 @@ std::string ruff_error_text(const platform::ProcessOutput& output) {
 
 std::chrono::milliseconds ruff_deadline(std::size_t bytes) {
   constexpr double kMiB = 1024.0 * 1024.0;
-  const auto extra = std::chrono::duration<double, std::milli>(kRuffDeadlinePerMiB) * (static_cast<double>(bytes) / kMiB);
+  const auto extra =
+      std::chrono::duration<double, std::milli>(kRuffDeadlinePerMiB) * (static_cast<double>(bytes) / kMiB);
   return kRuffBaseDeadline + std::chrono::duration_cast<std::chrono::milliseconds>(extra);
 }
 
 RuffFailure ruff_out_of_time(std::size_t bytes) {
   const auto seconds = std::chrono::round<std::chrono::seconds>(ruff_deadline(bytes)).count();
-  return RuffFailure{"ruff did not finish within " + std::to_string(seconds) + " s and was stopped (a run of ruff may take " +
-                     std::to_string(kRuffBaseDeadline.count()) + " s, and " + std::to_string(kRuffDeadlinePerMiB.count()) +
+  return RuffFailure{"ruff did not finish within " + std::to_string(seconds) +
+                     " s and was stopped (a run of ruff may take " + std::to_string(kRuffBaseDeadline.count()) +
+                     " s, and " + std::to_string(kRuffDeadlinePerMiB.count()) +
                      " s more for each MiB of module text it formats)"};
 }
 

@@ -184,7 +184,8 @@ class Reader {
       if (node.has_tag()) {
         const std::string tag = shown_tag(node.tag());
         if (tag != type_name) {
-          return fail_at(node, "tagged enum" + named(tag) + " does not match target enum `" + std::string(type_name) + "`");
+          return fail_at(node,
+                         "tagged enum" + named(tag) + " does not match target enum `" + std::string(type_name) + "`");
         }
       }
       return read_word(node, field);
@@ -273,7 +274,9 @@ yaml::Result<FileConfig> parse_config_text(std::string_view text, ConfigText sho
 
 std::string describe_config_error(const yaml::Error& error, std::string_view text, ConfigText shown) {
   std::string out = yaml::describe(error);
-  if (shown != ConfigText::kQuoted) return out + " (" + std::string(withheld_reason(shown)) + ", so no text of it is shown)";
+  if (shown != ConfigText::kQuoted) {
+    return out + " (" + std::string(withheld_reason(shown)) + ", so no text of it is shown)";
+  }
   if (error.mark.line == 0) return out;
   // The offending line, found by counting line feeds; a caret marks the column (counted in characters).
   std::size_t start = 0;

@@ -437,7 +437,8 @@ class TestFormatterFailures:
 
     def test_a_ruff_that_hangs_is_stopped_at_its_deadline(self, tmp_path):
         started = time.monotonic()
-        done = run_generate(tmp_path, DOCUMENTS / "acme.yaml", path=fake_ruff(tmp_path / "bin", f"exec {shutil.which('sleep')} 1000\n"))
+        hanging = fake_ruff(tmp_path / "bin", f"exec {shutil.which('sleep')} 1000\n")
+        done = run_generate(tmp_path, DOCUMENTS / "acme.yaml", path=hanging)
         assert time.monotonic() - started < 14
         assert (done.returncode, done.stdout) == (1, "")
         assert done.stderr == ("tolvane: formatting src/acme/version.py with ruff failed: ruff did not finish within "
