@@ -1,11 +1,14 @@
 // One configuration file's comparison: every generator it configures against its reference SDK.
 #include "compare/compare_generator.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <system_error>
-#include <unistd.h>
 
 #include "compare/compare_reports.h"
 #include "compare/reference_command.h"
@@ -18,6 +21,7 @@
 #include "platform/os_error.h"
 #include "platform/utf8.h"
 #include "settings/config_files.h"
+#include "settings/config_merge.h"
 #include "settings/resolution.h"
 
 namespace tolvane::compare {
@@ -86,6 +90,28 @@ std::optional<std::string> configured_reference_command(const CompareRun& run, c
   }
   if (config.shared.reference && config.shared.reference->command) return config.shared.reference->command;
   return std::nullopt;
+}
+
+// Writes a diff file as a new file beside its name and renames it into place, so that whatever stands at
+// the name (a link, a FIFO) is replaced, never written through or opened. 0, or the error number.
+int write_diff_file(const fs::path& directory, const std::string& name, std::string_view text) {
+  std::string temporary = (directory / ("." + name + ".tmp-XXXXXX")).native();
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return errno;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  int code = ::fchmod(fd, 0666 & ~mask) == 0 ? 0 : errno;
+  for (std::size_t done = 0; code == 0 && done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) code = errno;
+    else if (n == 0) code = EIO;
+    else done += static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0 && code == 0) code = errno;
+  if (code == 0 && ::rename(temporary.c_str(), (directory / name).c_str()) != 0) code = errno;
+  if (code != 0) ::unlink(temporary.c_str());
+  return code;
 }
 
 // Everything but recording for one generator; fills `result` as far as it gets.
@@ -209,14 +235,10 @@ base::Result<void, RunFailure> compare_one(CompareRun& run, const std::string& l
     const std::string name = diff_file_name(run.results.size() + 1, label, generator);
     const std::string text = render_diff_file(label, generator, compared->differences);
     const std::string shown = display(fs::path(run.diff_dir->shown) / name);
-    std::ofstream file(run.diff_dir->path / name, std::ios::binary | std::ios::trunc);
-    errno = 0;
-    if (file) file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (file) file.close();
-    if (file) {
+    if (const int code = write_diff_file(run.diff_dir->path, name, text); code == 0) {
       summary.diff_file = shown;
     } else {
-      const std::string message = "could not write --diff-dir file " + shown + ": " + platform::os_error_text(errno);
+      const std::string message = "could not write --diff-dir file " + shown + ": " + platform::os_error_text(code);
       print_compare_line(progress, generator_label + ": " + message);
       run.diff_failures.push_back(message);
     }
@@ -250,15 +272,18 @@ base::Result<void, RunFailure> compare_generator(CompareRun& run, const FoundCon
   fs::path config_dir = config_path.parent_path();
   if (config_dir.empty()) config_dir = ".";
 
-  base::Result<settings::LoadedConfig> loaded = settings::load_config({config_path}, false, config_dir);
-  if (!loaded.ok()) {
+  // Read as `generate --config` would read it; the decision to quote its text was taken on the path found,
+  // before the links were resolved.
+  base::Result<settings::FileConfig> read = settings::read_config_file(config_path, found.text);
+  if (!read.ok()) {
     GeneratorComparison result;
     result.config_file = found.label;
-    result.reason = base::error_message(loaded.error());
+    result.reason = base::error_message(read.error());
     record_result(run, progress, std::move(result));
     return {};
   }
-  const settings::FileConfig& config = loaded->config;
+  settings::FileConfig config;
+  settings::merge_file_config(config, *read);
   base::Result<std::vector<std::string>> names = settings::select_generators(config, std::nullopt);
   TOLVANE_INVARIANT(names.ok(), "every configuration has a generator to compare");
   for (const std::string& generator : *names) {

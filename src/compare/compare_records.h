@@ -15,6 +15,7 @@
 #include "base/generated_file.h"
 #include "base/result.h"
 #include "compare/tree_comparison.h"
+#include "settings/config_reader.h"
 #include "settings/resolution.h"
 #include "settings/setting_words.h"
 
@@ -44,6 +45,8 @@ struct CompareOutput {
 struct FoundConfig {
   std::string label;
   std::filesystem::path path;
+  // Whether its error may quote its text: only for a file of the work tree reached without a link.
+  settings::ConfigText text = settings::ConfigText::kOutsideTree;
 };
 
 enum class ComparisonStatus { Matched, Mismatched, CouldNotCheck };

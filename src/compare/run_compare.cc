@@ -143,6 +143,7 @@ base::Result<std::vector<FoundConfig>, CompareFailure> search_configs(const std:
       candidates = configs_in_directory(absolute, label);
     }
     for (FoundConfig& candidate : candidates) {
+      candidate.text = settings::config_text_shown(candidate.path, top_level);
       std::error_code canonical_error;
       fs::path key = fs::canonical(candidate.path, canonical_error);
       if (canonical_error) key = candidate.path;

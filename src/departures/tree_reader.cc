@@ -2,11 +2,13 @@
 #include "departures/tree_reader.h"
 
 #include <algorithm>
+#include <chrono>
 #include <system_error>
 
 #include "base/regular_file.h"
 
 #include "platform/process.h"
+#include "pyfmt/ruff_command.h"
 #include "platform/trim.h"
 #include "platform/utf8.h"
 
@@ -98,7 +100,9 @@ void sort_paths_by_components(std::vector<fs::path>& paths) {
 
 base::Result<std::string, RuffFailure> ruff_sort_imports(std::string_view text) {
   platform::Command command{.argv = {"ruff", "check", "--select", "I", "--fix", "--stdin-filename", "x.py", "-"},
-                            .stdin_bytes = std::string(text)};
+                            .stdin_bytes = std::string(text),
+                            .keep_stderr_ends = pyfmt::kRuffErrorEnds,
+                            .deadline = std::chrono::steady_clock::now() + pyfmt::ruff_deadline(text.size())};
   platform::RunResult run = platform::run_process(command);
   if (!run.ok()) {
     const platform::ProcessError& error = run.error();
@@ -108,13 +112,13 @@ base::Result<std::string, RuffFailure> ruff_sort_imports(std::string_view text) 
     return RuffFailure{"could not run ruff (see docs/matching.md): " + error.message()};
   }
   const platform::ProcessOutput& output = run.output();
+  if (output.deadline_exceeded) return RuffFailure{pyfmt::ruff_out_of_time(text.size()).message};
   if (output.stdin_errno != 0 && output.status.success()) {
     return RuffFailure{"could not write to ruff: " + platform::ProcessError{platform::ProcessErrorKind::WaitFailed,
                                                                 output.stdin_errno}.message()};
   }
   if (!output.status.success()) {
-    return RuffFailure{"ruff isort failed (" + output.status.describe() +
-           "): " + std::string(platform::trim_white_space(platform::utf8_lossy(output.stderr_bytes)))};
+    return RuffFailure{"ruff isort failed (" + output.status.describe() + "): " + pyfmt::ruff_error_text(output)};
   }
   if (auto bad = platform::validate_utf8(output.stdout_bytes)) {
     return RuffFailure{"ruff output is not UTF-8: invalid utf-8 sequence from index " +

@@ -42,4 +42,22 @@ std::string component_type_name(std::string_view key, const json::Value& schema)
   return given ? std::move(*given) : naming::pascal_case(key);
 }
 
+RenamedComponents renamed_components(const json::Value& document) {
+  RenamedComponents renamed;
+  const json::Object* schemas = component_schemas(document);
+  if (schemas == nullptr) return renamed;
+  for (const auto& [key, schema] : *schemas) {
+    if (!schema.is_object()) continue;
+    const std::string* tolvane = as_text(member(schema, "x-tolvane-type-name"));
+    const bool from_tolvane = tolvane != nullptr && !openapi::is_blank(*tolvane);
+    const std::optional<std::string> declared = declared_type_name(schema);
+    if (!declared) continue;
+    std::string given = declared_component_key(*declared);
+    if (given == key) continue;
+    const char* extension = from_tolvane ? "x-tolvane-type-name" : "x-vorn-type-name";
+    renamed.try_emplace(std::move(given), RenamedComponent{key, extension, *declared});
+  }
+  return renamed;
+}
+
 }  // namespace tolvane::document_refusals

@@ -1,6 +1,8 @@
 // The type name a raw schema declares for itself, as the loader applies it.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,5 +25,18 @@ std::optional<std::string> declared_type_name_given(const json::Value& schema);
 // The type name of a component schema as the SDK names it: from its declared name when it has one, else from
 // its key.
 std::string component_type_name(std::string_view key, const json::Value& schema);
+
+// A component schema that its declared name renames: its key as written, the extension that names it
+// ("x-tolvane-type-name" or "x-vorn-type-name") and the name as written.
+struct RenamedComponent {
+  std::string key;
+  std::string extension;
+  std::string declared;
+};
+
+// By the component key that the declared name gives (declared_component_key), the first component schema of
+// the raw document renamed to it: a message about the renamed schema names it as the user wrote it.
+using RenamedComponents = std::map<std::string, RenamedComponent, std::less<>>;
+RenamedComponents renamed_components(const json::Value& document);
 
 }  // namespace tolvane::document_refusals

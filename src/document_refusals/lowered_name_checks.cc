@@ -19,6 +19,8 @@
 #include "naming/ascii.h"
 #include "naming/identifiers.h"
 #include "naming/words.h"
+#include "openapi/query/operation_groups.h"
+#include "openapi/query/path_item_operations.h"
 #include "platform/unicode.h"
 #include "settings/setting_words.h"
 
@@ -273,11 +275,35 @@ std::string group_origin(const ir::LoweredApi& api, const std::string& path) {
   return "the types filed under it";
 }
 
+// The group names as written of the operation that the first endpoint of the group path comes from, when they
+// give the path one segment each: "ok/.." where the path is "ok/" (".." names no module).
+std::optional<std::vector<std::string>> written_group_names(const ir::LoweredApi& api, const std::string& path,
+                                                            const openapi::OpenApi* document) {
+  if (document == nullptr) return std::nullopt;
+  for (const ir::Endpoint& endpoint : api.endpoints) {
+    if (endpoint.group_path != path) continue;
+    // "paths/{path key}/{method}": the path key may hold "/", the method does not.
+    constexpr std::string_view kPaths = "paths/";
+    const std::size_t slash = endpoint.place.rfind('/');
+    if (!endpoint.place.starts_with(kPaths) || slash == std::string::npos || slash < kPaths.size()) break;
+    const std::string path_key = endpoint.place.substr(kPaths.size(), slash - kPaths.size());
+    const openapi::PathItem* item = document->paths.get(path_key);
+    if (item == nullptr) break;
+    for (const auto& [name, operation] : openapi::path_item_operations(*item)) {
+      if (name != endpoint.request_method) continue;
+      std::optional<std::vector<std::string>> segments = openapi::sdk_group_segments(*operation);
+      if (segments && openapi::segments_group_path(*segments) == path) return segments;
+    }
+    break;
+  }
+  return std::nullopt;
+}
+
 // A sub-client package must not take the place of a file or package the SDK writes itself at that level (the
 // root's core/, types/, errors/, client.py, ...; a sub-client's own client.py, raw_client.py and types/), and each
 // segment of its path must name a package. Otherwise the package silently replaces the SDK's own, or the SDK does
 // not import.
-std::optional<std::string> subclient_package_names(const ir::LoweredApi& api) {
+std::optional<std::string> subclient_package_names(const ir::LoweredApi& api, const openapi::OpenApi* document) {
   std::vector<const std::string*> paths;
   for (const std::string& path : api.subclient_paths) paths.push_back(&path);
   for (const ir::NamespacedType& type : api.namespaced_types) paths.push_back(&type.group_path);
@@ -293,6 +319,15 @@ std::optional<std::string> subclient_package_names(const ir::LoweredApi& api) {
       const std::string_view parent = std::string_view(*path).substr(0, start == 0 ? 0 : start - 1);
       const bool top = start == 0;
       if (segment.empty()) {
+        if (const std::optional<std::vector<std::string>> written = written_group_names(api, *path, document)) {
+          const std::size_t index = static_cast<std::size_t>(std::count(path->begin(), path->begin() + start, '/'));
+          std::string shown;
+          for (const std::string& name : *written) shown += (shown.empty() ? "" : "/") + name;
+          return "the sub-client path `" + escaped_form(shown) + "` of " + group_origin(api, *path) +
+                 " has a segment without an ASCII letter or digit (`" + escaped_form((*written)[index]) +
+                 "`), which names no Python package; use group names (tags, or an "
+                 "`x-tolvane-sdk-group-name` beside an `x-tolvane-sdk-method-name`) with ASCII letters or digits";
+        }
         return "the sub-client path `" + escaped_form(*path) + "` of " + group_origin(api, *path) +
                " has a segment without an ASCII letter or digit, which names no Python package; use group names "
                "(tags, or an `x-tolvane-sdk-group-name` beside an `x-tolvane-sdk-method-name`) with ASCII letters or "
@@ -525,10 +560,13 @@ Refused check_lowered_names(const ir::LoweredApi& api) {
                              credential_names});
 }
 
-Refused check_added_lowered_names(const ir::LoweredApi& api) {
-  return first_finding(api, {constructor_parameters, subclient_package_names, method_parameter_names,
-                             sdk_class_names, method_names, operation_servers_without_environments,
-                             header_names});
+Refused check_added_lowered_names(const ir::LoweredApi& api, const openapi::OpenApi* document) {
+  TOLVANE_RETURN_REFUSAL(first_finding(api, {constructor_parameters}));
+  if (std::optional<std::string> finding = subclient_package_names(api, document)) {
+    return RefusalFinding(std::move(*finding));
+  }
+  return first_finding(api, {method_parameter_names, sdk_class_names, method_names,
+                             operation_servers_without_environments, header_names});
 }
 
 }  // namespace tolvane::document_refusals

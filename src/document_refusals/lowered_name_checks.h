@@ -3,6 +3,7 @@
 
 #include "document_refusals/refusal_messages.h"
 #include "ir/api/lowered_api.h"
+#include "openapi/model/open_api.h"
 
 namespace tolvane::document_refusals {
 
@@ -12,7 +13,8 @@ Refused check_lowered_names(const ir::LoweredApi& api);
 
 // The same for the checks of our own, which run after every other refusal check: the root client constructor's
 // parameters, sub-client package names, method parameters without a name, and schema types named like a class of
-// the SDK.
-Refused check_added_lowered_names(const ir::LoweredApi& api);
+// the SDK. Given the document, a sub-client path that has a segment naming no package is shown as its group
+// names are written.
+Refused check_added_lowered_names(const ir::LoweredApi& api, const openapi::OpenApi* document = nullptr);
 
 }  // namespace tolvane::document_refusals

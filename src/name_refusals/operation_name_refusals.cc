@@ -353,6 +353,7 @@ base::Result<Refused> check_operation_name_refusals(const openapi::OpenApi& docu
 RawNameFacts raw_name_facts(const json::Value& tree, const openapi::OpenApi& document, const fs::path& spec) {
   RawNameFacts facts;
   facts.schema_names = check_schema_name_refusals(tree, document, spec);
+  facts.renamed_components = document_refusals::renamed_components(tree);
   for (const auto& [path_key, item] : document.paths) {
     for (const auto& [method, operation] : openapi::path_item_operations(item)) {
       if (!operation->request_body) continue;

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "base/result.h"
+#include "document_refusals/declared_type_name.h"
 #include "document_refusals/refusal_messages.h"
 #include "ir/api/lowered_api.h"
 #include "json/value.h"
@@ -33,6 +34,7 @@ namespace tolvane::name_refusals {
 // operations with such names).
 struct RawNameFacts {
   document_refusals::Refused schema_names;
+  document_refusals::RenamedComponents renamed_components;
   using DeclaredNames = std::map<std::string, std::string, std::less<>>;
   std::map<std::pair<std::string, std::string>, DeclaredNames> declared_body_names;
 };

@@ -124,13 +124,14 @@ RefusalCheckOutcome python_name_clashes(const RefusalInputs& in) {
 }
 
 RefusalCheckOutcome added_lowered_names(const RefusalInputs& in) {
-  return document_refusals::check_added_lowered_names(*in.api);
+  return document_refusals::check_added_lowered_names(*in.api, in.document);
 }
 
 RefusalCheckOutcome type_modules(const RefusalInputs& in) {
   std::optional<emit::types::TypeDefinitionGraph> own;
   const emit::types::TypeDefinitionGraph& types = in.type_graph != nullptr ? *in.type_graph : own.emplace(*in.api);
-  return emit::types::check_type_modules(*in.api, types);
+  return emit::types::check_type_modules(*in.api, types,
+                                         in.raw_names != nullptr ? &in.raw_names->renamed_components : nullptr);
 }
 
 RefusalCheckOutcome date_time_date_unions(const RefusalInputs& in) {

@@ -324,6 +324,13 @@ int service_pipes(ParentPipes& pipes, std::string_view input, const Command& com
     sink.erase(0, sink.size() - *tail);
     cut = true;
   };
+  auto keep_stderr_ends = [&](std::string& sink, bool& cut) {
+    const std::optional<std::size_t> ends = command.keep_stderr_ends;
+    // As for the tail: cut only once the middle is twice what is kept, and the copying stays linear.
+    if (!ends || command.keep_output_tail || sink.size() <= 4 * *ends) return;
+    sink.erase(*ends, sink.size() - 2 * *ends);
+    cut = true;
+  };
   auto read_into = [&](Fd& fd, std::string& sink, bool limited) -> int {
     ssize_t got = ::read(fd.get(), buffer.data(), buffer.size());
     if (got < 0) return (errno == EINTR || errno == EAGAIN) ? 0 : errno;
@@ -408,6 +415,7 @@ int service_pipes(ParentPipes& pipes, std::string_view input, const Command& com
     if (stderr_slot >= 0 && fds[stderr_slot].revents != 0) {
       if (int err = read_into(pipes.stderr_read, output.stderr_bytes, false)) return err;
       keep_tail(output.stderr_bytes, output.stderr_cut);
+      keep_stderr_ends(output.stderr_bytes, output.stderr_cut);
     }
   }
   return 0;
@@ -611,6 +619,11 @@ RunResult run_process(const Command& command) {
       sink->erase(0, sink->size() - *tail);
       *cut = true;
     }
+  }
+  if (const std::optional<std::size_t> ends = command.keep_stderr_ends;
+      ends && !command.keep_output_tail && output.stderr_bytes.size() > 2 * *ends) {
+    output.stderr_bytes.erase(*ends, output.stderr_bytes.size() - 2 * *ends);
+    output.stderr_cut = true;
   }
   int wait_error = reap(pid, wait_status);
   if (service_error != 0) return ProcessError{ProcessErrorKind::WaitFailed, service_error};

@@ -40,6 +40,10 @@ struct Command {
   // When set, each captured output keeps only its last this many bytes (at most twice as many while it is
   // read), so that a child printing without end holds memory bounded; `stdout_limit` still applies first.
   std::optional<std::size_t> keep_output_tail = std::nullopt;
+  // When set (and `keep_output_tail` is not), captured standard error keeps only its first and its last this many
+  // bytes, the middle being dropped (`stderr_cut` tells): a child flooding it holds memory bounded, and what it
+  // said first (the cause, as a rule) and last both stay.
+  std::optional<std::size_t> keep_stderr_ends = std::nullopt;
   // When the child still runs at this time, it is killed.
   std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt;
   // When set, the pipes are read for at most this long after the child itself has ended; whatever it left
@@ -89,7 +93,7 @@ struct ProcessOutput {
   bool stdout_limit_exceeded = false;
   // Earlier bytes of the output were dropped to keep only its tail (`keep_output_tail`).
   bool stdout_cut = false;
-  bool stderr_cut = false;
+  bool stderr_cut = false;  // for `keep_stderr_ends`, the dropped middle lay after the first that many bytes
   // The deadline passed while the child ran: it was killed (`status` is usually SIGKILL).
   bool deadline_exceeded = false;
   // The child ended but its pipes stayed open beyond `output_grace_after_exit`; its process group was killed.

@@ -381,6 +381,13 @@ class PythonModules::BatchRun {
     originals_.resize(self_.modules_.size());
   }
 
+  // The run that ruff did not finish in time, if one did not: the first module it was given, and its text's size.
+  struct OutOfTime {
+    std::string path;
+    std::size_t bytes;
+  };
+  const std::optional<OutOfTime>& out_of_time() const { return out_of_time_; }
+
   // For each module, whether its formatted copy was read back in place of its text.
   std::vector<char> run() {
     start_takers();
@@ -390,7 +397,7 @@ class PythonModules::BatchRun {
     if (finished_ != nullptr && !runs_.empty()) watch_ = std::make_shared<platform::WrittenFilesWatch>(watched_);
     watch_ready_ = true;
     watch_ready_.notify_all();
-    for (std::size_t r = 0; r < runs_.size(); ++r) run_one(r);
+    for (std::size_t r = 0; r < runs_.size() && !out_of_time_; ++r) run_one(r);
     runs_ended_ = true;
     for (std::size_t now = working_; now != 0; now = working_) working_.wait(now);
     take_left_copies();
@@ -408,6 +415,7 @@ class PythonModules::BatchRun {
     const SettingsArguments* arguments;
     const std::vector<fs::path>* directories;
     std::vector<std::size_t> positions;
+    std::size_t bytes = 0;  // of module text
   };
 
   // A module is staged with its original text ahead of ruff where it can be (most modules come out of ruff as
@@ -536,6 +544,7 @@ class PythonModules::BatchRun {
         if (written_[position].empty()) continue;
         run_of_[position] = runs_.size() + 1;
         run.positions.push_back(position);
+        run.bytes += files_[self_.modules_[position].index].contents.size();
       }
       if (!run.positions.empty()) runs_.push_back(std::move(run));
     }
@@ -543,8 +552,13 @@ class PythonModules::BatchRun {
 
   void run_one(std::size_t r) {
     const Run& run = runs_[r];
-    const bool succeeded = format_batch(*run.arguments, *run.directories);
-    if (r + 1 == runs_.size()) {
+    const BatchOutcome outcome = format_batch(*run.arguments, *run.directories, run.bytes);
+    const bool succeeded = outcome == BatchOutcome::kSucceeded;
+    if (outcome == BatchOutcome::kOutOfTime) {
+      // A ruff that hangs would hang each module alone too: the generation fails, and no later run starts.
+      out_of_time_ = OutOfTime{self_.modules_[run.positions.front()].path, run.bytes};
+    }
+    if (r + 1 == runs_.size() || out_of_time_) {
       runs_ended_ = true;
       // Taking the watches off at once lets the system begin letting go of them while the rest is done.
       if (watch_ != nullptr) watch_->end();
@@ -613,6 +627,7 @@ class PythonModules::BatchRun {
   std::atomic<std::size_t> next_original_{0};
   // Every run has ended: what the takers have not done yet is left to the many threads that read back the rest.
   std::atomic<bool> runs_ended_{false};
+  std::optional<OutOfTime> out_of_time_;
 };
 
 std::vector<char> PythonModules::run_batches(std::vector<base::GeneratedFile>& files,
@@ -620,8 +635,13 @@ std::vector<char> PythonModules::run_batches(std::vector<base::GeneratedFile>& f
                                              const std::vector<fs::path>& watched,
                                              std::shared_ptr<platform::WrittenFilesWatch>& watch,
                                              std::vector<std::string>& originals, base::FinishedFiles* finished,
-                                             bool& begun) const {
-  return BatchRun(*this, files, directories, watched, watch, originals, finished, begun).run();
+                                             bool& begun, std::optional<base::Error>& stopped) const {
+  BatchRun batch_run(*this, files, directories, watched, watch, originals, finished, begun);
+  std::vector<char> read_back = batch_run.run();
+  if (const auto& out_of_time = batch_run.out_of_time()) {
+    stopped = format_error(out_of_time->path, ruff_out_of_time(out_of_time->bytes));
+  }
+  return read_back;
 }
 
 base::Status PythonModules::format_in_memory(std::vector<base::GeneratedFile>& files,
@@ -639,6 +659,7 @@ base::Status PythonModules::format_in_memory(std::vector<base::GeneratedFile>& f
   std::shared_ptr<platform::WrittenFilesWatch> watch;
   // The texts that formatted ones replaced while their run still went on: a run that fails gives them back.
   std::vector<std::string> originals;
+  std::optional<base::Error> stopped;
   if (!batches_.empty()) scratch.emplace(needed);
   if (scratch && !scratch->path().empty()) {
     // Each batch's copies in directories of their own, which its one run of ruff is given: handing ruff the
@@ -656,7 +677,7 @@ base::Status PythonModules::format_in_memory(std::vector<base::GeneratedFile>& f
       if (directories[b].empty()) directories[b].push_back(top);
       watched.insert(watched.end(), directories[b].begin(), directories[b].end());
     }
-    read_back = run_batches(files, directories, watched, watch, originals, finished, begun);
+    read_back = run_batches(files, directories, watched, watch, originals, finished, begun, stopped);
   }
   // Letting go of the watch waits on the system, and of the original texts on giving their memory back: they go
   // with the copies.
@@ -665,6 +686,7 @@ base::Status PythonModules::format_in_memory(std::vector<base::GeneratedFile>& f
                                                             std::vector<std::string>>>(std::move(watch),
                                                                                        std::move(originals)));
   }
+  if (stopped) return std::move(*stopped);
   if (finished != nullptr && !begun) begin_with_unformatted(files, *finished);
   for (std::size_t position = 0; position < modules_.size(); ++position) {
     if (read_back[position] != 0) continue;

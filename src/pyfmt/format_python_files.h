@@ -58,12 +58,13 @@ class PythonModules {
   // whether that was done. Begins `finished` (sets `begun`) and gives it each module read back: while ruff runs,
   // each copy that `watch` (made here, on the `watched` directories of the copies) reports, and meanwhile the
   // original texts. A copy read back is removed. `originals` keeps the texts that the last run's copies replaced.
+  // A run that ruff does not finish by its deadline sets `stopped` (the Format error), and no later run starts.
   std::vector<char> run_batches(std::vector<base::GeneratedFile>& files,
                                 const std::vector<std::vector<std::filesystem::path>>& directories,
                                 const std::vector<std::filesystem::path>& watched,
                                 std::shared_ptr<platform::WrittenFilesWatch>& watch,
                                 std::vector<std::string>& originals, base::FinishedFiles* finished,
-                                bool& begun) const;
+                                bool& begun, std::optional<base::Error>& stopped) const;
   // Begins `finished` and gives it every file that is not a chosen module.
   void begin_with_unformatted(const std::vector<base::GeneratedFile>& files, base::FinishedFiles& finished) const;
   // The formatted copy's text, with the docstrings' blank lines filled where the module needs it; nothing when

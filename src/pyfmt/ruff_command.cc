@@ -21,9 +21,34 @@ std::string describe_utf8_error(const platform::Utf8Error& error) {
 
 }  // namespace
 
+std::string ruff_error_text(const platform::ProcessOutput& output) {
+  std::string text = output.stderr_bytes;
+  if (output.stderr_cut && text.size() > kRuffErrorEnds) {
+    text.insert(kRuffErrorEnds, "\n[... the middle of ruff's standard error is left out ...]\n");
+  }
+  return std::string(platform::trim_white_space(platform::utf8_lossy(text)));
+}
+
+std::chrono::milliseconds ruff_deadline(std::size_t bytes) {
+  constexpr double kMiB = 1024.0 * 1024.0;
+  const auto extra =
+      std::chrono::duration<double, std::milli>(kRuffDeadlinePerMiB) * (static_cast<double>(bytes) / kMiB);
+  return kRuffBaseDeadline + std::chrono::duration_cast<std::chrono::milliseconds>(extra);
+}
+
+RuffFailure ruff_out_of_time(std::size_t bytes) {
+  const auto seconds = std::chrono::round<std::chrono::seconds>(ruff_deadline(bytes)).count();
+  return RuffFailure{"ruff did not finish within " + std::to_string(seconds) +
+                     " s and was stopped (a run of ruff may take " + std::to_string(kRuffBaseDeadline.count()) +
+                     " s, and " + std::to_string(kRuffDeadlinePerMiB.count()) +
+                     " s more for each MiB of module text it formats)"};
+}
+
 base::Result<std::string, RuffFailure> format_one(const std::string& path, const std::string& text) {
-  auto run = platform::run_process(
-      {.argv = {"ruff", "format", "--line-length", "120", "--stdin-filename", path, "-"}, .stdin_bytes = text});
+  auto run = platform::run_process({.argv = {"ruff", "format", "--line-length", "120", "--stdin-filename", path, "-"},
+                                    .stdin_bytes = text,
+                                    .keep_stderr_ends = kRuffErrorEnds,
+                                    .deadline = std::chrono::steady_clock::now() + ruff_deadline(text.size())});
   if (!run.ok()) {
     const platform::ProcessError& error = run.error();
     switch (error.kind) {
@@ -36,13 +61,12 @@ base::Result<std::string, RuffFailure> format_one(const std::string& path, const
     }
   }
   platform::ProcessOutput output = std::move(run).output();
+  if (output.deadline_exceeded) return ruff_out_of_time(text.size());
   if (output.stdin_errno != 0) {
     return RuffFailure{"could not write source to ruff: " + platform::os_error_text(output.stdin_errno)};
   }
   if (!output.status.success()) {
-    const std::string error_text = platform::utf8_lossy(output.stderr_bytes);
-    return RuffFailure{"ruff exited with " + output.status.describe() + ": " +
-                       std::string(platform::trim_white_space(error_text))};
+    return RuffFailure{"ruff exited with " + output.status.describe() + ": " + ruff_error_text(output)};
   }
   if (auto invalid = platform::validate_utf8(output.stdout_bytes)) {
     return RuffFailure{"ruff produced non-UTF-8 output: " + describe_utf8_error(*invalid)};
@@ -50,8 +74,8 @@ base::Result<std::string, RuffFailure> format_one(const std::string& path, const
   return std::move(output.stdout_bytes);
 }
 
-bool format_batch(const std::vector<std::string>& settings_arguments,
-                  const std::vector<std::filesystem::path>& directories) {
+BatchOutcome format_batch(const std::vector<std::string>& settings_arguments,
+                          const std::vector<std::filesystem::path>& directories, std::size_t bytes) {
   // Ignore files around the directories (a `.ignore` above them, a global gitignore) must not leave a file
   // unformatted: every file below them is formatted.
   std::vector<std::string> argv = {"ruff", "format", "--no-cache", "--quiet", "--no-respect-gitignore",
@@ -59,8 +83,11 @@ bool format_batch(const std::vector<std::string>& settings_arguments,
   argv.insert(argv.end(), settings_arguments.begin(), settings_arguments.end());
   argv.push_back("--");
   for (const auto& directory : directories) argv.push_back(directory.string());
-  auto run = platform::run_process({.argv = std::move(argv), .capture_stderr = false});
-  return run.ok() && run.output().status.success();
+  auto run = platform::run_process({.argv = std::move(argv),
+                                    .capture_stderr = false,
+                                    .deadline = std::chrono::steady_clock::now() + ruff_deadline(bytes)});
+  if (run.ok() && run.output().deadline_exceeded) return BatchOutcome::kOutOfTime;
+  return run.ok() && run.output().status.success() ? BatchOutcome::kSucceeded : BatchOutcome::kFailed;
 }
 
 }  // namespace tolvane::pyfmt

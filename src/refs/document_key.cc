@@ -65,6 +65,10 @@ std::string document_key_text(const DocumentKey& key) {
   return key.is_url() ? key.url : platform::utf8_lossy(key.path.native());
 }
 
+std::string document_identity(const DocumentKey& key) {
+  return key.is_url() ? key.url : platform::utf8_lossy(key.path.lexically_normal().native());
+}
+
 DocumentKey target_document_key(std::string_view text, const DocumentKey& base) {
   const std::string document = split_at_hash(text).document;
   if (is_http_url(text)) return DocumentKey::of_url(document);

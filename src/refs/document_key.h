@@ -37,6 +37,11 @@ struct DocumentKey {
 // The URL, or the path with byte sequences that are not UTF-8 replaced by U+FFFD.
 std::string document_key_text(const DocumentKey& key);
 
+// What tells documents apart where a chain of references is followed: the key's text, with a file path's "."
+// segments and "dir/.." pairs dropped. A file whose schema names itself as `./tree.yaml#/Tree` is reached as
+// `sub/./tree.yaml`, then `sub/././tree.yaml`, and is one document all along.
+std::string document_identity(const DocumentKey& key);
+
 // The document that a reference (one that classify_ref accepts) written in the base document names: a URL
 // as written; against a file, the part joined to the base's directory; against a URL, the part resolved
 // against the base URL's directory ("." and empty segments skipped, ".." dropping one).

@@ -334,7 +334,7 @@ base::Result<std::optional<std::string>> inline_external_schema(RefResolver& res
   const json::Value* node = json::follow_json_pointer(**document, pointer, json::PointerForm::Lenient);
   if (node == nullptr) return std::optional<std::string>();
   if (resolver.pending.contains(name)) return std::optional<std::string>(name);
-  const std::pair<std::string, std::string> in_progress{document_key_text(key), name};
+  const std::pair<std::string, std::string> in_progress{document_identity(key), name};
   if (!resolver.inlines_in_progress.insert(in_progress).second) return std::optional<std::string>(name);
 
   base::Result<Schema> read = copy_schema(resolver, *node, reference);

@@ -17,7 +17,7 @@ void resolve_security_scheme_chain(RefResolver& resolver, openapi::SecuritySchem
       if (is_http_url(text) || !classify_ref(text)) return;
       key = target_document_key(text, current);
     }
-    if (!visited.emplace(document_key_text(key), text).second) return;
+    if (!visited.emplace(document_identity(key), text).second) return;
     base::Result<const json::Value*> document = resolver.documents.load(key, text);
     if (!document) return;
     const std::size_t hash = text.find('#');

@@ -30,7 +30,22 @@ bool names_regular_file(const std::filesystem::path& path) {
 
 }  // namespace
 
-base::Result<FileConfig> read_config_file(const std::filesystem::path& path) {
+ConfigText config_text_shown(const std::filesystem::path& path, const std::filesystem::path& tree) {
+  std::error_code code;
+  const std::filesystem::path absolute = std::filesystem::absolute(tree / path, code);
+  if (code) return ConfigText::kOutsideTree;
+  const std::filesystem::path real = std::filesystem::canonical(absolute, code);
+  if (code) return ConfigText::kOutsideTree;
+  // Any link on the way makes the written path differ from the real one.
+  if (real != absolute.lexically_normal()) return ConfigText::kThroughLink;
+  const std::filesystem::path real_tree = std::filesystem::canonical(tree, code);
+  if (code) return ConfigText::kOutsideTree;
+  const std::filesystem::path inside = real.lexically_relative(real_tree);
+  if (inside.empty() || *inside.begin() == "..") return ConfigText::kOutsideTree;
+  return ConfigText::kQuoted;
+}
+
+base::Result<FileConfig> read_config_file(const std::filesystem::path& path, ConfigText shown) {
   auto content = base::read_text_file(path);
   if (!content) {
     const base::IoError& error = content.error();
@@ -39,8 +54,11 @@ base::Result<FileConfig> read_config_file(const std::filesystem::path& path) {
   }
   std::string_view text = *content;
   if (text.starts_with(kUtf8Bom)) text.remove_prefix(kUtf8Bom.size());
-  yaml::Result<FileConfig> parsed = parse_config_text(text);
-  if (!parsed) return base::Error(base::errors::ParseConfig{path, describe_config_error(parsed.error(), text)});
+  if (shown == ConfigText::kQuoted && text.find('\0') != std::string_view::npos) shown = ConfigText::kNulBytes;
+  yaml::Result<FileConfig> parsed = parse_config_text(text, shown);
+  if (!parsed) {
+    return base::Error(base::errors::ParseConfig{path, describe_config_error(parsed.error(), text, shown)});
+  }
   for (const auto& [name, settings] : parsed->generators) {
     if (is_blank_after_trimming(name)) {
       return base::Error(base::errors::ParseConfig{path, "a generator name must be non-empty"});
@@ -55,7 +73,7 @@ base::Result<LoadedConfig> load_config(const std::vector<std::filesystem::path>&
   if (no_config) return loaded;
   if (!paths.empty()) {
     for (const std::filesystem::path& path : paths) {
-      TOLVANE_ASSIGN_OR_RETURN(FileConfig file, read_config_file(path));
+      TOLVANE_ASSIGN_OR_RETURN(FileConfig file, read_config_file(path, config_text_shown(path, directory)));
       merge_file_config(loaded.config, file);
       loaded.files.push_back(path);
     }
@@ -64,7 +82,7 @@ base::Result<LoadedConfig> load_config(const std::vector<std::filesystem::path>&
   for (const std::string_view name : kConfigFileNames) {
     std::filesystem::path candidate = directory / name;
     if (!names_regular_file(candidate)) continue;
-    TOLVANE_ASSIGN_OR_RETURN(loaded.config, read_config_file(candidate));
+    TOLVANE_ASSIGN_OR_RETURN(loaded.config, read_config_file(candidate, config_text_shown(candidate, directory)));
     loaded.files.push_back(std::move(candidate));
     break;
   }

@@ -1,9 +1,11 @@
 // The strict reader of configuration files: YAML nodes into the settings records, with the reader's messages.
 #include "settings/config_reader.h"
 
+#include <algorithm>
 #include <optional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "settings/config_scalars.h"
 #include "yaml/compose.h"
@@ -58,6 +60,8 @@ std::string key_list(const std::vector<std::string_view>& keys) {
 
 class Reader {
  public:
+  explicit Reader(bool quote) : quote_(quote) {}
+
   Failure read_root(yaml::Node root, FileConfig& config) {
     if (is_null(root)) return std::nullopt;
     if (!root.is_mapping()) return fail_at(root, "expected mapping start");
@@ -75,14 +79,20 @@ class Reader {
   }
 
  private:
+  // " `text`" where the file's text may be quoted, else nothing.
+  std::string named(std::string_view text) const {
+    if (!quote_) return {};
+    return " `" + std::string(text) + "`";
+  }
+
   // The key's text when it is one of `keys`; the unknown-field failure otherwise.
-  static Failure key_text(yaml::Node key, const std::vector<std::string_view>& keys, std::string_view& name) {
+  Failure key_text(yaml::Node key, const std::vector<std::string_view>& keys, std::string_view& name) {
     if (!key.is_scalar()) return fail_at(key, std::string("invalid type: ") + shape_name(key) + ", expected a field name");
     name = key.text();
     for (const std::string_view known : keys) {
       if (known == name) return std::nullopt;
     }
-    return fail_at(key, "unknown field `" + std::string(name) + "`, expected one of " + key_list(keys));
+    return fail_at(key, "unknown field" + named(name) + ", expected one of " + key_list(keys));
   }
 
   Failure read_generators(yaml::Node node, json::OrderedMap<std::string, GeneratorSettings>& generators) {
@@ -167,14 +177,15 @@ class Reader {
 
   template <typename T>
     requires std::is_enum_v<T>
-  static Failure read_value(yaml::Node node, std::optional<T>& field) {
+  Failure read_value(yaml::Node node, std::optional<T>& field) {
     if (is_null(node)) return std::nullopt;
     const std::string_view type_name = ValueWords<T>::kTypeName;
     if (node.is_scalar()) {
       if (node.has_tag()) {
         const std::string tag = shown_tag(node.tag());
         if (tag != type_name) {
-          return fail_at(node, "tagged enum `" + tag + "` does not match target enum `" + std::string(type_name) + "`");
+          return fail_at(node,
+                         "tagged enum" + named(tag) + " does not match target enum `" + std::string(type_name) + "`");
         }
       }
       return read_word(node, field);
@@ -194,13 +205,13 @@ class Reader {
   }
 
   template <typename T>
-  static Failure read_word(yaml::Node node, std::optional<T>& field) {
+  Failure read_word(yaml::Node node, std::optional<T>& field) {
     field = value_from_word<T>(node.text());
     if (field) return std::nullopt;
-    return fail_at(node, "unknown variant `" + std::string(node.text()) + "`, expected one of " + value_word_list<T>());
+    return fail_at(node, "unknown variant" + named(node.text()) + ", expected one of " + value_word_list<T>());
   }
 
-  static Failure read_value(yaml::Node node, std::optional<ReferenceSettings>& field) {
+  Failure read_value(yaml::Node node, std::optional<ReferenceSettings>& field) {
     if (is_null(node)) return std::nullopt;
     if (!node.is_mapping()) return fail_at(node, "expected mapping start");
     ReferenceSettings reference;
@@ -213,22 +224,60 @@ class Reader {
     field = std::move(reference);
     return std::nullopt;
   }
+
+  bool quote_;
 };
+
+// The composer's messages without the text they quote from the file.
+std::string withhold_quoted_text(std::string message) {
+  constexpr std::string_view kDuplicateKey = "duplicate mapping key";
+  constexpr std::string_view kUnknownAnchor = "unknown anchor `";
+  if (message.starts_with(kDuplicateKey)) return std::string(kDuplicateKey);
+  if (message.starts_with(kUnknownAnchor)) return "unknown anchor in an alias";
+  return message;
+}
+
+std::string_view withheld_reason(ConfigText shown) {
+  switch (shown) {
+    case ConfigText::kQuoted: break;
+    case ConfigText::kThroughLink: return "the file is reached through a symbolic link";
+    case ConfigText::kOutsideTree: return "the file lies outside the working tree";
+    case ConfigText::kNulBytes: return "the file holds NUL bytes";
+  }
+  return {};
+}
+
+// The byte offsets of characters in `line` (each character's first byte), and the line's size last.
+std::vector<std::size_t> character_starts(std::string_view line) {
+  std::vector<std::size_t> starts;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) starts.push_back(i);  // not a continuation byte
+  }
+  starts.push_back(line.size());
+  return starts;
+}
 
 }  // namespace
 
-yaml::Result<FileConfig> parse_config_text(std::string_view text) {
+yaml::Result<FileConfig> parse_config_text(std::string_view text, ConfigText shown) {
   yaml::Result<yaml::Document> document = yaml::compose(text);
-  if (!document) return std::move(document).take_error();
+  if (!document) {
+    yaml::Error error = std::move(document).take_error();
+    if (shown != ConfigText::kQuoted) error.message = withhold_quoted_text(std::move(error.message));
+    return error;
+  }
   FileConfig config;
-  Reader reader;
+  Reader reader(shown == ConfigText::kQuoted);
   if (Failure failure = reader.read_root(document->root(), config)) return std::move(*failure);
   return config;
 }
 
-std::string describe_config_error(const yaml::Error& error, std::string_view text) {
-  if (error.mark.line == 0) return error.message;
+std::string describe_config_error(const yaml::Error& error, std::string_view text, ConfigText shown) {
   std::string out = yaml::describe(error);
+  if (shown != ConfigText::kQuoted) {
+    return out + " (" + std::string(withheld_reason(shown)) + ", so no text of it is shown)";
+  }
+  if (error.mark.line == 0) return out;
   // The offending line, found by counting line feeds; a caret marks the column (counted in characters).
   std::size_t start = 0;
   for (std::uint32_t line = 1; line < error.mark.line; ++line) {
@@ -241,17 +290,29 @@ std::string describe_config_error(const yaml::Error& error, std::string_view tex
   std::string_view line = text.substr(start, end - start);
   if (line.ends_with('\r')) line.remove_suffix(1);
   if (line.empty()) return out;  // the end of the text: nothing to show
+  // A long line is cut to a window around the column, so that a line of secrets or a minified blob beside
+  // the fault does not flood the message; "…" marks each cut.
+  const std::vector<std::size_t> starts = character_starts(line);
+  const std::size_t characters = starts.size() - 1;
+  const std::size_t at = std::min<std::size_t>(error.mark.column == 0 ? 0 : error.mark.column - 1, characters);
+  std::size_t first = 0;
+  std::size_t last = characters;
+  if (characters > kExcerptCharacters) {
+    first = at > kExcerptCharacters / 3 ? at - kExcerptCharacters / 3 : 0;
+    last = std::min(characters, first + kExcerptCharacters);
+    if (last - first < kExcerptCharacters) first = last - kExcerptCharacters;
+  }
+  const std::string_view lead = first > 0 ? "\u2026" : "";
+  const std::string_view tail = last < characters ? "\u2026" : "";
+  const std::string_view shown_line = line.substr(starts[first], starts[last] - starts[first]);
   const std::string number = std::to_string(error.mark.line);
   out += "\n " + number + " | ";
-  out += line;
+  out += lead;
+  out += shown_line;
+  out += tail;
   out += "\n " + std::string(number.size(), ' ') + " | ";
-  std::uint32_t column = 1;
-  for (std::size_t i = 0; i < line.size() && column < error.mark.column; ++i) {
-    const auto c = static_cast<unsigned char>(line[i]);
-    if ((c & 0xC0) == 0x80) continue;  // a continuation byte belongs to the character before
-    out += c == '\t' ? '\t' : ' ';
-    ++column;
-  }
+  if (!lead.empty()) out += ' ';
+  for (std::size_t i = first; i < at && i < last; ++i) out += line[starts[i]] == '\t' ? '\t' : ' ';
   out += '^';
   return out;
 }

@@ -9,12 +9,26 @@
 
 namespace tolvane::settings {
 
-// Parses one configuration text (a leading byte-order mark is skipped) into its record. The first fault of
-// the text or of any record ends the reading; nothing is partly filled.
-yaml::Result<FileConfig> parse_config_text(std::string_view text);
+// Whether a message about a configuration file may quote the file's text, and why not when it may not.
+enum class ConfigText {
+  kQuoted,
+  kThroughLink,   // reached through a symbolic link: it may be a credentials file that a repository links to
+  kOutsideTree,   // lies outside the working tree
+  kNulBytes,      // holds NUL bytes: a dump of memory or of an environment, not a configuration
+};
 
-// The reader's message as the user sees it: the message, its position, and the offending line with a
-// caret under the column.
-std::string describe_config_error(const yaml::Error& error, std::string_view text);
+// Parses one configuration text (a leading byte-order mark is skipped) into its record. The first fault of
+// the text or of any record ends the reading; nothing is partly filled. Unless `shown` is kQuoted, no
+// message quotes a key, word or tag of the text.
+yaml::Result<FileConfig> parse_config_text(std::string_view text, ConfigText shown = ConfigText::kQuoted);
+
+// The longest excerpt of the offending line, in characters; a longer line is cut around the column.
+inline constexpr std::size_t kExcerptCharacters = 60;
+
+// The reader's message as the user sees it: the message and its position, then, when `shown` is kQuoted,
+// the offending line (cut to kExcerptCharacters) with a caret under the column; otherwise a note that says
+// why the text is not shown.
+std::string describe_config_error(const yaml::Error& error, std::string_view text,
+                                  ConfigText shown = ConfigText::kQuoted);
 
 }  // namespace tolvane::settings

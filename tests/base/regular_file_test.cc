@@ -54,7 +54,7 @@ TEST(ReadTextFile, RefusesWhatIsNoRegularFile) {
   ::alarm(20);  // a read that blocks ends the test binary instead of hanging the run
   EXPECT_EQ(failure(read_text_file(fifo)), "not a regular file");
   EXPECT_EQ(failure(read_text_file("/dev/zero")), "not a regular file");
-  const Result<settings::FileConfig> config = settings::read_config_file(fifo);
+  const Result<settings::FileConfig> config = settings::read_config_file(fifo, settings::ConfigText::kQuoted);
   ::alarm(0);
   ASSERT_FALSE(config.ok());
   EXPECT_EQ(error_message(config.error()), "could not read config " + fifo.string() + ": not a regular file");

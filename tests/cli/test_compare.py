@@ -172,6 +172,27 @@ def test_a_later_run_leaves_only_its_own_diffs_in_the_diff_dir(tmp_path):
     assert (tmp_path / "elsewhere.diff").read_text() == "# tolvane compare: behind a link\n"
 
 
+@pytest.mark.parametrize("place", ["link", "dangling link", "fifo"])
+def test_a_diff_file_replaces_what_stands_at_its_name_and_writes_through_nothing(tmp_path, place):
+    project(tmp_path, GENERATE + ' && sed -i "1s/.*/# Changed title/" "$TOLVANE_REFERENCE_OUTPUT/README.md"')
+    diffs = tmp_path / "diffs"
+    diffs.mkdir()
+    victim = tmp_path / "bashrc"
+    at_name = diffs / "001-tolvane.yml-python.diff"
+    if place == "fifo":
+        os.mkfifo(at_name)
+    else:
+        if place == "link":
+            victim.write_text("my shell setup\n")
+        at_name.symlink_to(victim)
+    done = compare(tmp_path, "--diff-dir", "diffs")  # a FIFO opened for writing would block here
+    assert done.returncode == 3, done.stderr
+    assert not at_name.is_symlink() and at_name.is_file()
+    assert at_name.read_text().startswith("# tolvane compare: tolvane.yml python\n")
+    assert victim.read_text() == "my shell setup\n" if place == "link" else not victim.exists()
+    assert sorted(path.name for path in diffs.iterdir()) == [at_name.name]
+
+
 def test_modules_that_differ_only_in_comments_and_trailing_blanks_match_and_are_counted(tmp_path):
     # In two modules of the reference the header comment is another, with trailing blanks, and a line of code
     # gains a comment; a README that differs by a trailing blank differs, as Markdown is compared exactly.

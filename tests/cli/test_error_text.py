@@ -92,3 +92,17 @@ def test_a_ref_into_a_missing_file_names_its_place(tmp_path, where, reference, m
         1, f"tolvane: could not resolve remote $ref `{reference}` in api.yaml: {message}: No such file or directory "
            "(os error 2)\n")
     assert not (tmp_path / "fails").exists()
+
+
+def test_a_json_document_that_begins_with_a_byte_order_mark_is_read(tmp_path):
+    document = HEAD + ', "paths": {"/pets": ' + GET + "}}"
+    (tmp_path / "plain.json").write_text(document)
+    (tmp_path / "marked.json").write_text("\ufeff" + document)
+    for name in ("plain", "marked"):
+        done = run(tmp_path, "--no-config", "generate", "--spec", f"{name}.json", "--output", name)
+        assert done.returncode == 0, done.stderr
+    plain = sorted(p.relative_to(tmp_path / "plain") for p in (tmp_path / "plain").rglob("*") if p.is_file())
+    marked = sorted(p.relative_to(tmp_path / "marked") for p in (tmp_path / "marked").rglob("*") if p.is_file())
+    assert plain == marked
+    assert all((tmp_path / "plain" / p).read_bytes() == (tmp_path / "marked" / p).read_bytes() for p in plain
+               if p.parts[0] != ".vorn")

@@ -155,9 +155,19 @@ UNNAMED_CASES = {
     "sub-client path segment that names no package": (
         f"paths:\n  /a:\n    get: {{x-tolvane-sdk-method-name: get_a, x-tolvane-sdk-group-name: [bad, '\u00fc'], "
         f"{OK}}}\n",
-        "the sub-client path `bad/` of the operation GET /a has a segment without an ASCII letter or digit, which "
+        "the sub-client path `bad/\u00fc` of the operation GET /a has a segment without an ASCII letter or digit "
+        "(`\u00fc`), which "
         "names no Python package; use group names (tags, or an `x-tolvane-sdk-group-name` beside an "
         "`x-tolvane-sdk-method-name`) with ASCII letters or digits"),
+    "declared type name without a letter, blamed on the schema that declares it": (
+        "paths: {}\ncomponents:\n  schemas:\n    Pet: {type: object, x-tolvane-type-name: '..'}\n"
+        "    Tag: {type: object, x-tolvane-type-name: '', x-vorn-type-name: /}\n",
+        'the `x-tolvane-type-name` ".." of component schema "Pet" has no ASCII letter or digit to form a type name; '
+        "give it one of ASCII letters and digits"),
+    "declared type name of the x-vorn- key, shown as written": (
+        "paths: {}\ncomponents:\n  schemas:\n    Tag: {type: object, x-tolvane-type-name: ' ', x-vorn-type-name: /}\n",
+        'the `x-vorn-type-name` "/" of component schema "Tag" has no ASCII letter or digit to form a type name; '
+        "give it one of ASCII letters and digits"),
     "path placeholder without a name": (
         f"paths:\n  /a/{{}}:\n    get: {{{OK}}}\n",
         "a parameter of the operation GET /a/{} has no name (an empty `{}` in the path gives one), which makes no "

@@ -175,6 +175,9 @@ FIXES = {
     "component schema ... has no ASCII letter or digit to form a type name": {
         "named": [("'Σ': {type: object}", "'Σ': {type: object, x-tolvane-type-name: Sigma}")],
     },
+    "the x-tolvane-type-name ... of component schema ... has no ASCII letter or digit to form a type name": {
+        "named": [("x-tolvane-type-name: '..'", "x-tolvane-type-name: Pet")],
+    },
     "component schema ... and component schema ... give the types ... one module": {
         "named": [("ber: {type: object}", "ber: {type: object, x-tolvane-type-name: Bear}")],
     },

@@ -11,6 +11,7 @@ import resource
 import shutil
 import subprocess
 import sys
+import time
 import tomllib
 
 import pytest
@@ -421,6 +422,28 @@ class TestFormatterFailures:
         assert (done.returncode, done.stdout) == (1, "")
         assert done.stderr == ("tolvane: formatting src/acme/version.py with ruff failed: ruff exited with "
                                "exit status: 3: no luck\n")
+        assert not (tmp_path / "out").exists()
+
+    def test_a_flood_on_standard_error_is_cut_to_its_ends(self, tmp_path):
+        script = ('while read -r _; do :; done\necho "the cause" >&2\n'
+                  f'{shutil.which("head")} -c 20000000 /dev/zero | {shutil.which("tr")} "\\0" e >&2\n'
+                  'echo " last words" >&2\nexit 1\n')
+        done = run_generate(tmp_path, DOCUMENTS / "acme.yaml", path=fake_ruff(tmp_path / "bin", script))
+        assert done.returncode == 1 and not (tmp_path / "out").exists()
+        head = "tolvane: formatting src/acme/version.py with ruff failed: ruff exited with exit status: 1: the cause\n"
+        assert done.stderr.startswith(head + "e" * (4096 - 10) + "\n[... the middle of ruff's standard error is "
+                                      "left out ...]\n")
+        assert done.stderr.endswith("e" * 100 + " last words\n") and len(done.stderr) < 9000
+
+    def test_a_ruff_that_hangs_is_stopped_at_its_deadline(self, tmp_path):
+        started = time.monotonic()
+        hanging = fake_ruff(tmp_path / "bin", f"exec {shutil.which('sleep')} 1000\n")
+        done = run_generate(tmp_path, DOCUMENTS / "acme.yaml", path=hanging)
+        assert time.monotonic() - started < 14
+        assert (done.returncode, done.stdout) == (1, "")
+        assert done.stderr == ("tolvane: formatting src/acme/version.py with ruff failed: ruff did not finish within "
+                               "10 s and was stopped (a run of ruff may take 10 s, and 4 s more for each MiB of module "
+                               "text it formats)\n")
         assert not (tmp_path / "out").exists()
 
     @needs_ruff

@@ -289,6 +289,19 @@ TEST_F(ProcessTest, DiscardsStandardErrorOnRequest) {
   EXPECT_EQ(out.stderr_bytes, "");
 }
 
+// Standard error keeps its first and last bytes, however much comes in between; standard output is whole.
+TEST_F(ProcessTest, KeepsTheEndsOfAFloodOnStandardError) {
+  const std::string flood = script("flood", "printf head >&2; head -c 3000000 /dev/zero | tr '\\0' m >&2; "
+                                            "printf tail >&2; head -c 300000 /dev/zero | tr '\\0' o");
+  ProcessOutput out = run_ok({.argv = {flood}, .keep_stderr_ends = 6});
+  EXPECT_TRUE(out.stderr_cut);
+  EXPECT_EQ(out.stderr_bytes, "headmmmmtail");
+  EXPECT_EQ(out.stdout_bytes, std::string(300000, 'o'));
+  out = run_ok({.argv = {"sh", "-c", "printf 'short enough' >&2"}, .keep_stderr_ends = 6});
+  EXPECT_FALSE(out.stderr_cut);
+  EXPECT_EQ(out.stderr_bytes, "short enough");
+}
+
 // The parent may ignore SIGPIPE, block signals and hold descriptors open; the program sees none of it.
 TEST_F(ProcessTest, ChildStartsWithDefaultSignalsAndOnlyStandardDescriptors) {
   struct sigaction ignore = {};

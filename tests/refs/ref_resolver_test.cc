@@ -285,6 +285,27 @@ TEST(ResolveExternalRefs, ReplacementInPlaceCutsCyclesAcrossFiles) {
   EXPECT_EQ(component_names(document), (std::vector<std::string>{"Root"}));
 }
 
+// A file's schema that names itself is one component however the name is spelt, as a split document often does.
+TEST(ResolveExternalRefs, ASelfReferenceIsOneSchemaInEverySpelling) {
+  for (const std::string spelling : {"tree.yaml", "./tree.yaml", "../sub/tree.yaml", ".//./tree.yaml"}) {
+    testing::TempDir dir;
+    dir.write("sub/tree.yaml", "Tree: {type: object, properties: {children: {type: array, items: {$ref: '" +
+                                   spelling + "#/Tree'}}}}\nLoop: {$ref: '" + spelling + "#/Loop'}\n");
+    const fs::path spec = dir.write(
+        "root.yaml", "openapi: 3.0.0\ninfo: {title: t, version: '1'}\npaths:\n  /a:\n    get:\n      responses:\n"
+                     "        '200': {description: ok, content: {application/json: {schema: {$ref: "
+                     "'./sub/tree.yaml#/Tree'}}}}\n"
+                     "components: {securitySchemes: {Loop: {$ref: './sub/tree.yaml#/Loop'}}}\n");
+    OpenApi document = read(spec);
+    ASSERT_EQ(resolve_error(document, spec), "<resolved>") << spelling;
+    EXPECT_EQ(component_names(document), (std::vector<std::string>{"Tree"})) << spelling;
+    EXPECT_EQ(response_schema(document, "/a").reference, "#/components/schemas/Tree") << spelling;
+    const Schema& children = *component(document, "Tree").properties.values.get("children");
+    EXPECT_EQ(children.items->reference, "#/components/schemas/Tree") << spelling;
+    EXPECT_EQ(document.components.security_schemes.get("Loop")->reference, "./sub/tree.yaml#/Loop") << spelling;
+  }
+}
+
 TEST(ResolveExternalRefs, SecuritySchemesFollowTheirChainOrStayAsTheyAre) {
   testing::TempDir dir;
   dir.write("sec.yaml",

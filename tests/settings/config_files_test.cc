@@ -101,7 +101,7 @@ TEST(LoadConfig, FirstFailingFileEndsTheLoad) {
 TEST(ReadConfigFile, ByteOrderMarkIsDropped) {
   TempDir dir;
   const auto path = dir.write("bom.yml", "\xEF\xBB\xBFspec: a.yml\n");
-  base::Result<FileConfig> result = read_config_file(path);
+  base::Result<FileConfig> result = read_config_file(path, ConfigText::kQuoted);
   ASSERT_TRUE(result.ok());
   EXPECT_EQ(dump(*result), "spec=path:a.yml");
 }
@@ -109,30 +109,62 @@ TEST(ReadConfigFile, ByteOrderMarkIsDropped) {
 TEST(ReadConfigFile, GeneratorNamesMustNotBeBlank) {
   TempDir dir;
   const auto blank = dir.write("blank.yml", "generators:\n  ok: {}\n  '  ': {}\n");
-  base::Result<FileConfig> refused = read_config_file(blank);
+  base::Result<FileConfig> refused = read_config_file(blank, ConfigText::kQuoted);
   ASSERT_FALSE(refused.ok());
   EXPECT_EQ(base::error_message(refused.error()),
             "invalid config " + blank.string() + ": a generator name must be non-empty");
 
   const auto padded = dir.write("padded.yml", "generators:\n  ' api ': {}\n  \"\\u3000x\": {}\n");
-  base::Result<FileConfig> kept = read_config_file(padded);
+  base::Result<FileConfig> kept = read_config_file(padded, ConfigText::kQuoted);
   ASSERT_TRUE(kept.ok());
   EXPECT_TRUE(kept->generators.contains(" api "));
 
   const auto ideographic = dir.write("wide.yml", "generators:\n  \"\\u3000\": {}\n");
-  EXPECT_FALSE(read_config_file(ideographic).ok());
+  EXPECT_FALSE(read_config_file(ideographic, ConfigText::kQuoted).ok());
 }
 
 TEST(ReadConfigFile, ParseErrorNamesFileAndPlace) {
   TempDir dir;
   const auto path = dir.write("bad.yml", "generators:\n  py:\n    layout: Flat\n");
-  base::Result<FileConfig> result = read_config_file(path);
+  base::Result<FileConfig> result = read_config_file(path, ConfigText::kQuoted);
   ASSERT_FALSE(result.ok());
   EXPECT_EQ(base::error_message(result.error()),
             "invalid config " + path.string() +
                 ": unknown variant `Flat`, expected one of packaged, flat at line 3 column 13\n"
                 " 3 |     layout: Flat\n"
                 "   |             ^");
+}
+
+// Only a file of the tree reached without a link may have its text quoted; a NUL byte withholds it too.
+TEST(ReadConfigFile, TextIsQuotedOnlyFromTheTreeWithoutLinks) {
+  TempDir dir;
+  const std::filesystem::path tree = dir.path() / "repo";
+  std::filesystem::create_directories(tree / "sub");
+  const auto secret = dir.write("credentials", "[default]\nkey = SECRET\n");
+  dir.write("repo/tolvane.yml", "spec: a\n");
+  std::filesystem::create_symlink("../credentials", tree / "linked.yml");
+  std::filesystem::create_symlink("sub", tree / "via");
+  dir.write("repo/sub/c.yml", "spec: a\n");
+  EXPECT_EQ(config_text_shown("tolvane.yml", tree), ConfigText::kQuoted);
+  EXPECT_EQ(config_text_shown(tree / "sub/../tolvane.yml", tree), ConfigText::kQuoted);
+  EXPECT_EQ(config_text_shown("sub/c.yml", tree), ConfigText::kQuoted);
+  EXPECT_EQ(config_text_shown("linked.yml", tree), ConfigText::kThroughLink);
+  EXPECT_EQ(config_text_shown("via/c.yml", tree), ConfigText::kThroughLink);
+  EXPECT_EQ(config_text_shown(secret, tree), ConfigText::kOutsideTree);
+  EXPECT_EQ(config_text_shown("../credentials", tree), ConfigText::kOutsideTree);
+  EXPECT_EQ(config_text_shown("missing.yml", tree), ConfigText::kOutsideTree);
+
+  std::filesystem::remove(tree / "tolvane.yml");
+  std::filesystem::rename(tree / "linked.yml", tree / "tolvane.yml");
+  const std::string message = message_of(load_config({}, false, tree));
+  EXPECT_EQ(message.find("SECRET"), std::string::npos) << message;
+  EXPECT_NE(message.find("at line 2 column 1 (the file is reached through a symbolic link"), std::string::npos)
+      << message;
+
+  const auto nul = dir.write("repo/nul.yml", std::string("A=SECRET\0B=x\n", 13));
+  const std::string nul_message = base::error_message(read_config_file(nul, ConfigText::kQuoted).error());
+  EXPECT_EQ(nul_message.find("SECRET"), std::string::npos) << nul_message;
+  EXPECT_NE(nul_message.find("holds NUL bytes"), std::string::npos) << nul_message;
 }
 
 }  // namespace

@@ -180,5 +180,72 @@ TEST(ConfigReader, DescribesTheOffendingLine) {
                 "   |     ^");
 }
 
+// A long line is cut to a window around the column; "…" marks each cut and the caret stays under the fault.
+TEST(ConfigReader, CutsALongOffendingLine) {
+  const std::string pad(100, 'x');
+  const auto repeat = [](std::string_view piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+  };
+  struct Case {
+    std::string text;
+    std::string excerpt;
+  };
+  const Case cases[] = {
+      // The fault near the start: the end of the line is cut.
+      {"layout: {flat: ~, packaged: ~, " + pad + ": ~}\n",
+       " 1 | layout: {flat: ~, packaged: ~, " + pad.substr(0, 29) + "\u2026\n"
+       "   |                   ^"},
+      // The fault far to the right: the start is cut.
+      {"{spec: a, project-name: " + pad + ", bogus: 1}\n",
+       " 1 | \u2026" + pad.substr(0, 49) + ", bogus: 1}\n"
+       "   |  " + std::string(51, ' ') + "^"},
+      // Characters, not bytes, are counted.
+      {"{spec: a, project-name: " + repeat("\u00e9", 100) + ", bogus: 1}\n",
+       " 1 | \u2026" + repeat("\u00e9", 49) + ", bogus: 1}\n"
+       "   |  " + std::string(51, ' ') + "^"},
+  };
+  for (const Case& c : cases) {
+    yaml::Result<FileConfig> result = parse_config_text(c.text);
+    ASSERT_FALSE(result.ok()) << c.text;
+    const std::string described = describe_config_error(result.error(), c.text);
+    EXPECT_EQ(described.substr(described.find('\n') + 1), c.excerpt);
+  }
+}
+
+// A file whose text may not be quoted: its message names the fault and the place, quotes no key, word, tag
+// or line, and says why.
+TEST(ConfigReader, WithheldTextIsNeverQuoted) {
+  const std::string gen = "generators:\n  py:\n    ";
+  struct Case {
+    std::string text;
+    ConfigText shown;
+    std::string described;
+  };
+  const Case cases[] = {
+      {gen + "SECRET_KEY: 1\n", ConfigText::kThroughLink,
+       std::string("unknown field, expected one of ") + kGeneratorKeys +
+           " at line 3 column 5 (the file is reached through a symbolic link, so no text of it is shown)"},
+      {gen + "layout: SECRET\n", ConfigText::kOutsideTree,
+       "unknown variant, expected one of packaged, flat at line 3 column 13 (the file lies outside the working "
+       "tree, so no text of it is shown)"},
+      {gen + "layout: !SECRET flat\n", ConfigText::kNulBytes,
+       "tagged enum does not match target enum `Layout` at line 3 column 13 (the file holds NUL bytes, so no "
+       "text of it is shown)"},
+      {"spec: a\nspec: SECRET\n", ConfigText::kThroughLink,
+       "duplicate mapping key at line 2 column 1 (the file is reached through a symbolic link, so no text of it "
+       "is shown)"},
+      {"spec: *SECRET\n", ConfigText::kThroughLink,
+       "unknown anchor in an alias at line 1 column 7 (the file is reached through a symbolic link, so no text "
+       "of it is shown)"},
+  };
+  for (const Case& c : cases) {
+    yaml::Result<FileConfig> result = parse_config_text(c.text, c.shown);
+    ASSERT_FALSE(result.ok()) << c.text;
+    EXPECT_EQ(describe_config_error(result.error(), c.text, c.shown), c.described);
+  }
+}
+
 }  // namespace
 }  // namespace tolvane::settings

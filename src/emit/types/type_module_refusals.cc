@@ -53,10 +53,22 @@ std::vector<Placed> all_definitions(const ir::LoweredApi& api) {
 
 // A name with no ASCII letter or digit gives the type no Python name and its module no file name (`Σ` would be
 // class `_` in `types/.py`).
-std::optional<std::string> unnamed_type(const ir::LoweredApi& api, const std::vector<Placed>& placed) {
+// A name declared so is blamed on the schema that declares it, by its key, with the name as written (a "/" in it
+// is a blank in the type name).
+std::optional<std::string> unnamed_type(const ir::LoweredApi& api, const std::vector<Placed>& placed,
+                                        const document_refusals::RenamedComponents* renamed) {
   for (const auto& [definition, space] : placed) {
     const std::string& type = ir::type_name_of(*definition);
     if (has_ascii_letter_or_digit(type) && !ir::module_name_of(*definition).empty()) continue;
+    if (renamed != nullptr) {
+      for (const std::string& key : api.component_schema_keys) {
+        const auto found = renamed->find(key);
+        if (naming::pascal_case(key) != type || found == renamed->end()) continue;
+        return "the `" + found->second.extension + "` " + base::quoted_form(found->second.declared) +
+               " of component schema " + base::quoted_form(found->second.key) +
+               " has no ASCII letter or digit to form a type name; give it one of ASCII letters and digits";
+      }
+    }
     return type_place(api, type) +
            " has no ASCII letter or digit to form a type name; give it an `x-tolvane-type-name` of ASCII letters "
            "and digits";
@@ -301,9 +313,10 @@ std::optional<std::string> deep_import_chain(const ir::LoweredApi& api, const Ty
          "imports (" + std::to_string(kDeepestImportChain) + " at most); shorten the chain of references";
 }
 
-std::optional<std::string> first_fault(const ir::LoweredApi& api, const TypeDefinitionGraph& types) {
+std::optional<std::string> first_fault(const ir::LoweredApi& api, const TypeDefinitionGraph& types,
+                                       const document_refusals::RenamedComponents* renamed) {
   const std::vector<Placed> placed = all_definitions(api);
-  if (std::optional<std::string> finding = unnamed_type(api, placed)) return finding;
+  if (std::optional<std::string> finding = unnamed_type(api, placed, renamed)) return finding;
   if (std::optional<std::string> finding = module_clash(api, placed)) return finding;
   if (std::optional<std::string> finding = replaced_component(api, placed)) return finding;
   if (std::optional<std::string> finding = replaced_inline_type(api)) return finding;
@@ -321,8 +334,9 @@ std::optional<std::string> first_fault(const ir::LoweredApi& api, const TypeDefi
 
 }  // namespace
 
-document_refusals::Refused check_type_modules(const ir::LoweredApi& api, const TypeDefinitionGraph& types) {
-  std::optional<std::string> fault = first_fault(api, types);
+document_refusals::Refused check_type_modules(const ir::LoweredApi& api, const TypeDefinitionGraph& types,
+                                              const document_refusals::RenamedComponents* renamed) {
+  std::optional<std::string> fault = first_fault(api, types, renamed);
   if (!fault) return std::nullopt;
   return document_refusals::RefusalFinding(std::move(*fault));
 }

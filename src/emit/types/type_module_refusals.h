@@ -6,6 +6,7 @@
 
 #include <cstddef>
 
+#include "document_refusals/declared_type_name.h"
 #include "document_refusals/refusal_messages.h"
 #include "emit/types/type_graph.h"
 #include "ir/api/lowered_api.h"
@@ -17,7 +18,9 @@ namespace tolvane::emit::types {
 inline constexpr std::size_t kDeepestImportChain = 100;
 
 // The first finding, which has no id, or none: one line naming the schema, what goes wrong and the fix. `types` is
-// the graph of the API's type definitions.
-document_refusals::Refused check_type_modules(const ir::LoweredApi& api, const TypeDefinitionGraph& types);
+// the graph of the API's type definitions; `renamed`, when given, the component schemas that a declared type
+// name renamed, so that a message names them by their keys.
+document_refusals::Refused check_type_modules(const ir::LoweredApi& api, const TypeDefinitionGraph& types,
+                                              const document_refusals::RenamedComponents* renamed = nullptr);
 
 }  // namespace tolvane::emit::types

@@ -47,6 +47,8 @@ base::Result<OpenApi, ReadError> read_yaml_text(DocumentText text) {
   return document;
 }
 
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
 base::Result<OpenApi> read_document_text(const std::filesystem::path& spec, DocumentText text) {
   const std::string_view bytes = text.bytes;
   const std::optional<SpecFormat> format = spec_format(spec);
@@ -57,8 +59,11 @@ base::Result<OpenApi> read_document_text(const std::filesystem::path& spec, Docu
     // A document is text: the JSON reader passes bytes through, so bytes that are not UTF-8 are refused here,
     // as reading the file as text refuses them.
     if (!platform::is_valid_utf8(bytes)) return base::errors::ReadSpec{spec, base::IoError::other(std::string(base::kNotUtf8))};
-    base::Result<OpenApi, json_text::JsonTextError> read = read_openapi_json(bytes);
-    if (!read) read = retry_json_as_yaml(bytes, std::move(read).error());
+    // A byte-order mark before the JSON text is skipped, as the YAML reader skips it.
+    std::string_view json = bytes;
+    if (json.starts_with(kUtf8Bom)) json.remove_prefix(kUtf8Bom.size());
+    base::Result<OpenApi, json_text::JsonTextError> read = read_openapi_json(json);
+    if (!read) read = retry_json_as_yaml(json, std::move(read).error());
     if (!read) return base::errors::ParseSpec{spec, read.error().text()};
     document = std::move(read).value();
     // A JSON document has no date scalars, also when it was read again as YAML.

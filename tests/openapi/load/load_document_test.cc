@@ -72,9 +72,10 @@ TEST(ReadDocumentFile, FrontEndTable) {
        "node content at line 2 column 1"},
       {"repeated.yaml", "openapi: 3.0.0\nopenapi: 3.0.1\n",
        "could not parse OpenAPI document {}: duplicate mapping key: openapi at line 2 column 1"},
-      // The JSON reader does not skip a byte-order mark, and the error is no number error: no YAML retry.
-      {"bom.json", kBom + R"({"openapi": "3.0.0"})",
-       "could not parse OpenAPI document {}: expected value at line 1 column 1"},
+      // A byte-order mark before JSON is skipped, as before YAML; positions are counted after it.
+      {"bom.json", kBom + R"({"openapi": "3.0.0"})", ""},
+      {"bom-syntax.json", kBom + R"({"openapi": })",
+       "could not parse OpenAPI document {}: expected value at line 1 column 13"},
       {"syntax.json", R"({"openapi": })", "could not parse OpenAPI document {}: expected value at line 1 column 13"},
       // A document is text: bytes that are not UTF-8 are refused before the JSON reader runs, as the YAML
       // reader refuses them itself.
