@@ -406,13 +406,16 @@ class TestFormatterFailures:
         assert done.stderr == NOT_FOUND.replace(FIRST_MODULE, "src/acme/types/user.py")
 
     def test_previous_output_is_left_as_it_was(self, tmp_path):
+        # An earlier generation's tree (its metadata says so), which a generation may replace.
         (tmp_path / "out/src/acme").mkdir(parents=True)
+        (tmp_path / "out/.vorn").mkdir()
+        (tmp_path / "out/.vorn/metadata.json").write_text("{}\n")
         (tmp_path / "out/src/acme/client.py").write_text("previous\n")
         empty = tmp_path / "bin"
         empty.mkdir()
         done = run_generate(tmp_path, DOCUMENTS / "acme.yaml", path=str(empty))
         assert (done.returncode, done.stderr) == (1, NOT_FOUND)
-        assert tree(tmp_path / "out") == ["src/acme/client.py"]
+        assert tree(tmp_path / "out") == [".vorn/metadata.json", "src/acme/client.py"]
         assert (tmp_path / "out/src/acme/client.py").read_text() == "previous\n"
 
     def test_ruff_exits_non_zero(self, tmp_path):
