@@ -276,6 +276,16 @@ std::string variable_tolvane(bool constructor_has_field) {
              : joined({"client = AcmeApi()", "client.get_item()", "done"});
 }
 
+// A client whose chat method streams and whose get method does not.
+const Files kChatTree = {{"src/acme/chat/client.py",
+                          "class AcmeApi:\n    def chat(self) -> typing.Iterator[Chunk]:\n"
+                          "    def get(self) -> Item:\n"}};
+
+// A README whose Usage and Environments snippets both pass the token.
+const std::string kEnvironmentsReadme =
+    joined({"## Usage", "client = AcmeApi(", "    token=\"<token>\",", ")", "## Environments", "client = AcmeApi(",
+            "    token=\"<token>\",", "    environment=AcmeApiEnvironment.PRODUCTION,", ")"});
+
 const std::string kStreamHeading =
     "<details><summary><code>client.events.<a href=\"src/acme/events/client.py\">stream</a>() -> ";
 
@@ -379,6 +389,15 @@ std::vector<RuleCase> rule_cases() {
        date_client("import datetime\n\nfrom .core import x\n\n",
                    "            as_of=datetime.date.fromisoformat(\"2023-01-15\"),"),
        Locates{}},
+      {"docstring-example-yield", "a pager's items printed", {}, {}, "src/acme/client.py", "", "",
+       AcceptsHunk{"            yield item", "            print(item)", true}},
+      {"docstring-example-yield", "another name printed", {}, {}, "src/acme/client.py", "", "",
+       AcceptsHunk{"            yield item", "            print(items)", false}},
+      {"docstring-example-yield", "the async stream iterated without the await", {}, kChatTree,
+       "src/acme/client.py", "", "",
+       AcceptsHunk{"            response = await client.chat(", "            response = client.chat(", true}},
+      {"docstring-example-yield", "a method that does not stream", {}, kChatTree, "src/acme/client.py", "", "",
+       AcceptsHunk{"            response = await client.get(", "            response = client.get(", false}},
       {"docstring-literal-dollar-escape", "an escaped const in an example", {}, {}, "src/acme/client.py",
        dollar_client(true, kEscapedDollar), dollar_client(true, kPlainDollar),
        AcceptsHunk{std::string(kEscapedDollar), std::string(kPlainDollar), true}},
@@ -399,6 +418,12 @@ std::vector<RuleCase> rule_cases() {
       {"empty-namespace-package", "a namespace path offered from the wrong side",
        empty_namespace_reference("class RawUnderscoreClient:\n    pass\n"), kEmptyNamespaceTolvane, "", "", "",
        AcceptsUnpaired{"src/acme/_/raw_client.py", false, false}},
+      {"environments-snippet-credentials", "the credential the usage snippet passes", {}, {}, "README.md",
+       replaced(kEnvironmentsReadme, "    token=\"<token>\",\n    environment=", "    environment="),
+       kEnvironmentsReadme, Locates{LineWindow{6, 6, 6, 7}}},
+      {"environments-snippet-credentials", "an argument the usage snippet does not pass", {}, {}, "README.md",
+       replaced(kEnvironmentsReadme, "    token=\"<token>\",\n    environment=", "    environment="),
+       replaced(kEnvironmentsReadme, "\n    token=\"<token>\",\n)", "\n)"), Locates{}},
       {"flat-pagination-pager-docs", "the pager section and snippet", {}, {}, "README.md", kPagerReadme,
        pager_tolvane(false), Locates{LineWindow{1, 15, 1, 6}}},
       {"flat-pagination-pager-docs", "tolvane keeps a pagination section", {}, {}, "README.md", kPagerReadme,
@@ -531,6 +556,16 @@ std::vector<RuleCase> rule_cases() {
        kVariableReference, variable_tolvane(true), Locates{LineWindow{0, 10, 0, 4}}},
       {"sdk-variable-docs-examples", "a constructor without the variable", {}, kVariableTree, "reference.md",
        kVariableReference, variable_tolvane(false), Locates{}},
+      {"stream-docs-iteration", "the stream's result iterated", {}, kChatTree, "reference.md", "", "",
+       AcceptsHunk{"client.chat(", "response = client.chat(", true}},
+      {"stream-docs-iteration", "the async stream no longer awaited", {}, kChatTree, "README.md", "", "",
+       AcceptsHunk{"    await client.chat(", "    response = client.chat(", true}},
+      {"stream-docs-iteration", "a method that does not stream", {}, kChatTree, "README.md", "", "",
+       AcceptsHunk{"client.get(", "response = client.get(", false}},
+      {"stream-docs-iteration", "the loop that prints each chunk", {}, {}, "README.md", "headers = {\n}", "",
+       AcceptsLine{"    async for chunk in response:", true}},
+      {"stream-docs-iteration", "the loop in a module", {}, {}, "src/acme/client.py", "", "",
+       AcceptsLine{"for chunk in response:", false}},
       {"stream-reference-return-type", "the annotation of the method", {},
        {{"src/acme/events/client.py", "class EventsClient:\n    def stream(self) -> typing.Iterator[Event]:\n"}},
        "reference.md", "", "",

@@ -31,6 +31,11 @@ constexpr std::string_view kSpec = R"(openapi: 3.1.0
 info:
   title: Lantern Harbor
   version: "1"
+servers:
+  - url: https://harbor.example
+    x-tolvane-server-name: Production
+  - url: https://eu.harbor.example
+    x-tolvane-server-name: Europe
 security:
   - first: []
   - second: []
@@ -122,6 +127,29 @@ paths:
       responses:
         "200":
           description: ok
+  /moorings:
+    get:
+      operationId: listMoorings
+      x-tolvane-pagination:
+        offset: $request.page
+        results: $response.data
+      parameters:
+        - name: page
+          in: query
+          schema:
+            type: integer
+      responses:
+        "200":
+          description: ok
+          content:
+            application/json:
+              schema:
+                type: object
+                properties:
+                  data:
+                    type: array
+                    items:
+                      type: string
   /events:
     get:
       operationId: streamEvents
@@ -304,6 +332,34 @@ std::vector<ScriptedEdit> scripted_edits() {
                               "client.create_boat(\n        api_version=\"2024-01-01\",\n        limit=");
        },
        {{"constant-header-docs-arguments", "client.create_boat(", true, 1}}},
+      {"a paginated docstring example that yields", "src/lantern_harbor/client.py",
+       [](std::string text) {
+         text = replace_every(std::move(text), "print(item)", "yield item");
+         return replace_every(std::move(text), "print(page)", "yield page");
+       },
+       {{"docstring-example-yield", "print(item)"}, {"docstring-example-yield", "print(page)"}}},
+      {"a streaming docstring example that yields and awaits", "src/lantern_harbor/client.py",
+       [](std::string text) {
+         text = replace_every(std::move(text), "print(chunk)", "yield chunk");
+         return replace_every(std::move(text), "            response = client.stream_events(",
+                              "            response = await client.stream_events(");
+       },
+       {{"docstring-example-yield", "print(chunk)"},
+        {"docstring-example-yield", "            response = client.stream_events("}}},
+      {"a stream called and never iterated", "reference.md",
+       [](std::string text) {
+         text = replace_every(std::move(text), "response = client.stream_events(", "client.stream_events(");
+         return replace_every(std::move(text), "\nfor chunk in response:\n    print(chunk)\n", "\n");
+       },
+       {{"stream-docs-iteration", "response = client.stream_events("},
+        {"stream-docs-iteration", "for chunk in response:"},
+        {"stream-docs-iteration", "    print(chunk)"}}},
+      {"the environments snippet without the credentials", "README.md",
+       [](std::string text) {
+         return replace_every(std::move(text), "    token=\"<token>\",\n    environment=",
+                              "    environment=");
+       },
+       {{"environments-snippet-credentials", "from lantern_harbor.environment import", true, 3}}},
   };
 }
 

@@ -1,6 +1,7 @@
 """Every usage snippet of a generated SDK — the Python blocks of README.md and reference.md and the Examples sections
-of the clients' docstrings — parses as Python, and run against the installed SDK with httpx answering from memory,
-makes a request to the endpoint it documents.
+of the clients' docstrings, sync and async — parses as Python, and run as written against the installed SDK and a
+local server, makes a request to the endpoint it documents: a pager's and a stream's examples iterate what they get,
+and each client is built as its snippet builds it.
 
 The endpoint a snippet documents comes from where it was found: the method whose docstring holds it, the reference
 entry it belongs to, or for the README the client method it calls as the reference names it. Its HTTP method and
@@ -52,18 +53,6 @@ def _walk_outside_functions(tree: ast.AST) -> typing.Iterator[ast.AST]:
             yield from _walk_outside_functions(child)
 
 
-def _yields_at_module_level(snippet: Snippet, tree: ast.Module) -> bool:
-    return any(isinstance(node, (ast.Yield, ast.YieldFrom)) for node in _walk_outside_functions(tree))
-
-
-def _async_function_yields(snippet: Snippet, tree: ast.Module) -> bool:
-    return any(
-        isinstance(function, ast.AsyncFunctionDef)
-        and any(isinstance(node, ast.Yield) for node in _walk_outside_functions(function))
-        for function in ast.walk(tree)
-    )
-
-
 def _uses_client_it_never_creates(snippet: Snippet, tree: ast.Module) -> bool:
     names = [node for node in ast.walk(tree) if isinstance(node, ast.Name) and node.id == "client"]
     return bool(names) and not any(isinstance(node.ctx, ast.Store) for node in names)
@@ -77,20 +66,9 @@ def _passes_ellipsis_for_arguments(snippet: Snippet, tree: ast.Module) -> bool:
     )
 
 
-def _calls_a_stream_without_iterating(snippet: Snippet, tree: ast.Module) -> bool:
-    return (
-        snippet.endpoint is not None
-        and snippet.endpoint.streams
-        and not any(isinstance(node, (ast.For, ast.AsyncFor, ast.Await)) for node in ast.walk(tree))
-    )
-
-
 def _is_a_docstring_example_with_a_backslash(snippet: Snippet, tree: ast.Module) -> bool:
     return snippet.backslash_in_source
 
-
-def _is_the_readme_environments_example(snippet: Snippet, tree: ast.Module) -> bool:
-    return snippet.where == "README.md: Environments"
 
 
 @dataclasses.dataclass(frozen=True)
@@ -108,17 +86,6 @@ EXPECTED_FAILURES = [
         r"SyntaxError",
     ),
     ExpectedFailure(
-        "a paginated or streaming example yields its items at module level, where Python allows no yield",
-        _yields_at_module_level,
-        r"SyntaxError: 'yield' outside function",
-    ),
-    ExpectedFailure(
-        "an async paginated or streaming example yields inside main(), so main() is an async generator that "
-        "asyncio.run refuses",
-        _async_function_yields,
-        r"ValueError: a coroutine was expected",
-    ),
-    ExpectedFailure(
         "an outline continues an earlier example and uses `client` without creating it",
         _uses_client_it_never_creates,
         r"NameError: name 'client' is not defined",
@@ -127,16 +94,6 @@ EXPECTED_FAILURES = [
         "an outline passes `...` in place of the arguments it leaves out",
         _passes_ellipsis_for_arguments,
         r"TypeError: .*positional argument",
-    ),
-    ExpectedFailure(
-        "a streaming call that is never iterated sends nothing: the sync method is a generator",
-        _calls_a_stream_without_iterating,
-        r"no request",
-    ),
-    ExpectedFailure(
-        "the Environments example passes only the environment, not the credentials the client requires",
-        _is_the_readme_environments_example,
-        r"TypeError: .*missing \d+ required keyword-only argument",
     ),
 ]
 
@@ -290,8 +247,9 @@ def _outcome(snippet: Snippet, result: typing.Dict[str, typing.Any]) -> typing.O
         return f"requests {requests} from a snippet that documents no endpoint" if requests else None
     wanted = snippet.endpoint
     matched = any(method == wanted.method and _path_matches(wanted.path, path) for method, path in requests)
-    # The answer `{}` need not satisfy the response type; failing to parse it comes after the request.
-    if matched and (error is None or error.startswith("ParsingError")):
+    # The answer, JSON `{}`, need not satisfy the response type nor be an event stream; failing to parse it comes
+    # after the request.
+    if matched and (error is None or error.startswith(("ParsingError", "SSEError"))):
         return None
     return error or f"no request to {wanted.method} {wanted.path} among {requests}"
 

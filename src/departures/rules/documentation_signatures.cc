@@ -1,6 +1,11 @@
 // The rules of README and reference documentation that contradicts the generated code: class name casing,
-// stream return types, pagination in the flat layout and nullable array items.
+// stream return types, pagination in the flat layout and nullable array items; and of examples that now run:
+// streams iterated, docstring examples that print what they iterate, environments snippets with credentials.
+#include <algorithm>
+#include <iterator>
 #include <map>
+#include <optional>
+#include <utility>
 
 #include "departures/line_helpers.h"
 #include "base/text_pieces.h"
@@ -292,6 +297,126 @@ LocateResult locate_nullable_items_docs(const FileView& view) {
   }
   if (rewritten != view.reference_lines || rewritten == view.tolvane_lines) return std::monostate{};
   return window_of(view);
+}
+
+}  // namespace tolvane::departures
+
+namespace tolvane::departures {
+
+namespace {
+
+// Whether a documented call, "client.<chain>.<method>(...", calls a method that streams in tolvane's tree.
+bool calls_streaming_method(const FileView& view, std::string_view call) {
+  if (!call.starts_with("client.")) return false;
+  const std::size_t paren = call.find('(');
+  if (paren == std::string_view::npos) return false;
+  const std::string_view chain = call.substr(0, paren);
+  const std::string method(chain.substr(chain.rfind('.') + 1));
+  const auto& annotations = view.facts.method_return_annotations.get(
+      [&] { return compute_method_return_annotations(view.facts.tolvane_root); });
+  return std::any_of(annotations.begin(), annotations.end(), [&](const auto& entry) {
+    const auto& [place, annotation] = entry;
+    return place.second == method && place.first.ends_with("client.py") && !place.first.ends_with("raw_client.py") &&
+           (annotation.starts_with("typing.Iterator[") || annotation.starts_with("typing.AsyncIterator["));
+  });
+}
+
+bool is_documentation(const FileView& view) { return view.path == "README.md" || view.path == "reference.md"; }
+
+}  // namespace
+
+bool accept_docstring_example_print(const FileView& view, std::string_view reference_line,
+                                    std::string_view tolvane_line) {
+  if (!view.path.ends_with("client.py") || indentation_of(reference_line) != indentation_of(tolvane_line)) {
+    return false;
+  }
+  const std::string_view reference = rest_of(reference_line);
+  const std::string_view tolvane = rest_of(tolvane_line);
+  for (const std::string_view name : {"chunk", "item", "page"}) {
+    if (reference == "yield " + std::string(name) && tolvane == "print(" + std::string(name) + ")") return true;
+  }
+  constexpr std::string_view kAwaited = "response = await ";
+  constexpr std::string_view kAssigned = "response = ";
+  return reference.starts_with(kAwaited) && tolvane.starts_with(kAssigned) &&
+         reference.substr(kAwaited.size()) == tolvane.substr(kAssigned.size()) &&
+         calls_streaming_method(view, tolvane.substr(kAssigned.size()));
+}
+
+bool accept_stream_call_iterated(const FileView& view, std::string_view reference_line,
+                                 std::string_view tolvane_line) {
+  if (!is_documentation(view) || indentation_of(reference_line) != indentation_of(tolvane_line)) return false;
+  std::string_view reference = rest_of(reference_line);
+  std::string_view tolvane = rest_of(tolvane_line);
+  constexpr std::string_view kAssigned = "response = ";
+  constexpr std::string_view kAwait = "await ";
+  if (!tolvane.starts_with(kAssigned)) return false;
+  tolvane.remove_prefix(kAssigned.size());
+  if (reference.starts_with(kAwait)) reference.remove_prefix(kAwait.size());
+  return reference == tolvane && calls_streaming_method(view, tolvane);
+}
+
+bool accept_stream_loop_line(const FileView& view, std::string_view tolvane_line) {
+  return is_documentation(view) &&
+         (tolvane_line == "for chunk in response:" || tolvane_line == "    print(chunk)" ||
+          tolvane_line == "    async for chunk in response:" || tolvane_line == "        print(chunk)");
+}
+
+namespace {
+
+// The lines of the "## " section of this heading, as half-open indexes; none when there is no such section.
+std::optional<std::pair<std::size_t, std::size_t>> section_of(const std::vector<std::string>& lines,
+                                                              std::string_view heading) {
+  const auto start = std::find(lines.begin(), lines.end(), heading);
+  if (start == lines.end()) return std::nullopt;
+  const auto end = std::find_if(std::next(start), lines.end(),
+                                [](const std::string& line) { return line.starts_with("## "); });
+  return std::pair{static_cast<std::size_t>(start - lines.begin()), static_cast<std::size_t>(end - lines.begin())};
+}
+
+// The argument lines of the Environments section's construction: after "client = Name(", up to the environment.
+std::optional<std::pair<std::size_t, std::size_t>> environments_arguments(const std::vector<std::string>& lines) {
+  const auto section = section_of(lines, "## Environments");
+  if (!section) return std::nullopt;
+  std::size_t i = section->first;
+  while (i < section->second && !is_client_constructor_line(lines[i])) ++i;
+  const std::size_t start = i + 1;
+  while (i < section->second && !lines[i].starts_with("    environment=")) ++i;
+  if (i >= section->second) return std::nullopt;
+  return std::pair{start, i};
+}
+
+}  // namespace
+
+LocateResult locate_environments_credentials(const FileView& view) {
+  if (view.path != "README.md") return std::monostate{};
+  const auto reference = environments_arguments(view.reference_lines);
+  const auto tolvane = environments_arguments(view.tolvane_lines);
+  const auto usage = section_of(view.tolvane_lines, "## Usage");
+  if (!reference || !tolvane || !usage) return std::monostate{};
+  // The same construction (class and environment) in both, and tolvane's arguments are the reference's with lines
+  // added, each one an argument the Usage snippet passes.
+  const std::vector<std::string>& theirs = view.reference_lines;
+  const std::vector<std::string>& ours = view.tolvane_lines;
+  if (theirs[reference->first - 1] != ours[tolvane->first - 1] || theirs[reference->second] != ours[tolvane->second]) {
+    return std::monostate{};
+  }
+  const auto usage_begin = ours.begin() + static_cast<std::ptrdiff_t>(usage->first);
+  const auto usage_end = ours.begin() + static_cast<std::ptrdiff_t>(usage->second);
+  std::size_t r = reference->first;
+  bool added = false;
+  for (std::size_t t = tolvane->first; t < tolvane->second; ++t) {
+    if (r < reference->second && theirs[r] == ours[t]) {
+      ++r;
+      continue;
+    }
+    const bool argument = ours[t].starts_with("    ") && ours[t].ends_with(',');
+    if (!argument || std::find(usage_begin, usage_end, ours[t]) == usage_end) {
+      return std::monostate{};
+    }
+    added = true;
+  }
+  if (r != reference->second || !added) return std::monostate{};
+  return LineWindow{reference->first, reference->second, tolvane->first, tolvane->second};
 }
 
 }  // namespace tolvane::departures

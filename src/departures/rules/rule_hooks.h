@@ -55,6 +55,14 @@ bool accept_stream_return_type(const FileView& view, std::string_view reference_
 LocateResult locate_flat_pagination_docs(const FileView& view);
 LocateResult locate_nullable_items_docs(const FileView& view);
 
+// Examples that run as written.
+bool accept_docstring_example_print(const FileView& view, std::string_view reference_line,
+                                    std::string_view tolvane_line);
+bool accept_stream_call_iterated(const FileView& view, std::string_view reference_line,
+                                 std::string_view tolvane_line);
+bool accept_stream_loop_line(const FileView& view, std::string_view tolvane_line);
+LocateResult locate_environments_credentials(const FileView& view);
+
 // Literal values in reference.md annotations.
 bool accept_reference_literal_rewrite(const FileView& view, std::string_view reference_line,
                                       std::string_view tolvane_line);

@@ -17,9 +17,11 @@
 #include "emit/clients/client_tree.h"
 #include "emit/documentation/call_path.h"
 #include "emit/documentation/usage_examples.h"
+#include "emit/examples/client_example_args.h"
 #include "emit/python/code_printer.h"
 #include "emit/template_environment.h"
 #include "ir/api/call_path.h"
+#include "ir/api/client_auth.h"
 #include "ir/api/endpoint.h"
 #include "naming/words.h"
 
@@ -121,13 +123,14 @@ struct StreamingExample {
 };
 
 StreamingExample streaming_example(const ir::LoweredApi& api, const ir::Endpoint& endpoint) {
-  StreamingExample example{"from " + api.options.package_name + " import " + api.options.client_class_name,
-                           example_call_path(endpoint) + "()"};
+  StreamingExample example{
+      "from " + api.options.package_name + " import " + api.options.client_class_name,
+      "response = " + example_call_path(endpoint) + "()\nfor chunk in response:\n    print(chunk)"};
   if (std::optional<std::vector<std::string>> snippet = readme_snippet(api, endpoint, false)) {
     const auto starts = [](std::string_view prefix) {
       return [prefix](const std::string& line) { return line.starts_with(prefix); };
     };
-    const auto call_line = std::find_if(snippet->begin(), snippet->end(), starts("client."));
+    const auto call_line = std::find_if(snippet->begin(), snippet->end(), starts("response = client."));
     const auto client_line = std::find_if(snippet->begin(), snippet->end(), starts("client = "));
     if (call_line != snippet->end() && client_line != snippet->end()) {
       // The imports without the blank lines that part them from the client line.
@@ -148,9 +151,14 @@ std::string default_environment(const ir::LoweredApi& api) {
                           : api.options.client_class_name + "Environment.DEFAULT";
 }
 
+// The arguments the environments snippet passes besides the environment: the variables, and whatever the client
+// cannot be made without (required credentials and headers), as the usage snippet passes them.
 templating::Value environment_arguments(const ir::LoweredApi& api) {
+  const ir::ClientAuth auth = ir::credentials_required(api.auth) ? api.auth : ir::ClientAuth(ir::NoAuth{});
   templating::ValueList arguments;
-  for (const ir::ClientVariable& variable : api.client_variables) arguments.emplace_back(variable_example_arg(variable));
+  for (std::string& argument : examples::client_placeholder_args(auth, api.client_headers, api.client_variables)) {
+    arguments.emplace_back(std::move(argument));
+  }
   return templating::Value::list(std::move(arguments));
 }
 

@@ -248,19 +248,31 @@ std::string last_line(const std::string& text) {
 }
 
 // The call of the snippet, at the left margin; in the async forms it lands in the async function, whose indentation
-// `width` counts for the layout. A docstring example consumes what a stream or a pager yields.
+// `width` counts for the layout. A docstring example prints what a stream or a pager yields: a yield would make
+// the example a generator (or, at module level, not Python at all) that sends nothing.
 std::string call_block(const SnippetState& state, const SnippetOptions& options, const ExampleValue& call) {
   const std::size_t width = options.is_async ? 4 : 0;
   python::CodePrinter printer;
   const std::string loop = options.is_async ? "async for" : "for";
   if (state.form != SnippetForm::Docstring) {
-    printer.line(render_example(call, width, width, &state.style));
+    const std::string text = render_example(call, width, width, &state.style);
+    if (!state.endpoint.streaming) {
+      printer.line(text);
+      return std::move(printer).block();
+    }
+    // A streaming method sends its request only once its result is iterated.
+    printer.emit(R"(
+        response = $call$
+        $loop$ chunk in response:
+            print(chunk)
+    )", {{"call", text}, {"loop", loop}});
     return std::move(printer).block();
   }
   std::string text = render_example(call, width, width);
   if (state.endpoint.streaming) {
     // A call that ends just short of the line limit is put in parentheses, as the formatter would.
-    const std::size_t length = width + last_line(text).size();
+    // The layout follows the awaited call that an async stream used to show, so that only the await goes.
+    const std::size_t length = width + last_line(text).size() + (options.is_async ? 6 : 0);
     if (length >= 70 && length <= 76) {
       python::CodePrinter wrapped;
       wrapped.line("(");
@@ -274,19 +286,19 @@ std::string call_block(const SnippetState& state, const SnippetOptions& options,
     printer.emit(R"(
         response = $call$
         $loop$ chunk in response:
-            yield chunk
+            print(chunk)
     )", {{"call", text}, {"loop", loop}});
   } else if (state.endpoint.pagination) {
     printer.emit(R"(
         response = $call$
         $loop$ item in response:
-            yield item
+            print(item)
     )", {{"call", text}, {"loop", loop}});
     if (options.is_async) printer.blank_line();
     printer.emit(R"(
         # alternatively, you can paginate page-by-page
         $loop$ page in response.iter_pages():
-            yield page
+            print(page)
     )", {{"loop", loop}});
   } else {
     printer.line(text);
@@ -530,7 +542,8 @@ std::optional<std::vector<std::string>> usage_snippet(const ir::Endpoint& endpoi
   if (form == SnippetForm::Reference && endpoint.example_facts.reference_method_name) {
     method = *endpoint.example_facts.reference_method_name;
   }
-  const std::string await = options.is_async ? "await " : "";
+  // An async streaming method is an async generator: it is iterated, not awaited.
+  const std::string await = options.is_async && !endpoint.streaming ? "await " : "";
   const std::string callee = await + "client." + ir::method_call_path(options.group_path, method);
   if (options.markdown) {
     for (ExampleArg& arg : state.args) arg.value = tighten_dicts(arg.value);

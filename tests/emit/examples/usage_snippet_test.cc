@@ -289,9 +289,9 @@ TEST(UsageSnippet, ParameterArguments) {
        "    ],\n"
        ")\n"},
       {"streamed call of 72 characters: wrapped in parentheses", streamed_without_body(58), Form::Docstring,
-       "response = (\n    client.chat." + long_name + "()\n)\nfor chunk in response:\n    yield chunk\n"},
+       "response = (\n    client.chat." + long_name + "()\n)\nfor chunk in response:\n    print(chunk)\n"},
       {"streamed call of 77 characters: on the response line", streamed_without_body(63), Form::Docstring,
-       "response = client.chat." + longer_name + "()\nfor chunk in response:\n    yield chunk\n"},
+       "response = client.chat." + longer_name + "()\nfor chunk in response:\n    print(chunk)\n"},
       {"a raw byte body: no snippet", with_body("raw", ir::RawBytesBody{"application/octet-stream"}),
        Form::Readme, "NONE"},
   });
@@ -337,21 +337,21 @@ TEST(UsageSnippet, Forms) {
            "    limit=10,\n"
            ")\n"
            "for item in response:\n"
-           "    yield item\n"
+           "    print(item)\n"
            "# alternatively, you can paginate page-by-page\n"
            "for page in response.iter_pages():\n"
-           "    yield page\n"},
+           "    print(page)\n"},
       {"paginated, async docstring: a blank line before the comment", paginated_list(), Form::Docstring, true,
        std::string(kAsyncHead) +
            "    response = await client.pets.list(\n"
            "        limit=10,\n"
            "    )\n"
            "    async for item in response:\n"
-           "        yield item\n"
+           "        print(item)\n"
            "\n"
            "    # alternatively, you can paginate page-by-page\n"
            "    async for page in response.iter_pages():\n"
-           "        yield page\n"
+           "        print(page)\n"
            "\n"
            "\n"
            "asyncio.run(main())\n"},
@@ -363,14 +363,31 @@ TEST(UsageSnippet, Forms) {
            "    prompt=\"prompt\",\n"
            ")\n"
            "for chunk in response:\n"
-           "    yield chunk\n"},
+           "    print(chunk)\n"},
       {"streamed, async docstring", streamed_chat("create"), Form::Docstring, true,
        std::string(kAsyncHead) +
-           "    response = await client.chat.create(\n"
+           "    response = client.chat.create(\n"
            "        prompt=\"prompt\",\n"
            "    )\n"
            "    async for chunk in response:\n"
-           "        yield chunk\n"
+           "        print(chunk)\n"
+           "\n"
+           "\n"
+           "asyncio.run(main())\n"},
+      {"streamed, README: the result iterated", streamed_chat("create"), Form::Readme, false,
+       root + kClient +
+           "\nresponse = client.chat.create(\n"
+           "    prompt=\"prompt\",\n"
+           ")\n"
+           "for chunk in response:\n"
+           "    print(chunk)\n"},
+      {"streamed, async README: iterated, not awaited", streamed_chat("create"), Form::Readme, true,
+       std::string(kAsyncHead) +
+           "    response = client.chat.create(\n"
+           "        prompt=\"prompt\",\n"
+           "    )\n"
+           "    async for chunk in response:\n"
+           "        print(chunk)\n"
            "\n"
            "\n"
            "asyncio.run(main())\n"},
@@ -561,8 +578,8 @@ TEST(UsageSnippet, ImportLines) {
             "from acme import Acme\nfrom acme.shapes import ShapeCount\nimport datetime\n\n");
 }
 
-// Every form of every endpoint above is Python: docstring snippets hold `yield` outside a function, so each
-// snippet is parsed inside one. The note's no-break space, variation selector and combining mark must survive.
+// Every form of every endpoint above is Python as it stands, so that it runs as written. The note's no-break
+// space, variation selector and combining mark must survive.
 TEST(UsageSnippet, EverySnippetParsesAsPython) {
   const ir::LoweredApi api = example_api();
   std::string program = "import ast\nsnippets = [\n";
@@ -593,8 +610,7 @@ TEST(UsageSnippet, EverySnippetParsesAsPython) {
       "]\n"
       "escaped = 0\n"
       "for s in snippets:\n"
-      "    body = ''.join('    ' + line + '\\n' for line in s.splitlines())\n"
-      "    ast.parse('async def wrapper():\\n' + body if 'yield' in s else s)\n"
+      "    ast.parse(s)\n"
       "    if 'pet\\\\xa0id' in s:\n"
       "        escaped += 1\n"
       "        assert 'pet_id=\"pet\\\\xa0id\\\\ufe0f\\\\u0301\\\\u2028\\\\\"\\\\\\\\\"' in s, s\n"

@@ -108,7 +108,7 @@ class NotesClient:
         )
         response = client.notes.stream_note_events()
         for chunk in response:
-            yield chunk
+            print(chunk)
         """
         with self._raw_client.stream_note_events(request_options=request_options) as r:
             yield from r.data
@@ -224,9 +224,9 @@ class AsyncNotesClient:
 
 
         async def main() -> None:
-            response = await client.notes.stream_note_events()
+            response = client.notes.stream_note_events()
             async for chunk in response:
-                yield chunk
+                print(chunk)
 
 
         asyncio.run(main())

@@ -67,10 +67,10 @@ class ItemsClient:
         )
         response = client.items.list_items()
         for item in response:
-            yield item
+            print(item)
         # alternatively, you can paginate page-by-page
         for page in response.iter_pages():
-            yield page
+            print(page)
         """
         return self._raw_client.list_items(
             cursor=cursor, tag=tag, sort=sort, request_id=request_id, request_options=request_options
@@ -282,11 +282,11 @@ class AsyncItemsClient:
         async def main() -> None:
             response = await client.items.list_items()
             async for item in response:
-                yield item
+                print(item)
 
             # alternatively, you can paginate page-by-page
             async for page in response.iter_pages():
-                yield page
+                print(page)
 
 
         asyncio.run(main())

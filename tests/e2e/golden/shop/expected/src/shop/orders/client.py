@@ -87,7 +87,7 @@ class OrdersClient:
             order_id="orderId",
         )
         for chunk in response:
-            yield chunk
+            print(chunk)
         """
         with self._raw_client.stream_order_events(order_id, request_options=request_options) as r:
             yield from r.data
@@ -113,7 +113,7 @@ class OrdersClient:
         )
         response = client.orders.export_orders()
         for chunk in response:
-            yield chunk
+            print(chunk)
         """
         with self._raw_client.export_orders(request_options=request_options) as r:
             yield from r.data
@@ -205,11 +205,11 @@ class AsyncOrdersClient:
 
 
         async def main() -> None:
-            response = await client.orders.stream_order_events(
+            response = client.orders.stream_order_events(
                 order_id="orderId",
             )
             async for chunk in response:
-                yield chunk
+                print(chunk)
 
 
         asyncio.run(main())
@@ -244,9 +244,9 @@ class AsyncOrdersClient:
 
 
         async def main() -> None:
-            response = await client.orders.export_orders()
+            response = client.orders.export_orders()
             async for chunk in response:
-                yield chunk
+                print(chunk)
 
 
         asyncio.run(main())
