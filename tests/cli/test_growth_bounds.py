@@ -85,3 +85,26 @@ def test_a_long_one_of_chain_is_refused_in_linear_time(tmp_path, shape):
     assert ('component schema "S0" starts a chain of 6001 type modules that import one another (S0 → … → S6000)'
             in done.stderr), done.stderr
     assert ratio < GROWTH, ratio
+
+
+def large_enum(n):
+    values = [f"v{i}" for i in range(n)]
+    parameter = {"name": "e", "in": "query", "schema": {"$ref": "#/components/schemas/E"},
+                 "example": {"enum": values + ["more"]}}  # a value, not a schema: not counted
+    paths = {"/e": {"get": {"operationId": "getE", "parameters": [parameter],
+                            "responses": {"200": {"description": "ok"}}}}}
+    return document({"E": {"type": "string", "enum": values}}, paths)
+
+
+def test_an_enum_too_large_to_write_is_refused_before_it_is_lowered(tmp_path):
+    seconds, done = generate(tmp_path, large_enum(100000), "largest")
+    assert done.returncode == 0, done.stderr
+    assert "    V99999 = \"v99999\"\n" in (tmp_path / "out-largest" / "src" / "big" / "types" / "e.py").read_text()
+    seconds, done = generate(tmp_path, large_enum(100001), "too-large")
+    assert done.returncode == 1
+    assert done.stderr == (
+        f"tolvane: invalid OpenAPI document {tmp_path / 'too-large.json'}: the schema at components/schemas/E has "
+        "100001 enum values, more than the 100000 that tolvane writes into one module (about 130 bytes of Python "
+        "each, which ruff formats in memory); declare it a string without `enum`, or split the enum\n")
+    assert seconds < 2
+    assert not (tmp_path / "out-too-large").exists()
