@@ -108,3 +108,33 @@ def test_an_enum_too_large_to_write_is_refused_before_it_is_lowered(tmp_path):
         "each, which ruff formats in memory); declare it a string without `enum`, or split the enum\n")
     assert seconds < 2
     assert not (tmp_path / "out-too-large").exists()
+
+
+def rings(*sizes):
+    # Each ring a cycle of models, each referring to the next.
+    schemas = {}
+    for ring, n in enumerate(sizes):
+        for i in range(n):
+            schemas[f"R{ring}S{i}"] = {"type": "object", "properties": {
+                "a": {"type": "string"}, "r": {"$ref": f"#/components/schemas/R{ring}S{(i + 1) % n}"}}}
+    return document(schemas)
+
+
+@pytest.mark.parametrize("sizes, largest, names", [((1501,), 1501, 1501 * 1501), ((40, 1100, 1100), 1100, 2421600)])
+def test_reference_cycles_whose_modules_would_be_too_large_are_refused(tmp_path, sizes, largest, names):
+    seconds, done = generate(tmp_path, rings(*sizes), "rings")
+    assert done.returncode == 1
+    first = 1 if sizes[0] < largest else 0
+    assert done.stderr.endswith(
+        f': component schema "R{first}S0" is on a reference cycle of {largest} types; each type module on a cycle '
+        f"imports and names every type of its cycle, {names} names on this document's cycles, more than the "
+        "2250000 that tolvane writes (about 40 bytes of Python each); break the cycle, for example by referring "
+        "to some of its types by an id property instead of a $ref\n"), done.stderr
+    assert seconds < 2
+
+
+def test_a_reference_cycle_within_the_bound_is_generated(tmp_path):
+    seconds, done = generate(tmp_path, rings(300), "ring")
+    assert done.returncode == 0, done.stderr
+    module = (tmp_path / "out-ring" / "src" / "big" / "types" / "r0s0.py").read_text()
+    assert "R0S299=R0S299)" in module
