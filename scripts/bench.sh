@@ -248,7 +248,8 @@ PY
 # how cost grows with that size (twice the work should cost at most 2.3 times as much).
 if [ "$sections" != generate ]; then
   echo "== scaling (whole tolvane generate at n and 2n: time, peak memory, ratio of times)"
-  for row in "operations 25000" "schemas 5000" "chain 10000" "allof-chain 4000" "nesting 10000"; do
+  for row in "operations 25000" "schemas 5000" "chain 10000" "allof-chain 4000" "nesting 10000" \
+      "properties 50000" "oneof-chain 3000" "ring 700" "enum 50000"; do
     read -r kind n <<<"$row"
     results=()
     for size in "$n" $((2 * n)); do

@@ -16,6 +16,12 @@ objects, several levels deep, each its own module: a many-file layout).
   allof-chain a chain of N objects, each extending the next by `allOf` and adding a property (refused beyond
               100 the same way, after its models are built)
   nesting     N operations, each with an inline response object 20 deep (--depth D for another depth)
+  properties  one object of N properties, half of them required, as a component, a request body and a response
+  oneof-chain a chain of N `oneOf` aliases, each of an integer and the next, ending in a string enum of texts
+              an integer takes (refused beyond 100 the same way)
+  ring        N objects on one reference cycle, each referring to the next (refused beyond 1,500: each module
+              would import and name all N types)
+  enum        one string enum of N values, a query parameter's type (refused beyond 100,000 values)
 
 An OUTPUT ending in .yaml or .yml is written as block YAML (the same document).
 
@@ -289,6 +295,26 @@ def build_scaled(kind, n, depth=20):
             for level in range(depth):
                 schema = {"type": "object", "properties": {f"p{level}": schema, "v": {"type": "integer"}}}
             paths[f"/n{i}"] = {"get": {"operationId": f"getN{i}", "responses": ok_response(schema)}}
+    elif kind == "properties":
+        inline = {"type": "object", "required": [f"p{i}" for i in range(0, n, 2)],
+                  "properties": {f"p{i}": {"type": "string"} for i in range(n)}}
+        schemas["Big"] = inline
+        paths["/x"] = {"post": {"operationId": "postX",
+                                "requestBody": {"content": {"application/json": {"schema": inline}}},
+                                "responses": ok_response(inline)}}
+    elif kind == "oneof-chain":
+        for i in range(n):
+            schemas[f"S{i}"] = {"oneOf": [{"type": "integer"}, {"$ref": f"#/components/schemas/S{i + 1}"}]}
+        schemas[f"S{n}"] = {"type": "string", "enum": ["1", "true"]}
+    elif kind == "ring":
+        for i in range(n):
+            schemas[f"S{i}"] = {"type": "object", "properties": {
+                "a": {"type": "string"}, "r": {"$ref": f"#/components/schemas/S{(i + 1) % n}"}}}
+    elif kind == "enum":
+        schemas["E"] = {"type": "string", "enum": [f"v{i}" for i in range(n)]}
+        paths["/e"] = {"get": {"operationId": "getE", "responses": {"200": {"description": "OK"}},
+                               "parameters": [{"name": "e", "in": "query",
+                                               "schema": {"$ref": "#/components/schemas/E"}}]}}
     return {"openapi": "3.0.3", "info": {"title": "Scale", "version": "1"}, "paths": paths,
             "components": {"schemas": schemas}}
 
@@ -334,7 +360,8 @@ def main():
     args = parser.parse_args()
     if args.scale:
         kind, n = args.scale
-        if kind not in ("operations", "schemas", "chain", "allof-chain", "nesting"):
+        if kind not in ("operations", "schemas", "chain", "allof-chain", "nesting", "properties", "oneof-chain", "ring",
+                        "enum"):
             parser.error(f"unknown scale kind {kind}")
         document = build_scaled(kind, int(n), args.depth)
     else:

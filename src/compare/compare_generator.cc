@@ -227,6 +227,17 @@ base::Result<void, RunFailure> compare_one(CompareRun& run, const std::string& l
       }
     }
   }
+  if (compared->files_not_read > 0) {
+    print_compare_line(progress, generator_label + ": " + std::to_string(compared->files_not_read) +
+                                     " reference file(s) not read: the reference files compared would total more "
+                                     "than " + std::to_string(kMaxReferenceBytesRead >> 20) +
+                                     " MiB; they are listed as could not compare");
+  }
+  if (compared->diffs_left_out > 0 && run.diff_dir) {
+    print_compare_line(progress, generator_label + ": the diffs of " + std::to_string(compared->diffs_left_out) +
+                                     " file(s) are left out of the diff file: the diffs listed would total more "
+                                     "than " + std::to_string(kMaxDiffTextBytes >> 20) + " MiB");
+  }
   summary.departures = compared->departures;
   summary.matched_after_normalising = compared->matched_after_normalising;
   result.status = compared->differences.empty() ? ComparisonStatus::Matched : ComparisonStatus::Mismatched;

@@ -36,12 +36,33 @@ std::optional<std::string_view> unpaired_file_departure(const departures::Depart
   return std::nullopt;
 }
 
+std::string mebibytes(std::uint64_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
+
+// What one comparison has spent of its bounds so far.
+struct Spent {
+  std::uint64_t reference_bytes = 0;
+  std::uint64_t diff_bytes = 0;
+};
+
 std::optional<FileDifference> compare_pair(const departures::DepartureFacts& facts, const std::string& path,
-                                           bool want_diff_text, TreeComparison& comparison) {
-  base::Result<std::string, TreeFailure> reference = read_bytes(facts.reference_root / path);
+                                           bool want_diff_text, TreeComparison& comparison, Spent& spent) {
+  std::error_code error;
+  const fs::path reference_path = facts.reference_root / path;
+  if (const fs::file_status status = fs::symlink_status(reference_path, error); !error && fs::is_regular_file(status)) {
+    const std::uintmax_t size = fs::file_size(reference_path, error);
+    // A file past the bound of one file is reported as such when it is read.
+    if (!error && size <= departures::kMaxTreeFileBytes && spent.reference_bytes + size > kMaxReferenceBytesRead) {
+      ++comparison.files_not_read;
+      return FileDifference{path, CouldNotCompare{"not read: with it the reference files compared would total more "
+                                                  "than " + mebibytes(kMaxReferenceBytesRead) +
+                                                  ", the most that compare reads of one reference tree"}};
+    }
+  }
+  base::Result<std::string, TreeFailure> reference = read_bytes(reference_path);
   if (!reference.ok()) {
     return FileDifference{path, CouldNotCompare{"could not read the reference file: " + reference.error().message}};
   }
+  spent.reference_bytes += reference->size();
   base::Result<std::string, TreeFailure> tolvane = read_bytes(facts.tolvane_root / path);
   if (!tolvane.ok()) {
     return FileDifference{path, CouldNotCompare{"could not read tolvane's file: " + tolvane.error().message}};
@@ -65,7 +86,15 @@ std::optional<FileDifference> compare_pair(const departures::DepartureFacts& fac
   if (want_diff_text) {
     auto listing = parity::unified_diff(outcome->residual->reference, outcome->residual->explained);
     if (!listing.ok()) return FileDifference{path, UnlistedTextDiff{}};
-    text.diff = listing->value_or(std::string());
+    std::string diff = listing->value_or(std::string());
+    // The first diff is listed whole: the bound of one file bounds it.
+    if (spent.diff_bytes > 0 && spent.diff_bytes + diff.size() > kMaxDiffTextBytes) {
+      ++comparison.diffs_left_out;
+      return FileDifference{path, UnlistedTextDiff{"diff left out: the diffs listed would total more than " +
+                                                   mebibytes(kMaxDiffTextBytes) + ", the most a diff file holds"}};
+    }
+    spent.diff_bytes += diff.size();
+    text.diff = std::move(diff);
   }
   return FileDifference{path, std::move(text)};
 }
@@ -94,11 +123,12 @@ base::Result<TreeComparison, TreeFailure> compare_trees(const fs::path& referenc
   all_paths.insert(tolvane_paths.begin(), tolvane_paths.end());
 
   TreeComparison result;
+  Spent spent;
   for (const std::string& path : all_paths) {
     const bool in_reference = reference_paths.contains(path);
     const bool in_tolvane = tolvane_paths.contains(path);
     if (in_reference && in_tolvane) {
-      if (auto difference = compare_pair(facts, path, want_diff_text, result)) {
+      if (auto difference = compare_pair(facts, path, want_diff_text, result, spent)) {
         result.differences.push_back(std::move(*difference));
       }
       continue;
@@ -155,7 +185,7 @@ std::string render_diff_file(std::string_view config_label, std::string_view gen
           } else if constexpr (std::is_same_v<Kind, TextDiff>) {
             text += "\n--- reference/" + path + "\n+++ tolvane/" + path + "\n" + kind.diff.value_or(std::string());
           } else if constexpr (std::is_same_v<Kind, UnlistedTextDiff>) {
-            text += "\nFiles differ: " + path + " (too many differences to list)\n";
+            text += "\nFiles differ: " + path + " (" + kind.reason + ")\n";
           } else if constexpr (std::is_same_v<Kind, BinaryDiff>) {
             text += "\nBinary files differ: " + path + " (reference " + std::to_string(kind.reference_size) +
                     " bytes, tolvane " + std::to_string(kind.tolvane_size) + " bytes)\n";

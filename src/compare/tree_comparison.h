@@ -34,6 +34,7 @@ struct TextDiff {
 };
 // Text files that differ by more than the comparison explains or lists within its bounds on work.
 struct UnlistedTextDiff {
+  std::string reason = "too many differences to list";
   bool operator==(const UnlistedTextDiff&) const = default;
 };
 struct BinaryDiff {
@@ -52,8 +53,20 @@ struct FileDifference {
   bool operator==(const FileDifference&) const = default;
 };
 
+// The most bytes of reference files that one comparison reads, and of diff text that it keeps for the diff
+// file: each file is bounded (departures::kMaxTreeFileBytes), and so is their sum, so that a reference tree of
+// many large files costs neither its size in memory nor a diff file of gigabytes. The files past the first
+// bound are reported as not compared, the diffs after the first past the second as left out, each with the
+// bound.
+inline constexpr std::uint64_t kMaxReferenceBytesRead = std::uint64_t{256} << 20;
+inline constexpr std::uint64_t kMaxDiffTextBytes = std::uint64_t{128} << 20;
+
 struct TreeComparison {
   std::vector<FileDifference> differences;
+  // The files whose diff is left out of the diff text past kMaxDiffTextBytes.
+  std::uint64_t diffs_left_out = 0;
+  // The files not read past kMaxReferenceBytesRead.
+  std::uint64_t files_not_read = 0;
   std::vector<TreeDeparture> departures;
   // Files whose bytes differ but which match once Python comments and trailing blanks (and blank lines at
   // the top of an __init__.py) are set aside, with no departure needed.

@@ -49,14 +49,21 @@ bool is_refused_schema_reference(const json::Value* target, std::string_view ref
          reference.find("properties") == std::string_view::npos;
 }
 
-bool lists_as_required(const json::Value& node, std::string_view name) {
-  return lists_as_required(member(node, "required"), name);
+namespace {
+constexpr std::size_t kScanLimit = 16;
+}  // namespace
+
+RequiredList::RequiredList(const json::Value* required) : names_(as_array(required)) {
+  if (names_ == nullptr || names_->size() <= kScanLimit) return;
+  for (const json::Value& item : *names_) {
+    if (item.is_text()) hashed_.insert(item.as_text());
+  }
 }
 
-bool lists_as_required(const json::Value* required, std::string_view name) {
-  const json::Array* names = as_array(required);
-  if (names == nullptr) return false;
-  for (const json::Value& item : *names) {
+bool RequiredList::contains(std::string_view name) const {
+  if (names_ == nullptr) return false;
+  if (names_->size() > kScanLimit) return hashed_.contains(name);
+  for (const json::Value& item : *names_) {
     if (item.is_text() && item.as_text() == name) return true;
   }
   return false;
@@ -84,8 +91,9 @@ void DanglingReferenceScreen::collect(const json::Value& node, bool required, bo
     return;
   }
   if (const json::Object* properties = as_object(members.properties)) {
+    const RequiredList required_names(members.required);
     for (const auto& [name, property] : *properties) {
-      collect(property, lists_as_required(members.required, name), false, out);
+      collect(property, required_names.contains(name), false, out);
     }
   }
   for (const json::Value* child : {members.items, members.additional_properties}) {

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "document_refusals/reference_closure.h"
 #include "json/value.h"
@@ -23,10 +24,17 @@ bool is_definitions_reference(std::string_view reference);
 // the text "properties": refused where it stands for a required property.
 bool is_refused_schema_reference(const json::Value* target, std::string_view reference);
 
-// The node's "required" array holds the name.
-bool lists_as_required(const json::Value& node, std::string_view name);
-// The same for the node's "required" member as found (null when absent).
-bool lists_as_required(const json::Value* required, std::string_view name);
+// The text names of a node's "required" array (none when absent), asked once per property: a long list is
+// hashed once, so that a schema of many properties and many required names is checked in linear time.
+class RequiredList {
+ public:
+  explicit RequiredList(const json::Value* required);
+  bool contains(std::string_view name) const;
+
+ private:
+  const json::Array* names_ = nullptr;
+  std::unordered_set<std::string_view> hashed_;
+};
 
 class DanglingReferenceScreen {
  public:

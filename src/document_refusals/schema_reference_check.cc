@@ -45,9 +45,10 @@ Refused check_schema_references(const json::Value& node, SchemaCheckContext& con
     }
     children.clear();
     if (const json::Object* properties = object_member(current, "properties")) {
+      const RequiredList required_names(member(current, "required"));
       for (const auto& [name, property] : *properties) {
         children.push_back(
-            {&property, places.add(task.location, "/properties/", name), lists_as_required(current, name)});
+            {&property, places.add(task.location, "/properties/", name), required_names.contains(name)});
       }
     }
     for (const std::string_view keyword : {"items", "additionalProperties"}) {

@@ -9,6 +9,7 @@
 #include "document_refusals/component_references.h"
 #include "document_refusals/converted_enum_texts.h"
 #include "document_refusals/date_time_date_unions.h"
+#include "document_refusals/enum_sizes.h"
 #include "document_refusals/extension_cycles.h"
 #include "document_refusals/loaded_document_refusals.h"
 #include "document_refusals/lowered_api_refusals.h"
@@ -55,6 +56,8 @@ RefusalCheckOutcome request_property_collisions(const RefusalInputs& in) {
   }
   return Refused();
 }
+
+RefusalCheckOutcome enum_sizes(const RefusalInputs& in) { return document_refusals::check_enum_sizes(*in.tree); }
 
 RefusalCheckOutcome path_leading_slash(const RefusalInputs& in) {
   return document_refusals::check_path_leading_slash(*in.tree);
@@ -155,7 +158,7 @@ document_refusals::RefusalFamily refusal_family(RefusalKind kind) {
 using enum RefusalStage;
 using enum RefusalKind;
 
-constexpr std::array<RefusalCheck, 27> kChecks = {{
+constexpr std::array<RefusalCheck, 28> kChecks = {{
     {"version_probe", VersionProbe, Document, "unsupported-openapi-version", version_probe},
     {"path_leading_slash", RawDocument, Document, "path-without-leading-slash", path_leading_slash},
     {"component_section_references", RawDocument, Document,
@@ -180,6 +183,8 @@ constexpr std::array<RefusalCheck, 27> kChecks = {{
      "example-missing-required-property, header-default-differs-across-operations, "
      "version-header-redeclared-as-parameter",
      raw_example_refusals},
+    // With the raw document's checks, so that an enum too large to write is refused before it is lowered.
+    {"enum_sizes", RawDocument, Added, "an enum of more than 100,000 values", enum_sizes},
     {"schema_names", FailedLoad, Name, "type-name-collision, type-name-not-letter-led, generated-file-name-too-long",
      schema_names},
     {"request_property_collisions", FailedLoad, Name, "request-property-name-collision", request_property_collisions},

@@ -180,3 +180,27 @@ def test_large_text_files_within_the_bound_are_compared(tmp_path, text, listed):
     assert "    differing (1):\n      README.md\n" in done.stderr
     assert "could not compare" not in done.stderr
     assert listed in (tmp_path / "diffs" / "001-tolvane.yml-python.diff").read_text()
+
+
+def test_the_sum_read_of_a_reference_tree_and_the_diff_written_are_bounded(tmp_path):
+    # Six reference files of 60 MiB (sparse: read as NUL text), each within the bound of one file: four are read
+    # (240 MiB) and the rest reported as not read; the first two diffs (60 MiB each) are listed and the others,
+    # past 128 MiB, left out.
+    project(tmp_path, 'tolvane --no-config generate --spec "$TOLVANE_REFERENCE_SPEC" --output '
+                      '"$TOLVANE_REFERENCE_OUTPUT" >/dev/null && find "$TOLVANE_REFERENCE_OUTPUT" -type f | sort | '
+                      'head -6 | while read f; do truncate -s 0 "$f"; truncate -s 60M "$f"; done')
+    done = compare(tmp_path, "--diff-dir", "d")
+    assert done.returncode == 3, done.stderr
+    assert ("compare: tolvane.yml python: 2 reference file(s) not read: the reference files compared would total "
+            "more than 256 MiB; they are listed as could not compare\n") in done.stderr
+    assert ("compare: tolvane.yml python: the diffs of 2 file(s) are left out of the diff file: the diffs listed "
+            "would total more than 128 MiB\n") in done.stderr
+    assert ("      requirements.txt: not read: with it the reference files compared would total more than 256 MiB, "
+            "the most that compare reads of one reference tree\n") in done.stderr
+    diff = tmp_path / "d" / "001-tolvane.yml-python.diff"
+    assert diff.stat().st_size < 128 * 2**20
+    with diff.open("rb") as text:
+        lines = [line for line in text if line.startswith((b"Files differ", b"Could not compare"))]
+    assert lines[0] == (b"Files differ: README.md (diff left out: the diffs listed would total more than "
+                        b"128 MiB, the most a diff file holds)\n")
+    assert len(lines) == 4

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <map>
 #include <string_view>
 #include <type_traits>
@@ -51,12 +52,6 @@ constexpr python::AnnotationSpelling kReturnSpelling{.datetime_module_named = tr
 
 bool starts_with_digit(std::string_view text) {
   return !text.empty() && std::isdigit(static_cast<unsigned char>(text.front())) != 0;
-}
-
-const ir::BodyProperty* property_named(std::span<const ir::BodyProperty> properties, std::string_view python_name) {
-  const auto found = std::find_if(properties.begin(), properties.end(),
-                                  [&](const ir::BodyProperty& p) { return p.python_name == python_name; });
-  return found == properties.end() ? nullptr : &*found;
 }
 
 // One endpoint's lookups by name, built once per entry: an endpoint may take thousands of parameters, and the
@@ -275,12 +270,21 @@ templating::Value params_value(const std::vector<ReferenceParam>& rows) {
 }  // namespace
 
 void sort_body_parameters(std::vector<SignatureParameter>& parameters, std::span<const ir::BodyProperty> properties) {
-  const auto key = [&](const SignatureParameter& parameter) {
-    const ir::BodyProperty* property = property_named(properties, parameter.name);
-    return property != nullptr ? property->order_a : ir::kNotInOrder;
-  };
-  std::stable_sort(parameters.begin(), parameters.end(),
-                   [&](const SignatureParameter& a, const SignatureParameter& b) { return key(a) < key(b); });
+  // Each parameter's place is that of the first property of its name, looked up once: a body may have many
+  // thousands of properties.
+  std::unordered_map<std::string_view, std::uint64_t> order;
+  for (const ir::BodyProperty& property : properties) order.try_emplace(property.python_name, property.order_a);
+  std::vector<std::pair<std::uint64_t, std::size_t>> keyed;
+  keyed.reserve(parameters.size());
+  for (std::size_t i = 0; i < parameters.size(); ++i) {
+    const auto found = order.find(parameters[i].name);
+    keyed.emplace_back(found != order.end() ? found->second : ir::kNotInOrder, i);
+  }
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<SignatureParameter> sorted;
+  sorted.reserve(parameters.size());
+  for (const auto& [_, index] : keyed) sorted.push_back(std::move(parameters[index]));
+  parameters = std::move(sorted);
 }
 
 base::Result<std::string> reference_entry(const templating::Environment& environment, const ir::LoweredApi& api,

@@ -313,6 +313,28 @@ std::optional<std::string> deep_import_chain(const ir::LoweredApi& api, const Ty
          "imports (" + std::to_string(kDeepestImportChain) + " at most); shorten the chain of references";
 }
 
+// Every model on a reference cycle imports every type of its cycle and names each in its `update_forward_refs`
+// call: the output grows with the square of a cycle's size.
+std::optional<std::string> cycles_too_large(const ir::LoweredApi& api, const TypeReferenceGraph& graph) {
+  std::size_t names = 0;
+  std::size_t largest = 0;
+  for (std::size_t number = 0; number < graph.component_count(); ++number) {
+    const std::size_t size = graph.members_of_component(number).size();
+    if (size < 2) continue;
+    names += size * size;
+    if (size > graph.members_of_component(largest).size()) largest = number;
+  }
+  if (names <= kMostCycleNames) return std::nullopt;
+  const std::vector<NodeId>& members = graph.members_of_component(largest);
+  // The first of the cycle's types in the order of their definitions.
+  const std::string& first = graph.name(*std::min_element(members.begin(), members.end()));
+  return type_place(api, first) + " is on a reference cycle of " + std::to_string(members.size()) +
+         " types; each type module on a cycle imports and names every type of its cycle, " + std::to_string(names) +
+         " names on this document's cycles, more than the " + std::to_string(kMostCycleNames) +
+         " that tolvane writes (about 40 bytes of Python each); break the cycle, for example by referring to some "
+         "of its types by an id property instead of a $ref";
+}
+
 std::optional<std::string> first_fault(const ir::LoweredApi& api, const TypeDefinitionGraph& types,
                                        const document_refusals::RenamedComponents* renamed) {
   const std::vector<Placed> placed = all_definitions(api);
@@ -329,7 +351,8 @@ std::optional<std::string> first_fault(const ir::LoweredApi& api, const TypeDefi
   if (std::optional<std::string> finding = named_like_a_module_own_name(types.definitions, types.graph)) {
     return finding;
   }
-  return deep_import_chain(api, types.graph);
+  if (std::optional<std::string> finding = deep_import_chain(api, types.graph)) return finding;
+  return cycles_too_large(api, types.graph);
 }
 
 }  // namespace

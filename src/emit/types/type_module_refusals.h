@@ -17,6 +17,11 @@ namespace tolvane::emit::types {
 // six frames of its default recursion limit of 1,000, and the caller and pydantic need room too.
 inline constexpr std::size_t kDeepestImportChain = 100;
 
+// The most names that the type modules on reference cycles may import and pass on: each model of a cycle of n
+// types names all n, so a cycle costs n² names (about 40 bytes of Python each). This many is a cycle of 1,500
+// types (some 90 MB of Python, formatted by ruff in a few seconds); a cycle of 6,000 would write 1.3 GB.
+inline constexpr std::size_t kMostCycleNames = 1500 * 1500;
+
 // The first finding, which has no id, or none: one line naming the schema, what goes wrong and the fix. `types` is
 // the graph of the API's type definitions; `renamed`, when given, the component schemas that a declared type
 // name renamed, so that a message names them by their keys.

@@ -1,6 +1,7 @@
 #include "ir/api/enum_text_capture.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "ir/types/lax_text_coercion.h"
 
@@ -60,27 +61,81 @@ bool any_pair(const std::vector<const TypeRef*>& firsts, const std::vector<const
 
 EnumTextCapture::EnumTextCapture(const LoweredApi& api) {
   for (const TypeDefinition& definition : api.type_definitions) {
-    definitions_[type_name_of(definition)].push_back(&definition);
+    definitions_[type_name_of(definition)].definitions.push_back(&definition);
   }
   for (const NamespacedType& type : api.namespaced_types) {
-    definitions_[type_name_of(type.definition)].push_back(&type.definition);
+    definitions_[type_name_of(type.definition)].definitions.push_back(&type.definition);
   }
+  for (auto& [name, named] : definitions_) {
+    for (const TypeDefinition* definition : named.definitions) {
+      if (const auto* alias = std::get_if<Alias>(definition)) named.aliases.push_back(alias);
+    }
+  }
+  chain_too_deep_ = deepest_alias_chain() > kDeepestAliasChain;
+}
+
+std::size_t EnumTextCapture::deepest_alias_chain() const {
+  // The aliases that each alias's choices name directly, through Optional and Union.
+  std::unordered_map<std::string_view, std::vector<std::string_view>> next;
+  for (const auto& [name, named] : definitions_) {
+    if (named.aliases.empty()) continue;
+    std::vector<std::string_view>& out = next[name];
+    std::vector<const TypeRef*> pending;
+    for (const Alias* alias : named.aliases) pending.push_back(&alias->target);
+    while (!pending.empty()) {
+      const TypeRef* type = pending.back();
+      pending.pop_back();
+      if (const auto* optional = type->get_if<OptionalType>()) {
+        pending.push_back(&*optional->inner);
+      } else if (const auto* union_type = type->get_if<UnionType>()) {
+        for (const TypeRef& member : union_type->members) pending.push_back(&member);
+      } else if (const auto* named_type = type->get_if<NamedType>(); named_type != nullptr) {
+        if (!aliases(named_type->name).empty()) out.push_back(named_type->name);
+      }
+    }
+  }
+  // The longest path, each alias once; an edge back to an alias still being measured (a cycle) adds nothing.
+  // Iterative: a chain may be hundreds of thousands of aliases long.
+  std::unordered_map<std::string_view, std::size_t> depth;  // 0 while being measured
+  std::size_t deepest = 0;
+  for (const auto& [start, ignored] : next) {
+    if (depth.contains(start)) continue;
+    std::vector<std::pair<std::string_view, std::size_t>> stack{{start, 0}};
+    depth[start] = 0;
+    while (!stack.empty()) {
+      auto& [name, edge] = stack.back();
+      const std::vector<std::string_view>& successors = next[name];
+      if (edge < successors.size()) {
+        const std::string_view successor = successors[edge++];
+        if (!depth.contains(successor)) {
+          depth[successor] = 0;
+          stack.emplace_back(successor, 0);
+        }
+        continue;
+      }
+      std::size_t own = 1;
+      for (const std::string_view successor : successors) own = std::max(own, depth[successor] + 1);
+      depth[name] = own;
+      deepest = std::max(deepest, own);
+      stack.pop_back();
+    }
+  }
+  return deepest;
 }
 
 // The types a value of the type is validated as, one of them: through Optional, Union members and aliases (each
 // alias once).
 void EnumTextCapture::collect_choices(const TypeRef& type, std::vector<const TypeRef*>& out,
-                                      std::vector<std::string_view>& aliases_seen) const {
+                                      std::unordered_set<std::string_view>& aliases_seen) const {
   if (const auto* optional = type.get_if<OptionalType>()) return collect_choices(*optional->inner, out, aliases_seen);
   if (const auto* union_type = type.get_if<UnionType>()) {
     for (const TypeRef& member : union_type->members) collect_choices(member, out, aliases_seen);
     return;
   }
   if (const auto* named = type.get_if<NamedType>()) {
-    const std::vector<const Alias*> found = aliases(named->name);
+    const std::vector<const Alias*>& found = aliases(named->name);
     if (!found.empty()) {
-      if (std::find(aliases_seen.begin(), aliases_seen.end(), named->name) != aliases_seen.end()) return;
-      aliases_seen.push_back(named->name);
+      if (!aliases_seen.insert(named->name).second) return;
       for (const Alias* alias : found) collect_choices(alias->target, out, aliases_seen);
       return;
     }
@@ -90,19 +145,15 @@ void EnumTextCapture::collect_choices(const TypeRef& type, std::vector<const Typ
 
 std::vector<const TypeRef*> EnumTextCapture::choices(const TypeRef& type) const {
   std::vector<const TypeRef*> out;
-  std::vector<std::string_view> aliases_seen;
+  std::unordered_set<std::string_view> aliases_seen;
   collect_choices(type, out, aliases_seen);
   return out;
 }
 
-std::vector<const Alias*> EnumTextCapture::aliases(const std::string& name) const {
-  std::vector<const Alias*> found;
+const std::vector<const Alias*>& EnumTextCapture::aliases(std::string_view name) const {
+  static const std::vector<const Alias*> kNone;
   const auto it = definitions_.find(name);
-  if (it == definitions_.end()) return found;
-  for (const TypeDefinition* definition : it->second) {
-    if (const auto* alias = std::get_if<Alias>(definition)) found.push_back(alias);
-  }
-  return found;
+  return it == definitions_.end() ? kNone : it->second.aliases;
 }
 
 // The texts of a str enum or a literal; none for another type.
@@ -112,7 +163,7 @@ std::vector<std::string_view> EnumTextCapture::enum_texts(const TypeRef& type) c
   if (const auto* named = type.get_if<NamedType>()) {
     const auto it = definitions_.find(named->name);
     if (it == definitions_.end()) return texts;
-    for (const TypeDefinition* definition : it->second) {
+    for (const TypeDefinition* definition : it->second.definitions) {
       if (const auto* enum_type = std::get_if<Enum>(definition)) {
         for (const EnumMember& member : enum_type->members) texts.push_back(member.value);
       }
@@ -127,7 +178,7 @@ bool EnumTextCapture::is_enum(const TypeRef& type) const {
   if (named == nullptr) return false;
   const auto it = definitions_.find(named->name);
   return it != definitions_.end() &&
-         std::all_of(it->second.begin(), it->second.end(),
+         std::all_of(it->second.definitions.begin(), it->second.definitions.end(),
                      [](const TypeDefinition* definition) { return std::holds_alternative<Enum>(*definition); });
 }
 
@@ -137,6 +188,7 @@ bool EnumTextCapture::is_object(const TypeRef& type) const {
 }
 
 bool EnumTextCapture::holds_only_enum_texts(const TypeRef& type) const {
+  if (chain_too_deep_) return false;
   std::map<const TypeRef*, bool> memo;
   return holds_only_enum_texts(type, 0, memo);
 }
@@ -157,6 +209,7 @@ bool EnumTextCapture::holds_only_enum_texts(const TypeRef& type, int nesting,
 }
 
 bool EnumTextCapture::converts_texts_of(const TypeRef& taker, const TypeRef& holder) const {
+  if (chain_too_deep_) return false;
   std::map<TypePair, bool> memo;
   return converts_texts_of(taker, holder, 0, memo);
 }
@@ -192,6 +245,7 @@ bool EnumTextCapture::choice_converts(const TypeRef& take, const TypeRef& hold, 
 }
 
 bool EnumTextCapture::takes_values_kept_by(const TypeRef& taker, const TypeRef& keeper) const {
+  if (chain_too_deep_) return true;
   std::map<TypePair, bool> memo;
   return takes_values_kept_by(taker, keeper, 0, memo);
 }
@@ -307,13 +361,22 @@ EnumTextCapture::Take EnumTextCapture::choice_take(const TypeRef& choice, const 
 
 std::optional<std::string> EnumTextCapture::converted_enum_text(const std::vector<TypeRef>& members,
                                                                 std::size_t index) const {
-  const bool str_member = std::any_of(members.begin(), members.end(), [&](const TypeRef& member) {
-    const std::vector<const TypeRef*> found = choices(member);
-    return std::any_of(found.begin(), found.end(),
-                       [](const TypeRef* choice) { return choice->is_primitive(PrimitiveKind::Str); });
-  });
-  for (const Probe& probe : probes(members[index])) {
-    if (probe.path.empty() && str_member) continue;
+  if (chain_too_deep_) return std::nullopt;
+  const std::vector<Probe> found_probes = probes(members[index]);
+  // Asked only when a text stands alone: the choices of every member may be long (a chain of aliases).
+  std::optional<bool> str_member;
+  const auto has_str_member = [&] {
+    if (!str_member) {
+      str_member = std::any_of(members.begin(), members.end(), [&](const TypeRef& member) {
+        const std::vector<const TypeRef*> found = choices(member);
+        return std::any_of(found.begin(), found.end(),
+                           [](const TypeRef* choice) { return choice->is_primitive(PrimitiveKind::Str); });
+      });
+    }
+    return *str_member;
+  };
+  for (const Probe& probe : found_probes) {
+    if (probe.path.empty() && has_str_member()) continue;
     TakeMemo memo;
     for (std::size_t i = 0; i < index; ++i) {
       const Take taken = take(members[i], probe, 0, memo);

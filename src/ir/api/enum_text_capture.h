@@ -9,6 +9,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -47,8 +49,8 @@ class EnumTextCapture {
 
   std::vector<const TypeRef*> choices(const TypeRef& type) const;
   void collect_choices(const TypeRef& type, std::vector<const TypeRef*>& out,
-                       std::vector<std::string_view>& aliases_seen) const;
-  std::vector<const Alias*> aliases(const std::string& name) const;
+                       std::unordered_set<std::string_view>& aliases_seen) const;
+  const std::vector<const Alias*>& aliases(std::string_view name) const;
   std::vector<std::string_view> enum_texts(const TypeRef& type) const;
   bool is_enum(const TypeRef& type) const;
   bool is_object(const TypeRef& type) const;
@@ -67,7 +69,24 @@ class EnumTextCapture {
   Take choice_take(const TypeRef& choice, const Probe& probe, std::size_t at, TakeMemo& memo) const;
   std::vector<Probe> probes(const TypeRef& type) const;
 
-  std::map<std::string, std::vector<const TypeDefinition*>, std::less<>> definitions_;
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  struct Named {
+    std::vector<const TypeDefinition*> definitions;
+    std::vector<const Alias*> aliases;  // those of the definitions that are aliases
+  };
+  // The longest chain of aliases that a walk of a union's choices follows, one alias naming the next.
+  std::size_t deepest_alias_chain() const;
+  // Past a chain this deep every walk is long and every union on the chain walks it again: the answers are then
+  // the ones that leave unions as they are. Such a chain of type modules is refused anyway, as Python cannot
+  // import it.
+  static constexpr std::size_t kDeepestAliasChain = 1000;
+  bool chain_too_deep_ = false;
+
+  // Looked up for every alias on every walk of a union's choices: hashed, with the aliases picked out once.
+  std::unordered_map<std::string, Named, TextHash, std::equal_to<>> definitions_;
 };
 
 }  // namespace tolvane::ir

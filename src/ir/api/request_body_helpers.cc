@@ -11,6 +11,7 @@
 #include "ir/api/success_responses.h"
 #include "ir/types/body_properties.h"
 #include "ir/types/docstrings.h"
+#include "ir/types/schema_access.h"
 #include "ir/types/schema_shapes.h"
 #include "ir/types/schema_type.h"
 #include "ir/types/type_helpers.h"
@@ -36,13 +37,6 @@ const Schema& resolved(const ComponentSchemas* component_schemas, const Schema& 
 
 std::vector<std::string> required_names(const Schema& schema) {
   return schema.required.is_listed() ? schema.required.names() : std::vector<std::string>{};
-}
-
-bool listed(const std::vector<std::string>& names, std::string_view key) {
-  for (const std::string& name : names) {
-    if (name == key) return true;
-  }
-  return false;
 }
 
 // The override when present and not empty after trimming, else the key; parameter_snake_name of it.
@@ -163,12 +157,13 @@ std::vector<BodyProperty> form_body_properties(OperationLoweringContext& context
                                                const Schema& schema,
                                                const decltype(openapi::MediaTypeDecl::encoding)& encoding,
                                                bool multipart, const PythonLiteralWriter& literal) {
-  const std::vector<std::string> required = required_names(schema);
+  const std::vector<std::string> required_list = required_names(schema);
+  const NameLookup required(required_list);
   std::vector<BodyProperty> properties;
   std::uint64_t position = 0;
   for (const auto& [key, property] : schema.properties.values) {
     BodyProperty record;
-    record.is_required = listed(required, key);
+    record.is_required = required.contains(key);
     record.is_file = is_file_property(property, multipart);
     record.is_json_part = multipart && !record.is_file && is_json_part(context, property);
     if (constrains_nothing(property) && !property.malformed) {
@@ -224,14 +219,15 @@ std::vector<BodyProperty> form_body_properties(OperationLoweringContext& context
 
 std::vector<BodyProperty> json_body_properties(const Schema& schema, OperationLoweringContext& context,
                                                std::string_view prefix) {
-  const std::vector<std::string> required = required_names(schema);
+  const std::vector<std::string> required_list = required_names(schema);
+  const NameLookup required(required_list);
   std::vector<BodyProperty> properties;
   std::uint64_t position = 0;
   for (const auto& [key, property] : schema.properties.values) {
     BodyProperty record;
     record.wire_name = key;
     record.python_name = property_argument_name(key, property);
-    record.is_required = listed(required, key);
+    record.is_required = required.contains(key);
     record.order_a = record.order_b = record.order_c = position++;
     record.type_ref = lower_all_of_member(context, prefix, key, property);
     record.is_complex = is_complex_type(context, record.type_ref);

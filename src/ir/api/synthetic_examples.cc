@@ -6,6 +6,7 @@
 #include "ir/api/request_body_helpers.h"
 #include "ir/api/responses.h"
 #include "ir/api/success_responses.h"
+#include "ir/types/name_lookup.h"
 #include "ir/types/schema_shapes.h"
 #include "ir/types/type_helpers.h"
 #include "openapi/query/component_pointer.h"
@@ -159,8 +160,9 @@ bool has_empty_required_property(const openapi::OpenApi& document, const Schema&
   if (has_example(schema)) return false;
   const Schema& r = resolved(document, schema);
   if (has_example(r)) return false;
+  const NameLookup required(required_of(r));
   for (const auto& [key, property] : r.properties.values) {
-    if (!contains(required_of(r), key) || has_example(property)) continue;
+    if (!required.contains(key) || has_example(property)) continue;
     const Schema& t = property.reference ? resolved(document, property) : property;
     if (!t.reference && openapi::type_absent_or_only_null(t)) {
       if (constrains_nothing(t) && !has_example(t)) return true;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -42,7 +44,7 @@ class BodyNames {
     if (own == nullptr) return;
     if (own->required.is_listed()) {
       for (const std::string& name : own->required.names()) {
-        if (std::ranges::find(required, name) == required.end()) required.push_back(name);
+        if (required_seen_.insert(name).second) required.push_back(name);
       }
     }
     if (own->all_of) {
@@ -66,6 +68,7 @@ class BodyNames {
   const openapi::SchemaEntries* components_;
   std::set<const Schema*> declared_visits_;
   std::set<const Schema*> required_visits_;
+  std::unordered_set<std::string> required_seen_;
 };
 
 // The schema a body given as arguments is read from: the JSON media type's, or the form's.
@@ -130,14 +133,18 @@ base::Warnings undeclared_required_warnings(const openapi::OpenApi& document, co
     const std::vector<BodyProperty>* arguments = body_arguments(*endpoint->body);
     std::vector<std::string> undeclared;
     std::vector<std::string> not_demanded;
+    // The first argument of each wire name, found once: a body may have many thousands of properties.
+    std::unordered_map<std::string_view, const BodyProperty*> argument_of;
+    if (arguments != nullptr) {
+      for (const BodyProperty& argument : *arguments) argument_of.try_emplace(argument.wire_name, &argument);
+    }
     for (const std::string& name : names.required) {
       if (!names.declared.contains(name)) {
         undeclared.push_back(name);
         continue;
       }
-      if (arguments == nullptr) continue;
-      const auto argument = std::ranges::find(*arguments, name, &BodyProperty::wire_name);
-      if (argument != arguments->end() && !argument->is_required) not_demanded.push_back(name);
+      const auto argument = argument_of.find(name);
+      if (argument != argument_of.end() && !argument->second->is_required) not_demanded.push_back(name);
     }
     if (!undeclared.empty()) {
       warnings.push_back({place, what_is_lost(undeclared), base::WarningKind::RequiredPropertyUndeclared});

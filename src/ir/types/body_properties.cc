@@ -2,6 +2,7 @@
 #include "ir/types/body_properties.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <variant>
 
 #include "naming/identifiers.h"
@@ -24,10 +25,20 @@ void append_own_fields(const Model& model, std::vector<std::string>& out) {
   for (const ModelField& field : model.fields) out.push_back(field.wire_name);
 }
 
-std::uint64_t position_in(const std::vector<std::string>& order, std::string_view wire_name) {
-  const auto found = std::find(order.begin(), order.end(), wire_name);
-  return found == order.end() ? kNotInOrder : static_cast<std::uint64_t>(found - order.begin());
-}
+// The first place of each name in an order, found once: a body may have many thousands of properties.
+class Positions {
+ public:
+  explicit Positions(const std::vector<std::string>& order) {
+    for (std::size_t i = 0; i < order.size(); ++i) first_.try_emplace(order[i], static_cast<std::uint64_t>(i));
+  }
+  std::uint64_t of(std::string_view wire_name) const {
+    const auto found = first_.find(wire_name);
+    return found == first_.end() ? kNotInOrder : found->second;
+  }
+
+ private:
+  std::unordered_map<std::string_view, std::uint64_t> first_;
+};
 
 }  // namespace
 
@@ -196,10 +207,11 @@ std::optional<std::vector<BodyProperty>> flatten_body_model(std::string_view typ
   std::vector<std::string> order_c;
   declaration_order_with_bases(*model, definitions, order_c);
 
+  const Positions positions_a(order_a), positions_b(order_b), positions_c(order_c);
   for (BodyProperty& property : properties) {
-    property.order_a = position_in(order_a, property.wire_name);
-    property.order_b = position_in(order_b, property.wire_name);
-    property.order_c = position_in(order_c, property.wire_name);
+    property.order_a = positions_a.of(property.wire_name);
+    property.order_b = positions_b.of(property.wire_name);
+    property.order_c = positions_c.of(property.wire_name);
   }
   return properties;
 }

@@ -46,8 +46,8 @@ struct InferenceContext {
   bool loose_enums;
 };
 
-std::optional<std::string> infer_discriminant_value(const Schema& member, const std::string& candidate,
-                                                    const InferenceContext& context) {
+std::optional<std::string> infer_discriminant_value(const Schema& member, const NameLookup& required,
+                                                    const std::string& candidate, const InferenceContext& context) {
   const Schema* property = member.properties.values.get(candidate);
   if (property == nullptr) return std::nullopt;
   const bool enum_valued = property->enum_values.has_value();
@@ -58,7 +58,7 @@ std::optional<std::string> infer_discriminant_value(const Schema& member, const 
   }
   // A payload may leave out an optional property, and a response a writeOnly one, and then nothing would tell its
   // member apart.
-  if (!contains_name(required_of(member), candidate) || write_only_true(*property)) return std::nullopt;
+  if (!required.contains(candidate) || write_only_true(*property)) return std::nullopt;
   bool take = false;  // taken without the per-name rules below
   if (single) {
     if (enum_valued) take = !(context.some_ref && (property->enum_values->size() > 1 || !context.loose_enums));
@@ -261,11 +261,14 @@ std::optional<std::string> infer_discriminant_property(const Schema& schema, con
     }
     resolved.push_back(target);
   }
+  std::vector<NameLookup> required;
+  required.reserve(resolved.size());
+  for (const Schema* member : resolved) required.emplace_back(required_of(*member));
   for (const auto& [candidate, property] : resolved.front()->properties.values) {
     std::vector<std::string> values;
     bool all = true;
-    for (const Schema* member : resolved) {
-      std::optional<std::string> value = infer_discriminant_value(*member, candidate, context);
+    for (std::size_t i = 0; i < resolved.size(); ++i) {
+      std::optional<std::string> value = infer_discriminant_value(*resolved[i], required[i], candidate, context);
       if (!value) {
         all = false;
         break;
@@ -513,12 +516,16 @@ std::optional<std::string> discriminant_for_union(const Schema& schema, const Co
   for (const auto& [key, value] : targets.front()->properties.values) {
     if (key != "type") candidates.push_back(key);
   }
+  std::vector<NameLookup> required;
+  required.reserve(targets.size());
+  for (const Schema* target : targets) required.emplace_back(required_of(*target));
   for (const std::string& candidate : candidates) {
     std::vector<std::string> constants;
     bool passes = true;
-    for (const Schema* target : targets) {
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+      const Schema* target = targets[i];
       const Schema* property = target->properties.values.get(candidate);
-      if (!required_non_empty(*target) || !contains_name(required_of(*target), candidate) || property == nullptr) {
+      if (!required_non_empty(*target) || !required[i].contains(candidate) || property == nullptr) {
         passes = false;
         break;
       }

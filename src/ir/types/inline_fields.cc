@@ -78,10 +78,11 @@ std::optional<std::string> inline_field_example(const OperationLoweringContext& 
 
 void lower_inline_object_fields(OperationLoweringContext& context, std::string_view type_name, const Schema& schema,
                                 const std::vector<std::string>& required_names, std::vector<ModelField>& fields) {
+  const NameLookup required(required_names);
   for (const auto& [key, property] : schema.properties.values) {
     ModelField field;
     field.wire_name = key;
-    field.required = contains_name(required_names, key) && !one_way_property(property);
+    field.required = required.contains(key) && !one_way_property(property);
     const bool nullable = openapi::schema_is_nullable(property);
     bool ref_nullable = false;
     if (context.component_schemas != nullptr) {

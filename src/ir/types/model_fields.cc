@@ -1,6 +1,9 @@
 // The fields of a model.
 #include "ir/types/model_fields.h"
 
+#include <algorithm>
+#include <unordered_set>
+
 #include "ir/types/all_of_lowering.h"
 #include "ir/types/docstrings.h"
 #include "ir/types/enum_members.h"
@@ -279,14 +282,23 @@ void build_model_fields(LoweringState& state, std::string_view parent_type_name,
                         const std::vector<std::string>& required_names, std::vector<ModelField>& fields) {
   const ComponentSchemas& components = *state.component_schemas;
   const auto omitted = state.omitted_properties.find(std::string(parent_type_name));
+  const NameLookup required(required_names);
+  // The wire names of the fields so far (those given, then each added), hashed for a schema of many properties.
+  std::unordered_set<std::string> present;
+  const bool hashed = fields.size() + schema.properties.values.size() > 16;
+  if (hashed) {
+    for (const ModelField& field : fields) present.insert(field.wire_name);
+  }
   for (const auto& [key, property] : schema.properties.values) {
     if (omitted != state.omitted_properties.end() && omitted->second == key) continue;
-    bool present = false;
-    for (const ModelField& field : fields) present = present || field.wire_name == key;
-    if (present) continue;
+    if (hashed) {
+      if (!present.insert(key).second) continue;
+    } else if (std::any_of(fields.begin(), fields.end(), [&](const ModelField& f) { return f.wire_name == key; })) {
+      continue;
+    }
 
     ModelField field;
-    field.required = contains_name(required_names, key) && !one_way_property(property);
+    field.required = required.contains(key) && !one_way_property(property);
     if (field.required && property.reference) {
       const Schema* target = openapi::component_by_last_segment(&components, *property.reference);
       if (target != nullptr && one_way_property(*target)) field.required = false;

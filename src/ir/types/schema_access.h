@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ir/types/lowering_state.h"
+#include "ir/types/name_lookup.h"
 #include "openapi/model/schema.h"
 #include "openapi/query/component_pointer.h"
 #include "openapi/query/schema_predicates.h"

@@ -56,11 +56,12 @@ TypeRef member_property_type(const Schema& property, std::string_view key,
 void push_property_fields(const openapi::SchemaMap& properties, std::string_view skip_name,
                           const std::vector<std::string>& required_names,
                           const std::optional<std::string_view>& parent_name, std::vector<ModelField>& fields) {
+  const NameLookup required(required_names);
   for (const auto& [key, property] : properties) {
     if (key == skip_name) continue;
     ModelField field;
     field.wire_name = key;
-    field.required = contains_name(required_names, key) && !one_way_property(property);
+    field.required = required.contains(key) && !one_way_property(property);
     const openapi::Box<std::string>& picked = property.property_name.pick();
     if (picked) {
       const std::string_view trimmed = platform::trim_white_space(*picked);

@@ -1,0 +1,140 @@
+"""How the cost of a generation grows with the size of one shape of document: twice the size may cost about twice
+the time (a ratio well below that of a quadratic cost), and a size whose SDK would be too large is refused in one
+line that names the place and the size. ruff is replaced by a no-op so that the time is tolvane's own."""
+
+import json
+import os
+import pathlib
+import subprocess
+import time
+
+import pytest
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+BINARY = pathlib.Path(os.environ.get("TOLVANE_BINARY", ROOT / "build" / "tolvane")).resolve()
+# Twice the work at most this many times the time: a linear cost stays near 2, a quadratic one near 4.
+GROWTH = 3.0
+
+
+def document(schemas, paths=None):
+    return {"openapi": "3.0.3", "info": {"title": "Big", "version": "1"}, "paths": paths or {},
+            "components": {"schemas": schemas}}
+
+
+def many_properties(n):
+    # One component schema, one inline request body and one inline response of n properties, half required.
+    properties = {f"p{i}": {"type": "string"} for i in range(n)}
+    required = [f"p{i}" for i in range(0, n, 2)]
+    inline = {"type": "object", "required": required, "properties": properties}
+    paths = {"/x": {"post": {"operationId": "postX",
+                             "requestBody": {"content": {"application/json": {"schema": inline}}},
+                             "responses": {"200": {"description": "ok",
+                                                   "content": {"application/json": {"schema": inline}}}}}}}
+    return document({"Big": inline, "Union": {"oneOf": [inline, {"type": "string"}]}}, paths)
+
+
+def one_of_chain(n, shape):
+    # S_i is a oneOf of S_{i+1} and a scalar; the last is a string enum whose texts a number or bool converts.
+    schemas = {}
+    for i in range(n):
+        link = {"$ref": f"#/components/schemas/S{i + 1}"}
+        scalar = {"type": "integer" if shape == "integer first" else "string"}
+        schemas[f"S{i}"] = {"oneOf": [scalar, link] if shape != "link first" else [link, scalar]}
+    schemas[f"S{n}"] = {"type": "string", "enum": ["1", "true"]}
+    return document(schemas)
+
+
+def generate(tmp_path, spec, name):
+    path = tmp_path / f"{name}.json"
+    path.write_text(json.dumps(spec))
+    stub = tmp_path / "stub"
+    stub.mkdir(exist_ok=True)
+    (stub / "ruff").write_text("#!/bin/sh\nexit 0\n")
+    (stub / "ruff").chmod(0o755)
+    env = dict(os.environ, PATH=f"{stub}{os.pathsep}{os.environ.get('PATH', '')}")
+    start = time.monotonic()
+    done = subprocess.run([str(BINARY), "--no-config", "generate", "--spec", str(path), "--output",
+                           str(tmp_path / f"out-{name}")], capture_output=True, text=True, timeout=120, env=env)
+    return time.monotonic() - start, done
+
+
+def growth(tmp_path, make, n):
+    """The ratio of the times at 2n and n (the better of two runs each), and the runs at 2n."""
+    times, runs = [], []
+    for size in (n, 2 * n):
+        spec = make(size)
+        best, done = min((generate(tmp_path, spec, f"{size}-{attempt}") for attempt in range(2)),
+                         key=lambda run: run[0])
+        times.append(best)
+        runs.append(done)
+    return times[1] / max(times[0], 0.05), runs[1]
+
+
+def test_many_properties_cost_linear_time(tmp_path):
+    ratio, done = growth(tmp_path, many_properties, 12000)
+    assert done.returncode == 0, done.stderr
+    model = (tmp_path / "out-24000-0" / "src" / "big" / "types" / "big.py").read_text()
+    assert "    p23999: typing.Optional[str] = None\n" in model
+    assert ratio < GROWTH, ratio
+
+
+@pytest.mark.parametrize("shape", ["link first", "string first", "integer first"])
+def test_a_long_one_of_chain_is_refused_in_linear_time(tmp_path, shape):
+    ratio, done = growth(tmp_path, lambda n: one_of_chain(n, shape), 3000)
+    assert done.returncode == 1
+    assert ('component schema "S0" starts a chain of 6001 type modules that import one another (S0 → … → S6000)'
+            in done.stderr), done.stderr
+    assert ratio < GROWTH, ratio
+
+
+def large_enum(n):
+    values = [f"v{i}" for i in range(n)]
+    parameter = {"name": "e", "in": "query", "schema": {"$ref": "#/components/schemas/E"},
+                 "example": {"enum": values + ["more"]}}  # a value, not a schema: not counted
+    paths = {"/e": {"get": {"operationId": "getE", "parameters": [parameter],
+                            "responses": {"200": {"description": "ok"}}}}}
+    return document({"E": {"type": "string", "enum": values}}, paths)
+
+
+def test_an_enum_too_large_to_write_is_refused_before_it_is_lowered(tmp_path):
+    seconds, done = generate(tmp_path, large_enum(100000), "largest")
+    assert done.returncode == 0, done.stderr
+    assert "    V99999 = \"v99999\"\n" in (tmp_path / "out-largest" / "src" / "big" / "types" / "e.py").read_text()
+    seconds, done = generate(tmp_path, large_enum(100001), "too-large")
+    assert done.returncode == 1
+    assert done.stderr == (
+        f"tolvane: invalid OpenAPI document {tmp_path / 'too-large.json'}: the schema at components/schemas/E has "
+        "100001 enum values, more than the 100000 that tolvane writes into one module (about 130 bytes of Python "
+        "each, which ruff formats in memory); declare it a string without `enum`, or split the enum\n")
+    assert seconds < 2
+    assert not (tmp_path / "out-too-large").exists()
+
+
+def rings(*sizes):
+    # Each ring a cycle of models, each referring to the next.
+    schemas = {}
+    for ring, n in enumerate(sizes):
+        for i in range(n):
+            schemas[f"R{ring}S{i}"] = {"type": "object", "properties": {
+                "a": {"type": "string"}, "r": {"$ref": f"#/components/schemas/R{ring}S{(i + 1) % n}"}}}
+    return document(schemas)
+
+
+@pytest.mark.parametrize("sizes, largest, names", [((1501,), 1501, 1501 * 1501), ((40, 1100, 1100), 1100, 2421600)])
+def test_reference_cycles_whose_modules_would_be_too_large_are_refused(tmp_path, sizes, largest, names):
+    seconds, done = generate(tmp_path, rings(*sizes), "rings")
+    assert done.returncode == 1
+    first = 1 if sizes[0] < largest else 0
+    assert done.stderr.endswith(
+        f': component schema "R{first}S0" is on a reference cycle of {largest} types; each type module on a cycle '
+        f"imports and names every type of its cycle, {names} names on this document's cycles, more than the "
+        "2250000 that tolvane writes (about 40 bytes of Python each); break the cycle, for example by referring "
+        "to some of its types by an id property instead of a $ref\n"), done.stderr
+    assert seconds < 2
+
+
+def test_a_reference_cycle_within_the_bound_is_generated(tmp_path):
+    seconds, done = generate(tmp_path, rings(300), "ring")
+    assert done.returncode == 0, done.stderr
+    module = (tmp_path / "out-ring" / "src" / "big" / "types" / "r0s0.py").read_text()
+    assert "R0S299=R0S299)" in module
