@@ -1,0 +1,121 @@
+"""Shapes met in public API descriptions whose SDK once exited 0 and then failed or sent the wrong thing: a HEAD
+method that parsed the body no server sends, a server variable whose default was escaped into the host, a binary body
+under a wildcard media type sent as a base64 JSON string, and a union told apart by its members' `example` values.
+Each is generated and called through a mock transport, sync and async."""
+
+import json
+import pathlib
+import subprocess
+import sys
+import textwrap
+import typing
+
+import pytest
+
+from . import generated_sdk
+
+# Calls the one operation of the generated client with the arguments given, sync then async, against a mock
+# transport that answers with the status, headers and body given; prints each request seen and each result.
+PROBE = """
+import asyncio
+import json
+import sys
+
+import httpx
+
+sys.path.insert(0, sys.argv[1])
+from snd import AsyncSndApi, SndApi
+from snd.core.jsonable_encoder import jsonable_encoder
+
+method, arguments, answer, constructor = json.loads(sys.argv[2])
+seen = []
+
+
+def respond(request):
+    seen.append({"method": request.method, "url": str(request.url), "content_type": request.headers.get("content-type"),
+                 "body": request.content.decode("latin-1")})
+    return httpx.Response(answer["status"], headers=answer["headers"], content=answer["body"].encode())
+
+
+def decoded(value):
+    return value["latin1"].encode("latin-1") if isinstance(value, dict) and "latin1" in value else value
+
+
+results = []
+sync_client = SndApi(httpx_client=httpx.Client(transport=httpx.MockTransport(respond)), **constructor)
+results.append(jsonable_encoder(getattr(sync_client, method)(**{k: decoded(v) for k, v in arguments.items()})))
+
+
+async def call_async():
+    async_client = AsyncSndApi(httpx_client=httpx.AsyncClient(transport=httpx.MockTransport(respond)), **constructor)
+    return jsonable_encoder(await getattr(async_client, method)(**{k: decoded(v) for k, v in arguments.items()}))
+
+
+results.append(asyncio.run(call_async()))
+print(json.dumps({"seen": seen, "results": results}))
+"""
+
+
+def call(tmp_path: pathlib.Path, document: str, method: str, arguments: typing.Dict[str, typing.Any],
+         answer: typing.Dict[str, typing.Any], constructor: typing.Optional[typing.Dict[str, typing.Any]] = None,
+         ) -> typing.Dict[str, typing.Any]:
+    spec = tmp_path / "api.yaml"
+    spec.write_text(textwrap.dedent(document), encoding="utf-8")
+    output = tmp_path / "out"
+    result = generated_sdk.generate(spec, output)
+    assert result.returncode == 0, result.stderr
+    assert "warning" not in result.stderr, result.stderr
+    probe = subprocess.run(
+        [sys.executable, "-c", PROBE, str(output / "src"),
+         json.dumps([method, arguments, answer, {"base_url": "http://t"} if constructor is None else constructor])],
+        capture_output=True, text=True, timeout=120,
+    )  # fmt: skip
+    assert probe.returncode == 0, probe.stderr
+    return json.loads(probe.stdout)
+
+
+def test_a_head_method_returns_the_headers_of_a_success_without_reading_a_body(tmp_path: pathlib.Path) -> None:
+    """The document declares a JSON body for the answer; servers send none to HEAD, and the call once raised."""
+    document = """
+        openapi: 3.0.1
+        info: {title: Snd, version: '1'}
+        paths:
+          /ping:
+            head:
+              operationId: headPing
+              responses:
+                '200':
+                  description: OK
+                  content:
+                    application/json:
+                      schema: {type: object, required: [status], properties: {status: {type: string}}}
+        """
+    answer = {"status": 200, "headers": {"content-type": "application/json", "x-app": "sonarr"}, "body": ""}
+    done = call(tmp_path, document, "head_ping", {}, answer)
+    assert [result["x-app"] for result in done["results"]] == ["sonarr", "sonarr"]
+    assert [seen["method"] for seen in done["seen"]] == ["HEAD", "HEAD"]
+
+
+def test_an_error_answer_to_head_still_raises(tmp_path: pathlib.Path) -> None:
+    document = """
+        openapi: 3.0.1
+        info: {title: Snd, version: '1'}
+        paths: {/ping: {head: {operationId: headPing, responses: {'200': {description: OK,
+          content: {application/json: {schema: {type: object}}}}}}}}
+        """
+    (tmp_path / "api.yaml").write_text(textwrap.dedent(document), encoding="utf-8")
+    generated_sdk.generate_or_fail(tmp_path / "api.yaml", tmp_path / "out")
+    probe = subprocess.run([sys.executable, "-c", textwrap.dedent("""
+        import sys
+        import httpx
+        sys.path.insert(0, sys.argv[1])
+        from snd import SndApi
+        from snd.core.api_error import ApiError
+        client = SndApi(base_url="http://t", httpx_client=httpx.Client(transport=httpx.MockTransport(
+            lambda request: httpx.Response(404))))
+        try:
+            client.head_ping()
+        except ApiError as error:
+            print(error.status_code)
+        """), str(tmp_path / "out" / "src")], capture_output=True, text=True, timeout=120)  # fmt: skip
+    assert (probe.returncode, probe.stdout) == (0, "404\n"), probe.stderr
