@@ -119,3 +119,32 @@ def test_an_error_answer_to_head_still_raises(tmp_path: pathlib.Path) -> None:
             print(error.status_code)
         """), str(tmp_path / "out" / "src")], capture_output=True, text=True, timeout=120)  # fmt: skip
     assert (probe.returncode, probe.stdout) == (0, "404\n"), probe.stderr
+
+
+SERVER = """
+    openapi: 3.0.1
+    info: {title: Snd, version: '1'}
+    servers:
+      - url: 'http://{host}{base}/{segment}'
+        variables:
+          host: {default: '%s'}
+          base: {default: '%s'}
+          segment: {default: '%s'}
+    paths: {/ping: {get: {operationId: ping, responses: {'200': {description: ok,
+      content: {application/json: {schema: {type: object, properties: {status: {type: string}}}}}}}}}}
+    """
+
+
+@pytest.mark.parametrize("host, base, segment, url", [
+    ("localhost:8989", "/api/v1", "a b", "http://localhost:8989/api/v1/a%20b/ping"),
+    ("user@example.com:8080", "", "caf\u00e9%2F", "http://user@example.com:8080/caf%C3%A9%2F/ping"),
+    ("example.com", "/x", "{q}", "http://example.com/x/%7Bq%7D/ping"),
+])  # fmt: skip
+def test_a_server_variable_default_keeps_the_delimiters_of_a_url(tmp_path: pathlib.Path, host: str, base: str,
+                                                                segment: str, url: str) -> None:
+    """A port, a user, a base path keep their `:`, `@` and `/` in the default environment's URL; what no URL may hold
+    (a space, a brace, a letter beyond ASCII) is escaped, and an escape already written stays one."""
+    answer = {"status": 200, "headers": {"content-type": "application/json"}, "body": '{"status": "OK"}'}
+    done = call(tmp_path, SERVER % (host, base, segment), "ping", {}, answer, constructor={})
+    assert [seen["url"] for seen in done["seen"]] == [url, url]
+    assert done["results"] == [{"status": "OK"}] * 2
