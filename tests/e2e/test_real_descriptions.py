@@ -148,3 +148,27 @@ def test_a_server_variable_default_keeps_the_delimiters_of_a_url(tmp_path: pathl
     done = call(tmp_path, SERVER % (host, base, segment), "ping", {}, answer, constructor={})
     assert [seen["url"] for seen in done["seen"]] == [url, url]
     assert done["results"] == [{"status": "OK"}] * 2
+
+
+@pytest.mark.parametrize("media", ["*/*", "application/*", "image/*"])
+def test_a_binary_body_under_a_wildcard_is_sent_as_its_bytes(tmp_path: pathlib.Path, media: str) -> None:
+    document = """
+        openapi: 3.0.3
+        info: {title: Snd, version: '1'}
+        paths:
+          /files:
+            post:
+              operationId: upload
+              requestBody:
+                required: true
+                content:
+                  '%s':
+                    schema: {type: string, format: binary}
+              responses:
+                '204': {description: stored}
+        """ % media
+    payload = b"%PDF-1.4 \x00\xff"
+    done = call(tmp_path, document, "upload", {"request": {"latin1": payload.decode("latin-1")}},
+                {"status": 204, "headers": {}, "body": ""})  # fmt: skip
+    for seen in done["seen"]:
+        assert (seen["content_type"], seen["body"].encode("latin-1")) == (media, payload)
