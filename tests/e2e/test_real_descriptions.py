@@ -172,3 +172,44 @@ def test_a_binary_body_under_a_wildcard_is_sent_as_its_bytes(tmp_path: pathlib.P
                 {"status": 204, "headers": {}, "body": ""})  # fmt: skip
     for seen in done["seen"]:
         assert (seen["content_type"], seen["body"].encode("latin-1")) == (media, payload)
+
+
+def test_a_union_is_not_told_apart_by_its_members_examples(tmp_path: pathlib.Path) -> None:
+    """Each member's `role` is any text, with another example: a payload of the first member whose role is the second
+    member's example parses as the first member, and one of the second member as the second."""
+    document = """
+        openapi: 3.0.3
+        info: {title: Snd, version: '1'}
+        paths:
+          /chat:
+            get:
+              operationId: chat
+              responses:
+                '200':
+                  description: ok
+                  content:
+                    application/json:
+                      schema: {$ref: '#/components/schemas/OutputMessage'}
+        components:
+          schemas:
+            OutputMessage:
+              oneOf:
+                - $ref: '#/components/schemas/TextMessage'
+                - $ref: '#/components/schemas/ToolCallMessage'
+            TextMessage:
+              type: object
+              required: [role, content]
+              properties:
+                role: {type: string, example: user}
+                content: {type: string}
+            ToolCallMessage:
+              type: object
+              required: [role, tool_calls]
+              properties:
+                role: {type: string, examples: [assistant]}
+                tool_calls: {type: array, items: {type: string}}
+        """
+    for payload in ({"role": "assistant", "content": "Hello"}, {"role": "user", "tool_calls": ["t"]},
+                    {"role": "system", "content": ""}):
+        answer = {"status": 200, "headers": {"content-type": "application/json"}, "body": json.dumps(payload)}
+        assert call(tmp_path, document, "chat", {}, answer)["results"] == [payload, payload]
