@@ -213,3 +213,106 @@ def test_a_union_is_not_told_apart_by_its_members_examples(tmp_path: pathlib.Pat
                     {"role": "system", "content": ""}):
         answer = {"status": 200, "headers": {"content-type": "application/json"}, "body": json.dumps(payload)}
         assert call(tmp_path, document, "chat", {}, answer)["results"] == [payload, payload]
+
+
+# Schemas of one name in different files: each keeps its own type, or, where a schema refers to another by a component
+# name that a different schema of another file holds, generation is refused naming both.
+TWO_FILES = {
+    "components of two files": {
+        "bulk.yaml": "components: {schemas: {Item: {type: object, required: [_index, status],"
+                     " properties: {_index: {type: string}, status: {type: integer}}}}}",
+        "mget.yaml": "components: {schemas: {Item: {type: object, required: [_index, found],"
+                     " properties: {_index: {type: string}, found: {type: boolean}}}}}",
+        "refs": ("bulk.yaml#/components/schemas/Item", "mget.yaml#/components/schemas/Item"),
+    },
+    "whole files of one stem": {
+        "a/item.yml": "{type: object, required: [x], properties: {x: {type: integer}}}",
+        "b/item.yml": "{type: object, required: [y], properties: {y: {type: string}}}",
+        "refs": ("a/item.yml", "b/item.yml"),
+    },
+    "a file beside the document's own component": {
+        "b/Item.yml": "{type: object, required: [y], properties: {y: {type: string}}}",
+        "refs": ("#/components/schemas/Item", "b/Item.yml"),
+        "own": "{type: object, required: [x], properties: {x: {type: integer}}}",
+    },
+}  # fmt: skip
+TWO_FILES_PAYLOADS = {
+    "components of two files": ({"_index": "i", "status": 201}, {"_index": "books", "found": True}),
+    "whole files of one stem": ({"x": 1}, {"y": "text"}),
+    "a file beside the document's own component": ({"x": 1}, {"y": "text"}),
+}
+TWO_OPERATIONS = """
+openapi: 3.1.0
+info: {title: Snd, version: '1'}
+paths:
+  /first: {get: {operationId: first, responses: {'200': {description: ok, content: {application/json: {schema: {$ref: '%s'}}}}}}}
+  /second: {get: {operationId: second, responses: {'200': {description: ok, content: {application/json: {schema: {$ref: '%s'}}}}}}}
+"""  # fmt: skip
+
+# Calls each operation once, answered by its payload, and prints what each parsed, by wire name.
+TWO_CALLS = """
+import json
+import sys
+
+import httpx
+
+sys.path.insert(0, sys.argv[1])
+from snd import SndApi
+from snd.core.jsonable_encoder import jsonable_encoder
+
+payloads = json.loads(sys.argv[2])
+served = iter(payloads)
+client = SndApi(base_url="http://t", httpx_client=httpx.Client(transport=httpx.MockTransport(
+    lambda request: httpx.Response(200, json=next(served)))))
+print(json.dumps([jsonable_encoder(client.first()), jsonable_encoder(client.second())]))
+"""
+
+
+@pytest.mark.parametrize("case", sorted(TWO_FILES))
+def test_schemas_of_one_name_in_two_files_keep_their_own_types(tmp_path: pathlib.Path, case: str) -> None:
+    files = dict(TWO_FILES[case])
+    first, second = files.pop("refs")
+    own = files.pop("own", None)
+    for name, text in files.items():
+        (tmp_path / name).parent.mkdir(parents=True, exist_ok=True)
+        (tmp_path / name).write_text(text + "\n", encoding="utf-8")
+    document = TWO_OPERATIONS % (first, second)
+    if own is not None:
+        document += "components: {schemas: {Item: %s}}\n" % own
+    (tmp_path / "api.yaml").write_text(document, encoding="utf-8")
+    result = generated_sdk.generate(tmp_path / "api.yaml", tmp_path / "out")
+    assert result.returncode == 0 and "warning" not in result.stderr, result.stderr
+    payloads = list(TWO_FILES_PAYLOADS[case])
+    probe = subprocess.run([sys.executable, "-c", TWO_CALLS, str(tmp_path / "out" / "src"), json.dumps(payloads)],
+                           capture_output=True, text=True, timeout=120)  # fmt: skip
+    assert probe.returncode == 0, probe.stderr
+    assert json.loads(probe.stdout) == payloads
+
+
+def test_a_component_name_that_two_files_give_different_schemas_is_refused_naming_both(tmp_path: pathlib.Path) -> None:
+    """Each file's schema refers to its own `Sub` by its component name; only one component can be called so."""
+    (tmp_path / "a.yaml").write_text(
+        "components: {schemas: {Item: {type: object, required: [sub], properties: {sub: {$ref: '#/components/schemas/Sub'}}},"
+        " Sub: {type: object, required: [x], properties: {x: {type: integer}}}}}\n", encoding="utf-8")
+    b_text = ("components: {schemas: {Other: {type: object, required: [sub], properties: {sub: {$ref: "
+              "'#/components/schemas/Sub'}}}, Sub: {type: object, required: [y], properties: {y: {type: string}}}}}\n")
+    (tmp_path / "b.yaml").write_text(b_text, encoding="utf-8")
+    spec = tmp_path / "api.yaml"
+    spec.write_text(TWO_OPERATIONS % ("a.yaml#/components/schemas/Item", "b.yaml#/components/schemas/Other"),
+                    encoding="utf-8")
+    result = generated_sdk.generate(spec, tmp_path / "out")
+    assert result.returncode == 1
+    assert result.stderr == (
+        f"tolvane: could not resolve remote $ref `b.yaml#/components/schemas/Other` in {spec}: "
+        "paths//second/get/responses/200/content/application/json/schema: the schema `Sub` of "
+        f"{tmp_path / 'b.yaml'} is referred to by its component name, which the schema `Sub` of "
+        f"{tmp_path / 'a.yaml'} already holds, and the two differ; give one of them another name\n"
+    )
+    assert not (tmp_path / "out").exists()
+    # The fix: the second file's schema named apart.
+    (tmp_path / "b.yaml").write_text(b_text.replace("Sub", "OtherSub"), encoding="utf-8")
+    generated_sdk.generate_or_fail(spec, tmp_path / "out")
+    payloads = [{"sub": {"x": 1}}, {"sub": {"y": "text"}}]
+    probe = subprocess.run([sys.executable, "-c", TWO_CALLS, str(tmp_path / "out" / "src"), json.dumps(payloads)],
+                           capture_output=True, text=True, timeout=120)  # fmt: skip
+    assert (probe.returncode, json.loads(probe.stdout or "null")) == (0, payloads), probe.stderr
