@@ -130,7 +130,7 @@ RefusalCheckOutcome added_lowered_names(const RefusalInputs& in) {
 RefusalCheckOutcome type_modules(const RefusalInputs& in) {
   std::optional<emit::types::TypeDefinitionGraph> own;
   const emit::types::TypeDefinitionGraph& types = in.type_graph != nullptr ? *in.type_graph : own.emplace(*in.api);
-  return emit::types::check_type_modules(*in.api, types);
+  return emit::types::check_type_modules(*in.api, types, in.document);
 }
 
 RefusalCheckOutcome date_time_date_unions(const RefusalInputs& in) {

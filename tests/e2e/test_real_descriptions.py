@@ -316,3 +316,45 @@ def test_a_component_name_that_two_files_give_different_schemas_is_refused_namin
     probe = subprocess.run([sys.executable, "-c", TWO_CALLS, str(tmp_path / "out" / "src"), json.dumps(payloads)],
                            capture_output=True, text=True, timeout=120)  # fmt: skip
     assert (probe.returncode, json.loads(probe.stdout or "null")) == (0, payloads), probe.stderr
+
+
+# A property written `allOf: [{$ref: <schema>}, {description: ...}]` beside the schema it refers to: its inline type
+# takes that schema's type name, and differs from it by the docstring alone. One class serves both.
+WRAPPED_DOCUMENT = """
+openapi: 3.0.0
+info: {title: Snd, version: '1'}
+paths:
+  /o: {get: {operationId: get_o, responses: {'200': {description: ok, content: {application/json: {schema: {$ref: '%s'}}}}}}}
+"""  # fmt: skip
+WRAPPER = ("{type: object, properties: {next_backup_window: {allOf: [{$ref: '%s'}, {description: The window of the "
+           "next backup.}]}}}")
+WINDOW = "{type: object, required: [start], properties: {start: {type: string}}}"
+
+
+@pytest.mark.parametrize("files", ["one", "several"])
+def test_a_property_wrapping_a_schema_with_a_description_shares_its_type(tmp_path: pathlib.Path, files: str) -> None:
+    spec = tmp_path / "api.yaml"
+    if files == "one":
+        spec.write_text(WRAPPED_DOCUMENT % "#/components/schemas/o" + "components: {schemas: {o: %s, o_next_backup_window: %s}}\n"
+                        % (WRAPPER % "#/components/schemas/o_next_backup_window", WINDOW), encoding="utf-8")
+    else:
+        (tmp_path / "models").mkdir()
+        (tmp_path / "models" / "o.yml").write_text(WRAPPER % "o_next_backup_window.yml" + "\n", encoding="utf-8")
+        (tmp_path / "models" / "o_next_backup_window.yml").write_text(WINDOW + "\n", encoding="utf-8")
+        spec.write_text(WRAPPED_DOCUMENT % "models/o.yml", encoding="utf-8")
+    generated_sdk.generate_or_fail(spec, tmp_path / "out")
+    types = tmp_path / "out" / "src" / "snd" / "types"
+    assert (types / "o_next_backup_window.py").read_text().count("class ONextBackupWindow(") == 1
+    payloads = [{"next_backup_window": {"start": "02:00"}}, {}]
+    probe = subprocess.run([sys.executable, "-c", textwrap.dedent("""
+        import json, sys
+        import httpx
+        sys.path.insert(0, sys.argv[1])
+        from snd import SndApi
+        from snd.core.jsonable_encoder import jsonable_encoder
+        served = iter(json.loads(sys.argv[2]))
+        client = SndApi(base_url="http://t", httpx_client=httpx.Client(transport=httpx.MockTransport(
+            lambda request: httpx.Response(200, json=next(served)))))
+        print(json.dumps([jsonable_encoder(client.get_o()) for _ in range(2)]))
+        """), str(tmp_path / "out" / "src"), json.dumps(payloads)], capture_output=True, text=True, timeout=120)  # fmt: skip
+    assert (probe.returncode, json.loads(probe.stdout or "null")) == (0, payloads), probe.stderr

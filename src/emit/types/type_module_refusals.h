@@ -9,6 +9,7 @@
 #include "document_refusals/refusal_messages.h"
 #include "emit/types/type_graph.h"
 #include "ir/api/lowered_api.h"
+#include "openapi/model/open_api.h"
 
 namespace tolvane::emit::types {
 
@@ -18,6 +19,9 @@ inline constexpr std::size_t kDeepestImportChain = 100;
 
 // The first finding, which has no id, or none: one line naming the schema, what goes wrong and the fix. `types` is
 // the graph of the API's type definitions.
-document_refusals::Refused check_type_modules(const ir::LoweredApi& api, const TypeDefinitionGraph& types);
+// `document`, the loaded document that was lowered, lets the messages name the places of the schemas; without it
+// they name the types alone.
+document_refusals::Refused check_type_modules(const ir::LoweredApi& api, const TypeDefinitionGraph& types,
+                                              const openapi::OpenApi* document = nullptr);
 
 }  // namespace tolvane::emit::types
