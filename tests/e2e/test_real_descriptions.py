@@ -358,3 +358,36 @@ def test_a_property_wrapping_a_schema_with_a_description_shares_its_type(tmp_pat
         print(json.dumps([jsonable_encoder(client.get_o()) for _ in range(2)]))
         """), str(tmp_path / "out" / "src"), json.dumps(payloads)], capture_output=True, text=True, timeout=120)  # fmt: skip
     assert (probe.returncode, json.loads(probe.stdout or "null")) == (0, payloads), probe.stderr
+
+
+def test_a_reference_into_a_components_defs_is_read_there(tmp_path: pathlib.Path) -> None:
+    """Only Vorn refuses it: the SDK reads the schema where it is kept, and `--vorn-strict` still refuses."""
+    document = """
+        openapi: 3.1.0
+        info: {title: Snd, version: '1'}
+        paths:
+          /connections:
+            get:
+              operationId: getConnection
+              responses:
+                '200':
+                  description: ok
+                  content:
+                    application/json:
+                      schema: {$ref: '#/components/schemas/Connection'}
+        components:
+          schemas:
+            Connection:
+              type: object
+              required: [status]
+              properties:
+                status: {$ref: '#/components/schemas/Connection/$defs/dataConnectionStatus'}
+                previous: {$ref: '#/components/schemas/Connection/$defs/dataConnectionStatus'}
+              $defs:
+                dataConnectionStatus: {type: string, enum: [Linked, Unlinked]}
+        """
+    for payload in ({"status": "Linked"}, {"status": "Unlinked", "previous": "Linked"}):
+        answer = {"status": 200, "headers": {"content-type": "application/json"}, "body": json.dumps(payload)}
+        assert call(tmp_path, document, "get_connection", {}, answer)["results"] == [payload, payload]
+    strict = generated_sdk.generate(tmp_path / "api.yaml", tmp_path / "strict", "--vorn-strict")
+    assert strict.returncode == 1 and "unresolved-schema-reference" in strict.stderr, strict.stderr
