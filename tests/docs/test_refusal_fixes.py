@@ -377,6 +377,20 @@ SCHEME_KINDS = "(an apiKey in a header, http bearer or basic, oauth2 or openIdCo
 OTHER_METHOD = "name the method apart from the sub-client with another"
 VALUE_FIX = "write the example as a value of its schema's type and format"
 NAMED = {
+    # The commonest refusal of public descriptions: a path parameter, shared through a $ref, named like a body
+    # property. Either argument can be renamed, the parameter's beside its $ref.
+    "path parameter named like a body property": (
+        "{paths: {'/pets/{id}': {put: {parameters: [{$ref: '#/components/parameters/Id'}], requestBody: {content: "
+        "{application/json: {schema: {type: object, properties: {id: {type: string}, name: {type: string}}}}}}, "
+        + OK + "}}}, components: {parameters: {Id: {name: id, in: path, required: true, schema: {type: string}}}}}",
+        'request-property-name-collision: PUT /pets/{id} body property "id" collides with another request property, '
+        "the path parameter of that name; rename the method's argument of one of the two: `x-tolvane-parameter-name` "
+        "on the parameter, or `x-tolvane-property-name` on the body property's schema (the names sent stay)",
+        {"parameter beside its reference": [("{$ref: '#/components/parameters/Id'}",
+                                             "{$ref: '#/components/parameters/Id', x-tolvane-parameter-name: pet_id}")],
+         "body property": [("properties: {id: {type: string},", "properties: {id: {type: string, "
+                                                                 "x-tolvane-property-name: body_id},")]},
+    ),
     # An inline property's union takes the type name of a component that it holds: both places are named, and every
     # name met so, so that one pass over the document parts them all.
     "inline property typed like a component": (

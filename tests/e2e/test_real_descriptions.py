@@ -391,3 +391,30 @@ def test_a_reference_into_a_components_defs_is_read_there(tmp_path: pathlib.Path
         assert call(tmp_path, document, "get_connection", {}, answer)["results"] == [payload, payload]
     strict = generated_sdk.generate(tmp_path / "api.yaml", tmp_path / "strict", "--vorn-strict")
     assert strict.returncode == 1 and "unresolved-schema-reference" in strict.stderr, strict.stderr
+
+
+def test_an_argument_name_beside_a_parameter_reference_names_that_argument(tmp_path: pathlib.Path) -> None:
+    """The path parameter `id`, shared through a $ref and renamed beside it, and the body property `id` are two
+    arguments: each value goes where its name is sent."""
+    document = """
+        openapi: 3.0.3
+        info: {title: Snd, version: '1'}
+        paths:
+          /pets/{id}:
+            put:
+              operationId: updatePet
+              parameters: [{$ref: '#/components/parameters/Id', x-tolvane-parameter-name: pet_id}]
+              requestBody:
+                required: true
+                content:
+                  application/json:
+                    schema: {type: object, required: [id], properties: {id: {type: string}, name: {type: string}}}
+              responses: {'204': {description: ok}}
+        components:
+          parameters:
+            Id: {name: id, in: path, required: true, schema: {type: string}}
+        """
+    done = call(tmp_path, document, "update_pet", {"pet_id": "p 1", "id": "b1", "name": "Rex"},
+                {"status": 204, "headers": {}, "body": ""})  # fmt: skip
+    for seen in done["seen"]:
+        assert (seen["url"], json.loads(seen["body"])) == ("http://t/pets/p%201", {"id": "b1", "name": "Rex"})
