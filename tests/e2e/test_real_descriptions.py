@@ -418,3 +418,35 @@ def test_an_argument_name_beside_a_parameter_reference_names_that_argument(tmp_p
                 {"status": 204, "headers": {}, "body": ""})  # fmt: skip
     for seen in done["seen"]:
         assert (seen["url"], json.loads(seen["body"])) == ("http://t/pets/p%201", {"id": "b1", "name": "Rex"})
+
+
+def test_an_all_of_over_an_object_of_any_members_generates(tmp_path: pathlib.Path) -> None:
+    """`Base: {type: object}` extended with properties: in one file as when split over two. Only Vorn refuses it."""
+    document = """
+        openapi: 3.1.0
+        info: {title: Snd, version: '1'}
+        paths:
+          /a:
+            get:
+              operationId: getA
+              responses:
+                '200':
+                  description: ok
+                  content:
+                    application/json:
+                      schema: {$ref: '#/components/schemas/Child'}
+        components:
+          schemas:
+            Base: {type: object}
+            Child:
+              allOf:
+                - $ref: '#/components/schemas/Base'
+                - type: object
+                  properties:
+                    p: {type: number}
+        """
+    for payload in ({"p": 1.5}, {}, {"p": 2, "other": "kept"}):
+        answer = {"status": 200, "headers": {"content-type": "application/json"}, "body": json.dumps(payload)}
+        assert call(tmp_path, document, "get_a", {}, answer)["results"] == [payload, payload]
+    strict = generated_sdk.generate(tmp_path / "api.yaml", tmp_path / "strict", "--vorn-strict")
+    assert strict.returncode == 1 and "object-extends-non-object" in strict.stderr, strict.stderr
