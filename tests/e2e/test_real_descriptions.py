@@ -450,3 +450,47 @@ def test_an_all_of_over_an_object_of_any_members_generates(tmp_path: pathlib.Pat
         assert call(tmp_path, document, "get_a", {}, answer)["results"] == [payload, payload]
     strict = generated_sdk.generate(tmp_path / "api.yaml", tmp_path / "strict", "--vorn-strict")
     assert strict.returncode == 1 and "object-extends-non-object" in strict.stderr, strict.stderr
+
+
+def test_an_optional_enum_header_of_a_reference_without_an_example_generates(tmp_path: pathlib.Path) -> None:
+    """Vorn's examples would pass the header's name as its value, so Vorn refuses it; the SDK sends what it is given."""
+    document = """
+        openapi: 3.0.0
+        info: {title: Snd, version: '1'}
+        paths:
+          /points:
+            post:
+              operationId: SubmitPoints
+              tags: [Metrics]
+              parameters:
+                - {in: header, name: Content-Encoding, required: false, schema: {$ref: '#/components/schemas/Enc'}}
+              responses:
+                '202':
+                  description: ok
+                  content:
+                    application/json:
+                      schema: {$ref: '#/components/schemas/Accepted'}
+        components:
+          schemas:
+            Enc: {type: string, enum: [deflate]}
+            Accepted: {type: object, properties: {status: {type: string}}}
+        """
+    spec = tmp_path / "api.yaml"
+    spec.write_text(textwrap.dedent(document), encoding="utf-8")
+    generated_sdk.generate_or_fail(spec, tmp_path / "out")
+    probe = subprocess.run([sys.executable, "-c", textwrap.dedent("""
+        import sys
+        import httpx
+        sys.path.insert(0, sys.argv[1])
+        from snd import SndApi
+        seen = []
+        def respond(request):
+            seen.append(request.headers.get("content-encoding"))
+            return httpx.Response(202, json={"status": "ok"})
+        client = SndApi(base_url="http://t", content_encoding="deflate",
+                        httpx_client=httpx.Client(transport=httpx.MockTransport(respond)))
+        print(client.metrics.submit_points().status, seen)
+        """), str(tmp_path / "out" / "src")], capture_output=True, text=True, timeout=120)  # fmt: skip
+    assert (probe.returncode, probe.stdout) == (0, "ok ['deflate']\n"), probe.stderr
+    strict = generated_sdk.generate(spec, tmp_path / "strict", "--vorn-strict")
+    assert strict.returncode == 1 and "example-not-enum-value" in strict.stderr, strict.stderr
