@@ -356,9 +356,10 @@ base::Result<Refused> check_operation_name_refusals(const openapi::OpenApi& docu
   return check_operation_name_refusals(tree, document, api, spec);
 }
 
-RawNameFacts raw_name_facts(const json::Value& tree, const openapi::OpenApi& document, const fs::path& spec) {
+RawNameFacts raw_name_facts(const json::Value& tree, const openapi::OpenApi& document, const fs::path& spec,
+                            bool vorn_strict) {
   RawNameFacts facts;
-  facts.schema_names = check_schema_name_refusals(tree, document, spec);
+  facts.schema_names = check_schema_name_refusals(tree, document, spec, vorn_strict);
   for (const auto& [path_key, item] : document.paths) {
     for (const auto& [method, operation] : openapi::path_item_operations(item)) {
       if (!operation->request_body) continue;

@@ -44,7 +44,7 @@ RefusalCheckOutcome loaded_version(const RefusalInputs& in) {
 }
 
 RefusalCheckOutcome schema_names(const RefusalInputs& in) {
-  return name_refusals::check_schema_name_refusals(*in.tree, *in.document, in.spec);
+  return name_refusals::check_schema_name_refusals(*in.tree, *in.document, in.spec, in.vorn_strict);
 }
 
 RefusalCheckOutcome request_property_collisions(const RefusalInputs& in) {

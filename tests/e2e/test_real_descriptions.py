@@ -494,3 +494,42 @@ def test_an_optional_enum_header_of_a_reference_without_an_example_generates(tmp
     assert (probe.returncode, probe.stdout) == (0, "ok ['deflate']\n"), probe.stderr
     strict = generated_sdk.generate(spec, tmp_path / "strict", "--vorn-strict")
     assert strict.returncode == 1 and "example-not-enum-value" in strict.stderr, strict.stderr
+
+
+def test_a_webhook_body_written_as_another_webhooks_generates(tmp_path: pathlib.Path) -> None:
+    """The second webhook's body is a `$ref` to the first's: each gets its payload type. Only Vorn refuses it."""
+    document = """
+        openapi: 3.1.0
+        info: {title: Snd, version: '1'}
+        paths:
+          /a: {get: {operationId: getA, responses: {'204': {description: ok}}}}
+        webhooks:
+          report.successful:
+            post:
+              requestBody:
+                content:
+                  application/json:
+                    schema: {title: Report generation webhook, type: object, required: [id], properties: {id: {type: string}}}
+              responses: {'200': {description: ok}}
+          report.unsuccessful:
+            post:
+              requestBody:
+                content:
+                  application/json:
+                    schema: {$ref: '#/webhooks/report.successful/post/requestBody/content/application~1json/schema'}
+              responses: {'200': {description: ok}}
+        """
+    spec = tmp_path / "api.yaml"
+    spec.write_text(textwrap.dedent(document), encoding="utf-8")
+    generated_sdk.generate_or_fail(spec, tmp_path / "out")
+    probe = subprocess.run([sys.executable, "-c", textwrap.dedent("""
+        import sys
+        sys.path.insert(0, sys.argv[1])
+        from snd.core.pydantic_utilities import parse_obj_as
+        from snd.types import PostReportSuccessfulPayload, PostReportUnsuccessfulPayload
+        for payload_type in (PostReportSuccessfulPayload, PostReportUnsuccessfulPayload):
+            print(parse_obj_as(type_=payload_type, object_={"id": "r1"}).id)
+        """), str(tmp_path / "out" / "src")], capture_output=True, text=True, timeout=120)  # fmt: skip
+    assert (probe.returncode, probe.stdout) == (0, "r1\nr1\n"), probe.stderr
+    strict = generated_sdk.generate(spec, tmp_path / "strict", "--vorn-strict")
+    assert strict.returncode == 1 and "type-name-not-letter-led" in strict.stderr, strict.stderr
