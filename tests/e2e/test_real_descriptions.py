@@ -533,3 +533,43 @@ def test_a_webhook_body_written_as_another_webhooks_generates(tmp_path: pathlib.
     assert (probe.returncode, probe.stdout) == (0, "r1\nr1\n"), probe.stderr
     strict = generated_sdk.generate(spec, tmp_path / "strict", "--vorn-strict")
     assert strict.returncode == 1 and "type-name-not-letter-led" in strict.stderr, strict.stderr
+
+
+def test_an_optional_reference_into_a_components_definitions_is_named_in_a_warning(tmp_path: pathlib.Path) -> None:
+    """`definitions` is not read: the property is typed Any, which is said, with the fix, instead of silently."""
+    document = textwrap.dedent("""
+        openapi: 3.1.0
+        info: {title: Snd, version: '1'}
+        paths:
+          /connections:
+            get:
+              operationId: getConnection
+              responses:
+                '200':
+                  description: ok
+                  content:
+                    application/json:
+                      schema: {$ref: '#/components/schemas/Connection'}
+        components:
+          schemas:
+            Connection:
+              type: object
+              properties:
+                status: {$ref: '#/components/schemas/Connection/definitions/dataConnectionStatus'}
+              definitions:
+                dataConnectionStatus: {type: string, enum: [Linked, Unlinked]}
+        """)
+    spec = tmp_path / "api.yaml"
+    spec.write_text(document, encoding="utf-8")
+    result = generated_sdk.generate(spec, tmp_path / "out")
+    assert result.returncode == 0
+    assert result.stderr.startswith(
+        "tolvane: warning: components/schemas/Connection/properties/status: its $ref "
+        "`#/components/schemas/Connection/definitions/dataConnectionStatus` points into a component's `definitions`, "
+        "which tolvane does not read, so the schema is read without a type (typing.Any); keep the schema under the "
+        "component's `$defs` or in components/schemas\n"), result.stderr
+    # The fix it names: the same schema under `$defs` types the property by its enum.
+    spec.write_text(document.replace("definitions", "$defs"), encoding="utf-8")
+    result = generated_sdk.generate(spec, tmp_path / "fixed")
+    assert result.returncode == 0 and "warning" not in result.stderr, result.stderr
+    assert "status: typing.Optional[ConnectionStatus]" in (tmp_path / "fixed/src/snd/types/connection.py").read_text()
