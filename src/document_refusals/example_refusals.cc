@@ -37,6 +37,7 @@ struct OperationView {
   std::vector<const json::Value*> params;
   const json::Value* response_media;
   const json::Value* request_media;
+  bool vorn_strict = true;
 };
 
 Finding found(DocumentRefusal id, std::string evidence, std::string fix = {}) {
@@ -164,7 +165,9 @@ Finding optional_header_examples(const OperationView& view) {
       const bool listed = std::any_of(values->begin(), values->end(), [&](const json::Value& value) {
         return value.is_text() && value.as_text() == *name;
       });
-      if (!listed) return found(DocumentRefusal::kExampleNotEnumValue, evidence);
+      // Vorn's usage examples would pass the header's name as the value; the SDK types the header as text and
+      // its examples show a placeholder, so only Vorn refuses.
+      if (!listed && view.vorn_strict) return found(DocumentRefusal::kExampleNotEnumValue, evidence);
     } else if (has_type(*s, "integer") || (has_type(*s, "string") && text_member_is(*s, "format", "date"))) {
       return found(DocumentRefusal::kExampleTypeMismatch, evidence,
                    "write the header's schema inline instead of a $ref, or declare the header required: true");
@@ -448,7 +451,8 @@ Finding check_operation(const OperationView& view) {
 
 }  // namespace
 
-std::optional<ExampleFinding> check_example_refusals(const json::Value& document, TypeNaming component_naming) {
+std::optional<ExampleFinding> check_example_refusals(const json::Value& document, TypeNaming component_naming,
+                                                     bool vorn_strict) {
   GraphWalkScreen screen;
   any_object_in(document, [&](const json::Value& schema) {
     // Each visitor starts from one member (allOf, discriminator, example) that most objects lack: one pass over
@@ -472,7 +476,8 @@ std::optional<ExampleFinding> check_example_refusals(const json::Value& document
                        *record.path_item,
                        resolved_parameters(document, record),
                        success_json_media(document, *record.operation),
-                       request_json_media(document, *record.operation)};
+                       request_json_media(document, *record.operation),
+                       vorn_strict};
     if (Finding finding = check_operation(view)) {
       finding->evidence = operation_label(record.method, record.path_key) + " " + finding->evidence;
       return finding;

@@ -14,7 +14,9 @@ namespace tolvane::document_refusals {
 // The first finding of the per-operation checks (evidence led by the operation label), else of the
 // component-schema checks. A collision of type names formed from the keys alone is reported under the declared
 // naming only when the types the SDK names collide too.
+// Without `vorn_strict`, what only Vorn's own usage examples would get wrong is not refused.
 std::optional<ExampleFinding> check_example_refusals(const json::Value& document,
-                                                     TypeNaming component_naming = TypeNaming::FromKeys);
+                                                     TypeNaming component_naming = TypeNaming::FromKeys,
+                                                     bool vorn_strict = true);
 
 }  // namespace tolvane::document_refusals

@@ -50,6 +50,16 @@ bool has_non_empty_properties(const json::Value& schema) {
   return properties != nullptr && !properties->empty();
 }
 
+// `{type: object}` and nothing that constrains it: an object of any members, which every object extends.
+bool is_bare_object(const json::Value& schema) {
+  const SchemaTypeName type = schema_type_name(schema);
+  if (!type.readable || type.name != "object" || has_non_empty_properties(schema)) return false;
+  for (const std::string_view keyword : {"$ref", "allOf", "oneOf", "anyOf", "enum", "const"}) {
+    if (has_member(schema, keyword)) return false;
+  }
+  return true;
+}
+
 Refused check_all_of_bases(const json::Value& node, SchemaCheckContext& context, PlaceTrail::Place location) {
   const json::Array& all_of = *array_member(node, "allOf");
   std::vector<const std::string*> bases;
@@ -72,6 +82,8 @@ Refused check_all_of_bases(const json::Value& node, SchemaCheckContext& context,
     const json::Value* target = context.shapes.target_of(*reference);
     if (target == nullptr || is_marked_ignored(*target)) continue;
     if (base_is_object_like(context, *reference, *target)) continue;
+    // Only Vorn refuses to extend an object of any members: the SDK reads the properties added beside it.
+    if (!context.strict && is_bare_object(*target)) continue;
     // A typed object base that only unions objects still passes for a node that adds properties.
     const SchemaTypeName base_type = schema_type_name(*target);
     const json::Array* one_of = array_member(*target, "oneOf");

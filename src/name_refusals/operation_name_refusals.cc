@@ -19,6 +19,7 @@
 #include "document_refusals/raw_tree.h"
 #include "document_refusals/refusal_messages.h"
 #include "name_refusals/inlined_body_reference.h"
+#include "name_refusals/request_property_collision.h"
 #include "name_refusals/schema_member_refusals.h"
 #include "name_refusals/schema_name_refusals.h"
 #include "naming/ascii.h"
@@ -164,10 +165,15 @@ struct OperationCheck {
     return RefusalFinding(id, std::string(method) + " " + path_key + " " + message);
   }
 
-  Refused body_collision(std::string_view name) const {
+  // The fix says which extension renames what: the method's argument, never the name sent.
+  Refused body_collision(std::string_view name, bool with_path_parameter) const {
     return refuse(NameRefusal::kRequestPropertyNameCollision,
-                  "body property " + base::quoted_form(name) +
-                      " collides with another request property; give the properties distinct declared names");
+                  "body property " + base::quoted_form(name) + " collides with another request property" +
+                      (with_path_parameter
+                           ? ", the path parameter of that name; rename the method's argument of one of the two: "
+                             "`x-tolvane-parameter-name` on the parameter, or `x-tolvane-property-name` on the body "
+                             "property's schema (the names sent stay)"
+                           : std::string(kComposedBodyCollisionFix)));
   }
 
   Refused check_parameters() {
@@ -244,7 +250,7 @@ struct OperationCheck {
       for (const std::string_view key : keys) {
         const std::string_view name = name_of(key);
         if (path_names.contains(name) || (!referenced_parts.empty() && given.contains(name))) {
-          return body_collision(name);
+          return body_collision(name, path_names.contains(name));
         }
         // Only a body with referenced parts asks for the names given before.
         if (!referenced_parts.empty()) given.insert(name);
@@ -260,7 +266,7 @@ struct OperationCheck {
       }
       for (const auto& [key, property] : base.properties.values) {
         if (is_read_only_property(property, components)) continue;
-        if (composed.contains(name_of(key))) return body_collision(name_of(key));
+        if (composed.contains(name_of(key))) return body_collision(name_of(key), false);
       }
     }
     return std::nullopt;
@@ -350,9 +356,10 @@ base::Result<Refused> check_operation_name_refusals(const openapi::OpenApi& docu
   return check_operation_name_refusals(tree, document, api, spec);
 }
 
-RawNameFacts raw_name_facts(const json::Value& tree, const openapi::OpenApi& document, const fs::path& spec) {
+RawNameFacts raw_name_facts(const json::Value& tree, const openapi::OpenApi& document, const fs::path& spec,
+                            bool vorn_strict) {
   RawNameFacts facts;
-  facts.schema_names = check_schema_name_refusals(tree, document, spec);
+  facts.schema_names = check_schema_name_refusals(tree, document, spec, vorn_strict);
   facts.renamed_components = document_refusals::renamed_components(tree);
   for (const auto& [path_key, item] : document.paths) {
     for (const auto& [method, operation] : openapi::path_item_operations(item)) {

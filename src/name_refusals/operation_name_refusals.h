@@ -39,7 +39,7 @@ struct RawNameFacts {
   std::map<std::pair<std::string, std::string>, DeclaredNames> declared_body_names;
 };
 [[nodiscard]] RawNameFacts raw_name_facts(const json::Value& tree, const openapi::OpenApi& document,
-                                          const std::filesystem::path& spec);
+                                          const std::filesystem::path& spec, bool vorn_strict = true);
 
 // The same over the facts taken from the raw value tree.
 [[nodiscard]] document_refusals::Refused check_operation_name_refusals(const RawNameFacts& facts,

@@ -50,7 +50,8 @@ Refused collision(std::string_view method, std::string_view path_key,
   std::string message(method);
   message.append(" ").append(path_key).append(" body property ");
   message += base::quoted_form(name);
-  message += " collides with another request property; give the properties distinct declared names";
+  message += " collides with another request property";
+  message += kComposedBodyCollisionFix;
   return RefusalFinding(NameRefusal::kRequestPropertyNameCollision, message);
 }
 

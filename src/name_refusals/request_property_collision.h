@@ -9,6 +9,11 @@
 
 namespace tolvane::name_refusals {
 
+// The fix of two body properties that give one argument name through the body's allOf parts.
+inline constexpr std::string_view kComposedBodyCollisionFix =
+    ", of the same name in the body's allOf parts; give one of the two an `x-tolvane-property-name` on its schema "
+    "(it renames the method's argument and the model's field; the name sent stays)";
+
 // Examines the raw operation under `paths` → `path_key` → the method in lower case: each schema of its
 // request body's `content`, in order. With an `allOf` that references another schema, a declared name given
 // twice among the body's properties collides; then a direct property's declared name that equals one of the

@@ -146,13 +146,19 @@ Refused declare_inline_type(const std::string& key, const json::Value& schema, c
 }
 
 // The members are found in one pass over the schema's keys (a search for each cost most of this walk).
+// Without `webhook_bodies_read`, a reference to a webhook's request body schema is refused as Vorn refuses it;
+// with it, loading copies that schema in place, as it does a reference to an operation's response schema.
 Refused check_inline_object_references(const json::Value& tree, const json::Value& schema,
-                                       const std::string& location) {
+                                       const std::string& location, bool webhook_bodies_read = false) {
   if (!schema.is_object()) return std::nullopt;
   if (NameExtensions(schema.as_object()).ignore_member && is_schema_marked_ignored(schema)) return std::nullopt;
   const document_refusals::SchemaMembers members(schema.as_object());
   if (const std::string* reference = document_refusals::as_text(members.reference)) {
     if (!reference->starts_with("#/definitions/") && !reference->starts_with("#/webhooks/")) return std::nullopt;
+    if (webhook_bodies_read && reference->starts_with("#/webhooks/") &&
+        reference->find("/requestBody/content/") != std::string::npos) {
+      return std::nullopt;
+    }
     const json::Value& target = follow_json_ref(tree, schema);
     const std::string* type = text_member(target, "type");
     if ((type != nullptr && *type == "object") || object_member(target, "properties") != nullptr) {
@@ -165,17 +171,17 @@ Refused check_inline_object_references(const json::Value& tree, const json::Valu
   }
   if (const json::Object* properties = document_refusals::as_object(members.properties)) {
     for (const auto& [key, value] : *properties) {
-      TOLVANE_RETURN_REFUSAL(check_inline_object_references(tree, value, location));
+      TOLVANE_RETURN_REFUSAL(check_inline_object_references(tree, value, location, webhook_bodies_read));
     }
   }
   for (const json::Value* child : {members.items, members.additional_properties}) {
     if (child == nullptr || !child->is_object()) continue;
-    TOLVANE_RETURN_REFUSAL(check_inline_object_references(tree, *child, location));
+    TOLVANE_RETURN_REFUSAL(check_inline_object_references(tree, *child, location, webhook_bodies_read));
   }
   for (const json::Value* list : {members.all_of, members.one_of, members.any_of}) {
     if (const json::Array* children = document_refusals::as_array(list)) {
       for (const json::Value& child : *children) {
-        TOLVANE_RETURN_REFUSAL(check_inline_object_references(tree, child, location));
+        TOLVANE_RETURN_REFUSAL(check_inline_object_references(tree, child, location, webhook_bodies_read));
       }
     }
   }
@@ -325,8 +331,8 @@ const json::Object& component_schemas(const json::Value& tree) {
 class SchemaNameCheck {
  public:
   SchemaNameCheck(const json::Value& tree, const openapi::OpenApi& document, const fs::path& spec,
-                  std::size_t walk_budget)
-      : tree_(tree), document_(document), spec_(spec), schemas_(component_schemas(tree)) {
+                  std::size_t walk_budget, bool vorn_strict)
+      : tree_(tree), document_(document), spec_(spec), schemas_(component_schemas(tree)), vorn_strict_(vorn_strict) {
     walk_.budget = walk_budget;
   }
 
@@ -464,7 +470,7 @@ class SchemaNameCheck {
         std::vector<const json::Value*> collected;
         add_content_schemas(follow_json_ref(tree_, *body), collected);
         for (const json::Value* schema : collected) {
-          TOLVANE_RETURN_REFUSAL(check_inline_object_references(tree_, *schema, "webhook " + key));
+          TOLVANE_RETURN_REFUSAL(check_inline_object_references(tree_, *schema, "webhook " + key, !vorn_strict_));
         }
       }
     }
@@ -475,6 +481,7 @@ class SchemaNameCheck {
   const openapi::OpenApi& document_;
   const fs::path& spec_;
   const json::Object& schemas_;
+  bool vorn_strict_;
   PropertyReferenceWalk walk_;
   std::unordered_map<std::string, ComponentDeclaration> components_;
   // The inline declarations of each component, in the order of the components.
@@ -505,13 +512,14 @@ bool has_recursive_property_reference(const json::Value& tree, const json::Value
   return walk_property_reference(tree, schema, walk);
 }
 
-Refused check_schema_name_refusals(const json::Value& tree, const openapi::OpenApi& document, const fs::path& spec) {
-  return check_schema_name_refusals(tree, document, spec, PropertyReferenceWalk{}.budget);
+Refused check_schema_name_refusals(const json::Value& tree, const openapi::OpenApi& document, const fs::path& spec,
+                                   bool vorn_strict) {
+  return check_schema_name_refusals(tree, document, spec, PropertyReferenceWalk{}.budget, vorn_strict);
 }
 
 Refused check_schema_name_refusals(const json::Value& tree, const openapi::OpenApi& document, const fs::path& spec,
-                                   std::size_t walk_budget) {
-  return SchemaNameCheck(tree, document, spec, walk_budget).run();
+                                   std::size_t walk_budget, bool vorn_strict) {
+  return SchemaNameCheck(tree, document, spec, walk_budget, vorn_strict).run();
 }
 
 }  // namespace tolvane::name_refusals

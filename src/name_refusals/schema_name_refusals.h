@@ -18,13 +18,15 @@ namespace tolvane::name_refusals {
 // and webhooks (the list of which the typed document gives; every schema is read from the raw tree).
 [[nodiscard]] document_refusals::Refused check_schema_name_refusals(const json::Value& tree,
                                                                     const openapi::OpenApi& document,
-                                                                    const std::filesystem::path& spec);
+                                                                    const std::filesystem::path& spec,
+                                                                    bool vorn_strict = true);
 
 // The same with the walk's budget given: beyond it the document is refused with heap-exhausted.
 [[nodiscard]] document_refusals::Refused check_schema_name_refusals(const json::Value& tree,
                                                                     const openapi::OpenApi& document,
                                                                     const std::filesystem::path& spec,
-                                                                    std::size_t walk_budget);
+                                                                    std::size_t walk_budget,
+                                                                    bool vorn_strict = true);
 
 // True when the value's extension members, read together as a schema, mark it ignored.
 bool is_schema_marked_ignored(const json::Value& value);

@@ -273,7 +273,7 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   std::optional<name_refusals::RawNameFacts> raw_names;
   if (raw_tree) {
     StageClock clock(stage(times, &StageTimes::refusals));
-    raw_names = name_refusals::raw_name_facts(*raw_tree, document, spec);
+    raw_names = name_refusals::raw_name_facts(*raw_tree, document, spec, settings.vorn_strict);
     raw_tree.reset();
     // Read on the checks' thread (which has ended), the tree leaves its pages with that thread's memory.
     platform::return_abandoned_memory();

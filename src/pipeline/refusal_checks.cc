@@ -45,7 +45,7 @@ RefusalCheckOutcome loaded_version(const RefusalInputs& in) {
 }
 
 RefusalCheckOutcome schema_names(const RefusalInputs& in) {
-  return name_refusals::check_schema_name_refusals(*in.tree, *in.document, in.spec);
+  return name_refusals::check_schema_name_refusals(*in.tree, *in.document, in.spec, in.vorn_strict);
 }
 
 RefusalCheckOutcome request_property_collisions(const RefusalInputs& in) {
@@ -133,8 +133,8 @@ RefusalCheckOutcome added_lowered_names(const RefusalInputs& in) {
 RefusalCheckOutcome type_modules(const RefusalInputs& in) {
   std::optional<emit::types::TypeDefinitionGraph> own;
   const emit::types::TypeDefinitionGraph& types = in.type_graph != nullptr ? *in.type_graph : own.emplace(*in.api);
-  return emit::types::check_type_modules(*in.api, types,
-                                         in.raw_names != nullptr ? &in.raw_names->renamed_components : nullptr);
+  return emit::types::check_type_modules(
+      *in.api, types, in.raw_names != nullptr ? &in.raw_names->renamed_components : nullptr, in.document);
 }
 
 RefusalCheckOutcome date_time_date_unions(const RefusalInputs& in) {

@@ -41,7 +41,7 @@ RefusalCheckOutcome raw_example_query_parameters(const RefusalInputs& in) {
 
 RefusalCheckOutcome raw_example_refusals(const RefusalInputs& in) {
   if (std::optional<dr::ExampleFinding> finding = dr::check_example_refusals(
-          *in.tree, in.vorn_strict ? dr::TypeNaming::FromKeys : dr::TypeNaming::Declared)) {
+          *in.tree, in.vorn_strict ? dr::TypeNaming::FromKeys : dr::TypeNaming::Declared, in.vorn_strict)) {
     return dr::Refused(dr::RefusalFinding(finding->id, std::move(finding->evidence), std::move(finding->fix)));
   }
   return dr::Refused();

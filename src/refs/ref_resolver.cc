@@ -119,6 +119,36 @@ base::Status placed(RefResolver& resolver, base::Status status) {
   return placed(resolver, std::move(status).error());
 }
 
+// The node of the root document's own component schema of that name, when it is written out (not a `$ref`).
+const json::Value* root_component_node(RefResolver& resolver, std::string_view name) {
+  if (!resolver.root_component_names.contains(std::string(name))) return nullptr;
+  base::Result<const json::Value*> root =
+      resolver.documents.load(DocumentKey::of_file(resolver.documents.spec_path()), "#");
+  if (!root) return nullptr;
+  const json::Value* node =
+      json::follow_json_pointer(**root, std::string(kSchemasPointer) + std::string(name), json::PointerForm::Lenient);
+  if (node == nullptr || !node->is_object() || node->as_object().contains("$ref")) return nullptr;
+  return node;
+}
+
+// Whether the component name that a schema of the document `key` would be inlined under already stands for a
+// different schema: one inlined from another place, or the root document's own.
+bool name_taken_by_another_schema(RefResolver& resolver, const std::string& name, const json::Value& node) {
+  if (const auto origin = resolver.inline_origins.find(name); origin != resolver.inline_origins.end()) {
+    return origin->second.second != &node && !(*origin->second.second == node);
+  }
+  const json::Value* own = root_component_node(resolver, name);
+  return own != nullptr && own != &node && !(*own == node);
+}
+
+std::string two_schemas_one_name(RefResolver& resolver, const DocumentKey& key, const std::string& name) {
+  const auto origin = resolver.inline_origins.find(name);
+  const std::string other = origin != resolver.inline_origins.end() ? "the schema `" + name + "` of " + origin->second.first
+                                                                    : "the document's own component schema `" + name + "`";
+  return "the schema `" + name + "` of " + document_key_text(key) + " is referred to by its component name, which " +
+         other + " already holds, and the two differ; give one of them another name";
+}
+
 // The schema walk proper; inline_schema_refs enters it only where it has something to do.
 base::Status resolve_schema_refs(RefResolver& resolver, Schema& schema, const DocumentKey& base);
 
@@ -307,7 +337,7 @@ base::Status resolve_own_reference(RefResolver& resolver, Schema& schema, const 
     if (!stem.empty()) {
       base::Result<bool> done = inline_as_component(stem, std::string(), stem);
       if (!done) return std::move(done).error();
-      return {};
+      if (*done) return {};
     }
   }
   base::Result<Schema> replacement = resolve_external_schema(resolver, reference, base);
@@ -333,6 +363,8 @@ base::Result<std::optional<std::string>> inline_external_schema(RefResolver& res
   if (!document) return std::move(document).error();
   const json::Value* node = json::follow_json_pointer(**document, pointer, json::PointerForm::Lenient);
   if (node == nullptr) return std::optional<std::string>();
+  if (name_taken_by_another_schema(resolver, name, *node)) return std::optional<std::string>();
+  resolver.inline_origins.try_emplace(name, document_key_text(key), node);
   if (resolver.pending.contains(name)) return std::optional<std::string>(name);
   const std::pair<std::string, std::string> in_progress{document_identity(key), name};
   if (!resolver.inlines_in_progress.insert(in_progress).second) return std::optional<std::string>(name);
@@ -346,6 +378,10 @@ base::Result<std::optional<std::string>> inline_external_schema(RefResolver& res
     base::Result<std::optional<std::string>> inlined =
         inline_external_schema(resolver, key, needed, at, document_name, reference);
     if (!inlined) return std::move(inlined).error();
+    // The schema refers to this one by its component name, which another document's schema holds.
+    if (!inlined->has_value() && json::follow_json_pointer(**document, at, json::PointerForm::Lenient) != nullptr) {
+      return remote_ref_error(resolver.documents.spec_path(), reference, two_schemas_one_name(resolver, key, needed));
+    }
   }
   {
     const PlaceGuard place(resolver, component_place(name));

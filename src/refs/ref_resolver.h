@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -49,6 +50,9 @@ struct RefResolver {
   std::set<std::pair<std::string, std::string>> inlines_in_progress;
   // The component schema names when the resolution starts.
   std::set<std::string> root_component_names;
+  // Per name inlined as a component, the document it came from (its key text) and the node copied: a schema of
+  // another document that differs is another type, and is never read as this one.
+  std::map<std::string, std::pair<std::string, const json::Value*>> inline_origins;
 
   ResolutionLimits limits;
   std::size_t depth = 0;

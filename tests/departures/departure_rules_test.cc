@@ -344,6 +344,34 @@ const Files kHeaderTree = {
              "            headers={", "                \"X-Api-Version\": \"2024-01-01\",", "            },"})},
 };
 
+// A raw client whose one method sends `method` and parses its success (as Vorn writes it) or does not.
+std::string head_raw(std::string_view method, bool parsed) {
+  std::vector<std::string> lines = {"from .core.http_response import HttpResponse"};
+  if (parsed) lines.push_back("from .core.pydantic_utilities import parse_obj_as");
+  for (std::string_view line : {"class RawAcmeApi:", "    def head_ping(self) -> HttpResponse[Ping]:",
+                                "        _response = self._client_wrapper.httpx_client.request(",
+                                "            \"ping\","}) {
+    lines.emplace_back(line);
+  }
+  lines.push_back("            method=\"" + std::string(method) + "\",");
+  lines.emplace_back("        )");
+  lines.emplace_back("        if 200 <= _response.status_code < 300:");
+  if (parsed) {
+    for (std::string_view line : {"            _data = typing.cast(", "                Ping,", "                parse_obj_as(",
+                                  "                    type_=Ping,", "                    object_=_response.json(),",
+                                  "                ),", "            )",
+                                  "            return HttpResponse(response=_response, data=_data)"}) {
+      lines.emplace_back(line);
+    }
+  } else {
+    lines.emplace_back("            return HttpResponse(response=_response, data=None)");
+  }
+  lines.emplace_back("        raise ApiError()");
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
 std::vector<RuleCase> rule_cases() {
   const std::string wrapper = "src/acme/core/client_wrapper.py";
   return {
@@ -428,6 +456,10 @@ std::vector<RuleCase> rule_cases() {
        pager_tolvane(false), Locates{LineWindow{1, 15, 1, 6}}},
       {"flat-pagination-pager-docs", "tolvane keeps a pagination section", {}, {}, "README.md", kPagerReadme,
        pager_tolvane(true), Locates{}},
+      {"head-response-body", "the success of a HEAD method not parsed", {}, {}, "src/acme/raw_client.py",
+       head_raw("HEAD", true), head_raw("HEAD", false), Locates{LineWindow{1, 17, 1, 9}}},
+      {"head-response-body", "a GET method's success", {}, {}, "src/acme/raw_client.py", head_raw("GET", true),
+       head_raw("GET", false), Locates{}},
       {"init-type-checking-import-order", "the same imports in another order", {}, {}, "src/acme/__init__.py",
        init_file({"    from .b import B", "    from .a import A"}), init_file({"    from .a import A",
        "    from .b import B"}),
@@ -556,6 +588,14 @@ std::vector<RuleCase> rule_cases() {
        kVariableReference, variable_tolvane(true), Locates{LineWindow{0, 10, 0, 4}}},
       {"sdk-variable-docs-examples", "a constructor without the variable", {}, kVariableTree, "reference.md",
        kVariableReference, variable_tolvane(false), Locates{}},
+      {"server-variable-default-delimiters", "a port and a base path as written", {}, {}, "src/acme/environment.py",
+       "", "", AcceptsHunk{"    DEFAULT = \"http://localhost%3A8989%2Fapi%2Fv1\"",
+                           "    DEFAULT = \"http://localhost:8989/api/v1\"", true}},
+      {"server-variable-default-delimiters", "a space unescaped", {}, {}, "src/acme/environment.py", "", "",
+       AcceptsHunk{"    DEFAULT = \"http://eu%20west.example.com\"", "    DEFAULT = \"http://eu west.example.com\"",
+                   false}},
+      {"server-variable-default-delimiters", "the same edit in the client", {}, {}, "src/acme/client.py", "", "",
+       AcceptsHunk{"    DEFAULT = \"http://localhost%3A8989\"", "    DEFAULT = \"http://localhost:8989\"", false}},
       {"stream-docs-iteration", "the stream's result iterated", {}, kChatTree, "reference.md", "", "",
        AcceptsHunk{"client.chat(", "response = client.chat(", true}},
       {"stream-docs-iteration", "the async stream no longer awaited", {}, kChatTree, "README.md", "", "",

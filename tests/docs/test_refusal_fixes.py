@@ -380,6 +380,38 @@ SCHEME_KINDS = "(an apiKey in a header, http bearer or basic, oauth2 or openIdCo
 OTHER_METHOD = "name the method apart from the sub-client with another"
 VALUE_FIX = "write the example as a value of its schema's type and format"
 NAMED = {
+    # The commonest refusal of public descriptions: a path parameter, shared through a $ref, named like a body
+    # property. Either argument can be renamed, the parameter's beside its $ref.
+    "path parameter named like a body property": (
+        "{paths: {'/pets/{id}': {put: {parameters: [{$ref: '#/components/parameters/Id'}], requestBody: {content: "
+        "{application/json: {schema: {type: object, properties: {id: {type: string}, name: {type: string}}}}}}, "
+        + OK + "}}}, components: {parameters: {Id: {name: id, in: path, required: true, schema: {type: string}}}}}",
+        'request-property-name-collision: PUT /pets/{id} body property "id" collides with another request property, '
+        "the path parameter of that name; rename the method's argument of one of the two: `x-tolvane-parameter-name` "
+        "on the parameter, or `x-tolvane-property-name` on the body property's schema (the names sent stay)",
+        {"parameter beside its reference": [("{$ref: '#/components/parameters/Id'}",
+                                             "{$ref: '#/components/parameters/Id', x-tolvane-parameter-name: pet_id}")],
+         "body property": [("properties: {id: {type: string},", "properties: {id: {type: string, "
+                                                                 "x-tolvane-property-name: body_id},")]},
+    ),
+    # An inline property's union takes the type name of a component that it holds: both places are named, and every
+    # name met so, so that one pass over the document parts them all.
+    "inline property typed like a component": (
+        "{paths: {}, components: {schemas: {intent_options: {type: object, properties: {"
+        "card: {anyOf: [{$ref: '#/components/schemas/intent_options_card'}, {type: string}]}, "
+        "bank: {type: object, properties: {a: {type: integer}}}}}, "
+        "intent_options_card: {type: object, properties: {capture_method: {type: string, enum: [manual]}}}, "
+        "intent_options_bank: {type: object, properties: {b: {type: string}}}}}}",
+        "two different schemas give the type name IntentOptionsCard (component schema \"intent_options_card\" and the "
+        "inline schema at components/schemas/intent_options/properties/card) and only one can be written, so the "
+        "other's payloads would not parse; so do two schemas for each of the type names IntentOptionsBank (component "
+        "schema \"intent_options_bank\" and the inline schema at components/schemas/intent_options/properties/bank); "
+        "give the inline property's schema an `x-tolvane-type-name`, or, where the property's name has no ASCII "
+        "letter or digit (it then adds nothing to its parent's name), move its schema into a component and write the "
+        "property as `{$ref: <component>, x-tolvane-property-name: <name>}`",
+        {"named": [("card: {anyOf:", "card: {x-tolvane-type-name: CardOptions, anyOf:"),
+                   (" bank: {type: object,", " bank: {x-tolvane-type-name: BankOptions, type: object,")]},
+    ),
     "root security naming no scheme": (
         "{security: [{api_key: []}], paths: {/pets: {get: {" + OK + "}}}}",
         'service-auth-undefined: security/api_key; define "api_key" under components/securitySchemes as a scheme '

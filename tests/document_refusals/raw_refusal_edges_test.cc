@@ -64,10 +64,15 @@ TEST(RawRefusalEdges, Table) {
           "P": {"allOf": [{"$ref": "#/components/schemas/U"}], "properties": {"c": {}}}}}})", ""},
       {"definitions route of a required property", R"({"paths": {"/p": {"post": {"requestBody": {"content": {
           "application/json": {"schema": {"required": ["t"], "properties": {
-          "t": {"$ref": "#/components/schemas/Pet/$defs/Tag"}}}}}}}}},
-          "components": {"schemas": {"Pet": {"$defs": {"Tag": {"type": "string"}}}}}})",
+          "t": {"$ref": "#/components/schemas/Pet/definitions/Tag"}}}}}}}}},
+          "components": {"schemas": {"Pet": {"definitions": {"Tag": {"type": "string"}}}}}})",
        "unresolved-schema-reference: paths//p/post/requestBody/content/application/json/schema/properties/t "
-       "reference #/components/schemas/Pet/$defs/Tag"},
+       "reference #/components/schemas/Pet/definitions/Tag"},
+      {"a $defs route of a required property (Vorn alone refuses it)",
+       R"({"paths": {"/p": {"post": {"requestBody": {"content": {
+          "application/json": {"schema": {"required": ["t"], "properties": {
+          "t": {"$ref": "#/components/schemas/Pet/$defs/Tag"}}}}}}}}},
+          "components": {"schemas": {"Pet": {"$defs": {"Tag": {"type": "string"}}}}}})", ""},
       {"a property named $defs is no definitions route", R"({"paths": {"/p": {"post": {"requestBody": {"content": {
           "application/json": {"schema": {"required": ["t"], "properties": {
           "t": {"$ref": "#/components/schemas/Pet/properties/$defs"}}}}}}}}},

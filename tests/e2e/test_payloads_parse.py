@@ -26,6 +26,7 @@ transport and called.
 
 import json
 import pathlib
+import re
 import subprocess
 import sys
 import textwrap
@@ -337,7 +338,9 @@ def test_two_types_of_one_name_are_refused_naming_it(case: str, tmp_path: pathli
     result = generated_sdk.generate(spec, tmp_path / "out")
     assert result.returncode == 1, result.stderr
     assert result.stderr.count("\n") == 1
-    assert f"two different schemas give the type name {name} and only one can be written" in result.stderr
+    # Where the schemas are below components, both places are named: (component schema "Box" and the inline ...).
+    assert re.search(f"two different schemas give the type name {name}( \\([^)]+ and [^)]+\\))? and only one can be "
+                     "written", result.stderr), result.stderr
     assert "`x-tolvane-type-name`" in result.stderr
     assert not (tmp_path / "out").exists()
 

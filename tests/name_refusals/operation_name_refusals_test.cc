@@ -52,8 +52,10 @@ TEST(OperationNameRefusals, Messages) {
       {"paths:\n  /a/{id}:\n    post:\n      parameters: [{name: id, in: path, required: true}]\n"
        "      requestBody: {content: {application/json: {schema: {properties: {ident: {type: string, "
        "x-tolvane-property-name: id}}}}}}\n      " + ok + "\n",
-       "request-property-name-collision: POST /a/{id} body property \"id\" collides with another request property; "
-       "give the properties distinct declared names"},
+       "request-property-name-collision: POST /a/{id} body property \"id\" collides with another request property"
+       ", the path parameter of that name; rename the method's argument of one of the two: "
+       "`x-tolvane-parameter-name` on the parameter, or `x-tolvane-property-name` on the body property's schema "
+       "(the names sent stay)"},
       {"paths:\n  /a/{id}:\n    post:\n      parameters: [{name: id, in: path, required: true}]\n"
        "      requestBody: {content: {application/json: {schema: {properties: {ident: {type: string, readOnly: true, "
        "x-tolvane-property-name: id}}}}}}\n      " + ok + "\n",

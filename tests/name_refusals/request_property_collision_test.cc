@@ -52,7 +52,9 @@ paths:
 )") + std::string(kComponents);
   EXPECT_EQ(check(doc, "/pets", "POST"),
             "request-property-name-collision: POST /pets body property \"name\" "
-            "collides with another request property; give the properties distinct declared names");
+            "collides with another request property"
+            ", of the same name in the body's allOf parts; give one of the two an `x-tolvane-property-name` on its "
+            "schema (it renames the method's argument and the model's field; the name sent stays)");
   // Another operation of the same path, or a path without the body, finds nothing.
   EXPECT_EQ(check(doc, "/pets", "PUT"), "");
   EXPECT_EQ(check(doc, "/other", "POST"), "");
@@ -83,7 +85,9 @@ paths:
 )";
   EXPECT_EQ(check(doc, "/pets", "PUT"),
             "request-property-name-collision: PUT /pets body property \"name\" "
-            "collides with another request property; give the properties distinct declared names");
+            "collides with another request property"
+            ", of the same name in the body's allOf parts; give one of the two an `x-tolvane-property-name` on its "
+            "schema (it renames the method's argument and the model's field; the name sent stays)");
   // Without an allOf reference the direct properties are not compared with one another.
   EXPECT_EQ(check(doc, "/plain", "PUT"), "");
 }
@@ -110,7 +114,9 @@ paths:
   // the ignored schema adds nothing, so `name` is not repeated.
   EXPECT_EQ(check(doc, "/a", "POST"),
             "request-property-name-collision: POST /a body property \"id\" "
-            "collides with another request property; give the properties distinct declared names");
+            "collides with another request property"
+            ", of the same name in the body's allOf parts; give one of the two an `x-tolvane-property-name` on its "
+            "schema (it renames the method's argument and the model's field; the name sent stays)");
 }
 
 TEST(RawTree, LocalReferencesAndDeclaredNames) {

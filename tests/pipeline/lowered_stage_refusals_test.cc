@@ -118,7 +118,9 @@ TEST(LoweredStageRefusals, ReferencedBodyPropertiesCarriedByTheEndpoint) {
       "components: {schemas: {Body: {type: object, properties: {ident: {type: string, "
       "x-tolvane-property-name: id}}}}}\n";
   EXPECT_EQ(refusal(body), "request-property-name-collision: POST /a/{id} body property \"id\" collides with another "
-                           "request property; give the properties distinct declared names");
+                           "request property, the path parameter of that name; rename the method's argument of one of "
+                           "the two: `x-tolvane-parameter-name` on the parameter, or `x-tolvane-property-name` on the "
+                           "body property's schema (the names sent stay)");
 }
 
 // Names that the document keeps apart but the SDK would bind twice in one client, method or class: the later

@@ -122,15 +122,18 @@ TEST(ResolveExternalRefs, NamesAlreadyTakenDecideBetweenInliningAndReplacing) {
   EXPECT_EQ(component_names(document), (std::vector<std::string>{"Pet", "Keep", "Holder", "Other", "Dup", "stem"}));
   // With a root component of the same name, a pointer into another file's components is copied in place.
   EXPECT_TRUE(response_schema(document, "/a").properties.values.contains("one"));
-  // What the path items inline replaces a root component in its place at the first merge...
-  EXPECT_EQ(response_schema(document, "/b").reference, "#/components/schemas/Keep");
-  EXPECT_EQ(component(document, "Keep").ty, openapi::TypeField(std::string("integer")));
-  // ...while in the later rounds the root component keeps its schema.
-  EXPECT_EQ(component(document, "Holder").properties.values.get("p")->reference, "#/components/schemas/Other");
+  // A schema of another file that differs from the root component of its name never takes that component's
+  // place, nor is read as it: it is copied in place, whether the path items or later rounds meet it.
+  EXPECT_FALSE(response_schema(document, "/b").reference.has_value());
+  EXPECT_EQ(response_schema(document, "/b").ty, openapi::TypeField(std::string("integer")));
+  EXPECT_EQ(component(document, "Keep").ty, openapi::TypeField(std::string("boolean")));
+  EXPECT_EQ(component(document, "Holder").properties.values.get("p")->ty, openapi::TypeField(std::string("integer")));
   EXPECT_EQ(component(document, "Other").ty, openapi::TypeField(std::string("boolean")));
-  // The first schema inlined under a name wins, whatever file it came from.
-  EXPECT_EQ(response_schema(document, "/d").reference, "#/components/schemas/Dup");
+  // Of two files' schemas of one name that differ, the first inlined holds the name and the other is copied in place.
+  EXPECT_EQ(response_schema(document, "/c").reference, "#/components/schemas/Dup");
   EXPECT_TRUE(component(document, "Dup").properties.values.contains("first"));
+  EXPECT_FALSE(response_schema(document, "/d").reference.has_value());
+  EXPECT_TRUE(response_schema(document, "/d").properties.values.contains("second"));
   // A whole file read from disk keeps its references to the root document's components.
   EXPECT_EQ(component(document, "Holder").properties.values.get("s")->reference, "#/components/schemas/stem");
   EXPECT_EQ(component(document, "stem").properties.values.get("x")->reference, "#/components/schemas/Local");

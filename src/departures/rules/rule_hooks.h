@@ -71,4 +71,9 @@ bool accept_reference_literal_rewrite(const FileView& view, std::string_view ref
 LocateResult locate_body_query_parameter_value(const FileView& view);
 LocateResult locate_type_checking_import_order(const FileView& view);
 
+// HEAD answers and server variable defaults.
+bool accept_server_default_delimiters(const FileView& view, std::string_view reference_line,
+                                      std::string_view tolvane_line);
+LocateResult locate_head_response_body(const FileView& view);
+
 }  // namespace tolvane::departures

@@ -32,6 +32,11 @@ Form form_of(const ir::Endpoint& endpoint) {
 
 bool is_stream(Form form) { return form == Form::ItemStream || form == Form::ByteStream; }
 
+// A HEAD answer has no body, whatever the document declares for it: reading one would fail every success.
+bool reads_success_body(const ir::Endpoint& endpoint) {
+  return endpoint.response_type && endpoint.request_method != "HEAD";
+}
+
 // What the sync and async twins write differently.
 struct Twin {
   bool is_async;
@@ -102,7 +107,7 @@ void record_imports(const ir::Endpoint& endpoint, Form form, const Twin& twin, p
     imports.import_from_core("jsonable_encoder", "encode_path_param");
   }
   if (form == Form::Paginated) imports.import_from_core("pagination", twin.pager);
-  const bool parses_json = form == Form::Paginated || (form == Form::Plain && endpoint.response_type);
+  const bool parses_json = form == Form::Paginated || (form == Form::Plain && reads_success_body(endpoint));
   if (parses_json && !endpoint.response_text) imports.import_from_core("pydantic_utilities", "parse_obj_as");
   if (form == Form::ItemStream) {
     if (const auto* sse = std::get_if<ir::SseStream>(&endpoint.stream)) {
@@ -338,7 +343,7 @@ void print_plain_body(const ir::Endpoint& endpoint, const EndpointSignature& sig
     }
     if (endpoint.response_text) {
       p.emit("return $response$(response=_response, data=_response.text)", response);
-    } else if (!endpoint.pagination && !endpoint.response_type) {
+    } else if (!endpoint.pagination && !reads_success_body(endpoint)) {
       p.emit("return $response$(response=_response, data=None)", response);
     } else if (!endpoint.pagination) {
       imports.import_from_core("pydantic_utilities", "parse_obj_as");

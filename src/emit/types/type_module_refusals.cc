@@ -17,6 +17,10 @@
 #include "ir/types/discriminated_union.h"
 #include "naming/ascii.h"
 #include "naming/words.h"
+#include "openapi/query/reference_text.h"
+#include "openapi/query/schema_place_names.h"
+#include "openapi/query/schema_predicates.h"
+#include "openapi/query/schema_walker.h"
 
 namespace tolvane::emit::types {
 namespace {
@@ -133,26 +137,86 @@ std::optional<std::string> replaced_component(const ir::LoweredApi& api, const s
   return std::nullopt;
 }
 
+// The inline schemas below `schema` (a component's, whose type name is `name`) whose formed type name is
+// `wanted`: a property's is its parent's name and the property's, array items add "Item" and map values "Value";
+// the members of an allOf keep their parent's name. A schema written as a bare reference is its component's type.
+void collect_inline_places(const openapi::Schema& schema, const std::string& name, const std::string& wanted,
+                           std::string& place, std::vector<std::string>& out, int depth) {
+  if (depth > 16 || out.size() > 4) return;
+  openapi::for_each_subschema(schema, [&](const openapi::Schema& child, const openapi::SchemaEdge& edge) {
+    std::string formed;
+    switch (edge.kind) {
+      case openapi::SchemaEdgeKind::Property: formed = name + naming::pascal_case(edge.property); break;
+      case openapi::SchemaEdgeKind::Items: formed = name + "Item"; break;
+      case openapi::SchemaEdgeKind::AdditionalPropertiesSchema: formed = name + "Value"; break;
+      case openapi::SchemaEdgeKind::AllOf: formed = name; break;
+      default: return;
+    }
+    if (child.reference && child.properties.values.empty() && !child.all_of && !child.one_of && !child.any_of) return;
+    if (const auto& override_name = child.type_name.pick_name(); override_name && !openapi::is_blank(*override_name)) {
+      formed = naming::pascal_case(*override_name);
+    }
+    const std::size_t size = place.size();
+    openapi::append_edge_name(place, edge);
+    if (formed == wanted && edge.kind != openapi::SchemaEdgeKind::AllOf) out.push_back(place);
+    collect_inline_places(child, formed, wanted, place, out, depth + 1);
+    place.resize(size);
+  });
+}
+
+// Where the schemas that give one type name are: the component schemas whose keys give it, then the inline
+// schemas below components that form it; "" when the document shows none.
+std::string places_of_type(const openapi::OpenApi* document, const std::string& type) {
+  if (document == nullptr) return "";
+  std::vector<std::string> places;
+  for (const auto& [key, schema] : document->components.schemas) {
+    if (openapi::schema_ref_type_name(openapi::component_schema_ref(key)) == type) {
+      places.push_back("component schema " + base::quoted_form(key));
+    }
+  }
+  for (const auto& [key, schema] : document->components.schemas) {
+    std::string place = "components/schemas/" + key;
+    std::vector<std::string> found;
+    collect_inline_places(schema, openapi::schema_ref_type_name(openapi::component_schema_ref(key)), type, place,
+                          found, 0);
+    for (std::string& at : found) places.push_back("the inline schema at " + at);
+  }
+  if (places.size() < 2) return "";
+  std::string text;
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    text += (i == 0 ? "" : i + 1 == places.size() ? " and " : ", ") + places[i];
+  }
+  return " (" + text + ")";
+}
+
 // Any other name that two different definitions were given: a property whose name has no ASCII letter or digit
 // adds nothing to its parent's name, so its inline type takes the parent's; properties such as `a` (an array of
-// objects) and `aItem` (an object) form one name. Only one definition of the name is written, and the payloads of
-// the other would not parse.
-std::optional<std::string> replaced_inline_type(const ir::LoweredApi& api) {
+// objects) and `aItem` (an object) form one name; an inline property's type is named like a component. Only one
+// definition of the name is written, and the payloads of the other would not parse. Every such name is listed,
+// with the places that give it, so that one pass over the document parts them all.
+std::optional<std::string> replaced_inline_type(const ir::LoweredApi& api, const openapi::OpenApi* document) {
   const auto component_keys = [&](const std::string& type) {
     return std::count_if(api.component_schema_keys.begin(), api.component_schema_keys.end(),
                          [&](const std::string& key) { return naming::pascal_case(key) == type; });
   };
+  std::vector<std::string> named;
   for (const std::vector<std::string>* names : {&api.replaced_type_names, &api.replaced_operation_type_names}) {
     for (const std::string& type : *names) {
       if (names == &api.replaced_type_names && component_keys(type) >= 2) continue;
-      return "two different schemas give the type name " + type +
-             " and only one can be written, so the other's payloads would not parse; give the inline property's "
-             "schema an `x-tolvane-type-name`, or, where the property's name has no ASCII letter or digit (it then "
-             "adds nothing to its parent's name), move its schema into a component and write the property as "
-             "`{$ref: <component>, x-tolvane-property-name: <name>}`";
+      const std::string entry = type + places_of_type(document, type);
+      if (std::find(named.begin(), named.end(), entry) == named.end()) named.push_back(entry);
     }
   }
-  return std::nullopt;
+  if (named.empty()) return std::nullopt;
+  std::string others;
+  for (std::size_t i = 1; i < named.size(); ++i) others += (i == 1 ? "" : ", ") + named[i];
+  return "two different schemas give the type name " + named.front() +
+         " and only one can be written, so the other's payloads would not parse" +
+         (others.empty() ? "" : "; so do two schemas for each of the type names " + others) +
+         "; give the inline property's "
+         "schema an `x-tolvane-type-name`, or, where the property's name has no ASCII letter or digit (it then "
+         "adds nothing to its parent's name), move its schema into a component and write the property as "
+         "`{$ref: <component>, x-tolvane-property-name: <name>}`";
 }
 
 // A model, or a discriminated union with its variant classes: a type whose module resolves forward references.
@@ -336,12 +400,13 @@ std::optional<std::string> cycles_too_large(const ir::LoweredApi& api, const Typ
 }
 
 std::optional<std::string> first_fault(const ir::LoweredApi& api, const TypeDefinitionGraph& types,
-                                       const document_refusals::RenamedComponents* renamed) {
+                                       const document_refusals::RenamedComponents* renamed,
+                                       const openapi::OpenApi* document) {
   const std::vector<Placed> placed = all_definitions(api);
   if (std::optional<std::string> finding = unnamed_type(api, placed, renamed)) return finding;
   if (std::optional<std::string> finding = module_clash(api, placed)) return finding;
   if (std::optional<std::string> finding = replaced_component(api, placed)) return finding;
-  if (std::optional<std::string> finding = replaced_inline_type(api)) return finding;
+  if (std::optional<std::string> finding = replaced_inline_type(api, document)) return finding;
   // The aliases whose modules cannot be imported first: theirs is the more basic fault.
   for (const bool unions : {false, true}) {
     if (std::optional<std::string> finding = recursive_alias(api, types.definitions, types.graph, unions)) {
@@ -358,8 +423,9 @@ std::optional<std::string> first_fault(const ir::LoweredApi& api, const TypeDefi
 }  // namespace
 
 document_refusals::Refused check_type_modules(const ir::LoweredApi& api, const TypeDefinitionGraph& types,
-                                              const document_refusals::RenamedComponents* renamed) {
-  std::optional<std::string> fault = first_fault(api, types, renamed);
+                                              const document_refusals::RenamedComponents* renamed,
+                                              const openapi::OpenApi* document) {
+  std::optional<std::string> fault = first_fault(api, types, renamed, document);
   if (!fault) return std::nullopt;
   return document_refusals::RefusalFinding(std::move(*fault));
 }

@@ -134,7 +134,7 @@ std::vector<std::string> dedupe_namespaced_types(std::vector<NamespacedType>& na
     const auto [found, added] = seen.try_emplace({namespaced[i].group_path, name}, i);
     first[i] = added;
     const TypeDefinition& kept = namespaced[found->second].definition;
-    if (added || kept == namespaced[i].definition) continue;
+    if (added || !differ_beyond_documentation(kept, namespaced[i].definition)) continue;
     if (std::find(replaced.begin(), replaced.end(), name) == replaced.end()) replaced.push_back(name);
   }
   // The firsts close up in place: with no duplicate, nothing moves.

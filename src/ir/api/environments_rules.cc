@@ -2,6 +2,8 @@
 #include "ir/api/environments_rules.h"
 
 #include <array>
+#include <cstddef>
+#include <string_view>
 
 #include "base/text_pieces.h"
 #include "openapi/query/path_item_operations.h"
@@ -19,11 +21,20 @@ constexpr std::array<std::string_view, 10> kRootClientParameters = {
     "max_retries", "httpx_client", "follow_redirects", "stream_reconnection_enabled",
     "max_stream_reconnection_attempts"};
 
+bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+
+// A default is written into the URL as the text a caller would pass for it, which the constructor substitutes
+// unchanged: the delimiters of a URL (a host's port, a base path's slashes) stay, and an escape already written
+// stays one. Only what no URL may hold is escaped.
 std::string percent_encoded(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
+  static constexpr std::string_view kReserved = ":/?#[]@!$&'()*+,;=";
   std::string out;
-  for (const char c : text) {
-    if (naming::is_letter_or_digit(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool escape_kept = c == '%' && i + 2 < text.size() && is_hex_digit(text[i + 1]) && is_hex_digit(text[i + 2]);
+    if (naming::is_letter_or_digit(c) || c == '-' || c == '.' || c == '_' || c == '~' ||
+        kReserved.find(c) != std::string_view::npos || escape_kept) {
       out += c;
     } else {
       const auto byte = static_cast<unsigned char>(c);

@@ -37,7 +37,7 @@ std::vector<std::string> dedupe_definitions_last_wins(std::vector<TypeDefinition
     if (added) {
       kept.push_back(std::move(*it));
       found->second = &kept.back();
-    } else if (*found->second != *it) {
+    } else if (differ_beyond_documentation(*found->second, *it)) {
       differing.insert(found->first);
     }
   }

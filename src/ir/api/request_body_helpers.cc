@@ -136,6 +136,9 @@ bool is_binary_body_media(const openapi::OpenApi& document, std::string_view key
   static constexpr std::array<std::string_view, 9> kBinaryApplications = {
       "br", "pdf", "zip", "tar", "gzip", "x-tar", "x-gzip", "octet-stream", "x-zip-compressed"};
   bool family = type == "font" || type == "image" || type == "audio" || type == "video";
+  // A wildcard over any type or over application admits bytes of every kind: a binary string there is a file,
+  // which a JSON string would carry base64-encoded, and which the server then stores as such.
+  family = family || (type == "*" && subtype == "*") || (type == "application" && subtype == "*");
   if (type == "application") {
     for (const std::string_view binary : kBinaryApplications) family = family || subtype == binary;
   }

@@ -77,7 +77,8 @@ std::optional<std::string> infer_discriminant_value(const Schema& member, const 
       return std::nullopt;
     }
   }
-  std::optional<std::string> value = single_string_value(*property);
+  // An example illustrates one payload and constrains nothing: only a value the schema fixes tells members apart.
+  std::optional<std::string> value = one_string_value(*property);
   if (value && candidate == "message_type" && is_special_discriminant_value(*value)) return std::nullopt;
   return value;
 }
@@ -296,7 +297,7 @@ std::optional<std::vector<std::string>> member_type_constant(std::span<const Sch
     if (!union_schema.one_of && union_schema.any_of && type->enum_values && !first_type_is(*type, "string")) {
       return std::nullopt;
     }
-    std::optional<std::string> value = single_string_value(*type);
+    std::optional<std::string> value = one_string_value(*type);
     if (!value) return std::nullopt;
     constants.push_back(std::move(*value));
   }

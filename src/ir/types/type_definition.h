@@ -29,4 +29,9 @@ using TypeDefinition = std::variant<Model, Alias, Enum, DiscriminatedUnion>;
 const std::string& type_name_of(const TypeDefinition& definition);
 const std::string& module_name_of(const TypeDefinition& definition);
 
+// Whether two definitions differ in what they are rather than in what documents them (docstrings, descriptions,
+// examples, deprecation): definitions that differ in documentation alone admit the same payloads and build the
+// same requests, so either one written serves both.
+bool differ_beyond_documentation(const TypeDefinition& a, const TypeDefinition& b);
+
 }  // namespace tolvane::ir

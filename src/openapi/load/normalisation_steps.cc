@@ -74,7 +74,8 @@ base::Status inlined_schema_refs(NormalisationState& state) {
 }
 
 base::Status path_pointer_refs(NormalisationState& state) {
-  return inline_path_pointer_refs(state.document.paths, state.spec);
+  TOLVANE_TRY(inline_path_pointer_refs(state.document.paths, state.spec));
+  return inline_webhook_pointer_refs(state.document.webhooks, state.spec);
 }
 
 base::Status schema_property_refs(NormalisationState& state) {

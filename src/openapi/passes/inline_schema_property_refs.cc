@@ -89,10 +89,13 @@ class PropertyRefInliner {
     return std::find(in_progress_.begin(), in_progress_.end(), reference) != in_progress_.end();
   }
 
-  // A reference whose text holds "properties" and that walks, "$defs" steps included, from a component
-  // (with no step, the component itself).
+  // A reference whose text holds "properties" or "$defs" and that walks, "$defs" steps included, from a
+  // component (with no step, the component itself): a schema kept in a component's own definitions is as valid a
+  // target as one of its properties.
   const Schema* through_definitions(const std::string& reference) {
-    if (reference.find("properties") == std::string::npos) return nullptr;
+    if (reference.find("properties") == std::string::npos && reference.find("/$defs/") == std::string::npos) {
+      return nullptr;
+    }
     const std::optional<std::vector<std::string>> segments = component_pointer_segments(reference);
     if (!segments) return nullptr;
     const Schema* component = snapshot().get((*segments)[0]);

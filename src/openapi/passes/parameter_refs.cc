@@ -24,7 +24,14 @@ Parameter resolve_parameter_ref(const Parameter& parameter, const ParameterCompo
   if (parameter.reference) {
     const std::optional<std::string_view> name = rest_after_prefix(*parameter.reference, kComponentParametersPrefix);
     if (name) {
-      if (const Parameter* component = snapshot.get(*name)) return *component;
+      if (const Parameter* component = snapshot.get(*name)) {
+        // An argument name given beside the reference names this use of the shared parameter. Only tolvane's own
+        // extension is read there: Vorn reads nothing beside a reference, and its documents keep their output.
+        if (!parameter.parameter_name.tolvane) return *component;
+        Parameter named = *component;
+        named.parameter_name.tolvane = parameter.parameter_name.tolvane;
+        return named;
+      }
     }
   }
   return parameter;

@@ -30,7 +30,44 @@ void for_each_response_schema(PathItems& paths, F&& f) {
   }
 }
 
+// Calls f(pointer, schema) for every request body media-type schema of the webhooks, in webhook, method and
+// content order. A body written as a reference is not one of them.
+template <class F>
+void for_each_webhook_body_schema(PathItems& webhooks, F&& f) {
+  for (auto& [name, item] : webhooks) {
+    for (auto& [method, operation] : path_item_operations(item)) {
+      if (!operation->request_body) continue;
+      for (auto& [media_type, declaration] : operation->request_body->content) {
+        if (!declaration.schema) continue;
+        std::string pointer(kWebhooksPrefix);
+        pointer.append(json::pointer_token(name)).append("/").append(naming::ascii_lower(method));
+        pointer.append("/requestBody/content/").append(json::pointer_token(media_type)).append("/schema");
+        f(pointer, *declaration.schema);
+      }
+    }
+  }
+}
+
 }  // namespace
+
+base::Status inline_webhook_pointer_refs(PathItems& webhooks, const std::filesystem::path& spec) {
+  WantedPointers wanted;
+  for_each_webhook_body_schema(webhooks, [&](const std::string&, const Schema& schema) {
+    collect_wanted_pointers(schema, kWebhooksPrefix, wanted);
+  });
+  if (wanted.empty()) return {};
+  SchemaPointerMap map;
+  for_each_webhook_body_schema(webhooks, [&](const std::string& pointer, const Schema& schema) {
+    collect_schema_pointers(schema, pointer, wanted, map);
+  });
+  CopyBudget budget;
+  for_each_webhook_body_schema(webhooks, [&](const std::string&, Schema& schema) {
+    ReferencesInProgress in_progress;
+    replace_pointer_refs(schema, kWebhooksPrefix, map, in_progress, budget);
+  });
+  if (budget.exhausted()) return copy_limit_error(spec, "references into the request body schemas of webhooks");
+  return {};
+}
 
 base::Status inline_path_pointer_refs(PathItems& paths, const std::filesystem::path& spec) {
   // Copies are made of the places themselves, so every reference a copy holds is one of theirs.

@@ -15,4 +15,9 @@ namespace tolvane::openapi {
 // copies would exceed kMaxCopiedSchemas (schema_pointers.h).
 [[nodiscard]] base::Status inline_path_pointer_refs(PathItems& paths, const std::filesystem::path& spec);
 
+// The same for the request body schemas of the webhooks: each is recorded under
+// "#/webhooks/{name}/{method}/requestBody/content/{media type}/schema", and the references beginning with
+// "#/webhooks/" in them are replaced by copies, so that one webhook's body may be written as another's.
+[[nodiscard]] base::Status inline_webhook_pointer_refs(PathItems& webhooks, const std::filesystem::path& spec);
+
 }  // namespace tolvane::openapi

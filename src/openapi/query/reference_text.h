@@ -18,6 +18,7 @@ inline constexpr std::string_view kComponentResponsesPrefix = "#/components/resp
 inline constexpr std::string_view kComponentRequestBodiesPrefix = "#/components/requestBodies/";
 inline constexpr std::string_view kComponentSecuritySchemesPrefix = "#/components/securitySchemes/";
 inline constexpr std::string_view kPathsPrefix = "#/paths/";
+inline constexpr std::string_view kWebhooksPrefix = "#/webhooks/";
 
 // The whole text after `prefix`, undecoded and not cut at a further "/" (possibly empty); none when the
 // text does not begin with the prefix.
