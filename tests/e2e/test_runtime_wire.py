@@ -26,7 +26,10 @@ FIXTURE = pathlib.Path(__file__).parent / "runtime_wire" / "openapi.yaml"
 def wire_sdk(tmp_path_factory: pytest.TempPathFactory) -> typing.Iterator[pathlib.Path]:
     output = tmp_path_factory.mktemp("wire")
     generated_sdk.generate_or_fail(FIXTURE, output)
-    yield from generated_sdk.importable(output)
+    values = tmp_path_factory.mktemp("values")
+    generated_sdk.generate_or_fail(FIXTURE.parent / "values.yaml", values)
+    for _ in generated_sdk.importable(values):
+        yield from generated_sdk.importable(output)
 
 
 @pytest.fixture
@@ -148,3 +151,17 @@ def test_path_value_stays_in_its_segment_with_the_aiohttp_extra(server: LocalSer
             await client._client_wrapper.httpx_client.httpx_client.aclose()
 
     asyncio.run(go())
+
+
+def test_string_enum_header_takes_a_member_or_a_plain_str(server: LocalServer, is_async: bool) -> None:
+    from values import AsyncValuesApi, ValuesApi
+    from values.types import ListItemsRequestXMode
+
+    client_class = AsyncValuesApi if is_async else ValuesApi
+    for mode in (ListItemsRequestXMode.SLOW, "fast"):
+        server.queue(respond(204))
+        result = client_class(base_url=server.base_url).list_items(mode=mode, kind=mode)  # type: ignore[arg-type]
+        if is_async:
+            asyncio.run(result)
+        sent = server.requests[-1]
+        assert sent.headers["x-mode"] == str(mode) and sent.path == f"/items?kind={mode}"

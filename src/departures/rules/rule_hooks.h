@@ -59,6 +59,10 @@ LocateResult locate_nullable_items_docs(const FileView& view);
 bool accept_reference_literal_rewrite(const FileView& view, std::string_view reference_line,
                                       std::string_view tolvane_line);
 
+// Header values.
+bool accept_enum_header_value_text(const FileView& view, std::string_view reference_line,
+                                    std::string_view tolvane_line);
+
 // Request bodies and lazy-import blocks.
 LocateResult locate_body_query_parameter_value(const FileView& view);
 LocateResult locate_type_checking_import_order(const FileView& view);

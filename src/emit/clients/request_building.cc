@@ -314,7 +314,9 @@ void print_headers(const ir::Endpoint& endpoint, CodePrinter& p) {
                          python::string_literal(header.name) + ": " + python::string_literal(header.value) + ",");
   }
   for (const ir::HeaderParameter& header : endpoint.header_parameters) {
-    const std::string value = header.is_enum ? header.python_name + ".value" : "str(" + header.python_name + ")";
+    // An enum header's value is its text through str(): the generated enums are string enums whose str() is the
+    // value, and a plain str (which the signature's callers pass as they do in the query and the body) is itself.
+    const std::string value = "str(" + header.python_name + ")";
     entries.emplace_back(header.name,
                          python::string_literal(header.name) + ": " + value + " if " + header.python_name +
                              " is not None else None,");
