@@ -26,6 +26,8 @@ constexpr std::array<RuleEntry, kDepartureRuleCount> kRules = {{
     {"empty-namespace-package",
      {.locate = locate_empty_namespace_package, .accept_unpaired_file = accept_empty_namespace_file}},
     {"enum-header-value-text", {.accept_hunk = accept_enum_header_value_text}},
+    {"explicit-location-over-server-variables",
+     {.locate = locate_explicit_location_over_server_variables}},
     {"flat-pagination-pager-docs", {.locate = locate_flat_pagination_docs}},
     {"init-type-checking-import-order", {.locate = locate_type_checking_import_order}},
     {"int64-example-rounded-out-of-range", {.accept_hunk = accept_rounded_int64_example}},

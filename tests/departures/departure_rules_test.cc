@@ -334,6 +334,21 @@ const Files kHeaderTree = {
              "            headers={", "                \"X-Api-Version\": \"2024-01-01\",", "            },"})},
 };
 
+// A root client constructor's server-variable block, with `condition` as its if-statement (one or more lines).
+std::string located_client(std::string_view condition) {
+  return joined({"class AcmeApi:", "    def __init__(", "        self,", "        *,",
+                 "        base_url: typing.Optional[str] = None,",
+                 "        environment: AcmeApiEnvironment = AcmeApiEnvironment.DEFAULT,",
+                 "        region: typing.Optional[str] = None,", "        api_version: typing.Optional[str] = None,",
+                 "    ):"}) +
+         "\n" + std::string(condition) + "\n" +
+         joined({"            _region = region if region is not None else \"eu\"",
+                 "            _api_version = api_version if api_version is not None else \"v1\"",
+                 "            base_url = \"https://{region}.example.com/{apiVersion}\".format(region=_region, "
+                 "apiVersion=_api_version)",
+                 "        self._client_wrapper = SyncClientWrapper("});
+}
+
 std::vector<RuleCase> rule_cases() {
   const std::string wrapper = "src/acme/core/client_wrapper.py";
   return {
@@ -364,6 +379,30 @@ std::vector<RuleCase> rule_cases() {
       {"enum-header-value-text", "outside a raw client", {}, {}, "src/acme/client.py", "", "",
        AcceptsHunk{"                \"X-Mode\": mode.value if mode is not None else None,",
                    "                \"X-Mode\": str(mode) if mode is not None else None,", false}},
+      {"explicit-location-over-server-variables", "the guard on one line", {}, {}, "src/acme/client.py",
+       located_client("        if region is not None or api_version is not None:"),
+       located_client("        if base_url is None and environment is AcmeApiEnvironment.DEFAULT and (region is not None "
+                      "or api_version is not None):"),
+       Locates{LineWindow{9, 10, 9, 10}}},
+      {"explicit-location-over-server-variables", "the guard wrapped by the formatter", {}, {}, "src/acme/client.py",
+       located_client("        if region is not None or api_version is not None:"),
+       located_client("        if base_url is None and environment is AcmeApiEnvironment.DEFAULT and (\n"
+                      "            region is not None or api_version is not None\n        ):"),
+       Locates{LineWindow{9, 10, 9, 12}}},
+      {"explicit-location-over-server-variables", "the condition split at its ands", {}, {}, "src/acme/client.py",
+       located_client("        if region is not None or api_version is not None:"),
+       located_client("        if (\n            base_url is None\n            and environment is AcmeApiEnvironment.DEFAULT\n"
+                      "            and (region is not None or api_version is not None)\n        ):"),
+       Locates{LineWindow{9, 10, 9, 14}}},
+      {"explicit-location-over-server-variables", "an environment the constructor does not default to", {}, {},
+       "src/acme/client.py", located_client("        if region is not None or api_version is not None:"),
+       located_client("        if base_url is None and environment is AcmeApiEnvironment.STAGING and (region is not None "
+                      "or api_version is not None):"),
+       Locates{}},
+      {"explicit-location-over-server-variables", "a variable left out of the guard", {}, {}, "src/acme/client.py",
+       located_client("        if region is not None or api_version is not None:"),
+       located_client("        if base_url is None and environment is AcmeApiEnvironment.DEFAULT and region is not None:"),
+       Locates{}},
       {"closed-empty-object-example", "the placeholder object over three lines", {}, {}, "README.md",
        joined({"client.create(", "    body={", "        \"key\": \"value\"", "    },", ")"}),
        joined({"client.create(", "    body={},", ")"}), Locates{LineWindow{1, 4, 1, 2}}},

@@ -28,8 +28,11 @@ def wire_sdk(tmp_path_factory: pytest.TempPathFactory) -> typing.Iterator[pathli
     generated_sdk.generate_or_fail(FIXTURE, output)
     values = tmp_path_factory.mktemp("values")
     generated_sdk.generate_or_fail(FIXTURE.parent / "values.yaml", values)
-    for _ in generated_sdk.importable(values):
-        yield from generated_sdk.importable(output)
+    servers = tmp_path_factory.mktemp("servers")
+    generated_sdk.generate_or_fail(FIXTURE.parent / "servers.yaml", servers)
+    for _ in generated_sdk.importable(servers):
+        for _ in generated_sdk.importable(values):
+            yield from generated_sdk.importable(output)
 
 
 @pytest.fixture
@@ -165,3 +168,22 @@ def test_string_enum_header_takes_a_member_or_a_plain_str(server: LocalServer, i
             asyncio.run(result)
         sent = server.requests[-1]
         assert sent.headers["x-mode"] == str(mode) and sent.path == f"/items?kind={mode}"
+
+
+def test_explicit_base_url_or_environment_wins_over_server_variables(server: LocalServer, is_async: bool) -> None:
+    from servers import AsyncServersApi, ServersApi, ServersApiEnvironment
+
+    port = server.base_url.rsplit(":", 1)[1]
+    client_class = AsyncServersApi if is_async else ServersApi
+    cases: typing.List[typing.Tuple[typing.Dict[str, typing.Any], str]] = [
+        ({"base_url": server.base_url, "region": "us"}, "/things"),
+        ({"base_url": server.base_url, "port": "9", "region": "us"}, "/things"),
+        ({"port": port, "region": "us"}, "/us/things"),  # no explicit choice: the variables fill the default server
+        ({"environment": ServersApiEnvironment.DEFAULT, "port": port}, "/eu/things"),
+    ]
+    for options, path in cases:
+        server.queue(respond(204))
+        result = client_class(max_retries=0, **options).list_things()
+        if is_async:
+            asyncio.run(result)
+        assert server.requests[-1].path == path, options

@@ -59,6 +59,9 @@ LocateResult locate_nullable_items_docs(const FileView& view);
 bool accept_reference_literal_rewrite(const FileView& view, std::string_view reference_line,
                                       std::string_view tolvane_line);
 
+// Server URL variables.
+LocateResult locate_explicit_location_over_server_variables(const FileView& view);
+
 // Header values.
 bool accept_enum_header_value_text(const FileView& view, std::string_view reference_line,
                                     std::string_view tolvane_line);
