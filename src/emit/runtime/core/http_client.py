@@ -211,7 +211,7 @@ def _files_for_httpx(files: typing.Any) -> typing.Any:
 
 def _is_sync_stream(content: typing.Any) -> bool:
     """A file object or a synchronous iterator of bytes, which an httpx.AsyncClient refuses to send."""
-    if content is None or isinstance(content, (bytes, bytearray, str)) or hasattr(content, "__aiter__"):
+    if content is None or isinstance(content, (bytes, bytearray, memoryview, str)) or hasattr(content, "__aiter__"):
         return False
     return hasattr(content, "read") or hasattr(content, "__iter__")
 
