@@ -34,7 +34,7 @@ print(", ".join(f"{n} {m.version(n)}" for n in names if any(d.metadata["Name"].l
   if [ "$examples" -gt 0 ]; then
     export TOLVANE_SOUNDNESS_EXAMPLES=$examples
   fi
-  TOLVANE_BINARY="$root/build/tolvane" "$venv/bin/python" -m pytest -q -p no:cacheprovider "${tests[@]}" || status=$?
+  TOLVANE_BINARY="${TOLVANE_BINARY:-$root/build/tolvane}" "$venv/bin/python" -m pytest -q -p no:cacheprovider "${tests[@]}" || status=$?
   echo "-- runtime matrix: $environment ($((SECONDS - start)) s)"
   if [ "$status" -ne 0 ]; then exit "$status"; fi
 done

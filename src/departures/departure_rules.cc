@@ -35,6 +35,7 @@ constexpr std::array<RuleEntry, kDepartureRuleCount> kRules = {{
     {"lifted-base-path-positional-example", {.accept_hunk = accept_lifted_positional_example}},
     {"multipart-object-required-file-example", {.locate = locate_multipart_required_file_example}},
     {"nullable-items-docs", {.locate = locate_nullable_items_docs}},
+    {"parameter-value-text", {.locate = locate_parameter_value_text}},
     {"pattern-narrowed-enum-example", {.accept_hunk = accept_pattern_narrowed_enum_example}},
     {"readme-client-class-casing", {.accept_hunk = accept_client_class_casing}},
     {"reference-literal-annotation-rewrite", {.accept_hunk = accept_reference_literal_rewrite}},

@@ -349,6 +349,15 @@ std::string located_client(std::string_view condition) {
                  "        self._client_wrapper = SyncClientWrapper("});
 }
 
+// A raw client's request with `params` and `headers` entries (each one or more lines).
+std::string request_with(std::string_view params, std::string_view headers) {
+  return joined({"class RawAcmeApi:", "    def list_items(self) -> None:",
+                 "        _response = self._client_wrapper.httpx_client.request(", "            \"items\",",
+                 "            method=\"GET\",", "            params={"}) +
+         "\n" + std::string(params) + "\n" + joined({"            },", "            headers={"}) + "\n" +
+         std::string(headers) + "\n" + joined({"            },", "            request_options=request_options,", "        )"});
+}
+
 std::vector<RuleCase> rule_cases() {
   const std::string wrapper = "src/acme/core/client_wrapper.py";
   return {
@@ -508,6 +517,33 @@ std::vector<RuleCase> rule_cases() {
        joined({"client.find(", "    tags=[", "        \"tags\"", "    ],", ")"}), Locates{LineWindow{2, 3, 2, 3}}},
       {"nullable-items-docs", "no reference documentation to learn from", {}, {}, "reference.md",
        std::string(kNullableReference), std::string(kNullableTolvane), Locates{}},
+      {"parameter-value-text", "boolean header and joined boolean query items", {}, {}, "src/acme/raw_client.py",
+       request_with("                \"flags\": \",\".join(map(str, flags)) if isinstance(flags, (list, tuple, set)) else flags,",
+                    "                \"X-Flag\": str(flag) if flag is not None else None,"),
+       request_with("                \"flags\": \",\".join(str(item).lower() for item in flags)\n"
+                   "                if isinstance(flags, (list, tuple, set))\n                else flags,",
+                    "                \"X-Flag\": str(flag).lower() if flag is not None else None,"),
+       Locates{LineWindow{6, 10, 6, 12}}},
+      {"parameter-value-text", "date-time and list headers", {}, {}, "src/acme/raw_client.py",
+       request_with("                \"tags\": tags,",
+                    "                \"X-Stamp\": str(stamp) if stamp is not None else None,\n"
+                    "                \"X-Ids\": str(ids) if ids is not None else None,"),
+       request_with("                \"tags\": tags,",
+                    "                \"X-Stamp\": stamp.isoformat() if stamp is not None else None,\n"
+                    "                \"X-Ids\": \",\".join(map(str, ids)) if ids is not None else None,"),
+       Locates{LineWindow{9, 11, 9, 11}}},
+      {"parameter-value-text", "another value than the style's", {}, {}, "src/acme/raw_client.py",
+       request_with("                \"tags\": tags,",
+                    "                \"X-Flag\": str(flag) if flag is not None else None,"),
+       request_with("                \"tags\": tags,",
+                    "                \"X-Flag\": str(flag).upper() if flag is not None else None,"),
+       Locates{}},
+      {"parameter-value-text", "a changed line beside the entries", {}, {}, "src/acme/raw_client.py",
+       request_with("                \"tags\": tags,",
+                    "                \"X-Flag\": str(flag) if flag is not None else None,"),
+       request_with("                \"tags\": tag,",
+                    "                \"X-Flag\": str(flag).lower() if flag is not None else None,"),
+       Locates{}},
       {"pattern-narrowed-enum-example", "the member the pattern admits", {}, {}, "README.md",
        joined({"```python", "    mode=JobMode.FAST,", "```"}), joined({"```python", "    mode=JobMode.SLOW,", "```"}),
        AcceptsHunk{"    mode=JobMode.FAST,", "    mode=JobMode.SLOW,", true}},

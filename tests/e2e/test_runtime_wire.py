@@ -11,6 +11,7 @@ import pathlib
 import socket
 import time
 import typing
+import urllib.parse
 
 import httpx
 import pytest
@@ -187,3 +188,26 @@ def test_explicit_base_url_or_environment_wins_over_server_variables(server: Loc
         if is_async:
             asyncio.run(result)
         assert server.requests[-1].path == path, options
+
+
+def test_parameter_values_go_as_the_style_writes_them(server: LocalServer, is_async: bool) -> None:
+    import datetime as dt
+
+    from values import AsyncValuesApi, ValuesApi
+
+    stamp = dt.datetime(2024, 1, 2, 3, 4, 5, tzinfo=dt.timezone.utc)
+    client_class = AsyncValuesApi if is_async else ValuesApi
+    server.queue(respond(204))
+    result = client_class(base_url=server.base_url).list_items(
+        mode="fast", flags=[True, False], when=[stamp, stamp], since=stamp, on=False,
+        flag=True, stamp=stamp, ids=[1, 2],
+    )  # fmt: skip
+    if is_async:
+        asyncio.run(result)
+    sent = server.requests[-1]
+    query = urllib.parse.parse_qs(urllib.parse.urlsplit(sent.path).query)
+    assert query["flags"] == ["true,false"] and query["on"] == ["false"]
+    assert [dt.datetime.fromisoformat(text.replace("Z", "+00:00")) for text in query["when"][0].split(",")] == [stamp] * 2
+    assert dt.datetime.fromisoformat(query["since"][0].replace("Z", "+00:00")) == stamp
+    assert sent.headers["x-flag"] == "true" and sent.headers["x-ids"] == "1,2"
+    assert dt.datetime.fromisoformat(sent.headers["x-stamp"]) == stamp and "T" in sent.headers["x-stamp"]
