@@ -31,9 +31,12 @@ def wire_sdk(tmp_path_factory: pytest.TempPathFactory) -> typing.Iterator[pathli
     generated_sdk.generate_or_fail(FIXTURE.parent / "values.yaml", values)
     servers = tmp_path_factory.mktemp("servers")
     generated_sdk.generate_or_fail(FIXTURE.parent / "servers.yaml", servers)
-    for _ in generated_sdk.importable(servers):
-        for _ in generated_sdk.importable(values):
-            yield from generated_sdk.importable(output)
+    headers = tmp_path_factory.mktemp("client_headers")
+    generated_sdk.generate_or_fail(FIXTURE.parent / "client_headers.yaml", headers)
+    for _ in generated_sdk.importable(headers):
+        for _ in generated_sdk.importable(servers):
+            for _ in generated_sdk.importable(values):
+                yield from generated_sdk.importable(output)
 
 
 @pytest.fixture
@@ -211,3 +214,15 @@ def test_parameter_values_go_as_the_style_writes_them(server: LocalServer, is_as
     assert dt.datetime.fromisoformat(query["since"][0].replace("Z", "+00:00")) == stamp
     assert sent.headers["x-flag"] == "true" and sent.headers["x-ids"] == "1,2"
     assert dt.datetime.fromisoformat(sent.headers["x-stamp"]) == stamp and "T" in sent.headers["x-stamp"]
+
+
+def test_client_header_values_go_as_the_style_writes_them(server: LocalServer, is_async: bool) -> None:
+    from shared_headers import AsyncSharedHeadersApi, SharedHeadersApi
+
+    client_class = AsyncSharedHeadersApi if is_async else SharedHeadersApi
+    server.queue(respond(204))
+    result = client_class(base_url=server.base_url, flag=False, ids=[1, 2], flags=[True, False]).ping()
+    if is_async:
+        asyncio.run(result)
+    headers = server.requests[-1].headers
+    assert (headers["x-flag"], headers["x-ids"], headers["x-flags"]) == ("false", "1,2", "true,false")

@@ -136,6 +136,26 @@ LocateResult locate_parameter_value_text(const FileView& view) {
   return LineWindow{reference_start, reference_end, ours[differing.front()].start, ours[differing.back()].end};
 }
 
+// `<indent>headers["<header>"] = str(self._<name>)` of the client wrapper against the style's text of the value.
+bool accept_client_header_value_text(const FileView& view, std::string_view reference_line,
+                                     std::string_view tolvane_line) {
+  if (view.path != "core/client_wrapper.py" && !view.path.ends_with("/core/client_wrapper.py")) return false;
+  const std::size_t indent = reference_line.find_first_not_of(' ');
+  if (indent == std::string_view::npos || !reference_line.substr(indent).starts_with("headers[")) return false;
+  const std::size_t assign = reference_line.find("] = str(self._");
+  if (assign == std::string_view::npos || !reference_line.ends_with(")")) return false;
+  constexpr std::size_t kOpen = std::string_view("] = str(").size();
+  const std::string_view field = reference_line.substr(assign + kOpen, reference_line.size() - assign - kOpen - 1);
+  if (field.find_first_of(" ()") != std::string_view::npos) return false;
+  const std::string head(reference_line.substr(0, assign + 4));
+  const std::string name(field);
+  for (const std::string& value : {"str(" + name + ").lower()", "\",\".join(map(str, " + name + "))",
+                                   "\",\".join(str(item).lower() for item in " + name + ")"}) {
+    if (tolvane_line == head + value) return true;
+  }
+  return false;
+}
+
 // `<indent>"<header>": <name>.value if <name> is not None else None,` (or its first line alone, where the formatter
 // wrapped the entry) against the same line with `str(<name>)` in place of `<name>.value`.
 bool accept_enum_header_value_text(const FileView& view, std::string_view reference_line,
