@@ -26,3 +26,17 @@ if [ ! -f "$stamp1" ] || ! cmp -s "$root/scripts/requirements-pydantic1.txt" "$s
   "$venv1/bin/python" -m pip install -q --disable-pip-version-check -r "$root/scripts/requirements-pydantic1.txt"
   cp "$root/scripts/requirements-pydantic1.txt" "$stamp1"
 fi
+
+# The runtime matrix (scripts/runtime_matrix.sh): the generated SDK's runtime on the httpx floor that its
+# pyproject.toml declares and on the newest httpx, each without the aiohttp extra (.venv has it).
+for matrix in httpx-floor httpx-newest; do
+  venvm="$root/.venv-$matrix"
+  stampm="$venvm/.requirements-installed"
+  if [ ! -x "$venvm/bin/python" ]; then
+    python3 -m venv "$venvm"
+  fi
+  if [ ! -f "$stampm" ] || ! cmp -s "$root/scripts/requirements-$matrix.txt" "$stampm"; then
+    "$venvm/bin/python" -m pip install -q --disable-pip-version-check --upgrade -r "$root/scripts/requirements-$matrix.txt"
+    cp "$root/scripts/requirements-$matrix.txt" "$stampm"
+  fi
+done

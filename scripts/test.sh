@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs every test: set-up, the include check, the release build's tests and Python tests (the drawn documents under
-# pydantic 1.10 too), a plain Release build (so that warnings at -O3 fail here rather than in a user's build), then
+# pydantic 1.10 too, the generated SDK's runtime on the httpx floor, the newest httpx and the aiohttp extra), a plain Release build (so that warnings at -O3 fail here rather than in a user's build), then
 # the unit tests again under ASan and UBSan, then fuzzing. Each stage prints its time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -44,6 +44,7 @@ stage "tests (release build)" ctest --test-dir "$root/build" --output-on-failure
 stage "Python tests (release build)" python_tests
 stage "SDK runtime under pydantic 1.10" \
   "$root/.venv-pydantic1/bin/python" -m pytest -q -p no:cacheprovider "$root/tests/runtime"
+stage "SDK runtime matrix: httpx floor, newest httpx, aiohttp extra" "$root/scripts/runtime_matrix.sh"
 stage "drawn documents under pydantic 1.10 (the first 150 of the run above)" pydantic1_drawn_documents
 stage "SDK runtime: ruff check and mypy (pydantic 2)" "$root/.venv/bin/python" "$root/scripts/check_runtime.py"
 stage "SDK runtime: ruff check and mypy (pydantic 1.10)" "$root/.venv-pydantic1/bin/python" "$root/scripts/check_runtime.py"

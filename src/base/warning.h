@@ -21,6 +21,7 @@ enum class WarningKind {
   RequiredPropertyUndeclared,
   RequiredPropertyOptional,  // a required body property whose argument the method takes as optional
   ServerVariableUnused,      // a server URL variable that the client's constructor takes and does not use
+  ApiKeyNotSent,             // an operation's API key that goes where the SDK sends no credential
 };
 
 // `place` says where, the way refusals name places ("paths//pets/get", "components/schemas/Pet"), or names

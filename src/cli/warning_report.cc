@@ -50,6 +50,7 @@ constexpr KindNames kKindNames[] = {
      "request bodies requiring what their methods take as optional"},
     {base::WarningKind::ServerVariableUnused, "server URL variables taken and not used",
      "server URL variables taken and not used"},
+    {base::WarningKind::ApiKeyNotSent, "operation whose API key is never sent", "operations whose API keys are never sent"},
 };
 
 std::string_view kind_names(base::WarningKind kind, std::size_t count) {

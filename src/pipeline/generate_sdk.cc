@@ -18,6 +18,7 @@
 #include "ir/api/body_loss_warnings.h"
 #include "ir/api/lowering.h"
 #include "ir/api/undeclared_required_warnings.h"
+#include "ir/api/unsent_api_key_warnings.h"
 #include "ir/api/unused_server_variable_warnings.h"
 #include "name_refusals/operation_name_refusals.h"
 #include "naming/remembered.h"
@@ -295,6 +296,7 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   append(warnings, ir::body_loss_warnings(document, api));
   append(warnings, ir::undeclared_required_warnings(document, api));
   append(warnings, ir::unused_server_variable_warnings(api));
+  append(warnings, ir::unsent_api_key_warnings(document));
 
   std::shared_ptr<emit::types::TypeDefinitionGraph> type_graph;
   {

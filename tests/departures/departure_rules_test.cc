@@ -372,6 +372,30 @@ std::string head_raw(std::string_view method, bool parsed) {
   return text;
 }
 
+// A root client constructor's server-variable block, with `condition` as its if-statement (one or more lines).
+std::string located_client(std::string_view condition) {
+  return joined({"class AcmeApi:", "    def __init__(", "        self,", "        *,",
+                 "        base_url: typing.Optional[str] = None,",
+                 "        environment: AcmeApiEnvironment = AcmeApiEnvironment.DEFAULT,",
+                 "        region: typing.Optional[str] = None,", "        api_version: typing.Optional[str] = None,",
+                 "    ):"}) +
+         "\n" + std::string(condition) + "\n" +
+         joined({"            _region = region if region is not None else \"eu\"",
+                 "            _api_version = api_version if api_version is not None else \"v1\"",
+                 "            base_url = \"https://{region}.example.com/{apiVersion}\".format(region=_region, "
+                 "apiVersion=_api_version)",
+                 "        self._client_wrapper = SyncClientWrapper("});
+}
+
+// A raw client's request with `params` and `headers` entries (each one or more lines).
+std::string request_with(std::string_view params, std::string_view headers) {
+  return joined({"class RawAcmeApi:", "    def list_items(self) -> None:",
+                 "        _response = self._client_wrapper.httpx_client.request(", "            \"items\",",
+                 "            method=\"GET\",", "            params={"}) +
+         "\n" + std::string(params) + "\n" + joined({"            },", "            headers={"}) + "\n" +
+         std::string(headers) + "\n" + joined({"            },", "            request_options=request_options,", "        )"});
+}
+
 std::vector<RuleCase> rule_cases() {
   const std::string wrapper = "src/acme/core/client_wrapper.py";
   return {
@@ -391,6 +415,41 @@ std::vector<RuleCase> rule_cases() {
       {"body-query-parameter-value", "a body value that is not the renamed query name", {}, {},
        "src/acme/raw_client.py", search_raw("                \"limit\": limit,"),
        search_raw("                \"limit\": bodylimit,"), Locates{}},
+      {"enum-header-value-text", "str() in place of .value", {}, {}, "src/acme/raw_client.py", "", "",
+       AcceptsHunk{"                \"X-Mode\": mode.value if mode is not None else None,",
+                   "                \"X-Mode\": str(mode) if mode is not None else None,", true}},
+      {"enum-header-value-text", "the first line of a wrapped entry", {}, {}, "src/acme/things/raw_client.py", "", "",
+       AcceptsHunk{"                \"X-Mode\": mode.value", "                \"X-Mode\": str(mode)", true}},
+      {"enum-header-value-text", "another argument's text", {}, {}, "src/acme/raw_client.py", "", "",
+       AcceptsHunk{"                \"X-Mode\": mode.value if mode is not None else None,",
+                   "                \"X-Mode\": str(kind) if mode is not None else None,", false}},
+      {"enum-header-value-text", "outside a raw client", {}, {}, "src/acme/client.py", "", "",
+       AcceptsHunk{"                \"X-Mode\": mode.value if mode is not None else None,",
+                   "                \"X-Mode\": str(mode) if mode is not None else None,", false}},
+      {"explicit-location-over-server-variables", "the guard on one line", {}, {}, "src/acme/client.py",
+       located_client("        if region is not None or api_version is not None:"),
+       located_client("        if base_url is None and environment is AcmeApiEnvironment.DEFAULT and (region is not None "
+                      "or api_version is not None):"),
+       Locates{LineWindow{9, 10, 9, 10}}},
+      {"explicit-location-over-server-variables", "the guard wrapped by the formatter", {}, {}, "src/acme/client.py",
+       located_client("        if region is not None or api_version is not None:"),
+       located_client("        if base_url is None and environment is AcmeApiEnvironment.DEFAULT and (\n"
+                      "            region is not None or api_version is not None\n        ):"),
+       Locates{LineWindow{9, 10, 9, 12}}},
+      {"explicit-location-over-server-variables", "the condition split at its ands", {}, {}, "src/acme/client.py",
+       located_client("        if region is not None or api_version is not None:"),
+       located_client("        if (\n            base_url is None\n            and environment is AcmeApiEnvironment.DEFAULT\n"
+                      "            and (region is not None or api_version is not None)\n        ):"),
+       Locates{LineWindow{9, 10, 9, 14}}},
+      {"explicit-location-over-server-variables", "an environment the constructor does not default to", {}, {},
+       "src/acme/client.py", located_client("        if region is not None or api_version is not None:"),
+       located_client("        if base_url is None and environment is AcmeApiEnvironment.STAGING and (region is not None "
+                      "or api_version is not None):"),
+       Locates{}},
+      {"explicit-location-over-server-variables", "a variable left out of the guard", {}, {}, "src/acme/client.py",
+       located_client("        if region is not None or api_version is not None:"),
+       located_client("        if base_url is None and environment is AcmeApiEnvironment.DEFAULT and region is not None:"),
+       Locates{}},
       {"closed-empty-object-example", "the placeholder object over three lines", {}, {}, "README.md",
        joined({"client.create(", "    body={", "        \"key\": \"value\"", "    },", ")"}),
        joined({"client.create(", "    body={},", ")"}), Locates{LineWindow{1, 4, 1, 2}}},
@@ -515,6 +574,42 @@ std::vector<RuleCase> rule_cases() {
        joined({"client.find(", "    tags=[", "        \"tags\"", "    ],", ")"}), Locates{LineWindow{2, 3, 2, 3}}},
       {"nullable-items-docs", "no reference documentation to learn from", {}, {}, "reference.md",
        std::string(kNullableReference), std::string(kNullableTolvane), Locates{}},
+      {"parameter-value-text", "boolean header and joined boolean query items", {}, {}, "src/acme/raw_client.py",
+       request_with("                \"flags\": \",\".join(map(str, flags)) if isinstance(flags, (list, tuple, set)) else flags,",
+                    "                \"X-Flag\": str(flag) if flag is not None else None,"),
+       request_with("                \"flags\": \",\".join(str(item).lower() for item in flags)\n"
+                   "                if isinstance(flags, (list, tuple, set))\n                else flags,",
+                    "                \"X-Flag\": str(flag).lower() if flag is not None else None,"),
+       Locates{LineWindow{6, 10, 6, 12}}},
+      {"parameter-value-text", "date-time and list headers", {}, {}, "src/acme/raw_client.py",
+       request_with("                \"tags\": tags,",
+                    "                \"X-Stamp\": str(stamp) if stamp is not None else None,\n"
+                    "                \"X-Ids\": str(ids) if ids is not None else None,"),
+       request_with("                \"tags\": tags,",
+                    "                \"X-Stamp\": stamp.isoformat() if stamp is not None else None,\n"
+                    "                \"X-Ids\": \",\".join(map(str, ids)) if ids is not None else None,"),
+       Locates{LineWindow{9, 11, 9, 11}}},
+      {"parameter-value-text", "another value than the style's", {}, {}, "src/acme/raw_client.py",
+       request_with("                \"tags\": tags,",
+                    "                \"X-Flag\": str(flag) if flag is not None else None,"),
+       request_with("                \"tags\": tags,",
+                    "                \"X-Flag\": str(flag).upper() if flag is not None else None,"),
+       Locates{}},
+      {"parameter-value-text", "a changed line beside the entries", {}, {}, "src/acme/raw_client.py",
+       request_with("                \"tags\": tags,",
+                    "                \"X-Flag\": str(flag) if flag is not None else None,"),
+       request_with("                \"tags\": tag,",
+                    "                \"X-Flag\": str(flag).lower() if flag is not None else None,"),
+       Locates{}},
+      {"parameter-value-text", "a boolean client header", {}, {}, "src/acme/core/client_wrapper.py", "", "",
+       AcceptsHunk{"            headers[\"X-Flag\"] = str(self._flag)",
+                   "            headers[\"X-Flag\"] = str(self._flag).lower()", true}},
+      {"parameter-value-text", "a list client header", {}, {}, "src/acme/core/client_wrapper.py", "", "",
+       AcceptsHunk{"        headers[\"X-Ids\"] = str(self._ids)",
+                   "        headers[\"X-Ids\"] = \",\".join(map(str, self._ids))", true}},
+      {"parameter-value-text", "another field's text", {}, {}, "src/acme/core/client_wrapper.py", "", "",
+       AcceptsHunk{"        headers[\"X-Ids\"] = str(self._ids)", "        headers[\"X-Ids\"] = str(self._idz).lower()",
+                   false}},
       {"pattern-narrowed-enum-example", "the member the pattern admits", {}, {}, "README.md",
        joined({"```python", "    mode=JobMode.FAST,", "```"}), joined({"```python", "    mode=JobMode.SLOW,", "```"}),
        AcceptsHunk{"    mode=JobMode.FAST,", "    mode=JobMode.SLOW,", true}},

@@ -455,3 +455,37 @@ def test_server_variables_that_operation_servers_leave_unused_are_said_and_the_e
     run = subprocess.run([sys.executable, "-c", probe, str(output / "src")], capture_output=True, text=True, timeout=60)
     assert run.returncode == 0, run.stderr
     assert run.stdout.strip() == "['https://eu.example.com/b', 'https://us.example.com/b']"
+
+
+def test_api_key_in_the_query_or_a_cookie_named_by_an_operation_is_said_with_a_way_to_send_it(
+    tmp_path: pathlib.Path,
+) -> None:
+    output = tmp_path / "out"
+    result = generated_sdk.generate(FIXTURES / "query-api-key.yaml", output)
+    assert result.returncode == 0, result.stderr
+    never = "which the SDK never sends: its client carries only a header API key, a bearer token or basic credentials"
+    assert result.stderr.splitlines()[:-1] == [
+        f"tolvane: warning: paths//a/get/security: the operation asks for the API key `api_key` in the query (security "
+        f"scheme `queryKey`), {never}; pass it with "
+        '`request_options={"additional_query_parameters": {"api_key": ...}}`',
+        f"tolvane: warning: paths//c/get/security: the operation asks for the API key `session` in a cookie (security "
+        f'scheme `cookieKey`), {never}; pass it with `request_options={{"additional_headers": {{"Cookie": "session=..."}}}}`',
+    ]  # /b can be called with the bearer token alone, /d asks for nothing else
+    probe = textwrap.dedent("""
+        import sys
+        import httpx
+        sys.path.insert(0, sys.argv[1])
+        from keys import KeysApi
+        sent = []
+        def handler(request):
+            sent.append((str(request.url), request.headers.get("cookie")))
+            return httpx.Response(204)
+        client = KeysApi(base_url="https://api.example.com", token="t",
+                         httpx_client=httpx.Client(transport=httpx.MockTransport(handler)))
+        client.get_a(request_options={"additional_query_parameters": {"api_key": "k"}})
+        client.get_c(request_options={"additional_headers": {"Cookie": "session=s"}})
+        print(sent)
+    """)
+    run = subprocess.run([sys.executable, "-c", probe, str(output / "src")], capture_output=True, text=True, timeout=60)
+    assert run.returncode == 0, run.stderr
+    assert run.stdout.strip() == "[('https://api.example.com/a?api_key=k', None), ('https://api.example.com/c', 'session=s')]"

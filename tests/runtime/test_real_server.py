@@ -1,5 +1,6 @@
 """The clients against a real HTTP server on 127.0.0.1: dropped connections, rate limits, slow servers, streams."""
 
+import json
 import typing
 
 import httpx
@@ -111,7 +112,8 @@ def test_event_stream_cut_in_the_middle_reconnects_with_last_event_id(server: Lo
     texts = [event.text for event in _sync(server).stream_events(topic="t")]
     assert texts == ["hel", "lo", "!"]
     assert server.requests[1].headers["last-event-id"] == "2"
-    assert server.requests[1].body == server.requests[0].body == b'{"topic":"t"}'
+    assert server.requests[1].body == server.requests[0].body
+    assert json.loads(server.requests[0].body) == {"topic": "t"}
 
 
 def test_async_event_stream_reconnects(server: LocalServer) -> None:

@@ -67,6 +67,16 @@ LocateResult locate_environments_credentials(const FileView& view);
 bool accept_reference_literal_rewrite(const FileView& view, std::string_view reference_line,
                                       std::string_view tolvane_line);
 
+// Server URL variables.
+LocateResult locate_explicit_location_over_server_variables(const FileView& view);
+
+// Header values.
+bool accept_enum_header_value_text(const FileView& view, std::string_view reference_line,
+                                    std::string_view tolvane_line);
+LocateResult locate_parameter_value_text(const FileView& view);
+bool accept_client_header_value_text(const FileView& view, std::string_view reference_line,
+                                     std::string_view tolvane_line);
+
 // Request bodies and lazy-import blocks.
 LocateResult locate_body_query_parameter_value(const FileView& view);
 LocateResult locate_type_checking_import_order(const FileView& view);

@@ -62,12 +62,30 @@ CredentialCode credential_code(const ir::ClientAuth& auth) {
   return code;
 }
 
+// A client header's value as text, as the simple style writes it: booleans as true and false, lists joined by commas
+// (str() would give True and [1, 2]).
+std::string client_header_value(const ir::ClientHeader& header) {
+  const std::string field = "self._" + header.parameter;
+  if (!ir::takes_scalar(header)) return field;
+  switch (header.scalar) {
+    case ir::HeaderScalar::PlainStr: return field;
+    case ir::HeaderScalar::PlainBool: return "str(" + field + ").lower()";
+    case ir::HeaderScalar::BoolList: return "\",\".join(str(item).lower() for item in " + field + ")";
+    case ir::HeaderScalar::StrList:
+    case ir::HeaderScalar::IntList:
+    case ir::HeaderScalar::FloatList: return "\",\".join(map(str, " + field + "))";
+    case ir::HeaderScalar::DateStr:
+    case ir::HeaderScalar::PlainInt:
+    case ir::HeaderScalar::PlainFloat: break;
+  }
+  return "str(" + field + ")";
+}
+
 // The statement that puts one client header into the request headers.
 Value client_header_statement(const ir::ClientHeader& header) {
   const std::string& p = header.parameter;
   const std::string target = "headers[" + python::verbatim_string_literal(header.header) + "] = ";
-  const std::string value =
-      ir::takes_scalar(header) && header.scalar != ir::HeaderScalar::PlainStr ? "str(self._" + p + ")" : "self._" + p;
+  const std::string value = client_header_value(header);
   switch (header.presence) {
     case ir::HeaderPresence::Required: return header_statement(target + value);
     case ir::HeaderPresence::Defaulted:

@@ -93,12 +93,45 @@ std::string path_expression(const PathPieces& pieces) {
 
 // --- query parameters ---
 
+// The texts of the items of a list value joined by commas, as the simple and the non-exploded form styles write them:
+// booleans as JSON spells them, date-times in ISO 8601, other items as str() gives them.
+std::string joined_items(const ir::TypeRef& item_type, const std::string& name) {
+  const ir::TypeRef& item = without_optionals(item_type);
+  if (item.is_primitive(ir::PrimitiveKind::Bool)) return "\",\".join(str(item).lower() for item in " + name + ")";
+  if (item.is_primitive(ir::PrimitiveKind::DateTime)) return "\",\".join(item.isoformat() for item in " + name + ")";
+  return "\",\".join(map(str, " + name + "))";
+}
+
+// The list's item type, or none for a value that is no list.
+const ir::TypeRef* list_item(const ir::TypeRef& type) {
+  const ir::TypeRef& bare = without_optionals(type);
+  if (const auto* list = bare.get_if<ir::ListType>()) return &*list->inner;
+  if (const auto* set = bare.get_if<ir::SetType>()) return &*set->inner;
+  return nullptr;
+}
+
+// A header parameter's value as text: str() spells booleans `True`, date-times with a blank and lists as Python
+// writes them, none of which the simple style allows.
+std::string header_value(const ir::HeaderParameter& header) {
+  const std::string& name = header.python_name;
+  const ir::TypeRef& bare = without_optionals(header.type_ref);
+  if (!header.is_enum) {
+    if (bare.is_primitive(ir::PrimitiveKind::Bool)) return "str(" + name + ").lower()";
+    if (bare.is_primitive(ir::PrimitiveKind::DateTime)) return name + ".isoformat()";
+    if (const ir::TypeRef* item = list_item(bare)) return joined_items(*item, name);
+  }
+  // An enum header's value is its text through str(): the generated enums are string enums whose str() is the
+  // value, and a plain str (which the signature's callers pass as they do in the query and the body) is itself.
+  return "str(" + name + ")";
+}
+
 std::string query_entry(const ir::QueryParameter& parameter, python::ImportSet& imports) {
   const std::string wire = python::string_literal(parameter.name);
   const std::string& name = parameter.python_name;
   if (parameter.comma_separated) {
-    return wire + ": \",\".join(map(str, " + name + ")) if isinstance(" + name + ", (list, tuple, set)) else " +
-           name + ",";
+    const ir::TypeRef* item = list_item(parameter.type_ref);
+    const std::string joined = item != nullptr ? joined_items(*item, name) : "\",\".join(map(str, " + name + "))";
+    return wire + ": " + joined + " if isinstance(" + name + ", (list, tuple, set)) else " + name + ",";
   }
   if (parameter.complex_value) {
     import_convert(imports);
@@ -314,7 +347,7 @@ void print_headers(const ir::Endpoint& endpoint, CodePrinter& p) {
                          python::string_literal(header.name) + ": " + python::string_literal(header.value) + ",");
   }
   for (const ir::HeaderParameter& header : endpoint.header_parameters) {
-    const std::string value = header.is_enum ? header.python_name + ".value" : "str(" + header.python_name + ")";
+    const std::string value = header_value(header);
     entries.emplace_back(header.name,
                          python::string_literal(header.name) + ": " + value + " if " + header.python_name +
                              " is not None else None,");

@@ -47,6 +47,9 @@ struct RootParameters {
   std::string example_base_url;
   ValueList server_variables;
   std::string base_url_format;
+  // What must hold besides a variable given for the variables to make the base URL: no base URL and the default
+  // environment, so that an explicit choice of either wins; empty where the client takes no base URL.
+  std::string server_variables_guard;
   // Client variables, then the client headers that take a parameter before the transport settings.
   ValueList client_docs;
   ValueList client_parameters;
@@ -224,6 +227,7 @@ void add_location(RootParameters& out, const std::optional<ir::Environments>& en
     out.location_docs.push_back(documented("base_url", "typing.Optional[str]", {base_url_description}));
     out.location_parameters.emplace_back("base_url: typing.Optional[str] = None");
     out.wrapper_location = "base_url=_get_base_url(base_url=base_url, environment=environment)";
+    out.server_variables_guard = "base_url is None and environment is " + d + " and ";
   } else {
     out.wrapper_location = "environment=environment";
   }
@@ -265,6 +269,7 @@ templating::ValueMap root_parameter_values(const ir::ClientAuth& auth, std::span
   ValueList example_arguments = parts.client_examples;
   append(example_arguments, parts.credential_examples);
   if (!parts.example_base_url.empty()) example_arguments.emplace_back(parts.example_base_url);
+  const bool several_server_variables = parts.server_variables.size() > 1;
   // The header checks come before the credential checks.
   ValueList checks = parts.header_checks;
   append(checks, parts.credential_checks);
@@ -277,6 +282,9 @@ templating::ValueMap root_parameter_values(const ir::ClientAuth& auth, std::span
       {"missing_value_checks", Value::list(std::move(checks))},
       {"server_variables", Value::list(std::move(parts.server_variables))},
       {"base_url_format", parts.base_url_format},
+      {"server_variables_guard", parts.server_variables_guard},
+      {"server_variables_guarded", Value::boolean(!parts.server_variables_guard.empty())},
+      {"several_server_variables", Value::boolean(several_server_variables)},
       {"wrapper_location", parts.wrapper_location},
       {"forwarded_parameters", Value::list(std::move(parts.client_forwards))},
       {"forwarded_credentials", Value::list(std::move(parts.credential_forwards))},

@@ -197,7 +197,7 @@ TEST(RequestArguments, HeaderEntriesFollowTheDeclaredOrderAndEscapeValues) {
   EXPECT_EQ(arguments(endpoint, imports),
             (std::vector<std::string>{
                 "            headers={",
-                "                \"X-A\": a.value if a is not None else None,",
+                "                \"X-A\": str(a) if a is not None else None,",
                 "                \"X-\\\"C\": \"c\",",
                 "                \"X-B\": \"tab\\there \\x7f\",",
                 "            },",

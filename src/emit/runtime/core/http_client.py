@@ -194,6 +194,133 @@ def _with_query(url: str, pairs: typing.Optional[typing.List[typing.Tuple[str, t
     return head + "?" + "&".join(kept + [str(added)])
 
 
+def _file_for_httpx(file: typing.Any) -> typing.Any:
+    # httpx takes text file contents only from 0.23.3 on; as UTF-8 bytes every httpx the SDK admits sends them.
+    if isinstance(file, str):
+        return file.encode("utf-8")
+    if isinstance(file, tuple) and len(file) >= 2 and isinstance(file[1], str):
+        return (file[0], file[1].encode("utf-8"), *file[2:])
+    return file
+
+
+def _files_for_httpx(files: typing.Any) -> typing.Any:
+    if not isinstance(files, list):
+        return files
+    return [(name, _file_for_httpx(file)) for name, file in files]
+
+
+def _is_sync_stream(content: typing.Any) -> bool:
+    """A file object or a synchronous iterator of bytes, which an httpx.AsyncClient refuses to send."""
+    if content is None or isinstance(content, (bytes, bytearray, memoryview, str)) or hasattr(content, "__aiter__"):
+        return False
+    return hasattr(content, "read") or hasattr(content, "__iter__")
+
+
+async def _async_chunks(content: typing.Any) -> typing.AsyncIterator[bytes]:
+    if hasattr(content, "read"):
+        while True:
+            chunk = content.read(65536)
+            if not chunk:
+                return
+            yield chunk.encode("utf-8") if isinstance(chunk, str) else bytes(chunk)
+    else:
+        for chunk in content:
+            yield chunk.encode("utf-8") if isinstance(chunk, str) else bytes(chunk)
+
+
+# Lines end at a line feed, a carriage return or both, and nowhere else: a JSON string may hold U+2028, U+2029 or U+0085
+# unescaped, where str.splitlines (and so httpx from 0.24 on) would cut the line in two.
+_LINE_BREAK = re.compile(r"\r\n|\r|\n")
+
+
+class _LineSplitter:
+    def __init__(self) -> None:
+        self._pending: typing.List[str] = []
+        self._after_carriage_return = False
+
+    def feed(self, text: str) -> typing.List[str]:
+        if not text:
+            return []
+        if self._after_carriage_return and text.startswith("\n"):
+            text = text[1:]  # the line feed of a CR LF cut between two pieces
+        self._after_carriage_return = False
+        lines: typing.List[str] = []
+        start = 0
+        for match in _LINE_BREAK.finditer(text):
+            self._pending.append(text[start : match.start()])
+            lines.append("".join(self._pending))
+            self._pending = []
+            start = match.end()
+        self._pending.append(text[start:])
+        self._after_carriage_return = text.endswith("\r")
+        return lines
+
+    def close(self) -> typing.List[str]:
+        rest = "".join(self._pending)
+        self._pending = []
+        return [rest] if rest else []
+
+
+def _iter_lines(response: httpx.Response) -> typing.Iterator[str]:
+    splitter = _LineSplitter()
+    for text in response.iter_text():
+        yield from splitter.feed(text)
+    yield from splitter.close()
+
+
+async def _aiter_lines(response: httpx.Response) -> typing.AsyncIterator[str]:
+    splitter = _LineSplitter()
+    async for text in response.aiter_text():
+        for line in splitter.feed(text):
+            yield line
+    for line in splitter.close():
+        yield line
+
+
+def _split_lines_on_line_breaks_only(response: httpx.Response) -> None:
+    setattr(response, "iter_lines", lambda: _iter_lines(response))
+    setattr(response, "aiter_lines", lambda: _aiter_lines(response))
+
+
+def _keep_encoded_paths(httpx_client: typing.Any) -> None:
+    """The aiohttp transport (the `aiohttp` extra) hands aiohttp the URL as text, which aiohttp parses again: it
+    decodes %2E and resolves the dot segments, so that a path value ".." would reach another resource. Its sessions
+    are given the URL that httpx encoded, as encoded."""
+    transports: typing.List[typing.Any] = [getattr(httpx_client, "_transport", None)]
+    transports += list(getattr(httpx_client, "_mounts", {}).values())
+    for transport in transports:
+        module = type(transport).__module__ or ""
+        if not module.startswith("httpx_aiohttp") or not hasattr(transport, "get_client"):
+            continue
+        if getattr(transport, "_keeps_encoded_paths", False):
+            continue
+        make_session = transport.get_client
+
+        def get_client(make_session: typing.Callable[[], typing.Any] = make_session) -> typing.Any:
+            session = make_session()
+            _session_keeping_encoded_urls(session)
+            return session
+
+        transport.get_client = get_client
+        transport._keeps_encoded_paths = True
+        if transport.client is not None and not callable(transport.client):
+            _session_keeping_encoded_urls(transport.client)
+
+
+def _session_keeping_encoded_urls(session: typing.Any) -> None:
+    request = session.request
+    if getattr(request, "_keeps_encoded_urls", False):
+        return
+    import yarl  # type: ignore[import-not-found,unused-ignore]  # installed with aiohttp
+
+    def keeping(method: str, url: typing.Any, **kwargs: typing.Any) -> typing.Any:
+        return request(method, yarl.URL(url, encoded=True) if isinstance(url, str) else url, **kwargs)
+
+    setattr(keeping, "_keeps_encoded_urls", True)
+    # Set through the instance dictionary: aiohttp warns about attributes set on a session in its debug mode.
+    session.__dict__["request"] = keeping
+
+
 class _Rewinder:
     """Puts the file objects of a request body back where they started, so a retry sends the same bytes."""
 
@@ -339,6 +466,7 @@ class _BaseHttpClient:
                 request_files = convert_file_dict_to_httpx_tuples(kept)
             else:
                 request_files = list(files)
+            request_files = _files_for_httpx(request_files)
         if force_multipart and not request_files:
             request_files = FORCE_MULTIPART
         pairs = encode_query(jsonable_encoder(query)) or None
@@ -393,6 +521,14 @@ class _BaseHttpClient:
 
 def _build_request(client: typing.Any, arguments: typing.Dict[str, typing.Any]) -> httpx.Request:
     return typing.cast(httpx.Request, client.build_request(**arguments))
+
+
+def _build_async_request(client: typing.Any, arguments: typing.Dict[str, typing.Any]) -> httpx.Request:
+    # An httpx.AsyncClient sends only asynchronous streams: a file object or a synchronous iterator is read through
+    # one (each attempt builds its own, after the file was put back where it started).
+    if _is_sync_stream(arguments.get("content")):
+        arguments = {**arguments, "content": _async_chunks(arguments["content"])}
+    return _build_request(client, arguments)
 
 
 class HttpClient(_BaseHttpClient):
@@ -523,6 +659,7 @@ class HttpClient(_BaseHttpClient):
 
         rewinder = _Rewinder(files, content)
         response = self._send_with_retries(arguments, rewinder, self._max_retries(request_options), stream=True)
+        _split_lines_on_line_breaks_only(response)
         enabled, max_attempts = self._stream_reconnection(request_options)
         if enabled and rewinder.replayable:
 
@@ -569,6 +706,7 @@ class AsyncHttpClient(_BaseHttpClient):
         )
         self.async_base_headers = async_base_headers
         self.httpx_client = httpx_client
+        _keep_encoded_paths(httpx_client)
 
     async def _get_headers(self) -> typing.Dict[str, str]:
         if self.async_base_headers is not None:
@@ -584,7 +722,7 @@ class AsyncHttpClient(_BaseHttpClient):
     ) -> httpx.Response:
         retries = 0
         while True:
-            request = _build_request(self.httpx_client, await arguments())
+            request = _build_async_request(self.httpx_client, await arguments())
             self._log_request(request)
             try:
                 response = await self.httpx_client.send(request, stream=stream)
@@ -676,12 +814,13 @@ class AsyncHttpClient(_BaseHttpClient):
 
         rewinder = _Rewinder(files, content)
         response = await self._send_with_retries(arguments, rewinder, self._max_retries(request_options), stream=True)
+        _split_lines_on_line_breaks_only(response)
         enabled, max_attempts = self._stream_reconnection(request_options)
         if enabled and rewinder.replayable:
 
             async def reconnect(last_event_id: str) -> httpx.Response:
                 rewinder.rewind()
-                request = _build_request(self.httpx_client, await arguments())
+                request = _build_async_request(self.httpx_client, await arguments())
                 request.headers["Last-Event-ID"] = last_event_id
                 self._log_request(request)
                 return await self.httpx_client.send(request, stream=True)

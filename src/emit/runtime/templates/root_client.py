@@ -96,7 +96,11 @@ class {{ class_name }}:
             raise ApiError(body="The client must be instantiated be either passing in {{ c.parameter }} or setting {{ c.variable }}")
 {% endfor %}
 {% if server_variables %}
-        if {% for v in server_variables %}{{ v.parameter }} is not None{% if not loop.last %} or {% endif %}{% endfor %}:
+{% if server_variables_guarded and several_server_variables %}
+        if {{ server_variables_guard }}({% for v in server_variables %}{{ v.parameter }} is not None{% if not loop.last %} or {% endif %}{% endfor %}):
+{% else %}
+        if {{ server_variables_guard }}{% for v in server_variables %}{{ v.parameter }} is not None{% if not loop.last %} or {% endif %}{% endfor %}:
+{% endif %}
 {% for v in server_variables %}
             _{{ v.parameter }} = {{ v.parameter }} if {{ v.parameter }} is not None else {{ v.default }}
 {% endfor %}

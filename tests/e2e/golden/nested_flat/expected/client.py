@@ -94,7 +94,7 @@ class Zoo:
     ):
         _defaulted_timeout = timeout if timeout is not None else 60 if httpx_client is None else None
         _defaulted_max_retries = max_retries if max_retries is not None else 2
-        if region is not None:
+        if base_url is None and environment is ZooEnvironment.DEFAULT and region is not None:
             _region = region if region is not None else "eu"
             base_url = "https://{region}.zoo.example/api".format(region=_region)
         self._client_wrapper = SyncClientWrapper(
@@ -260,7 +260,7 @@ class AsyncZoo:
     ):
         _defaulted_timeout = timeout if timeout is not None else 60 if httpx_client is None else None
         _defaulted_max_retries = max_retries if max_retries is not None else 2
-        if region is not None:
+        if base_url is None and environment is ZooEnvironment.DEFAULT and region is not None:
             _region = region if region is not None else "eu"
             base_url = "https://{region}.zoo.example/api".format(region=_region)
         self._client_wrapper = AsyncClientWrapper(

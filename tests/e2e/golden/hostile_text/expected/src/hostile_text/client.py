@@ -86,7 +86,7 @@ class HostileTextApi:
     ):
         _defaulted_timeout = timeout if timeout is not None else 60 if httpx_client is None else None
         _defaulted_max_retries = max_retries if max_retries is not None else 2
-        if region is not None:
+        if base_url is None and environment is HostileTextApiEnvironment.DEFAULT and region is not None:
             _region = region if region is not None else 'e"""u\\N{'
             base_url = "https://{region}.hostile.example/v1".format(region=_region)
         self._client_wrapper = SyncClientWrapper(
@@ -206,7 +206,7 @@ class AsyncHostileTextApi:
     ):
         _defaulted_timeout = timeout if timeout is not None else 60 if httpx_client is None else None
         _defaulted_max_retries = max_retries if max_retries is not None else 2
-        if region is not None:
+        if base_url is None and environment is HostileTextApiEnvironment.DEFAULT and region is not None:
             _region = region if region is not None else 'e"""u\\N{'
             base_url = "https://{region}.hostile.example/v1".format(region=_region)
         self._client_wrapper = AsyncClientWrapper(
