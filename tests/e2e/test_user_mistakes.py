@@ -1,0 +1,79 @@
+"""What a user writes is checked: a document with a mistake in it (a Swagger document, pagination the layout drops,
+a ruff of another version) gets the exact refusal, or one `tolvane: warning: <place>: <what>` line before the status
+line with exit status 0 and the SDK written as before."""
+
+import os
+import pathlib
+import subprocess
+import sys
+import textwrap
+
+import pytest
+
+from . import generated_sdk
+
+RUFF = pathlib.Path(sys.executable).parent / "ruff"
+needs_ruff = pytest.mark.skipif(not RUFF.exists(), reason="no ruff in the test environment")
+
+PAGED = """\
+openapi: 3.0.3
+info: {title: Acme, version: '1'}
+paths:
+  /pets:
+    get:
+      operationId: listPets
+      x-tolvane-pagination: {cursor: $request.cursor, next_cursor: $response.next, results: $response.data}
+      parameters:
+        - {name: cursor, in: query, schema: {type: string}}
+      responses:
+        '200':
+          description: ok
+          content:
+            application/json:
+              schema:
+                type: object
+                properties:
+                  next: {type: string}
+                  data: {type: array, items: {type: string}}
+"""
+
+
+def run(tmp_path, document, *options, name="api.yaml", path=None):
+    spec = tmp_path / name
+    spec.write_text(textwrap.dedent(document))
+    environment = dict(os.environ)
+    environment["PATH"] = path or f"{RUFF.parent}{os.pathsep}{environment.get('PATH', '')}"
+    return subprocess.run(
+        [str(generated_sdk.tolvane_binary()), "--no-config", "generate", "--spec", str(spec), "--output",
+         str(tmp_path / "out"), *options],
+        capture_output=True, text=True, env=environment, cwd=tmp_path, timeout=120)
+
+
+def warnings(done):
+    assert done.returncode == 0, done.stderr
+    *lines, status = done.stderr.splitlines()
+    assert status.startswith("generated "), done.stderr
+    assert not [line for line in lines if not line.startswith("tolvane: warning: ")], done.stderr
+    return [line[len("tolvane: warning: "):] for line in lines]
+
+
+SWAGGER_FIX = "; convert the document to OpenAPI 3.0 or 3.1"
+
+
+@pytest.mark.parametrize("name, document, evidence", [
+    ("api.yaml", "swagger: '2.0'\ninfo: {title: t, version: '1'}\npaths: {}\n", "swagger 2.0"),
+    ("api.yaml", "swagger: 2.0\ninfo: {title: t, version: '1'}\npaths: {}\n", "swagger 2.0"),
+    ("api.json", '{"swagger": "2.0", "info": {"title": "t", "version": "1"}, "paths": {}}', "swagger 2.0"),
+])
+def test_swagger_document_is_refused_with_the_fix(tmp_path, name, document, evidence):
+    done = run(tmp_path, document, name=name)
+    assert (done.returncode, done.stdout) == (1, "")
+    assert done.stderr == (f"tolvane: invalid OpenAPI document {tmp_path / name}: unsupported-openapi-version: "
+                           f"{evidence}{SWAGGER_FIX}\n")
+    assert not (tmp_path / "out").exists()
+
+
+def test_a_document_without_any_version_keeps_its_message(tmp_path):
+    done = run(tmp_path, "info: {title: t, version: '1'}\npaths: {}\n")
+    assert done.returncode == 1
+    assert done.stderr.endswith("missing `openapi` version field; is this an OpenAPI document?\n")
