@@ -50,6 +50,8 @@ constexpr KindNames kKindNames[] = {
      "request bodies requiring what their methods take as optional"},
     {base::WarningKind::ServerVariableUnused, "server URL variables taken and not used",
      "server URL variables taken and not used"},
+    {base::WarningKind::PaginationLeftOut, "pagination left out", "paginations left out"},
+    {base::WarningKind::FormatterVersion, "formatter of another version", "formatters of another version"},
 };
 
 std::string_view kind_names(base::WarningKind kind, std::size_t count) {

@@ -17,6 +17,7 @@
 #include "emit/types/type_graph.h"
 #include "ir/api/body_loss_warnings.h"
 #include "ir/api/lowering.h"
+#include "ir/api/pagination_loss_warnings.h"
 #include "ir/api/undeclared_required_warnings.h"
 #include "ir/api/unused_server_variable_warnings.h"
 #include "name_refusals/operation_name_refusals.h"
@@ -37,6 +38,7 @@
 #include "platform/background_removal.h"
 #include "platform/freed_memory.h"
 #include "pyfmt/format_python_files.h"
+#include "pyfmt/ruff_version.h"
 
 namespace tolvane::pipeline {
 
@@ -295,6 +297,7 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   append(warnings, ir::body_loss_warnings(document, api));
   append(warnings, ir::undeclared_required_warnings(document, api));
   append(warnings, ir::unused_server_variable_warnings(api));
+  append(warnings, ir::pagination_loss_warnings(document, api));
 
   std::shared_ptr<emit::types::TypeDefinitionGraph> type_graph;
   {
@@ -355,6 +358,8 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
     times->formatting += formatting;
     times->writing += std::chrono::steady_clock::now() - writing_start - formatting;
   }
+  // Asked only once the SDK is written: a ruff that fails says so through the formatting itself.
+  if (std::optional<base::Warning> version = pyfmt::ruff_version_warning()) warnings.push_back(std::move(*version));
   // What was written is on disk.
   for (base::GeneratedFile& file : files) std::string().swap(file.contents);
   return GeneratedSdk{std::move(files), std::move(warnings), std::move(leftovers)};

@@ -77,3 +77,35 @@ def test_a_document_without_any_version_keeps_its_message(tmp_path):
     done = run(tmp_path, "info: {title: t, version: '1'}\npaths: {}\n")
     assert done.returncode == 1
     assert done.stderr.endswith("missing `openapi` version field; is this an OpenAPI document?\n")
+
+
+@needs_ruff
+def test_flat_layout_says_that_pagination_is_dropped(tmp_path):
+    assert warnings(run(tmp_path, PAGED, "--layout", "flat")) == [
+        "paths//pets/get: pagination left out: in the flat layout the method returns each page's response without "
+        "a pager; generate with the packaged layout (`--layout packaged`) to page through the results"]
+    assert warnings(run(tmp_path, PAGED)) == []
+
+
+@needs_ruff
+@pytest.mark.parametrize("answer, warned", [("ruff 0.6.9", "0.6.9"), ("ruff 0.11.5", None), ("nonsense", None)])
+def test_ruff_of_another_version_is_named(tmp_path, answer, warned):
+    bin_dir = tmp_path / "bin"
+    bin_dir.mkdir()
+    (bin_dir / "ruff").write_text(
+        f'#!/bin/sh\ncase "$1" in --version) echo "{answer}";; *) exec "{RUFF}" "$@";; esac\n')
+    (bin_dir / "ruff").chmod(0o755)
+    done = run(tmp_path, PAGED, path=f"{bin_dir}{os.pathsep}/usr/bin{os.pathsep}/bin")
+    pinned = (tmp_path / "out/pyproject.toml").read_text().split('ruff = "==')[1].split('"')[0]
+    assert pinned == "0.11.5"
+    expected = [] if warned is None else [
+        f"ruff: the `ruff` found on PATH is version {warned}, not {pinned}, the version the generated pyproject.toml "
+        f"pins, so the SDK may be formatted otherwise; install it with `pip install ruff=={pinned}`"]
+    assert warnings(done) == expected
+
+
+def test_missing_ruff_names_the_pinned_version(tmp_path):
+    empty = tmp_path / "empty"
+    empty.mkdir()
+    done = run(tmp_path, PAGED, path=str(empty))
+    assert done.returncode == 1 and "`pip install ruff==0.11.5`" in done.stderr
