@@ -21,6 +21,7 @@ enum class WarningKind {
   RequiredPropertyUndeclared,
   RequiredPropertyOptional,  // a required body property whose argument the method takes as optional
   ServerVariableUnused,      // a server URL variable that the client's constructor takes and does not use
+  ExtensionNotRead,          // an x-tolvane-/x-vorn- key where tolvane reads no such extension
   PaginationLeftOut,         // a paginated operation whose method returns no pager (the flat layout)
   FormatterVersion,          // the ruff that formats is not the version the generated project pins
 };

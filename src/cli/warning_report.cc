@@ -50,6 +50,7 @@ constexpr KindNames kKindNames[] = {
      "request bodies requiring what their methods take as optional"},
     {base::WarningKind::ServerVariableUnused, "server URL variables taken and not used",
      "server URL variables taken and not used"},
+    {base::WarningKind::ExtensionNotRead, "extension not read", "extensions not read"},
     {base::WarningKind::PaginationLeftOut, "pagination left out", "paginations left out"},
     {base::WarningKind::FormatterVersion, "formatter of another version", "formatters of another version"},
 };

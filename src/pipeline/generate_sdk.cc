@@ -29,6 +29,7 @@
 #include "openapi/query/unread_operation_warnings.h"
 #include "openapi/query/path_item_operations.h"
 #include "openapi/query/unfollowed_ref_warnings.h"
+#include "openapi/query/unread_extension_warnings.h"
 #include "openapi/read/operation_value_readers.h"
 #include "pipeline/checks_beside.h"
 #include "pipeline/deferred_annotation_fields.h"
@@ -269,6 +270,7 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   base::Warnings warnings;
   if (raw_tree) {
     warnings = openapi::unread_operation_warnings(*raw_tree, {settings.audiences, settings.audience_strict});
+    append(warnings, openapi::unread_extension_warnings(*raw_tree));
   }
   // The name refusals after lowering take what they read of the raw tree now, so that the tree is let go before
   // the lowered API is built beside the document.

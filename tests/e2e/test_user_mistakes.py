@@ -109,3 +109,70 @@ def test_missing_ruff_names_the_pinned_version(tmp_path):
     empty.mkdir()
     done = run(tmp_path, PAGED, path=str(empty))
     assert done.returncode == 1 and "`pip install ruff==0.11.5`" in done.stderr
+
+
+MISSPELT = """\
+openapi: 3.0.3
+info: {title: Acme, version: '1', x-tolvane-logo: a.png}
+x-tolvane-pagenation: {cursor: $request.cursor}
+x-tolvane-version: {header: X-Version}
+x-acme-internal: {anything: goes}
+servers:
+  - {url: 'https://api.acme.example', x-tolvane-server: Production}
+paths:
+  /pets:
+    get:
+      operationId: listPets
+      x-tolvane-pagenation: true
+      x-tolvane-sdk-methodname: list
+      x-vorn-stream: true
+      x-vorn-examples: []
+      x-codegen-anything: 1
+      parameters:
+        - {name: limit, in: query, schema: {type: integer}, x-tolvane-parameter: max}
+      responses:
+        '200':
+          description: ok
+          content:
+            application/json:
+              schema:
+                type: object
+                x-tolvane-typename: Pet
+                properties:
+                  name: {type: string, x-tolvane-property-nam: label, x-tolvane-property-name: title}
+"""
+
+
+@needs_ruff
+def test_extension_keys_that_are_not_read_where_they_stand_are_named_with_the_nearest(tmp_path):
+    schema = "paths//pets/get/responses/200/content/application/json/schema"
+    assert warnings(run(tmp_path, MISSPELT)) == [
+        "the document root: `x-tolvane-pagenation` is not an extension that tolvane reads on the document root, so "
+        "it changes nothing; the nearest that it reads there is `x-tolvane-pagination`",
+        "info: `x-tolvane-logo` is not an extension that tolvane reads on the info object, so it changes nothing; "
+        "tolvane reads no extension there",
+        "servers/0: `x-tolvane-server` is not an extension that tolvane reads on a server, so it changes nothing; the "
+        "nearest that it reads there is `x-tolvane-server-name`",
+        "paths//pets/get: `x-tolvane-pagenation` is not an extension that tolvane reads on an operation, so it "
+        "changes nothing; the nearest that it reads there is `x-tolvane-pagination`",
+        "paths//pets/get: `x-tolvane-sdk-methodname` is not an extension that tolvane reads on an operation, so it "
+        "changes nothing; the nearest that it reads there is `x-tolvane-sdk-method-name`",
+        "paths//pets/get: `x-vorn-stream` is not an extension that tolvane reads on an operation, so it changes "
+        "nothing; the nearest that it reads there is `x-vorn-streaming`",
+        "paths//pets/get/parameters/0: `x-tolvane-parameter` is not an extension that tolvane reads on a parameter, "
+        "so it changes nothing; the nearest that it reads there is `x-tolvane-parameter-name`",
+        f"{schema}: `x-tolvane-typename` is not an extension that tolvane reads on a schema, so it changes nothing; "
+        "the nearest that it reads there is `x-tolvane-type-name`",
+        f"{schema}/properties/name: `x-tolvane-property-nam` is not an extension that tolvane reads on a schema, so "
+        "it changes nothing; the nearest that it reads there is `x-tolvane-property-name`",
+    ]
+    # What is read still counts, and the SDK is written as without the misspelt keys.
+    model = (tmp_path / "out/src/acme/types/list_pets_response.py").read_text()
+    assert "    title: typing_extensions.Annotated[" in model and 'pydantic.Field(alias="name")' in model
+
+
+@needs_ruff
+def test_an_ignored_operation_says_nothing_of_its_extensions(tmp_path):
+    document = PAGED.replace("operationId: listPets", "operationId: listPets\n      x-tolvane-ignore: true\n"
+                             "      x-tolvane-pagenation: true")
+    assert warnings(run(tmp_path, document)) == []
