@@ -9,6 +9,7 @@
 #include "document_refusals/component_references.h"
 #include "document_refusals/converted_enum_texts.h"
 #include "document_refusals/date_time_date_unions.h"
+#include "document_refusals/pagination_paths.h"
 #include "document_refusals/extension_cycles.h"
 #include "document_refusals/loaded_document_refusals.h"
 #include "document_refusals/lowered_api_refusals.h"
@@ -141,6 +142,10 @@ RefusalCheckOutcome converted_enum_texts(const RefusalInputs& in) {
   return document_refusals::check_converted_enum_texts(*in.api);
 }
 
+RefusalCheckOutcome pagination_paths(const RefusalInputs& in) {
+  return document_refusals::check_pagination_paths(*in.document, *in.api);
+}
+
 document_refusals::RefusalFamily refusal_family(RefusalKind kind) {
   switch (kind) {
     case RefusalKind::Document: return document_refusals::RefusalFamily::Document;
@@ -154,7 +159,7 @@ document_refusals::RefusalFamily refusal_family(RefusalKind kind) {
 using enum RefusalStage;
 using enum RefusalKind;
 
-constexpr std::array<RefusalCheck, 27> kChecks = {{
+constexpr std::array<RefusalCheck, 28> kChecks = {{
     {"version_probe", VersionProbe, Document, "unsupported-openapi-version", version_probe},
     {"path_leading_slash", RawDocument, Document, "path-without-leading-slash", path_leading_slash},
     {"component_section_references", RawDocument, Document,
@@ -218,6 +223,8 @@ constexpr std::array<RefusalCheck, 27> kChecks = {{
      date_time_date_unions},
     {"converted_enum_texts", LoweredApi, Added,
      "a union whose earlier member takes a later member's enum text as another value", converted_enum_texts},
+    {"pagination_paths", LoweredApi, Added,
+     "a pagination contract whose paths name no property of the response or no query parameter", pagination_paths},
 }};
 
 }  // namespace

@@ -176,3 +176,70 @@ def test_an_ignored_operation_says_nothing_of_its_extensions(tmp_path):
     document = PAGED.replace("operationId: listPets", "operationId: listPets\n      x-tolvane-ignore: true\n"
                              "      x-tolvane-pagenation: true")
     assert warnings(run(tmp_path, document)) == []
+
+
+def paged(contract):
+    return PAGED.replace("{cursor: $request.cursor, next_cursor: $response.next, results: $response.data}",
+                         "{" + contract + "}")
+
+
+OPERATION = "the operation GET /pets's x-tolvane-pagination "
+NEXT_FIX = "; name the property of the response that holds the next cursor"
+RESULTS_FIX = "; name the array property of the response that holds the page's items"
+PAGINATION_PATHS = {
+    "next cursor not a property": (
+        "cursor: $request.cursor, next_cursor: $response.nope, results: $response.data",
+        OPERATION + "`next_cursor: $response.nope` names no property: `nope` is not a property of the success "
+        "response's schema" + NEXT_FIX),
+    "next cursor through a string": (
+        "cursor: $request.cursor, next_cursor: $response.next.deeper, results: $response.data",
+        OPERATION + "`next_cursor: $response.next.deeper` names no property: `deeper` is not a property of the "
+        "schema of `next` (a string)" + NEXT_FIX),
+    "empty next cursor": (
+        "cursor: $request.cursor, next_cursor: $response., results: $response.data",
+        OPERATION + "`next_cursor: $response.` names no property: the path after `$response.` is empty" + NEXT_FIX),
+    "results not a property": (
+        "cursor: $request.cursor, next_cursor: $response.next, results: $response.items",
+        OPERATION + "`results: $response.items` names no property of the success response's schema" + RESULTS_FIX),
+    "empty results": (
+        "cursor: $request.cursor, next_cursor: $response.next, results: $response.",
+        OPERATION + "`results: $response.` names no property: the path after `$response.` is empty" + RESULTS_FIX),
+    "results not an array": (
+        "cursor: $request.cursor, next_cursor: $response.next, results: $response.next",
+        OPERATION + "`results: $response.next` names the property `next` of the success response's schema, which "
+        "is no array; name the array property that holds the page's items"),
+    "cursor not a query parameter": (
+        "cursor: $request.after, next_cursor: $response.next, results: $response.data",
+        OPERATION + "`cursor: $request.after` names no query parameter of the operation (it has `cursor`); name the "
+        "query parameter that carries the cursor"),
+    "no next cursor": (
+        "cursor: $request.cursor, results: $response.data",
+        "the operation GET /pets's pagination has a `cursor` but no `next_cursor`, so it gets no pager; add "
+        "`next_cursor: $response.<property>`, the property of the response that holds the next page's cursor"),
+    "no results": (
+        "cursor: $request.cursor, next_cursor: $response.next",
+        "the operation GET /pets's pagination has no `results`, so it gets no pager; add `results: "
+        "$response.<property>`, the array property of the response that holds the page's items"),
+}
+
+
+@pytest.mark.parametrize("case", PAGINATION_PATHS, ids=list(PAGINATION_PATHS))
+def test_pagination_paths_that_name_nothing_are_refused(tmp_path, case):
+    contract, message = PAGINATION_PATHS[case]
+    done = run(tmp_path, paged(contract))
+    assert (done.returncode, done.stdout) == (1, "")
+    assert done.stderr == f"tolvane: invalid OpenAPI document {tmp_path / 'api.yaml'}: {message}\n"
+    assert not (tmp_path / "out").exists()
+
+
+@needs_ruff
+@pytest.mark.parametrize("contract", [
+    "cursor: $request.cursor, next_cursor: $response.meta.next, results: $response.data",
+    "offset: $request.cursor, results: $response.data",
+])
+def test_pagination_paths_that_name_properties_generate_a_pager(tmp_path, contract):
+    document = paged(contract).replace(
+        "next: {type: string}", "next: {type: string}\n                  meta: {$ref: '#/components/schemas/Meta'}")
+    document += "components:\n  schemas:\n    Meta: {type: object, properties: {next: {type: string}}}\n"
+    assert warnings(run(tmp_path, document)) == []
+    assert "SyncPager[str" in (tmp_path / "out/src/acme/client.py").read_text()
