@@ -300,6 +300,7 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   append(warnings, ir::undeclared_required_warnings(document, api));
   append(warnings, ir::unused_server_variable_warnings(api));
   append(warnings, ir::pagination_loss_warnings(document, api));
+  ir::note_pagers_lost_with_schemas(document, api, warnings);
 
   std::shared_ptr<emit::types::TypeDefinitionGraph> type_graph;
   {

@@ -243,3 +243,35 @@ def test_pagination_paths_that_name_properties_generate_a_pager(tmp_path, contra
     document += "components:\n  schemas:\n    Meta: {type: object, properties: {next: {type: string}}}\n"
     assert warnings(run(tmp_path, document)) == []
     assert "SyncPager[str" in (tmp_path / "out/src/acme/client.py").read_text()
+
+
+@needs_ruff
+def test_a_malformed_pointer_warns_and_a_dangling_page_says_that_its_pager_went_with_it(tmp_path):
+    document = PAGED.replace(
+        """              schema:
+                type: object
+                properties:
+                  next: {type: string}
+                  data: {type: array, items: {type: string}}
+""", """              schema: {$ref: '#/components/schemas/Pag'}
+    post:
+      operationId: createPet
+      requestBody:
+        content:
+          application/json:
+            schema: {type: object, properties: {owner: {$ref: '#components/schemas/Owner'}}}
+      responses: {'204': {description: ok}}
+components:
+  schemas:
+    Owner: {type: object, properties: {name: {type: string}}}
+""")
+    assert warnings(run(tmp_path, document)) == [
+        "paths//pets/get/responses/200/content/application/json/schema: its $ref `#/components/schemas/Pag` "
+        "resolves to nothing, so the schema is read without a type (typing.Any); the pager of GET /pets, which "
+        "reads its page through this schema, is left out with it",
+        "paths//pets/post/requestBody/content/application/json/schema/properties/owner: its $ref "
+        "`#components/schemas/Owner` is no JSON pointer (a `/` must follow the `#`), so where it is read as a type "
+        "the schema is read without one (typing.Any); write `#/components/schemas/Owner`",
+    ]
+    client = (tmp_path / "out/src/acme/client.py").read_text()
+    assert "SyncPager" not in client and "owner: typing.Optional[typing.Any] = OMIT" in client
