@@ -9,6 +9,7 @@
 #include "document_refusals/component_references.h"
 #include "document_refusals/converted_enum_texts.h"
 #include "document_refusals/date_time_date_unions.h"
+#include "document_refusals/extension_shapes.h"
 #include "document_refusals/pagination_paths.h"
 #include "document_refusals/extension_cycles.h"
 #include "document_refusals/loaded_document_refusals.h"
@@ -59,6 +60,10 @@ RefusalCheckOutcome request_property_collisions(const RefusalInputs& in) {
 
 RefusalCheckOutcome path_leading_slash(const RefusalInputs& in) {
   return document_refusals::check_path_leading_slash(*in.tree);
+}
+
+RefusalCheckOutcome extension_shapes(const RefusalInputs& in) {
+  return document_refusals::check_extension_shapes(*in.tree);
 }
 
 RefusalCheckOutcome component_section_references(const RefusalInputs& in) {
@@ -159,7 +164,7 @@ document_refusals::RefusalFamily refusal_family(RefusalKind kind) {
 using enum RefusalStage;
 using enum RefusalKind;
 
-constexpr std::array<RefusalCheck, 28> kChecks = {{
+constexpr std::array<RefusalCheck, 29> kChecks = {{
     {"version_probe", VersionProbe, Document, "unsupported-openapi-version", version_probe},
     {"path_leading_slash", RawDocument, Document, "path-without-leading-slash", path_leading_slash},
     {"component_section_references", RawDocument, Document,
@@ -184,6 +189,9 @@ constexpr std::array<RefusalCheck, 28> kChecks = {{
      "example-missing-required-property, header-default-differs-across-operations, "
      "version-header-redeclared-as-parameter",
      raw_example_refusals},
+    {"extension_shapes", RawDocument, Added,
+     "an extension value of another shape than the one read (a credential mapping, a boolean, a text)",
+     extension_shapes},
     {"schema_names", FailedLoad, Name, "type-name-collision, type-name-not-letter-led, generated-file-name-too-long",
      schema_names},
     {"request_property_collisions", FailedLoad, Name, "request-property-name-collision", request_property_collisions},

@@ -181,6 +181,9 @@ FIXES = {
         "no pagination": [("x-tolvane-pagination: {cursor: $request.cursor, next_cursor: $response.next, results: "
                            "$response.data}, ", "")],
     },
+    "the extension ... at ... is ..., where tolvane reads": {
+        "mapping": [("x-tolvane-bearer: api_key", "x-tolvane-bearer: {name: api_key}")],
+    },
     "the operation ... names its server": {
         "root servers": [append("servers: [{url: 'https://api.example.com'}]")],
         "no name": [(", x-tolvane-server-name: eu", "")],

@@ -275,3 +275,39 @@ components:
     ]
     client = (tmp_path / "out/src/acme/client.py").read_text()
     assert "SyncPager" not in client and "owner: typing.Optional[typing.Any] = OMIT" in client
+
+
+SCHEME = ("security: [{s: []}]\ncomponents:\n  securitySchemes:\n    s: {type: http, scheme: %s, %s}\n")
+SHAPES = {
+    "bearer text": (SCHEME % ("bearer", "x-tolvane-bearer: api_key"), "x-tolvane-bearer",
+                    "components/securitySchemes/s", 'the text "api_key"', "a mapping of the texts `name` and `env`"),
+    "bearer member misspelt": (SCHEME % ("bearer", "x-vorn-bearer: {nam: key}"), "x-vorn-bearer",
+                               "components/securitySchemes/s", "a mapping", "a mapping of the texts `name` and `env`"),
+    "basic": (SCHEME % ("basic", "x-tolvane-basic: {username: user}"), "x-tolvane-basic",
+              "components/securitySchemes/s", "a mapping",
+              "a mapping of `username` and `password`, each a mapping of the texts `name` and `env`"),
+    "token variable": (SCHEME % ("bearer", "x-tolvane-token-variable-name: 5"), "x-tolvane-token-variable-name",
+                       "components/securitySchemes/s", "the number 5", "a text"),
+    "idempotent text": ("x-tolvane-idempotency-headers: [{header: Idempotency-Key, name: key}]\n",
+                        "x-tolvane-idempotent", "paths//pets/get", 'the text "true"', "`true` or `false`"),
+    "global headers map": ("x-tolvane-global-headers: {X-Tenant: tenant}\n", "x-tolvane-global-headers",
+                           "the document root", "a mapping",
+                           "a list of mappings, each with the texts `header` and `name`"),
+    "retries": ("", "x-tolvane-retries", "paths//pets/get", "`true`",
+                "a mapping `{disabled: true}` or `{disabled: false}`"),
+    "server name": ("servers: [{url: 'https://a.example', x-tolvane-server-name: [Production]}]\n",
+                    "x-tolvane-server-name", "servers/0", "a list", "a text"),
+}
+
+
+@pytest.mark.parametrize("case", SHAPES, ids=list(SHAPES))
+def test_extension_values_of_the_wrong_shape_are_refused_naming_the_extension(tmp_path, case):
+    head, key, place, found, expected = SHAPES[case]
+    operation = {"idempotent text": "      x-tolvane-idempotent: 'true'\n",
+                 "retries": "      x-tolvane-retries: true\n"}.get(case, "")
+    document = PAGED.replace("info: {title: Acme, version: '1'}\n", "info: {title: Acme, version: '1'}\n" + head)
+    document = document.replace("      operationId: listPets\n", "      operationId: listPets\n" + operation)
+    done = run(tmp_path, document)
+    assert (done.returncode, done.stdout) == (1, "")
+    assert done.stderr == (f"tolvane: invalid OpenAPI document {tmp_path / 'api.yaml'}: the extension `{key}` at "
+                           f"{place} is {found}, where tolvane reads {expected}; write it in that shape\n")
