@@ -38,8 +38,8 @@ Looked resolved(const openapi::OpenApi& document, const openapi::Schema& schema,
   return {&schema, std::move(name)};
 }
 
-// Whether the schema may have properties that its own `properties` do not list: a composition, or a schema
-// without `properties` that is not known to be a scalar or an array.
+// Whether the schema may have properties that its own `properties` do not list: a composition, or a reference
+// that was not resolved to a component here. Such schemas are not looked into.
 bool open_to_more(const openapi::Schema& schema) {
   return schema.all_of || schema.one_of || schema.any_of || schema.reference;
 }
