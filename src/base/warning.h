@@ -22,6 +22,9 @@ enum class WarningKind {
   RequiredPropertyOptional,  // a required body property whose argument the method takes as optional
   ServerVariableUnused,      // a server URL variable that the client's constructor takes and does not use
   ApiKeyNotSent,             // an operation's API key that goes where the SDK sends no credential
+  ExtensionNotRead,          // an x-tolvane-/x-vorn- key where tolvane reads no such extension
+  PaginationLeftOut,         // a paginated operation whose method returns no pager (the flat layout)
+  FormatterVersion,          // the ruff that formats is not the version the generated project pins
 };
 
 // `place` says where, the way refusals name places ("paths//pets/get", "components/schemas/Pet"), or names

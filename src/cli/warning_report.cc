@@ -51,6 +51,9 @@ constexpr KindNames kKindNames[] = {
     {base::WarningKind::ServerVariableUnused, "server URL variables taken and not used",
      "server URL variables taken and not used"},
     {base::WarningKind::ApiKeyNotSent, "operation whose API key is never sent", "operations whose API keys are never sent"},
+    {base::WarningKind::ExtensionNotRead, "extension not read", "extensions not read"},
+    {base::WarningKind::PaginationLeftOut, "pagination left out", "paginations left out"},
+    {base::WarningKind::FormatterVersion, "formatter of another version", "formatters of another version"},
 };
 
 std::string_view kind_names(base::WarningKind kind, std::size_t count) {

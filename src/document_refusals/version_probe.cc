@@ -3,6 +3,7 @@
 #include "document_refusals/version_probe.h"
 
 #include "document_refusals/version_refusal.h"
+#include "json/json_writer.h"
 #include "openapi/json_text/json_text_reader.h"
 #include "openapi/read/field_kinds.h"
 #include "openapi/read/record_reader.h"
@@ -109,6 +110,19 @@ std::optional<std::string> json_tree_version(const json::Value& tree) {
   return std::nullopt;
 }
 
+// A Swagger 2.0 document names its version under `swagger` and has no `openapi`: without this it would reach
+// the loader, whose "missing `openapi`" does not say what is wrong or what to do.
+Refused check_swagger_document(const json::Value& tree) {
+  if (!tree.is_object()) return std::nullopt;
+  const json::Object& members = tree.as_object();
+  if (members.get(std::string_view("openapi")) != nullptr) return std::nullopt;
+  const json::Value* swagger = members.get(std::string_view("swagger"));
+  if (swagger == nullptr) return std::nullopt;
+  std::string shown = swagger->is_text() ? swagger->as_text() : json::write_compact(*swagger);
+  return RefusalFinding(DocumentRefusal::kUnsupportedOpenapiVersion, "swagger " + shown,
+                        "convert the document to OpenAPI 3.0 or 3.1");
+}
+
 }  // namespace
 
 Refused probe_openapi_version(const std::filesystem::path& spec) {
@@ -132,6 +146,7 @@ Refused probe_openapi_version(SpecText& text, const json::Value* tree) {
     version = read_json_version(*bytes);
   }
   if (!version) return std::nullopt;
+  if (version->empty() && tree != nullptr) TOLVANE_RETURN_REFUSAL(check_swagger_document(*tree));
   return check_openapi_version(*version);
 }
 

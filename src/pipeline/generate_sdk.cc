@@ -17,6 +17,7 @@
 #include "emit/types/type_graph.h"
 #include "ir/api/body_loss_warnings.h"
 #include "ir/api/lowering.h"
+#include "ir/api/pagination_loss_warnings.h"
 #include "ir/api/undeclared_required_warnings.h"
 #include "ir/api/unsent_api_key_warnings.h"
 #include "ir/api/unused_server_variable_warnings.h"
@@ -29,6 +30,7 @@
 #include "openapi/query/unread_operation_warnings.h"
 #include "openapi/query/path_item_operations.h"
 #include "openapi/query/unfollowed_ref_warnings.h"
+#include "openapi/query/unread_extension_warnings.h"
 #include "openapi/read/operation_value_readers.h"
 #include "pipeline/checks_beside.h"
 #include "pipeline/deferred_annotation_fields.h"
@@ -38,6 +40,7 @@
 #include "platform/background_removal.h"
 #include "platform/freed_memory.h"
 #include "pyfmt/format_python_files.h"
+#include "pyfmt/ruff_version.h"
 
 namespace tolvane::pipeline {
 
@@ -268,6 +271,7 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   base::Warnings warnings;
   if (raw_tree) {
     warnings = openapi::unread_operation_warnings(*raw_tree, {settings.audiences, settings.audience_strict});
+    append(warnings, openapi::unread_extension_warnings(*raw_tree));
   }
   // The name refusals after lowering take what they read of the raw tree now, so that the tree is let go before
   // the lowered API is built beside the document.
@@ -297,6 +301,8 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   append(warnings, ir::undeclared_required_warnings(document, api));
   append(warnings, ir::unused_server_variable_warnings(api));
   append(warnings, ir::unsent_api_key_warnings(document));
+  append(warnings, ir::pagination_loss_warnings(document, api));
+  ir::note_pagers_lost_with_schemas(document, api, warnings);
 
   std::shared_ptr<emit::types::TypeDefinitionGraph> type_graph;
   {
@@ -357,6 +363,8 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
     times->formatting += formatting;
     times->writing += std::chrono::steady_clock::now() - writing_start - formatting;
   }
+  // Asked only once the SDK is written: a ruff that fails says so through the formatting itself.
+  if (std::optional<base::Warning> version = pyfmt::ruff_version_warning()) warnings.push_back(std::move(*version));
   // What was written is on disk.
   for (base::GeneratedFile& file : files) std::string().swap(file.contents);
   return GeneratedSdk{std::move(files), std::move(warnings), std::move(leftovers)};

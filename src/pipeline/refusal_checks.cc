@@ -10,6 +10,8 @@
 #include "document_refusals/converted_enum_texts.h"
 #include "document_refusals/date_time_date_unions.h"
 #include "document_refusals/enum_sizes.h"
+#include "document_refusals/extension_shapes.h"
+#include "document_refusals/pagination_paths.h"
 #include "document_refusals/extension_cycles.h"
 #include "document_refusals/loaded_document_refusals.h"
 #include "document_refusals/lowered_api_refusals.h"
@@ -61,6 +63,10 @@ RefusalCheckOutcome enum_sizes(const RefusalInputs& in) { return document_refusa
 
 RefusalCheckOutcome path_leading_slash(const RefusalInputs& in) {
   return document_refusals::check_path_leading_slash(*in.tree);
+}
+
+RefusalCheckOutcome extension_shapes(const RefusalInputs& in) {
+  return document_refusals::check_extension_shapes(*in.tree);
 }
 
 RefusalCheckOutcome component_section_references(const RefusalInputs& in) {
@@ -145,6 +151,10 @@ RefusalCheckOutcome converted_enum_texts(const RefusalInputs& in) {
   return document_refusals::check_converted_enum_texts(*in.api);
 }
 
+RefusalCheckOutcome pagination_paths(const RefusalInputs& in) {
+  return document_refusals::check_pagination_paths(*in.document, *in.api);
+}
+
 document_refusals::RefusalFamily refusal_family(RefusalKind kind) {
   switch (kind) {
     case RefusalKind::Document: return document_refusals::RefusalFamily::Document;
@@ -158,7 +168,7 @@ document_refusals::RefusalFamily refusal_family(RefusalKind kind) {
 using enum RefusalStage;
 using enum RefusalKind;
 
-constexpr std::array<RefusalCheck, 28> kChecks = {{
+constexpr std::array<RefusalCheck, 30> kChecks = {{
     {"version_probe", VersionProbe, Document, "unsupported-openapi-version", version_probe},
     {"path_leading_slash", RawDocument, Document, "path-without-leading-slash", path_leading_slash},
     {"component_section_references", RawDocument, Document,
@@ -185,6 +195,9 @@ constexpr std::array<RefusalCheck, 28> kChecks = {{
      raw_example_refusals},
     // With the raw document's checks, so that an enum too large to write is refused before it is lowered.
     {"enum_sizes", RawDocument, Added, "an enum of more than 100,000 values", enum_sizes},
+    {"extension_shapes", RawDocument, Added,
+     "an extension value of another shape than the one read (a credential mapping, a boolean, a text)",
+     extension_shapes},
     {"schema_names", FailedLoad, Name, "type-name-collision, type-name-not-letter-led, generated-file-name-too-long",
      schema_names},
     {"request_property_collisions", FailedLoad, Name, "request-property-name-collision", request_property_collisions},
@@ -224,6 +237,8 @@ constexpr std::array<RefusalCheck, 28> kChecks = {{
      date_time_date_unions},
     {"converted_enum_texts", LoweredApi, Added,
      "a union whose earlier member takes a later member's enum text as another value", converted_enum_texts},
+    {"pagination_paths", LoweredApi, Added,
+     "a pagination contract whose paths name no property of the response or no query parameter", pagination_paths},
 }};
 
 }  // namespace

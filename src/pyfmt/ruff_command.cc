@@ -2,6 +2,7 @@
 #include "pyfmt/ruff_command.h"
 
 #include "platform/os_error.h"
+#include "pyfmt/ruff_version.h"
 #include "platform/process.h"
 #include "platform/trim.h"
 #include "platform/utf8.h"
@@ -9,9 +10,11 @@
 namespace tolvane::pyfmt {
 namespace {
 
-constexpr char kNotFound[] =
-    "`ruff` was not found on PATH; install it (e.g. `pip install ruff` or see "
-    "https://docs.astral.sh/ruff/installation/) \xE2\x80\x94 tolvane defers Python formatting to ruff";
+// Names the version the generated project pins, which gives the formatting tolvane is checked against.
+std::string not_found_message() {
+  return "`ruff` was not found on PATH; install it (e.g. `pip install ruff==" + std::string(kPinnedRuffVersion) +
+         "` or see https://docs.astral.sh/ruff/installation/) \xE2\x80\x94 tolvane defers Python formatting to ruff";
+}
 
 std::string describe_utf8_error(const platform::Utf8Error& error) {
   if (!error.error_len) return "incomplete utf-8 byte sequence from index " + std::to_string(error.valid_up_to);
@@ -53,7 +56,7 @@ base::Result<std::string, RuffFailure> format_one(const std::string& path, const
     const platform::ProcessError& error = run.error();
     switch (error.kind) {
       case platform::ProcessErrorKind::ProgramNotFound:
-        return RuffFailure{kNotFound};
+        return RuffFailure{not_found_message()};
       case platform::ProcessErrorKind::StartFailed:
         return RuffFailure{"could not run `ruff`: " + error.message()};
       case platform::ProcessErrorKind::WaitFailed:

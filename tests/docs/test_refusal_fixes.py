@@ -96,7 +96,11 @@ FIXES = {
     "example-missing-required-property": {
         "component renamed": [("PetOwner: {required", "PetOwner: {x-tolvane-type-name: Keeper, required")],
     },
-    "paginated-nullable-response": {"not nullable": [("Page: {type: object, nullable: true}", "Page: {type: object}")]},
+    # The page must also have the properties its contract names, or the pager would be refused for those.
+    "paginated-nullable-response": {"not nullable": [
+        ("Page: {type: object, nullable: true}",
+         "Page: {type: object, properties: {meta: {type: object, properties: {next: {type: string}}}, "
+         "data: {type: array, items: {type: string}}}}")]},
     "header-default-differs-across-operations": {"one default": [("default: b", "default: a")]},
     "version-header-redeclared-as-parameter": {
         "removed": [("parameters: [{name: X-API-Version, in: header, required: true, schema: {type: string}}], ", "")],
@@ -157,6 +161,28 @@ FIXES = {
     },
     "the server URL variable ... makes the constructor parameter": {
         "renamed": [("{httpx}", "{region}"), ("{httpx:", "{region:")],
+    },
+    "the operation ...'s x-tolvane-pagination ... names no query parameter": {
+        "the parameter": [("$request.after", "$request.cursor")],
+    },
+    "the operation ...'s x-tolvane-pagination ... names no property": {
+        "the property": [("$response.nope", "$response.next")],
+    },
+    "the operation ...'s x-tolvane-pagination ... which is no array": {
+        "the array": [("results: $response.next", "results: $response.data")],
+    },
+    "the operation ...'s pagination has": {
+        "next cursor": [("results: $response.data", "next_cursor: $response.next, results: $response.data")],
+    },
+    "the operation ...'s pagination looks its results up in the success response, which has no JSON schema": {
+        "described": [("responses: {'200': {description: ok}}", "responses: {'200': {description: ok, content: "
+                       "{application/json: {schema: {type: object, properties: {next: {type: string}, data: "
+                       "{type: array, items: {type: string}}}}}}}}")],
+        "no pagination": [("x-tolvane-pagination: {cursor: $request.cursor, next_cursor: $response.next, results: "
+                           "$response.data}, ", "")],
+    },
+    "the extension ... at ... is ..., where tolvane reads": {
+        "mapping": [("x-tolvane-bearer: api_key", "x-tolvane-bearer: {name: api_key}")],
     },
     "the operation ... names its server": {
         "root servers": [append("servers: [{url: 'https://api.example.com'}]")],

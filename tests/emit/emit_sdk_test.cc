@@ -243,7 +243,7 @@ TEST(EmitSdk, FormatterFailuresNameTheFirstPythonModule) {
   ASSERT_FALSE(missing.ok());
   EXPECT_EQ(base::error_message(missing.error()),
             "formatting src/acme/version.py with ruff failed: `ruff` was not found on PATH; install it (e.g. `pip "
-            "install ruff` or see https://docs.astral.sh/ruff/installation/) \xE2\x80\x94 tolvane defers Python "
+            "install ruff==0.11.5` or see https://docs.astral.sh/ruff/installation/) \xE2\x80\x94 tolvane defers Python "
             "formatting to ruff");
   // In the flat layout the formatter still sees the packaged paths.
   missing = emit_sdk(sample_api(settings::Layout::Flat));

@@ -377,7 +377,7 @@ class TestInjection:
 
 FIRST_MODULE = "src/acme/version.py"
 NOT_FOUND = ("tolvane: formatting src/acme/version.py with ruff failed: `ruff` was not found on PATH; install it "
-             "(e.g. `pip install ruff` or see https://docs.astral.sh/ruff/installation/) \u2014 tolvane defers Python "
+             "(e.g. `pip install ruff==0.11.5` or see https://docs.astral.sh/ruff/installation/) \u2014 tolvane defers Python "
              "formatting to ruff\n")
 
 
@@ -492,7 +492,8 @@ def test_batch_formatting_equals_one_by_one(tmp_path, document, config):
         if name:
             (cwd / name).write_text(text)
     batched = generated(batched_dir, document, path=fake_ruff(tmp_path / "log_bin", LOGGING_RUFF % (log, RUFF)))
-    calls = log.read_text().splitlines()
+    # The version check after writing formats nothing.
+    calls = [call for call in log.read_text().splitlines() if call != "--version"]
     one_by_one = [call for call in calls if "--stdin-filename" in call]
     if batchable:
         assert calls and not one_by_one, calls[:3]

@@ -209,7 +209,7 @@ TEST(FormatPythonFiles, RuffMissing) {
   EXPECT_EQ(format_error({{"README.md", "x"}, {"src/acme/core/http_client.py", "x=1\n"}, {"src/acme/a.py", "x=1\n"},
                           {"src/acme/b.py", "x=1\n"}}),
             "formatting src/acme/a.py with ruff failed: `ruff` was not found on PATH; install it (e.g. `pip install "
-            "ruff` or see https://docs.astral.sh/ruff/installation/) \xE2\x80\x94 tolvane defers Python formatting to "
+            "ruff==0.11.5` or see https://docs.astral.sh/ruff/installation/) \xE2\x80\x94 tolvane defers Python formatting to "
             "ruff");
   EXPECT_EQ(format_error({{"README.md", "x"}}), "ok");
 }

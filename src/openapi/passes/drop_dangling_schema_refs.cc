@@ -24,10 +24,19 @@ bool refers_to_nothing(const Schema& schema, const Names& names) {
   return name && !names.contains(*name) && !names.contains(json::decode_pointer_token(*name));
 }
 
-// Whether any schema of the tree refers to nothing: most trees have none, and the walk that drops them names
-// each place it passes, which costs many times this look.
-bool has_reference_to_nothing(const Schema& schema, const Names& names) {
-  return any_schema_in_tree(schema, [&](const Schema& below) { return refers_to_nothing(below, names); });
+// A local reference whose pointer does not start with "/" ("#components/schemas/Pet"): no JSON pointer, so
+// what it names is found, if at all, only where a lookup goes by the last segment.
+bool is_malformed_local_pointer(const Schema& schema) {
+  const std::optional<std::string>& reference = schema.reference;
+  return reference && reference->size() > 1 && reference->front() == '#' && (*reference)[1] != '/';
+}
+
+// Whether any schema of the tree refers to nothing or through a malformed pointer: most trees have none, and the
+// walk that drops them names each place it passes, which costs many times this look.
+bool has_reference_to_nothing(const Schema& schema, const Names& names, bool malformed_too) {
+  return any_schema_in_tree(schema, [&](const Schema& below) {
+    return refers_to_nothing(below, names) || (malformed_too && is_malformed_local_pointer(below));
+  });
 }
 
 // `place` names the schema while warnings are collected; it is left as it was found.
@@ -36,6 +45,13 @@ void drop(Schema& schema, const Names& names, std::string& place, base::Warnings
     if (warnings != nullptr) warnings->push_back(dangling_reference_warning(place, *schema.reference));
     schema.reference.reset();
     schema.unresolved_reference = true;
+  } else if (warnings != nullptr && is_malformed_local_pointer(schema)) {
+    const std::string& reference = *schema.reference;
+    warnings->push_back({place,
+                         "its $ref `" + reference + "` is no JSON pointer (a `/` must follow the `#`), so where it "
+                         "is read as a type the schema is read without one (typing.Any); write `#/" +
+                             reference.substr(1) + "`",
+                         base::WarningKind::SchemaWithoutType});
   }
   for_each_subschema(schema, [&](Schema& child, const SchemaEdge& edge) {
     const std::size_t size = place.size();
@@ -56,7 +72,7 @@ void drop_dangling_schema_refs(OpenApi& document, base::Warnings* warnings) {
   Names names;
   for (std::string& name : component_schema_names(document.components.schemas)) names.insert(std::move(name));
   for_each_named_schema_place(document, [&](Schema& schema, std::string& place) {
-    if (has_reference_to_nothing(schema, names)) drop(schema, names, place, warnings);
+    if (has_reference_to_nothing(schema, names, warnings != nullptr)) drop(schema, names, place, warnings);
   });
 }
 
