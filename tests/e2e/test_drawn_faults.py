@@ -1,0 +1,37 @@
+"""Documents cut down from drawn ones that gave an abort, an SDK that did not import, calls that could not parse
+their payload or gave it back changed, and methods that could not send a body the document allows. Each fixture
+folder's document generates a sound SDK; every operation takes the folder's payload (and drawn ones) where its
+response allows it, gives it back by wire name, and sends requests that validate against the document."""
+
+import json
+import pathlib
+import re
+import typing
+
+import pytest
+import yaml
+
+from . import generated_sdk, sdk_soundness
+from .payload_check import check_generated
+
+FIXTURES = sorted((pathlib.Path(__file__).parent / "drawn_faults").iterdir())
+
+# The type an error body lowers again, equal to the component's: one module, exported twice under its one name
+# (the same binding each time, as the reference writes it).
+EXPORTED_TWICE = {"error-body-allof-of-two-references": "ShapeData"}
+
+
+def _exported_twice(finding: str, name: str) -> bool:
+    return bool(re.search(rf"'{name}' (of the lazy-import table|in __all__) bound twice|F811 Redefinition of unused `{name}`", finding))
+
+
+@pytest.mark.parametrize("folder", FIXTURES, ids=lambda path: path.name)
+def test_sound_sdk_that_takes_its_payloads(folder: pathlib.Path, tmp_path: pathlib.Path) -> None:
+    spec = folder / "openapi.yaml"
+    generated_sdk.generate_or_fail(spec, tmp_path / "out")
+    twice = EXPORTED_TWICE.get(folder.name)
+    found = sdk_soundness.findings(tmp_path / "out", spec)
+    assert [line for line in found if twice is None or not _exported_twice(line, twice)] == []
+    document = yaml.safe_load(spec.read_text())
+    payloads: typing.List[typing.Any] = [json.loads((folder / "payload.json").read_text())]
+    assert check_generated(tmp_path / "out", document, payloads=2, examples=2, given_payloads=payloads) == []
