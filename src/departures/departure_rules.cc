@@ -25,6 +25,7 @@ constexpr std::array<RuleEntry, kDepartureRuleCount> kRules = {{
     {"docstring-literal-dollar-escape", {.accept_hunk = accept_docstring_dollar_escape}},
     {"empty-namespace-package",
      {.locate = locate_empty_namespace_package, .accept_unpaired_file = accept_empty_namespace_file}},
+    {"error-body-flattened-component-module", {.accept_unpaired_file = accept_error_body_component_module}},
     {"flat-pagination-pager-docs", {.locate = locate_flat_pagination_docs}},
     {"init-type-checking-import-order", {.locate = locate_type_checking_import_order}},
     {"int64-example-rounded-out-of-range", {.accept_hunk = accept_rounded_int64_example}},
