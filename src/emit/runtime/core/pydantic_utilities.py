@@ -60,7 +60,20 @@ def _with_forward_refs_resolved(type_: typing.Any) -> typing.Any:
     names = _forward_ref_names(type_, set())
     if not names:
         return type_
-    namespace = {name: found for name in names if (found := _generated_type(name)) is not None}
+    # A name may stand for another union alias that names more types only as forward references: those are
+    # given too, as far as the SDK defines them.
+    namespace: typing.Dict[str, typing.Any] = {}
+    pending = list(names)
+    tried: typing.Set[str] = set()
+    while pending:
+        name = pending.pop()
+        if name in tried:
+            continue
+        tried.add(name)
+        found = _generated_type(name)
+        if found is not None:
+            namespace[name] = found
+            pending.extend(_forward_ref_names(found, set()))
     holder = type("_Holder", (), {"__annotations__": {"value": type_}})
     try:
         return typing.get_type_hints(holder, globalns=namespace, include_extras=True)["value"]
