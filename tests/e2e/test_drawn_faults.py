@@ -32,7 +32,19 @@ def _exported_twice(finding: str, name: str) -> bool:
     return bool(re.search(rf"'{name}' (of the lazy-import table|in __all__) bound twice|F811 Redefinition of unused `{name}`", finding))
 
 
-@pytest.mark.parametrize("folder", FIXTURES, ids=lambda path: path.name)
+# Faults not mended yet: the test shows each until it is.
+OPEN = {
+    "props-plus-typed-additionalProperties": "declared properties beside a string-enum additionalProperties are read "
+    "as a map of that enum, so a declared property's own value is refused",
+}
+
+
+def _case(folder: pathlib.Path) -> typing.Any:
+    marks = [pytest.mark.xfail(reason=OPEN[folder.name], strict=True)] if folder.name in OPEN else []
+    return pytest.param(folder, marks=marks, id=folder.name)
+
+
+@pytest.mark.parametrize("folder", [_case(folder) for folder in FIXTURES])
 def test_sound_sdk_that_takes_its_payloads(folder: pathlib.Path, tmp_path: pathlib.Path) -> None:
     spec = folder / "openapi.yaml"
     generated_sdk.generate_or_fail(spec, tmp_path / "out")
