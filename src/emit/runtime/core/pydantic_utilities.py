@@ -1,6 +1,7 @@
 
 
 
+import collections.abc
 import contextvars
 import copy
 import datetime as dt
@@ -131,25 +132,66 @@ def parse_obj_as(type_: typing.Any, object_: typing.Any) -> typing.Any:
 
 
 def _member_that_keeps(type_: typing.Any, value: typing.Any, given: typing.Any) -> typing.Any:
-    """The value of a plain union read as the member that keeps it, as pydantic 1 reads it here. Pydantic 2 takes
-    the first member that converts the value when none takes it strictly, and in Python mode a str enum never does:
-    `{"score": "1"}` became the member whose `score` is a bool. Of the members that take the value, the first whose
-    wire form is the value, else the first whose wire form differs only in the kind of a number or in how an instant
-    is written, else what pydantic chose."""
-    resolved = _with_forward_refs_resolved(type_)
-    if typing_extensions.get_origin(resolved) is not typing.Union or _kept(value, given, loosely=False):
+    """The value with each plain union in it (through Optional, lists and maps) read as the member that keeps its
+    part of `given`, as pydantic 1 reads it here. Pydantic 2 takes the first member that converts a value when none
+    takes it strictly, and in Python mode a str enum never does: `{"score": "1"}` became the member whose `score` is
+    a bool. Of the members that take the value, the first whose wire form is the value, else the first whose wire
+    form differs only in the kind of a number or in how an instant is written, else what pydantic chose."""
+    if _kept(value, given, loosely=False):
         return value
-    members = [member for member in typing_extensions.get_args(resolved) if member is not type(None)]
-    taken = []
-    for member in members:
-        try:
-            candidate = _type_adapter(member).validate_python(given)
-        except ValueError:
-            continue
-        if _kept(candidate, given, loosely=False):
-            return candidate
-        taken.append(candidate)
-    return next((candidate for candidate in taken if _kept(candidate, given, loosely=True)), value)
+    resolved = _with_forward_refs_resolved(type_)
+    origin = typing_extensions.get_origin(resolved)
+    arguments = typing_extensions.get_args(resolved)
+    if origin is typing.Union:
+        members = [member for member in arguments if member is not type(None)]
+        if len(members) == 1:
+            return _member_that_keeps(members[0], value, given)
+        taken = []
+        for member in members:
+            try:
+                candidate = _type_adapter(member).validate_python(given)
+            except ValueError:
+                continue
+            if _kept(candidate, given, loosely=False):
+                return candidate
+            taken.append(candidate)
+        return next((candidate for candidate in taken if _kept(candidate, given, loosely=True)), value)
+    if origin in (list, collections.abc.Sequence) and arguments and isinstance(value, list):
+        if not isinstance(given, list) or len(given) != len(value):
+            return value
+        return [_member_that_keeps(arguments[0], item, part) for item, part in zip(value, given)]
+    if origin in (dict, collections.abc.Mapping) and len(arguments) == 2 and isinstance(value, dict):
+        if not isinstance(given, dict):
+            return value
+        return {
+            key: _member_that_keeps(arguments[1], item, given.get(key)) if key in given else item
+            for key, item in value.items()
+        }
+    return value
+
+
+_union_holders: typing.Dict[typing.Any, bool] = {}
+
+
+def _holds_plain_union(type_: typing.Any) -> bool:
+    """Whether the type is, or holds through Optional, lists and maps, a union of two types or more."""
+    try:
+        found = _union_holders.get(type_)
+    except TypeError:
+        return False
+    if found is None:
+        origin = typing_extensions.get_origin(type_)
+        arguments = typing_extensions.get_args(type_)
+        if origin is typing.Union:
+            found = len([member for member in arguments if member is not type(None)]) > 1 or any(
+                _holds_plain_union(member) for member in arguments
+            )
+        elif origin in (list, collections.abc.Sequence, dict, collections.abc.Mapping):
+            found = any(_holds_plain_union(argument) for argument in arguments)
+        else:
+            found = isinstance(type_, (str, typing.ForwardRef))
+        _union_holders[type_] = found
+    return found
 
 
 def _discriminator_of(type_: typing.Any) -> typing.Optional[str]:
@@ -410,6 +452,23 @@ class UniversalBaseModel(pydantic.BaseModel, metaclass=_ModelMetaclass):
             populate_by_name=True,
             protected_namespaces=(),
         )
+
+        @pydantic.model_validator(mode="wrap")  # type: ignore[misc,unused-ignore]
+        @classmethod
+        def _unions_keep_values(cls, data: typing.Any, handler: typing.Any) -> typing.Any:
+            # Each field that holds a plain union reads its value as the member that keeps it, as under pydantic 1.
+            model = handler(data)
+            if not isinstance(data, dict) or not isinstance(model, cls):
+                return model
+            for name, field in cls.model_fields.items():
+                key = field.alias if field.alias in data else name
+                if key not in data or field.discriminator is not None or not _holds_plain_union(field.annotation):
+                    continue
+                value = model.__dict__.get(name)
+                chosen = _member_that_keeps(field.annotation, value, data[key])
+                if chosen is not value:
+                    model.__dict__[name] = chosen
+            return model
     else:
 
         class Config:
