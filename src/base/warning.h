@@ -20,6 +20,7 @@ enum class WarningKind {
   ReturnTypeLeftOut,   // the method returns nothing although the success response has a body
   RequiredPropertyUndeclared,
   RequiredPropertyOptional,  // a required body property whose argument the method takes as optional
+  BodyPropertyNotAnArgument,  // a body property, declared through allOf, that the method has no argument for
   ServerVariableUnused,      // a server URL variable that the client's constructor takes and does not use
   ApiKeyNotSent,             // an operation's API key that goes where the SDK sends no credential
   ExtensionNotRead,          // an x-tolvane-/x-vorn- key where tolvane reads no such extension

@@ -48,6 +48,8 @@ constexpr KindNames kKindNames[] = {
      "request bodies requiring what they do not declare"},
     {base::WarningKind::RequiredPropertyOptional, "request body requiring what its method takes as optional",
      "request bodies requiring what their methods take as optional"},
+    {base::WarningKind::BodyPropertyNotAnArgument, "request body declaring what its method takes no argument for",
+     "request bodies declaring what their methods take no arguments for"},
     {base::WarningKind::ServerVariableUnused, "server URL variables taken and not used",
      "server URL variables taken and not used"},
     {base::WarningKind::ApiKeyNotSent, "operation whose API key is never sent", "operations whose API keys are never sent"},

@@ -76,6 +76,8 @@ struct DepartureFacts {
   LazyFact<std::map<std::pair<std::string, std::string>, std::string>> method_return_annotations;
   LazyFact<std::shared_ptr<const RequestExampleFacts>> request_example_facts;
   LazyFact<EmptyNamespacePaths> empty_namespace_paths;
+  // tolvane's modules of the components kept for inline error bodies although their bodies flatten.
+  LazyFact<std::set<std::string>> error_body_component_modules;
 };
 
 // One compared file pair: "/"-separated relative path, both files' lines (normalised for Python files).

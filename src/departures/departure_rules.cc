@@ -28,6 +28,7 @@ constexpr std::array<RuleEntry, kDepartureRuleCount> kRules = {{
      {.locate = locate_empty_namespace_package, .accept_unpaired_file = accept_empty_namespace_file}},
     {"enum-header-value-text", {.accept_hunk = accept_enum_header_value_text}},
     {"environments-snippet-credentials", {.locate = locate_environments_credentials}},
+    {"error-body-flattened-component-module", {.accept_unpaired_file = accept_error_body_component_module}},
     {"explicit-location-over-server-variables",
      {.locate = locate_explicit_location_over_server_variables}},
     {"flat-pagination-pager-docs", {.locate = locate_flat_pagination_docs}},

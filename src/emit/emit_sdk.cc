@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 #include <utility>
 
 #include "emit/clients/client_module.h"
@@ -215,13 +215,29 @@ base::Status emit_files(const ir::LoweredApi& api, types::TypeDefinitionGraph* t
   return run_in_order(jobs, start_order, files);
 }
 
-// A path written twice would lose the first file; the name refusals turn away every document that would.
-void check_paths_distinct(const std::vector<base::GeneratedFile>& files) {
-  std::unordered_set<std::string_view> paths;
-  paths.reserve(files.size());
-  for (const base::GeneratedFile& file : files) {
-    TOLVANE_INVARIANT(paths.insert(file.path).second, "emission writes every path once");
+// Two equal types of one name (an inline schema lowered again inside an error body) give the same module twice;
+// it is written once, at its first place. Two different texts for one path would lose the first file, and the
+// name refusals turn away every document that would.
+void drop_repeated_paths(std::vector<base::GeneratedFile>& files) {
+  std::unordered_map<std::string_view, const base::GeneratedFile*> first;
+  first.reserve(files.size());
+  std::vector<bool> repeated(files.size(), false);
+  bool any = false;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const auto [found, added] = first.try_emplace(files[i].path, &files[i]);
+    if (added) continue;
+    TOLVANE_INVARIANT(found->second->contents == files[i].contents, "emission writes every path once");
+    repeated[i] = true;
+    any = true;
   }
+  if (!any) return;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (repeated[i]) continue;
+    if (kept != i) files[kept] = std::move(files[i]);
+    ++kept;
+  }
+  files.resize(kept);
 }
 
 }  // namespace
@@ -239,7 +255,7 @@ base::Result<std::vector<base::GeneratedFile>> render_sdk_files(const ir::Lowere
 
   std::vector<base::GeneratedFile> files;
   TOLVANE_TRY(emit_files(api, type_graph, plan, environment, files));
-  check_paths_distinct(files);
+  drop_repeated_paths(files);
   return files;
 }
 
@@ -249,7 +265,7 @@ namespace {
 void use_layout_paths(const ir::LoweredApi& api, std::vector<base::GeneratedFile>& files) {
   if (api.options.layout != settings::Layout::Flat) return;
   for (base::GeneratedFile& file : files) file.path = package::flat_path(file.path, api.options.package_name);
-  check_paths_distinct(files);
+  drop_repeated_paths(files);
 }
 
 }  // namespace

@@ -73,14 +73,33 @@ std::string joined(std::initializer_list<std::string_view> lines) {
   return text;
 }
 
-// A document with a string const, an int64 example and an enum whose pattern rejects its first member.
+// A document with a string const, an int64 example, an enum whose pattern rejects its first member, and a
+// flattened body component that an inline error body refers to.
 constexpr std::string_view kSpec = R"(openapi: 3.1.0
 info:
   title: Acme
   version: "1"
-paths: {}
+paths:
+  /pets:
+    get:
+      operationId: getPet
+      responses:
+        "200": {description: ok, content: {application/json: {schema: {type: boolean}}}}
+        "409":
+          description: conflict
+          content:
+            application/json:
+              schema: {type: object, properties: {next: {$ref: '#/components/schemas/Pet'}}}
+    post:
+      operationId: addPet
+      requestBody: {content: {application/json: {schema: {$ref: '#/components/schemas/Pet'}}}}
+      responses: {"204": {description: ok}}
 components:
   schemas:
+    Pet:
+      type: object
+      properties:
+        flag: {type: number}
     Mode:
       type: string
       enum: [fast, slow]
@@ -152,6 +171,12 @@ const Files kEmptyNamespaceTolvane = {
     {"src/acme/_/__init__.py", "from .client import UnderscoreClient\n"},
     {"src/acme/_/raw_client.py", "class RawUnderscoreClient:\n    pass\n"},
 };
+
+const Files kPetModule = {{"src/acme/types/pet.py", "import typing\n\n\nclass Pet(UniversalBaseModel):\n    pass\n"}};
+const Files kFlatPetModule = {{"types/pet.py", "import typing\n\n\nclass Pet(UniversalBaseModel):\n    pass\n"}};
+const Files kOtherModule = {{"src/acme/types/job.py", "import typing\n\n\nclass Job(UniversalBaseModel):\n    pass\n"}};
+const Files kNestedPetModule = {
+    {"src/acme/pets/types/pet.py", "import typing\n\n\nclass Pet(UniversalBaseModel):\n    pass\n"}};
 
 Files empty_namespace_reference(std::string_view raw_client) {
   return {
@@ -511,6 +536,16 @@ std::vector<RuleCase> rule_cases() {
       {"environments-snippet-credentials", "an argument the usage snippet does not pass", {}, {}, "README.md",
        replaced(kEnvironmentsReadme, "    token=\"<token>\",\n    environment=", "    environment="),
        replaced(kEnvironmentsReadme, "\n    token=\"<token>\",\n)", "\n)"), Locates{}},
+      {"error-body-flattened-component-module", "the kept component's module", {}, kPetModule, "", "", "",
+       AcceptsUnpaired{"src/acme/types/pet.py", true, true}},
+      {"error-body-flattened-component-module", "the kept module in the flat layout", {}, kFlatPetModule, "", "", "",
+       AcceptsUnpaired{"types/pet.py", true, true}},
+      {"error-body-flattened-component-module", "the module offered from the reference's side", {}, kPetModule, "",
+       "", "", AcceptsUnpaired{"src/acme/types/pet.py", false, false}},
+      {"error-body-flattened-component-module", "a module of another type", {}, kOtherModule, "", "", "",
+       AcceptsUnpaired{"src/acme/types/job.py", true, false}},
+      {"error-body-flattened-component-module", "the module name in a sub-package", {}, kNestedPetModule, "", "", "",
+       AcceptsUnpaired{"src/acme/pets/types/pet.py", true, false}},
       {"flat-pagination-pager-docs", "the pager section and snippet", {}, {}, "README.md", kPagerReadme,
        pager_tolvane(false), Locates{LineWindow{1, 15, 1, 6}}},
       {"flat-pagination-pager-docs", "tolvane keeps a pagination section", {}, {}, "README.md", kPagerReadme,
@@ -917,7 +952,9 @@ TEST_P(EditedTree, MatchesThroughTheRuleAndNotWithAnUnrelatedChange) {
 std::vector<RuleCase> positive_cases() {
   std::vector<RuleCase> cases;
   for (const RuleCase& c : rule_cases()) {
-    if (is_positive(c) && c.id != "empty-namespace-package") cases.push_back(c);
+    if (is_positive(c) && c.id != "empty-namespace-package" && !std::holds_alternative<AcceptsUnpaired>(c.probe)) {
+      cases.push_back(c);
+    }
   }
   return cases;
 }

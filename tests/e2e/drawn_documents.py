@@ -6,8 +6,9 @@ The shapes: primitives with formats, `nullable` and type lists, enums (texts, in
 `const`, arrays (`uniqueItems` too), maps, objects with required, optional, readOnly and writeOnly properties,
 `allOf` (of references, of primitives, with `nullable`, adding `required`), `oneOf`/`anyOf` with and without a
 discriminator and mapping, inline variants, recursion (direct, through arrays, maps and unions) and reference chains.
-Operations carry path, query and header parameters (some nullable) and a JSON body, and answer with a JSON schema of
-the grammar.
+Operations carry path, query and header parameters (some nullable; query parameters now and then shared on the path
+item) and a JSON body (a component, an inline object, an allOf extending components, or any shape of the grammar),
+and answer with a JSON schema of the grammar.
 
 Now and then a document also has servers (at the root, on a path item or an operation, named by the server-name
 extensions or not; URLs with variables, with enums, relative or under a base path), a base path extension with
@@ -257,6 +258,19 @@ QUERY_SCHEMAS = [
 HEADER_SCHEMAS = [{"type": "string", "pattern": "^[A-Za-z0-9]+$"}, {"type": "integer"}]
 
 
+def request_body(draw: typing.Callable[[st.SearchStrategy], typing.Any], builder: Builder, depth: int) -> typing.Dict[str, typing.Any]:
+    """A JSON request body: mostly a component or an inline object (sent as arguments), sometimes any shape of the
+    grammar (an array, a map, a primitive, a union, a nullable value) or an allOf that extends components."""
+    shape = draw(st.sampled_from(["ref", "ref", "object", "object", "any", "allOf"]))
+    if shape == "ref" and builder.names:
+        return builder.ref(draw(st.sampled_from(builder.names)))
+    if shape == "any":
+        return builder.schema(depth)
+    if shape == "allOf":
+        return builder.all_of(depth)
+    return builder.object(depth)
+
+
 @st.composite
 def documents(draw: typing.Callable[[st.SearchStrategy], typing.Any]) -> typing.Dict[str, typing.Any]:
     v31 = draw(st.booleans())
@@ -301,15 +315,19 @@ def documents(draw: typing.Callable[[st.SearchStrategy], typing.Any]) -> typing.
             parameters.append({"name": name, "in": "query", "required": draw(st.booleans()), "schema": parameter_schema(QUERY_SCHEMAS)})
         if draw(st.integers(0, 3)) == 0:
             parameters.append({"name": "X-Ha", "in": "header", "schema": parameter_schema(HEADER_SCHEMAS)})
+        # Now and then the query parameters are the path item's, shared by its operations.
+        shared = [parameter for parameter in parameters if parameter["in"] == "query"] if draw(st.integers(0, 3)) == 0 else []
+        parameters = [parameter for parameter in parameters if parameter not in shared]
         if parameters:
             operation["parameters"] = parameters
         method = draw(st.sampled_from(["get", "post", "put"]))
         if method != "get" and draw(st.booleans()):
-            body = builder.ref(draw(st.sampled_from(builder.names))) if builder.names and draw(st.booleans()) else builder.object(depth)
-            operation["requestBody"] = {"required": draw(st.booleans()), "content": {"application/json": {"schema": body}}}
+            operation["requestBody"] = {"required": draw(st.booleans()), "content": {"application/json": {"schema": request_body(draw, builder, depth)}}}
         response = builder.ref(draw(st.sampled_from(builder.names))) if builder.names and draw(st.booleans()) else builder.schema(depth)
         operation["responses"] = {"200": {"description": "ok", "content": {"application/json": {"schema": response}}}}
         paths[path] = {method: operation}
+        if shared:
+            paths[path]["parameters"] = shared
         if draw(rare) and draw(st.booleans()):
             paths[path]["servers"] = servers(draw, 1)
     document: typing.Dict[str, typing.Any] = {

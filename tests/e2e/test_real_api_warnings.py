@@ -211,6 +211,19 @@ CASES = [
                        "    def put_xml(self, *, request_options: typing.Optional[RequestOptions] = None) -> None:"]},
         {"client.py": ["session", "origin", "content_type"]},
     ),
+    Case(
+        # The read-only `id` is no argument by design and goes unsaid.
+        "body-properties-through-allof.yaml",
+        ["paths//money/post: the request body declares `score` through `allOf`, but the method has no argument for "
+         "it, so it can be sent only through request_options (additional_body_parameters); declare it in the body "
+         "schema's own `properties`",
+         "paths//cats/post: the request body declares `petType` and `name` through `allOf`, but the method has no "
+         "arguments for them, so they can be sent only through request_options (additional_body_parameters); declare "
+         "them in the body schema's own `properties`"],
+        40,
+        {"client.py": ["        self, *, up: typing.Optional[str] = OMIT, request_options: typing.Optional[RequestOptions] = None",
+                       "        self, *, purrs: typing.Optional[bool] = OMIT, request_options: typing.Optional[RequestOptions] = None"]},
+    ),
 ]  # fmt: skip
 
 
@@ -489,3 +502,19 @@ def test_api_key_in_the_query_or_a_cookie_named_by_an_operation_is_said_with_a_w
     run = subprocess.run([sys.executable, "-c", probe, str(output / "src")], capture_output=True, text=True, timeout=60)
     assert run.returncode == 0, run.stderr
     assert run.stdout.strip() == "[('https://api.example.com/a?api_key=k', None), ('https://api.example.com/c', 'session=s')]"
+
+
+def test_a_body_property_the_method_takes_no_argument_for_goes_through_request_options(tmp_path: pathlib.Path) -> None:
+    import httpx
+
+    output = tmp_path / "out"
+    assert generated_sdk.generate(FIXTURES / "body-properties-through-allof.yaml", output).returncode == 0
+    sent = []
+    transport = httpx.MockTransport(lambda request: sent.append(request.content) or httpx.Response(204))
+    for _ in generated_sdk.importable(output):
+        from acme import AcmeApi
+
+        client = AcmeApi(base_url="http://test", httpx_client=httpx.Client(transport=transport))
+        client.add_money(up="u", request_options={"additional_body_parameters": {"score": 3}})
+        client.add_cat(purrs=True, request_options={"additional_body_parameters": {"petType": "cat"}})
+    assert sent == [b'{"up":"u","score":3}', b'{"purrs":true,"petType":"cat"}']

@@ -1,14 +1,17 @@
-// The rules of example values judged against the document: escaped dollars, rounded 64-bit integers and enum
-// members that the schema's pattern rejects.
+// The rules judged against the document or its lowering: escaped dollars, rounded 64-bit integers, enum members
+// that the schema's pattern rejects, and the modules kept for inline error bodies.
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <map>
+#include <set>
 
 #include "departures/line_helpers.h"
 #include "base/text_pieces.h"
 #include "departures/rules/declared_values.h"
 #include "departures/rules/rule_hooks.h"
 #include "departures/rules/rule_text.h"
+#include "departures/tree_reader.h"
 #include "ir/api/endpoint.h"
 #include "ir/api/lowering.h"
 #include "json/json_writer.h"
@@ -205,7 +208,51 @@ std::optional<std::int64_t> parse_int64(std::string_view text) {
   return value;
 }
 
+// Whether the path is a module of the root types package (src/<package>/types/ packaged, types/ flat) and its
+// module name.
+std::optional<std::string_view> root_types_module(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos || !path.ends_with(".py")) return std::nullopt;
+  const std::string_view folder = path.substr(0, slash);
+  const bool root_types = folder == "types" || (folder.starts_with("src/") && folder.ends_with("/types") &&
+                                                folder.find('/', 4) == folder.size() - 6);
+  if (!root_types) return std::nullopt;
+  return path.substr(slash + 1, path.size() - slash - 4);
+}
+
+std::set<std::string> compute_error_body_component_modules(const DepartureFacts& facts) {
+  std::set<std::string> paths;
+  if (!facts.document) return paths;
+  auto options = ir::build_lowering_options(
+      {.package_name = "parity", .project_name = "parity", .client_class_name = "ParityClient"},
+      facts.document->info.title);
+  if (!options.ok()) return paths;
+  const ir::LoweredApi api = ir::lower_document(*facts.document, *options);
+  std::map<std::string, std::string, std::less<>> classes;  // module name -> class name
+  for (const ir::TypeDefinition& definition : api.type_definitions) {
+    const std::string& name = ir::type_name_of(definition);
+    if (api.unexported_type_names.contains(name)) classes.insert_or_assign(ir::module_name_of(definition), name);
+  }
+  if (classes.empty()) return paths;
+  auto listed = list_tree_files(facts.tolvane_root);
+  if (!listed.ok()) return paths;
+  for (const std::string& path : *listed) {
+    const std::optional<std::string_view> module = root_types_module(path);
+    const auto found = module ? classes.find(*module) : classes.end();
+    if (found == classes.end()) continue;
+    const std::optional<std::string> text = read_text_file(facts.tolvane_root / path);
+    if (text && text->find("\nclass " + found->second + "(") != std::string::npos) paths.insert(path);
+  }
+  return paths;
+}
+
 }  // namespace
+
+bool accept_error_body_component_module(const DepartureFacts& facts, std::string_view path, bool only_in_tolvane) {
+  if (!only_in_tolvane) return false;
+  return facts.error_body_component_modules.get([&] { return compute_error_body_component_modules(facts); })
+      .contains(std::string(path));
+}
 
 bool accept_docstring_dollar_escape(const FileView& view, std::string_view reference_line,
                                     std::string_view tolvane_line) {

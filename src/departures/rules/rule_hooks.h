@@ -11,6 +11,9 @@ namespace tolvane::departures {
 LocateResult locate_empty_namespace_package(const FileView& view);
 bool accept_empty_namespace_file(const DepartureFacts& facts, std::string_view path, bool only_in_tolvane);
 
+// Components kept as modules for inline error bodies.
+bool accept_error_body_component_module(const DepartureFacts& facts, std::string_view path, bool only_in_tolvane);
+
 // Identity headers and generator metadata.
 bool accept_identity_header_prefix(const FileView& view, std::string_view reference_line,
                                    std::string_view tolvane_line);

@@ -51,7 +51,9 @@ base::Result<std::optional<base::GeneratedFile>> root_types_init_file(const temp
                                                                       const ir::LoweredApi& api,
                                                                       const EmissionPlan& plan) {
   std::vector<ExportedType> types;
-  for (const ir::TypeDefinition& definition : api.type_definitions) types.push_back(exported(definition));
+  for (const ir::TypeDefinition& definition : api.type_definitions) {
+    if (!api.unexported_type_names.contains(ir::type_name_of(definition))) types.push_back(exported(definition));
+  }
   for (const ir::NamespacedType* type : namespace_types(plan, "")) types.push_back(exported(type->definition));
   if (types.empty()) return std::optional<base::GeneratedFile>();
   TOLVANE_ASSIGN_OR_RETURN(std::string text, render_root_types_init(environment, types));
@@ -62,6 +64,7 @@ base::Result<std::optional<base::GeneratedFile>> root_types_init_file(const temp
 RootInitInputs root_init_inputs(const ir::LoweredApi& api, const EmissionPlan& plan) {
   RootInitInputs inputs;
   for (const ir::TypeDefinition& definition : api.type_definitions) {
+    if (api.unexported_type_names.contains(ir::type_name_of(definition))) continue;
     for (std::string& name : exported_names(definition)) inputs.root_type_names.push_back(std::move(name));
   }
   for (std::string& name : names_of(namespace_types(plan, ""))) inputs.root_type_names.push_back(std::move(name));

@@ -12,6 +12,7 @@
 
 #include "openapi/query/component_pointer.h"
 #include "ir/api/body_namespacing.h"
+#include "ir/api/error_body_types.h"
 #include "ir/api/responses.h"
 #include "ir/api/stream_variants.h"
 #include "ir/api/type_ref_names.h"
@@ -267,12 +268,27 @@ void flatten_request_bodies(const openapi::OpenApi& document, LoweringWork& work
   const OrderedNames flattened = flattened_body_names(document, work);
   mark_flattened_endpoints(document, flattened, work.endpoints);
 
+  // A component that an inline error body refers to stays a type of its own (the error body lowered later
+  // imports it), although its method takes its properties as arguments.
+  OrderedNames removed_bodies;
+  if (!flattened.empty()) {
+    const std::set<std::string> error_uses = error_body_reference_names(document);
+    for (const std::string& name : flattened.in_order()) {
+      if (error_uses.contains(name)) {
+        work.unexported_type_names.insert(name);
+      } else {
+        removed_bodies.add(name);
+      }
+    }
+  }
+
   std::vector<TypeDefinition>& root = work.types.definitions;
-  const std::unordered_set<std::string> removed = namespace_body_types(document, root, flattened, work.namespaced);
+  const std::unordered_set<std::string> removed =
+      namespace_body_types(document, root, removed_bodies, work.namespaced);
   // Without a flattened body or a moved type every definition stays, and the long names need not be looked up.
-  if (!flattened.empty() || !removed.empty()) {
+  if (!removed_bodies.empty() || !removed.empty()) {
     std::erase_if(root, [&](const TypeDefinition& definition) {
-      return !is_kept_definition(flattened, removed, definition);
+      return !is_kept_definition(removed_bodies, removed, definition);
     });
   }
 

@@ -16,6 +16,7 @@
 #include "openapi/query/component_pointer.h"
 #include "openapi/query/path_item_operations.h"
 #include "openapi/query/schema_predicates.h"
+#include "openapi/query/schema_walker.h"
 
 namespace tolvane::ir {
 
@@ -237,7 +238,39 @@ const Model* first_model_named(const std::vector<TypeDefinition>& definitions, c
   return nullptr;
 }
 
+// The schemas that gather_error_body keeps of an error body, to be lowered: an object body, each member of a
+// union of two or more, a lone inline object member, or the inline object items of an array.
+template <typename Visit>
+void for_each_lowered_part(const openapi::Schema& schema, Visit visit) {
+  if (const std::vector<openapi::Schema>* members = one_of_else_any_of(schema)) {
+    if (members->size() == 1) {
+      const openapi::Schema& member = members->front();
+      if (!member.reference && openapi::schema_is_object_model(member)) visit(member);
+      return;
+    }
+    visit(schema);
+  } else if (openapi::schema_is_object_model(schema)) {
+    visit(schema);
+  } else if (first_type_is(schema, "array") && schema.items && !schema.items->reference &&
+             openapi::schema_is_object_model(*schema.items)) {
+    visit(*schema.items);
+  }
+}
+
 }  // namespace
+
+std::set<std::string> error_body_reference_names(const openapi::OpenApi& document) {
+  std::set<std::string> names;
+  for_each_error_response(document, [&](std::string_view, const openapi::Response&, const openapi::Schema* json) {
+    if (json == nullptr) return;
+    for_each_lowered_part(*json, [&](const openapi::Schema& part) {
+      openapi::walk_schema_tree(part, [&](const openapi::Schema& schema, const openapi::SchemaEdge&) {
+        if (schema.reference) names.insert(openapi::schema_ref_type_name(*schema.reference));
+      });
+    });
+  });
+  return names;
+}
 
 std::optional<std::string> allof_base_type_name(const openapi::OpenApi& document, const openapi::Schema& schema) {
   if (!schema.all_of || schema.all_of->size() < 2 || has_properties(schema)) return std::nullopt;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ namespace tolvane::ir {
 
 void lower_error_bodies(const openapi::OpenApi& document, const std::vector<ErrorClass>& errors,
                         LoweringState& state);
+
+// The type names that the inline error bodies this pass lowers refer to, at any depth.
+std::set<std::string> error_body_reference_names(const openapi::OpenApi& document);
 
 // The type name of the object component that a body only extends: an allOf of two or more references and no
 // own properties, whose first names an object component and whose others name untyped components with

@@ -68,6 +68,9 @@ struct LoweredApi {
   std::optional<Environments> environments;
   ClientAuth auth = NoAuth{};
   std::map<std::string, std::string> subclient_titles;  // by group path, ascending byte order
+  // Root types written as modules but left out of the packages' exports: components whose method takes their
+  // properties as arguments, kept because an inline error body imports them.
+  std::set<std::string> unexported_type_names;
   friend bool operator==(const LoweredApi&, const LoweredApi&);
 };
 

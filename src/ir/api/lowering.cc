@@ -225,6 +225,7 @@ LoweredApi lower_after_component_types(const openapi::OpenApi& document, const L
   if (document.date_scalars) api.date_scalars = *document.date_scalars;
   api.type_definitions = std::move(root);
   api.namespaced_types = std::move(work.namespaced);
+  api.unexported_type_names = std::move(work.unexported_type_names);
   api.endpoints = std::move(work.endpoints);
   // The lists grew by doubling; a large API's lists would keep up to as much room again through emission.
   api.type_definitions.shrink_to_fit();

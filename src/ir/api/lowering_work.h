@@ -2,6 +2,8 @@
 // are the root definitions), the namespaced pairs and the endpoints.
 #pragma once
 
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -17,6 +19,8 @@ struct LoweringWork {
   LoweringState types;                      // types.definitions: the root definitions, in order
   std::vector<NamespacedType> namespaced;   // appended to by endpoint lowering and the grouping passes
   std::vector<Endpoint> endpoints;          // in lowering order
+  // Components that flattened bodies stand for and inline error bodies refer to: written, not exported.
+  std::set<std::string> unexported_type_names;
 };
 
 }  // namespace tolvane::ir

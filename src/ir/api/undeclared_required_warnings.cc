@@ -52,8 +52,22 @@ class BodyNames {
     }
   }
 
+  // The properties a request sends: declared by the schema and its allOf members (through components, at any
+  // depth), read-only ones aside, in the order met.
+  void declare_sent(const Schema& schema) {
+    const Schema* own = follow(schema, sent_visits_);
+    if (own == nullptr) return;
+    for (const auto& [key, property] : own->properties.values) {
+      if (!read_only(property) && std::ranges::find(sent, key) == sent.end()) sent.push_back(key);
+    }
+    if (own->all_of) {
+      for (const Schema& member : *own->all_of) declare_sent(member);
+    }
+  }
+
   std::set<std::string> declared;
   std::vector<std::string> required;
+  std::vector<std::string> sent;
 
  private:
   // The schema, or the component its reference names; none for a component already visited or a reference
@@ -65,7 +79,15 @@ class BodyNames {
     return own;
   }
 
+  bool read_only(const Schema& property) const {
+    if (property.read_only == true) return true;
+    if (!property.reference) return false;
+    const Schema* target = openapi::component_by_last_segment(components_, *property.reference);
+    return target != nullptr && target->read_only == true;
+  }
+
   const openapi::SchemaEntries* components_;
+  std::set<const Schema*> sent_visits_;
   std::set<const Schema*> declared_visits_;
   std::set<const Schema*> required_visits_;
   std::unordered_set<std::string> required_seen_;
@@ -118,6 +140,15 @@ std::string what_is_not_demanded(const std::vector<std::string>& names) {
          " under `required` there";
 }
 
+std::string what_cannot_be_sent(const std::vector<std::string>& names) {
+  const bool one = names.size() == 1;
+  const std::string them = one ? "it" : "them";
+  return "the request body declares " + listed(names) + " through `allOf`, but the method has " +
+         (one ? "no argument for it" : "no arguments for them") + ", so " + (one ? "it" : "they") +
+         " can be sent only through request_options (additional_body_parameters); declare " + them +
+         " in the body schema's own `properties`";
+}
+
 }  // namespace
 
 base::Warnings undeclared_required_warnings(const openapi::OpenApi& document, const LoweredApi& api) {
@@ -127,10 +158,22 @@ base::Warnings undeclared_required_warnings(const openapi::OpenApi& document, co
     const Schema* schema = arguments_schema(*operation->request_body, *endpoint->body);
     if (schema == nullptr) continue;
     BodyNames names(document);
+    const std::vector<BodyProperty>* arguments = body_arguments(*endpoint->body);
+    if (arguments != nullptr) {
+      names.declare_sent(*schema);
+      std::vector<std::string> not_arguments;
+      for (const std::string& name : names.sent) {
+        if (std::ranges::find(*arguments, name, &BodyProperty::wire_name) == arguments->end()) {
+          not_arguments.push_back(name);
+        }
+      }
+      if (!not_arguments.empty()) {
+        warnings.push_back({place, what_cannot_be_sent(not_arguments), base::WarningKind::BodyPropertyNotAnArgument});
+      }
+    }
     names.require(*schema);
     if (names.required.empty()) continue;
     names.declare(*schema);
-    const std::vector<BodyProperty>* arguments = body_arguments(*endpoint->body);
     std::vector<std::string> undeclared;
     std::vector<std::string> not_demanded;
     // The first argument of each wire name, found once: a body may have many thousands of properties.

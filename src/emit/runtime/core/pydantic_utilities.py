@@ -1,6 +1,7 @@
 
 
 
+import collections.abc
 import contextvars
 import copy
 import datetime as dt
@@ -60,7 +61,20 @@ def _with_forward_refs_resolved(type_: typing.Any) -> typing.Any:
     names = _forward_ref_names(type_, set())
     if not names:
         return type_
-    namespace = {name: found for name in names if (found := _generated_type(name)) is not None}
+    # A name may stand for another union alias that names more types only as forward references: those are
+    # given too, as far as the SDK defines them.
+    namespace: typing.Dict[str, typing.Any] = {}
+    pending = list(names)
+    tried: typing.Set[str] = set()
+    while pending:
+        name = pending.pop()
+        if name in tried:
+            continue
+        tried.add(name)
+        found = _generated_type(name)
+        if found is not None:
+            namespace[name] = found
+            pending.extend(_forward_ref_names(found, set()))
     holder = type("_Holder", (), {"__annotations__": {"value": type_}})
     try:
         return typing.get_type_hints(holder, globalns=namespace, include_extras=True)["value"]
@@ -113,8 +127,71 @@ def parse_obj_as(type_: typing.Any, object_: typing.Any) -> typing.Any:
     """The value validated as `type_`; pydantic's ValidationError when it is not one. Wire names of fields are
     accepted, since every generated field declares its wire name as its alias."""
     if IS_PYDANTIC_V2:
-        return _type_adapter(type_).validate_python(object_)
+        return _member_that_keeps(type_, _type_adapter(type_).validate_python(object_), object_)
     return _parsing_model(type_)(__root__=object_).__root__
+
+
+def _member_that_keeps(type_: typing.Any, value: typing.Any, given: typing.Any) -> typing.Any:
+    """The value with each plain union in it (through Optional, lists and maps) read as the member that keeps its
+    part of `given`, as pydantic 1 reads it here. Pydantic 2 takes the first member that converts a value when none
+    takes it strictly, and in Python mode a str enum never does: `{"score": "1"}` became the member whose `score` is
+    a bool. Of the members that take the value, the first whose wire form is the value, else the first whose wire
+    form differs only in the kind of a number or in how an instant is written, else what pydantic chose."""
+    if _kept(value, given, loosely=False):
+        return value
+    resolved = _with_forward_refs_resolved(type_)
+    origin = typing_extensions.get_origin(resolved)
+    arguments = typing_extensions.get_args(resolved)
+    if origin is typing.Union:
+        members = [member for member in arguments if member is not type(None)]
+        if len(members) == 1:
+            return _member_that_keeps(members[0], value, given)
+        taken = []
+        for member in members:
+            try:
+                candidate = _type_adapter(member).validate_python(given)
+            except ValueError:
+                continue
+            if _kept(candidate, given, loosely=False):
+                return candidate
+            taken.append(candidate)
+        return next((candidate for candidate in taken if _kept(candidate, given, loosely=True)), value)
+    if origin in (list, collections.abc.Sequence) and arguments and isinstance(value, list):
+        if not isinstance(given, list) or len(given) != len(value):
+            return value
+        return [_member_that_keeps(arguments[0], item, part) for item, part in zip(value, given)]
+    if origin in (dict, collections.abc.Mapping) and len(arguments) == 2 and isinstance(value, dict):
+        if not isinstance(given, dict):
+            return value
+        return {
+            key: _member_that_keeps(arguments[1], item, given.get(key)) if key in given else item
+            for key, item in value.items()
+        }
+    return value
+
+
+_union_holders: typing.Dict[typing.Any, bool] = {}
+
+
+def _holds_plain_union(type_: typing.Any) -> bool:
+    """Whether the type is, or holds through Optional, lists and maps, a union of two types or more."""
+    try:
+        found = _union_holders.get(type_)
+    except TypeError:
+        return False
+    if found is None:
+        origin = typing_extensions.get_origin(type_)
+        arguments = typing_extensions.get_args(type_)
+        if origin is typing.Union:
+            found = len([member for member in arguments if member is not type(None)]) > 1 or any(
+                _holds_plain_union(member) for member in arguments
+            )
+        elif origin in (list, collections.abc.Sequence, dict, collections.abc.Mapping):
+            found = any(_holds_plain_union(argument) for argument in arguments)
+        else:
+            found = isinstance(type_, (str, typing.ForwardRef))
+        _union_holders[type_] = found
+    return found
 
 
 def _discriminator_of(type_: typing.Any) -> typing.Optional[str]:
@@ -174,6 +251,74 @@ def _with_one_field_info(annotation: typing.Any) -> typing.Any:
     return typing_extensions.Annotated[(arguments[0], *others, merged)]
 
 
+# Whether a value read keeps the data it was read from: the wire form of what a union member made of a value is
+# compared with the value, level by level.
+_INSTANT = re.compile(r"\d{4}-\d\d-\d\d[T ]\d\d:\d\d")
+
+
+def _same_instant(a: str, b: str) -> bool:
+    if not (_INSTANT.match(a) and _INSTANT.match(b)):
+        return False
+    parse_datetime = (
+        _type_adapter(dt.datetime).validate_python if IS_PYDANTIC_V2 else _pydantic.datetime_parse.parse_datetime
+    )
+    try:
+        first, second = parse_datetime(a), parse_datetime(b)
+        return (first.tzinfo is None) == (second.tzinfo is None) and bool(first == second)
+    except (ValueError, TypeError, OverflowError):
+        return False
+
+
+_WIRE_TYPES = (dict, list, str, int, float, bool, type(None))
+
+
+def _wire_level(value: typing.Any) -> typing.Any:
+    # The value with its outermost level in wire form; what lies inside is put in wire form as it is compared.
+    if type(value) in _WIRE_TYPES:
+        return value
+    if isinstance(value, UniversalBaseModel):
+        data = value.dict()
+        return data["__root__"] if getattr(type(value), "__custom_root_type__", False) else data
+    from .jsonable_encoder import jsonable_encoder
+
+    return jsonable_encoder(value)
+
+
+def _same_data(a: typing.Any, b: typing.Any, loosely: bool) -> bool:
+    """Whether two values have one wire form: a bool, an int, a float and a string are told apart (1 and 1.0 too,
+    unless `loosely`, which also takes one instant written two ways as one). ValueError for a value that has no
+    wire form."""
+    a, b = _wire_level(a), _wire_level(b)
+    if isinstance(a, dict):
+        if not isinstance(b, dict) or a.keys() != b.keys():
+            return False
+        for key, value in a.items():
+            if not _same_data(value, b[key], loosely):
+                return False
+        return True
+    if isinstance(a, list):
+        if not isinstance(b, list) or len(a) != len(b):
+            return False
+        for x, y in zip(a, b):
+            if not _same_data(x, y, loosely):
+                return False
+        return True
+    if isinstance(a, (int, float)) and not isinstance(a, bool):
+        if isinstance(b, bool) or not isinstance(b, (int, float)) or not (loosely or type(a) is type(b)):
+            return False
+        return a == b or (a != a and b != b)
+    if type(a) is not type(b):
+        return False
+    return bool(a == b) or (loosely and isinstance(a, str) and _same_instant(a, b))
+
+
+def _kept(value: typing.Any, given: typing.Any, loosely: bool) -> bool:
+    try:
+        return _same_data(value, given, loosely)
+    except ValueError:
+        return False
+
+
 if IS_PYDANTIC_V2:
     _ModelMetaclass: typing.Any = type(pydantic.BaseModel)
 else:
@@ -186,63 +331,6 @@ else:
     _dumping_nested_models: "contextvars.ContextVar[bool]" = contextvars.ContextVar(
         "_dumping_nested_models", default=False
     )
-    _INSTANT = re.compile(r"\d{4}-\d\d-\d\d[T ]\d\d:\d\d")
-
-    def _same_instant(a: str, b: str) -> bool:
-        if not (_INSTANT.match(a) and _INSTANT.match(b)):
-            return False
-        parse_datetime = _pydantic.datetime_parse.parse_datetime
-        try:
-            first, second = parse_datetime(a), parse_datetime(b)
-            return (first.tzinfo is None) == (second.tzinfo is None) and bool(first == second)
-        except (ValueError, TypeError, OverflowError):
-            return False
-
-    _WIRE_TYPES = (dict, list, str, int, float, bool, type(None))
-
-    def _wire_level(value: typing.Any) -> typing.Any:
-        # The value with its outermost level in wire form; what lies inside is put in wire form as it is compared.
-        if type(value) in _WIRE_TYPES:
-            return value
-        if isinstance(value, UniversalBaseModel):
-            data = value.dict()
-            return data["__root__"] if getattr(type(value), "__custom_root_type__", False) else data
-        from .jsonable_encoder import jsonable_encoder
-
-        return jsonable_encoder(value)
-
-    def _same_data(a: typing.Any, b: typing.Any, loosely: bool) -> bool:
-        """Whether two values have one wire form: a bool, an int, a float and a string are told apart (1 and 1.0 too,
-        unless `loosely`, which also takes one instant written two ways as one). ValueError for a value that has no
-        wire form."""
-        a, b = _wire_level(a), _wire_level(b)
-        if isinstance(a, dict):
-            if not isinstance(b, dict) or a.keys() != b.keys():
-                return False
-            for key, value in a.items():
-                if not _same_data(value, b[key], loosely):
-                    return False
-            return True
-        if isinstance(a, list):
-            if not isinstance(b, list) or len(a) != len(b):
-                return False
-            for x, y in zip(a, b):
-                if not _same_data(x, y, loosely):
-                    return False
-            return True
-        if isinstance(a, (int, float)) and not isinstance(a, bool):
-            if isinstance(b, bool) or not isinstance(b, (int, float)) or not (loosely or type(a) is type(b)):
-                return False
-            return a == b or (a != a and b != b)
-        if type(a) is not type(b):
-            return False
-        return bool(a == b) or (loosely and isinstance(a, str) and _same_instant(a, b))
-
-    def _kept(value: typing.Any, given: typing.Any, loosely: bool) -> bool:
-        try:
-            return _same_data(value, given, loosely)
-        except ValueError:
-            return False
 
     class _UnionField(_pydantic.fields.ModelField):  # type: ignore[misc]
         """A union that reads a value as the member that keeps it. Pydantic 1 gives it to the first member that
@@ -364,6 +452,23 @@ class UniversalBaseModel(pydantic.BaseModel, metaclass=_ModelMetaclass):
             populate_by_name=True,
             protected_namespaces=(),
         )
+
+        @pydantic.model_validator(mode="wrap")  # type: ignore[misc,unused-ignore]
+        @classmethod
+        def _unions_keep_values(cls, data: typing.Any, handler: typing.Any) -> typing.Any:
+            # Each field that holds a plain union reads its value as the member that keeps it, as under pydantic 1.
+            model = handler(data)
+            if not isinstance(data, dict) or not isinstance(model, cls):
+                return model
+            for name, field in cls.model_fields.items():
+                key = field.alias if field.alias in data else name
+                if key not in data or field.discriminator is not None or not _holds_plain_union(field.annotation):
+                    continue
+                value = model.__dict__.get(name)
+                chosen = _member_that_keeps(field.annotation, value, data[key])
+                if chosen is not value:
+                    model.__dict__[name] = chosen
+            return model
     else:
 
         class Config:
