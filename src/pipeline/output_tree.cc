@@ -14,6 +14,7 @@
 #include <string>
 #include <system_error>
 
+#include "base/join.h"
 #include "base/regular_file.h"
 #include "base/text_display.h"
 #include "base/working_directory.h"
@@ -396,9 +397,7 @@ base::Status check_earlier_generation(const fs::path& output, const std::vector<
     shown.push_back(base::display_path(fs::path(name)));
   }
   if (theirs.size() > kNamed) shown.push_back(std::to_string(theirs.size() - kNamed) + " more");
-  std::string names = shown.front();
-  for (std::size_t i = 1; i < shown.size(); ++i) names += (i + 1 == shown.size() ? " and " : ", ") + shown[i];
-  return write_error(output, "generating would replace or remove " + names +
+  return write_error(output, "generating would replace or remove " + base::join_listed(shown) +
                                  ", which no earlier generation wrote here; use an empty directory, or remove them");
 }
 

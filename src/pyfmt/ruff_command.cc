@@ -2,10 +2,10 @@
 #include "pyfmt/ruff_command.h"
 
 #include "platform/os_error.h"
-#include "pyfmt/ruff_version.h"
 #include "platform/process.h"
 #include "platform/trim.h"
 #include "platform/utf8.h"
+#include "pyfmt/ruff_version.h"
 
 namespace tolvane::pyfmt {
 namespace {

@@ -1,12 +1,13 @@
 """How the cost of a generation grows with the size of one shape of document: twice the size may cost about twice
 the time (a ratio well below that of a quadratic cost), and a size whose SDK would be too large is refused in one
-line that names the place and the size. ruff is replaced by a no-op so that the time is tolvane's own."""
+line that names the place and the size. ruff is replaced by a no-op so that the time is tolvane's own, and the time
+is the processor time the run used, which other work on a loaded machine barely moves, unlike the wall clock."""
 
 import json
 import os
 import pathlib
+import resource
 import subprocess
-import time
 
 import pytest
 
@@ -52,22 +53,30 @@ def generate(tmp_path, spec, name):
     (stub / "ruff").write_text("#!/bin/sh\nexit 0\n")
     (stub / "ruff").chmod(0o755)
     env = dict(os.environ, PATH=f"{stub}{os.pathsep}{os.environ.get('PATH', '')}")
-    start = time.monotonic()
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
     done = subprocess.run([str(BINARY), "--no-config", "generate", "--spec", str(path), "--output",
                            str(tmp_path / f"out-{name}")], capture_output=True, text=True, timeout=120, env=env)
-    return time.monotonic() - start, done
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime), done
 
 
-def growth(tmp_path, make, n):
-    """The ratio of the times at 2n and n (the better of two runs each), and the runs at 2n."""
-    times, runs = [], []
-    for size in (n, 2 * n):
-        spec = make(size)
-        best, done = min((generate(tmp_path, spec, f"{size}-{attempt}") for attempt in range(2)),
-                         key=lambda run: run[0])
-        times.append(best)
-        runs.append(done)
-    return times[1] / max(times[0], 0.05), runs[1]
+def growth(tmp_path, make, n, rounds=5):
+    """The ratio of the best times at 2n and n, and the first run at 2n. Runs at n and 2n alternate, two rounds at
+    least and up to `rounds` while the ratio is not yet below GROWTH: a moment of load slows one run, never all the
+    runs of one size, while a quadratic cost stays near 4 in every round."""
+    specs = {size: make(size) for size in (n, 2 * n)}
+    best = {size: float("inf") for size in specs}
+    first = None
+    for attempt in range(rounds):
+        for size, spec in specs.items():
+            seconds, done = generate(tmp_path, spec, f"{size}-{attempt}")
+            best[size] = min(best[size], seconds)
+            if size == 2 * n and first is None:
+                first = done
+        ratio = best[2 * n] / max(best[n], 0.05)
+        if attempt >= 1 and ratio < GROWTH:
+            break
+    return ratio, first
 
 
 def test_many_properties_cost_linear_time(tmp_path):

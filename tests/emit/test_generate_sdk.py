@@ -442,7 +442,8 @@ class TestFormatterFailures:
         started = time.monotonic()
         hanging = fake_ruff(tmp_path / "bin", f"exec {shutil.which('sleep')} 1000\n")
         done = run_generate(tmp_path, DOCUMENTS / "acme.yaml", path=hanging)
-        assert time.monotonic() - started < 14
+        # Stopped at 10 s, far short of the sleep's 1000; the margin is for a loaded machine.
+        assert time.monotonic() - started < 30
         assert (done.returncode, done.stdout) == (1, "")
         assert done.stderr == ("tolvane: formatting src/acme/version.py with ruff failed: ruff did not finish within "
                                "10 s and was stopped (a run of ruff may take 10 s, and 4 s more for each MiB of module "

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/join.h"
 #include "base/text_display.h"
 #include "base/view_pair_hash.h"
 #include "emit/types/type_graph.h"
@@ -182,11 +183,7 @@ std::string places_of_type(const openapi::OpenApi* document, const std::string& 
     for (std::string& at : found) places.push_back("the inline schema at " + at);
   }
   if (places.size() < 2) return "";
-  std::string text;
-  for (std::size_t i = 0; i < places.size(); ++i) {
-    text += (i == 0 ? "" : i + 1 == places.size() ? " and " : ", ") + places[i];
-  }
-  return " (" + text + ")";
+  return " (" + base::join_listed(places) + ")";
 }
 
 // Any other name that two different definitions were given: a property whose name has no ASCII letter or digit

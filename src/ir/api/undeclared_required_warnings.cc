@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/join.h"
 #include "ir/api/request_body_helpers.h"
 #include "ir/api/request_body_shapes.h"
 #include "ir/api/written_operations.h"
@@ -115,12 +116,10 @@ const std::vector<BodyProperty>* body_arguments(const EndpointBody& body) {
 }
 
 std::string listed(const std::vector<std::string>& names) {
-  std::string text;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
-    text += "`" + names[i] + "`";
-  }
-  return text;
+  std::vector<std::string> quoted;
+  quoted.reserve(names.size());
+  for (const std::string& name : names) quoted.push_back("`" + name + "`");
+  return base::join_listed(quoted);
 }
 
 std::string what_is_lost(const std::vector<std::string>& names) {

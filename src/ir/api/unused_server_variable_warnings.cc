@@ -2,17 +2,18 @@
 #include "ir/api/unused_server_variable_warnings.h"
 
 #include <string>
+#include <vector>
+
+#include "base/join.h"
 
 namespace tolvane::ir {
 
 base::Warnings unused_server_variable_warnings(const LoweredApi& api) {
   if (!api.environments || api.environments->url_fields.empty() || api.environments->url_variables.empty()) return {};
   const Environments& environments = *api.environments;
-  std::string names;
-  for (std::size_t i = 0; i < environments.url_variables.size(); ++i) {
-    if (i > 0) names += i + 1 == environments.url_variables.size() ? " and " : ", ";
-    names += "`" + environments.url_variables[i].name + "`";
-  }
+  std::vector<std::string> quoted;
+  for (const UrlVariable& variable : environments.url_variables) quoted.push_back("`" + variable.name + "`");
+  const std::string names = base::join_listed(quoted);
   const bool one = environments.url_variables.size() == 1;
   return {{"servers",
            "the client's constructor takes the server URL variable" + std::string(one ? " " : "s ") + names +
