@@ -85,6 +85,7 @@ base::Status check_raw_stage(document_refusals::SpecText& text, bool vorn_strict
     return run_refusal_checks(RefusalStage::RawDocument, {.spec = spec,
                                                           .vorn_strict = vorn_strict,
                                                           .tree = &*tree,
+                                                          .text = &text,
                                                           .tree_notes = notes ? &*notes : nullptr});
   };
   const base::Result<std::string, base::IoError>& bytes = text.bytes();

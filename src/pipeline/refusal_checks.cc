@@ -66,7 +66,7 @@ RefusalCheckOutcome path_leading_slash(const RefusalInputs& in) {
 }
 
 RefusalCheckOutcome extension_shapes(const RefusalInputs& in) {
-  return document_refusals::check_extension_shapes(*in.tree);
+  return document_refusals::check_extension_shapes(*in.tree, in.text);
 }
 
 RefusalCheckOutcome component_section_references(const RefusalInputs& in) {

@@ -45,7 +45,8 @@ struct RefusalInputs {
   // read the file again.
   const name_refusals::RawNameFacts* raw_names = nullptr;
   // VersionProbe: the document's text, read once for the probe and the raw value tree (the probe takes the
-  // version from the tree when it can); the probe reads the file itself when it is null.
+  // version from the tree when it can); the probe reads the file itself when it is null. RawDocument: the text
+  // the tree was read from, where a refusal finds the line and column of the value it names (none when null).
   document_refusals::SpecText* text = nullptr;
   // RawDocument: what the JSON reader noted while it read the tree, when that reader read it.
   const openapi::json_text::RawReadNotes* tree_notes = nullptr;

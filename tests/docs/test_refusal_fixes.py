@@ -181,7 +181,7 @@ FIXES = {
         "no pagination": [("x-tolvane-pagination: {cursor: $request.cursor, next_cursor: $response.next, results: "
                            "$response.data}, ", "")],
     },
-    "the extension ... at ... is ..., where tolvane reads": {
+    "the extension ... at ... is ..., where tolvane reads ... at line ... column": {
         "mapping": [("x-tolvane-bearer: api_key", "x-tolvane-bearer: {name: api_key}")],
     },
     "the operation ... names its server": {

@@ -278,31 +278,35 @@ components:
 
 
 SCHEME = ("security: [{s: []}]\ncomponents:\n  securitySchemes:\n    s: {type: http, scheme: %s, %s}\n")
+# Each case: what it adds to the document, the extension, its place, its value as named, the shape read, and the
+# value's line and column.
 SHAPES = {
     "bearer text": (SCHEME % ("bearer", "x-tolvane-bearer: api_key"), "x-tolvane-bearer",
-                    "components/securitySchemes/s", 'the text "api_key"', "a mapping of the texts `name` and `env`"),
+                    "components/securitySchemes/s", 'the text "api_key"', "a mapping of the texts `name` and `env`",
+                    (6, 55)),
     "bearer member misspelt": (SCHEME % ("bearer", "x-vorn-bearer: {nam: key}"), "x-vorn-bearer",
-                               "components/securitySchemes/s", "a mapping", "a mapping of the texts `name` and `env`"),
+                               "components/securitySchemes/s", "a mapping", "a mapping of the texts `name` and `env`",
+                               (6, 52)),
     "basic": (SCHEME % ("basic", "x-tolvane-basic: {username: user}"), "x-tolvane-basic",
               "components/securitySchemes/s", "a mapping",
-              "a mapping of `username` and `password`, each a mapping of the texts `name` and `env`"),
+              "a mapping of `username` and `password`, each a mapping of the texts `name` and `env`", (6, 53)),
     "token variable": (SCHEME % ("bearer", "x-tolvane-token-variable-name: 5"), "x-tolvane-token-variable-name",
-                       "components/securitySchemes/s", "the number 5", "a text"),
+                       "components/securitySchemes/s", "the number 5", "a text", (6, 68)),
     "idempotent text": ("x-tolvane-idempotency-headers: [{header: Idempotency-Key, name: key}]\n",
-                        "x-tolvane-idempotent", "paths//pets/get", 'the text "true"', "`true` or `false`"),
-    "global headers map": ("x-tolvane-global-headers: {X-Tenant: tenant}\n", "x-tolvane-global-headers",
+                        "x-tolvane-idempotent", "paths//pets/get", 'the text "true"', "`true` or `false`", (8, 29)),
+    "global headers map": ("x-tolvane-global-headers:\n  X-Tenant: tenant\n", "x-tolvane-global-headers",
                            "the document root", "a mapping",
-                           "a list of mappings, each with the texts `header` and `name`"),
+                           "a list of mappings, each with the texts `header` and `name`", (4, 3)),
     "retries": ("", "x-tolvane-retries", "paths//pets/get", "`true`",
-                "a mapping `{disabled: true}` or `{disabled: false}`"),
+                "a mapping `{disabled: true}` or `{disabled: false}`", (7, 26)),
     "server name": ("servers: [{url: 'https://a.example', x-tolvane-server-name: [Production]}]\n",
-                    "x-tolvane-server-name", "servers/0", "a list", "a text"),
+                    "x-tolvane-server-name", "servers/0", "a list", "a text", (3, 61)),
 }
 
 
 @pytest.mark.parametrize("case", SHAPES, ids=list(SHAPES))
 def test_extension_values_of_the_wrong_shape_are_refused_naming_the_extension(tmp_path, case):
-    head, key, place, found, expected = SHAPES[case]
+    head, key, place, found, expected, (line, column) = SHAPES[case]
     operation = {"idempotent text": "      x-tolvane-idempotent: 'true'\n",
                  "retries": "      x-tolvane-retries: true\n"}.get(case, "")
     document = PAGED.replace("info: {title: Acme, version: '1'}\n", "info: {title: Acme, version: '1'}\n" + head)
@@ -310,4 +314,26 @@ def test_extension_values_of_the_wrong_shape_are_refused_naming_the_extension(tm
     done = run(tmp_path, document)
     assert (done.returncode, done.stdout) == (1, "")
     assert done.stderr == (f"tolvane: invalid OpenAPI document {tmp_path / 'api.yaml'}: the extension `{key}` at "
-                           f"{place} is {found}, where tolvane reads {expected}; write it in that shape\n")
+                           f"{place} is {found}, where tolvane reads {expected}; write it in that shape at line "
+                           f"{line} column {column}\n")
+
+
+# A JSON document's positions count as its reader's errors do: bytes (the two characters before the value take two
+# each), at the last byte of a scalar and just before the bracket of a list or mapping.
+JSON_SHAPES = {
+    "number": ('"x-tolvane-server-name": 12', "the number 12", 84),
+    "list": ('"x-tolvane-server-name": ["prod"]', "a list", 82),
+    "mapping": ('"x-vorn-default-url": {"url": "https://b"}', "a mapping", 79),
+}
+
+
+@pytest.mark.parametrize("case", JSON_SHAPES, ids=list(JSON_SHAPES))
+def test_wrong_extension_shapes_in_json_name_the_line_and_byte_column(tmp_path, case):
+    member, found, column = JSON_SHAPES[case]
+    key = member.split('"')[1]
+    document = ('{"openapi": "3.0.3", "info": {"title": "Acme", "version": "1"}, "paths": {},\n'
+                ' "servers": [{"url": "https://a", "description": "\u00e9\u00e9", ' + member + '}]}\n')
+    done = run(tmp_path, document, name="api.json")
+    assert (done.returncode, done.stdout) == (1, "")
+    assert done.stderr.endswith(f"the extension `{key}` at servers/0 is {found}, where tolvane reads a text; write "
+                                f"it in that shape at line 2 column {column}\n")
