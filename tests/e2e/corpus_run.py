@@ -202,11 +202,16 @@ def _make_check(payload_check: typing.Any, jsonschema: typing.Any) -> type:
                 parameter = self.deref(parameter)
                 if isinstance(parameter, dict) and isinstance(parameter.get("name"), str) and parameter.get("in") in ("query", "header"):
                     declared[(parameter["in"], parameter["name"])] = parameter
+            # Credentials the check gives the client as a placeholder text.
+            credentials = {
+                str(scheme.get("name", "")).lower() for scheme in (self.document.get("components") or {}).get("securitySchemes", {}).values()
+                if isinstance(scheme, dict) and scheme.get("type") == "apiKey" and scheme.get("in") == "header"
+            }  # fmt: skip
             query = urllib.parse.parse_qs(request.url.query.decode(), keep_blank_values=True)
             # What the caller gave was judged above: an empty list is left out, a required one too.
             given = {(slot.where, slot.wire.lower()) for slot, _ in arguments.values()}
             for (where, name), parameter in sorted(declared.items()):
-                if where == "header" and name.lower() in OWN_HEADERS:
+                if where == "header" and (name.lower() in OWN_HEADERS or name.lower() in credentials):
                     continue
                 if (where, name.lower()) in given:
                     continue
@@ -216,8 +221,8 @@ def _make_check(payload_check: typing.Any, jsonschema: typing.Any) -> type:
                         return f"required {where} {name!r} not sent"
                     continue
                 schema = parameter.get("schema")
-                if not isinstance(schema, dict):
-                    continue
+                if not isinstance(schema, dict) or (where == "header" and texts == ["token"]):
+                    continue  # (a header the client's constructor takes, given the check's placeholder text)
                 converted = self.requests.convert(schema)
                 resolved = self.requests._resolved(converted) if isinstance(converted, dict) else converted
                 kinds = _kinds(resolved) - {"null"}
