@@ -117,7 +117,9 @@ class JsonSchemas:
             out.pop("maxLength", None)
         if "items" in schema:
             out["items"] = self.convert(schema["items"])
-        if kind == "object" or "properties" in schema or "additionalProperties" in schema:
+        # Properties beside another type (an array's `additionalProperties: true`, say) constrain nothing.
+        of_objects = kind in (None, "object") or (isinstance(kind, list) and "object" in kind)
+        if of_objects and (kind == "object" or "properties" in schema or "additionalProperties" in schema):
             out.update(self._object(schema))
             if isinstance(kind, list):
                 out["type"] = list(kind)  # a type list, ["object", "null"] say, keeps its other types

@@ -390,7 +390,8 @@ class PayloadCheck:
                 continue
             response_strategy = self._strategy(response if not empty else {"const": None}, self.responses)
             given = [] if empty else [
-                payload for payload in self.given_payloads if _allows(self.responses.validator(response), payload)]
+                payload for payload in self.payloads_for(path, raw.method, operation)
+                if _allows(self.responses.validator(response), payload)]  # fmt: skip
             for forced in () if empty else ({"every_property": True, "null": True}, {"every_property": True, "null": False}):
                 strategy = from_schema(self.responses.drawable(response, **forced), allow_x00=False)
                 if not strategy.is_empty:
@@ -420,6 +421,11 @@ class PayloadCheck:
                     break
         http.close()
         return found
+
+    def payloads_for(self, path: str, method: str, operation: typing.Dict[str, typing.Any]) -> typing.List[typing.Any]:
+        """The payloads to serve an operation first, before drawn ones; those its response schema does not allow
+        are passed over."""
+        return self.given_payloads
 
     def _raw_functions(self, raw_class: type) -> typing.Dict[str, ast.FunctionDef]:
         """The methods of a raw client class, read once from its module's source."""
@@ -484,7 +490,8 @@ class PayloadCheck:
             return f"sent to {request.url}, under none of {self.bases}"
         sent: typing.Dict[typing.Tuple[str, str], typing.Any] = {}
         segments = sent_path[len(base):].split("/")
-        templates = path.lstrip("/").split("/")
+        # A fragment in a document's path (`/#Action=Get`, which keeps two operations of one path apart) is never sent.
+        templates = path.split("#")[0].lstrip("/").split("/")
         if len(segments) != len(templates):
             return f"path {sent_path} does not match {path}"
         for template, segment in zip(templates, segments):

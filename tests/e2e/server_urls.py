@@ -121,6 +121,14 @@ def base_path(request_url: typing.Any, sent_path: str, bases: typing.Sequence[st
     for base in bases:
         parts = urllib.parse.urlsplit(base)
         path = parts.path.rstrip("/") + "/"
-        if (parts.scheme, parts.netloc.lower()) == (request_url.scheme, request_url.netloc.decode().lower()) and sent_path.startswith(path):
+        same_host = _host(parts.scheme, parts.netloc) == _host(request_url.scheme, request_url.netloc.decode())
+        if parts.scheme == request_url.scheme and same_host and sent_path.startswith(path):
             return path
     return None
+
+
+def _host(scheme: str, netloc: str) -> str:
+    """A URL's host and port, the scheme's default port left out as the client leaves it out."""
+    netloc = netloc.lower()
+    default = {"http": ":80", "https": ":443"}.get(scheme)
+    return netloc[: -len(default)] if default and netloc.endswith(default) else netloc
