@@ -35,15 +35,14 @@ def _spelled_code(tree: ast.AST) -> typing.List[str]:
     return found
 
 
-def _docstring_examples(source: str, tree: ast.AST) -> typing.List[str]:
-    """The Examples sections of the docstrings as the module's source writes them."""
+def _docstring_examples(tree: ast.AST) -> typing.List[str]:
+    """The Examples sections of the docstrings, as their values read them: what help() shows and a reader runs."""
     found = []
     for node in ast.walk(tree):
         if isinstance(node, ast.Expr) and isinstance(node.value, ast.Constant) and isinstance(node.value.value, str):
-            raw = ast.get_source_segment(source, node.value) or ""
-            _, marker, example = raw.partition("Examples\n        --------\n")
+            _, marker, example = node.value.value.partition("Examples\n        --------\n")
             if marker:
-                found.append(textwrap.dedent(example.rsplit('"""', 1)[0]))
+                found.append(textwrap.dedent(example))
     return found
 
 
@@ -55,7 +54,7 @@ def test_document_text_stays_data_in_every_module() -> None:
         source = module.read_text()
         tree = ast.parse(source, filename=str(module))
         assert _spelled_code(tree) == [], module
-        for example in _docstring_examples(source, tree):
+        for example in _docstring_examples(tree):
             examples += 1
             assert _spelled_code(ast.parse(example)) == [], f"{module}:\n{example}"
     assert examples > 0

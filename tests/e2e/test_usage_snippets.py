@@ -41,9 +41,6 @@ class Snippet:
     where: str
     text: str
     endpoint: typing.Optional[Endpoint]
-    # A docstring example whose lines the module's source writes with a backslash: they are copied verbatim, so the
-    # docstring's value reads each escape as the character it escapes.
-    backslash_in_source: bool = False
 
 
 def _walk_outside_functions(tree: ast.AST) -> typing.Iterator[ast.AST]:
@@ -66,11 +63,6 @@ def _passes_ellipsis_for_arguments(snippet: Snippet, tree: ast.Module) -> bool:
     )
 
 
-def _is_a_docstring_example_with_a_backslash(snippet: Snippet, tree: ast.Module) -> bool:
-    return snippet.backslash_in_source
-
-
-
 @dataclasses.dataclass(frozen=True)
 class ExpectedFailure:
     reason: str
@@ -79,12 +71,6 @@ class ExpectedFailure:
 
 
 EXPECTED_FAILURES = [
-    ExpectedFailure(
-        "example lines go into the docstring verbatim, so an example value written with escapes (a quote or a "
-        "backslash inside a string literal) loses them in the docstring's text",
-        _is_a_docstring_example_with_a_backslash,
-        r"SyntaxError",
-    ),
     ExpectedFailure(
         "an outline continues an earlier example and uses `client` without creating it",
         _uses_client_it_never_creates,
@@ -177,7 +163,6 @@ def _snippets(output: pathlib.Path) -> typing.Tuple[Snippet, ...]:
     # Docstring examples are read as the docstring's value: what help() and editors show.
     for module in sorted([*package.rglob("client.py"), *package.rglob("raw_client.py")]):
         directory = module.parent.relative_to(package).as_posix()
-        source = module.read_text()
         for cls, method in _methods(module):
             documented = method or cls
             docstring = ast.get_docstring(documented) or ""
@@ -185,8 +170,7 @@ def _snippets(output: pathlib.Path) -> typing.Tuple[Snippet, ...]:
             if marker:
                 where = f"{module.relative_to(package)}: {cls.name}" + (f".{method.name}" if method else "")
                 endpoint = endpoints[(directory, method.name)] if method else None
-                written = ast.get_source_segment(source, documented.body[0]) or ""
-                found.append(Snippet(where, example, endpoint, "\\" in written.partition("--------")[2]))
+                found.append(Snippet(where, example, endpoint))
 
     # The reference names each method as the client attribute chain that reaches it.
     by_call: typing.Dict[str, Endpoint] = {}

@@ -134,7 +134,9 @@ void print_docstring(const ClientContext& context, const ir::Endpoint& endpoint,
         if (line.empty()) {
           docstring.empty_line();
         } else {
-          docstring.line(python::docstring_line(line, false));
+          // The docstring's value is what help() shows and what a reader copies: the example's own escapes
+          // are escaped again so that the value is the example as written.
+          docstring.line(python::docstring_line(line, true));
         }
       }
     }

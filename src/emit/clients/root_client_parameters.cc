@@ -107,7 +107,9 @@ void add_variables(RootParameters& out, std::span<const ir::ClientVariable> vari
       out.client_docs.push_back(documented(p, "str"));
       out.client_parameters.emplace_back(p + ": str");
     }
-    out.client_examples.emplace_back(examples::variable_example_arg(variable));
+    // The example lands in the class docstring: its escapes are escaped again so that the docstring shows it
+    // as written.
+    out.client_examples.emplace_back(python::docstring_line(examples::variable_example_arg(variable), true));
     out.client_forwards.emplace_back(p);
   }
 }

@@ -377,7 +377,7 @@ TEST(Clients, HostileRootClientConstructs) {
        "from acme.client import AcmeApi, AsyncAcmeApi\n"
        "doc = AcmeApi.__doc__\n"
        "assert \"Server URL variable for 'region'. Defaults to 'eu    \" + '\"\"\"' + \"\\\\x'.\" in doc, doc\n"
-       "assert 'locale=\"en\"\"\"\\\\N\"' in doc, doc\n"
+       "assert 'locale=\"en\\\\\"\\\\\"\\\\\"\\\\\\\\N\"' in doc, doc\n"
        "doc = AcmeApi.search.__doc__\n"
        "assert 'Finds ' + '\"' * 3 + 'things' + '\"' * 3 + ' \\\\N{x}.' in doc, doc\n"
        "assert '    Ends ' + '\"' * 3 + '\\n' in doc, doc\n"

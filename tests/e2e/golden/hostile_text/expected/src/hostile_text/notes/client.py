@@ -68,9 +68,9 @@ class NotesClient:
         )
         client.notes.get_note(
             note_id="noteId",
-            req_n="X-Req\"\"\"\\N",
-            q_import_os_system_echo_pwned="q\"{__import__(\"os\").system(\"echo PWNED\")}",
-            tri_ple_x_n="tri\"\"\"ple\\x\\N",
+            req_n="X-Req\\"\\"\\"\\\\N",
+            q_import_os_system_echo_pwned="q\\"{__import__(\\"os\\").system(\\"echo PWNED\\")}",
+            tri_ple_x_n="tri\\"\\"\\"ple\\\\x\\\\N",
         )
         """
         _response = self._raw_client.get_note(
@@ -178,9 +178,9 @@ class AsyncNotesClient:
         async def main() -> None:
             await client.notes.get_note(
                 note_id="noteId",
-                req_n="X-Req\"\"\"\\N",
-                q_import_os_system_echo_pwned="q\"{__import__(\"os\").system(\"echo PWNED\")}",
-                tri_ple_x_n="tri\"\"\"ple\\x\\N",
+                req_n="X-Req\\"\\"\\"\\\\N",
+                q_import_os_system_echo_pwned="q\\"{__import__(\\"os\\").system(\\"echo PWNED\\")}",
+                tri_ple_x_n="tri\\"\\"\\"ple\\\\x\\\\N",
             )
 
 
