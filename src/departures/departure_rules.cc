@@ -22,6 +22,7 @@ constexpr std::array<RuleEntry, kDepartureRuleCount> kRules = {{
      {.locate = locate_closed_empty_object_example, .accept_hunk = accept_closed_empty_object_line}},
     {"constant-header-docs-arguments", {.locate = locate_constant_header_docs_arguments}},
     {"date-header-constructor-example", {.locate = locate_date_header_constructor_example}},
+    {"docstring-example-escapes", {.accept_hunk = accept_docstring_example_escapes}},
     {"docstring-example-yield", {.accept_hunk = accept_docstring_example_print}},
     {"docstring-literal-dollar-escape", {.accept_hunk = accept_docstring_dollar_escape}},
     {"empty-namespace-package",

@@ -163,6 +163,10 @@ std::string dollar_client(bool in_examples, std::string_view argument) {
 
 constexpr std::string_view kEscapedDollar = "            shell=\"\\\\$PS1\",";
 constexpr std::string_view kPlainDollar = "            shell=\"$PS1\",";
+// An example value with quotes and a backslash, as the example writes it and as the docstring's source holds it.
+constexpr std::string_view kExampleEscapes = R"(            note="say \"hi\" \\N",)";
+constexpr std::string_view kDocstringEscapes = R"(            note="say \\"hi\\" \\\\N",)";
+constexpr std::string_view kHalfEscaped = R"(            note="say \\"hi\\" \\N",)";
 
 const Files kEmptyNamespaceTolvane = {
     {"src/acme/client.py", "from .core.client_wrapper import SyncClientWrapper\nclass AcmeApi:\n    pass\n"},
@@ -510,6 +514,18 @@ std::vector<RuleCase> rule_cases() {
        AcceptsHunk{"            response = await client.chat(", "            response = client.chat(", true}},
       {"docstring-example-yield", "a method that does not stream", {}, kChatTree, "src/acme/client.py", "", "",
        AcceptsHunk{"            response = await client.get(", "            response = client.get(", false}},
+      {"docstring-example-escapes", "every backslash of an example line doubled", {}, {}, "src/acme/client.py",
+       dollar_client(true, kExampleEscapes), dollar_client(true, kDocstringEscapes),
+       AcceptsHunk{std::string(kExampleEscapes), std::string(kDocstringEscapes), true}},
+      {"docstring-example-escapes", "the same lines outside an example", {}, {}, "src/acme/client.py",
+       dollar_client(false, kExampleEscapes), dollar_client(false, kDocstringEscapes),
+       AcceptsHunk{std::string(kExampleEscapes), std::string(kDocstringEscapes), false}},
+      {"docstring-example-escapes", "only some backslashes doubled", {}, {}, "src/acme/client.py",
+       dollar_client(true, kExampleEscapes), dollar_client(true, kHalfEscaped),
+       AcceptsHunk{std::string(kExampleEscapes), std::string(kHalfEscaped), false}},
+      {"docstring-example-escapes", "an example of README.md", {}, {}, "README.md",
+       joined({"```python", kExampleEscapes, "```"}), joined({"```python", kDocstringEscapes, "```"}),
+       AcceptsHunk{std::string(kExampleEscapes), std::string(kDocstringEscapes), false}},
       {"docstring-literal-dollar-escape", "an escaped const in an example", {}, {}, "src/acme/client.py",
        dollar_client(true, kEscapedDollar), dollar_client(true, kPlainDollar),
        AcceptsHunk{std::string(kEscapedDollar), std::string(kPlainDollar), true}},

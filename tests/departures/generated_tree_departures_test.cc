@@ -66,6 +66,7 @@ paths:
               properties:
                 name:
                   type: string
+                  example: 'say "hi" \N'
                 options:
                   type: object
                   additionalProperties: false
@@ -338,6 +339,11 @@ std::vector<ScriptedEdit> scripted_edits() {
          return replace_every(std::move(text), "print(page)", "yield page");
        },
        {{"docstring-example-yield", "print(item)"}, {"docstring-example-yield", "print(page)"}}},
+      {"docstring examples with their escapes as the example writes them", "src/lantern_harbor/client.py",
+       [](std::string text) {
+         return replace_every(std::move(text), R"(name='say "hi" \\\\N')", R"(name='say "hi" \\N')");
+       },
+       {{"docstring-example-escapes", "name='say"}}},
       {"a streaming docstring example that yields and awaits", "src/lantern_harbor/client.py",
        [](std::string text) {
          text = replace_every(std::move(text), "print(chunk)", "yield chunk");

@@ -1,5 +1,6 @@
 // The rules judged against the document or its lowering: escaped dollars, rounded 64-bit integers, enum members
-// that the schema's pattern rejects, and the modules kept for inline error bodies.
+// that the schema's pattern rejects, and the modules kept for inline error bodies; and the escapes of docstring
+// examples written again.
 #include <algorithm>
 #include <charconv>
 #include <functional>
@@ -265,6 +266,14 @@ bool accept_docstring_dollar_escape(const FileView& view, std::string_view refer
   auto value = parse_json_string(rest.substr(equals + 1, rest.size() - equals - 2));
   if (!value || !document_string_consts(view.facts).contains(*value)) return false;
   if (base::replace_all(tolvane_line, "$", "\\\\$") != reference_line) return false;
+  return in_examples_on_both_sides(view, reference_line, tolvane_line);
+}
+
+bool accept_docstring_example_escapes(const FileView& view, std::string_view reference_line,
+                                     std::string_view tolvane_line) {
+  if (last_component(view.path) != "client.py") return false;
+  if (reference_line.find('\\') == std::string_view::npos) return false;
+  if (base::replace_all(reference_line, "\\", "\\\\") != tolvane_line) return false;
   return in_examples_on_both_sides(view, reference_line, tolvane_line);
 }
 

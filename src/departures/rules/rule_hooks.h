@@ -32,6 +32,8 @@ LocateResult locate_lifted_base_path_docs_examples(const FileView& view);
 // Example values judged against the document.
 bool accept_docstring_dollar_escape(const FileView& view, std::string_view reference_line,
                                     std::string_view tolvane_line);
+bool accept_docstring_example_escapes(const FileView& view, std::string_view reference_line,
+                                     std::string_view tolvane_line);
 bool accept_rounded_int64_example(const FileView& view, std::string_view reference_line,
                                   std::string_view tolvane_line);
 bool accept_pattern_narrowed_enum_example(const FileView& view, std::string_view reference_line,
