@@ -54,6 +54,7 @@ constexpr std::array<RuleEntry, kDepartureRuleCount> kRules = {{
     {"stream-reference-return-type", {.accept_hunk = accept_stream_return_type}},
     {"union-value-wrapper-docs-example", {.locate = locate_union_value_wrapper_example}},
     {"vorn-metadata-generator-config", {.locate = locate_metadata_generator_config}},
+    {"wildcard-binary-body", {.locate = locate_wildcard_binary_body}},
 }};
 
 template <std::size_t... I>

@@ -372,6 +372,58 @@ std::string head_raw(std::string_view method, bool parsed) {
   return text;
 }
 
+constexpr std::string_view kBytesOrStream = "typing.Union[bytes, typing.Iterator[bytes], typing.AsyncIterator[bytes]]";
+
+// A raw client method sending a binary body: as JSON (as Vorn writes it for */*) or as content of `content_type`.
+std::string wildcard_raw(std::string_view content_type) {
+  if (content_type.empty()) {
+    return joined({"class RawTApi:",
+                   "    def upload(self, *, request: bytes, request_options: typing.Optional[RequestOptions] = None) "
+                   "-> HttpResponse[None]:",
+                   "        \"\"\"", "        request : bytes", "        \"\"\"",
+                   "        _response = self._client_wrapper.httpx_client.request(", "            \"files\",",
+                   "            method=\"POST\",", "            json=request,", "        )"});
+  }
+  return joined({"class RawTApi:", "    def upload(", "        self,", "        *,",
+                 "        request: " + std::string(kBytesOrStream) + ",",
+                 "        request_options: typing.Optional[RequestOptions] = None,", "    ) -> HttpResponse[None]:",
+                 "        \"\"\"", "        request : " + std::string(kBytesOrStream), "        \"\"\"",
+                 "        _response = self._client_wrapper.httpx_client.request(", "            \"files\",",
+                 "            method=\"POST\",", "            content=request,", "            headers={",
+                 "                \"content-type\": \"" + std::string(content_type) + "\",", "            },",
+                 "        )"});
+}
+
+// A client method whose docstring example passes `argument` (as Vorn writes it), or has no example.
+std::string wildcard_client(std::string_view argument) {
+  if (argument.empty()) {
+    return joined({"class TApi:", "    def upload(",
+                   "        self, *, request: " + std::string(kBytesOrStream), "    ) -> None:", "        \"\"\"",
+                   "        request : " + std::string(kBytesOrStream), "        \"\"\"",
+                   "        self._raw_client.upload(request=request)"});
+  }
+  return joined({"class TApi:", "    def upload(self, *, request: bytes) -> None:", "        \"\"\"",
+                 "        request : bytes", "", "        Examples", "        --------", "        client.upload(",
+                 "            " + std::string(argument) + ",", "        )", "        \"\"\"",
+                 "        self._raw_client.upload(request=request)"});
+}
+
+// A reference.md method whose snippet passes `argument` (as Vorn writes it), or shows the bare call.
+std::string wildcard_reference(std::string_view argument) {
+  if (argument.empty()) {
+    return joined({"<details><summary>upload</summary>", "```python", "client.upload(...)", "```",
+                   "**request:** `" + std::string(kBytesOrStream) + "` ", "</details>"});
+  }
+  return joined({"<details><summary>upload</summary>", "```python", "from t import TApi", "", "client = TApi()", "",
+                 "client.upload(", "    " + std::string(argument) + ",", ")", "", "```", "**request:** `str` ",
+                 "</details>"});
+}
+
+std::string wildcard_readme(std::string_view argument) {
+  return joined({"# T", "", "## Usage", "", "```python", "client.upload(", "    " + std::string(argument) + ",", ")",
+                 "```"});
+}
+
 // A root client constructor's server-variable block, with `condition` as its if-statement (one or more lines).
 std::string located_client(std::string_view condition) {
   return joined({"class AcmeApi:", "    def __init__(", "        self,", "        *,",
@@ -691,6 +743,24 @@ std::vector<RuleCase> rule_cases() {
                    false}},
       {"server-variable-default-delimiters", "the same edit in the client", {}, {}, "src/acme/client.py", "", "",
        AcceptsHunk{"    DEFAULT = \"http://localhost%3A8989\"", "    DEFAULT = \"http://localhost:8989\"", false}},
+      {"wildcard-binary-body", "the raw body sent as content of */*", {}, {}, "src/t/raw_client.py",
+       wildcard_raw(""), wildcard_raw("*/*"), Locates{LineWindow{1, 9, 1, 17}}},
+      {"wildcard-binary-body", "the raw body sent as content of application/*", {}, {}, "src/t/raw_client.py",
+       wildcard_raw(""), wildcard_raw("application/*"), Locates{LineWindow{1, 9, 1, 17}}},
+      {"wildcard-binary-body", "the raw body sent as another content type", {}, {}, "src/t/raw_client.py",
+       wildcard_raw(""), wildcard_raw("application/octet-stream"), Locates{}},
+      {"wildcard-binary-body", "the docstring example with the placeholder dropped", {}, {}, "src/t/client.py",
+       wildcard_client("request=\"string\""), wildcard_client(""), Locates{LineWindow{1, 10, 1, 6}}},
+      {"wildcard-binary-body", "a docstring example with another value dropped", {}, {}, "src/t/client.py",
+       wildcard_client("request=\"text\""), wildcard_client(""), Locates{}},
+      {"wildcard-binary-body", "the reference snippet as the bare call", {}, {}, "reference.md",
+       wildcard_reference("request=\"string\""), wildcard_reference(""), Locates{LineWindow{2, 12, 2, 5}}},
+      {"wildcard-binary-body", "a reference snippet with another value", {}, {}, "reference.md",
+       wildcard_reference("request=\"text\""), wildcard_reference(""), Locates{}},
+      {"wildcard-binary-body", "the README of the one method without example", {}, {}, "README.md",
+       wildcard_readme("request=\"string\""), "", Locates{LineWindow{0, 9, 0, 1}}},
+      {"wildcard-binary-body", "a README whose usage passes another value", {}, {}, "README.md",
+       wildcard_readme("request=\"text\""), "", Locates{}},
       {"stream-docs-iteration", "the stream's result iterated", {}, kChatTree, "reference.md", "", "",
        AcceptsHunk{"client.chat(", "response = client.chat(", true}},
       {"stream-docs-iteration", "the async stream no longer awaited", {}, kChatTree, "README.md", "", "",

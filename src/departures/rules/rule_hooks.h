@@ -86,4 +86,7 @@ bool accept_server_default_delimiters(const FileView& view, std::string_view ref
                                       std::string_view tolvane_line);
 LocateResult locate_head_response_body(const FileView& view);
 
+// Binary bodies under */* or application/*.
+LocateResult locate_wildcard_binary_body(const FileView& view);
+
 }  // namespace tolvane::departures
