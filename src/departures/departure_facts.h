@@ -43,6 +43,13 @@ struct NarrowedEnumExample {
   bool operator==(const NarrowedEnumExample&) const = default;
 };
 
+// A union that declares no discriminator, of component schemas that all give these properties an example.
+struct ExampleUnion {
+  std::string name;
+  std::vector<std::string> members;
+  std::set<std::string> properties;
+};
+
 // The paths that the empty-namespace package departure explains.
 struct EmptyNamespacePaths {
   std::set<std::string> whole_files;
@@ -76,6 +83,7 @@ struct DepartureFacts {
   LazyFact<std::map<std::pair<std::string, std::string>, std::string>> method_return_annotations;
   LazyFact<std::shared_ptr<const RequestExampleFacts>> request_example_facts;
   LazyFact<EmptyNamespacePaths> empty_namespace_paths;
+  LazyFact<std::vector<ExampleUnion>> example_unions;
 };
 
 // One compared file pair: "/"-separated relative path, both files' lines (normalised for Python files).

@@ -28,6 +28,8 @@ constexpr std::array<RuleEntry, kDepartureRuleCount> kRules = {{
      {.locate = locate_empty_namespace_package, .accept_unpaired_file = accept_empty_namespace_file}},
     {"enum-header-value-text", {.accept_hunk = accept_enum_header_value_text}},
     {"environments-snippet-credentials", {.locate = locate_environments_credentials}},
+    {"example-inferred-discriminator",
+     {.locate = locate_example_inferred_discriminator, .accept_line = accept_example_discriminant_field}},
     {"explicit-location-over-server-variables",
      {.locate = locate_explicit_location_over_server_variables}},
     {"flat-pagination-pager-docs", {.locate = locate_flat_pagination_docs}},

@@ -99,6 +99,19 @@ components:
             - $ref: '#/components/schemas/Mode'
             - type: string
               pattern: '^s'
+    Message:
+      oneOf:
+        - $ref: '#/components/schemas/TextMessage'
+        - $ref: '#/components/schemas/CallMessage'
+    TextMessage:
+      type: object
+      properties:
+        role: {type: string, example: user}
+        content: {type: string}
+    CallMessage:
+      type: object
+      properties:
+        role: {type: string, example: assistant}
 )";
 
 const std::string kUploadRaw = joined({
@@ -424,6 +437,42 @@ std::string wildcard_readme(std::string_view argument) {
                  "```"});
 }
 
+// The union module of Message as Vorn writes it (discriminated by `property`, one variant class per example),
+// or as tolvane writes it.
+std::string message_union(std::string_view property) {
+  if (property.empty()) {
+    return joined({"import typing", "from .text_message import TextMessage", "from .call_message import CallMessage",
+                   "Message = typing.Union[TextMessage, CallMessage]"});
+  }
+  return joined({"import typing", "class Message_User(UniversalBaseModel):",
+                 "    role: typing.Literal[\"user\"] = \"user\"", "class Message_Assistant(UniversalBaseModel):",
+                 "    role: typing.Literal[\"assistant\"] = \"assistant\"",
+                 "Message = typing_extensions.Annotated[",
+                 "    typing.Union[Message_User, Message_Assistant], pydantic.Field(discriminator=\"" +
+                     std::string(property) + "\")",
+                 "]"});
+}
+
+// A package file exporting `union` with the variant classes `variants` (as Vorn writes it), or without.
+std::string message_package(std::string_view union_name, std::initializer_list<std::string_view> variants) {
+  std::string imported(union_name);
+  std::string all = "__all__ = [\"" + std::string(union_name) + "\"";
+  std::vector<std::string> lines = {"if typing.TYPE_CHECKING:"};
+  for (std::string_view variant : variants) {
+    imported += ", " + std::string(variant);
+    all += ", \"" + std::string(variant) + "\"";
+  }
+  lines.push_back("    from .message import " + imported);
+  lines.emplace_back("_dynamic_imports = {");
+  lines.push_back("    \"" + std::string(union_name) + "\": \".message\",");
+  for (std::string_view variant : variants) lines.push_back("    \"" + std::string(variant) + "\": \".message\",");
+  lines.emplace_back("}");
+  lines.push_back(all + "]");
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+  return text;
+}
+
 // A root client constructor's server-variable block, with `condition` as its if-statement (one or more lines).
 std::string located_client(std::string_view condition) {
   return joined({"class AcmeApi:", "    def __init__(", "        self,", "        *,",
@@ -478,6 +527,19 @@ std::vector<RuleCase> rule_cases() {
       {"enum-header-value-text", "outside a raw client", {}, {}, "src/acme/client.py", "", "",
        AcceptsHunk{"                \"X-Mode\": mode.value if mode is not None else None,",
                    "                \"X-Mode\": str(mode) if mode is not None else None,", false}},
+      {"example-inferred-discriminator", "the plain union of the members", {}, {}, "src/acme/types/message.py",
+       message_union("role"), message_union(""), Locates{LineWindow{1, 8, 1, 4}}},
+      {"example-inferred-discriminator", "a discriminant no member gives an example", {}, {},
+       "src/acme/types/message.py", message_union("content"), message_union(""), Locates{}},
+      {"example-inferred-discriminator", "the variant classes not exported", {}, {}, "src/acme/types/__init__.py",
+       message_package("Message", {"Message_Assistant", "Message_User"}), message_package("Message", {}),
+       Locates{LineWindow{1, 8, 1, 6}}},
+      {"example-inferred-discriminator", "classes of a schema that is no union not exported", {}, {},
+       "src/acme/types/__init__.py", message_package("Job", {"Job_Fast"}), message_package("Job", {}), Locates{}},
+      {"example-inferred-discriminator", "the member keeps the property", {}, {}, "src/acme/types/text_message.py",
+       "headers = {\n}", "", AcceptsLine{"    role: str", true}},
+      {"example-inferred-discriminator", "the member keeps another property", {}, {},
+       "src/acme/types/text_message.py", "headers = {\n}", "", AcceptsLine{"    content: str", false}},
       {"explicit-location-over-server-variables", "the guard on one line", {}, {}, "src/acme/client.py",
        located_client("        if region is not None or api_version is not None:"),
        located_client("        if base_url is None and environment is AcmeApiEnvironment.DEFAULT and (region is not None "

@@ -89,4 +89,8 @@ LocateResult locate_head_response_body(const FileView& view);
 // Binary bodies under */* or application/*.
 LocateResult locate_wildcard_binary_body(const FileView& view);
 
+// Unions told apart by their members' examples.
+LocateResult locate_example_inferred_discriminator(const FileView& view);
+bool accept_example_discriminant_field(const FileView& view, std::string_view tolvane_line);
+
 }  // namespace tolvane::departures
