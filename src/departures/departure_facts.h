@@ -43,6 +43,13 @@ struct NarrowedEnumExample {
   bool operator==(const NarrowedEnumExample&) const = default;
 };
 
+// A union that declares no discriminator, of component schemas that all give these properties an example.
+struct ExampleUnion {
+  std::string name;
+  std::vector<std::string> members;
+  std::set<std::string> properties;
+};
+
 // The paths that the empty-namespace package departure explains.
 struct EmptyNamespacePaths {
   std::set<std::string> whole_files;
@@ -78,6 +85,7 @@ struct DepartureFacts {
   LazyFact<EmptyNamespacePaths> empty_namespace_paths;
   // tolvane's modules of the components kept for inline error bodies although their bodies flatten.
   LazyFact<std::set<std::string>> error_body_component_modules;
+  LazyFact<std::vector<ExampleUnion>> example_unions;
 };
 
 // One compared file pair: "/"-separated relative path, both files' lines (normalised for Python files).

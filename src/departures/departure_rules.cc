@@ -30,6 +30,8 @@ constexpr std::array<RuleEntry, kDepartureRuleCount> kRules = {{
     {"enum-header-value-text", {.accept_hunk = accept_enum_header_value_text}},
     {"environments-snippet-credentials", {.locate = locate_environments_credentials}},
     {"error-body-flattened-component-module", {.accept_unpaired_file = accept_error_body_component_module}},
+    {"example-inferred-discriminator",
+     {.locate = locate_example_inferred_discriminator, .accept_line = accept_example_discriminant_field}},
     {"explicit-location-over-server-variables",
      {.locate = locate_explicit_location_over_server_variables}},
     {"flat-pagination-pager-docs", {.locate = locate_flat_pagination_docs}},
@@ -56,6 +58,7 @@ constexpr std::array<RuleEntry, kDepartureRuleCount> kRules = {{
     {"stream-reference-return-type", {.accept_hunk = accept_stream_return_type}},
     {"union-value-wrapper-docs-example", {.locate = locate_union_value_wrapper_example}},
     {"vorn-metadata-generator-config", {.locate = locate_metadata_generator_config}},
+    {"wildcard-binary-body", {.locate = locate_wildcard_binary_body}},
 }};
 
 template <std::size_t... I>

@@ -39,7 +39,7 @@ std::vector<std::string> faults_of(const std::string& text) {
 TEST(DepartureCatalog, CompiledInCatalogPasses) {
   const std::vector<Departure>& catalog = departure_catalog();
   ASSERT_EQ(catalog.size(), departure_rule_ids.size());
-  EXPECT_EQ(catalog.back().id, "vorn-metadata-generator-config");
+  EXPECT_EQ(catalog.back().id, "wildcard-binary-body");
   for (std::size_t i = 0; i < catalog.size(); ++i) EXPECT_EQ(catalog[i].id, departure_rule_ids[i]);
   const auto kind_of = [&](std::string_view id) {
     auto found = std::find_if(catalog.begin(), catalog.end(), [&](const Departure& d) { return d.id == id; });
@@ -62,7 +62,7 @@ TEST(DepartureCatalog, NeighbourFaults) {
   std::string unsorted = all_entries() + entry("binary-json-body-example");
   EXPECT_EQ(faults_of(unsorted),
             std::vector<std::string>{"departure `binary-json-body-example`: follows "
-                                     "`vorn-metadata-generator-config`; entries are sorted by id"});
+                                     "`wildcard-binary-body`; entries are sorted by id"});
 }
 
 TEST(DepartureCatalog, EntryFaultsInOrder) {

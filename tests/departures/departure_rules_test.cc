@@ -118,6 +118,19 @@ components:
             - $ref: '#/components/schemas/Mode'
             - type: string
               pattern: '^s'
+    Message:
+      oneOf:
+        - $ref: '#/components/schemas/TextMessage'
+        - $ref: '#/components/schemas/CallMessage'
+    TextMessage:
+      type: object
+      properties:
+        role: {type: string, example: user}
+        content: {type: string}
+    CallMessage:
+      type: object
+      properties:
+        role: {type: string, example: assistant}
 )";
 
 const std::string kUploadRaw = joined({
@@ -401,6 +414,94 @@ std::string head_raw(std::string_view method, bool parsed) {
   return text;
 }
 
+constexpr std::string_view kBytesOrStream = "typing.Union[bytes, typing.Iterator[bytes], typing.AsyncIterator[bytes]]";
+
+// A raw client method sending a binary body: as JSON (as Vorn writes it for */*) or as content of `content_type`.
+std::string wildcard_raw(std::string_view content_type) {
+  if (content_type.empty()) {
+    return joined({"class RawTApi:",
+                   "    def upload(self, *, request: bytes, request_options: typing.Optional[RequestOptions] = None) "
+                   "-> HttpResponse[None]:",
+                   "        \"\"\"", "        request : bytes", "        \"\"\"",
+                   "        _response = self._client_wrapper.httpx_client.request(", "            \"files\",",
+                   "            method=\"POST\",", "            json=request,", "        )"});
+  }
+  return joined({"class RawTApi:", "    def upload(", "        self,", "        *,",
+                 "        request: " + std::string(kBytesOrStream) + ",",
+                 "        request_options: typing.Optional[RequestOptions] = None,", "    ) -> HttpResponse[None]:",
+                 "        \"\"\"", "        request : " + std::string(kBytesOrStream), "        \"\"\"",
+                 "        _response = self._client_wrapper.httpx_client.request(", "            \"files\",",
+                 "            method=\"POST\",", "            content=request,", "            headers={",
+                 "                \"content-type\": \"" + std::string(content_type) + "\",", "            },",
+                 "        )"});
+}
+
+// A client method whose docstring example passes `argument` (as Vorn writes it), or has no example.
+std::string wildcard_client(std::string_view argument) {
+  if (argument.empty()) {
+    return joined({"class TApi:", "    def upload(",
+                   "        self, *, request: " + std::string(kBytesOrStream), "    ) -> None:", "        \"\"\"",
+                   "        request : " + std::string(kBytesOrStream), "        \"\"\"",
+                   "        self._raw_client.upload(request=request)"});
+  }
+  return joined({"class TApi:", "    def upload(self, *, request: bytes) -> None:", "        \"\"\"",
+                 "        request : bytes", "", "        Examples", "        --------", "        client.upload(",
+                 "            " + std::string(argument) + ",", "        )", "        \"\"\"",
+                 "        self._raw_client.upload(request=request)"});
+}
+
+// A reference.md method whose snippet passes `argument` (as Vorn writes it), or shows the bare call.
+std::string wildcard_reference(std::string_view argument) {
+  if (argument.empty()) {
+    return joined({"<details><summary>upload</summary>", "```python", "client.upload(...)", "```",
+                   "**request:** `" + std::string(kBytesOrStream) + "` ", "</details>"});
+  }
+  return joined({"<details><summary>upload</summary>", "```python", "from t import TApi", "", "client = TApi()", "",
+                 "client.upload(", "    " + std::string(argument) + ",", ")", "", "```", "**request:** `str` ",
+                 "</details>"});
+}
+
+std::string wildcard_readme(std::string_view argument) {
+  return joined({"# T", "", "## Usage", "", "```python", "client.upload(", "    " + std::string(argument) + ",", ")",
+                 "```"});
+}
+
+// The union module of Message as Vorn writes it (discriminated by `property`, one variant class per example),
+// or as tolvane writes it.
+std::string message_union(std::string_view property) {
+  if (property.empty()) {
+    return joined({"import typing", "from .text_message import TextMessage", "from .call_message import CallMessage",
+                   "Message = typing.Union[TextMessage, CallMessage]"});
+  }
+  return joined({"import typing", "class Message_User(UniversalBaseModel):",
+                 "    role: typing.Literal[\"user\"] = \"user\"", "class Message_Assistant(UniversalBaseModel):",
+                 "    role: typing.Literal[\"assistant\"] = \"assistant\"",
+                 "Message = typing_extensions.Annotated[",
+                 "    typing.Union[Message_User, Message_Assistant], pydantic.Field(discriminator=\"" +
+                     std::string(property) + "\")",
+                 "]"});
+}
+
+// A package file exporting `union` with the variant classes `variants` (as Vorn writes it), or without.
+std::string message_package(std::string_view union_name, std::initializer_list<std::string_view> variants) {
+  std::string imported(union_name);
+  std::string all = "__all__ = [\"" + std::string(union_name) + "\"";
+  std::vector<std::string> lines = {"if typing.TYPE_CHECKING:"};
+  for (std::string_view variant : variants) {
+    imported += ", " + std::string(variant);
+    all += ", \"" + std::string(variant) + "\"";
+  }
+  lines.push_back("    from .message import " + imported);
+  lines.emplace_back("_dynamic_imports = {");
+  lines.push_back("    \"" + std::string(union_name) + "\": \".message\",");
+  for (std::string_view variant : variants) lines.push_back("    \"" + std::string(variant) + "\": \".message\",");
+  lines.emplace_back("}");
+  lines.push_back(all + "]");
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+  return text;
+}
+
 // A root client constructor's server-variable block, with `condition` as its if-statement (one or more lines).
 std::string located_client(std::string_view condition) {
   return joined({"class AcmeApi:", "    def __init__(", "        self,", "        *,",
@@ -455,6 +556,19 @@ std::vector<RuleCase> rule_cases() {
       {"enum-header-value-text", "outside a raw client", {}, {}, "src/acme/client.py", "", "",
        AcceptsHunk{"                \"X-Mode\": mode.value if mode is not None else None,",
                    "                \"X-Mode\": str(mode) if mode is not None else None,", false}},
+      {"example-inferred-discriminator", "the plain union of the members", {}, {}, "src/acme/types/message.py",
+       message_union("role"), message_union(""), Locates{LineWindow{1, 8, 1, 4}}},
+      {"example-inferred-discriminator", "a discriminant no member gives an example", {}, {},
+       "src/acme/types/message.py", message_union("content"), message_union(""), Locates{}},
+      {"example-inferred-discriminator", "the variant classes not exported", {}, {}, "src/acme/types/__init__.py",
+       message_package("Message", {"Message_Assistant", "Message_User"}), message_package("Message", {}),
+       Locates{LineWindow{1, 8, 1, 6}}},
+      {"example-inferred-discriminator", "classes of a schema that is no union not exported", {}, {},
+       "src/acme/types/__init__.py", message_package("Job", {"Job_Fast"}), message_package("Job", {}), Locates{}},
+      {"example-inferred-discriminator", "the member keeps the property", {}, {}, "src/acme/types/text_message.py",
+       "headers = {\n}", "", AcceptsLine{"    role: str", true}},
+      {"example-inferred-discriminator", "the member keeps another property", {}, {},
+       "src/acme/types/text_message.py", "headers = {\n}", "", AcceptsLine{"    content: str", false}},
       {"explicit-location-over-server-variables", "the guard on one line", {}, {}, "src/acme/client.py",
        located_client("        if region is not None or api_version is not None:"),
        located_client("        if base_url is None and environment is AcmeApiEnvironment.DEFAULT and (region is not None "
@@ -742,6 +856,24 @@ std::vector<RuleCase> rule_cases() {
                    false}},
       {"server-variable-default-delimiters", "the same edit in the client", {}, {}, "src/acme/client.py", "", "",
        AcceptsHunk{"    DEFAULT = \"http://localhost%3A8989\"", "    DEFAULT = \"http://localhost:8989\"", false}},
+      {"wildcard-binary-body", "the raw body sent as content of */*", {}, {}, "src/t/raw_client.py",
+       wildcard_raw(""), wildcard_raw("*/*"), Locates{LineWindow{1, 9, 1, 17}}},
+      {"wildcard-binary-body", "the raw body sent as content of application/*", {}, {}, "src/t/raw_client.py",
+       wildcard_raw(""), wildcard_raw("application/*"), Locates{LineWindow{1, 9, 1, 17}}},
+      {"wildcard-binary-body", "the raw body sent as another content type", {}, {}, "src/t/raw_client.py",
+       wildcard_raw(""), wildcard_raw("application/octet-stream"), Locates{}},
+      {"wildcard-binary-body", "the docstring example with the placeholder dropped", {}, {}, "src/t/client.py",
+       wildcard_client("request=\"string\""), wildcard_client(""), Locates{LineWindow{1, 10, 1, 6}}},
+      {"wildcard-binary-body", "a docstring example with another value dropped", {}, {}, "src/t/client.py",
+       wildcard_client("request=\"text\""), wildcard_client(""), Locates{}},
+      {"wildcard-binary-body", "the reference snippet as the bare call", {}, {}, "reference.md",
+       wildcard_reference("request=\"string\""), wildcard_reference(""), Locates{LineWindow{2, 12, 2, 5}}},
+      {"wildcard-binary-body", "a reference snippet with another value", {}, {}, "reference.md",
+       wildcard_reference("request=\"text\""), wildcard_reference(""), Locates{}},
+      {"wildcard-binary-body", "the README of the one method without example", {}, {}, "README.md",
+       wildcard_readme("request=\"string\""), "", Locates{LineWindow{0, 9, 0, 1}}},
+      {"wildcard-binary-body", "a README whose usage passes another value", {}, {}, "README.md",
+       wildcard_readme("request=\"text\""), "", Locates{}},
       {"stream-docs-iteration", "the stream's result iterated", {}, kChatTree, "reference.md", "", "",
        AcceptsHunk{"client.chat(", "response = client.chat(", true}},
       {"stream-docs-iteration", "the async stream no longer awaited", {}, kChatTree, "README.md", "", "",

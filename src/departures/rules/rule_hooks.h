@@ -91,4 +91,11 @@ bool accept_server_default_delimiters(const FileView& view, std::string_view ref
                                       std::string_view tolvane_line);
 LocateResult locate_head_response_body(const FileView& view);
 
+// Binary bodies under */* or application/*.
+LocateResult locate_wildcard_binary_body(const FileView& view);
+
+// Unions told apart by their members' examples.
+LocateResult locate_example_inferred_discriminator(const FileView& view);
+bool accept_example_discriminant_field(const FileView& view, std::string_view tolvane_line);
+
 }  // namespace tolvane::departures
