@@ -59,7 +59,7 @@ class BodyNames {
     const Schema* own = follow(schema, sent_visits_);
     if (own == nullptr) return;
     for (const auto& [key, property] : own->properties.values) {
-      if (!read_only(property) && std::ranges::find(sent, key) == sent.end()) sent.push_back(key);
+      if (!read_only(property) && sent_seen_.insert(key).second) sent.push_back(key);
     }
     if (own->all_of) {
       for (const Schema& member : *own->all_of) declare_sent(member);
@@ -92,6 +92,7 @@ class BodyNames {
   std::set<const Schema*> declared_visits_;
   std::set<const Schema*> required_visits_;
   std::unordered_set<std::string> required_seen_;
+  std::unordered_set<std::string> sent_seen_;
 };
 
 // The schema a body given as arguments is read from: the JSON media type's, or the form's.
@@ -158,13 +159,14 @@ base::Warnings undeclared_required_warnings(const openapi::OpenApi& document, co
     if (schema == nullptr) continue;
     BodyNames names(document);
     const std::vector<BodyProperty>* arguments = body_arguments(*endpoint->body);
+    // The first argument of each wire name, found once: a body may have many thousands of properties.
+    std::unordered_map<std::string_view, const BodyProperty*> argument_of;
     if (arguments != nullptr) {
+      for (const BodyProperty& argument : *arguments) argument_of.try_emplace(argument.wire_name, &argument);
       names.declare_sent(*schema);
       std::vector<std::string> not_arguments;
       for (const std::string& name : names.sent) {
-        if (std::ranges::find(*arguments, name, &BodyProperty::wire_name) == arguments->end()) {
-          not_arguments.push_back(name);
-        }
+        if (!argument_of.contains(name)) not_arguments.push_back(name);
       }
       if (!not_arguments.empty()) {
         warnings.push_back({place, what_cannot_be_sent(not_arguments), base::WarningKind::BodyPropertyNotAnArgument});
@@ -175,11 +177,6 @@ base::Warnings undeclared_required_warnings(const openapi::OpenApi& document, co
     names.declare(*schema);
     std::vector<std::string> undeclared;
     std::vector<std::string> not_demanded;
-    // The first argument of each wire name, found once: a body may have many thousands of properties.
-    std::unordered_map<std::string_view, const BodyProperty*> argument_of;
-    if (arguments != nullptr) {
-      for (const BodyProperty& argument : *arguments) argument_of.try_emplace(argument.wire_name, &argument);
-    }
     for (const std::string& name : names.required) {
       if (!names.declared.contains(name)) {
         undeclared.push_back(name);
