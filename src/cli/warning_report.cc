@@ -26,6 +26,10 @@ bool loses_operations(base::WarningKind kind) {
          kind == base::WarningKind::SubClientLeftOut;
 }
 
+// A sub-client left out takes all its endpoints with it, most of them supported and named by no other line, so
+// it comes before the single operations: a long list must not hide the largest losses behind a bare count.
+bool loses_subclient(base::WarningKind kind) { return kind == base::WarningKind::SubClientLeftOut; }
+
 // What one and several warnings of a kind are, as the count of those not printed names them.
 struct KindNames {
   base::WarningKind kind;
@@ -70,7 +74,10 @@ void print_warnings(const base::Warnings& warnings, std::FILE* stream) {
   std::vector<const base::Warning*> ordered;
   ordered.reserve(warnings.size());
   for (const base::Warning& warning : warnings) ordered.push_back(&warning);
-  std::ranges::stable_partition(ordered, [](const base::Warning* warning) { return loses_operations(warning->kind); });
+  const auto other = std::ranges::stable_partition(
+      ordered, [](const base::Warning* warning) { return loses_operations(warning->kind); });
+  std::stable_partition(ordered.begin(), other.begin(),
+                        [](const base::Warning* warning) { return loses_subclient(warning->kind); });
   const std::size_t printed = std::min(ordered.size(), kMaxWarningLines);
   for (std::size_t i = 0; i < printed; ++i) print_line(ordered[i]->place + ": " + ordered[i]->what, stream);
   std::vector<std::pair<base::WarningKind, std::size_t>> rest;

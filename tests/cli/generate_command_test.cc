@@ -76,8 +76,8 @@ TEST(GenerateCommand, WarningsPrecedeTheirStatusLineEscapedAndCapped) {
             "tolvane: warning: paths//p\\u{1b}[2J/get: left\\nout\nb: generated 3 files into out/b\n"
             "tolvane: warning: paths//p\\u{1b}[2J/get: left\\nout\na: generated 3 files into ./a\n");
 
-  // Losses of operations and sub-clients come first, each group in its order; past twenty lines, one count per
-  // kind, in the order of the kinds' first warnings.
+  // Sub-clients left out come first, then the other losses of operations, each group in its order; past twenty
+  // lines, one count per kind, in the order of the kinds' first warnings.
   generation.warnings.clear();
   for (int i = 1; i <= 23; ++i) {
     generation.warnings.push_back({"paths//p" + std::to_string(i), "untyped", WarningKind::SchemaWithoutType});
@@ -88,7 +88,7 @@ TEST(GenerateCommand, WarningsPrecedeTheirStatusLineEscapedAndCapped) {
   generation.warnings.push_back({"paths//x1", "gone", WarningKind::ParameterLeftOut});
   generation.warnings.push_back({"sub-client s", "gone", WarningKind::SubClientLeftOut});
   generation.warnings.push_back({"paths//q2", "read as empty", WarningKind::OperationReadEmpty});
-  std::string expected = "tolvane: warning: paths//q1: gone\ntolvane: warning: sub-client s: gone\n"
+  std::string expected = "tolvane: warning: sub-client s: gone\ntolvane: warning: paths//q1: gone\n"
                          "tolvane: warning: paths//q2: read as empty\n";
   for (int i = 1; i <= 17; ++i) expected += "tolvane: warning: paths//p" + std::to_string(i) + ": untyped\n";
   expected +=

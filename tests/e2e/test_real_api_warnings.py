@@ -45,27 +45,27 @@ CASES = [
     ),
     Case(
         "allof/local.yaml",
-        ["paths//things/post: endpoint left out: its JSON request body schema is not supported",
-         "sub-client things: left out with all 2 endpoints, because paths//things/post is not supported"],
+        ["sub-client things: left out with all 2 endpoints, because paths//things/post is not supported",
+         "paths//things/post: endpoint left out: its JSON request body schema is not supported"],
         38,
         {"things/client.py": None, "things/raw_client.py": None},
         {"client.py": ["things", "create_thing", "get_thing"]},
     ),
     Case(
         "allof/external.yaml",
-        ["paths//things/post: endpoint left out: its JSON request body schema is not supported",
-         "sub-client things: left out with all 2 endpoints, because paths//things/post is not supported"],
+        ["sub-client things: left out with all 2 endpoints, because paths//things/post is not supported",
+         "paths//things/post: endpoint left out: its JSON request body schema is not supported"],
         38,
         {"things/client.py": None},
         {"client.py": ["things"]},
     ),
     Case(
         "unsupported-endpoints.yaml",  # a parameter `in: body`, and a sub-client left out for two endpoints
-        ["paths//a/get: endpoint left out: its parameter `token` is not in the path, query, header or cookie",
+        ["sub-client things: left out with all 3 endpoints, because 2 of them are not supported, the first "
+         "paths//a/get",
+         "paths//a/get: endpoint left out: its parameter `token` is not in the path, query, header or cookie",
          "paths//a/post: endpoint left out: its JSON request body schema is not supported",
-         "paths//c/get: endpoint left out: its parameter `token` is not in the path, query, header or cookie",
-         "sub-client things: left out with all 3 endpoints, because 2 of them are not supported, the first "
-         "paths//a/get"],
+         "paths//c/get: endpoint left out: its parameter `token` is not in the path, query, header or cookie"],
         39,
         {"client.py": ["    def post_c(self, *, request_options: typing.Optional[RequestOptions] = None) -> None:"],
          "things/client.py": None},
@@ -256,7 +256,8 @@ def test_a_silent_loss_is_said_and_the_tree_kept(case: Case, tmp_path: pathlib.P
 
 def test_losses_of_operations_come_first_and_the_rest_is_counted_by_kind(tmp_path: pathlib.Path) -> None:
     # 22 responses without content, then a sub-client left out (with its endpoint), then 3 operations written as a
-    # `$ref`: the losses of operations lead, and what does not fit in twenty lines is counted per kind.
+    # `$ref`: the losses of operations lead, the sub-client first, and what does not fit in twenty lines is counted
+    # per kind.
     missing = "'200': {$ref: 'other.yaml#/components/responses/R'}"
     paths = "".join(f"  /r{i}:\n    get:\n      responses: {{{missing}}}\n" for i in range(1, 23))
     paths += ("  /s:\n    get:\n      tags: [s]\n      parameters: [{name: t, in: body, schema: {type: string}}]\n"
@@ -282,12 +283,49 @@ def test_losses_of_operations_come_first_and_the_rest_is_counted_by_kind(tmp_pat
         "the referenced responses)"
     )
     assert lines == [f"tolvane: warning: {line}" for line in [
+        "sub-client s: left out with its 1 endpoint, because paths//s/get is not supported",
         *(operation_ref.format(i, i) for i in range(1, 4)),
         "paths//s/get: endpoint left out: its parameter `t` is not in the path, query, header or cookie",
-        "sub-client s: left out with its 1 endpoint, because paths//s/get is not supported",
         *(response.format(i) for i in range(1, 16)),
         "and 7 more responses read without content",
     ]] + [f"generated {result.stderr.split('generated ')[1].split(' ')[0]} files into {output}"]  # fmt: skip
+
+
+def test_sub_clients_left_out_are_named_before_a_long_list_of_endpoints(tmp_path: pathlib.Path) -> None:
+    # The shape of e-conomic's API: each tag's create endpoints take an `allOf` of one `$ref`, which is not
+    # supported, so every such tag's sub-client is left out with its supported endpoints too. With more than twenty
+    # endpoints left out, the sub-clients must still be named, not only counted behind the endpoints.
+    body = ("      requestBody:\n        content:\n          application/json:\n"
+            "            schema: {allOf: [{$ref: '#/components/schemas/Thing'}]}\n")
+    paths = ""
+    for tag, count in (("alpha", 10), ("beta", 11)):
+        paths += f"  /{tag}:\n    get:\n      operationId: list_{tag}\n      tags: [{tag}]\n" \
+                 "      responses: {'200': {description: ok}}\n"
+        for i in range(1, count + 1):
+            paths += f"  /{tag}/{i}:\n    post:\n      operationId: make_{tag}_{i}\n      tags: [{tag}]\n{body}" \
+                     "      responses: {'200': {description: ok}}\n"
+    paths += "  /kept:\n    get:\n      operationId: get_kept\n      tags: [kept]\n" \
+             "      responses: {'200': {description: ok}}\n"
+    spec = tmp_path / "tagged.yaml"
+    spec.write_text(f"openapi: 3.0.3\ninfo: {{title: Tagged, version: '1'}}\npaths:\n{paths}"
+                    "components: {schemas: {Thing: {type: object, properties: {name: {type: string}}}}}\n")
+    output = tmp_path / "out"
+    result = generated_sdk.generate(spec, output)
+    assert result.returncode == 0, result.stderr
+    left_out = "paths//{}/{}/post: endpoint left out: its JSON request body schema is not supported"
+    assert result.stderr.splitlines()[:-1] == [f"tolvane: warning: {line}" for line in [
+        "sub-client alpha: left out with all 11 endpoints, because 10 of them are not supported, the first "
+        "paths//alpha/1/post",
+        "sub-client beta: left out with all 12 endpoints, because 11 of them are not supported, the first "
+        "paths//beta/1/post",
+        *(left_out.format("alpha", i) for i in range(1, 11)),
+        *(left_out.format("beta", i) for i in range(1, 9)),
+        "and 3 more operations left out",
+    ]]  # fmt: skip
+    package = output / "src" / generated_sdk.package_of(output)
+    assert not (package / "alpha" / "client.py").exists() and not (package / "beta" / "client.py").exists()
+    assert "    def get_kept(" in (package / "kept" / "client.py").read_text()
+    assert "alpha" not in (package / "client.py").read_text()
 
 
 @pytest.mark.parametrize(
