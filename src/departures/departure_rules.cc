@@ -20,6 +20,7 @@ constexpr std::array<RuleEntry, kDepartureRuleCount> kRules = {{
     {"body-query-parameter-value", {.locate = locate_body_query_parameter_value}},
     {"closed-empty-object-example",
      {.locate = locate_closed_empty_object_example, .accept_hunk = accept_closed_empty_object_line}},
+    {"constant-header-default-sent", {.accept_hunk = accept_constant_header_default_sent}},
     {"constant-header-docs-arguments", {.locate = locate_constant_header_docs_arguments}},
     {"date-header-constructor-example", {.locate = locate_date_header_constructor_example}},
     {"docstring-example-escapes", {.accept_hunk = accept_docstring_example_escapes}},

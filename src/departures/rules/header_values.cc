@@ -178,4 +178,33 @@ bool accept_enum_header_value_text(const FileView& view, std::string_view refere
   return tolvane_line == expected;
 }
 
+// `<indent>self._<name> = <name>` of the client wrapper's constructor against
+// `<indent>self._<name> = <name> if <name> is not None else "<value>"`: a header with one allowed value kept as it.
+bool accept_constant_header_default_sent(const FileView& view, std::string_view reference_line,
+                                         std::string_view tolvane_line) {
+  if (view.path != "core/client_wrapper.py" && !view.path.ends_with("/core/client_wrapper.py")) return false;
+  const std::size_t indent = reference_line.find_first_not_of(' ');
+  constexpr std::string_view kSelf = "self._";
+  if (indent == std::string_view::npos || !reference_line.substr(indent).starts_with(kSelf)) return false;
+  const std::size_t assign = reference_line.find(" = ", indent);
+  if (assign == std::string_view::npos) return false;
+  const std::string_view name = reference_line.substr(assign + 3);
+  if (name.empty() || reference_line.substr(indent + kSelf.size(), assign - indent - kSelf.size()) != name ||
+      name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") !=
+          std::string_view::npos) {
+    return false;
+  }
+  const std::string head = std::string(reference_line) + " if " + std::string(name) + " is not None else \"";
+  if (tolvane_line.size() <= head.size() || !tolvane_line.starts_with(head) || !tolvane_line.ends_with('"')) {
+    return false;
+  }
+  // The value is one string literal: no quote inside it that is not escaped.
+  const std::string_view value = tolvane_line.substr(head.size(), tolvane_line.size() - head.size() - 1);
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '\\') ++i;
+    else if (value[i] == '"') return false;
+  }
+  return !value.empty() && value.back() != '\\';
+}
+
 }  // namespace tolvane::departures

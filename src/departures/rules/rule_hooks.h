@@ -81,6 +81,8 @@ bool accept_enum_header_value_text(const FileView& view, std::string_view refere
 LocateResult locate_parameter_value_text(const FileView& view);
 bool accept_client_header_value_text(const FileView& view, std::string_view reference_line,
                                      std::string_view tolvane_line);
+bool accept_constant_header_default_sent(const FileView& view, std::string_view reference_line,
+                                         std::string_view tolvane_line);
 
 // Request bodies and lazy-import blocks.
 LocateResult locate_body_query_parameter_value(const FileView& view);

@@ -138,7 +138,14 @@ TemplateContext wrapper_context(const ClientWrapperInputs& inputs) {
   }
   ValueList other_statements;
   for (const ir::ClientHeader* header : others) {
-    stored.push_back(stored_value("_" + header->parameter, header->parameter));
+    const std::string& p = header->parameter;
+    // A header whose one allowed value is the document's default is sent with it when none is given, so the
+    // operations that require it never go out without it.
+    stored.push_back(stored_value(
+        "_" + p, is_constant_header(*header)
+                     ? p + " if " + p + " is not None else " +
+                           python::verbatim_string_literal(header->default_value.value_or(""))
+                     : p));
     other_statements.push_back(client_header_statement(*header));
   }
   append(stored, std::move(credentials.stored));

@@ -85,7 +85,7 @@ std::vector<Case> cases() {
        .arguments = "base_url='http://x', api_key='k', request_count=3, since=datetime.date(2024, 1, 2), tenant='t'",
        .checks = "assert h['X-API-Key'] == 'Token k' and h['X-Request-Count'] == '3'\n"
                  "assert h['X-Since'] == '2024-01-02' and h['X-Region'] == 'eu'\n"
-                 "assert 'X-Trace' not in h and 'X-Channel' not in h and 'X-Tags' not in h\n"
+                 "assert 'X-Trace' not in h and 'X-Tags' not in h and h['X-Channel'] == 'stable'\n"
                  "assert w._tenant == 't' and w._version is None and w.get_max_retries() == 0\n"});
   all.push_back(
       {.name = "header_key_optional",
