@@ -57,7 +57,7 @@ CASES: typing.Dict[str, typing.List[typing.Any]] = {
         {"kind": "a"},
         {"kind": "n"},
     ],
-    "array_with_properties": [[], [[], [{"uuid": "u", "title": "t"}, {}]]],
+    "array_with_properties": [[], [[], [{"uuid": "u", "title": "t"}, {}], ["a"], {"links": ["x"]}]],
     "null_array_items": [[None, {"a": "x"}, {}]],
     "null_map_values": [{"m": {"k": None, "j": {"a": "x"}}}],
     "null_component_values": [

@@ -5,7 +5,7 @@
 
 namespace tolvane::openapi {
 
-// In every schema of the document: a schema whose first non-null type is "array" loses its properties, so
+// In every schema of the document: a schema typed array (alone or beside null) loses its properties, so
 // that it is read as the array of its items. Typed as a model, its SDK would refuse every array payload that
 // the schema allows, `[]` included.
 void drop_array_properties(OpenApi& document);
