@@ -39,6 +39,7 @@ constexpr std::array<RuleEntry, kDepartureRuleCount> kRules = {{
     {"head-response-body", {.locate = locate_head_response_body}},
     {"init-type-checking-import-order", {.locate = locate_type_checking_import_order}},
     {"int64-example-rounded-out-of-range", {.accept_hunk = accept_rounded_int64_example}},
+    {"items-over-array-properties", {.locate = locate_items_over_array_properties}},
     {"lifted-base-path-docs-examples", {.locate = locate_lifted_base_path_docs_examples}},
     {"lifted-base-path-positional-example", {.accept_hunk = accept_lifted_positional_example}},
     {"multipart-object-required-file-example", {.locate = locate_multipart_required_file_example}},

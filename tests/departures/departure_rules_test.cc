@@ -526,6 +526,18 @@ std::string request_with(std::string_view params, std::string_view headers) {
          std::string(headers) + "\n" + joined({"            },", "            request_options=request_options,", "        )"});
 }
 
+// A type module of Jobs: the reference's model of the properties, or tolvane's list of the items as `alias`.
+std::string jobs_module(bool model, std::string_view alias = "Jobs") {
+  if (model) {
+    return joined({"# This file was auto-generated.", "", "import typing", "", "import pydantic",
+                   "from ..core.pydantic_utilities import IS_PYDANTIC_V2, UniversalBaseModel", "", "",
+                   "class Jobs(UniversalBaseModel):", "    links: typing.Optional[typing.List[str]] = None", "",
+                   "    if IS_PYDANTIC_V2:", "        model_config = pydantic.ConfigDict(extra=\"allow\")"});
+  }
+  return joined({"# This file was auto-generated.", "", "import typing", "", "from .job import Job", "",
+                 std::string(alias) + " = typing.List[Job]"});
+}
+
 std::vector<RuleCase> rule_cases() {
   const std::string wrapper = "src/acme/core/client_wrapper.py";
   return {
@@ -728,6 +740,12 @@ std::vector<RuleCase> rule_cases() {
        joined({"```python", "    big=9223372036854776000x0,", "```"}),
        joined({"```python", "    big=9223372036854775807,", "```"}),
        AcceptsHunk{"    big=9223372036854776000x0,", "    big=9223372036854775807,", false}},
+      {"items-over-array-properties", "the list of the items for the model of the properties", {}, {},
+       "src/acme/types/jobs.py", jobs_module(true), jobs_module(false), Locates{LineWindow{4, 13, 4, 7}}},
+      {"items-over-array-properties", "a list alias of another name", {}, {}, "src/acme/types/jobs.py",
+       jobs_module(true), jobs_module(false, "Works"), Locates{}},
+      {"items-over-array-properties", "a list written beside the model", {}, {}, "src/acme/types/jobs.py",
+       jobs_module(true) + "\n\n\nListed = typing.List[Job]", jobs_module(false), Locates{}},
       {"lifted-base-path-docs-examples", "the lifted argument moved to the constructor", {}, kLiftedTree, "README.md",
        kLiftedReadme, lifted_tolvane(true), Locates{LineWindow{1, 5, 1, 5}}},
       {"lifted-base-path-docs-examples", "a constructor without the lifted field", {}, kLiftedTree, "README.md",

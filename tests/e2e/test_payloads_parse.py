@@ -19,7 +19,8 @@ discriminant named like the builtin that the variants' annotations read (its def
 place), a oneOf of one nullable object (its model took no null), a `format: binary` text in a JSON object (read as its UTF-8 bytes, it was written back as base64), unions of
 models, lists and maps (also inside a list or a map) whose earlier members convert the values of later ones (pydantic
 1 gave each value to the first member that converted it), a discriminated variant copied inline from a type on a
-cycle through a union alias (the alias named that type in quotes, which the variant's module never resolved). Each is
+cycle through a union alias (the alias named that type in quotes, which the variant's module never resolved), an
+array that also declares properties (typed as a model, it took no array). Each is
 generated, served its payloads through a mock
 transport and called.
 """
@@ -56,6 +57,7 @@ CASES: typing.Dict[str, typing.List[typing.Any]] = {
         {"kind": "a"},
         {"kind": "n"},
     ],
+    "array_with_properties": [[], [[], [{"uuid": "u", "title": "t"}, {}], ["a"], {"links": ["x"]}]],
     "null_array_items": [[None, {"a": "x"}, {}]],
     "null_map_values": [{"m": {"k": None, "j": {"a": "x"}}}],
     "null_component_values": [
@@ -201,6 +203,7 @@ print(json.dumps([jsonable_encoder(client.get_o()) for _ in payloads]))
 # the wrong way round, the other may not. Pydantic 1 also refuses field names that pydantic 2 only warns about.
 BOTH_PYDANTICS = {
     "lone_nullable_member",
+    "array_with_properties",
     "binary_text_property",
     "discriminant_named_like_a_builtin",
     "enum_beside_lenient_members",

@@ -7,6 +7,9 @@
 
 namespace tolvane::departures {
 
+// Arrays that also declare properties.
+LocateResult locate_items_over_array_properties(const FileView& view);
+
 // Package structure.
 LocateResult locate_empty_namespace_package(const FileView& view);
 bool accept_empty_namespace_file(const DepartureFacts& facts, std::string_view path, bool only_in_tolvane);

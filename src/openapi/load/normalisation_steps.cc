@@ -1,4 +1,4 @@
-// The fixed sequence in which a loaded document is normalised: 26 passes, the loader's apiKey check after
+// The fixed sequence in which a loaded document is normalised: 27 passes, the loader's apiKey check after
 // promote_event_stream_item_schemas, and two validations between inline_parameter_refs and inline_response_refs.
 #include "openapi/load/normalisation_steps.h"
 
@@ -11,6 +11,7 @@
 #include "openapi/passes/drop_dangling_subschema_refs.h"
 #include "openapi/passes/drop_scalar_compositions.h"
 #include "openapi/passes/event_stream_item_schemas.h"
+#include "openapi/passes/array_properties.h"
 #include "openapi/passes/float_types.h"
 #include "openapi/passes/hoist_named_inline_schemas.h"
 #include "openapi/passes/hoist_response_schema_refs.h"
@@ -96,12 +97,13 @@ base::Status parameter_schema_refs(NormalisationState& state) {
   return inline_parameter_schema_refs(state.document, state.spec);
 }
 
-constexpr std::array<NormalisationStep, 29> kSteps = {{
+constexpr std::array<NormalisationStep, 30> kSteps = {{
     {"resolve_security_scheme_refs", StepKind::Pass, document_pass<resolve_security_scheme_refs>},
     {"promote_event_stream_item_schemas", StepKind::Pass, document_pass<promote_event_stream_item_schemas>},
     {"check_api_key_names", StepKind::LoaderCheck, api_key_names},
     {"resolve_external_refs", StepKind::Pass, external_refs},
     {"rewrite_float_types", StepKind::Pass, document_pass<rewrite_float_types>},
+    {"drop_array_properties", StepKind::Pass, document_pass<drop_array_properties>},
     {"inline_parameter_schema_refs", StepKind::Pass, parameter_schema_refs},
     {"drop_webhook_operations", StepKind::Pass, webhook_operations},
     {"escape_comment_closers", StepKind::Pass, document_pass<escape_comment_closers>},

@@ -1,4 +1,4 @@
-// The fixed sequence in which a loaded document is normalised: 26 passes, the loader's apiKey check after
+// The fixed sequence in which a loaded document is normalised: 27 passes, the loader's apiKey check after
 // promote_event_stream_item_schemas, and two validations between inline_parameter_refs and inline_response_refs.
 #pragma once
 
