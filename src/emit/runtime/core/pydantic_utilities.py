@@ -453,7 +453,7 @@ class UniversalBaseModel(pydantic.BaseModel, metaclass=_ModelMetaclass):
             protected_namespaces=(),
         )
 
-        @pydantic.model_validator(mode="wrap")  # type: ignore[misc,unused-ignore]
+        @_pydantic.model_validator(mode="wrap")  # type: ignore[misc,unused-ignore]
         @classmethod
         def _unions_keep_values(cls, data: typing.Any, handler: typing.Any) -> typing.Any:
             # Each field that holds a plain union reads its value as the member that keeps it, as under pydantic 1.
