@@ -189,6 +189,13 @@ struct OperationSteps {
     return false;
   }
 
+  // Whether a type of this name is defined besides the component's own.
+  bool body_type_named(const std::string& type) const {
+    std::size_t count = 0;
+    for (const auto& [definition, space] : all_definitions(api)) count += ir::type_name_of(*definition) == type;
+    return count > 1;
+  }
+
   Refused request_types(std::string_view method, const std::string& path, const openapi::Operation& operation) {
     const bool inline_body = operation.request_body && has_inline_object_body(operation);
     const bool parameters_only = !operation.request_body && !operation.parameters.empty();
@@ -216,7 +223,12 @@ struct OperationSteps {
         named = true;
         model = model || std::holds_alternative<ir::Model>(definition);
       }
-      if (named && (!model || !is_form_of_component(operation, type))) return refusal();
+      // An inline body's properties become the method's arguments, and its name only prefixes the types
+      // inside it (which the module checks compare with the component's); nothing of that name is written
+      // unless the body itself is lowered to a type, which would then meet the component's.
+      if (named && (!model || !is_form_of_component(operation, type)) && (vorn_strict || body_type_named(type))) {
+        return refusal();
+      }
     }
     if (duplicate) return refusal();
     return std::nullopt;

@@ -288,6 +288,10 @@ VORN_REFUSES = {
     "request_body_named.yaml":
         "type-name-collision: POST /pets request type CreatePetRequest collides with another declaration; give the "
         "types distinct declared names (vorn-strict: Vorn refuses this document)",
+    # The body's properties become arguments and the component keeps its type: only Vorn refuses this.
+    "request_type_named_like_component.yaml":
+        "type-name-collision: POST /pets request type CreatePetRequest collides with another declaration; give the "
+        "types distinct declared names (vorn-strict: Vorn refuses this document)",
 }
 
 
@@ -384,17 +388,6 @@ EXPLAINED = {
     "response_extends_nullable.yaml": (
         "example-missing-required-property: GET /pets response extends nullable #/components/schemas/Base",
         {"base not nullable": [("nullable: true, ", "")]},
-    ),
-    "request_type_named_like_component.yaml": (
-        "type-name-collision: POST /pets request type CreatePetRequest collides with another declaration; give the "
-        "types distinct declared names",
-        {
-            "body named": [("schema: {type: object, properties:",
-                            "schema: {type: object, x-tolvane-type-name: NewPet, properties:")],
-            "component renamed": [("CreatePetRequest: {", "CreatePetRequest: {x-tolvane-type-name: PetRecord, ")],
-            "method named": [("operationId: createPet",
-                              "operationId: createPet\n      x-tolvane-sdk-method-name: add_pet")],
-        },
     ),
 }
 EXPLAINED_CASES = [(name, way) for name, (message, fixes) in EXPLAINED.items() for way in fixes]
