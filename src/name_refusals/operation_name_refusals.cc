@@ -151,6 +151,18 @@ RawNameFacts::DeclaredNames declared_body_property_names(const json::Value& tree
   return declared;
 }
 
+// Renaming the wire name would change what is sent: the fix renames the method's argument only.
+std::string parameter_rename_fix(std::string_view name) {
+  return "give " + base::quoted_form(name) +
+         " another argument name with `x-tolvane-parameter-name` on the parameter (also beside its `$ref`; the name "
+         "sent stays)";
+}
+
+std::string property_rename_fix(std::string_view name) {
+  return "give the body property " + base::quoted_form(name) +
+         " another argument name with `x-tolvane-property-name` on its schema (the name sent stays)";
+}
+
 struct OperationCheck {
   const RawNameFacts& facts;
   const openapi::OpenApi& document;
@@ -159,6 +171,7 @@ struct OperationCheck {
   std::string_view method;
   const openapi::Operation& operation;
   std::vector<std::string> request_names;
+  std::size_t parameter_name_count = 0;  // the names before it are parameters' and placeholders', the rest the body's
   std::set<std::string, std::less<>> path_names;
 
   Refused refuse(NameRefusal id, const std::string& message) const {
@@ -202,7 +215,7 @@ struct OperationCheck {
         return refuse(id, "parameters " + base::quoted_form(parameters[later].name) + " and " +
                       base::quoted_form(parameters[earlier].name) +
                       " in different locations declare the same request name " +
-                      base::quoted_form(names[later]) + "; give them distinct names");
+                      base::quoted_form(names[later]) + "; " + parameter_rename_fix(parameters[later].name));
       }
     }
     for (std::size_t i = 0; i < parameters.size(); ++i) {
@@ -216,6 +229,7 @@ struct OperationCheck {
       request_names.push_back(placeholder);
       path_names.insert(placeholder);
     }
+    parameter_name_count = request_names.size();
     return std::nullopt;
   }
 
@@ -277,7 +291,8 @@ struct OperationCheck {
   Refused check_normalized_names() const {
     std::unordered_map<std::string, std::string_view> keys;
     keys.reserve(request_names.size());
-    for (const std::string& name : request_names) {
+    for (std::size_t index = 0; index < request_names.size(); ++index) {
+      const std::string& name = request_names[index];
       std::string key = naming::snake_case(name);
       const std::size_t begin = key.find_first_not_of('_');
       if (begin == std::string::npos) {
@@ -290,7 +305,8 @@ struct OperationCheck {
       if (added || found->second == name) continue;
       return refuse(NameRefusal::kRequestPropertyCamelcaseCollision,
                     "parameters " + base::quoted_form(found->second) + " and " + base::quoted_form(name) +
-                        " normalize to the same identifier; give them distinct names");
+                        " normalize to the same identifier; " +
+                        (index < parameter_name_count ? parameter_rename_fix(name) : property_rename_fix(name)));
     }
     return std::nullopt;
   }
@@ -394,7 +410,7 @@ Refused check_operation_name_refusals(const RawNameFacts& facts, const openapi::
             std::string(method) + " " + path_key + " declares duplicate SDK method " + *key +
                 "; give the methods distinct declared names");
       }
-      OperationCheck check{facts, document, api, path_key, method, *operation, {}, {}};
+      OperationCheck check{facts, document, api, path_key, method, *operation, {}, 0, {}};
       TOLVANE_RETURN_REFUSAL(check.run());
     }
   }

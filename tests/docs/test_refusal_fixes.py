@@ -413,6 +413,25 @@ NAMED = {
          "body property": [("properties: {id: {type: string},", "properties: {id: {type: string, "
                                                                  "x-tolvane-property-name: body_id},")]},
     ),
+    # Names that differ only in case or separators: the fix renames the argument of the later one, never the wire name.
+    "parameter and body property of one identifier": (
+        "{paths: {/a: {post: {parameters: [{name: userId, in: query, schema: {type: string}}], requestBody: "
+        "{content: {application/json: {schema: {properties: {user_id: {type: string}}}}}}, " + OK + "}}}}",
+        'request-property-camelcase-collision: POST /a parameters "userId" and "user_id" normalize to the same '
+        'identifier; give the body property "user_id" another argument name with `x-tolvane-property-name` on its '
+        "schema (the name sent stays)",
+        {"body property": [("user_id: {type: string}",
+                            "user_id: {type: string, x-tolvane-property-name: body_user_id}")]},
+    ),
+    "two parameters of one identifier": (
+        "{paths: {/a: {get: {parameters: [{name: userId, in: query, schema: {type: string}}, "
+        "{name: user_id, in: query, schema: {type: string}}], " + OK + "}}}}",
+        'request-property-camelcase-collision: GET /a parameters "userId" and "user_id" normalize to the same '
+        'identifier; give "user_id" another argument name with `x-tolvane-parameter-name` on the parameter (also '
+        "beside its `$ref`; the name sent stays)",
+        {"parameter": [("{name: user_id, in: query,",
+                        "{name: user_id, x-tolvane-parameter-name: user_key, in: query,")]},
+    ),
     # An inline property's union takes the type name of a component that it holds: both places are named, and every
     # name met so, so that one pass over the document parts them all.
     "inline property typed like a component": (

@@ -40,15 +40,27 @@ TEST(OperationNameRefusals, Messages) {
        "names"},
       {"paths:\n  /a:\n    get:\n      parameters: [{name: id, in: query}, {name: id, in: header}]\n      " + ok + "\n",
        "request-property-camelcase-collision: GET /a parameters \"id\" and \"id\" in different locations declare the "
-       "same request name \"id\"; give them distinct names"},
+       "same request name \"id\"; give \"id\" another argument name with "
+       "`x-tolvane-parameter-name` on the parameter (also beside its `$ref`; the name "
+       "sent stays)"},
       {"paths:\n  /a:\n    get:\n      parameters: [{name: requestId, in: query}, {name: X-Request-Id, in: header}]\n"
        "      " + ok + "\n",
        "request-property-name-collision: GET /a parameters \"X-Request-Id\" and \"requestId\" in different locations "
-       "declare the same request name \"requestId\"; give them distinct names"},
+       "declare the same request name \"requestId\"; give \"X-Request-Id\" another argument name with "
+       "`x-tolvane-parameter-name` on the parameter (also beside its `$ref`; the name "
+       "sent stays)"},
       {"paths:\n  /a:\n    get:\n      parameters: [{name: userId, in: query}, {name: user_id, in: query}]\n"
        "      " + ok + "\n",
        "request-property-camelcase-collision: GET /a parameters \"userId\" and \"user_id\" normalize to the same "
-       "identifier; give them distinct names"},
+       "identifier; give \"user_id\" another argument name with "
+       "`x-tolvane-parameter-name` on the parameter (also beside its `$ref`; the name "
+       "sent stays)"},
+      {"paths:\n  /a:\n    post:\n      parameters: [{name: userId, in: query}]\n"
+       "      requestBody: {content: {application/json: {schema: {properties: {user_id: {type: string}}}}}}\n"
+       "      " + ok + "\n",
+       "request-property-camelcase-collision: POST /a parameters \"userId\" and \"user_id\" normalize to the same "
+       "identifier; give the body property \"user_id\" another argument name with `x-tolvane-property-name` on its "
+       "schema (the name sent stays)"},
       {"paths:\n  /a/{id}:\n    post:\n      parameters: [{name: id, in: path, required: true}]\n"
        "      requestBody: {content: {application/json: {schema: {properties: {ident: {type: string, "
        "x-tolvane-property-name: id}}}}}}\n      " + ok + "\n",

@@ -168,7 +168,9 @@ TEST(LoweredStageRefusals, PythonNamesBoundTwiceInOneScope) {
       {"paths:\n  /a:\n    get:\n      parameters: [{name: StartTime, in: query}, {name: start_time, in: query}]\n"
        "      " + ok + "\n",
        "request-property-camelcase-collision: GET /a parameters \"StartTime\" and \"start_time\" normalize to the "
-       "same identifier; give them distinct names"},
+       "same identifier; give \"start_time\" another argument name with "
+       "`x-tolvane-parameter-name` on the parameter (also beside its `$ref`; the name "
+       "sent stays)"},
   };
   for (const Case& c : cases) EXPECT_EQ(refusal(c.body), c.refusal) << c.body;
   EXPECT_EQ(refusal(cases[0].body, settings::EnumType::PythonEnums, true),
