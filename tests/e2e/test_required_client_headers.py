@@ -6,6 +6,7 @@ import asyncio
 import inspect
 import json
 import os
+import pathlib
 import subprocess
 import sys
 
@@ -151,3 +152,60 @@ def test_the_documented_snippets_pass_the_required_header(tmp_path) -> None:
         if outcome is not None and not test_usage_snippets._expected_failure(snippet, tree, outcome):
             failed.append(f"{snippet.where}: {outcome}")
     assert failed == []
+
+
+# The reference generator's form of the same SDK: both headers optional, sent only when given, and left out of the
+# documented constructions. Written as a script that the compare command runs after generating the reference tree.
+_REFERENCE_FORM = r"""
+import pathlib, re, sys
+
+root = pathlib.Path(sys.argv[1])
+for path in root.rglob("*"):
+    if not path.is_file() or path.suffix not in (".py", ".md"):
+        continue
+    text = path.read_text()
+    for name, annotation in (("api_version", "str"), ("flag", "bool")):
+        text = text.replace(f"{name}: {annotation},", f"{name}: typing.Optional[{ANNOTATION or annotation}] = None,")
+        text = text.replace(f"    {name} : {annotation}\n", f"    {name} : typing.Optional[{annotation}]\n")
+    text = re.sub(r'\n( +)(headers\["Api-Version"\] = self\._api_version)',
+                  r'\n\1if self._api_version is not None:\n\1    \2', text)
+    text = re.sub(r'\n( +)headers\["X-Flag"\] = str\(self\._flag\)\.lower\(\)',
+                  r'\n\1if self._flag is not None:\n\1    headers["X-Flag"] = str(self._flag)', text)
+    text = re.sub(r'\n +(api_version="<Api-Version>"|flag="<X-Flag>"),', "", text)
+    text = re.sub(r"(client = \w+)\(\n\)", r"\1()", text)
+    path.write_text(text)
+"""
+
+
+@pytest.mark.parametrize(("annotation", "matched"), [("", True), ("int", False)], ids=["as-written", "other-type"])
+def test_compare_explains_the_required_arguments_against_the_optional_ones(tmp_path, annotation, matched) -> None:
+    flagged = _document("Api-Version", "true", default="").replace(
+        "required: true, schema: {type: string}}]",
+        "required: true, schema: {type: string}}, {name: X-Flag, in: header, required: true, schema: {type: boolean}}]",
+    )
+    (tmp_path / "spec.yml").write_text(flagged)
+    (tmp_path / "reference_form.py").write_text(_REFERENCE_FORM.replace("ANNOTATION", repr(annotation)))
+    command = (
+        'tolvane --no-config generate --spec "$TOLVANE_REFERENCE_SPEC" --output "$TOLVANE_REFERENCE_OUTPUT" >/dev/null'
+        f' && {sys.executable} reference_form.py "$TOLVANE_REFERENCE_OUTPUT"'
+    )
+    (tmp_path / "tolvane.yml").write_text(f"spec: spec.yml\nreference: {{command: '{command}'}}\n")
+    binary = generated_sdk.tolvane_binary().resolve()
+    path = os.pathsep.join([str(binary.parent), str(pathlib.Path(sys.executable).parent), os.environ.get("PATH", "")])
+    done = subprocess.run(
+        [str(binary), "compare", "--json", "-"], cwd=tmp_path, capture_output=True, text=True, timeout=120,
+        env={**os.environ, "PATH": path},
+    )  # fmt: skip
+    assert done.returncode == (0 if matched else 3), done.stderr
+    if matched:
+        departures = json.loads(done.stdout)["results"][0]["comparison"]["departures"]
+        by_id = {(departure["id"], departure["file"]) for departure in departures}
+        assert {file for id, file in by_id if id == "required-client-header-argument"} == {
+            "README.md",
+            "reference.md",
+            "src/acme/client.py",
+            "src/acme/core/client_wrapper.py",
+        }
+        assert by_id - {(id, file) for id, file in by_id if id == "required-client-header-argument"} == {
+            ("environments-snippet-credentials", "README.md")
+        }
