@@ -112,24 +112,41 @@ def test_a_required_header_without_a_default_is_a_required_argument_always_sent(
 
 
 # Where one operation declares the header optional, or every operation declares it, the constructor keeps the
-# signature it had; only the partly declared, everywhere required header changes.
+# signature it had; only the partly declared, everywhere required header changes. A header that some operations
+# require and the constructor takes as optional is named in a warning, with the argument to pass.
 _DECLARED = "{name: Api-Version, in: header, required: true, schema: {type: string}}"
 _OPTIONAL_ONCE = (
     "operationId: c, parameters: [{name: Api-Version, in: header, required: true",
     "operationId: c, parameters: [{name: Api-Version, in: header, required: false",
 )
 _EVERYWHERE = ("operationId: d, ", f"operationId: d, parameters: [{_DECLARED}], ")
+_WARNING = (
+    "tolvane: warning: paths//a/get: the operation and {} require the header `Api-Version`, which the client's "
+    "constructor takes once, as the optional argument `api_version`, since other operations do not require it; "
+    "a client built without it sends none: pass `api_version` when building the client\n"
+)
 
 
 @pytest.mark.parametrize(
-    ("edit", "annotation"),
-    [(_OPTIONAL_ONCE, "typing.Optional[str] = None"), (_EVERYWHERE, "str")],
-    ids=["optional-once", "declared-everywhere"],
+    ("edits", "annotation", "warned"),
+    [
+        ([_OPTIONAL_ONCE], "typing.Optional[str] = None", "1 other"),
+        ([_EVERYWHERE], "str", None),
+        ([_OPTIONAL_ONCE, _EVERYWHERE], "typing.Optional[str] = None", "2 others"),
+    ],
+    ids=["optional-once", "declared-everywhere", "optional-once-declared-everywhere"],
 )  # fmt: skip
-def test_other_client_headers_keep_their_signature(tmp_path, edit, annotation) -> None:
-    document = _document("Api-Version", "true", default="").replace(*edit)
-    wrapper = next(_generated(tmp_path, document).rglob("core/client_wrapper.py")).read_text()
+def test_other_client_headers_keep_their_signature(tmp_path, edits, annotation, warned) -> None:
+    document = _document("Api-Version", "true", default="")
+    for edit in edits:
+        document = document.replace(*edit)
+    (tmp_path / "api.yaml").write_text(document)
+    done = generated_sdk.generate(tmp_path / "api.yaml", tmp_path / "out")
+    assert done.returncode == 0, done.stderr
+    wrapper = next((tmp_path / "out").rglob("core/client_wrapper.py")).read_text()
     assert f"        api_version: {annotation},\n" in wrapper
+    warnings = [line + "\n" for line in done.stderr.splitlines() if line.startswith("tolvane: warning:")]
+    assert warnings == ([_WARNING.format(warned)] if warned else [])
 
 
 # The README and reference.md build the client with the required argument, so each snippet runs as written.
