@@ -57,6 +57,8 @@ constexpr KindNames kKindNames[] = {
     {base::WarningKind::ServerVariableUnused, "server URL variables taken and not used",
      "server URL variables taken and not used"},
     {base::WarningKind::ApiKeyNotSent, "operation whose API key is never sent", "operations whose API keys are never sent"},
+    {base::WarningKind::ClientHeaderOptional, "required header taken as an optional client argument",
+     "required headers taken as optional client arguments"},
     {base::WarningKind::ExtensionNotRead, "extension not read", "extensions not read"},
     {base::WarningKind::PaginationLeftOut, "pagination left out", "paginations left out"},
     {base::WarningKind::FormatterVersion, "formatter of another version", "formatters of another version"},

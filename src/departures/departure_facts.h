@@ -86,6 +86,8 @@ struct DepartureFacts {
   // tolvane's modules of the components kept for inline error bodies although their bodies flatten.
   LazyFact<std::set<std::string>> error_body_component_modules;
   LazyFact<std::vector<ExampleUnion>> example_unions;
+  // The constructor parameters of the headers that every declaring operation requires, taken as required.
+  LazyFact<std::set<std::string>> required_header_parameters;
 };
 
 // One compared file pair: "/"-separated relative path, both files' lines (normalised for Python files).

@@ -17,6 +17,7 @@
 #include "emit/types/type_graph.h"
 #include "ir/api/body_loss_warnings.h"
 #include "ir/api/lowering.h"
+#include "ir/api/optional_client_header_warnings.h"
 #include "ir/api/pagination_loss_warnings.h"
 #include "ir/api/undeclared_required_warnings.h"
 #include "ir/api/unsent_api_key_warnings.h"
@@ -302,6 +303,7 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   append(warnings, ir::undeclared_required_warnings(document, api));
   append(warnings, ir::unused_server_variable_warnings(api));
   append(warnings, ir::unsent_api_key_warnings(document));
+  append(warnings, ir::optional_client_header_warnings(document, api));
   append(warnings, ir::pagination_loss_warnings(document, api));
   ir::note_pagers_lost_with_schemas(document, api, warnings);
 

@@ -73,8 +73,8 @@ std::string joined(std::initializer_list<std::string_view> lines) {
   return text;
 }
 
-// A document with a string const, an int64 example, an enum whose pattern rejects its first member, and a
-// flattened body component that an inline error body refers to.
+// A document with a string const, an int64 example, an enum whose pattern rejects its first member, a flattened
+// body component that an inline error body refers to, and a header that three of four operations require.
 constexpr std::string_view kSpec = R"(openapi: 3.1.0
 info:
   title: Acme
@@ -83,6 +83,7 @@ paths:
   /pets:
     get:
       operationId: getPet
+      parameters: [{name: X-Tenant, in: header, required: true, schema: {type: string}}]
       responses:
         "200": {description: ok, content: {application/json: {schema: {type: boolean}}}}
         "409":
@@ -92,7 +93,17 @@ paths:
               schema: {type: object, properties: {next: {$ref: '#/components/schemas/Pet'}}}
     post:
       operationId: addPet
+      parameters: [{name: X-Tenant, in: header, required: true, schema: {type: string}}]
       requestBody: {content: {application/json: {schema: {$ref: '#/components/schemas/Pet'}}}}
+      responses: {"204": {description: ok}}
+  /crates:
+    get:
+      operationId: listCrates
+      parameters: [{name: X-Tenant, in: header, required: true, schema: {type: string}}]
+      responses: {"204": {description: ok}}
+  /health:
+    get:
+      operationId: health
       responses: {"204": {description: ok}}
 components:
   schemas:
@@ -854,6 +865,41 @@ std::vector<RuleCase> rule_cases() {
        "reference.md", alias_reference(), alias_tolvane(true), Locates{LineWindow{4, 5, 4, 13}}},
       {"request-alias-reference-parameters", "one field missing", {}, kAliasTree, "reference.md", alias_reference(),
        alias_tolvane(false), Locates{}},
+      {"required-client-header-argument", "the guard dropped from the required headers", {}, {}, wrapper,
+       joined({"        headers = {}", "        if self._tenant is not None:",
+               "            headers[\"X-Tenant\"] = self._tenant", "        if self._flag is not None:",
+               "            headers[\"X-Flag\"] = str(self._flag)", "        if self._tenant is not None:",
+               "            headers[\"X-Tenant-Copy\"] = self._tenant", "        return headers"}),
+       joined({"        headers = {}", "        headers[\"X-Tenant\"] = self._tenant", "        if self._flag is not None:",
+               "            headers[\"X-Flag\"] = str(self._flag).lower()", "        headers[\"X-Tenant-Copy\"] = self._tenant",
+               "        return headers"}),
+       Locates{LineWindow{1, 7, 1, 5}}},
+      {"required-client-header-argument", "the guard dropped from another header", {}, {}, wrapper,
+       joined({"        if self._flag is not None:", "            headers[\"X-Flag\"] = self._flag"}),
+       joined({"        headers[\"X-Flag\"] = self._flag"}), Locates{}},
+      {"required-client-header-argument", "the guard dropped and the value changed", {}, {}, wrapper,
+       joined({"        if self._tenant is not None:", "            headers[\"X-Tenant\"] = self._tenant"}),
+       joined({"        headers[\"X-Tenant\"] = str(self._tenant)"}), Locates{}},
+      {"required-client-header-argument", "the constructor parameter", {}, {}, wrapper, "", "",
+       AcceptsHunk{"        tenant: typing.Optional[str] = None,", "        tenant: str,", true}},
+      {"required-client-header-argument", "the root client's docstring", {}, {}, "src/acme/client.py", "", "",
+       AcceptsHunk{"    tenant : typing.Optional[str]", "    tenant : str", true}},
+      {"required-client-header-argument", "another parameter", {}, {}, "src/acme/client.py", "", "",
+       AcceptsHunk{"        flag: typing.Optional[str] = None,", "        flag: str,", false}},
+      {"required-client-header-argument", "another annotation", {}, {}, "src/acme/client.py", "", "",
+       AcceptsHunk{"        tenant: typing.Optional[int] = None,", "        tenant: str,", false}},
+      {"required-client-header-argument", "a docstring entry outside the clients", {}, {}, wrapper, "", "",
+       AcceptsHunk{"    tenant : typing.Optional[str]", "    tenant : str", false}},
+      {"required-client-header-argument", "a construction that now takes arguments", {}, {}, "README.md", "", "",
+       AcceptsHunk{"client = AcmeApi()", "client = AcmeApi(", true}},
+      {"required-client-header-argument", "a call that now takes arguments", {}, {}, "README.md", "", "",
+       AcceptsHunk{"client.get_pet()", "client.get_pet(", false}},
+      {"required-client-header-argument", "the placeholder argument", {}, {}, "reference.md", "headers = {\n}", "",
+       AcceptsLine{"    tenant=\"<X-Tenant>\",", true}},
+      {"required-client-header-argument", "another argument", {}, {}, "reference.md", "", "",
+       AcceptsLine{"    flag=\"<X-Flag>\",", false}},
+      {"required-client-header-argument", "a closing parenthesis without a bare construction", {}, {}, "README.md",
+       "client = AcmeApi(\n)", "", AcceptsLine{")", false}},
       {"sdk-identity-header-prefix", "tolvane's prefix", {}, {}, wrapper, "", "",
        AcceptsHunk{"            \"X-Vorn-Language\": \"Python\",", "            \"X-Tolvane-Language\": \"Python\",",
        true}},

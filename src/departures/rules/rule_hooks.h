@@ -99,6 +99,12 @@ LocateResult locate_head_response_body(const FileView& view);
 // Binary bodies under */* or application/*.
 LocateResult locate_wildcard_binary_body(const FileView& view);
 
+// Headers required by every operation that declares them, taken as required client arguments.
+LocateResult locate_required_client_headers(const FileView& view);
+bool accept_required_client_header_pair(const FileView& view, std::string_view reference_line,
+                                        std::string_view tolvane_line);
+bool accept_required_client_header_line(const FileView& view, std::string_view tolvane_line);
+
 // Unions told apart by their members' examples.
 LocateResult locate_example_inferred_discriminator(const FileView& view);
 bool accept_example_discriminant_field(const FileView& view, std::string_view tolvane_line);

@@ -72,6 +72,13 @@ HeaderStatistics header_statistics(const openapi::OpenApi& document) {
   return statistics;
 }
 
+bool takes_required_argument(const HeaderUsage& usage, std::uint64_t operation_count) {
+  // Lists stay optional: the usage examples pass no value for them, so a required one would break every snippet.
+  const bool scalar = static_cast<int>(usage.scalar) >= static_cast<int>(HeaderScalar::PlainStr);
+  return usage.count < operation_count && usage.required_everywhere && scalar &&
+         !(usage.default_value && usage.scalar == HeaderScalar::PlainStr);
+}
+
 std::string header_parameter_name(std::string_view header) {
   if (header.size() >= 2 && (header.starts_with("X-") || header.starts_with("x-"))) header.remove_prefix(2);
   return naming::snake_identifier(header);
@@ -138,6 +145,8 @@ std::vector<ClientHeader> promote_common_headers(const HeaderStatistics& statist
     } else if (usage.default_value && usage.scalar == HeaderScalar::PlainStr) {
       header.presence = HeaderPresence::OptionalDefaulted;
       header.default_value = usage.default_value;
+    } else if (takes_required_argument(usage, n)) {
+      header.presence = HeaderPresence::Required;
     }
     headers.push_back(std::move(header));
   }

@@ -24,6 +24,11 @@ struct HeaderStatistics {
 
 HeaderStatistics header_statistics(const openapi::OpenApi& document);
 
+// A scalar header that some operations do not declare, required by every one that does, with no default that the
+// client could send: the client takes it as a required argument, since an optional one left out would make every call
+// that requires it fail. (Declared by every operation, such a header is required anyway.)
+bool takes_required_argument(const HeaderUsage& usage, std::uint64_t operation_count);
+
 // The constructor parameter name of a header: a leading "X-"/"x-" dropped, then snake_identifier.
 std::string header_parameter_name(std::string_view header);
 
