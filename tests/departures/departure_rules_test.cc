@@ -206,6 +206,17 @@ const Files kEnumMapTolvane = {
     {"src/acme/types/tagged_labels.py", "import typing\n\n\nclass TaggedLabels(UniversalBaseModel):\n    kind: int\n"},
     {"src/acme/types/tagged_labels_kind.py", "import enum\n\n\nclass TaggedLabelsKind(enum.StrEnum):\n    A = \"a\"\n"}};
 
+// A usage example of an argument of the type: Vorn's map of one enum value (literals), tolvane's model built in place.
+std::string tagged_example(bool model, std::string_view extra = "") {
+  if (model) {
+    return joined({"```python", "from acme import AcmeApi, TaggedLabels, TaggedLabelsKind", "",
+                   "client.tag(", "    labels=TaggedLabels(", "        kind=TaggedLabelsKind.A,", "    ),",
+                   std::string(extra) + ")", "```"});
+  }
+  return joined({"```python", "from acme import AcmeApi", "", "client.tag(", "    labels={", "        \"key\": \"on\"",
+                 "    },", ")", "```"});
+}
+
 // The module of Tagged, as Vorn writes it (`model` false) or as tolvane does.
 std::string tagged_module(bool model, std::string_view extra = "") {
   if (model) {
@@ -843,6 +854,10 @@ std::vector<RuleCase> rule_cases() {
        "src/acme/types/tagged.py", tagged_module(false), tagged_module(true, "\n    other: int = 1"), Locates{}},
       {"properties-beside-enum-map", "no model written for the map", kEnumMapReference, {}, "src/acme/types/tagged.py",
        tagged_module(false), tagged_module(true), Locates{}},
+      {"properties-beside-enum-map", "a usage example that builds the model", kEnumMapReference, kEnumMapTolvane,
+       "README.md", tagged_example(false), tagged_example(true), Locates{LineWindow{1, 7, 1, 7}}},
+      {"properties-beside-enum-map", "a usage example that passes another argument too", kEnumMapReference,
+       kEnumMapTolvane, "README.md", tagged_example(false), tagged_example(true, "    limit=1,\n"), Locates{}},
       {"properties-beside-enum-map", "the enum module only Vorn writes", kEnumMapReference, kEnumMapTolvane, "", "", "",
        AcceptsUnpaired{"src/acme/types/tagged_labels_value.py", false, true}},
       {"properties-beside-enum-map", "the type of a property of the model", kEnumMapReference, kEnumMapTolvane, "", "",

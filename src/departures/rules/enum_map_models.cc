@@ -100,6 +100,7 @@ EnumMapModels compute_enum_map_models(const DepartureFacts& facts) {
       if (!name || !name->starts_with(*model_name)) continue;
       found.tolvane_only.insert(other);
       found.added_names.insert(*name);
+      found.added_names.insert(stem_of(other));
     }
   }
   return found;
@@ -189,6 +190,124 @@ std::string compared(const std::vector<std::string>& lines) {
   return out;
 }
 
+
+// The end of the balanced call whose "(" is at `open`, or npos; quoted text is skipped.
+std::size_t call_end(std::string_view text, std::size_t open) {
+  int depth = 0;
+  char quote = 0;
+  for (std::size_t i = open; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quote != 0) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == quote) {
+        quote = 0;
+      }
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '(') {
+      ++depth;
+    } else if (c == ')' && --depth == 0) {
+      return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
+bool starts_word_at(std::string_view text, std::size_t at, std::string_view word) {
+  return text.substr(at, word.size()) == word && (at == 0 || !identifier_char(text[at - 1])) &&
+         (at + word.size() == text.size() || !identifier_char(text[at + word.size()]));
+}
+
+// Usage examples, compacted: Vorn's map of one enum value (`{"key":N.MEMBER}` once the enum reads as N, or
+// `{"key":"value"}` with literals) and tolvane's model built in place (`N(...)`) both become `N(...)`.
+std::string examples_as_placeholders(std::string text, const std::vector<ModelForMap>& maps, bool reference) {
+  for (const ModelForMap& map : maps) {
+    const std::string& name = map.tolvane_name;
+    const std::string placeholder = name + "(...)";
+    if (reference) {
+      constexpr std::string_view kKey = "{\"key\":";
+      for (std::size_t at = text.find(kKey); at != std::string::npos; at = text.find(kKey, at + 1)) {
+        std::size_t value = at + kKey.size();
+        while (value < text.size() && text[value] == ' ') ++value;
+        std::size_t close = std::string::npos;
+        if (starts_word_at(text, value, name) && value + name.size() < text.size() && text[value + name.size()] == '.') {
+          std::size_t end = value + name.size() + 1;
+          while (end < text.size() && identifier_char(text[end])) ++end;
+          close = end;
+        } else if (value < text.size() && text[value] == '"') {
+          std::size_t end = value + 1;
+          while (end < text.size() && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
+          close = end + 1;
+        }
+        while (close < text.size() && text[close] == ' ') ++close;
+        if (close < text.size() && text[close] == '}') text.replace(at, close + 1 - at, placeholder);
+      }
+    } else {
+      for (std::size_t at = text.find(name + "("); at != std::string::npos; at = text.find(name + "(", at + 1)) {
+        if (!starts_word_at(text, at, name)) continue;
+        const std::size_t end = call_end(text, at + name.size());
+        if (end != std::string::npos) text.replace(at, end + 1 - at, placeholder);
+      }
+    }
+  }
+  return text;
+}
+
+// Compacted text without the names that only tolvane's examples import (`, NParent` in an import list).
+std::string without_added_names(std::string text, const std::set<std::string>& added) {
+  for (const std::string& name : added) {
+    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at)) {
+      if (!starts_word_at(text, at, name)) {
+        at += name.size();
+        continue;
+      }
+      std::size_t before = at;
+      while (before > 0 && text[before - 1] == ' ') --before;
+      std::size_t after = at + name.size();
+      if (before > 0 && text[before - 1] == ',') {
+        text.erase(before - 1, at + name.size() - (before - 1));
+        at = before - 1;
+      } else if (after < text.size() && text[after] == ',') {
+        ++after;
+        while (after < text.size() && text[after] == ' ') ++after;
+        text.erase(at, after - at);
+      } else {
+        at += name.size();
+      }
+    }
+  }
+  return text;
+}
+
+// The identifiers of the lines, sorted: what a package file's tables say, whatever their layout.
+std::vector<std::string> identifier_tokens(const std::vector<std::string>& lines, const std::set<std::string>& left_out) {
+  std::vector<std::string> tokens;
+  for (const std::string& line : lines) {
+    for (std::string_view token : split_identifier_tokens(line)) {
+      if (!token.empty() && identifier_char(token.front()) && !left_out.contains(std::string(token))) {
+        tokens.emplace_back(token);
+      }
+    }
+  }
+  std::sort(tokens.begin(), tokens.end());
+  return tokens;
+}
+
+// A package file's line that lists only added names: no other type name (a capitalised identifier) is left.
+bool entry_of_added_name(std::string_view line, const std::set<std::string>& added) {
+  for (std::string_view token : split_identifier_tokens(line)) {
+    if (!token.empty() && token.front() >= 'A' && token.front() <= 'Z' && !added.contains(std::string(token))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool mentions(const std::vector<std::string>& lines, std::string_view text) {
+  return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; });
+}
+
 }  // namespace
 
 LocateResult locate_enum_map_model(const FileView& view) {
@@ -202,12 +321,53 @@ LocateResult locate_enum_map_model(const FileView& view) {
   for (std::size_t i = window->reference_start; i < window->reference_end; ++i) {
     reference.push_back(as_tolvane_writes(view.reference_lines[i], models.maps));
   }
+  // The conversion of a model argument into a request body needs an import that the map did not.
+  const bool reference_converts = mentions(view.reference_lines, "convert_and_respect_annotation_metadata");
+  std::vector<std::string> tolvane_all;
   std::vector<std::string> tolvane;
   for (std::size_t i = window->tolvane_start; i < window->tolvane_end; ++i) {
+    const std::string& line = view.tolvane_lines[i];
+    if (!reference_converts && line.starts_with("from ") && line.ends_with(" import convert_and_respect_annotation_metadata")) {
+      continue;
+    }
+    tolvane_all.push_back(line);
     // The package files list the types of the model's properties too.
-    if (package_init && names_a_word(view.tolvane_lines[i], models.added_names)) continue;
-    tolvane.push_back(view.tolvane_lines[i]);
+    if (package_init && names_a_word(line, models.added_names)) {
+      if (entry_of_added_name(line, models.added_names)) tolvane_all.pop_back();
+      continue;
+    }
+    tolvane.push_back(line);
   }
+  if (package_init && identifier_tokens(reference, {}) == identifier_tokens(tolvane_all, models.added_names)) {
+    return *window;
+  }
+  const std::string reference_compared = examples_as_placeholders(compared(reference), models.maps, true);
+  // tolvane's examples import the types of the model's properties, and with literals for the enum Vorn's import no
+  // type for the map where tolvane's import the model: a name is left out of an import from a module whose imports
+  // in Vorn's lines do not name it.
+  auto imported_module = [](std::string_view line) -> std::optional<std::string_view> {
+    line = trim_text(line);
+    const std::size_t import = line.find(" import ");
+    if (!line.starts_with("from ") || import == std::string_view::npos) return std::nullopt;
+    return line.substr(5, import - 5);
+  };
+  std::vector<std::string> tolvane_imports = tolvane_all;
+  for (std::string& line : tolvane_imports) {
+    const std::optional<std::string_view> module = imported_module(line);
+    if (!module) continue;
+    std::set<std::string> left_out = models.added_names;
+    for (const ModelForMap& map : models.maps) {
+      const bool imported = std::any_of(reference.begin(), reference.end(), [&](const std::string& other) {
+        return imported_module(other) == module && names_a_word(other, {map.tolvane_name});
+      });
+      if (!imported) left_out.insert(map.tolvane_name);
+    }
+    line = without_added_names(line, left_out);
+  }
+  const std::string tolvane_compared = without_added_names(
+      examples_as_placeholders(without_model_conversions(compared(tolvane_imports), models.maps), models.maps, false),
+      models.added_names);
+  if (reference_compared == tolvane_compared) return *window;
   // A name that sorts elsewhere moves its import, or its entry in the package's tables.
   auto sorted_imports = [&](std::vector<std::string> lines) {
     auto import_line = [&](const std::string& line) {
@@ -227,7 +387,6 @@ LocateResult locate_enum_map_model(const FileView& view) {
   reference = sorted_imports(std::move(reference));
   tolvane = sorted_imports(std::move(tolvane));
   if (reference == tolvane) return *window;
-  if (compared(reference) == without_model_conversions(compared(tolvane), models.maps)) return *window;
   return std::monostate{};
 }
 
