@@ -71,8 +71,9 @@ EnumMapModels compute_enum_map_models(const DepartureFacts& facts) {
   const std::set<std::string> reference(reference_listing->begin(), reference_listing->end());
   const std::set<std::string> tolvane(tolvane_listing->begin(), tolvane_listing->end());
   for (const std::string& path : reference) {
-    if (!path.ends_with("_value.py") || !directory_of(path).ends_with("/types/") || tolvane.contains(path)) continue;
     const std::string directory = directory_of(path);
+    const bool types_package = directory == "types/" || directory.ends_with("/types/");
+    if (!path.ends_with("_value.py") || !types_package || tolvane.contains(path)) continue;
     const std::string stem = stem_of(path);
     const std::string model_module = stem.substr(0, stem.size() - 6);
     const std::string model_path = directory + model_module + ".py";
