@@ -57,6 +57,24 @@ struct EmptyNamespacePaths {
   std::set<std::string> tolvane_only;
 };
 
+// One object whose declared properties stand beside string-enum additionalProperties: Vorn's map value type and
+// its module against tolvane's model of the properties and its module.
+struct ModelForMap {
+  std::string reference_name;    // NValue
+  std::string tolvane_name;      // N
+  std::string reference_module;  // n_value
+  std::string tolvane_module;    // n
+};
+
+// Those objects of one comparison, the files that each tree alone holds for them, and the names of the types of
+// the models' own properties (which only tolvane writes).
+struct EnumMapModels {
+  std::vector<ModelForMap> maps;
+  std::set<std::string> reference_only;
+  std::set<std::string> tolvane_only;
+  std::set<std::string> added_names;
+};
+
 // What tolvane's tree says about request bodies and examples; its rules define the content.
 struct RequestExampleFacts;
 
@@ -88,6 +106,7 @@ struct DepartureFacts {
   LazyFact<std::vector<ExampleUnion>> example_unions;
   // The constructor parameters of the headers that every declaring operation requires, taken as required.
   LazyFact<std::set<std::string>> required_header_parameters;
+  LazyFact<EnumMapModels> enum_map_models;
 };
 
 // One compared file pair: "/"-separated relative path, both files' lines (normalised for Python files).

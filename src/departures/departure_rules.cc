@@ -47,6 +47,7 @@ constexpr std::array<RuleEntry, kDepartureRuleCount> kRules = {{
     {"parameter-value-text",
      {.locate = locate_parameter_value_text, .accept_hunk = accept_client_header_value_text}},
     {"pattern-narrowed-enum-example", {.accept_hunk = accept_pattern_narrowed_enum_example}},
+    {"properties-beside-enum-map", {.locate = locate_enum_map_model, .accept_unpaired_file = accept_enum_map_model_file}},
     {"readme-client-class-casing", {.accept_hunk = accept_client_class_casing}},
     {"reference-literal-annotation-rewrite", {.accept_hunk = accept_reference_literal_rewrite}},
     {"repeated-credential-example-keyword", {.locate = locate_repeated_credential_keyword}},

@@ -74,7 +74,8 @@ std::string joined(std::initializer_list<std::string_view> lines) {
 }
 
 // A document with a string const, an int64 example, an enum whose pattern rejects its first member, a flattened
-// body component that an inline error body refers to, and a header that three of four operations require.
+// body component that an inline error body refers to, a header that three of four operations require, and
+// properties beside string-enum values.
 constexpr std::string_view kSpec = R"(openapi: 3.1.0
 info:
   title: Acme
@@ -142,6 +143,14 @@ components:
       type: object
       properties:
         role: {type: string, example: assistant}
+    Tagged:
+      type: object
+      properties:
+        labels:
+          type: object
+          properties:
+            kind: {type: string, enum: [a, b]}
+          additionalProperties: {type: string, enum: [on, off]}
 )";
 
 const std::string kUploadRaw = joined({
@@ -202,6 +211,34 @@ const Files kEmptyNamespaceTolvane = {
 
 const Files kPetModule = {{"src/acme/types/pet.py", "import typing\n\n\nclass Pet(UniversalBaseModel):\n    pass\n"}};
 const Files kFlatPetModule = {{"types/pet.py", "import typing\n\n\nclass Pet(UniversalBaseModel):\n    pass\n"}};
+// Vorn's map of the enum of Tagged.labels, and tolvane's model of its properties with the enum of `kind`.
+const Files kEnumMapReference = {
+    {"src/acme/types/tagged_labels_value.py", "import enum\n\n\nclass TaggedLabelsValue(enum.StrEnum):\n    ON = \"on\"\n"}};
+const Files kEnumMapTolvane = {
+    {"src/acme/types/tagged_labels.py", "import typing\n\n\nclass TaggedLabels(UniversalBaseModel):\n    kind: int\n"},
+    {"src/acme/types/tagged_labels_kind.py", "import enum\n\n\nclass TaggedLabelsKind(enum.StrEnum):\n    A = \"a\"\n"}};
+
+// A usage example of an argument of the type: Vorn's map of one enum value (literals), tolvane's model built in place.
+std::string tagged_example(bool model, std::string_view extra = "") {
+  if (model) {
+    return joined({"```python", "from acme import AcmeApi, TaggedLabels, TaggedLabelsKind", "",
+                   "client.tag(", "    labels=TaggedLabels(", "        kind=TaggedLabelsKind.A,", "    ),",
+                   std::string(extra) + ")", "```"});
+  }
+  return joined({"```python", "from acme import AcmeApi", "", "client.tag(", "    labels={", "        \"key\": \"on\"",
+                 "    },", ")", "```"});
+}
+
+// The module of Tagged, as Vorn writes it (`model` false) or as tolvane does.
+std::string tagged_module(bool model, std::string_view extra = "") {
+  if (model) {
+    return joined({"import typing", "", "from .tagged_labels import TaggedLabels", "", "", "class Tagged(UniversalBaseModel):",
+                   "    labels: typing.Optional[TaggedLabels] = None" + std::string(extra)});
+  }
+  return joined({"import typing", "", "from .tagged_labels_value import TaggedLabelsValue", "", "",
+                 "class Tagged(UniversalBaseModel):", "    labels: typing.Optional[typing.Dict[str, TaggedLabelsValue]] = None"});
+}
+
 const Files kOtherModule = {{"src/acme/types/job.py", "import typing\n\n\nclass Job(UniversalBaseModel):\n    pass\n"}};
 const Files kNestedPetModule = {
     {"src/acme/pets/types/pet.py", "import typing\n\n\nclass Pet(UniversalBaseModel):\n    pass\n"}};
@@ -822,6 +859,23 @@ std::vector<RuleCase> rule_cases() {
       {"pattern-narrowed-enum-example", "a member outside an example", {}, {}, "README.md",
        joined({"    mode=JobMode.FAST,"}), joined({"    mode=JobMode.SLOW,"}),
        AcceptsHunk{"    mode=JobMode.FAST,", "    mode=JobMode.SLOW,", false}},
+      {"properties-beside-enum-map", "the model of the properties for the map of the enum", kEnumMapReference,
+       kEnumMapTolvane, "src/acme/types/tagged.py", tagged_module(false), tagged_module(true),
+       Locates{LineWindow{2, 7, 2, 7}}},
+      {"properties-beside-enum-map", "another change beside it", kEnumMapReference, kEnumMapTolvane,
+       "src/acme/types/tagged.py", tagged_module(false), tagged_module(true, "\n    other: int = 1"), Locates{}},
+      {"properties-beside-enum-map", "no model written for the map", kEnumMapReference, {}, "src/acme/types/tagged.py",
+       tagged_module(false), tagged_module(true), Locates{}},
+      {"properties-beside-enum-map", "a usage example that builds the model", kEnumMapReference, kEnumMapTolvane,
+       "README.md", tagged_example(false), tagged_example(true), Locates{LineWindow{1, 7, 1, 7}}},
+      {"properties-beside-enum-map", "a usage example that passes another argument too", kEnumMapReference,
+       kEnumMapTolvane, "README.md", tagged_example(false), tagged_example(true, "    limit=1,\n"), Locates{}},
+      {"properties-beside-enum-map", "the enum module only Vorn writes", kEnumMapReference, kEnumMapTolvane, "", "", "",
+       AcceptsUnpaired{"src/acme/types/tagged_labels_value.py", false, true}},
+      {"properties-beside-enum-map", "the type of a property of the model", kEnumMapReference, kEnumMapTolvane, "", "",
+       "", AcceptsUnpaired{"src/acme/types/tagged_labels_kind.py", true, true}},
+      {"properties-beside-enum-map", "a module of another type", kEnumMapReference, kOtherModule, "", "", "",
+       AcceptsUnpaired{"src/acme/types/job.py", true, false}},
       {"readme-client-class-casing", "the class the package defines", {},
        {{"src/acme/client.py", "class LanternHarborApi:\n"}}, "README.md", "", "",
        AcceptsHunk{"from acme import LanternharborApi", "from acme import LanternHarborApi", true}},
@@ -1176,7 +1230,9 @@ TEST_P(EditedTree, MatchesThroughTheRuleAndNotWithAnUnrelatedChange) {
 std::vector<RuleCase> positive_cases() {
   std::vector<RuleCase> cases;
   for (const RuleCase& c : rule_cases()) {
-    if (is_positive(c) && c.id != "empty-namespace-package" && !std::holds_alternative<AcceptsUnpaired>(c.probe)) {
+    // These two rules need files that one tree alone holds; each has a whole-tree test of its own.
+    if (is_positive(c) && c.id != "empty-namespace-package" && c.id != "properties-beside-enum-map" &&
+        !std::holds_alternative<AcceptsUnpaired>(c.probe)) {
       cases.push_back(c);
     }
   }

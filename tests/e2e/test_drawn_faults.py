@@ -33,10 +33,7 @@ def _exported_twice(finding: str, name: str) -> bool:
 
 
 # Faults not mended yet: the test shows each until it is.
-OPEN = {
-    "props-plus-typed-additionalProperties": "declared properties beside a string-enum additionalProperties are read "
-    "as a map of that enum, so a declared property's own value is refused",
-}
+OPEN: typing.Dict[str, str] = {}
 
 
 def _case(folder: pathlib.Path) -> typing.Any:

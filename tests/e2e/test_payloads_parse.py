@@ -20,7 +20,8 @@ place), a oneOf of one nullable object (its model took no null), a `format: bina
 models, lists and maps (also inside a list or a map) whose earlier members convert the values of later ones (pydantic
 1 gave each value to the first member that converted it), a discriminated variant copied inline from a type on a
 cycle through a union alias (the alias named that type in quotes, which the variant's module never resolved), an
-array that also declares properties (typed as a model, it took no array). Each is
+array that also declares properties (typed as a model, it took no array), an object whose declared properties stand
+beside values of a string enum (typed as a map of that enum, it refused the properties' own values). Each is
 generated, served its payloads through a mock
 transport and called.
 """
@@ -175,6 +176,11 @@ CASES: typing.Dict[str, typing.List[typing.Any]] = {
         {"name": 1.5, "count": 1, "switch": True, "switches": [False, True]},
         {"name": {"k": "true"}, "count": "many"},
     ],
+    "properties_beside_enum_values": [
+        {"data": {"parent": "x", "zz": "a"}, "opts": {"deep": {"k": 1, "w": "u"}, "e": "s"}, "plain": {"p": "m"}},
+        {"data": {"parent": "ok"}, "opts": {"deep": {}}},
+        {"data": {"zz": "null"}, "opts": {"t": "t"}, "plain": {}},
+    ],
 }
 
 # Serves each payload in turn to the generated client's one operation and prints what it parsed, by wire name.
@@ -214,6 +220,7 @@ BOTH_PYDANTICS = {
     "lone_variant_beside_any_object",
     "lone_variant_beside_open_model",
     "lone_variant_through_aliases",
+    "properties_beside_enum_values",
     "renamed_discriminated_union",
     "renamed_fields_on_a_cycle",
     "union_members_keep_values",

@@ -10,6 +10,10 @@ namespace tolvane::departures {
 // Arrays that also declare properties.
 LocateResult locate_items_over_array_properties(const FileView& view);
 
+// Objects whose properties stand beside string-enum additionalProperties.
+LocateResult locate_enum_map_model(const FileView& view);
+bool accept_enum_map_model_file(const DepartureFacts& facts, std::string_view path, bool only_in_tolvane);
+
 // Package structure.
 LocateResult locate_empty_namespace_package(const FileView& view);
 bool accept_empty_namespace_file(const DepartureFacts& facts, std::string_view path, bool only_in_tolvane);

@@ -149,6 +149,9 @@ std::optional<TypeRef> schema_valued_map(LoweringState& state, const std::string
   const Schema* value = additional_schema(schema);
   if (value == nullptr) return std::nullopt;
   const std::string name = normalised + "Value";
+  // Declared properties make the object a model (its extra values kept as they come): a map of the enum would
+  // refuse every declared property's own value.
+  if (has_properties(schema) && is_object_model(schema) && !has_composition(schema)) return std::nullopt;
   if (const std::optional<std::vector<std::string>> values = openapi::string_enum_values(*value)) {
     return string_dict(push_enum(state, name, *value, *values, docstring_text(value->description)));
   }
