@@ -27,6 +27,7 @@ enum class WarningKind {
   ExtensionNotRead,          // an x-tolvane-/x-vorn- key where tolvane reads no such extension
   PaginationLeftOut,         // a paginated operation whose method returns no pager (the flat layout)
   FormatterVersion,          // the ruff that formats is not the version the generated project pins
+  ExampleDisagrees,          // an example of the document that its own schema does not allow
 };
 
 // `place` says where, the way refusals name places ("paths//pets/get", "components/schemas/Pet"), or names

@@ -62,6 +62,7 @@ constexpr KindNames kKindNames[] = {
     {base::WarningKind::ExtensionNotRead, "extension not read", "extensions not read"},
     {base::WarningKind::PaginationLeftOut, "pagination left out", "paginations left out"},
     {base::WarningKind::FormatterVersion, "formatter of another version", "formatters of another version"},
+    {base::WarningKind::ExampleDisagrees, "example disagreeing with its schema", "examples disagreeing with their schemas"},
 };
 
 std::string_view kind_names(base::WarningKind kind, std::size_t count) {

@@ -176,8 +176,10 @@ class ComponentChecks {
       }
       const std::optional<DocumentRefusal> id = compare_shapes(*example_side, *later.schema);
       if (!id) continue;
-      if (Finding f = reported(*id, s, "components/schemas/" + std::string(components_[i].name) + " collides with " +
-                                           std::string(later.name))) {
+      if (Finding f = reported(*id, s,
+                               "components/schemas/" + std::string(components_[i].name) + " collides with " +
+                                   std::string(later.name),
+                               renaming_fix())) {
         return f;
       }
     }
@@ -249,7 +251,7 @@ class ComponentChecks {
         if (Finding f = reported(*id, *component.schema,
                                  "components/schemas/" + std::string(component.name) + "/properties/" + property +
                                      " collides with " + std::string(components_[*m].name),
-                                 *id == DocumentRefusal::kExampleTypeMismatch ? renaming_fix() : std::string())) {
+                                 renaming_fix())) {
           return f;
         }
       }

@@ -14,6 +14,7 @@
 #include "document_refusals/raw_values.h"
 #include "document_refusals/schema_members.h"
 #include "json/json_writer.h"
+#include "openapi/query/operation_place.h"
 
 namespace tolvane::document_refusals {
 
@@ -407,52 +408,88 @@ Finding error_response_examples(const OperationView& view) {
   return std::nullopt;
 }
 
-Finding check_operation(const OperationView& view) {
-  Finding f;
-  if ((f = version_header_redeclared(view))) return f;
-  if ((f = header_default_differs(view))) return f;
-  if ((f = request_examples_beside_empty_object(view))) return f;
-  if ((f = optional_header_examples(view))) return f;
-  const json::Value& document = view.document;
-  if (view.screen.nullable_base &&
-      (f = walk_media_schema(view, view.response_media, false,
-                             [&](const json::Value& s) { return find_nullable_base(document, s); },
-                             DocumentRefusal::kExampleMissingRequiredProperty, "response extends nullable "))) {
-    return f;
-  }
-  if ((f = read_only_required_by_base(view))) return f;
-  if (view.screen.redeclared_discriminant &&
-      (f = walk_media_schema(view, view.response_media, false,
-                             [&](const json::Value& s) { return find_redeclared_discriminant(document, s); },
-                             DocumentRefusal::kExampleMissingRequiredProperty, ""))) {
-    return f;
-  }
-  // H and I: only the media types without an example of their own are walked.
-  const auto without_example = [](const json::Value* media) {
-    return media != nullptr && !has_member(*media, "example") && !has_member(*media, "examples");
-  };
-  if (view.screen.schema_example && without_example(view.response_media) &&
-      (f = walk_media_schema(view, view.response_media, false, schema_example_mismatch,
-                             DocumentRefusal::kExampleTypeMismatch, "response "))) {
-    return f;
-  }
-  if (view.screen.schema_example && without_example(view.request_media) &&
-      (f = walk_media_schema(view, view.request_media, true, schema_example_mismatch,
-                             DocumentRefusal::kExampleTypeMismatch, "request "))) {
-    return f;
-  }
-  if ((f = parameter_examples(view))) return f;
-  if ((f = media_example(view, view.response_media, "response"))) return f;
-  if ((f = media_example(view, view.request_media, "request"))) return f;
-  if ((f = union_example_unexpected_property(view))) return f;
-  if ((f = vorn_examples(view))) return f;
-  return error_response_examples(view);
+// E: a success response that reaches an allOf over a nullable object with required properties.
+Finding response_extends_nullable(const OperationView& view) {
+  if (!view.screen.nullable_base) return std::nullopt;
+  Finding finding = walk_media_schema(
+      view, view.response_media, false, [&](const json::Value& s) { return find_nullable_base(view.document, s); },
+      DocumentRefusal::kExampleMissingRequiredProperty, "response extends nullable ");
+  if (finding) finding->fix = "make the base schema not nullable";
+  return finding;
 }
+
+// G: a discriminant that a response union member redeclares.
+Finding response_redeclared_discriminant(const OperationView& view) {
+  if (!view.screen.redeclared_discriminant) return std::nullopt;
+  return walk_media_schema(
+      view, view.response_media, false,
+      [&](const json::Value& s) { return find_redeclared_discriminant(view.document, s); },
+      DocumentRefusal::kExampleMissingRequiredProperty, "");
+}
+
+// H and I: only the media types without an example of their own are walked.
+bool without_example(const json::Value* media) {
+  return media != nullptr && !has_member(*media, "example") && !has_member(*media, "examples");
+}
+
+Finding response_schema_examples(const OperationView& view) {
+  if (!view.screen.schema_example || !without_example(view.response_media)) return std::nullopt;
+  return walk_media_schema(view, view.response_media, false, schema_example_mismatch,
+                           DocumentRefusal::kExampleTypeMismatch, "response ");
+}
+
+Finding request_schema_examples(const OperationView& view) {
+  if (!view.screen.schema_example || !without_example(view.request_media)) return std::nullopt;
+  return walk_media_schema(view, view.request_media, true, schema_example_mismatch,
+                           DocumentRefusal::kExampleTypeMismatch, "request ");
+}
+
+Finding response_media_example(const OperationView& view) {
+  return media_example(view, view.response_media, "response");
+}
+
+Finding request_media_example(const OperationView& view) { return media_example(view, view.request_media, "request"); }
+
+// What a finding of a check means for the SDK.
+enum class FindingMeans {
+  Breaks,  // the SDK would be wrong: refused
+  // Only Vorn's own usage examples would be wrong; the SDK's are not: refused only under --vorn-strict.
+  VornOnly,
+  // An example of the document that disagrees with the document's own schema: the SDK's models follow the
+  // schema and its usage examples pass the value as written, so the SDK is sound all the same. Refused only
+  // under --vorn-strict, and otherwise said in a warning.
+  DisagreeingExample,
+};
+
+struct OperationCheck {
+  Finding (*run)(const OperationView&);
+  FindingMeans means;
+};
+
+// The checks of one operation, in their order.
+constexpr OperationCheck kOperationChecks[] = {
+    {version_header_redeclared, FindingMeans::Breaks},
+    {header_default_differs, FindingMeans::Breaks},
+    // Vorn pairs the request examples with the responses; the SDK's usage examples are made from the schema.
+    {request_examples_beside_empty_object, FindingMeans::VornOnly},
+    {optional_header_examples, FindingMeans::Breaks},
+    {response_extends_nullable, FindingMeans::Breaks},
+    {read_only_required_by_base, FindingMeans::Breaks},
+    {response_redeclared_discriminant, FindingMeans::Breaks},
+    {response_schema_examples, FindingMeans::DisagreeingExample},
+    {request_schema_examples, FindingMeans::DisagreeingExample},
+    {parameter_examples, FindingMeans::DisagreeingExample},
+    {response_media_example, FindingMeans::DisagreeingExample},
+    {request_media_example, FindingMeans::DisagreeingExample},
+    {union_example_unexpected_property, FindingMeans::DisagreeingExample},
+    {vorn_examples, FindingMeans::DisagreeingExample},
+    {error_response_examples, FindingMeans::DisagreeingExample},
+};
 
 }  // namespace
 
 std::optional<ExampleFinding> check_example_refusals(const json::Value& document, TypeNaming component_naming,
-                                                     bool vorn_strict) {
+                                                     bool vorn_strict, std::vector<ExampleFinding>* disagreeing) {
   GraphWalkScreen screen;
   any_object_in(document, [&](const json::Value& schema) {
     // Each visitor starts from one member (allOf, discriminator, example) that most objects lack: one pass over
@@ -478,7 +515,15 @@ std::optional<ExampleFinding> check_example_refusals(const json::Value& document
                        success_json_media(document, *record.operation),
                        request_json_media(document, *record.operation),
                        vorn_strict};
-    if (Finding finding = check_operation(view)) {
+    for (const OperationCheck& check : kOperationChecks) {
+      Finding finding = check.run(view);
+      if (!finding) continue;
+      if (!vorn_strict && check.means == FindingMeans::VornOnly) continue;
+      if (!vorn_strict && check.means == FindingMeans::DisagreeingExample) {
+        finding->place = openapi::operation_place(record.path_key, record.method);
+        if (disagreeing != nullptr) disagreeing->push_back(std::move(*finding));
+        continue;
+      }
       finding->evidence = operation_label(record.method, record.path_key) + " " + finding->evidence;
       return finding;
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "document_refusals/example_shape.h"
 #include "document_refusals/schema_shapes.h"
@@ -14,9 +15,12 @@ namespace tolvane::document_refusals {
 // The first finding of the per-operation checks (evidence led by the operation label), else of the
 // component-schema checks. A collision of type names formed from the keys alone is reported under the declared
 // naming only when the types the SDK names collide too.
-// Without `vorn_strict`, what only Vorn's own usage examples would get wrong is not refused.
+// Without `vorn_strict`, what only Vorn's own usage examples would get wrong is not refused, nor is an example of
+// the document that disagrees with its own schema: such examples go to `disagreeing` (when given), one for each
+// check of an operation that finds one, and the search goes on.
 std::optional<ExampleFinding> check_example_refusals(const json::Value& document,
                                                      TypeNaming component_naming = TypeNaming::FromKeys,
-                                                     bool vorn_strict = true);
+                                                     bool vorn_strict = true,
+                                                     std::vector<ExampleFinding>* disagreeing = nullptr);
 
 }  // namespace tolvane::document_refusals

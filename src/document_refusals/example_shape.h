@@ -15,6 +15,10 @@ struct ExampleFinding {
   DocumentRefusal id;
   std::string evidence;
   std::string fix = {};
+  // For an example of the document let pass although it disagrees with the document's own schema, the
+  // operation where it is ("paths/{path key}/{method}"); its evidence then names what in the operation,
+  // without the operation's label.
+  std::string place = {};
 };
 
 // The value against the schema: a wrong kind, a text outside a string enum, a missing required or (on a closed

@@ -71,7 +71,7 @@ bool refers_only_within(const json::Value& tree) {
 // (`refers_only_within`). A document with a reference out has its checks here, first, as the only refusals that
 // can spare the load its reading and fetching.
 base::Status check_raw_stage(document_refusals::SpecText& text, bool vorn_strict, std::optional<json::Value>& tree,
-                             ChecksBeside& checks, StageTimes::Duration* time) {
+                             base::Warnings& warnings, ChecksBeside& checks, StageTimes::Duration* time) {
   const fs::path& spec = text.spec();
   auto probe = [&text, spec, vorn_strict, &tree] {
     return run_refusal_checks(RefusalStage::VersionProbe, {.spec = spec,
@@ -81,13 +81,14 @@ base::Status check_raw_stage(document_refusals::SpecText& text, bool vorn_strict
   };
   const std::optional<openapi::SpecFormat> format = openapi::spec_format(spec);
   if (!format) return probe();
-  auto raw_checks = [&text, spec, vorn_strict, &tree] {
+  auto raw_checks = [&text, spec, vorn_strict, &tree, &warnings] {
     const std::optional<openapi::json_text::RawReadNotes>& notes = text.json_tree_notes();
     return run_refusal_checks(RefusalStage::RawDocument, {.spec = spec,
                                                           .vorn_strict = vorn_strict,
                                                           .tree = &*tree,
                                                           .text = &text,
-                                                          .tree_notes = notes ? &*notes : nullptr});
+                                                          .tree_notes = notes ? &*notes : nullptr,
+                                                          .warnings = &warnings});
   };
   const base::Result<std::string, base::IoError>& bytes = text.bytes();
   if (bytes && text_refers_only_within(*bytes)) {
@@ -244,10 +245,13 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
     StageClock clock(stage(times, &StageTimes::load));
     if (text->bytes() && openapi::spec_format(spec) == openapi::SpecFormat::Yaml) text->composed();
   }
+  // What the raw tree's checks let pass with a word; read once they have been waited for.
+  base::Warnings raw_check_warnings;
   ChecksBeside raw_checks;
   {
     StageClock clock(stage(times, &StageTimes::refusals));
-    TOLVANE_TRY(check_raw_stage(*text, vorn_strict, raw_tree, raw_checks, stage(times, &StageTimes::refusals)));
+    TOLVANE_TRY(check_raw_stage(*text, vorn_strict, raw_tree, raw_check_warnings, raw_checks,
+                                stage(times, &StageTimes::refusals)));
     if (!raw_checks.running()) TOLVANE_TRY(raw_checks.wait());
   }
 
@@ -275,6 +279,7 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
     warnings = openapi::unread_operation_warnings(*raw_tree, {settings.audiences, settings.audience_strict});
     append(warnings, openapi::unread_extension_warnings(*raw_tree));
   }
+  append(warnings, std::move(raw_check_warnings));
   // The name refusals after lowering take what they read of the raw tree now, so that the tree is let go before
   // the lowered API is built beside the document.
   std::optional<name_refusals::RawNameFacts> raw_names;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/result.h"
+#include "base/warning.h"
 #include "document_refusals/refusal_messages.h"
 #include "document_refusals/spec_text.h"
 #include "emit/types/type_graph.h"
@@ -50,6 +51,9 @@ struct RefusalInputs {
   document_refusals::SpecText* text = nullptr;
   // RawDocument: what the JSON reader noted while it read the tree, when that reader read it.
   const openapi::json_text::RawReadNotes* tree_notes = nullptr;
+  // RawDocument: where what a check lets pass with a word goes (examples that disagree with their schemas);
+  // nothing is said when it is null.
+  base::Warnings* warnings = nullptr;
 };
 
 // How the runner finishes a check's finding into a message (document_refusals::RefusalFamily).

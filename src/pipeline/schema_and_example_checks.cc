@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "document_refusals/discriminant_refusal.h"
 #include "document_refusals/example_names.h"
@@ -40,9 +41,21 @@ RefusalCheckOutcome raw_example_query_parameters(const RefusalInputs& in) {
 }
 
 RefusalCheckOutcome raw_example_refusals(const RefusalInputs& in) {
+  std::vector<dr::ExampleFinding> disagreeing;
   if (std::optional<dr::ExampleFinding> finding = dr::check_example_refusals(
-          *in.tree, in.vorn_strict ? dr::TypeNaming::FromKeys : dr::TypeNaming::Declared, in.vorn_strict)) {
+          *in.tree, in.vorn_strict ? dr::TypeNaming::FromKeys : dr::TypeNaming::Declared, in.vorn_strict,
+          &disagreeing)) {
     return dr::Refused(dr::RefusalFinding(finding->id, std::move(finding->evidence), std::move(finding->fix)));
+  }
+  if (in.warnings != nullptr) {
+    for (dr::ExampleFinding& example : disagreeing) {
+      in.warnings->push_back({std::move(example.place),
+                              example.evidence + " disagrees with its schema (" +
+                                  std::string(dr::refusal_id(example.id)) +
+                                  ", refused under --vorn-strict): the SDK follows the schema, and its usage "
+                                  "examples show the example as written",
+                              base::WarningKind::ExampleDisagrees});
+    }
   }
   return dr::Refused();
 }

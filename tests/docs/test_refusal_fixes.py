@@ -386,7 +386,8 @@ EXPLAINED = {
         {"undiscriminated": [("      discriminator:", "      x-tolvane-discriminated: false\n      discriminator:")]},
     ),
     "response_extends_nullable.yaml": (
-        "example-missing-required-property: GET /pets response extends nullable #/components/schemas/Base",
+        "example-missing-required-property: GET /pets response extends nullable #/components/schemas/Base; make the "
+        "base schema not nullable",
         {"base not nullable": [("nullable: true, ", "")]},
     ),
 }
@@ -549,19 +550,19 @@ NAMED = {
     "parameter example": (
         "{paths: {/pets: {get: {parameters: [{name: born, in: query, schema: {type: string, format: date}, "
         "example: 2024-1-1}], " + OK + "}}}}",
-        'example-type-mismatch: GET /pets parameter born example "2024-1-1"; ' + VALUE_FIX,
+        'example-type-mismatch: GET /pets parameter born example "2024-1-1"; ' + VALUE_FIX + STRICT,
         {"date": [("example: 2024-1-1", "example: '2024-01-01'")]},
     ),
     "response example": (
         "{paths: {/pets: {get: {responses: {'200': {description: ok, content: {application/json: {schema: {type: "
         "object, properties: {n: {type: integer}}}, example: {n: 1.5}}}}}}}}}",
-        "example-type-mismatch: GET /pets response example 1.5; " + VALUE_FIX,
+        "example-type-mismatch: GET /pets response example 1.5; " + VALUE_FIX + STRICT,
         {"integer": [("{n: 1.5}", "{n: 1}")]},
     ),
     "x-vorn-examples body": (
         "{paths: {/pets: {get: {x-vorn-examples: [{response: {body: {n: a}}}], responses: {'200': {description: "
         "ok, content: {application/json: {schema: {type: object, properties: {n: {type: integer}}}}}}}}}}}",
-        'example-type-mismatch: GET /pets x-vorn-examples response "a"; ' + VALUE_FIX,
+        'example-type-mismatch: GET /pets x-vorn-examples response "a"; ' + VALUE_FIX + STRICT,
         {"integer": [("{n: a}", "{n: 1}")]},
     ),
     "request examples beside an empty success object": (
@@ -570,7 +571,7 @@ NAMED = {
         "{description: ok, content: {application/json: {schema: {type: object, properties: {}}}}}, "
         "'204': {description: none}}}}}}",
         "example-type-mismatch: POST /a requestBody examples; keep one request example, or give the empty success "
-        "object a property",
+        "object a property" + STRICT,
         {"one example": [(", two: {value: {n: b}}", "")],
          "property": [("properties: {}", "properties: {id: {type: string}}")]},
     ),
@@ -588,7 +589,7 @@ NAMED = {
         "{paths: {/a: {get: {responses: {'200': {description: ok}, '404': {description: no, content: "
         "{application/json: {schema: {type: string}, example: {detail: x}}}}}}}}}",
         'example-type-mismatch: GET /a response 404 example {"detail":"x"}; write the example as a string, as its '
-        "schema says",
+        "schema says" + STRICT,
         {"string": [("example: {detail: x}", "example: x")]},
     ),
     "inline property type named like a later component": (
@@ -624,11 +625,13 @@ def test_each_refusal_names_a_fix_that_works(tmp_path, name, way):
     spec = tmp_path / "api.yaml"
     text = example_document(f"`{document}`")
     spec.write_text(text + "\n")
-    result = generated_sdk.generate(spec, tmp_path / "refused")
+    # What only Vorn refuses is refused under --vorn-strict, and its fix holds there too.
+    options = ("--vorn-strict",) if message.endswith(STRICT) else ()
+    result = generated_sdk.generate(spec, tmp_path / "refused", *options)
     assert result.returncode == 1
     assert result.stderr == f"tolvane: invalid OpenAPI document {spec}: {message}\n"
     spec.write_text(edited(text, fixes[way]) + "\n")
-    generated_soundly(tmp_path, spec)
+    generated_soundly(tmp_path, spec, *options)
 
 
 

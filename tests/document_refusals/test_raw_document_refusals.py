@@ -212,43 +212,6 @@ components:
         - {query-parameters: {page: null}}
       responses: {'200': {description: ok}}
 """, "example-missing-required-query-parameter: GET /pets x-vorn-examples/0 query parameter page"),
-    ("integer query parameter example", """paths:
-  /pets:
-    get:
-      parameters:
-        - {name: limit, in: query, schema: {type: integer}, example: 1.5}
-      responses: {'200': {description: ok}}
-""", "example-type-mismatch: GET /pets parameter limit example 1.5; write the example as a value of its "
-        "schema's type and format"),
-    ("response example not shaped as a date", """paths:
-  /pets:
-    get:
-      responses:
-        '200':
-          description: ok
-          content:
-            application/json:
-              schema: {type: object, properties: {born: {type: string, format: date}}}
-              example: {born: '2024-1-01'}
-""", 'example-type-mismatch: GET /pets response example "2024-1-01"; write the example as a value of its '
-        "schema's type and format"),
-    ("x-vorn-examples body outside the enum", """paths:
-  /pets/{id}:
-    get:
-      parameters:
-        - {name: id, in: path, required: true, schema: {type: string}}
-      x-vorn-examples:
-        - response: {body: {status: lost}}
-      responses:
-        '200':
-          description: ok
-          content:
-            application/json:
-              schema:
-                type: object
-                properties:
-                  status: {type: string, enum: [sold, kept]}
-""", 'example-not-enum-value: GET /pets/{id} x-vorn-examples response "lost"'),
     ("version header redeclared", """x-tolvane-version: {header: X-API-Version}
 paths:
   /pets:
@@ -285,7 +248,8 @@ components:
       additionalProperties: false
       properties:
         name: {type: string}
-""", "example-missing-required-property: GET /owners components/schemas/pet_owner collides with PetOwner"),
+""", "example-missing-required-property: GET /owners components/schemas/pet_owner collides with PetOwner; name "
+        "either type apart with x-tolvane-type-name"),
 ]
 
 
@@ -295,6 +259,84 @@ def test_refused(tmp_path, name, document, message):
     assert done.stderr == refusal(spec, message)
     assert done.returncode == 1
     assert not (tmp_path / "out").exists()
+
+
+# An example of the document that its own schema does not allow is the document's fault: the SDK follows the
+# schema and its usage examples show the example as written, so it is written with a warning naming the example;
+# Vorn refuses such a document, and --vorn-strict with it. (name, document, id, operation label, operation place,
+# what in the operation, the fix the refusal names)
+DISAGREEING = [
+    ("integer query parameter example", """paths:
+  /pets:
+    get:
+      parameters:
+        - {name: limit, in: query, schema: {type: integer}, example: 1.5}
+      responses: {'200': {description: ok}}
+""", "example-type-mismatch", "GET /pets", "paths//pets/get", "parameter limit example 1.5",
+     "; write the example as a value of its schema's type and format"),
+    ("response example not shaped as a date", """paths:
+  /pets:
+    get:
+      responses:
+        '200':
+          description: ok
+          content:
+            application/json:
+              schema: {type: object, properties: {born: {type: string, format: date}}}
+              example: {born: '2024-1-01'}
+""", "example-type-mismatch", "GET /pets", "paths//pets/get", 'response example "2024-1-01"',
+     "; write the example as a value of its schema's type and format"),
+    ("x-vorn-examples body outside the enum", """paths:
+  /pets/{id}:
+    get:
+      parameters:
+        - {name: id, in: path, required: true, schema: {type: string}}
+      x-vorn-examples:
+        - response: {body: {status: lost}}
+      responses:
+        '200':
+          description: ok
+          content:
+            application/json:
+              schema:
+                type: object
+                properties:
+                  status: {type: string, enum: [sold, kept]}
+""", "example-not-enum-value", "GET /pets/{id}", "paths//pets/{id}/get", 'x-vorn-examples response "lost"', ""),
+]
+
+
+@pytest.mark.parametrize("name, document, rule, label, place, evidence, fix", DISAGREEING,
+                         ids=[case[0] for case in DISAGREEING])
+def test_an_example_that_disagrees_with_its_schema_is_a_warning(tmp_path, name, document, rule, label, place,
+                                                                 evidence, fix):
+    spec, done = generate(tmp_path, document)
+    assert done.returncode == 0, done.stderr
+    assert done.stderr.splitlines()[0] == (
+        f"tolvane: warning: {place}: {evidence} disagrees with its schema ({rule}, refused under --vorn-strict): "
+        "the SDK follows the schema, and its usage examples show the example as written")
+    spec, done = generate(tmp_path, document, "--vorn-strict")
+    assert done.stderr == refusal(spec, f"{rule}: {label} {evidence}{fix} (vorn-strict refusal)")
+
+
+def test_a_disagreeing_example_does_not_hide_a_later_refusal(tmp_path):
+    document = DISAGREEING[0][1] + """components:
+  schemas:
+    pet_owner:
+      properties:
+        id: {type: integer}
+    PetOwner:
+      required: [name]
+      additionalProperties: false
+      properties:
+        name: {type: string}
+"""
+    document = document.replace("responses: {'200': {description: ok}}", "responses: {'200': {description: ok, "
+                                "content: {application/json: {schema: {$ref: '#/components/schemas/pet_owner'}}}}}")
+    spec, done = generate(tmp_path, document)
+    assert done.stderr == refusal(spec, "example-missing-required-property: GET /pets components/schemas/pet_owner "
+                                        "collides with PetOwner; name either type apart with x-tolvane-type-name")
+    assert done.returncode == 1 and not (tmp_path / "out").exists()
 
 
 # The raw tree's checks may run beside the load and lowering; whatever those find too, the raw refusal is the

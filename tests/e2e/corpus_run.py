@@ -183,7 +183,7 @@ def _make_check(payload_check: typing.Any, jsonschema: typing.Any) -> type:
                 for index, value in enumerate(values):
                     key = (method, path, index)
                     try:
-                        jsonschema.validate(value, validator)
+                        jsonschema.validate(value, validator, format_checker=payload_check.DATES)
                         self.examples_served.add(key)
                     except jsonschema.ValidationError as error:
                         self.disagreeing[key] = f"{method.upper()} {path} example {index}: {error.message[:200]}"

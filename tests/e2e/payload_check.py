@@ -571,9 +571,15 @@ def _admits_values(schema: typing.Any) -> bool:
     return canonicalish(schema) != FALSEY
 
 
+# The texts of a payload that its schema says are dates are judged too: the SDK reads them as dates, and a text that
+# is none (a date-time where the schema says date) is an example that disagrees with its schema, not a payload the
+# SDK must read.
+DATES = jsonschema.FormatChecker(formats=["date"])
+
+
 def _allows(schema: typing.Any, payload: typing.Any) -> bool:
     try:
-        jsonschema.validate(payload, schema)
+        jsonschema.validate(payload, schema, format_checker=DATES)
     except (jsonschema.ValidationError, RecursionError):
         return False
     return True

@@ -123,7 +123,8 @@ REFUSED = {
     "two keys, one type name, the first with a string property the second lacks": (
         {"Holder": _object(s=_ref("a/b"), t=_ref("a~b")), "a/b": _object(v={"type": "string"}),
          "a~b": _object(w={"type": "integer"})},
-        "example-unexpected-property: GET /x components/schemas/a/b collides with a~b"),
+        "example-unexpected-property: GET /x components/schemas/a/b collides with a~b; name either type apart with "
+        "x-tolvane-type-name"),
     "a Greek key": (
         {"Holder": _object(x=_ref("Σ")), "Σ": _object(v={"type": "string"})},
         'component schema "Σ" has no ASCII letter or digit to form a type name; give it an `x-tolvane-type-name` '
