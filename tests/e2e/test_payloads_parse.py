@@ -305,25 +305,17 @@ components: {schemas: {Box: %s}}
 OBJECT = "{type: object, properties: {b: {type: string}}}"
 
 # Inline types whose formed names meet another type's: a property name with no ASCII letter or digit adds nothing to
-# its parent's name, and two properties can form one name. Only one definition could be written.
+# its parent's name, and two properties can form one name. Only one definition could be written. In an operation's
+# inline schema that is refused.
 ONE_NAME_TWO_TYPES = {
     "response property": (
         "{type: object, properties: {a: {type: integer}, 名前: {type: string, enum: [x]}}}", OBJECT, "GetOResponse"),
-    "component property named apart": (
-        "{$ref: '#/components/schemas/Box'}",
-        "{type: object, properties: {a: {type: integer}, '-': {type: string, enum: [x], x-tolvane-property-name: d}}}",
-        "Box"),
     "array item property": (
         "{type: array, items: {type: object, properties: {a: {type: integer}, 名: %s}}}" % OBJECT, OBJECT,
         "GetOResponseItem"),
     "union member property": (
         "{oneOf: [{type: object, properties: {a: {type: integer}, '-': {type: string, enum: [x]}}}, {type: string}]}",
         OBJECT, "GetOResponse"),
-    "map value and property": (
-        "{$ref: '#/components/schemas/Box'}",
-        "{type: object, properties: {x: {additionalProperties: {type: string, enum: [a]}}, "
-        "xValue: {type: string, enum: [b]}}}",
-        "BoxXValue"),
     "array item and property": (
         "{type: object, properties: {x: {type: array, items: %s}, xItem: {type: object, properties: {q: {type: number}}}}}"
         % OBJECT,
@@ -346,6 +338,55 @@ def test_two_types_of_one_name_are_refused_naming_it(case: str, tmp_path: pathli
                      "written", result.stderr), result.stderr
     assert "`x-tolvane-type-name`" in result.stderr
     assert not (tmp_path / "out").exists()
+
+
+# Below components, the inline schema that meets a component's type name (or, between inline schemas, the later one)
+# gets a type of its own, `<name>Inline`: the Box of the response, the components beside it, the type name that the
+# schemas share, and payloads that only the renamed type or only the other one takes.
+PARTED_TWINS = {
+    "property named apart, typed like its parent": (
+        "{type: object, properties: {a: {type: integer}, '-': {type: string, enum: [x], x-tolvane-property-name: d}}}",
+        "", "Box", [{"a": 1, "-": "x"}, {"a": 2}]),
+    "map value and property": (
+        "{type: object, properties: {x: {additionalProperties: {type: string, enum: [a]}}, "
+        "xValue: {type: string, enum: [b]}}}",
+        "", "BoxXValue", [{"x": {"k": "a"}, "xValue": "b"}]),
+    # The union takes a member that the component alone refuses.
+    "union property named like a member": (
+        "{type: object, properties: {card: {anyOf: [{$ref: '#/components/schemas/box_card'}, "
+        "{$ref: '#/components/schemas/Options'}]}}}",
+        ", box_card: {type: object, properties: {capture_method: {type: string, enum: [manual]}}}, "
+        "Options: {type: object, properties: {capture_method: {type: string, enum: [manual, manual_preferred]}}}",
+        "BoxCard", [{"card": {"capture_method": "manual_preferred"}}, {"card": {"capture_method": "manual"}}]),
+    # The inline object holds lists of the component whose name it forms.
+    "object property holding its namesake": (
+        "{type: object, properties: {people: {type: object, properties: {actors: {type: array, items: "
+        "{$ref: '#/components/schemas/BoxPeople'}}}}}}",
+        ", BoxPeople: {type: object, properties: {name: {type: string}}}",
+        "BoxPeople", [{"people": {"actors": [{"name": "n"}, {"name": "m"}]}}, {"people": {}}]),
+}
+
+
+@pytest.mark.parametrize("case", sorted(PARTED_TWINS))
+def test_an_inline_type_named_like_another_gets_its_own_and_both_parse(case: str, tmp_path: pathlib.Path) -> None:
+    box, components, name, payloads = PARTED_TWINS[case]
+    document = RESPONSE % ("{$ref: '#/components/schemas/Box'}", box)
+    assert document.endswith("}}\n")
+    document = document[: -len("}}\n")] + components + "}}\n"
+    spec = tmp_path / "api.yaml"
+    spec.write_text(document, encoding="utf-8")
+    output = tmp_path / "out"
+    generated_sdk.generate_or_fail(spec, output)
+    types = output / "src" / "snd" / "types"
+    module = re.sub(r"(?<!^)(?=[A-Z])", "_", name).lower()
+    assert (types / f"{module}_inline.py").read_text().count(f"{name}Inline") >= 1
+    for python in _pythons(True):
+        _assert_parsed_back(output, payloads, python)
+    # The reference writes one of the two types only: under --vorn-strict the document is refused, naming the name.
+    result = generated_sdk.generate(spec, tmp_path / "strict", "--vorn-strict")
+    assert result.returncode == 1
+    assert f"two different schemas give the type name {name} (" in result.stderr
+    assert not (tmp_path / "strict").exists()
 
 
 CONVERTED_TAIL = (
