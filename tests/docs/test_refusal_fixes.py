@@ -287,6 +287,10 @@ VORN_REFUSES = {
     "request_body_named.yaml":
         "type-name-collision: POST /pets request type CreatePetRequest collides with another declaration; give the "
         "types distinct declared names (vorn-strict: Vorn refuses this document)",
+    # Unnamed, the body's types are named from CreatePetRequestBody.
+    "request_type_named_like_component.yaml":
+        "type-name-collision: POST /pets request type CreatePetRequest collides with another declaration; give the "
+        "types distinct declared names (vorn-strict: Vorn refuses this document)",
 }
 
 
@@ -305,6 +309,13 @@ def test_under_vorn_strict_a_collision_names_the_fix_that_vorn_takes(tmp_path):
     text = (FIXTURES / "example_collision_component_renamed.yaml").read_text()
     text = text.replace("      x-tolvane-type-name: SecurityClassificationTemplate\n", "")
     spec.write_text(text.replace("    ClassificationTemplate:\n", "    TemplateOfClassification:\n"))
+    generated_soundly(tmp_path, spec, "--vorn-strict")
+
+
+def test_under_vorn_strict_a_request_type_collision_is_parted_by_the_method_name(tmp_path):
+    spec = tmp_path / "api.yaml"
+    text = (FIXTURES / "request_type_named_like_component.yaml").read_text()
+    spec.write_text(edited(text, [("operationId: createPet", "operationId: createPet\n      x-vorn-sdk-method-name: add_pet")]))
     generated_soundly(tmp_path, spec, "--vorn-strict")
 
 
@@ -383,17 +394,6 @@ EXPLAINED = {
     "response_extends_nullable.yaml": (
         "example-missing-required-property: GET /pets response extends nullable #/components/schemas/Base",
         {"base not nullable": [("nullable: true, ", "")]},
-    ),
-    "request_type_named_like_component.yaml": (
-        "type-name-collision: POST /pets request type CreatePetRequest collides with another declaration; give the "
-        "types distinct declared names",
-        {
-            "body named": [("schema: {type: object, properties:",
-                            "schema: {type: object, x-tolvane-type-name: NewPet, properties:")],
-            "component renamed": [("CreatePetRequest: {", "CreatePetRequest: {x-tolvane-type-name: PetRecord, ")],
-            "method named": [("operationId: createPet",
-                              "operationId: createPet\n      x-tolvane-sdk-method-name: add_pet")],
-        },
     ),
 }
 EXPLAINED_CASES = [(name, way) for name, (message, fixes) in EXPLAINED.items() for way in fixes]

@@ -587,3 +587,81 @@ def test_query_values_added_by_the_caller_join_the_query_written_in_the_path_key
         ("/spots/n", [("extra", "e"), ("near", "a b/c"), ("v", "2")]),
     ]
     assert [(url.path, sorted(urllib.parse.parse_qsl(url.query))) for url in sent] == expected * 2
+
+
+# An inline request body whose request type name (`CreatePetRequest`) is a component's: the body's own inline types
+# (`kind`, `config`) and the component's would take the same names. The reference refuses the document; tolvane
+# names the body `CreatePetRequestBody`, so that the request sends what the body allows and the component, served
+# back, parses with its own values.
+REQUEST_TYPE_TWIN = """
+openapi: 3.0.3
+info: {title: Snd, version: "1"}
+paths:
+  /pets:
+    post:
+      operationId: createPet
+      requestBody:
+        content:
+          application/json:
+            schema:
+              type: object
+              properties:
+                kind: {type: string, enum: [a, b]}
+                config: {type: object, properties: {size: {type: integer}}}
+      responses:
+        "200":
+          description: ok
+          content: {application/json: {schema: {$ref: '#/components/schemas/CreatePetRequest'}}}
+components:
+  schemas:
+    Config: {type: object, properties: {name: {type: string}}}
+    CreatePetRequest:
+      type: object
+      properties:
+        kind: {type: string, enum: [c, d]}
+        config: {allOf: [{$ref: '#/components/schemas/Config'}, {description: The pet's config.}]}
+"""
+
+CREATE_PET = """
+import json
+import sys
+
+import httpx
+
+sys.path.insert(0, sys.argv[1])
+from snd import SndApi
+from snd.core.jsonable_encoder import jsonable_encoder
+
+sent = []
+
+
+def serve(request):
+    sent.append(json.loads(request.content))
+    return httpx.Response(200, json={"kind": "d", "config": {"name": "n"}})
+
+
+client = SndApi(base_url="https://api.example", httpx_client=httpx.Client(transport=httpx.MockTransport(serve)))
+got = client.create_pet(kind="b", config={"size": 3})
+print(json.dumps({"sent": sent, "got": jsonable_encoder(got)}))
+"""
+
+
+def test_an_inline_body_named_like_a_component_gets_its_own_types(tmp_path: pathlib.Path) -> None:
+    spec = tmp_path / "api.yaml"
+    spec.write_text(REQUEST_TYPE_TWIN, encoding="utf-8")
+    output = tmp_path / "out"
+    generated_sdk.generate_or_fail(spec, output)
+    assert (output / "src" / "snd" / "types" / "create_pet_request_body_kind.py").is_file()
+    for python in _pythons(True):
+        probe = subprocess.run(
+            [python, "-c", textwrap.dedent(CREATE_PET), str(output / "src")], capture_output=True, text=True, timeout=120
+        )
+        assert probe.returncode == 0, f"{python}: {probe.stderr}"
+        assert json.loads(probe.stdout) == {
+            "sent": [{"kind": "b", "config": {"size": 3}}], "got": {"kind": "d", "config": {"name": "n"}}}
+    result = generated_sdk.generate(spec, tmp_path / "strict", "--vorn-strict")
+    assert result.returncode == 1
+    assert result.stderr == (
+        f"tolvane: invalid OpenAPI document {spec}: type-name-collision: POST /pets request type CreatePetRequest "
+        "collides with another declaration; give the types distinct declared names (vorn-strict: Vorn refuses this "
+        "document)\n")

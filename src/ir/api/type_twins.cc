@@ -2,11 +2,16 @@
 #include "ir/api/type_twins.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <unordered_set>
+#include <variant>
 #include <vector>
 
+#include "ir/api/request_type_name.h"
+#include "ir/types/schema_access.h"
 #include "naming/words.h"
+#include "openapi/query/path_item_operations.h"
 #include "openapi/query/reference_text.h"
 #include "openapi/query/schema_place_names.h"
 #include "openapi/query/schema_predicates.h"
@@ -47,11 +52,8 @@ void collect(openapi::Schema& schema, const std::string& name, const std::string
   });
 }
 
-}  // namespace
-
-std::vector<PartedTwin> part_type_twins(openapi::OpenApi& document, const LoweredApi& api) {
-  std::vector<PartedTwin> parted;
-  if (api.replaced_type_names.empty()) return parted;
+// The names that a new type may not take: every type that `api` writes, every component schema's key and type name.
+std::unordered_set<std::string> taken_names(const openapi::OpenApi& document, const LoweredApi& api) {
   std::unordered_set<std::string> taken;
   for (const TypeDefinition& definition : api.type_definitions) taken.insert(type_name_of(definition));
   for (const NamespacedType& namespaced : api.namespaced_types) taken.insert(type_name_of(namespaced.definition));
@@ -59,6 +61,74 @@ std::vector<PartedTwin> part_type_twins(openapi::OpenApi& document, const Lowere
     taken.insert(key);
     taken.insert(openapi::schema_ref_type_name(openapi::component_schema_ref(key)));
   }
+  return taken;
+}
+
+std::string untaken_name(std::unordered_set<std::string>& taken, const std::string& stem) {
+  std::string name = stem;
+  for (int n = 2; taken.contains(name); ++n) name = stem + std::to_string(n);
+  taken.insert(name);
+  return name;
+}
+
+bool is_inline_object(const openapi::MediaTypeDecl& entry) {
+  return entry.schema && !entry.schema->reference && has_properties(*entry.schema);
+}
+
+// A multipart form whose one inline schema refers to the component of the request type's name: its types are
+// the component's.
+bool is_form_of_component(const openapi::Operation& operation, const std::string& type) {
+  const auto& content = operation.request_body->content;
+  if (content.size() != 1) return false;
+  const auto& [media_type, entry] = *content.begin();
+  if (media_type != "multipart/form-data" || !is_inline_object(entry)) return false;
+  for (const auto& [key, property] : entry.schema->properties.values) {
+    if (property.reference == openapi::component_schema_ref(type)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<PartedTwin> name_request_bodies_apart(openapi::OpenApi& document, const LoweredApi& api) {
+  std::vector<PartedTwin> named;
+  std::unordered_set<std::string> component_types;
+  for (const auto& [key, schema] : document.components.schemas) {
+    component_types.insert(openapi::schema_ref_type_name(openapi::component_schema_ref(key)));
+  }
+  std::optional<std::unordered_set<std::string>> taken;
+  for (auto& [path, item] : document.paths) {
+    for (const auto& [method, operation] : openapi::path_item_operations(item)) {
+      if (!operation->request_body) continue;
+      auto& content = operation->request_body->content;
+      if (std::none_of(content.begin(), content.end(), [](const auto& entry) { return is_inline_object(entry.second); })) {
+        continue;
+      }
+      const std::string type = request_type_name(document, *operation, method, path);
+      if (!component_types.contains(type)) continue;
+      bool written = false;
+      bool model = false;
+      for (const TypeDefinition& definition : api.type_definitions) {
+        if (type_name_of(definition) != type) continue;
+        written = true;
+        model = model || std::holds_alternative<Model>(definition);
+      }
+      if (!written || (model && is_form_of_component(*operation, type))) continue;
+      if (!taken) taken = taken_names(document, api);
+      std::string name = untaken_name(*taken, type + "Body");
+      for (auto& [media_type, entry] : content) {
+        if (is_inline_object(entry)) entry.schema->type_name.tolvane = name;
+      }
+      named.push_back({"paths/" + path + "/" + std::string(method) + "/requestBody", std::move(name)});
+    }
+  }
+  return named;
+}
+
+std::vector<PartedTwin> part_type_twins(openapi::OpenApi& document, const LoweredApi& api) {
+  std::vector<PartedTwin> parted;
+  if (api.replaced_type_names.empty()) return parted;
+  std::unordered_set<std::string> taken = taken_names(document, api);
   std::vector<openapi::Schema*> moved;
   for (const std::string& type : api.replaced_type_names) {
     std::size_t keys = 0;
@@ -74,9 +144,7 @@ std::vector<PartedTwin> part_type_twins(openapi::OpenApi& document, const Lowere
     if (places.size() + keys < 2) continue;
     // Without a component of the name, the first inline schema keeps it.
     for (std::size_t i = keys == 0 ? 1 : 0; i < places.size(); ++i) {
-      std::string name = type + "Inline";
-      for (int n = 2; taken.contains(name); ++n) name = type + "Inline" + std::to_string(n);
-      taken.insert(name);
+      std::string name = untaken_name(taken, type + "Inline");
       moved.push_back(places[i].schema);
       parted.push_back({std::move(places[i].place), std::move(name)});
     }

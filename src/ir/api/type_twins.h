@@ -22,4 +22,11 @@ struct PartedTwin {
 // author's choice). Returns the schemas renamed, in document order; the document must then be lowered again.
 std::vector<PartedTwin> part_type_twins(openapi::OpenApi& document, const LoweredApi& api);
 
+// Gives each inline request body (a schema with properties, no reference) whose request type name is a component
+// schema's type name that `api` writes (other than a multipart form that holds that component) a type name of its
+// own, as `x-tolvane-type-name` on the body would: the request type name followed by "Body" (then "Body2",
+// "Body3", ... while that is taken). The body's inline types, whose names begin with it, then keep out of the
+// component's way. Returns the bodies renamed, in document order; the document must then be lowered again.
+std::vector<PartedTwin> name_request_bodies_apart(openapi::OpenApi& document, const LoweredApi& api);
+
 }  // namespace tolvane::ir
