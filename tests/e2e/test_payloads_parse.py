@@ -665,3 +665,60 @@ def test_an_inline_body_named_like_a_component_gets_its_own_types(tmp_path: path
         f"tolvane: invalid OpenAPI document {spec}: type-name-collision: POST /pets request type CreatePetRequest "
         "collides with another declaration; give the types distinct declared names (vorn-strict: Vorn refuses this "
         "document)\n")
+
+
+# Two properties of an inline request body whose types form one name (`support.chat` and `supportChat`): the later one
+# gets `<name>Inline`, and the request sends both as given.
+BODY_TWINS = """
+openapi: 3.0.3
+info: {title: Snd, version: "1"}
+paths:
+  /orgs:
+    patch:
+      operationId: patchOrg
+      requestBody:
+        content:
+          application/json:
+            schema:
+              type: object
+              properties:
+                support: {type: object, properties: {chat: {type: object, properties: {kind: {type: string}}}}}
+                supportChat: {type: object, properties: {id: {type: integer}}}
+      responses: {"204": {description: ok}}
+"""
+
+PATCH_ORG = """
+import json
+import sys
+
+import httpx
+
+sys.path.insert(0, sys.argv[1])
+from snd import SndApi
+from snd.types import PatchOrgRequestSupportChat, PatchOrgRequestSupportChatInline
+
+sent = []
+client = SndApi(
+    base_url="https://api.example",
+    httpx_client=httpx.Client(transport=httpx.MockTransport(
+        lambda request: sent.append(json.loads(request.content)) or httpx.Response(204))),
+)
+client.patch_org(support={"chat": PatchOrgRequestSupportChat(kind="k")}, support_chat=PatchOrgRequestSupportChatInline(id=1))
+print(json.dumps(sent))
+"""
+
+
+def test_two_body_properties_forming_one_type_name_get_a_type_each(tmp_path: pathlib.Path) -> None:
+    spec = tmp_path / "api.yaml"
+    spec.write_text(BODY_TWINS, encoding="utf-8")
+    output = tmp_path / "out"
+    generated_sdk.generate_or_fail(spec, output)
+    for python in _pythons(True):
+        probe = subprocess.run(
+            [python, "-c", textwrap.dedent(PATCH_ORG), str(output / "src")], capture_output=True, text=True, timeout=120
+        )
+        assert probe.returncode == 0, f"{python}: {probe.stderr}"
+        assert json.loads(probe.stdout) == [{"support": {"chat": {"kind": "k"}}, "supportChat": {"id": 1}}]
+    result = generated_sdk.generate(spec, tmp_path / "strict", "--vorn-strict")
+    assert result.returncode == 1
+    assert "two different schemas give the type name PatchOrgRequestSupportChat and only one" in result.stderr

@@ -127,7 +127,7 @@ std::vector<PartedTwin> name_request_bodies_apart(openapi::OpenApi& document, co
 
 std::vector<PartedTwin> part_type_twins(openapi::OpenApi& document, const LoweredApi& api) {
   std::vector<PartedTwin> parted;
-  if (api.replaced_type_names.empty()) return parted;
+  if (api.replaced_type_names.empty() && api.replaced_operation_type_names.empty()) return parted;
   std::unordered_set<std::string> taken = taken_names(document, api);
   std::vector<openapi::Schema*> moved;
   for (const std::string& type : api.replaced_type_names) {
@@ -152,6 +152,7 @@ std::vector<PartedTwin> part_type_twins(openapi::OpenApi& document, const Lowere
   // As a type name written on the inline schema would do: the schema becomes a component of that name and the
   // place refers to it. The deepest first, so that a schema moved out of another one is moved whole.
   std::vector<std::pair<std::string, openapi::Schema>> components;
+  components.reserve(moved.size());
   for (std::size_t i = moved.size(); i-- > 0;) {
     openapi::Schema reference;
     reference.reference = openapi::component_schema_ref(parted[i].name);
@@ -161,6 +162,27 @@ std::vector<PartedTwin> part_type_twins(openapi::OpenApi& document, const Lowere
   }
   for (std::size_t i = components.size(); i-- > 0;) {
     document.components.schemas.insert_or_assign(components[i].first, std::move(components[i].second));
+  }
+  // In an inline request body the later schemas are named where they are, as the type name written on them would
+  // name them (an operation's inline types are written beside its sub-client).
+  for (const std::string& type : api.replaced_operation_type_names) {
+    for (auto& [path, item] : document.paths) {
+      for (const auto& [method, operation] : openapi::path_item_operations(item)) {
+        if (!operation->request_body) continue;
+        const std::string root = request_type_name(document, *operation, method, path);
+        std::vector<InlinePlace> places;
+        for (auto& [media_type, entry] : operation->request_body->content) {
+          if (!entry.schema || entry.schema->reference) continue;
+          std::string place = "paths/" + path + "/" + std::string(method) + "/requestBody/content/" + media_type;
+          collect(*entry.schema, root, type, place, places, 0);
+        }
+        for (std::size_t i = 1; i < places.size(); ++i) {
+          std::string name = untaken_name(taken, type + "Inline");
+          places[i].schema->type_name.tolvane = name;
+          parted.push_back({std::move(places[i].place), std::move(name)});
+        }
+      }
+    }
   }
   return parted;
 }

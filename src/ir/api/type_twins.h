@@ -15,11 +15,12 @@ struct PartedTwin {
   std::string name;   // the type name it is given
 };
 
-// Gives the inline schemas below component schemas whose formed name is one of the names that `api` wrote only
-// once (`replaced_type_names`) a type name of their own: the formed name followed by "Inline" (then "Inline2",
-// "Inline3", ... while that is taken). A component schema keeps its name; of inline schemas alone, the first in
-// document order keeps it. Names that two component keys give are left alone (renaming a component is the
-// author's choice). Returns the schemas renamed, in document order; the document must then be lowered again.
+// Gives the inline schemas below component schemas, and in inline request bodies, whose formed name is one of the
+// names that `api` wrote only once (`replaced_type_names`, `replaced_operation_type_names`) a type name of their
+// own: the formed name followed by "Inline" (then "Inline2", "Inline3", ... while that is taken). A component
+// schema keeps its name; of inline schemas alone, the first in document order keeps it (of one request body there).
+// Names that two component keys give are left alone (renaming a component is the author's choice), and so are an
+// inline response's. Returns the schemas renamed; the document must then be lowered again.
 std::vector<PartedTwin> part_type_twins(openapi::OpenApi& document, const LoweredApi& api);
 
 // Gives each inline request body (a schema with properties, no reference) whose request type name is a component
