@@ -38,6 +38,8 @@ constexpr std::array<RuleEntry, kDepartureRuleCount> kRules = {{
     {"flat-pagination-pager-docs", {.locate = locate_flat_pagination_docs}},
     {"head-response-body", {.locate = locate_head_response_body}},
     {"init-type-checking-import-order", {.locate = locate_type_checking_import_order}},
+    {"inline-type-twin-named-apart",
+     {.locate = locate_inline_type_twin, .accept_unpaired_file = accept_inline_type_twin_module}},
     {"int64-example-rounded-out-of-range", {.accept_hunk = accept_rounded_int64_example}},
     {"items-over-array-properties", {.locate = locate_items_over_array_properties}},
     {"lifted-base-path-docs-examples", {.locate = locate_lifted_base_path_docs_examples}},

@@ -19,6 +19,7 @@
 #include "ir/api/lowering.h"
 #include "ir/api/optional_client_header_warnings.h"
 #include "ir/api/pagination_loss_warnings.h"
+#include "ir/api/type_twins.h"
 #include "ir/api/undeclared_required_warnings.h"
 #include "ir/api/unsent_api_key_warnings.h"
 #include "ir/api/unused_server_variable_warnings.h"
@@ -300,6 +301,14 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   StageClock lowering_clock(stage(times, &StageTimes::lowering));
   // The lowering without the naming extensions is only for the checks.
   ir::LoweredApis lowered = ir::lower_document_both_ways(document, options);
+  // Inline schemas that form another, different schema's type name, and inline request bodies whose request type
+  // is named like a component, get names of their own, and the document is lowered again so that both types are
+  // written. Under --vorn-strict the refusals stand instead.
+  if (!vorn_strict) {
+    const bool twins = !ir::part_type_twins(document, lowered.api).empty();
+    const bool bodies = !ir::name_request_bodies_apart(document, lowered.api).empty();
+    if (twins || bodies) lowered = ir::lower_document_both_ways(document, options);
+  }
   ir::LoweredApi api = std::move(lowered.api);
   std::optional<ir::LoweredApi> without_naming_extensions = std::move(lowered.without_naming_extensions);
   lowering_clock.stop();

@@ -73,6 +73,14 @@ std::string joined(std::initializer_list<std::string_view> lines) {
   return text;
 }
 
+// A type module whose model holds a property typed by `type`, imported by `import`.
+std::string twin_holder(std::string_view import, std::string_view type) {
+  return "import typing\n\n" + std::string(import) +
+         "\n\n\nclass IntentOptions(UniversalBaseModel):\n    card: typing.Optional[" + std::string(type) +
+         "] = None\n";
+}
+
+
 // A document with a string const, an int64 example, an enum whose pattern rejects its first member, a flattened
 // body component that an inline error body refers to, a header that three of four operations require, and
 // properties beside string-enum values.
@@ -768,6 +776,30 @@ std::vector<RuleCase> rule_cases() {
        init_file({"    from .b import B", "   from .a import A"}), init_file({"    from .a import A",
        "    from .b import B"}),
        Locates{}},
+      {"inline-type-twin-named-apart", "the property typed by its own type", {}, {}, "src/acme/types/intent_options.py",
+       twin_holder("from .intent_options_card import IntentOptionsCard", "IntentOptionsCard"),
+       twin_holder("from .intent_options_card_inline import IntentOptionsCardInline", "IntentOptionsCardInline"),
+       Locates{LineWindow{2, 7, 2, 7}}},
+      {"inline-type-twin-named-apart", "the twin's imports and exports added", {}, {}, "src/acme/types/__init__.py",
+       joined({"from .client_options import ClientOptions", "from .intent_options_card import IntentOptionsCard",
+               "__all__ = [", "    \"ClientOptions\",", "    \"IntentOptionsCard\",", "]"}),
+       joined({"from .client_options import ClientOptions", "from .intent_options_card import IntentOptionsCard",
+               "from .intent_options_card_inline import IntentOptionsCardInline", "__all__ = [",
+               "    \"ClientOptions\",", "    \"IntentOptionsCard\",", "    \"IntentOptionsCardInline\",", "]"}),
+       Locates{LineWindow{2, 5, 2, 7}}},
+      {"inline-type-twin-named-apart", "another type than the one the name would give", {}, {},
+       "src/acme/types/intent_options.py",
+       twin_holder("from .intent_options_card import IntentOptionsCard", "IntentOptionsCard"),
+       twin_holder("from .client_options_inline import ClientOptionsInline", "ClientOptionsInline"), Locates{}},
+      {"inline-type-twin-named-apart", "a type of another name added", {}, {}, "src/acme/types/__init__.py",
+       joined({"from .a import A", "__all__ = [\"A\"]"}),
+       joined({"from .a import A", "from .b import B", "__all__ = [\"A\"]"}), Locates{}},
+      {"inline-type-twin-named-apart", "the twin's module", {}, {}, "", "", "",
+       AcceptsUnpaired{"src/acme/types/intent_options_card_inline2.py", true, true}},
+      {"inline-type-twin-named-apart", "a module only the reference writes", {}, {}, "", "", "",
+       AcceptsUnpaired{"src/acme/types/intent_options_card_inline.py", false, false}},
+      {"inline-type-twin-named-apart", "a module outside the types", {}, {}, "", "", "",
+       AcceptsUnpaired{"src/acme/intent_inline.py", true, false}},
       {"int64-example-rounded-out-of-range", "the rounded maximum", {}, {}, "README.md",
        joined({"```python", "    big=9223372036854776000,", "```"}),
        joined({"```python", "    big=9223372036854775807,", "```"}),

@@ -211,8 +211,7 @@ FIXES = {
         "named": [("'a~b': {type: object}", "'a~b': {type: object, x-tolvane-type-name: AOrB}")],
     },
     "two different schemas give the type name ... and only one can be written": {
-        "named": [("xValue: {type: string, enum: [b]}",
-                   "xValue: {type: string, enum: [b], x-tolvane-type-name: XOnly}")],
+        "named": [("xItem: {type: object,", "xItem: {x-tolvane-type-name: XOnly, type: object,")],
     },
     "component schema ... is a type alias that refers back to itself": {
         "object": [("S0: {type: array, items: {$ref: '#/components/schemas/S0'}}",
@@ -288,7 +287,7 @@ VORN_REFUSES = {
     "request_body_named.yaml":
         "type-name-collision: POST /pets request type CreatePetRequest collides with another declaration; give the "
         "types distinct declared names (vorn-strict: Vorn refuses this document)",
-    # The body's properties become arguments and the component keeps its type: only Vorn refuses this.
+    # Unnamed, the body's types are named from CreatePetRequestBody.
     "request_type_named_like_component.yaml":
         "type-name-collision: POST /pets request type CreatePetRequest collides with another declaration; give the "
         "types distinct declared names (vorn-strict: Vorn refuses this document)",
@@ -310,6 +309,13 @@ def test_under_vorn_strict_a_collision_names_the_fix_that_vorn_takes(tmp_path):
     text = (FIXTURES / "example_collision_component_renamed.yaml").read_text()
     text = text.replace("      x-tolvane-type-name: SecurityClassificationTemplate\n", "")
     spec.write_text(text.replace("    ClassificationTemplate:\n", "    TemplateOfClassification:\n"))
+    generated_soundly(tmp_path, spec, "--vorn-strict")
+
+
+def test_under_vorn_strict_a_request_type_collision_is_parted_by_the_method_name(tmp_path):
+    spec = tmp_path / "api.yaml"
+    text = (FIXTURES / "request_type_named_like_component.yaml").read_text()
+    spec.write_text(edited(text, [("operationId: createPet", "operationId: createPet\n      x-vorn-sdk-method-name: add_pet")]))
     generated_soundly(tmp_path, spec, "--vorn-strict")
 
 
@@ -432,24 +438,6 @@ NAMED = {
         "beside its `$ref`; the name sent stays)",
         {"parameter": [("{name: user_id, in: query,",
                         "{name: user_id, x-tolvane-parameter-name: user_key, in: query,")]},
-    ),
-    # An inline property's union takes the type name of a component that it holds: both places are named, and every
-    # name met so, so that one pass over the document parts them all.
-    "inline property typed like a component": (
-        "{paths: {}, components: {schemas: {intent_options: {type: object, properties: {"
-        "card: {anyOf: [{$ref: '#/components/schemas/intent_options_card'}, {type: string}]}, "
-        "bank: {type: object, properties: {a: {type: integer}}}}}, "
-        "intent_options_card: {type: object, properties: {capture_method: {type: string, enum: [manual]}}}, "
-        "intent_options_bank: {type: object, properties: {b: {type: string}}}}}}",
-        "two different schemas give the type name IntentOptionsCard (component schema \"intent_options_card\" and the "
-        "inline schema at components/schemas/intent_options/properties/card) and only one can be written, so the "
-        "other's payloads would not parse; so do two schemas for each of the type names IntentOptionsBank (component "
-        "schema \"intent_options_bank\" and the inline schema at components/schemas/intent_options/properties/bank); "
-        "give the inline property's schema an `x-tolvane-type-name`, or, where the property's name has no ASCII "
-        "letter or digit (it then adds nothing to its parent's name), move its schema into a component and write the "
-        "property as `{$ref: <component>, x-tolvane-property-name: <name>}`",
-        {"named": [("card: {anyOf:", "card: {x-tolvane-type-name: CardOptions, anyOf:"),
-                   (" bank: {type: object,", " bank: {x-tolvane-type-name: BankOptions, type: object,")]},
     ),
     "root security naming no scheme": (
         "{security: [{api_key: []}], paths: {/pets: {get: {" + OK + "}}}}",
@@ -616,6 +604,40 @@ NAMED = {
          "property named": [("{code: {type: string}}}", "{code: {type: string}}, x-tolvane-type-name: OrderState}")]},
     ),
 }
+# An inline property's union takes the type name of a component that it holds. The reference writes one of the two,
+# so --vorn-strict refuses, naming both places and every name met so, so that one pass over the document parts them
+# all; otherwise each inline schema gets a type of its own.
+TWINS = (
+    "{paths: {}, components: {schemas: {intent_options: {type: object, properties: {"
+    "card: {anyOf: [{$ref: '#/components/schemas/intent_options_card'}, {type: string}]}, "
+    "bank: {type: object, properties: {a: {type: integer}}}}}, "
+    "intent_options_card: {type: object, properties: {capture_method: {type: string, enum: [manual]}}}, "
+    "intent_options_bank: {type: object, properties: {b: {type: string}}}}}}",
+    "two different schemas give the type name IntentOptionsCard (component schema \"intent_options_card\" and the "
+    "inline schema at components/schemas/intent_options/properties/card) and only one can be written, so the "
+    "other's payloads would not parse; so do two schemas for each of the type names IntentOptionsBank (component "
+    "schema \"intent_options_bank\" and the inline schema at components/schemas/intent_options/properties/bank); "
+    "give the inline property's schema an `x-tolvane-type-name`, or, where the property's name has no ASCII "
+    "letter or digit (it then adds nothing to its parent's name), move its schema into a component and write the "
+    "property as `{$ref: <component>, x-tolvane-property-name: <name>}`",
+    {"named": [("card: {anyOf:", "card: {x-tolvane-type-name: CardOptions, anyOf:"),
+               (" bank: {type: object,", " bank: {x-tolvane-type-name: BankOptions, type: object,")]},
+)
+
+
+def test_inline_types_named_like_components_are_refused_under_vorn_strict_and_the_fix_works(tmp_path):
+    document, message, fixes = TWINS
+    spec = tmp_path / "api.yaml"
+    text = example_document(f"`{document}`")
+    spec.write_text(text + "\n")
+    generated_soundly(tmp_path, spec)
+    result = generated_sdk.generate(spec, tmp_path / "refused", "--vorn-strict")
+    assert result.returncode == 1
+    assert result.stderr == f"tolvane: invalid OpenAPI document {spec}: {message}\n"
+    spec.write_text(edited(text, fixes["named"]) + "\n")
+    generated_soundly(tmp_path / "fixed", spec, "--vorn-strict")
+
+
 NAMED_CASES = [(name, way) for name, (document, message, fixes) in NAMED.items() for way in fixes]
 
 

@@ -312,25 +312,17 @@ components: {schemas: {Box: %s}}
 OBJECT = "{type: object, properties: {b: {type: string}}}"
 
 # Inline types whose formed names meet another type's: a property name with no ASCII letter or digit adds nothing to
-# its parent's name, and two properties can form one name. Only one definition could be written.
+# its parent's name, and two properties can form one name. Only one definition could be written. In an operation's
+# inline schema that is refused.
 ONE_NAME_TWO_TYPES = {
     "response property": (
         "{type: object, properties: {a: {type: integer}, 名前: {type: string, enum: [x]}}}", OBJECT, "GetOResponse"),
-    "component property named apart": (
-        "{$ref: '#/components/schemas/Box'}",
-        "{type: object, properties: {a: {type: integer}, '-': {type: string, enum: [x], x-tolvane-property-name: d}}}",
-        "Box"),
     "array item property": (
         "{type: array, items: {type: object, properties: {a: {type: integer}, 名: %s}}}" % OBJECT, OBJECT,
         "GetOResponseItem"),
     "union member property": (
         "{oneOf: [{type: object, properties: {a: {type: integer}, '-': {type: string, enum: [x]}}}, {type: string}]}",
         OBJECT, "GetOResponse"),
-    "map value and property": (
-        "{$ref: '#/components/schemas/Box'}",
-        "{type: object, properties: {x: {additionalProperties: {type: string, enum: [a]}}, "
-        "xValue: {type: string, enum: [b]}}}",
-        "BoxXValue"),
     "array item and property": (
         "{type: object, properties: {x: {type: array, items: %s}, xItem: {type: object, properties: {q: {type: number}}}}}"
         % OBJECT,
@@ -353,6 +345,55 @@ def test_two_types_of_one_name_are_refused_naming_it(case: str, tmp_path: pathli
                      "written", result.stderr), result.stderr
     assert "`x-tolvane-type-name`" in result.stderr
     assert not (tmp_path / "out").exists()
+
+
+# Below components, the inline schema that meets a component's type name (or, between inline schemas, the later one)
+# gets a type of its own, `<name>Inline`: the Box of the response, the components beside it, the type name that the
+# schemas share, and payloads that only the renamed type or only the other one takes.
+PARTED_TWINS = {
+    "property named apart, typed like its parent": (
+        "{type: object, properties: {a: {type: integer}, '-': {type: string, enum: [x], x-tolvane-property-name: d}}}",
+        "", "Box", [{"a": 1, "-": "x"}, {"a": 2}]),
+    "map value and property": (
+        "{type: object, properties: {x: {additionalProperties: {type: string, enum: [a]}}, "
+        "xValue: {type: string, enum: [b]}}}",
+        "", "BoxXValue", [{"x": {"k": "a"}, "xValue": "b"}]),
+    # The union takes a member that the component alone refuses.
+    "union property named like a member": (
+        "{type: object, properties: {card: {anyOf: [{$ref: '#/components/schemas/box_card'}, "
+        "{$ref: '#/components/schemas/Options'}]}}}",
+        ", box_card: {type: object, properties: {capture_method: {type: string, enum: [manual]}}}, "
+        "Options: {type: object, properties: {capture_method: {type: string, enum: [manual, manual_preferred]}}}",
+        "BoxCard", [{"card": {"capture_method": "manual_preferred"}}, {"card": {"capture_method": "manual"}}]),
+    # The inline object holds lists of the component whose name it forms.
+    "object property holding its namesake": (
+        "{type: object, properties: {people: {type: object, properties: {actors: {type: array, items: "
+        "{$ref: '#/components/schemas/BoxPeople'}}}}}}",
+        ", BoxPeople: {type: object, properties: {name: {type: string}}}",
+        "BoxPeople", [{"people": {"actors": [{"name": "n"}, {"name": "m"}]}}, {"people": {}}]),
+}
+
+
+@pytest.mark.parametrize("case", sorted(PARTED_TWINS))
+def test_an_inline_type_named_like_another_gets_its_own_and_both_parse(case: str, tmp_path: pathlib.Path) -> None:
+    box, components, name, payloads = PARTED_TWINS[case]
+    document = RESPONSE % ("{$ref: '#/components/schemas/Box'}", box)
+    assert document.endswith("}}\n")
+    document = document[: -len("}}\n")] + components + "}}\n"
+    spec = tmp_path / "api.yaml"
+    spec.write_text(document, encoding="utf-8")
+    output = tmp_path / "out"
+    generated_sdk.generate_or_fail(spec, output)
+    types = output / "src" / "snd" / "types"
+    module = re.sub(r"(?<!^)(?=[A-Z])", "_", name).lower()
+    assert (types / f"{module}_inline.py").read_text().count(f"{name}Inline") >= 1
+    for python in _pythons(True):
+        _assert_parsed_back(output, payloads, python)
+    # The reference writes one of the two types only: under --vorn-strict the document is refused, naming the name.
+    result = generated_sdk.generate(spec, tmp_path / "strict", "--vorn-strict")
+    assert result.returncode == 1
+    assert f"two different schemas give the type name {name} (" in result.stderr
+    assert not (tmp_path / "strict").exists()
 
 
 CONVERTED_TAIL = (
@@ -553,3 +594,138 @@ def test_query_values_added_by_the_caller_join_the_query_written_in_the_path_key
         ("/spots/n", [("extra", "e"), ("near", "a b/c"), ("v", "2")]),
     ]
     assert [(url.path, sorted(urllib.parse.parse_qsl(url.query))) for url in sent] == expected * 2
+
+
+# An inline request body whose request type name (`CreatePetRequest`) is a component's: the body's own inline types
+# (`kind`, `config`) and the component's would take the same names. The reference refuses the document; tolvane
+# names the body `CreatePetRequestBody`, so that the request sends what the body allows and the component, served
+# back, parses with its own values.
+REQUEST_TYPE_TWIN = """
+openapi: 3.0.3
+info: {title: Snd, version: "1"}
+paths:
+  /pets:
+    post:
+      operationId: createPet
+      requestBody:
+        content:
+          application/json:
+            schema:
+              type: object
+              properties:
+                kind: {type: string, enum: [a, b]}
+                config: {type: object, properties: {size: {type: integer}}}
+      responses:
+        "200":
+          description: ok
+          content: {application/json: {schema: {$ref: '#/components/schemas/CreatePetRequest'}}}
+components:
+  schemas:
+    Config: {type: object, properties: {name: {type: string}}}
+    CreatePetRequest:
+      type: object
+      properties:
+        kind: {type: string, enum: [c, d]}
+        config: {allOf: [{$ref: '#/components/schemas/Config'}, {description: The pet's config.}]}
+"""
+
+CREATE_PET = """
+import json
+import sys
+
+import httpx
+
+sys.path.insert(0, sys.argv[1])
+from snd import SndApi
+from snd.core.jsonable_encoder import jsonable_encoder
+
+sent = []
+
+
+def serve(request):
+    sent.append(json.loads(request.content))
+    return httpx.Response(200, json={"kind": "d", "config": {"name": "n"}})
+
+
+client = SndApi(base_url="https://api.example", httpx_client=httpx.Client(transport=httpx.MockTransport(serve)))
+got = client.create_pet(kind="b", config={"size": 3})
+print(json.dumps({"sent": sent, "got": jsonable_encoder(got)}))
+"""
+
+
+def test_an_inline_body_named_like_a_component_gets_its_own_types(tmp_path: pathlib.Path) -> None:
+    spec = tmp_path / "api.yaml"
+    spec.write_text(REQUEST_TYPE_TWIN, encoding="utf-8")
+    output = tmp_path / "out"
+    generated_sdk.generate_or_fail(spec, output)
+    assert (output / "src" / "snd" / "types" / "create_pet_request_body_kind.py").is_file()
+    for python in _pythons(True):
+        probe = subprocess.run(
+            [python, "-c", textwrap.dedent(CREATE_PET), str(output / "src")], capture_output=True, text=True, timeout=120
+        )
+        assert probe.returncode == 0, f"{python}: {probe.stderr}"
+        assert json.loads(probe.stdout) == {
+            "sent": [{"kind": "b", "config": {"size": 3}}], "got": {"kind": "d", "config": {"name": "n"}}}
+    result = generated_sdk.generate(spec, tmp_path / "strict", "--vorn-strict")
+    assert result.returncode == 1
+    assert result.stderr == (
+        f"tolvane: invalid OpenAPI document {spec}: type-name-collision: POST /pets request type CreatePetRequest "
+        "collides with another declaration; give the types distinct declared names (vorn-strict: Vorn refuses this "
+        "document)\n")
+
+
+# Two properties of an inline request body whose types form one name (`support.chat` and `supportChat`): the later one
+# gets `<name>Inline`, and the request sends both as given.
+BODY_TWINS = """
+openapi: 3.0.3
+info: {title: Snd, version: "1"}
+paths:
+  /orgs:
+    patch:
+      operationId: patchOrg
+      requestBody:
+        content:
+          application/json:
+            schema:
+              type: object
+              properties:
+                support: {type: object, properties: {chat: {type: object, properties: {kind: {type: string}}}}}
+                supportChat: {type: object, properties: {id: {type: integer}}}
+      responses: {"204": {description: ok}}
+"""
+
+PATCH_ORG = """
+import json
+import sys
+
+import httpx
+
+sys.path.insert(0, sys.argv[1])
+from snd import SndApi
+from snd.types import PatchOrgRequestSupportChat, PatchOrgRequestSupportChatInline
+
+sent = []
+client = SndApi(
+    base_url="https://api.example",
+    httpx_client=httpx.Client(transport=httpx.MockTransport(
+        lambda request: sent.append(json.loads(request.content)) or httpx.Response(204))),
+)
+client.patch_org(support={"chat": PatchOrgRequestSupportChat(kind="k")}, support_chat=PatchOrgRequestSupportChatInline(id=1))
+print(json.dumps(sent))
+"""
+
+
+def test_two_body_properties_forming_one_type_name_get_a_type_each(tmp_path: pathlib.Path) -> None:
+    spec = tmp_path / "api.yaml"
+    spec.write_text(BODY_TWINS, encoding="utf-8")
+    output = tmp_path / "out"
+    generated_sdk.generate_or_fail(spec, output)
+    for python in _pythons(True):
+        probe = subprocess.run(
+            [python, "-c", textwrap.dedent(PATCH_ORG), str(output / "src")], capture_output=True, text=True, timeout=120
+        )
+        assert probe.returncode == 0, f"{python}: {probe.stderr}"
+        assert json.loads(probe.stdout) == [{"support": {"chat": {"kind": "k"}}, "supportChat": {"id": 1}}]
+    result = generated_sdk.generate(spec, tmp_path / "strict", "--vorn-strict")
+    assert result.returncode == 1
+    assert "two different schemas give the type name PatchOrgRequestSupportChat and only one" in result.stderr

@@ -7,6 +7,10 @@
 
 namespace tolvane::departures {
 
+// Inline schemas named apart from the type whose name they would form.
+LocateResult locate_inline_type_twin(const FileView& view);
+bool accept_inline_type_twin_module(const DepartureFacts& facts, std::string_view path, bool only_in_tolvane);
+
 // Arrays that also declare properties.
 LocateResult locate_items_over_array_properties(const FileView& view);
 
