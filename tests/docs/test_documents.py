@@ -60,10 +60,15 @@ def test_every_refusal_id_is_in_the_table_once():
     assert sorted(listed) == sorted(code_refusal_ids())
 
 
-def refused(tmp_path, document):
+def strict_options(row):
+    """A rule that only Vorn needs is shown with its example under --vorn-strict."""
+    return ("--vorn-strict",) if row[1].startswith("under `--vorn-strict` only") else ()
+
+
+def refused(tmp_path, document, *options):
     (tmp_path / "api.yaml").write_text(document + "\n")
     env = dict(os.environ, PATH=os.pathsep.join([str(ROOT / ".venv" / "bin"), os.environ.get("PATH", "")]))
-    done = subprocess.run([str(BINARY), "--no-config", "generate", "--spec", "api.yaml", "--output", "out"],
+    done = subprocess.run([str(BINARY), "--no-config", "generate", "--spec", "api.yaml", "--output", "out", *options],
                           cwd=tmp_path, capture_output=True, text=True, timeout=60, env=env)
     assert done.returncode == 1, done.stderr
     prefix = "tolvane: invalid OpenAPI document api.yaml: "
@@ -73,7 +78,7 @@ def refused(tmp_path, document):
 
 @pytest.mark.parametrize("row", table_rows("Refusals with an id"), ids=lambda row: row[0].strip("`"))
 def test_each_example_gives_its_refusal(tmp_path, row):
-    assert refused(tmp_path, example_document(row[2])).startswith(row[0].strip("`") + ": ")
+    assert refused(tmp_path, example_document(row[2]), *strict_options(row)).startswith(row[0].strip("`") + ": ")
 
 
 @pytest.mark.parametrize("row", table_rows("Refusals of tolvane's own"), ids=lambda row: row[0].strip("`"))
