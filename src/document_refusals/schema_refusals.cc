@@ -47,7 +47,9 @@ Refused check_held_schema(const json::Value& holder, const json::Value& schema, 
   const PlaceTrail::Place schema_location = name != nullptr ? context.places.add(location, "/", *name, "/schema")
                                                              : context.places.add(location, "/schema");
   const json::Value* type = member(schema, "type");
-  if (in != nullptr && *in == "header" && name != nullptr &&
+  // Only Vorn needs the enum's type here: the client takes the header as a string, or each method takes it when
+  // the operations allow different values.
+  if (context.strict && in != nullptr && *in == "header" && name != nullptr &&
       is_global_header_name(context.global_header_names, *name) && !is_marked_ignored(schema) &&
       !has_member(schema, "$ref") && (type == nullptr || (type->is_text() && type->as_text() == "string")) &&
       is_text_enum(schema)) {
@@ -111,7 +113,7 @@ Refused check_schema_refusals(const json::Value& document, bool vorn_strict) {
   TypeNameMaps type_names = build_type_name_maps(shapes);
   context.object_types = std::move(type_names.object);
   context.model_types = std::move(type_names.model);
-  context.global_header_names = global_header_names(document, context.model_types);
+  if (vorn_strict) context.global_header_names = global_header_names(document, context.model_types);
 
   if (const json::Object* schemas = component_schemas(document)) {
     std::optional<TypeNameMap> declared_models;  // built only when a default's type is named like a model

@@ -60,6 +60,12 @@ def test_every_refusal_id_is_in_the_table_once():
     assert sorted(listed) == sorted(code_refusal_ids())
 
 
+def strict_options(row):
+    """A rule that only Vorn needs, or an example that only Vorn refuses, is shown under --vorn-strict."""
+    strict = row[1].startswith("under `--vorn-strict` only") or row[2].endswith("(with `--vorn-strict`)")
+    return ("--vorn-strict",) if strict else ()
+
+
 def refused(tmp_path, document, *options):
     (tmp_path / "api.yaml").write_text(document + "\n")
     env = dict(os.environ, PATH=os.pathsep.join([str(ROOT / ".venv" / "bin"), os.environ.get("PATH", "")]))
@@ -73,8 +79,7 @@ def refused(tmp_path, document, *options):
 
 @pytest.mark.parametrize("row", table_rows("Refusals with an id"), ids=lambda row: row[0].strip("`"))
 def test_each_example_gives_its_refusal(tmp_path, row):
-    options = ("--vorn-strict",) if row[2].endswith("(with `--vorn-strict`)") else ()
-    assert refused(tmp_path, example_document(row[2]), *options).startswith(row[0].strip("`") + ": ")
+    assert refused(tmp_path, example_document(row[2]), *strict_options(row)).startswith(row[0].strip("`") + ": ")
 
 
 @pytest.mark.parametrize("row", table_rows("Refusals of tolvane's own"), ids=lambda row: row[0].strip("`"))

@@ -8,7 +8,7 @@ import sys
 
 import pytest
 
-from test_documents import ROOT, example_document, table_rows
+from test_documents import ROOT, example_document, strict_options, table_rows
 
 sys.path.insert(0, str(ROOT / "tests"))
 from e2e import generated_sdk, sdk_soundness  # noqa: E402
@@ -234,7 +234,7 @@ FIXES = {
 def rows():
     for title in TABLES:
         for row in table_rows(title):
-            yield row[0].strip("`"), row[2]
+            yield row[0].strip("`"), row[2], strict_options(row)
 
 
 def edited(document, edits):
@@ -256,17 +256,17 @@ def generated_soundly(tmp_path, spec, *options):
 
 
 def test_every_row_with_an_example_has_its_fix_here():
-    assert sorted(key for key, example in rows()) == sorted(FIXES)
+    assert sorted(key for key, example, options in rows()) == sorted(FIXES)
 
 
-CASES = [(key, way, example) for key, example in rows() for way in FIXES.get(key, {})]
+CASES = [(key, way, example, options) for key, example, options in rows() for way in FIXES.get(key, {})]
 
 
-@pytest.mark.parametrize("key, way, example", CASES, ids=[f"{key}: {way}" for key, way, example in CASES])
-def test_each_fix_applied_to_its_example_generates(tmp_path, key, way, example):
+@pytest.mark.parametrize("key, way, example, options", CASES, ids=[f"{case[0]}: {case[1]}" for case in CASES])
+def test_each_fix_applied_to_its_example_generates(tmp_path, key, way, example, options):
     spec = tmp_path / "api.yaml"
     spec.write_text(edited(example_document(example), FIXES[key][way]) + "\n")
-    generated_soundly(tmp_path, spec)
+    generated_soundly(tmp_path, spec, *options)
 
 
 # Documents that Vorn refuses and whose SDK is sound once the x-tolvane names are applied: the fixture, and the
@@ -464,7 +464,7 @@ NAMED = {
         "{paths: {/pets: {get: {parameters: [{name: X-Tenant, in: header, schema: {type: string, const: a}}], "
         + OK + "}}}}",
         "generator-missing-type: paths//pets/get/parameters/0/X-Tenant/schema; move the schema into "
-        "components/schemas and refer to it with $ref",
+        "components/schemas and refer to it with $ref" + STRICT,
         {"component": [("schema: {type: string, const: a}", "schema: {$ref: '#/components/schemas/Tenant'}"),
                        append("components: {schemas: {Tenant: {type: string, const: a}}}")]},
     ),
@@ -644,11 +644,10 @@ NAMED_CASES = [(name, way) for name, (document, message, fixes) in NAMED.items()
 @pytest.mark.parametrize("name, way", NAMED_CASES, ids=[f"{name}: {way}" for name, way in NAMED_CASES])
 def test_each_refusal_names_a_fix_that_works(tmp_path, name, way):
     document, message, fixes = NAMED[name]
+    options = ("--vorn-strict",) if message.endswith(STRICT) else ()
     spec = tmp_path / "api.yaml"
     text = example_document(f"`{document}`")
     spec.write_text(text + "\n")
-    # What only Vorn refuses is refused under --vorn-strict, and its fix holds there too.
-    options = ("--vorn-strict",) if message.endswith(STRICT) else ()
     result = generated_sdk.generate(spec, tmp_path / "refused", *options)
     assert result.returncode == 1
     assert result.stderr == f"tolvane: invalid OpenAPI document {spec}: {message}\n"

@@ -96,14 +96,6 @@ components:
       properties:
         a: {type: string}
 """, "named-type-default: components/schemas/Pet/properties/kind/default"),
-    ("enum-typed global header", """paths:
-  /pets:
-    get:
-      parameters:
-        - {name: X-Tenant, in: header, schema: {type: string, enum: [a, b]}}
-      responses: {'200': {description: ok}}
-""", "generator-missing-type: paths//pets/get/parameters/0/X-Tenant/schema; move the schema into "
-        "components/schemas and refer to it with $ref"),
     ("unresolved schema reference", """paths:
   /pets:
     post:

@@ -16,6 +16,7 @@ An object declared with properties allows no others, which keeps drawn payloads 
 import copy
 import datetime
 import ipaddress
+import re
 import typing
 import urllib.parse
 import uuid
@@ -36,6 +37,16 @@ MAX_NODES = 20000
 def _takes_text(schema: Schema) -> bool:
     kind = schema.get("type")
     return kind is None or kind == "string" or (isinstance(kind, list) and "string" in kind)
+
+
+def _python_pattern(pattern: typing.Any) -> bool:
+    """A pattern the checks can read: many descriptions write Java's (`\\p{L}`, `[a&&[^b]]`), which Python's re does
+    not; such a pattern constrains neither the drawn payloads nor the requests checked."""
+    try:
+        re.compile(pattern)
+    except (re.error, TypeError):
+        return False
+    return True
 
 
 def component_name(reference: str) -> typing.Optional[str]:
@@ -93,7 +104,7 @@ class JsonSchemas:
         elif isinstance(kind, str):
             out["type"] = kind
         for key in KEPT:
-            if key in schema:
+            if key in schema and (key != "pattern" or _python_pattern(schema[key])):
                 out[key] = copy.deepcopy(schema[key])
         if isinstance(out.get("enum"), list) and "type" in out:
             # A value the type rules out is not allowed, whatever the enum lists.

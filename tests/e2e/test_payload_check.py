@@ -157,6 +157,9 @@ CALLED = {
         "Disk": {"type": "integer", "format": "int32", "enum": ["0 (StandardHDD)", "1 (StandardSSD)"]}}), "paths": {
         "/pool": {"get": {"operationId": "getPool", "responses": _ok({"$ref": "#/components/schemas/Pool"})}},
         "/size": {"get": {"operationId": "getSize", "responses": _ok({"type": "integer"})}}}}, ["get_pool"]),
+    "a pattern in a syntax Python's re does not read": (_document({"get": {"operationId": "getX", "responses": _ok({
+        "type": "object", "properties": {"name": {"type": "string", "pattern": "^[\\p{L}\\p{N}_.:/=+\\-@]*$"},
+                                         "tag": {"type": "string", "pattern": "[\\p{Print}&&[^|:/]]+"}}})}}, {}), []),
 }  # fmt: skip
 
 

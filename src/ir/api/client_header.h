@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ir/api/client_auth.h"
 
@@ -56,6 +57,9 @@ struct HeaderUsage {
   bool required_everywhere = false;
   HeaderScalar scalar = HeaderScalar::PlainStr;  // of the first declaration
   std::optional<std::string> default_value;     // of the first declaration, when a string
+  // The values that every inline string enum (or const) among its declarations allows; none when no declaration
+  // has one. Empty when they share no value: no one value the client could hold suits every operation.
+  std::optional<std::vector<std::string>> shared_values;
   friend bool operator==(const HeaderUsage&, const HeaderUsage&) = default;
 };
 

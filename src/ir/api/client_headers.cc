@@ -1,6 +1,7 @@
 // The headers the root client takes once.
 #include "ir/api/client_headers.h"
 
+#include <algorithm>
 #include <variant>
 
 #include "ir/api/client_auth_rules.h"
@@ -39,6 +40,18 @@ HeaderScalar header_scalar(const Schema* schema) {
   return HeaderScalar::PlainStr;
 }
 
+// What an inline string enum or const allows, intersected with what earlier declarations allowed.
+void narrow_shared_values(const Schema* schema, std::optional<std::vector<std::string>>& shared) {
+  if (schema == nullptr || schema->reference) return;
+  std::optional<std::vector<std::string>> values = openapi::string_enum_values(*schema);
+  if (!values) return;
+  if (!shared) {
+    shared = std::move(values);
+    return;
+  }
+  std::erase_if(*shared, [&](const std::string& value) { return std::ranges::find(*values, value) == values->end(); });
+}
+
 bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
   return naming::ascii_lower(a) == naming::ascii_lower(b);
 }
@@ -55,13 +68,15 @@ HeaderStatistics header_statistics(const openapi::OpenApi& document) {
         if (parameter.location != ParameterLocation::Header) continue;
         if (!seen_here.insert(parameter.name).second) continue;
         const bool required = parameter.required.value_or(false);
+        const Schema* schema = parameter.schema ? parameter.schema.get() : nullptr;
         if (HeaderUsage* usage = statistics.usages.get(parameter.name)) {
           ++usage->count;
+          narrow_shared_values(schema, usage->shared_values);
           if (!required) usage->required_everywhere = false;
           continue;
         }
-        const Schema* schema = parameter.schema ? parameter.schema.get() : nullptr;
-        HeaderUsage usage{parameter.name, 1, required, header_scalar(schema), std::nullopt};
+        HeaderUsage usage{parameter.name, 1, required, header_scalar(schema), std::nullopt, std::nullopt};
+        narrow_shared_values(schema, usage.shared_values);
         if (schema != nullptr && schema->default_value && schema->default_value->is_text()) {
           usage.default_value = schema->default_value->as_text();
         }
@@ -131,6 +146,9 @@ std::vector<ClientHeader> promote_common_headers(const HeaderStatistics& statist
     if (n == 0 || usage.count * 4 < n * 3) continue;
     if (is_excluded_common_header(name) || is_auth_header(document, name)) continue;
     if (equals_ignoring_ascii_case(name, "authorization") || taken_names.contains(name)) continue;
+    // Operations that each allow other values of the header (one action name each, say) keep it as their own
+    // argument: a value given once to the client would be wrong for all but a few of them.
+    if (usage.shared_values && usage.shared_values->empty()) continue;
     ClientHeader header{name, header_parameter_name(name), std::nullopt, HeaderPresence::Optional, std::nullopt,
                         usage.scalar};
     if (usage.count == n && usage.default_value) {
