@@ -86,6 +86,8 @@ struct DepartureFacts {
   // tolvane's modules of the components kept for inline error bodies although their bodies flatten.
   LazyFact<std::set<std::string>> error_body_component_modules;
   LazyFact<std::vector<ExampleUnion>> example_unions;
+  // method name -> (Python name, wire name) of each body argument inherited through a base the reference drops
+  LazyFact<std::map<std::string, std::vector<std::pair<std::string, std::string>>>> inherited_body_arguments;
 };
 
 // One compared file pair: "/"-separated relative path, both files' lines (normalised for Python files).

@@ -37,6 +37,7 @@ constexpr std::array<RuleEntry, kDepartureRuleCount> kRules = {{
      {.locate = locate_explicit_location_over_server_variables}},
     {"flat-pagination-pager-docs", {.locate = locate_flat_pagination_docs}},
     {"head-response-body", {.locate = locate_head_response_body}},
+    {"inherited-body-arguments", {.locate = locate_inherited_body_arguments}},
     {"init-type-checking-import-order", {.locate = locate_type_checking_import_order}},
     {"int64-example-rounded-out-of-range", {.accept_hunk = accept_rounded_int64_example}},
     {"items-over-array-properties", {.locate = locate_items_over_array_properties}},

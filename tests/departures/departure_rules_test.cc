@@ -73,8 +73,8 @@ std::string joined(std::initializer_list<std::string_view> lines) {
   return text;
 }
 
-// A document with a string const, an int64 example, an enum whose pattern rejects its first member, and a
-// flattened body component that an inline error body refers to.
+// A document with a string const, an int64 example, an enum whose pattern rejects its first member, a flattened
+// body component that an inline error body refers to, and one that inherits `score` through an alias (Money).
 constexpr std::string_view kSpec = R"(openapi: 3.1.0
 info:
   title: Acme
@@ -94,8 +94,19 @@ paths:
       operationId: addPet
       requestBody: {content: {application/json: {schema: {$ref: '#/components/schemas/Pet'}}}}
       responses: {"204": {description: ok}}
+  /money:
+    post:
+      operationId: addMoney
+      requestBody: {content: {application/json: {schema: {$ref: '#/components/schemas/Money'}}}}
+      responses: {"204": {description: ok}}
 components:
   schemas:
+    Status: {type: object, required: [score], properties: {score: {type: integer}}}
+    Leaf: {allOf: [{$ref: '#/components/schemas/Status'}]}
+    Money:
+      allOf:
+        - $ref: '#/components/schemas/Leaf'
+        - {type: object, properties: {up: {type: string}}}
     Pet:
       type: object
       properties:
@@ -538,8 +549,18 @@ std::string jobs_module(bool model, std::string_view alias = "Jobs") {
                  std::string(alias) + " = typing.List[Job]"});
 }
 
+// A client method of the document above whose signature's lines are these.
+std::string money_client(std::string_view method, std::initializer_list<std::string_view> signature) {
+  std::string text = "class AcmeApi:\n    def " + std::string(method) + "(\n";
+  for (std::string_view line : signature) text += std::string(line) + "\n";
+  return text + "    ) -> None:\n        return None\n";
+}
+
 std::vector<RuleCase> rule_cases() {
   const std::string wrapper = "src/acme/core/client_wrapper.py";
+  const std::initializer_list<std::string_view> one_line = {"        self, *, up: typing.Optional[str] = OMIT, request_options: typing.Optional[RequestOptions] = None"};
+  const std::initializer_list<std::string_view> with_score = {"        self,", "        *,", "        score: int,", "        up: typing.Optional[str] = OMIT,",
+                           "        request_options: typing.Optional[RequestOptions] = None,"};
   return {
       {"binary-json-body-example", "bytes literal in a docstring example", {}, {{"src/acme/files/raw_client.py",
       kUploadRaw}},
@@ -928,6 +949,26 @@ std::vector<RuleCase> rule_cases() {
        kWrapperReference, kWrapperTolvane, Locates{LineWindow{0, 4, 0, 4}}},
       {"union-value-wrapper-docs-example", "no wrapper class in the tree", {}, {}, "README.md", kWrapperReference,
        kWrapperTolvane, Locates{}},
+      {"inherited-body-arguments", "the inherited argument, the signature broken over lines", {}, {},
+       "src/acme/client.py", money_client("add_money", one_line), money_client("add_money", with_score),
+       Locates{LineWindow{2, 3, 2, 7}}},
+      {"inherited-body-arguments", "the inherited JSON property and call keyword", {}, {}, "src/acme/raw_client.py",
+       joined({"            json={", "                \"up\": up,", "            },", "    client.add_money()"}),
+       joined({"            json={", "                \"score\": score,", "                \"up\": up,", "            },",
+               "    client.add_money(", "        score=1,", "    )"}),
+       Locates{LineWindow{1, 4, 1, 7}}},
+      {"inherited-body-arguments", "another argument changed as well", {}, {}, "src/acme/client.py",
+       money_client("add_money", one_line),
+       money_client("add_money", {"        self,", "        *,", "        score: int,", "        up: str,",
+                                  "        request_options: typing.Optional[RequestOptions] = None,"}),
+       Locates{}},
+      {"inherited-body-arguments", "an argument of another name", {}, {}, "src/acme/client.py",
+       money_client("add_money", one_line),
+       money_client("add_money", {"        self,", "        *,", "        scores: int,", "        up: typing.Optional[str] = OMIT,",
+                                  "        request_options: typing.Optional[RequestOptions] = None,"}),
+       Locates{}},
+      {"inherited-body-arguments", "a method that inherits nothing", {}, {}, "src/acme/client.py",
+       money_client("add_pet", one_line), money_client("add_pet", with_score), Locates{}},
       {"vorn-metadata-generator-config", "another generator configuration", {}, {}, ".vorn/metadata.json",
        replaced(kMetadata, "python_enums", "literals"), kMetadata, Locates{LineWindow{6, 7, 6, 7}}},
       {"vorn-metadata-generator-config", "another CLI version as well", {}, {}, ".vorn/metadata.json",

@@ -7,6 +7,9 @@
 
 namespace tolvane::departures {
 
+// Body arguments inherited through a base that lowered to an alias or a discriminated union.
+LocateResult locate_inherited_body_arguments(const FileView& view);
+
 // Arrays that also declare properties.
 LocateResult locate_items_over_array_properties(const FileView& view);
 

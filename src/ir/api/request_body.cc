@@ -1,6 +1,7 @@
 // How an SDK method sends its operation's request body.
 #include "ir/api/request_body.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -273,6 +274,37 @@ std::optional<EndpointBody> inline_json_body(EndpointScope& scope, const openapi
   return scalar_body(content_type, media, schema, required, *kind, scope.document, entry, scope.literal);
 }
 
+// The properties a flattened component body inherits through an allOf base that lowered to a discriminated union:
+// its model has no such base, so without them the discriminant the body requires could never be sent. They come
+// first, in allOf order, as the properties of a base model do; a name the body has already stays its.
+void append_union_base_properties(const Schema& component, const std::string& body_name,
+                                  const std::vector<TypeDefinition>& finished, std::vector<BodyProperty>& properties) {
+  if (!component.all_of) return;
+  std::vector<BodyProperty> inherited;
+  for (const Schema& member : *component.all_of) {
+    if (!member.reference) continue;
+    auto base = union_base_body_properties(openapi::schema_ref_type_name(*member.reference), body_name, finished);
+    if (!base) continue;
+    for (BodyProperty& property : *base) {
+      const auto same = [&](const BodyProperty& other) { return other.wire_name == property.wire_name; };
+      if (std::ranges::any_of(properties, same) || std::ranges::any_of(inherited, same)) continue;
+      inherited.push_back(std::move(property));
+    }
+  }
+  if (inherited.empty()) return;
+  const std::uint64_t count = inherited.size();
+  for (BodyProperty& property : properties) {
+    for (std::uint64_t* order : {&property.order_a, &property.order_b, &property.order_c}) {
+      if (*order != kNotInOrder) *order += count;
+    }
+  }
+  for (std::uint64_t i = 0; i < count; ++i) {
+    inherited[i].order_a = inherited[i].order_b = inherited[i].order_c = i;
+  }
+  properties.insert(properties.begin(), std::make_move_iterator(inherited.begin()),
+                    std::make_move_iterator(inherited.end()));
+}
+
 // A JSON body whose schema is a reference.
 std::optional<EndpointBody> referenced_json_body(EndpointScope& scope, const openapi::RequestBody& request_body,
                                                  const std::string& media, const MediaTypeDecl& entry,
@@ -329,6 +361,8 @@ std::optional<EndpointBody> referenced_json_body(EndpointScope& scope, const ope
   }
   auto properties = flatten_body_model(openapi::schema_ref_type_name(*schema.reference), scope.finished_definitions);
   if (!properties) return std::nullopt;
+  append_union_base_properties(c, openapi::schema_ref_type_name(*schema.reference), scope.finished_definitions,
+                               *properties);
   return inline_body_from_component(c, scope.document, entry, std::move(*properties));
 }
 
