@@ -88,6 +88,8 @@ struct DepartureFacts {
   LazyFact<std::vector<ExampleUnion>> example_unions;
   // method name -> (Python name, wire name) of each body argument inherited through a base the reference drops
   LazyFact<std::map<std::string, std::vector<std::pair<std::string, std::string>>>> inherited_body_arguments;
+  // the item types of request bodies that are arrays of objects admitting null
+  LazyFact<std::set<std::string>> nullable_request_items;
 };
 
 // One compared file pair: "/"-separated relative path, both files' lines (normalised for Python files).

@@ -74,7 +74,8 @@ std::string joined(std::initializer_list<std::string_view> lines) {
 }
 
 // A document with a string const, an int64 example, an enum whose pattern rejects its first member, a flattened
-// body component that an inline error body refers to, and one that inherits `score` through an alias (Money).
+// body component that an inline error body refers to, one that inherits `score` through an alias (Money), and an
+// array body whose inline items admit null.
 constexpr std::string_view kSpec = R"(openapi: 3.1.0
 info:
   title: Acme
@@ -93,6 +94,14 @@ paths:
     post:
       operationId: addPet
       requestBody: {content: {application/json: {schema: {$ref: '#/components/schemas/Pet'}}}}
+      responses: {"204": {description: ok}}
+  /tags:
+    post:
+      operationId: addTags
+      requestBody:
+        content:
+          application/json:
+            schema: {type: array, items: {type: [object, 'null'], properties: {n: {type: integer}}}}
       responses: {"204": {description: ok}}
   /money:
     post:
@@ -969,6 +978,17 @@ std::vector<RuleCase> rule_cases() {
        Locates{}},
       {"inherited-body-arguments", "a method that inherits nothing", {}, {}, "src/acme/client.py",
        money_client("add_pet", one_line), money_client("add_pet", with_score), Locates{}},
+      {"nullable-request-items-annotation", "the optional item, the signature broken over lines", {}, {},
+       "src/acme/client.py",
+       money_client("add_tags", {"        self, *, request: typing.Sequence[AddTagsRequestItem], request_options: typing.Optional[RequestOptions] = None"}),
+       money_client("add_tags", {"        self,", "        *,", "        request: typing.Sequence[typing.Optional[AddTagsRequestItem]],",
+                                 "        request_options: typing.Optional[RequestOptions] = None,"}),
+       Locates{LineWindow{2, 3, 2, 6}}},
+      {"nullable-request-items-annotation", "an optional sequence of another item", {}, {}, "src/acme/client.py",
+       money_client("add_tags", {"        request: typing.Sequence[TagItem],"}),
+       money_client("add_tags", {"        request: typing.Sequence[typing.Optional[TagItem]],"}), Locates{}},
+      {"nullable-request-items-annotation", "the item optional outside a sequence", {}, {}, "reference.md",
+       "**request:** `AddTagsRequestItem`", "**request:** `typing.Optional[AddTagsRequestItem]`", Locates{}},
       {"vorn-metadata-generator-config", "another generator configuration", {}, {}, ".vorn/metadata.json",
        replaced(kMetadata, "python_enums", "literals"), kMetadata, Locates{LineWindow{6, 7, 6, 7}}},
       {"vorn-metadata-generator-config", "another CLI version as well", {}, {}, ".vorn/metadata.json",

@@ -1,5 +1,5 @@
 """Request bodies as a real HTTP server on 127.0.0.1 receives them, sync and async: what a flattened body inherits
-through allOf is taken as arguments and sent."""
+through allOf is taken as arguments and sent; items that admit null are annotated so and sent as null."""
 
 import asyncio
 import json
@@ -61,6 +61,7 @@ CASES = [
     # Cat -> Pet, whose discriminator maps `cat` to Cat: the required discriminant and the shared `name`.
     ("add_cat", {"pet_type": "cat", "name": "Tom", "purrs": True}, {"petType": "cat", "name": "Tom", "purrs": True}),
     ("add_cat", {"pet_type": "cat"}, {"petType": "cat"}),
+    ("add_tags", {"request": [None, {"n": 1}]}, [None, {"n": 1}]),
 ]
 
 
@@ -80,3 +81,12 @@ def test_inherited_required_properties_are_required_arguments(method: str, missi
         getattr(client, method)()
     with pytest.raises(TypeError, match=unknown):
         getattr(client, method)(**{missing: "x", unknown: "x"})
+
+
+def test_items_that_admit_null_are_annotated_optional() -> None:
+    from inherit import AsyncInheritApi, InheritApi
+    from inherit.types import AddTagsRequestItem
+
+    for client_class in (InheritApi, AsyncInheritApi):
+        hints = typing.get_type_hints(client_class.add_tags)
+        assert hints["request"] == typing.Sequence[typing.Optional[AddTagsRequestItem]]

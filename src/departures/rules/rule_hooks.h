@@ -10,6 +10,9 @@ namespace tolvane::departures {
 // Body arguments inherited through a base that lowered to an alias or a discriminated union.
 LocateResult locate_inherited_body_arguments(const FileView& view);
 
+// Request bodies that are arrays of objects admitting null.
+LocateResult locate_nullable_request_items(const FileView& view);
+
 // Arrays that also declare properties.
 LocateResult locate_items_over_array_properties(const FileView& view);
 
