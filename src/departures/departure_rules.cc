@@ -49,6 +49,7 @@ constexpr std::array<RuleEntry, kDepartureRuleCount> kRules = {{
     {"parameter-value-text",
      {.locate = locate_parameter_value_text, .accept_hunk = accept_client_header_value_text}},
     {"pattern-narrowed-enum-example", {.accept_hunk = accept_pattern_narrowed_enum_example}},
+    {"read-only-required-optional", {.locate = locate_read_only_optional_arguments}},
     {"readme-client-class-casing", {.accept_hunk = accept_client_class_casing}},
     {"reference-literal-annotation-rewrite", {.accept_hunk = accept_reference_literal_rewrite}},
     {"repeated-credential-example-keyword", {.locate = locate_repeated_credential_keyword}},

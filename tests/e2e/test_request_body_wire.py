@@ -1,5 +1,6 @@
 """Request bodies as a real HTTP server on 127.0.0.1 receives them, sync and async: what a flattened body inherits
-through allOf is taken as arguments and sent; items that admit null are annotated so and sent as null."""
+through allOf is taken as arguments and sent; items that admit null are annotated so and sent as null; a required
+read-only property need not be sent."""
 
 import asyncio
 import json
@@ -62,6 +63,8 @@ CASES = [
     ("add_cat", {"pet_type": "cat", "name": "Tom", "purrs": True}, {"petType": "cat", "name": "Tom", "purrs": True}),
     ("add_cat", {"pet_type": "cat"}, {"petType": "cat"}),
     ("add_tags", {"request": [None, {"n": 1}]}, [None, {"n": 1}]),
+    ("add_account", {"name": "x"}, {"name": "x"}),
+    ("add_account", {"name": "x", "id": "i"}, {"name": "x", "id": "i"}),
 ]
 
 
@@ -72,7 +75,10 @@ def test_inherited_properties_are_arguments_and_are_sent(
     assert send(is_async, server, lambda client: getattr(client, method)(**arguments)) == sent
 
 
-@pytest.mark.parametrize(("method", "missing", "unknown"), [("add_money", "score", "id"), ("add_cat", "pet_type", "pet")])
+@pytest.mark.parametrize(
+    ("method", "missing", "unknown"),
+    [("add_money", "score", "id"), ("add_cat", "pet_type", "pet"), ("add_account", "name", "identifier")],
+)
 def test_inherited_required_properties_are_required_arguments(method: str, missing: str, unknown: str) -> None:
     from inherit import InheritApi
 

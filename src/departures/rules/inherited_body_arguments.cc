@@ -1,5 +1,6 @@
-// The rule of the arguments a flattened request body inherits through an allOf base that lowered to an alias or a
-// discriminated union: the reference has no such arguments, so its methods, their docs and examples lack them.
+// The rules of body arguments the reference writes otherwise: those a flattened request body inherits through an
+// allOf base that lowered to an alias or a discriminated union (the reference has none, so its methods, their docs
+// and examples lack them), and the read-only ones of an OpenAPI 3.0 inline body that the reference requires.
 #include <map>
 #include <optional>
 #include <utility>
@@ -19,26 +20,37 @@ namespace {
 // (Python name, wire name)
 using InheritedArgument = std::pair<std::string, std::string>;
 
-const std::map<std::string, std::vector<InheritedArgument>>& inherited_arguments(const DepartureFacts& facts) {
-  return facts.inherited_body_arguments.get([&] {
-    std::map<std::string, std::vector<InheritedArgument>> methods;
-    if (!facts.document) return methods;
-    auto options = ir::build_lowering_options(
-        {.package_name = "parity", .project_name = "parity", .client_class_name = "ParityClient"},
-        facts.document->info.title);
-    if (!options.ok()) return methods;
-    const ir::LoweredApi api = ir::lower_document(*facts.document, *options);
-    for (const ir::Endpoint& endpoint : api.endpoints) {
-      const auto* body = endpoint.body ? std::get_if<ir::InlineBody>(&*endpoint.body) : nullptr;
-      if (body == nullptr) continue;
-      for (const ir::BodyProperty& property : body->properties) {
-        if (!property.inherited_through_lowered_base) continue;
-        methods[endpoint.method_name].push_back(
-            {property.collision_prefix.value_or("") + property.python_name, property.wire_name});
-      }
+using MethodArguments = std::map<std::string, std::vector<InheritedArgument>>;
+
+// method name -> the body arguments of its inline body that have the flag.
+MethodArguments flagged_arguments(const DepartureFacts& facts, bool ir::BodyProperty::*flag) {
+  MethodArguments methods;
+  if (!facts.document) return methods;
+  auto options = ir::build_lowering_options(
+      {.package_name = "parity", .project_name = "parity", .client_class_name = "ParityClient"},
+      facts.document->info.title);
+  if (!options.ok()) return methods;
+  const ir::LoweredApi api = ir::lower_document(*facts.document, *options);
+  for (const ir::Endpoint& endpoint : api.endpoints) {
+    const auto* body = endpoint.body ? std::get_if<ir::InlineBody>(&*endpoint.body) : nullptr;
+    if (body == nullptr) continue;
+    for (const ir::BodyProperty& property : body->properties) {
+      if (!(property.*flag)) continue;
+      methods[endpoint.method_name].push_back(
+          {property.collision_prefix.value_or("") + property.python_name, property.wire_name});
     }
-    return methods;
-  });
+  }
+  return methods;
+}
+
+const MethodArguments& inherited_arguments(const DepartureFacts& facts) {
+  return facts.inherited_body_arguments.get(
+      [&] { return flagged_arguments(facts, &ir::BodyProperty::inherited_through_lowered_base); });
+}
+
+const MethodArguments& read_only_optional_arguments(const DepartureFacts& facts) {
+  return facts.read_only_optional_arguments.get(
+      [&] { return flagged_arguments(facts, &ir::BodyProperty::read_only_not_required); });
 }
 
 bool is_documented_file(std::string_view path) {
@@ -129,13 +141,12 @@ std::string comparable(const std::vector<std::string>& lines, const std::vector<
   return text;
 }
 
-}  // namespace
-
-LocateResult locate_inherited_body_arguments(const FileView& view) {
+// A window that differs only in the methods' given arguments: arguments the reference lacks (`on_both_sides` false)
+// or writes otherwise (true: each side's lines of them are left out before comparing).
+LocateResult locate_argument_difference(const FileView& view, const MethodArguments& methods, bool on_both_sides) {
   if (!is_documented_file(view.path)) return std::monostate{};
   const std::optional<LineWindow> window = differing_window(view.reference_lines, view.tolvane_lines);
   if (!window) return std::monostate{};
-  const auto& methods = inherited_arguments(view.facts);
   if (methods.empty()) return std::monostate{};
   std::vector<InheritedArgument> arguments;
   for (const auto& [method, inherited] : methods) arguments.insert(arguments.end(), inherited.begin(), inherited.end());
@@ -146,7 +157,7 @@ LocateResult locate_inherited_body_arguments(const FileView& view) {
   const std::vector<std::string> reference =
       slice(view.reference_lines, window->reference_start, window->reference_end);
   const std::vector<std::string> tolvane = slice(view.tolvane_lines, window->tolvane_start, window->tolvane_end);
-  // Only a window that names one of those methods, and that adds something.
+  // Only a window that names one of those methods.
   bool names_method = false;
   for (std::size_t i = window->tolvane_end; i > 0 && !names_method; --i) {
     const std::string& line = view.tolvane_lines[i - 1];
@@ -159,10 +170,21 @@ LocateResult locate_inherited_body_arguments(const FileView& view) {
     }
   }
   if (!names_method) return std::monostate{};
-  const std::string theirs = comparable(reference, {});
+  const std::string theirs = on_both_sides ? comparable(without_argument_lines(reference, arguments), arguments)
+                                           : comparable(reference, {});
   const std::string ours = comparable(without_argument_lines(tolvane, arguments), arguments);
-  if (theirs != ours || comparable(tolvane, {}) == theirs) return std::monostate{};
+  if (theirs != ours || comparable(tolvane, {}) == comparable(reference, {})) return std::monostate{};
   return *window;
+}
+
+}  // namespace
+
+LocateResult locate_inherited_body_arguments(const FileView& view) {
+  return locate_argument_difference(view, inherited_arguments(view.facts), false);
+}
+
+LocateResult locate_read_only_optional_arguments(const FileView& view) {
+  return locate_argument_difference(view, read_only_optional_arguments(view.facts), true);
 }
 
 }  // namespace tolvane::departures

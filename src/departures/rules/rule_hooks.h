@@ -9,6 +9,8 @@ namespace tolvane::departures {
 
 // Body arguments inherited through a base that lowered to an alias or a discriminated union.
 LocateResult locate_inherited_body_arguments(const FileView& view);
+// Read-only arguments of an OpenAPI 3.0 inline body, optional.
+LocateResult locate_read_only_optional_arguments(const FileView& view);
 
 // Request bodies that are arrays of objects admitting null.
 LocateResult locate_nullable_request_items(const FileView& view);

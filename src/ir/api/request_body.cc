@@ -31,6 +31,22 @@ namespace {
 using openapi::MediaTypeDecl;
 using openapi::Schema;
 
+// In OpenAPI 3.0 the `required` of a read-only property applies to responses only: the request need not send it,
+// so its argument is optional.
+std::vector<BodyProperty> request_requirements(const openapi::OpenApi& document, const Schema& schema,
+                                               std::vector<BodyProperty> properties) {
+  if (!document.openapi.starts_with("3.0")) return properties;
+  for (BodyProperty& property : properties) {
+    if (!property.is_required) continue;
+    const Schema* declared = schema.properties.values.get(property.wire_name);
+    if (declared == nullptr || declared->read_only != true) continue;
+    property.is_required = false;
+    property.is_optional = true;
+    property.read_only_not_required = true;
+  }
+  return properties;
+}
+
 const std::vector<Schema>* composition_of(const Schema& schema) {
   if (schema.one_of) return &*schema.one_of;
   if (schema.any_of) return &*schema.any_of;
@@ -182,8 +198,9 @@ std::optional<EndpointBody> inline_json_body(EndpointScope& scope, const openapi
     return body;
   }
   if (!schema.properties.values.empty()) {
-    return inline_body_with_bases(schema, scope.finished_definitions, scope.document, entry,
-                                  json_body_properties(schema, scope.context, scope.request_name));
+    return inline_body_with_bases(
+        schema, scope.finished_definitions, scope.document, entry,
+        request_requirements(scope.document, schema, json_body_properties(schema, scope.context, scope.request_name)));
   }
   if (schema.all_of && all_plain_objects(*schema.all_of)) {
     Schema merged = schema;
@@ -205,8 +222,9 @@ std::optional<EndpointBody> inline_json_body(EndpointScope& scope, const openapi
       }
     }
     merged.required = openapi::RequiredList::listed(std::move(required_names));
-    return merge_all_of_body(collisions, scope.request_name, scope.document, entry,
-                             json_body_properties(merged, scope.context, scope.request_name));
+    return merge_all_of_body(
+        collisions, scope.request_name, scope.document, entry,
+        request_requirements(scope.document, merged, json_body_properties(merged, scope.context, scope.request_name)));
   }
   if (is_map_schema(schema)) {
     SingleBody body;
