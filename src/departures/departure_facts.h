@@ -107,6 +107,12 @@ struct DepartureFacts {
   // The constructor parameters of the headers that every declaring operation requires, taken as required.
   LazyFact<std::set<std::string>> required_header_parameters;
   LazyFact<EnumMapModels> enum_map_models;
+  // method name -> (Python name, wire name) of each body argument inherited through a base the reference drops
+  LazyFact<std::map<std::string, std::vector<std::pair<std::string, std::string>>>> inherited_body_arguments;
+  // method name -> (Python name, wire name) of each read-only body argument made optional
+  LazyFact<std::map<std::string, std::vector<std::pair<std::string, std::string>>>> read_only_optional_arguments;
+  // the item types of request bodies that are arrays of objects admitting null
+  LazyFact<std::set<std::string>> nullable_request_items;
 };
 
 // One compared file pair: "/"-separated relative path, both files' lines (normalised for Python files).

@@ -62,6 +62,8 @@ struct RuleCase {
   std::string reference_text;
   std::string tolvane_text;
   Probe probe;
+  // The compared document, when not the one below.
+  std::optional<std::string_view> spec = std::nullopt;
 };
 
 std::string joined(std::initializer_list<std::string_view> lines) {
@@ -82,8 +84,9 @@ std::string twin_holder(std::string_view import, std::string_view type) {
 
 
 // A document with a string const, an int64 example, an enum whose pattern rejects its first member, a flattened
-// body component that an inline error body refers to, a header that three of four operations require, and
-// properties beside string-enum values.
+// body component that an inline error body refers to, a header that three of four operations require, properties
+// beside string-enum values, a body that inherits `score` through an alias (Money), and an array body whose inline
+// items admit null.
 constexpr std::string_view kSpec = R"(openapi: 3.1.0
 info:
   title: Acme
@@ -113,9 +116,27 @@ paths:
   /health:
     get:
       operationId: health
+  /tags:
+    post:
+      operationId: addTags
+      requestBody:
+        content:
+          application/json:
+            schema: {type: array, items: {type: [object, 'null'], properties: {n: {type: integer}}}}
+      responses: {"204": {description: ok}}
+  /money:
+    post:
+      operationId: addMoney
+      requestBody: {content: {application/json: {schema: {$ref: '#/components/schemas/Money'}}}}
       responses: {"204": {description: ok}}
 components:
   schemas:
+    Status: {type: object, required: [score], properties: {score: {type: integer}}}
+    Leaf: {allOf: [{$ref: '#/components/schemas/Status'}]}
+    Money:
+      allOf:
+        - $ref: '#/components/schemas/Leaf'
+        - {type: object, properties: {up: {type: string}}}
     Pet:
       type: object
       properties:
@@ -594,8 +615,38 @@ std::string jobs_module(bool model, std::string_view alias = "Jobs") {
                  std::string(alias) + " = typing.List[Job]"});
 }
 
+// An OpenAPI 3.0 inline body that requires its read-only `id`.
+constexpr std::string_view kReadOnlySpec = R"(openapi: 3.0.3
+info: {title: Acme, version: "1"}
+paths:
+  /a:
+    post:
+      operationId: doA
+      requestBody:
+        content:
+          application/json:
+            schema:
+              type: object
+              required: [id, name]
+              properties:
+                id: {type: string, readOnly: true}
+                name: {type: string}
+      responses: {"204": {description: ok}}
+)";
+
+// A client method of the document above whose signature's lines are these.
+std::string money_client(std::string_view method, std::initializer_list<std::string_view> signature) {
+  std::string text = "class AcmeApi:\n    def " + std::string(method) + "(\n";
+  for (std::string_view line : signature) text += std::string(line) + "\n";
+  return text + "    ) -> None:\n        return None\n";
+}
+
 std::vector<RuleCase> rule_cases() {
   const std::string wrapper = "src/acme/core/client_wrapper.py";
+  static const std::string read_only_31 = replaced(std::string(kReadOnlySpec), "3.0.3", "3.1.0");
+  const std::initializer_list<std::string_view> one_line = {"        self, *, up: typing.Optional[str] = OMIT, request_options: typing.Optional[RequestOptions] = None"};
+  const std::initializer_list<std::string_view> with_score = {"        self,", "        *,", "        score: int,", "        up: typing.Optional[str] = OMIT,",
+                           "        request_options: typing.Optional[RequestOptions] = None,"};
   return {
       {"binary-json-body-example", "bytes literal in a docstring example", {}, {{"src/acme/files/raw_client.py",
       kUploadRaw}},
@@ -1060,6 +1111,53 @@ std::vector<RuleCase> rule_cases() {
        kWrapperReference, kWrapperTolvane, Locates{LineWindow{0, 4, 0, 4}}},
       {"union-value-wrapper-docs-example", "no wrapper class in the tree", {}, {}, "README.md", kWrapperReference,
        kWrapperTolvane, Locates{}},
+      {"inherited-body-arguments", "the inherited argument, the signature broken over lines", {}, {},
+       "src/acme/client.py", money_client("add_money", one_line), money_client("add_money", with_score),
+       Locates{LineWindow{2, 3, 2, 7}}},
+      {"inherited-body-arguments", "the inherited JSON property and call keyword", {}, {}, "src/acme/raw_client.py",
+       joined({"            json={", "                \"up\": up,", "            },", "    client.add_money()"}),
+       joined({"            json={", "                \"score\": score,", "                \"up\": up,", "            },",
+               "    client.add_money(", "        score=1,", "    )"}),
+       Locates{LineWindow{1, 4, 1, 7}}},
+      {"inherited-body-arguments", "another argument changed as well", {}, {}, "src/acme/client.py",
+       money_client("add_money", one_line),
+       money_client("add_money", {"        self,", "        *,", "        score: int,", "        up: str,",
+                                  "        request_options: typing.Optional[RequestOptions] = None,"}),
+       Locates{}},
+      {"inherited-body-arguments", "an argument of another name", {}, {}, "src/acme/client.py",
+       money_client("add_money", one_line),
+       money_client("add_money", {"        self,", "        *,", "        scores: int,", "        up: typing.Optional[str] = OMIT,",
+                                  "        request_options: typing.Optional[RequestOptions] = None,"}),
+       Locates{}},
+      {"inherited-body-arguments", "a method that inherits nothing", {}, {}, "src/acme/client.py",
+       money_client("add_pet", one_line), money_client("add_pet", with_score), Locates{}},
+      {"read-only-required-optional", "the argument optional and after the required one", {}, {},
+       "src/acme/client.py",
+       money_client("do_a", {"        self, *, id: str, name: str, request_options: typing.Optional[RequestOptions] = None"}),
+       money_client("do_a", {"        self, *, name: str, id: typing.Optional[str] = OMIT, request_options: typing.Optional[RequestOptions] = None"}),
+       Locates{LineWindow{2, 3, 2, 3}}, kReadOnlySpec},
+      {"read-only-required-optional", "the worked call without it", {}, {}, "README.md",
+       joined({"client.do_a(", "    id=\"id\",", "    name=\"name\",", ")"}),
+       joined({"client.do_a(", "    name=\"name\",", ")"}), Locates{LineWindow{1, 2, 1, 1}}, kReadOnlySpec},
+      {"read-only-required-optional", "another argument changed as well", {}, {}, "src/acme/client.py",
+       money_client("do_a", {"        self, *, id: str, name: str, request_options: typing.Optional[RequestOptions] = None"}),
+       money_client("do_a", {"        self, *, name: int, id: typing.Optional[str] = OMIT, request_options: typing.Optional[RequestOptions] = None"}),
+       Locates{}, kReadOnlySpec},
+      {"read-only-required-optional", "a 3.1 document", {}, {}, "src/acme/client.py",
+       money_client("do_a", {"        self, *, id: str, name: str, request_options: typing.Optional[RequestOptions] = None"}),
+       money_client("do_a", {"        self, *, name: str, id: typing.Optional[str] = OMIT, request_options: typing.Optional[RequestOptions] = None"}),
+       Locates{}, read_only_31},
+      {"nullable-request-items-annotation", "the optional item, the signature broken over lines", {}, {},
+       "src/acme/client.py",
+       money_client("add_tags", {"        self, *, request: typing.Sequence[AddTagsRequestItem], request_options: typing.Optional[RequestOptions] = None"}),
+       money_client("add_tags", {"        self,", "        *,", "        request: typing.Sequence[typing.Optional[AddTagsRequestItem]],",
+                                 "        request_options: typing.Optional[RequestOptions] = None,"}),
+       Locates{LineWindow{2, 3, 2, 6}}},
+      {"nullable-request-items-annotation", "an optional sequence of another item", {}, {}, "src/acme/client.py",
+       money_client("add_tags", {"        request: typing.Sequence[TagItem],"}),
+       money_client("add_tags", {"        request: typing.Sequence[typing.Optional[TagItem]],"}), Locates{}},
+      {"nullable-request-items-annotation", "the item optional outside a sequence", {}, {}, "reference.md",
+       "**request:** `AddTagsRequestItem`", "**request:** `typing.Optional[AddTagsRequestItem]`", Locates{}},
       {"vorn-metadata-generator-config", "another generator configuration", {}, {}, ".vorn/metadata.json",
        replaced(kMetadata, "python_enums", "literals"), kMetadata, Locates{LineWindow{6, 7, 6, 7}}},
       {"vorn-metadata-generator-config", "another CLI version as well", {}, {}, ".vorn/metadata.json",
@@ -1071,9 +1169,9 @@ void write_tree(const testing::TempDir& root, const Files& files) {
   for (const auto& [path, text] : files) root.write(path, text);
 }
 
-std::optional<openapi::OpenApi> load_spec() {
+std::optional<openapi::OpenApi> load_spec(std::string_view text) {
   testing::TempDir spec;
-  auto loaded = openapi::load_document(spec.write("openapi.yaml", kSpec));
+  auto loaded = openapi::load_document(spec.write("openapi.yaml", text));
   EXPECT_TRUE(loaded.ok());
   if (!loaded.ok()) return std::nullopt;
   return std::move(*loaded);
@@ -1091,9 +1189,10 @@ void put_ruff_on_path() {
 }
 
 // The facts of a comparison of the two trees, as the tree comparison starts them.
-DepartureFacts comparison_facts(const testing::TempDir& reference, const testing::TempDir& tolvane) {
+DepartureFacts comparison_facts(const testing::TempDir& reference, const testing::TempDir& tolvane,
+                                std::string_view spec = kSpec) {
   DepartureFacts facts;
-  facts.document = load_spec();
+  facts.document = load_spec(spec);
   facts.reference_root = reference.path();
   facts.tolvane_root = tolvane.path();
   facts.tolvane_metadata_text = emit::package::metadata_text();
@@ -1137,7 +1236,7 @@ TEST_P(DepartureRule, RecognisesExactlyItsDifference) {
   testing::TempDir tolvane;
   write_tree(reference, c.reference_tree);
   write_tree(tolvane, c.tolvane_tree);
-  DepartureFacts facts = comparison_facts(reference, tolvane);
+  DepartureFacts facts = comparison_facts(reference, tolvane, c.spec.value_or(kSpec));
   expect_probe(c, facts);
 }
 
@@ -1154,7 +1253,7 @@ TEST_P(DepartureFactsOfRule, ComputedOncePerComparison) {
   testing::TempDir tolvane;
   write_tree(reference, c.reference_tree);
   write_tree(tolvane, c.tolvane_tree);
-  DepartureFacts facts = comparison_facts(reference, tolvane);
+  DepartureFacts facts = comparison_facts(reference, tolvane, c.spec.value_or(kSpec));
   expect_probe(c, facts);
   for (const testing::TempDir* tree : {&reference, &tolvane}) {
     for (const auto& entry : std::filesystem::directory_iterator(tree->path())) std::filesystem::remove_all(entry);
@@ -1229,7 +1328,7 @@ void write_edited_trees(const RuleCase& c, EditedTrees& trees) {
   trees.reference.write(c.path, reference_text);
 }
 
-std::optional<openapi::OpenApi> load_spec();
+std::optional<openapi::OpenApi> load_spec(std::string_view text = kSpec);
 
 class EditedTree : public ::testing::TestWithParam<RuleCase> {
  protected:
@@ -1241,7 +1340,8 @@ TEST_P(EditedTree, MatchesThroughTheRuleAndNotWithAnUnrelatedChange) {
   EditedTrees trees;
   write_edited_trees(c, trees);
   trees.tolvane.write(c.path, trees.tolvane_text);
-  auto matched = compare::compare_trees(trees.reference.path(), trees.tolvane.path(), true, load_spec());
+  auto matched =
+      compare::compare_trees(trees.reference.path(), trees.tolvane.path(), true, load_spec(c.spec.value_or(kSpec)));
   ASSERT_TRUE(matched.ok());
   EXPECT_TRUE(matched->differences.empty()) << c.id;
   const std::vector<compare::TreeDeparture> expected = {{c.id, c.path, trees.departure_line}};
@@ -1249,7 +1349,8 @@ TEST_P(EditedTree, MatchesThroughTheRuleAndNotWithAnUnrelatedChange) {
 
   const std::string unrelated = c.path.ends_with(".py") ? "UNRELATED = 1" : "An unrelated line.";
   trees.tolvane.write(c.path, trees.tolvane_text + "\n" + unrelated);
-  auto mismatched = compare::compare_trees(trees.reference.path(), trees.tolvane.path(), true, load_spec());
+  auto mismatched =
+      compare::compare_trees(trees.reference.path(), trees.tolvane.path(), true, load_spec(c.spec.value_or(kSpec)));
   ASSERT_TRUE(mismatched.ok());
   ASSERT_EQ(mismatched->differences.size(), 1u) << c.id;
   EXPECT_EQ(mismatched->differences[0].path, c.path);

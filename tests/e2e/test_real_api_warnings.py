@@ -212,16 +212,13 @@ CASES = [
         {"client.py": ["session", "origin", "content_type"]},
     ),
     Case(
-        # The read-only `id` is no argument by design and goes unsaid.
+        # The read-only `id` is no argument by design and goes unsaid; so does what the flattened body's method takes.
         "body-properties-through-allof.yaml",
-        ["paths//money/post: the request body declares `score` through `allOf`, but the method has no argument for "
-         "it, so it can be sent only through request_options (additional_body_parameters); declare it in the body "
-         "schema's own `properties`",
-         "paths//cats/post: the request body declares `petType` and `name` through `allOf`, but the method has no "
+        ["paths//cats/post: the request body declares `petType` and `name` through `allOf`, but the method has no "
          "arguments for them, so they can be sent only through request_options (additional_body_parameters); declare "
          "them in the body schema's own `properties`"],
-        40,
-        {"client.py": ["        self, *, up: typing.Optional[str] = OMIT, request_options: typing.Optional[RequestOptions] = None",
+        41,
+        {"client.py": ["        self, *, score: int, up: typing.Optional[str] = OMIT, request_options: typing.Optional[RequestOptions] = None",
                        "        self, *, purrs: typing.Optional[bool] = OMIT, request_options: typing.Optional[RequestOptions] = None"]},
     ),
 ]  # fmt: skip
@@ -553,6 +550,5 @@ def test_a_body_property_the_method_takes_no_argument_for_goes_through_request_o
         from acme import AcmeApi
 
         client = AcmeApi(base_url="http://test", httpx_client=httpx.Client(transport=transport))
-        client.add_money(up="u", request_options={"additional_body_parameters": {"score": 3}})
         client.add_cat(purrs=True, request_options={"additional_body_parameters": {"petType": "cat"}})
-    assert sent == [b'{"up":"u","score":3}', b'{"purrs":true,"petType":"cat"}']
+    assert sent == [b'{"purrs":true,"petType":"cat"}']

@@ -10,6 +10,13 @@ namespace tolvane::departures {
 // Inline schemas named apart from the type whose name they would form.
 LocateResult locate_inline_type_twin(const FileView& view);
 bool accept_inline_type_twin_module(const DepartureFacts& facts, std::string_view path, bool only_in_tolvane);
+// Body arguments inherited through a base that lowered to an alias or a discriminated union.
+LocateResult locate_inherited_body_arguments(const FileView& view);
+// Read-only arguments of an OpenAPI 3.0 inline body, optional.
+LocateResult locate_read_only_optional_arguments(const FileView& view);
+
+// Request bodies that are arrays of objects admitting null.
+LocateResult locate_nullable_request_items(const FileView& view);
 
 // Arrays that also declare properties.
 LocateResult locate_items_over_array_properties(const FileView& view);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <array>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <unordered_map>
@@ -201,6 +202,29 @@ const openapi::Operation* operation_of(const openapi::PathItem& item, std::strin
   return nullptr;
 }
 
+// Whether the first declaration of the property among the schema's allOf members (through components, at any
+// depth) is read-only: a request never sends it.
+std::optional<bool> inherited_read_only(const openapi::OpenApi& document, const openapi::Schema& schema,
+                                        std::string_view name, std::set<const openapi::Schema*>& visited) {
+  const openapi::Schema* own = &schema;
+  if (schema.reference) {
+    own = openapi::component_by_last_segment(&document.components.schemas, *schema.reference);
+    if (own == nullptr) return std::nullopt;
+  }
+  if (!visited.insert(own).second) return std::nullopt;
+  if (own->properties.values.get(name) != nullptr) return !prop_not_read_only(document, *own, name);
+  if (!own->all_of) return std::nullopt;
+  for (const openapi::Schema& member : *own->all_of) {
+    if (std::optional<bool> found = inherited_read_only(document, member, name, visited)) return found;
+  }
+  return std::nullopt;
+}
+
+bool inherited_read_only(const openapi::OpenApi& document, const openapi::Schema& component, std::string_view name) {
+  std::set<const openapi::Schema*> visited;
+  return inherited_read_only(document, component, name, visited).value_or(false);
+}
+
 // Marks the endpoints whose body is a flattened component and drops the read-only properties from their
 // inline bodies.
 void mark_flattened_endpoints(const openapi::OpenApi& document, const OrderedNames& flattened,
@@ -218,6 +242,7 @@ void mark_flattened_endpoints(const openapi::OpenApi& document, const OrderedNam
     auto* inline_body = endpoint.body ? std::get_if<InlineBody>(&*endpoint.body) : nullptr;
     if (component == nullptr || inline_body == nullptr) continue;
     std::erase_if(inline_body->properties, [&](const BodyProperty& property) {
+      if (property.inherited_through_lowered_base) return inherited_read_only(document, *component, property.wire_name);
       return !prop_not_read_only(document, *component, property.wire_name);
     });
     for (BodyProperty& property : inline_body->properties) property.collision_prefix.reset();

@@ -1,6 +1,7 @@
 // How an SDK method sends its operation's request body.
 #include "ir/api/request_body.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -29,6 +30,22 @@ namespace {
 
 using openapi::MediaTypeDecl;
 using openapi::Schema;
+
+// In OpenAPI 3.0 the `required` of a read-only property applies to responses only: the request need not send it,
+// so its argument is optional.
+std::vector<BodyProperty> request_requirements(const openapi::OpenApi& document, const Schema& schema,
+                                               std::vector<BodyProperty> properties) {
+  if (!document.openapi.starts_with("3.0")) return properties;
+  for (BodyProperty& property : properties) {
+    if (!property.is_required) continue;
+    const Schema* declared = schema.properties.values.get(property.wire_name);
+    if (declared == nullptr || declared->read_only != true) continue;
+    property.is_required = false;
+    property.is_optional = true;
+    property.read_only_not_required = true;
+  }
+  return properties;
+}
 
 const std::vector<Schema>* composition_of(const Schema& schema) {
   if (schema.one_of) return &*schema.one_of;
@@ -181,8 +198,9 @@ std::optional<EndpointBody> inline_json_body(EndpointScope& scope, const openapi
     return body;
   }
   if (!schema.properties.values.empty()) {
-    return inline_body_with_bases(schema, scope.finished_definitions, scope.document, entry,
-                                  json_body_properties(schema, scope.context, scope.request_name));
+    return inline_body_with_bases(
+        schema, scope.finished_definitions, scope.document, entry,
+        request_requirements(scope.document, schema, json_body_properties(schema, scope.context, scope.request_name)));
   }
   if (schema.all_of && all_plain_objects(*schema.all_of)) {
     Schema merged = schema;
@@ -204,8 +222,9 @@ std::optional<EndpointBody> inline_json_body(EndpointScope& scope, const openapi
       }
     }
     merged.required = openapi::RequiredList::listed(std::move(required_names));
-    return merge_all_of_body(collisions, scope.request_name, scope.document, entry,
-                             json_body_properties(merged, scope.context, scope.request_name));
+    return merge_all_of_body(
+        collisions, scope.request_name, scope.document, entry,
+        request_requirements(scope.document, merged, json_body_properties(merged, scope.context, scope.request_name)));
   }
   if (is_map_schema(schema)) {
     SingleBody body;
@@ -228,6 +247,9 @@ std::optional<EndpointBody> inline_json_body(EndpointScope& scope, const openapi
       const std::string name = scope.request_name + (declares_parameters ? "BodyItem" : "Item");
       lower_inline_object_documented(scope.context, name, items);
       item_type = TypeRef::named(name);
+      // Items that admit null take None, as the response of the same schema does: a list holding None is a body
+      // the schema allows, and the annotation is what type checkers hold a call to.
+      if (openapi::schema_is_nullable(items)) item_type = make_optional(std::move(item_type));
     } else {
       item_type = lower_schema_type(items);
     }
@@ -271,6 +293,37 @@ std::optional<EndpointBody> inline_json_body(EndpointScope& scope, const openapi
   const auto kind = scalar_parameter_kind(schema);
   if (!kind) return std::nullopt;
   return scalar_body(content_type, media, schema, required, *kind, scope.document, entry, scope.literal);
+}
+
+// The properties a flattened component body inherits through an allOf base that lowered to a discriminated union:
+// its model has no such base, so without them the discriminant the body requires could never be sent. They come
+// first, in allOf order, as the properties of a base model do; a name the body has already stays its.
+void append_union_base_properties(const Schema& component, const std::string& body_name,
+                                  const std::vector<TypeDefinition>& finished, std::vector<BodyProperty>& properties) {
+  if (!component.all_of) return;
+  std::vector<BodyProperty> inherited;
+  for (const Schema& member : *component.all_of) {
+    if (!member.reference) continue;
+    auto base = union_base_body_properties(openapi::schema_ref_type_name(*member.reference), body_name, finished);
+    if (!base) continue;
+    for (BodyProperty& property : *base) {
+      const auto same = [&](const BodyProperty& other) { return other.wire_name == property.wire_name; };
+      if (std::ranges::any_of(properties, same) || std::ranges::any_of(inherited, same)) continue;
+      inherited.push_back(std::move(property));
+    }
+  }
+  if (inherited.empty()) return;
+  const std::uint64_t count = inherited.size();
+  for (BodyProperty& property : properties) {
+    for (std::uint64_t* order : {&property.order_a, &property.order_b, &property.order_c}) {
+      if (*order != kNotInOrder) *order += count;
+    }
+  }
+  for (std::uint64_t i = 0; i < count; ++i) {
+    inherited[i].order_a = inherited[i].order_b = inherited[i].order_c = i;
+  }
+  properties.insert(properties.begin(), std::make_move_iterator(inherited.begin()),
+                    std::make_move_iterator(inherited.end()));
 }
 
 // A JSON body whose schema is a reference.
@@ -329,6 +382,8 @@ std::optional<EndpointBody> referenced_json_body(EndpointScope& scope, const ope
   }
   auto properties = flatten_body_model(openapi::schema_ref_type_name(*schema.reference), scope.finished_definitions);
   if (!properties) return std::nullopt;
+  append_union_base_properties(c, openapi::schema_ref_type_name(*schema.reference), scope.finished_definitions,
+                               *properties);
   return inline_body_from_component(c, scope.document, entry, std::move(*properties));
 }
 

@@ -183,7 +183,10 @@ base::Warnings undeclared_required_warnings(const openapi::OpenApi& document, co
         continue;
       }
       const auto argument = argument_of.find(name);
-      if (argument != argument_of.end() && !argument->second->is_required) not_demanded.push_back(name);
+      if (argument != argument_of.end() && !argument->second->is_required &&
+          !argument->second->read_only_not_required) {
+        not_demanded.push_back(name);
+      }
     }
     if (!undeclared.empty()) {
       warnings.push_back({place, what_is_lost(undeclared), base::WarningKind::RequiredPropertyUndeclared});

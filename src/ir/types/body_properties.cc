@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "naming/identifiers.h"
+#include "naming/python_literal.h"
 
 namespace tolvane::ir {
 
@@ -19,6 +20,57 @@ const Model* find_model(const std::vector<TypeDefinition>& definitions, std::str
     }
   }
   return nullptr;
+}
+
+// The model a base name stands for in a flattened body. A base that lowered to an alias of another type (an allOf
+// of one reference) is that type's model; a base that lowered to a discriminated union (its discriminator maps to
+// the body) is read as the plain model it was declared as: the discriminant, a string, then the shared fields.
+// Without this the properties the body inherits through such a base would be no argument and could never be sent.
+std::optional<Model> resolve_base_model(const std::vector<TypeDefinition>& definitions, std::string_view name,
+                                        std::string_view body_name = {}) {
+  std::set<std::string, std::less<>> followed;
+  std::string current(name);
+  while (followed.insert(current).second) {
+    if (const Model* model = find_model(definitions, current)) return *model;
+    const TypeDefinition* found = nullptr;
+    for (const TypeDefinition& definition : definitions) {
+      if (type_name_of(definition) == current &&
+          (std::holds_alternative<Alias>(definition) || std::holds_alternative<DiscriminatedUnion>(definition))) {
+        found = &definition;
+        break;
+      }
+    }
+    if (found == nullptr) return std::nullopt;
+    if (const Alias* alias = std::get_if<Alias>(found)) {
+      const NamedType* target = alias->target.get_if<NamedType>();
+      if (target == nullptr) return std::nullopt;
+      current = target->name;
+      continue;
+    }
+    const auto& union_type = std::get<DiscriminatedUnion>(*found);
+    Model model;
+    model.type_name = union_type.type_name;
+    model.module_name = union_type.module_name;
+    ModelField discriminant;
+    discriminant.wire_name = union_type.discriminant;
+    discriminant.name_override = union_type.discriminant_property_name;
+    discriminant.python_name = union_type.discriminant_property_name.value_or(union_type.discriminant);
+    discriminant.type_ref = TypeRef::primitive(PrimitiveKind::Str);
+    discriminant.required = true;
+    // The body's own discriminant value is the argument's example.
+    for (const DiscriminatedVariant& variant : union_type.variants) {
+      if (!body_name.empty() && variant.referenced_type == body_name) {
+        discriminant.example = naming::quote_python_text(variant.value);
+        break;
+      }
+    }
+    model.fields.push_back(std::move(discriminant));
+    for (const ModelField& field : union_type.base_fields) {
+      if (field.wire_name != union_type.discriminant) model.fields.push_back(field);
+    }
+    return model;
+  }
+  return std::nullopt;
 }
 
 void append_own_fields(const Model& model, std::vector<std::string>& out) {
@@ -65,6 +117,16 @@ void collect_body_properties(const Model& model, std::string_view body_name,
   for (const std::string& base : model.bases) {
     if (const Model* base_model = find_model(definitions, base)) {
       collect_body_properties(*base_model, body_name, definitions, visited, out);
+    } else if (const std::optional<Model> resolved = resolve_base_model(definitions, base, body_name)) {
+      // Such a base was never checked against the body's own fields: a name the body has already stays its.
+      std::vector<BodyProperty> inherited;
+      collect_body_properties(*resolved, body_name, definitions, visited, inherited);
+      for (BodyProperty& property : inherited) {
+        if (std::ranges::find(out, property.wire_name, &BodyProperty::wire_name) == out.end()) {
+          property.inherited_through_lowered_base = true;
+          out.push_back(std::move(property));
+        }
+      }
     }
   }
 }
@@ -128,7 +190,7 @@ void append_body_order(const Model& model, const std::vector<TypeDefinition>& de
     if (field.optional) out.push_back(field.wire_name);
   }
   for (const std::string& base : model.bases) {
-    if (const Model* base_model = find_model(definitions, base)) {
+    if (const std::optional<Model> base_model = resolve_base_model(definitions, base)) {
       append_body_order(*base_model, definitions, visited, out);
     }
   }
@@ -138,7 +200,7 @@ void append_inheritance_order(const Model& model, const std::vector<TypeDefiniti
                               std::set<std::string>& visited, std::vector<std::string>& out) {
   if (!visited.insert(model.type_name).second) return;
   for (const std::string& base : model.bases) {
-    if (const Model* base_model = find_model(definitions, base)) {
+    if (const std::optional<Model> base_model = resolve_base_model(definitions, base)) {
       append_inheritance_order(*base_model, definitions, visited, out);
     }
   }
@@ -149,7 +211,7 @@ void declaration_order_with_bases(const Model& model, const std::vector<TypeDefi
                                   std::vector<std::string>& out) {
   std::set<std::string> visited = seen_set_with(model.type_name);
   for (const std::string& base : model.bases) {
-    if (const Model* base_model = find_model(definitions, base)) {
+    if (const std::optional<Model> base_model = resolve_base_model(definitions, base)) {
       std::vector<std::string> part;
       append_own_then_bases(*base_model, definitions, visited, part);
       out.insert(out.end(), part.begin(), part.end());
@@ -163,7 +225,7 @@ void append_own_then_bases(const Model& model, const std::vector<TypeDefinition>
   if (!visited.insert(model.type_name).second) return;
   append_own_fields(model, out);
   for (const std::string& base : model.bases) {
-    if (const Model* base_model = find_model(definitions, base)) {
+    if (const std::optional<Model> base_model = resolve_base_model(definitions, base)) {
       append_own_then_bases(*base_model, definitions, visited, out);
     }
   }
@@ -191,7 +253,7 @@ std::optional<std::vector<BodyProperty>> flatten_body_model(std::string_view typ
   std::vector<std::string> order_a;
   std::set<std::string> seen = seen_set_with(model->type_name);
   for (const std::string& base : model->bases) {
-    if (const Model* base_model = find_model(definitions, base)) {
+    if (const std::optional<Model> base_model = resolve_base_model(definitions, base)) {
       append_body_order(*base_model, definitions, seen, order_a);
     }
   }
@@ -213,6 +275,23 @@ std::optional<std::vector<BodyProperty>> flatten_body_model(std::string_view typ
     property.order_b = positions_b.of(property.wire_name);
     property.order_c = positions_c.of(property.wire_name);
   }
+  return properties;
+}
+
+std::optional<std::vector<BodyProperty>> union_base_body_properties(std::string_view union_name,
+                                                                    std::string_view body_name,
+                                                                    const std::vector<TypeDefinition>& definitions) {
+  if (find_model(definitions, union_name) != nullptr) return std::nullopt;
+  const bool is_union = std::ranges::any_of(definitions, [&](const TypeDefinition& definition) {
+    return std::holds_alternative<DiscriminatedUnion>(definition) && type_name_of(definition) == union_name;
+  });
+  if (!is_union) return std::nullopt;
+  const std::optional<Model> base = resolve_base_model(definitions, union_name, body_name);
+  if (!base) return std::nullopt;
+  std::vector<BodyProperty> properties;
+  std::set<std::string> visited;
+  collect_body_properties(*base, body_name, definitions, visited, properties);
+  for (BodyProperty& property : properties) property.inherited_through_lowered_base = true;
   return properties;
 }
 

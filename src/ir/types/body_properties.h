@@ -48,4 +48,11 @@ std::set<std::string> seen_set_with(std::string_view name);
 std::optional<std::vector<BodyProperty>> flatten_body_model(std::string_view type_name,
                                                             const std::vector<TypeDefinition>& definitions);
 
+// The records a body inherits from an allOf base that lowered to a discriminated union (its discriminator maps to
+// the body), read as the plain model the base was declared as: the discriminant as a required string, with the
+// body's own discriminant value as its example, then the fields the variants share. None for any other name.
+std::optional<std::vector<BodyProperty>> union_base_body_properties(std::string_view union_name,
+                                                                    std::string_view body_name,
+                                                                    const std::vector<TypeDefinition>& definitions);
+
 }  // namespace tolvane::ir

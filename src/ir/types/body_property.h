@@ -35,6 +35,10 @@ struct BodyProperty {
   bool is_deprecated = false;
   bool example_applied = false;
   bool example_from_schema = false;
+  // Inherited through an allOf base that lowered to an alias or a discriminated union rather than a base model.
+  bool inherited_through_lowered_base = false;
+  // Required by the schema but read-only in an OpenAPI 3.0 document, where `required` binds responses only.
+  bool read_only_not_required = false;
   friend bool operator==(const BodyProperty&, const BodyProperty&) = default;
 };
 
