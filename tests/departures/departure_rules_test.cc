@@ -84,7 +84,7 @@ std::string twin_holder(std::string_view import, std::string_view type) {
 
 
 // A document with a string const, an int64 example, an enum whose pattern rejects its first member, a flattened
-// body component that an inline error body refers to, a header that three of four operations require, properties
+// body component that an inline error body refers to, a header that five of six operations require, properties
 // beside string-enum values, a body that inherits `score` through an alias (Money), and an array body whose inline
 // items admit null.
 constexpr std::string_view kSpec = R"(openapi: 3.1.0
@@ -116,6 +116,8 @@ paths:
   /health:
     get:
       operationId: health
+      parameters: [{name: X-Tenant, in: header, required: true, schema: {type: string}}]
+      responses: {"204": {description: ok}}
   /tags:
     post:
       operationId: addTags
@@ -127,6 +129,7 @@ paths:
   /money:
     post:
       operationId: addMoney
+      parameters: [{name: X-Tenant, in: header, required: true, schema: {type: string}}]
       requestBody: {content: {application/json: {schema: {$ref: '#/components/schemas/Money'}}}}
       responses: {"204": {description: ok}}
 components:
