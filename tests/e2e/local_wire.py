@@ -13,12 +13,15 @@ import httpx
 Handler = typing.Callable[[httpx.Request], httpx.Response]
 
 
-def _read_request(rfile: typing.BinaryIO) -> typing.Optional[typing.Tuple[str, bytes, typing.List[typing.Tuple[bytes, bytes]], bytes]]:
+Headers = typing.List[typing.Tuple[bytes, bytes]]
+
+
+def _read_request(rfile: typing.BinaryIO) -> typing.Optional[typing.Tuple[str, bytes, Headers, bytes]]:
     line = rfile.readline(1 << 20)
     if not line.strip():
         return None
     method, target, _ = line.split(b" ", 2)
-    headers: typing.List[typing.Tuple[bytes, bytes]] = []
+    headers: Headers = []
     while True:
         header = rfile.readline(1 << 20)
         if header in (b"\r\n", b"\n", b""):
@@ -65,8 +68,11 @@ class LocalWire(httpx.BaseTransport):
                     except Exception as error:  # noqa: BLE001 - a handler's failure goes back as the answer
                         status, content, reply_headers = 599, repr(error).encode(), httpx.Headers()
                     head = [f"HTTP/1.1 {status} Status".encode(), b"Content-Length: %d" % len(content)]
-                    head += [name + b": " + value for name, value in reply_headers.raw if name.lower() != b"content-length"]
-                    self.connection.sendall(b"\r\n".join(head) + b"\r\n\r\n" + content)
+                    head += [name + b": " + value for name, value in reply_headers.raw
+                             if name.lower() != b"content-length"]  # fmt: skip
+                    # A HEAD answer has a length and no body, as every server sends it.
+                    body = b"" if method == "HEAD" else content
+                    self.connection.sendall(b"\r\n".join(head) + b"\r\n\r\n" + body)
 
         class Server(socketserver.ThreadingTCPServer):
             daemon_threads = True
