@@ -609,6 +609,11 @@ def _form_fault(request: httpx.Request, arguments: typing.Dict[str, typing.Tuple
     sent_media = content_type.split(";")[0].strip().lower()
     # A file travels only in a multipart body, whatever form the document declares.
     with_file = any(slot.where == "file" for slot, _ in arguments.values())
+    # An empty body without a content type sends an empty form as well as a labelled one does.
+    nothing = not request.content and not content_type and not any(
+        slot.where in ("form", "file") and value is not None for slot, value in arguments.values())  # fmt: skip
+    if nothing:
+        return None
     if sent_media != media and not (with_file and sent_media == "multipart/form-data"):
         return f"the form body is sent as {content_type!r}, the document says {media}"
     multipart = sent_media.startswith("multipart/")

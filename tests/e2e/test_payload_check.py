@@ -217,6 +217,7 @@ FORM_CASES = {
     "a boolean as Python writes it": ("application/x-www-form-urlencoded", b"a=True", {"a": True}, True),
     "a null left out": ("application/x-www-form-urlencoded", b"", {"a": None}, False),
     "a field not given": ("application/x-www-form-urlencoded", b"a=true&n=", {"a": True}, True),
+    "an empty form without a content type": ("", b"", {"a": None}, False),
     "a form sent as JSON": ("application/json", b'{"a": true}', {"a": True}, True),
     "a multipart array as JSON text": (MULTIPART, (PART.format("n", "", "[1, 2]") + "--b--\r\n").encode(), {"n": [1, 2]}, False),
     "a file by its bytes and name": (MULTIPART, (PART.format("f", '; filename="a.txt"', "hi") + "--b--\r\n").encode(),
