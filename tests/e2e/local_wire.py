@@ -4,6 +4,7 @@ by a handler that sees that request under the URL the client meant (its scheme a
 they came over the wire). What a check judges is then what a server receives, not what the client meant to send.
 """
 
+import asyncio
 import socketserver
 import threading
 import typing
@@ -102,3 +103,19 @@ class LocalWire(httpx.BaseTransport):
         self._server.shutdown()
         self._server.server_close()
 
+
+
+class AsyncLocalWire(httpx.AsyncBaseTransport):
+    """The same server for an async client: the body the async client encodes, read whole, goes over the socket."""
+
+    def __init__(self, wire: LocalWire) -> None:
+        self.wire = wire
+
+    async def handle_async_request(self, request: httpx.Request) -> httpx.Response:
+        body = await request.aread()
+        # Sent with its length: the framing of a streamed body is the async transport's, not the client's.
+        headers = [(name, value) for name, value in request.headers.raw
+                   if name.lower() not in (b"content-length", b"transfer-encoding")]  # fmt: skip
+        plain = httpx.Request(request.method, request.url, headers=headers, content=body, extensions=request.extensions)
+        response = await asyncio.to_thread(self.wire.handle_request, plain)
+        return httpx.Response(response.status_code, headers=response.headers.raw, content=response.content, request=request)

@@ -7,10 +7,12 @@ two ways aside).
 `PayloadCheck(output, document).findings(draw, payloads)` gives one line per fault; `draw` is a hypothesis draw
 function (`data.draw`). The SDK is imported in this process and forgotten afterwards. Operations this check does
 not drive are counted in `skipped`: responses that are neither JSON nor empty, streams and pages, raw content.
-Form bodies (URL-encoded and multipart) are judged field by field and files part by part.
+Form bodies (URL-encoded and multipart) are judged field by field and files part by part, each form call made
+through the sync client and again through the async one.
 """
 
 import ast
+import asyncio
 import datetime
 import inspect
 import json
@@ -29,7 +31,7 @@ from hypothesis_jsonschema._canonicalise import FALSEY, canonicalish
 
 from . import generated_sdk, sdk_soundness, server_urls
 from .json_schemas import JsonSchemas
-from .local_wire import LocalWire
+from .local_wire import AsyncLocalWire, LocalWire
 
 HTTP_METHODS = ("get", "post", "put", "delete", "patch", "head")
 FORM_MEDIA = ("multipart/form-data", "application/x-www-form-urlencoded")
@@ -223,6 +225,7 @@ class PayloadCheck:
         # Whether the root client is now and then built on the environment the document's servers make, with
         # server URL variables given, its requests judged against the URLs those servers give.
         self.documented_servers = False
+        self._async_owner: typing.Any = None  # the async twin of the client whose method is being called
         self.bases = [BASE_URL]
 
     def deref(self, value: typing.Any) -> typing.Any:
@@ -373,7 +376,8 @@ class PayloadCheck:
             body = json.dumps(served.get("payload"), ensure_ascii=False).encode()
             return httpx.Response(200, content=body, headers={"content-type": "application/json"})
 
-        http = httpx.Client(transport=LocalWire(handler))
+        wire = LocalWire(handler)
+        http = httpx.Client(transport=wire)
         root = importlib.import_module(package + ".client")
         classes = {name: value for name, value in vars(root).items()
                    if inspect.isclass(value) and value.__module__ == root.__name__}  # fmt: skip
@@ -389,6 +393,14 @@ class PayloadCheck:
         except Exception as error:  # noqa: BLE001 - a client that cannot be built is the finding
             http.close()
             return [f"the root client {root_class.__name__}({_shown_options(options)}) is not built: {type(error).__name__}: {error}"[:1500]]
+        # The async client sends form bodies too: each form call is made again through it.
+        async_client = None
+        if "Async" + root_class.__name__ in classes:
+            try:
+                async_client = classes["Async" + root_class.__name__](
+                    httpx_client=httpx.AsyncClient(transport=AsyncLocalWire(wire)), max_retries=0, **options)  # fmt: skip
+            except Exception:  # noqa: BLE001 - the sync client was built; the async one is judged by the soundness checks
+                async_client = None
         deadline = time.monotonic() + self.seconds if self.seconds is not None else None
         for qualified in sdk_soundness.client_methods(modules):
             if deadline is not None and time.monotonic() > deadline:
@@ -398,6 +410,11 @@ class PayloadCheck:
             module = importlib.import_module(module_name)
             owner_class = getattr(module, class_name)
             owner = client if owner_class is root_class else owner_class(client_wrapper=client._client_wrapper)
+            async_class = getattr(module, "Async" + class_name, None)
+            self._async_owner = None
+            if async_client is not None:
+                self._async_owner = async_client if owner_class is root_class else (
+                    async_class(client_wrapper=async_client._client_wrapper) if async_class is not None else None)  # fmt: skip
             raw_owner = getattr(owner, "_raw_client", None)
             if raw_owner is None:
                 self.skipped.append(f"{qualified}: no raw client")
@@ -522,6 +539,17 @@ class PayloadCheck:
         dumped = encoder(result)
         if normalized(dumped) != normalized(payload):
             return f"payload {json.dumps(payload)[:500]} came back as {json.dumps(dumped, default=str)[:500]}"
+        if self._async_owner is not None and (raw.form or raw.files or raw.multipart):
+            served.pop("request", None)
+            try:
+                result = asyncio.run(getattr(self._async_owner, method_name)(*positional, **given))
+            except Exception as error:  # noqa: BLE001 - any failure of the call is the finding
+                return f"async: payload {json.dumps(payload)[:300]} arguments {_shown(arguments)}: {type(error).__name__}: {error}"[:1800]
+            fault = self._request_fault(served["request"], arguments, path, operation) if "request" in served else "sent no request"
+            if fault:
+                return f"async: arguments {_shown(arguments)}: {fault}"
+            if normalized(encoder(result)) != normalized(payload):
+                return f"async: payload {json.dumps(payload)[:500]} came back as {json.dumps(encoder(result), default=str)[:500]}"
         return None
 
     def _request_fault(self, request: httpx.Request, arguments: typing.Dict[str, typing.Tuple[Slot, typing.Any]],
