@@ -36,6 +36,8 @@ def _exported_twice(finding: str, name: str) -> bool:
 OPEN = {
     "props-plus-typed-additionalProperties": "declared properties beside a string-enum additionalProperties are read "
     "as a map of that enum, so a declared property's own value is refused",
+    "form-json-import-beside-json-argument": "a form body imports json at the module's top even when it sends no "
+    "JSON part, and another method's argument named json redefines that unused import (ruff F811)",
 }
 
 
