@@ -215,6 +215,23 @@ std::string search_raw(std::string_view body_value) {
                  "            },", "        )"});
 }
 
+// A raw method that sends a form with a file: its headers block holds the lines given (none: no block).
+std::string form_file_raw(std::string_view files_line, std::initializer_list<std::string_view> headers) {
+  std::string text = joined({"class RawAcmeApi:", "    def upload(self, *, name: str, doc: core.File) -> None:",
+                             "        _response = self._client_wrapper.httpx_client.request(", "            data={",
+                             "                \"name\": name,", "            },", files_line,
+                             "                \"doc\": doc,", "            },"});
+  if (headers.size() != 0) {
+    text += "\n            headers={";
+    for (std::string_view line : headers) text += "\n" + std::string(line);
+    text += "\n            },";
+  }
+  return text + "\n            request_options=request_options,\n        )";
+}
+
+constexpr std::string_view kUrlEncodedLine = "                \"content-type\": \"application/x-www-form-urlencoded\",";
+constexpr std::string_view kHeaderLine = "                \"X-Key\": key if key is not None else None,";
+
 std::string date_client(std::string_view head, std::string_view argument) {
   return std::string(head) + joined({"class AcmeApi:", "    def __init__(", "        self,", "        *,",
                                      "        as_of: typing.Optional[dt.date] = None,", "    ):", "        \"\"\"",
@@ -1072,6 +1089,18 @@ std::vector<RuleCase> rule_cases() {
                    false}},
       {"server-variable-default-delimiters", "the same edit in the client", {}, {}, "src/acme/client.py", "", "",
        AcceptsHunk{"    DEFAULT = \"http://localhost%3A8989\"", "    DEFAULT = \"http://localhost:8989\"", false}},
+      {"url-encoded-file-form-content-type", "the headers block of the content type alone left out", {}, {},
+       "src/acme/raw_client.py", form_file_raw("            files={", {kUrlEncodedLine}),
+       form_file_raw("            files={", {}), Locates{LineWindow{2, 14, 2, 11}}},
+      {"url-encoded-file-form-content-type", "the content type left out beside another header", {}, {},
+       "src/acme/raw_client.py", form_file_raw("            files={", {kUrlEncodedLine, kHeaderLine}),
+       form_file_raw("            files={", {kHeaderLine}), Locates{LineWindow{2, 15, 2, 14}}},
+      {"url-encoded-file-form-content-type", "a URL-encoded form without files keeps it", {}, {},
+       "src/acme/raw_client.py", form_file_raw("            json={", {kUrlEncodedLine}),
+       form_file_raw("            json={", {}), Locates{}},
+      {"url-encoded-file-form-content-type", "another line changed beside it", {}, {}, "src/acme/raw_client.py",
+       form_file_raw("            files={", {kUrlEncodedLine, kHeaderLine}), form_file_raw("            files={", {}),
+       Locates{}},
       {"wildcard-binary-body", "the raw body sent as content of */*", {}, {}, "src/t/raw_client.py",
        wildcard_raw(""), wildcard_raw("*/*"), Locates{LineWindow{1, 9, 1, 17}}},
       {"wildcard-binary-body", "the raw body sent as content of application/*", {}, {}, "src/t/raw_client.py",

@@ -33,7 +33,7 @@ class Shapes:
         for name, schema in self.components.items():
             yield "component", schema
         for item in (self.document.get("paths") or {}).values():
-            for operation in item.values():
+            for operation in (value for value in item.values() if isinstance(value, dict)):  # not the shared parameters
                 for parameter in operation.get("parameters") or []:
                     yield "parameter", parameter.get("schema")
                 for media in ((operation.get("requestBody") or {}).get("content") or {}).values():
@@ -103,6 +103,6 @@ class Shapes:
         found = set(self.components)
         found |= {where.split("/", 1)[1] for where, _ in self.schemas() if where.startswith("properties/")}
         for item in (self.document.get("paths") or {}).values():
-            for operation in item.values():
+            for operation in (value for value in item.values() if isinstance(value, dict)):  # not the shared parameters
                 found |= set(operation.get("tags") or [])
         return found

@@ -7,8 +7,9 @@ The shapes: primitives with formats, `nullable` and type lists, enums (texts, in
 `allOf` (of references, of primitives, with `nullable`, adding `required`), `oneOf`/`anyOf` with and without a
 discriminator and mapping, inline variants, recursion (direct, through arrays, maps and unions) and reference chains.
 Operations carry path, query and header parameters (some nullable; query parameters now and then shared on the path
-item) and a JSON body (a component, an inline object, an allOf extending components, or any shape of the grammar),
-and answer with a JSON schema of the grammar.
+item) and a JSON body (a component, an inline object, an allOf extending components, or any shape of the grammar)
+or now and then a form body (URL-encoded or multipart: an object, inline or a component, of scalars, arrays of
+scalars and, in multipart, files and arrays of files), and answer with a JSON schema of the grammar.
 
 Now and then a document also has servers (at the root, on a path item or an operation, named by the server-name
 extensions or not; URLs with variables, with enums, relative or under a base path), a base path extension with
@@ -271,6 +272,32 @@ def request_body(draw: typing.Callable[[st.SearchStrategy], typing.Any], builder
     return builder.object(depth)
 
 
+FORM_MEDIA = ["application/x-www-form-urlencoded", "multipart/form-data"]
+
+
+def form_body(draw: typing.Callable[[st.SearchStrategy], typing.Any], builder: Builder, multipart: bool) -> typing.Dict[str, typing.Any]:
+    """The schema of a form body: an object of scalars (formats, enums, nullable ones), arrays of scalars and, in a
+    multipart body, files and arrays of files; some required, some not."""
+    properties: typing.Dict[str, typing.Any] = {}
+    for name in draw(st.lists(names, min_size=1, max_size=4, unique=True)):
+        # A file in a URL-encoded form comes rarely: a document may declare one, yet it is a multipart shape.
+        kinds = ["scalar", "scalar", "array"] + (["file", "file", "files"] if multipart else ["scalar"] * 8 + ["file"])
+        kind = draw(st.sampled_from(kinds))
+        scalar = builder.primitive() if draw(st.integers(0, 3)) else builder.enum()
+        if kind == "scalar" and draw(st.integers(0, 4)) == 0 and "null" not in str(scalar):
+            scalar = builder.nullable(scalar)
+        file = {"type": "string", "format": "binary"}
+        properties[name] = {"scalar": scalar, "array": {"type": "array", "items": scalar}, "file": file,
+                            "files": {"type": "array", "items": file}}[kind]  # fmt: skip
+        if kind == "array" and "null" in str(scalar):
+            properties[name] = {"type": "array", "items": builder.primitive()}
+    schema: typing.Dict[str, typing.Any] = {"type": "object", "properties": properties}
+    required = [name for name in properties if draw(st.booleans())]
+    if required:
+        schema["required"] = required
+    return schema
+
+
 @st.composite
 def documents(draw: typing.Callable[[st.SearchStrategy], typing.Any]) -> typing.Dict[str, typing.Any]:
     v31 = draw(st.booleans())
@@ -322,7 +349,19 @@ def documents(draw: typing.Callable[[st.SearchStrategy], typing.Any]) -> typing.
             operation["parameters"] = parameters
         method = draw(st.sampled_from(["get", "post", "put"]))
         if method != "get" and draw(st.booleans()):
-            operation["requestBody"] = {"required": draw(st.booleans()), "content": {"application/json": {"schema": request_body(draw, builder, depth)}}}
+            media, schema = "application/json", None
+            if draw(st.integers(0, 3)) == 0:
+                media = draw(st.sampled_from(FORM_MEDIA))
+                schema = form_body(draw, builder, media.startswith("multipart/"))
+                if draw(st.integers(0, 3)) == 0:  # now and then a component of its own
+                    name = draw(schema_names)
+                    while name in builder.components or name in builder.names:
+                        name += "F"
+                    builder.components[name] = schema
+                    schema = builder.ref(name)
+            else:
+                schema = request_body(draw, builder, depth)
+            operation["requestBody"] = {"required": draw(st.booleans()), "content": {media: {"schema": schema}}}
         response = builder.ref(draw(st.sampled_from(builder.names))) if builder.names and draw(st.booleans()) else builder.schema(depth)
         operation["responses"] = {"200": {"description": "ok", "content": {"application/json": {"schema": response}}}}
         paths[path] = {method: operation}

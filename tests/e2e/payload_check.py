@@ -1,15 +1,18 @@
-"""Whether a generated SDK takes every payload its document allows: each operation is called through
-httpx.MockTransport with arguments built from drawn instances of its parameter and body schemas, the request it
+"""Whether a generated SDK takes every payload its document allows: each operation is called through a real
+local server (local_wire.py) with arguments built from drawn instances of its parameter and body schemas, the request it
 sends must validate against those schemas and carry the drawn values, and the response served (an instance drawn
 from the response schema) must come back from the call and dump by wire name to the same data (one instant written
 two ways aside).
 
 `PayloadCheck(output, document).findings(draw, payloads)` gives one line per fault; `draw` is a hypothesis draw
 function (`data.draw`). The SDK is imported in this process and forgotten afterwards. Operations this check does
-not drive are counted in `skipped`: responses that are neither JSON nor empty, streams and pages, forms and files.
+not drive are counted in `skipped`: responses that are neither JSON nor empty, streams and pages, raw content.
+Form bodies (URL-encoded and multipart) are judged field by field and files part by part, each form call made
+through the sync client and again through the async one.
 """
 
 import ast
+import asyncio
 import datetime
 import inspect
 import json
@@ -28,8 +31,10 @@ from hypothesis_jsonschema._canonicalise import FALSEY, canonicalish
 
 from . import generated_sdk, sdk_soundness, server_urls
 from .json_schemas import JsonSchemas
+from .local_wire import AsyncLocalWire, LocalWire
 
 HTTP_METHODS = ("get", "post", "put", "delete", "patch", "head")
+FORM_MEDIA = ("multipart/form-data", "application/x-www-form-urlencoded")
 BASE_URL = "http://sdk.test/base"
 Draw = typing.Callable[[st.SearchStrategy], typing.Any]
 
@@ -119,11 +124,17 @@ def _first_name(expression: ast.expr) -> typing.Optional[str]:
 
 
 def _dict_names(expression: typing.Optional[ast.expr]) -> typing.Dict[str, str]:
+    """The entries of a dict display, key to argument name; an entry unpacked from a conditional dict
+    (`**({"f": f} if f is not None else {})`) counts as one of its own."""
+    if isinstance(expression, ast.IfExp):
+        return _dict_names(expression.body)
     if not isinstance(expression, ast.Dict):
         return {}
     names = {}
     for key, value in zip(expression.keys, expression.values):
-        if isinstance(key, ast.Constant) and isinstance(key.value, str):
+        if key is None:
+            names.update(_dict_names(value))
+        elif isinstance(key, ast.Constant) and isinstance(key.value, str):
             name = _first_name(value)
             if name is not None:
                 names[key.value] = name
@@ -137,7 +148,10 @@ class RawRequest(typing.NamedTuple):
     query: typing.Dict[str, str]
     headers: typing.Dict[str, str]
     body: typing.Union[None, str, typing.Dict[str, str]]  # one argument for the whole body, or per property
-    other_body: bool  # a form, files or raw content
+    other_body: bool  # raw content, or a form body sent whole
+    form: typing.Dict[str, str] = {}  # the fields of a form body, wire name to argument
+    files: typing.Dict[str, str] = {}  # the file parts of a multipart body
+    multipart: bool = False
 
 
 def raw_request(function: ast.FunctionDef) -> typing.Optional[RawRequest]:
@@ -165,9 +179,12 @@ def raw_request(function: ast.FunctionDef) -> typing.Optional[RawRequest]:
         body: typing.Union[None, str, typing.Dict[str, str]] = None
         if "json" in keywords:
             body = _dict_names(keywords["json"]) if isinstance(keywords["json"], ast.Dict) else _first_name(keywords["json"])
+        form_given = [keywords[key] for key in ("data", "files") if key in keywords]
         return RawRequest(
             str(method.value).lower(), template, arguments, _dict_names(keywords.get("params")),
-            _dict_names(keywords.get("headers")), body, any(key in keywords for key in ("data", "files", "content")),
+            _dict_names(keywords.get("headers")), body,
+            "content" in keywords or any(not isinstance(value, ast.Dict) for value in form_given),
+            _dict_names(keywords.get("data")), _dict_names(keywords.get("files")), "force_multipart" in keywords,
         )  # fmt: skip
     return None
 
@@ -201,12 +218,14 @@ class PayloadCheck:
         self.requests = JsonSchemas(document, "request")
         self.strategies: typing.Dict[int, st.SearchStrategy] = {}
         self.calls = 0
+        self.form_calls = 0  # of the calls, those that send a form body
         self.payloads = 0
         self.skipped: typing.List[str] = []
         self.raw_sources: typing.Dict[type, typing.Dict[str, ast.FunctionDef]] = {}
         # Whether the root client is now and then built on the environment the document's servers make, with
         # server URL variables given, its requests judged against the URLs those servers give.
         self.documented_servers = False
+        self._async_owner: typing.Any = None  # the async twin of the client whose method is being called
         self.bases = [BASE_URL]
 
     def deref(self, value: typing.Any) -> typing.Any:
@@ -268,7 +287,30 @@ class PayloadCheck:
                 for wire, argument in raw.body.items():
                     if wire in properties:
                         slots.append(Slot("body-property", wire, argument, ("converted", properties[wire]), wire in needed))
+        form = self.form_schema(operation)
+        if form is not None:
+            properties = form.get("properties") or {}
+            needed = set(form.get("required") or [])
+            for where, table in (("form", raw.form), ("file", raw.files)):
+                for wire, argument in table.items():
+                    if isinstance(properties.get(wire), dict):
+                        slots.append(Slot(where, wire, argument, properties[wire], wire in needed))
         return slots
+
+    def _form_media(self, operation: typing.Dict[str, typing.Any]) -> str:
+        content = (self.deref(operation.get("requestBody")) or {}).get("content") or {}
+        return next(media for media in FORM_MEDIA if media in content)
+
+    def form_schema(self, operation: typing.Dict[str, typing.Any]) -> typing.Optional[typing.Dict[str, typing.Any]]:
+        """The object schema of a form body (its component followed), when the body has no JSON media."""
+        content = (self.deref(operation.get("requestBody")) or {}).get("content")
+        if not isinstance(content, dict) or _json_content(content) is not None:
+            return None
+        for media in FORM_MEDIA:
+            if isinstance(content.get(media), dict):
+                schema = self.deref(content[media].get("schema"))
+                return schema if isinstance(schema, dict) else None
+        return None
 
     def _draw_arguments(self, draw: Draw, slots: typing.List[Slot]) -> typing.Dict[str, typing.Any]:
         values = {}
@@ -277,6 +319,8 @@ class PayloadCheck:
                 continue
             if isinstance(slot.schema, tuple):  # a property of a body already converted
                 strategy = from_schema(self.requests._inline(slot.schema[1], {}, 1, [20000]), allow_x00=False)
+            elif slot.where == "file":
+                strategy = st.lists(FILES, max_size=3) if slot.schema.get("type") == "array" else FILES
             else:
                 strategy = self._strategy(slot.schema, self.requests)
             if strategy.is_empty:
@@ -332,7 +376,8 @@ class PayloadCheck:
             body = json.dumps(served.get("payload"), ensure_ascii=False).encode()
             return httpx.Response(200, content=body, headers={"content-type": "application/json"})
 
-        http = httpx.Client(transport=httpx.MockTransport(handler))
+        wire = LocalWire(handler)
+        http = httpx.Client(transport=wire)
         root = importlib.import_module(package + ".client")
         classes = {name: value for name, value in vars(root).items()
                    if inspect.isclass(value) and value.__module__ == root.__name__}  # fmt: skip
@@ -348,6 +393,14 @@ class PayloadCheck:
         except Exception as error:  # noqa: BLE001 - a client that cannot be built is the finding
             http.close()
             return [f"the root client {root_class.__name__}({_shown_options(options)}) is not built: {type(error).__name__}: {error}"[:1500]]
+        # The async client sends form bodies too: each form call is made again through it.
+        async_client = None
+        if "Async" + root_class.__name__ in classes:
+            try:
+                async_client = classes["Async" + root_class.__name__](
+                    httpx_client=httpx.AsyncClient(transport=AsyncLocalWire(wire)), max_retries=0, **options)  # fmt: skip
+            except Exception:  # noqa: BLE001 - the sync client was built; the async one is judged by the soundness checks
+                async_client = None
         deadline = time.monotonic() + self.seconds if self.seconds is not None else None
         for qualified in sdk_soundness.client_methods(modules):
             if deadline is not None and time.monotonic() > deadline:
@@ -357,6 +410,11 @@ class PayloadCheck:
             module = importlib.import_module(module_name)
             owner_class = getattr(module, class_name)
             owner = client if owner_class is root_class else owner_class(client_wrapper=client._client_wrapper)
+            async_class = getattr(module, "Async" + class_name, None)
+            self._async_owner = None
+            if async_client is not None:
+                self._async_owner = async_client if owner_class is root_class else (
+                    async_class(client_wrapper=async_client._client_wrapper) if async_class is not None else None)  # fmt: skip
             raw_owner = getattr(owner, "_raw_client", None)
             if raw_owner is None:
                 self.skipped.append(f"{qualified}: no raw client")
@@ -416,6 +474,7 @@ class PayloadCheck:
                 self.payloads += 1
                 fault = self._call(owner, method_name, arguments, payload, served, raw, path, operation)
                 self.calls += 1
+                self.form_calls += raw.form != {} or raw.files != {} or raw.multipart
                 if fault:
                     found.append(f"{raw.method.upper()} {path} ({method_name}): {fault}")
                     break
@@ -458,7 +517,7 @@ class PayloadCheck:
         given = {}
         for argument, (slot, value) in arguments.items():
             typed = value
-            if argument in hints:
+            if argument in hints and slot.where != "file":  # a file is given as the caller has it
                 try:
                     typed = _typed(hints[argument], value, type(owner).__module__.split(".")[0])
                 except Exception:  # noqa: BLE001 - not buildable from the drawn data (a readOnly field it needs)
@@ -480,6 +539,17 @@ class PayloadCheck:
         dumped = encoder(result)
         if normalized(dumped) != normalized(payload):
             return f"payload {json.dumps(payload)[:500]} came back as {json.dumps(dumped, default=str)[:500]}"
+        if self._async_owner is not None and (raw.form or raw.files or raw.multipart):
+            served.pop("request", None)
+            try:
+                result = asyncio.run(getattr(self._async_owner, method_name)(*positional, **given))
+            except Exception as error:  # noqa: BLE001 - any failure of the call is the finding
+                return f"async: payload {json.dumps(payload)[:300]} arguments {_shown(arguments)}: {type(error).__name__}: {error}"[:1800]
+            fault = self._request_fault(served["request"], arguments, path, operation) if "request" in served else "sent no request"
+            if fault:
+                return f"async: arguments {_shown(arguments)}: {fault}"
+            if normalized(encoder(result)) != normalized(payload):
+                return f"async: payload {json.dumps(payload)[:500]} came back as {json.dumps(encoder(result), default=str)[:500]}"
         return None
 
     def _request_fault(self, request: httpx.Request, arguments: typing.Dict[str, typing.Tuple[Slot, typing.Any]],
@@ -508,8 +578,14 @@ class PayloadCheck:
                 sent[("query", slot.wire)] = query.get(slot.wire, [])
             elif slot.where == "header":
                 sent[("header", slot.wire)] = [request.headers[slot.wire]] if slot.wire in request.headers else []
+        form = self.form_schema(operation)
+        if form is not None:
+            fault = _form_fault(request, arguments, form, self._form_media(operation))
+            if fault:
+                return fault
+            arguments = {name: given for name, given in arguments.items() if given[0].where not in ("form", "file")}
         body: typing.Any = None
-        if any(slot.where.startswith("body") for slot, _ in arguments.values()) or request.content:
+        if form is None and (any(slot.where.startswith("body") for slot, _ in arguments.values()) or request.content):
             try:
                 body = json.loads(request.content) if request.content else None
             except ValueError:
@@ -541,6 +617,121 @@ class PayloadCheck:
 
 
 _UNSENDABLE = object()
+
+# A file as a caller gives one: the content alone (bytes or text), or with a file name and a content type.
+_CONTENT = st.one_of(st.binary(max_size=24), st.text(max_size=8))
+FILES = st.one_of(
+    _CONTENT,
+    st.tuples(st.sampled_from(["a.txt", "photo.png", "名前.bin", "a b.csv"]), _CONTENT),
+    st.tuples(st.sampled_from(["a.txt", "data"]), _CONTENT, st.sampled_from(["text/plain", "image/png"])),
+)
+
+
+def _form_fault(request: httpx.Request, arguments: typing.Dict[str, typing.Tuple[Slot, typing.Any]],
+                form: typing.Dict[str, typing.Any], media: str) -> typing.Optional[str]:  # fmt: skip
+    """What is wrong with a form body as sent: its media type, a field or part that carries no value given (or
+    none the document declares), a value sent otherwise than the defaults of form bodies say (style form, exploded:
+    an array as one field per item; booleans as `true`/`false`; instants in ISO 8601; a multipart array of scalars
+    as one field per item or, as a structured part, one JSON text), or a file whose part holds other bytes."""
+    content_type = request.headers.get("content-type", "")
+    sent_media = content_type.split(";")[0].strip().lower()
+    # A file travels only in a multipart body, whatever form the document declares.
+    with_file = any(slot.where == "file" for slot, _ in arguments.values())
+    # An empty body without a content type sends an empty form as well as a labelled one does.
+    nothing = not request.content and not content_type and not any(
+        slot.where in ("form", "file") and value is not None for slot, value in arguments.values())  # fmt: skip
+    if nothing:
+        return None
+    if sent_media != media and not (with_file and sent_media == "multipart/form-data"):
+        return f"the form body is sent as {content_type!r}, the document says {media}"
+    multipart = sent_media.startswith("multipart/")
+    if multipart:
+        parts = _multipart_parts(request.content, content_type)
+        if parts is None:
+            return f"the multipart body does not parse: {request.content[:300]!r}"
+    elif not re.fullmatch(rb"[A-Za-z0-9%+&=._~*-]*", request.content):
+        return f"the URL-encoded body holds what no URL-encoded form does: {request.content[:200]!r}"
+    else:
+        pairs = urllib.parse.parse_qsl(request.content.decode("ascii"), keep_blank_values=True)
+        parts = [(name, None, value.encode("utf-8")) for name, value in pairs]
+    sent: typing.Dict[str, typing.List[typing.Tuple[typing.Optional[str], bytes]]] = {}
+    for name, filename, data in parts:
+        sent.setdefault(name, []).append((filename, data))
+    given = {slot.wire: (slot, value) for slot, value in arguments.values() if slot.where in ("form", "file")}
+    for name, values in sent.items():
+        if name not in given:
+            declared = "declared" if name in (form.get("properties") or {}) else "not declared"
+            return f"form field {name!r} ({declared}) sent as {[data[:60] for _, data in values]}, no value given"
+    for wire, (slot, value) in given.items():
+        got = sent.get(wire, [])
+        if slot.where == "file":
+            files = value if isinstance(value, list) else [value]
+            contents = [(file[1] if isinstance(file, tuple) else file) for file in files]
+            expected = [content.encode("utf-8") if isinstance(content, str) else content for content in contents]
+            names = [file[0] if isinstance(file, tuple) else None for file in files]
+            if [data for _, data in got] != expected or any(
+                    name is not None and name != sent_name for name, (sent_name, _) in zip(names, got)):  # fmt: skip
+                return f"file part {wire!r} sent as {[(name, data[:60]) for name, data in got]}, given {value!r}"[:600]
+        elif not _form_field_matches(value, [data.decode("utf-8", "replace") for _, data in got], multipart):
+            return f"form field {wire!r} sent as {[data[:80] for _, data in got]}, drawn {json.dumps(value)[:300]}"
+    return None
+
+
+def _form_field_matches(value: typing.Any, texts: typing.List[str], multipart: bool) -> bool:
+    if value is None:  # a form has no null: the field is left out
+        return texts == []
+    if isinstance(value, list):
+        if multipart and len(texts) == 1:
+            try:
+                if normalized(json.loads(texts[0])) == normalized(value):
+                    return True
+            except ValueError:
+                pass
+        return len(texts) == len(value) and all(_same_text(item, text) for item, text in zip(value, texts))
+    return len(texts) == 1 and _same_text(value, texts[0])
+
+
+def _same_text(value: typing.Any, text: str) -> bool:
+    if isinstance(value, bool):
+        return text == ("true" if value else "false")
+    if isinstance(value, (int, float)):
+        try:
+            return float(text) == float(value)
+        except ValueError:
+            return False
+    return normalized(text) == normalized(value)
+
+
+def _multipart_parts(body: bytes, content_type: str) -> typing.Optional[typing.List[typing.Tuple[str, typing.Optional[str], bytes]]]:
+    """The parts of a multipart/form-data body: each one's field name, file name (None for a plain field) and
+    content; None when the body is not well formed."""
+    boundary = re.search(r'boundary="?([^";]+)"?', content_type)
+    if boundary is None:
+        return None
+    pieces = body.split(b"--" + boundary[1].encode("latin-1"))
+    if len(pieces) < 2 or pieces[0] not in (b"", b"\r\n") or not pieces[-1].startswith(b"--"):
+        return None
+    parts = []
+    for piece in pieces[1:-1]:
+        if not piece.startswith(b"\r\n") or not piece.endswith(b"\r\n") or b"\r\n\r\n" not in piece:
+            return None
+        head, _, data = piece[2:-2].partition(b"\r\n\r\n")
+        headers = {}
+        for line in head.decode("utf-8").split("\r\n"):
+            name, _, value = line.partition(":")
+            headers[name.strip().lower()] = value.strip()
+        disposition = headers.get("content-disposition", "")
+        name = re.search(r'(?:^|;)\s*name="((?:[^"\\]|\\.)*)"', disposition)
+        filename = re.search(r';\s*filename="((?:[^"\\]|\\.)*)"', disposition)
+        if not disposition.startswith("form-data") or name is None:
+            return None
+        parts.append((_unescaped(name[1]), _unescaped(filename[1]) if filename else None, data))
+    return parts
+
+
+def _unescaped(text: str) -> str:
+    """A field or file name as written in a part's header, its HTML5 form escapes undone."""
+    return re.sub(r"%([0-9A-F]{2})|\\(\\)", lambda match: chr(int(match[1], 16)) if match[1] else "\\", text)
 
 
 def _base_path(document: typing.Dict[str, typing.Any]) -> str:

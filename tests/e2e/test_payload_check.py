@@ -7,11 +7,14 @@ inline whole is cut before its payloads are forced to hold every property or nul
 an integer. A schema referred to where an operation declares it is followed there, and a method named `_` is an
 operation like any other, as is one whose success carries no body, or whose payload holds an instant of a fixed
 length. A required property that an object does not declare may be sent beside the declared ones, an enum value that
-its type rules out is not allowed, and a client named like a raw one is still the root client."""
+its type rules out is not allowed, and a client named like a raw one is still the root client. Form bodies are
+called and judged field by field: what the defaults of form bodies say passes, an array joined into one field, a
+boolean in Python's spelling, a field or file part not given, other bytes in a file, or a cut multipart body fail."""
 
 import json
 import pathlib
 
+import httpx
 import pytest
 from hypothesis import given, settings
 from hypothesis import strategies as st
@@ -160,6 +163,17 @@ CALLED = {
     "a pattern in a syntax Python's re does not read": (_document({"get": {"operationId": "getX", "responses": _ok({
         "type": "object", "properties": {"name": {"type": "string", "pattern": "^[\\p{L}\\p{N}_.:/=+\\-@]*$"},
                                          "tag": {"type": "string", "pattern": "[\\p{Print}&&[^|:/]]+"}}})}}, {}), []),
+    "form bodies, URL-encoded and multipart": ({**_document({}, {
+        "Upload": {"type": "object", "required": ["file"], "properties": {
+            "file": {"type": "string", "format": "binary"}, "more": {"type": "array", "items": {"type": "string", "format": "binary"}},
+            "tags": {"type": "array", "items": {"type": "string"}}, "at": {"type": ["string", "null"], "format": "date-time"}}}}),
+        "paths": {
+            "/form": {"post": {"operationId": "postForm", "requestBody": {"required": True, "content": {
+                "application/x-www-form-urlencoded": {"schema": {"type": "object", "required": ["a b"], "properties": {
+                    "a b": {"type": "boolean"}, "n": {"type": "array", "items": {"type": "number"}},
+                    "e": {"type": "string", "enum": ["x", "y z"]}}}}}}, "responses": _ok({"type": "integer"})}},
+            "/upload": {"put": {"operationId": "putUpload", "requestBody": {"content": {"multipart/form-data": {
+                "schema": {"$ref": "#/components/schemas/Upload"}}}}, "responses": {"204": {"description": "done"}}}}}}, []),
 }  # fmt: skip
 
 
@@ -189,3 +203,41 @@ def test_an_instant_is_compared_whatever_offset_wrote_it_even_at_the_edge_of_the
     same = [("0001-01-01T00:30:00+01:00", "0001-01-01T00:00:00+00:30"), ("2020-01-01T02:00:00+02:00", "2020-01-01T00:00Z")]
     assert all(payload_check.normalized(one) == payload_check.normalized(other) for one, other in same)
     assert payload_check.normalized("2020-01-01T00:00:00Z") != payload_check.normalized("2020-01-01T00:00:01Z")
+
+
+def _sent(content_type: str, body: bytes) -> "httpx.Request":
+    return httpx.Request("POST", "http://x.test/f", headers={"content-type": content_type}, content=body)
+
+
+FORM = {"type": "object", "properties": {"a": {"type": "boolean"}, "n": {"type": "array", "items": {"type": "integer"}},
+                                         "f": {"type": "string", "format": "binary"}}}  # fmt: skip
+PART = '--b\r\nContent-Disposition: form-data; name="{}"{}\r\n\r\n{}\r\n'
+MULTIPART = "multipart/form-data; boundary=b"
+# A form as sent, the values given (None: not given), and whether the check finds a fault.
+FORM_CASES = {
+    "fields exploded": ("application/x-www-form-urlencoded", b"a=true&n=1&n=2", {"a": True, "n": [1, 2]}, False),
+    "an array joined by commas": ("application/x-www-form-urlencoded", b"a=true&n=1%2C2", {"a": True, "n": [1, 2]}, True),
+    "a boolean as Python writes it": ("application/x-www-form-urlencoded", b"a=True", {"a": True}, True),
+    "a null left out": ("application/x-www-form-urlencoded", b"", {"a": None}, False),
+    "a field not given": ("application/x-www-form-urlencoded", b"a=true&n=", {"a": True}, True),
+    "an empty form without a content type": ("", b"", {"a": None}, False),
+    "a form sent as JSON": ("application/json", b'{"a": true}', {"a": True}, True),
+    "a multipart array as JSON text": (MULTIPART, (PART.format("n", "", "[1, 2]") + "--b--\r\n").encode(), {"n": [1, 2]}, False),
+    "a file by its bytes and name": (MULTIPART, (PART.format("f", '; filename="a.txt"', "hi") + "--b--\r\n").encode(),
+                                     {"f": ("a.txt", b"hi")}, False),
+    "a file with other bytes": (MULTIPART, (PART.format("f", '; filename="a.txt"', "h") + "--b--\r\n").encode(),
+                                {"f": ("a.txt", b"hi")}, True),
+    "a multipart body cut short": (MULTIPART, PART.format("a", "", "true").encode(), {"a": True}, True),
+}  # fmt: skip
+
+
+@pytest.mark.parametrize("name", FORM_CASES)
+def test_a_form_body_is_judged_field_by_field(name: str) -> None:
+    content_type, body, given, faulty = FORM_CASES[name]
+    media = "multipart/form-data" if content_type.startswith("multipart/") else "application/x-www-form-urlencoded"
+    arguments = {
+        wire: (payload_check.Slot("file" if wire == "f" else "form", wire, wire, FORM["properties"][wire], False), value)
+        for wire, value in given.items()
+    }  # fmt: skip
+    fault = payload_check._form_fault(_sent(content_type, body), arguments, FORM, media)
+    assert (fault is not None) == faulty, fault

@@ -90,6 +90,9 @@ LocateResult locate_environments_credentials(const FileView& view);
 bool accept_reference_literal_rewrite(const FileView& view, std::string_view reference_line,
                                       std::string_view tolvane_line);
 
+// Form bodies.
+LocateResult locate_url_encoded_file_form_content_type(const FileView& view);
+
 // Server URL variables.
 LocateResult locate_explicit_location_over_server_variables(const FileView& view);
 

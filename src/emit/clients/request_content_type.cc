@@ -150,6 +150,11 @@ std::optional<std::string> request_content_type(const ir::Endpoint& endpoint) {
   if (endpoint.verbatim_content_type) return endpoint.verbatim_content_type;
   if (const auto* form = std::get_if<ir::FormBody>(&*endpoint.body)) {
     if (form->multipart) return std::nullopt;
+    // A URL-encoded form with a file goes as multipart once a file is given: the boundary only httpx's own
+    // content type carries, so none is written over it (without a file httpx labels the form URL-encoded itself).
+    if (std::ranges::any_of(form->properties, [](const ir::BodyProperty& property) { return property.is_file; })) {
+      return std::nullopt;
+    }
     return "application/x-www-form-urlencoded";
   }
   if (const auto* bytes = std::get_if<ir::RawBytesBody>(&*endpoint.body)) return bytes->content_type;
