@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/text_display.h"
 #include "document_refusals/value_position.h"
 #include "json/json_writer.h"
 #include "openapi/read/read_error.h"
@@ -63,8 +64,9 @@ bool is_global_headers(const json::Value& value) { return is_header_list(value, 
 // How the value is written in a message: its kind, and a short value as it was written.
 std::string shown(const json::Value& value) {
   if (value.is_bool()) return value.as_bool() ? "`true`" : "`false`";
-  if (value.is_text()) return "the text " + json::quote_json_string(value.as_text());
-  if (value.is_number()) return "the number " + json::write_compact(value);
+  // A long value is cut: the message names the place, and a megabyte of it would bury that.
+  if (value.is_text()) return "the text " + json::quote_json_string(base::excerpt(value.as_text()));
+  if (value.is_number()) return "the number " + base::excerpt(json::write_compact(value));
   if (value.is_array()) return "a list";
   return "a mapping";
 }

@@ -34,11 +34,10 @@ Refused check_schema_references(const json::Value& node, SchemaCheckContext& con
     if (const std::string* reference = text_member(current, "$ref")) {
       if (!reference->starts_with('#')) continue;
       const json::Value* target = json::follow_local_reference(context.document, *reference);
-      // A schema kept under a component's `$defs` is read where it is referred to; only Vorn refuses it.
-      const bool kept_in_defs = target != nullptr && !context.strict &&
-                                reference->find("/$defs/") != std::string::npos &&
-                                reference->find("/definitions/") == std::string::npos;
-      if (task.required && !kept_in_defs && is_refused_schema_reference(target, *reference)) {
+      // A schema kept under a component's `$defs` or `definitions` is read where it is referred to; only Vorn
+      // refuses it.
+      const bool kept_in_definitions = target != nullptr && !context.strict;
+      if (task.required && !kept_in_definitions && is_refused_schema_reference(target, *reference)) {
         return RefusalFinding(DocumentRefusal::kUnresolvedSchemaReference,
                               places.text(task.location) + " reference " + *reference);
       }

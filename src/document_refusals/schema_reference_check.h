@@ -1,5 +1,5 @@
-// Refuses a required property whose schema refers into the component schemas and either does not resolve or
-// passes through a "$defs" or "definitions" section.
+// Refuses a required property whose schema refers into the component schemas and either does not resolve or,
+// under --vorn-strict, passes through a "$defs" or "definitions" section.
 #pragma once
 
 #include <set>

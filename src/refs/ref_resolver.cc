@@ -43,6 +43,9 @@ std::size_t count_schemas(const Schema& schema) {
   if (schema.defs) {
     for (const auto& [name, definition] : *schema.defs) count += count_schemas(definition);
   }
+  if (schema.definitions) {
+    for (const auto& [name, definition] : *schema.definitions) count += count_schemas(definition);
+  }
   return count;
 }
 

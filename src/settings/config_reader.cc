@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/text_display.h"
 #include "settings/config_scalars.h"
 #include "yaml/compose.h"
 #include "yaml/merge.h"
@@ -247,16 +248,6 @@ std::string_view withheld_reason(ConfigText shown) {
   return {};
 }
 
-// The byte offsets of characters in `line` (each character's first byte), and the line's size last.
-std::vector<std::size_t> character_starts(std::string_view line) {
-  std::vector<std::size_t> starts;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) starts.push_back(i);  // not a continuation byte
-  }
-  starts.push_back(line.size());
-  return starts;
-}
-
 }  // namespace
 
 yaml::Result<FileConfig> parse_config_text(std::string_view text, ConfigText shown) {
@@ -292,16 +283,10 @@ std::string describe_config_error(const yaml::Error& error, std::string_view tex
   if (line.empty()) return out;  // the end of the text: nothing to show
   // A long line is cut to a window around the column, so that a line of secrets or a minified blob beside
   // the fault does not flood the message; "…" marks each cut.
-  const std::vector<std::size_t> starts = character_starts(line);
+  const std::vector<std::size_t> starts = base::character_starts(line);
   const std::size_t characters = starts.size() - 1;
   const std::size_t at = std::min<std::size_t>(error.mark.column == 0 ? 0 : error.mark.column - 1, characters);
-  std::size_t first = 0;
-  std::size_t last = characters;
-  if (characters > kExcerptCharacters) {
-    first = at > kExcerptCharacters / 3 ? at - kExcerptCharacters / 3 : 0;
-    last = std::min(characters, first + kExcerptCharacters);
-    if (last - first < kExcerptCharacters) first = last - kExcerptCharacters;
-  }
+  const auto [first, last] = base::excerpt_window(characters, at, kExcerptCharacters);
   const std::string_view lead = first > 0 ? "\u2026" : "";
   const std::string_view tail = last < characters ? "\u2026" : "";
   const std::string_view shown_line = line.substr(starts[first], starts[last] - starts[first]);

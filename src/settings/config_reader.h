@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/text_display.h"
 #include "settings/generator_settings.h"
 #include "yaml/error.h"
 
@@ -23,7 +24,7 @@ enum class ConfigText {
 yaml::Result<FileConfig> parse_config_text(std::string_view text, ConfigText shown = ConfigText::kQuoted);
 
 // The longest excerpt of the offending line, in characters; a longer line is cut around the column.
-inline constexpr std::size_t kExcerptCharacters = 60;
+inline constexpr std::size_t kExcerptCharacters = base::kExcerptCharacters;
 
 // The reader's message as the user sees it: the message and its position, then, when `shown` is kQuoted,
 // the offending line (cut to kExcerptCharacters) with a caret under the column; otherwise a note that says

@@ -62,12 +62,17 @@ TEST(RawRefusalEdges, Table) {
           "A": {"properties": {"a": {}}}, "B": {"properties": {"b": {}}},
           "U": {"type": "object", "oneOf": [{"$ref": "#/components/schemas/A"}, {"$ref": "#/components/schemas/B"}]},
           "P": {"allOf": [{"$ref": "#/components/schemas/U"}], "properties": {"c": {}}}}}})", ""},
-      {"definitions route of a required property", R"({"paths": {"/p": {"post": {"requestBody": {"content": {
+      {"a definitions route of a required property (Vorn alone refuses it)",
+       R"({"paths": {"/p": {"post": {"requestBody": {"content": {
           "application/json": {"schema": {"required": ["t"], "properties": {
           "t": {"$ref": "#/components/schemas/Pet/definitions/Tag"}}}}}}}}},
+          "components": {"schemas": {"Pet": {"definitions": {"Tag": {"type": "string"}}}}}})", ""},
+      {"a definitions route to nothing", R"({"paths": {"/p": {"post": {"requestBody": {"content": {
+          "application/json": {"schema": {"required": ["t"], "properties": {
+          "t": {"$ref": "#/components/schemas/Pet/definitions/Nope"}}}}}}}}},
           "components": {"schemas": {"Pet": {"definitions": {"Tag": {"type": "string"}}}}}})",
        "unresolved-schema-reference: paths//p/post/requestBody/content/application/json/schema/properties/t "
-       "reference #/components/schemas/Pet/definitions/Tag"},
+       "reference #/components/schemas/Pet/definitions/Nope"},
       {"a $defs route of a required property (Vorn alone refuses it)",
        R"({"paths": {"/p": {"post": {"requestBody": {"content": {
           "application/json": {"schema": {"required": ["t"], "properties": {

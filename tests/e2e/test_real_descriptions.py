@@ -535,30 +535,46 @@ def test_a_webhook_body_written_as_another_webhooks_generates(tmp_path: pathlib.
     assert strict.returncode == 1 and "type-name-not-letter-led" in strict.stderr, strict.stderr
 
 
+DEFINITIONS_DOCUMENT = """
+    openapi: 3.1.0
+    info: {title: Snd, version: '1'}
+    paths:
+      /connections:
+        get:
+          operationId: getConnection
+          responses:
+            '200':
+              description: ok
+              content:
+                application/json:
+                  schema: {$ref: '#/components/schemas/Connection'}
+    components:
+      schemas:
+        Connection:
+          type: object
+          required: [status]
+          properties:
+            status: {$ref: '#/components/schemas/Connection/definitions/dataConnectionStatus'}
+          definitions:
+            dataConnectionStatus: {type: string, enum: [Linked, Unlinked]}
+    """
+
+
+def test_a_required_reference_into_a_components_definitions_is_read_there(tmp_path: pathlib.Path) -> None:
+    """Only Vorn refuses it: the SDK types the property by the schema kept there, and `--vorn-strict` refuses."""
+    answer = {"status": 200, "headers": {"content-type": "application/json"}, "body": '{"status": "Unlinked"}'}
+    assert call(tmp_path, DEFINITIONS_DOCUMENT, "get_connection", {}, answer)["results"] == [{"status": "Unlinked"}] * 2
+    assert "status: ConnectionStatus\n" in (tmp_path / "out/src/snd/types/connection.py").read_text()
+    strict = generated_sdk.generate(tmp_path / "api.yaml", tmp_path / "strict", "--vorn-strict")
+    assert (strict.returncode, strict.stderr) == (1, (
+        f"tolvane: invalid OpenAPI document {tmp_path / 'api.yaml'}: unresolved-schema-reference: "
+        "paths//connections/get/responses/200/content/application/json/schema/properties/status reference "
+        "#/components/schemas/Connection/definitions/dataConnectionStatus (vorn-strict refusal)\n"))
+
+
 def test_an_optional_reference_into_a_components_definitions_is_named_in_a_warning(tmp_path: pathlib.Path) -> None:
-    """`definitions` is not read: the property is typed Any, which is said, with the fix, instead of silently."""
-    document = textwrap.dedent("""
-        openapi: 3.1.0
-        info: {title: Snd, version: '1'}
-        paths:
-          /connections:
-            get:
-              operationId: getConnection
-              responses:
-                '200':
-                  description: ok
-                  content:
-                    application/json:
-                      schema: {$ref: '#/components/schemas/Connection'}
-        components:
-          schemas:
-            Connection:
-              type: object
-              properties:
-                status: {$ref: '#/components/schemas/Connection/definitions/dataConnectionStatus'}
-              definitions:
-                dataConnectionStatus: {type: string, enum: [Linked, Unlinked]}
-        """)
+    """Vorn reads it as Any, and its SDK works: the bytes stay, and the warning names the loss with its fix."""
+    document = textwrap.dedent(DEFINITIONS_DOCUMENT.replace("required: [status]", "required: []"))
     spec = tmp_path / "api.yaml"
     spec.write_text(document, encoding="utf-8")
     result = generated_sdk.generate(spec, tmp_path / "out")
@@ -566,8 +582,9 @@ def test_an_optional_reference_into_a_components_definitions_is_named_in_a_warni
     assert result.stderr.startswith(
         "tolvane: warning: components/schemas/Connection/properties/status: its $ref "
         "`#/components/schemas/Connection/definitions/dataConnectionStatus` points into a component's `definitions`, "
-        "which tolvane does not read, so the schema is read without a type (typing.Any); keep the schema under the "
-        "component's `$defs` or in components/schemas\n"), result.stderr
+        "which tolvane follows only as the whole schema of a required property, so the schema is read without a "
+        "type (typing.Any); keep the schema under the component's `$defs` or in components/schemas\n"), result.stderr
+    assert "status: typing.Optional[typing.Any] = None" in (tmp_path / "out/src/snd/types/connection.py").read_text()
     # The fix it names: the same schema under `$defs` types the property by its enum.
     spec.write_text(document.replace("definitions", "$defs"), encoding="utf-8")
     result = generated_sdk.generate(spec, tmp_path / "fixed")

@@ -284,6 +284,10 @@ SHAPES = {
     "bearer text": (SCHEME % ("bearer", "x-tolvane-bearer: api_key"), "x-tolvane-bearer",
                     "components/securitySchemes/s", 'the text "api_key"', "a mapping of the texts `name` and `env`",
                     (6, 55)),
+    # A long value is quoted only as far as its first 60 characters.
+    "bearer megabyte text": (SCHEME % ("bearer", "x-tolvane-bearer: " + "\u00e9" + "k" * (1 << 20)), "x-tolvane-bearer",
+                             "components/securitySchemes/s", 'the text "\u00e9' + "k" * 59 + '\u2026"',
+                             "a mapping of the texts `name` and `env`", (6, 55)),
     "bearer member misspelt": (SCHEME % ("bearer", "x-vorn-bearer: {nam: key}"), "x-vorn-bearer",
                                "components/securitySchemes/s", "a mapping", "a mapping of the texts `name` and `env`",
                                (6, 52)),

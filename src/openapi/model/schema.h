@@ -56,6 +56,8 @@ template <>
 struct RecordTraits<Schema> {
   using Self = Schema;
   static constexpr std::string_view name = "Schema";
+  // `definitions`, the last row, takes no element of the positional form.
+  static constexpr std::size_t positional_fields = 51;
   using fields = FieldListOf<void
 #define TOLVANE_DEF_FIELDS
 #include "openapi/model/schema.def"
@@ -68,6 +70,7 @@ struct RecordTraits<Schema> {
 
 // The number of schema keys, and the field number of a key (0 to 50), or 51 for a key that is no schema key.
 inline constexpr std::size_t kSchemaKeyCount = RecordTraits<Schema>::fields::size;
+static_assert(RecordTraits<Schema>::positional_fields + 1 == kSchemaKeyCount, "only `definitions` is keyed alone");
 std::size_t schema_field_from_key(std::string_view key);
 
 // The empty schema with `malformed` set: what a schema written as a null, a boolean, a number or a sequence

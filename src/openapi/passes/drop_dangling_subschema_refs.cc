@@ -30,10 +30,9 @@ bool is_dangling(const SchemaEntries& schemas, const std::string& reference) {
   if (!segments || segments->size() < 2) return false;
   const Schema* at = schemas.get((*segments)[0]);
   if (at == nullptr) return false;
-  // A component's `definitions` is no member of the schema model: nothing below it is ever read.
-  for (std::size_t i = 1; i < segments->size(); ++i) {
-    if ((*segments)[i] == "definitions") return true;
-  }
+  // References into a component's `definitions` are followed only for required properties: the others are
+  // read as Any, as the reference generator reads them.
+  if (takes_definitions_step(*segments)) return true;
   bool ends_in_member = false;
   for (std::size_t i = 1; i < segments->size();) {
     const std::string& word = (*segments)[i];
@@ -47,16 +46,23 @@ bool is_dangling(const SchemaEntries& schemas, const std::string& reference) {
   return walk_component_path(*at, *segments, 1, false) == nullptr;
 }
 
-base::Warning dropped_reference_warning(const std::string& place, const std::string& reference) {
-  if (reference.find("/definitions/") == std::string::npos) return dangling_reference_warning(place, reference);
+base::Warning dropped_reference_warning(const SchemaEntries& schemas, const std::string& place,
+                                        const std::string& reference) {
+  const std::optional<std::vector<std::string>> segments = component_pointer_segments(reference);
+  const Schema* component = segments ? schemas.get((*segments)[0]) : nullptr;
+  if (component == nullptr || !takes_definitions_step(*segments) ||
+      walk_component_path(*component, *segments, 1, true) == nullptr) {
+    return dangling_reference_warning(place, reference);
+  }
   return {place,
-          "its $ref `" + reference + "` points into a component's `definitions`, which tolvane does not read, so the "
-          "schema is read without a type (typing.Any); keep the schema under the component's `$defs` or in "
-          "components/schemas",
+          "its $ref `" + reference + "` points into a component's `definitions`, which tolvane follows only as the "
+          "whole schema of a required property, so the schema is read without a type (typing.Any); keep the schema under the "
+          "component's `$defs` or in components/schemas",
           base::WarningKind::SchemaWithoutType};
 }
 
 struct Rewriter {
+  const SchemaEntries& schemas;
   const std::set<std::string>& dangling;
   base::Warnings* warnings;
 
@@ -66,13 +72,13 @@ struct Rewriter {
         schema.all_of && schema.all_of->size() == 1 && (*schema.all_of)[0].reference &&
         dangling.contains(*(*schema.all_of)[0].reference)) {
       if (warnings != nullptr) {
-        warnings->push_back(dropped_reference_warning(place + "/allOf/0", *(*schema.all_of)[0].reference));
+        warnings->push_back(dropped_reference_warning(schemas, place + "/allOf/0", *(*schema.all_of)[0].reference));
       }
       schema.all_of.reset();
       schema.unresolved_reference = true;
     }
     if (schema.reference && !is_items && dangling.contains(*schema.reference)) {
-      if (warnings != nullptr) warnings->push_back(dropped_reference_warning(place, *schema.reference));
+      if (warnings != nullptr) warnings->push_back(dropped_reference_warning(schemas, place, *schema.reference));
       schema.reference.reset();
       schema.unresolved_reference = true;
     }
@@ -96,7 +102,7 @@ void drop_dangling_subschema_refs(OpenApi& document, base::Warnings* warnings) {
     if (is_dangling(document.components.schemas, reference)) dangling.insert(reference);
   }
   if (dangling.empty()) return;
-  const Rewriter rewriter{dangling, warnings};
+  const Rewriter rewriter{document.components.schemas, dangling, warnings};
   for_each_named_schema_place(document,
                               [&](Schema& schema, std::string& place) { rewriter.rewrite(schema, false, place); });
 }

@@ -19,6 +19,9 @@ std::size_t count_schemas(const Schema& schema) {
   if (schema.defs) {
     for (const auto& [name, definition] : *schema.defs) count += count_schemas(definition);
   }
+  if (schema.definitions) {
+    for (const auto& [name, definition] : *schema.definitions) count += count_schemas(definition);
+  }
   return count;
 }
 
@@ -32,7 +35,8 @@ class PropertyRefInliner {
   // A limit was reached: the document is refused.
   bool exceeded() const { return exceeded_; }
 
-  void rewrite(Schema& schema) {
+  // `required_property`: the schema is a property that its parent lists as required.
+  void rewrite(Schema& schema, bool required_property = false) {
     if (!schema.reference && !schema.ty && schema.properties.values.empty() && !schema.one_of && !schema.any_of &&
         schema.all_of && schema.all_of->size() == 1 && (*schema.all_of)[0].reference) {
       const std::string reference = *(*schema.all_of)[0].reference;
@@ -62,14 +66,19 @@ class PropertyRefInliner {
           rewrite_copy(schema, reference);
           return;
         }
-      } else if (const Schema* named = through_definitions(reference); named && may_copy(*named)) {
+      } else if (const Schema* named = through_definitions(reference, required_property);
+                 named && may_copy(*named)) {
         schema = *named;
         schema.ref_origin = reference;
         rewrite_copy(schema, reference);
         return;
       }
     }
-    for_each_subschema(schema, [&](Schema& child, const SchemaEdge&) { rewrite(child); });
+    const std::vector<std::string>& required = schema.required.names();
+    for_each_subschema(schema, [&](Schema& child, const SchemaEdge& edge) {
+      rewrite(child, edge.kind == SchemaEdgeKind::Property &&
+                         std::find(required.begin(), required.end(), edge.property) != required.end());
+    });
   }
 
  private:
@@ -89,17 +98,25 @@ class PropertyRefInliner {
     return std::find(in_progress_.begin(), in_progress_.end(), reference) != in_progress_.end();
   }
 
-  // A reference whose text holds "properties" or "$defs" and that walks, "$defs" steps included, from a
-  // component (with no step, the component itself): a schema kept in a component's own definitions is as valid a
-  // target as one of its properties.
-  const Schema* through_definitions(const std::string& reference) {
-    if (reference.find("properties") == std::string::npos && reference.find("/$defs/") == std::string::npos) {
+  // A reference whose text holds "properties", "$defs" or "definitions" and that walks, "$defs" and
+  // "definitions" steps included, from a component (with no step, the component itself): a schema kept in a
+  // component's own definitions is as valid a target as one of its properties. A "definitions" step is taken
+  // only for a required property whose reference holds no "properties", the one place where the reference
+  // generator refuses such a reference instead of reading the property as Any; everywhere else its SDK works
+  // and is kept as it is.
+  const Schema* through_definitions(const std::string& reference, bool required_property) {
+    if (reference.find("properties") == std::string::npos && reference.find("/$defs/") == std::string::npos &&
+        reference.find("/definitions/") == std::string::npos) {
       return nullptr;
     }
     const std::optional<std::vector<std::string>> segments = component_pointer_segments(reference);
     if (!segments) return nullptr;
     const Schema* component = snapshot().get((*segments)[0]);
     if (component == nullptr) return nullptr;
+    if (takes_definitions_step(*segments) &&
+        (!required_property || reference.find("properties") != std::string::npos)) {
+      return nullptr;
+    }
     return walk_component_path(*component, *segments, 1, true);
   }
 

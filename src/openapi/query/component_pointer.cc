@@ -50,9 +50,10 @@ const Schema* walk_component_path(const Schema& schema, const std::vector<std::s
       if (!index || *index >= (*members)->size()) return nullptr;
       at = &(**members)[static_cast<std::size_t>(*index)];
       i += 2;
-    } else if (allow_definitions && word == "$defs") {
+    } else if (allow_definitions && (word == "$defs" || word == "definitions")) {
       if (!has_next) return nullptr;
-      at = at->defs ? at->defs->get(segments[i + 1]) : nullptr;
+      const Box<SchemaMap>& section = word == "$defs" ? at->defs : at->definitions;
+      at = section ? section->get(segments[i + 1]) : nullptr;
       if (at == nullptr) return nullptr;
       i += 2;
     } else {
@@ -60,6 +61,15 @@ const Schema* walk_component_path(const Schema& schema, const std::vector<std::s
     }
   }
   return at;
+}
+
+bool takes_definitions_step(const std::vector<std::string>& segments) {
+  for (std::size_t i = 1; i < segments.size();) {
+    const std::string& word = segments[i];
+    if (word == "definitions") return true;
+    i += word == "items" || word == "additionalProperties" ? 1 : 2;
+  }
+  return false;
 }
 
 const Schema* resolve_component_subschema(const SchemaEntries& schemas, std::string_view reference) {

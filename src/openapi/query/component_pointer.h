@@ -20,9 +20,13 @@ std::optional<std::vector<std::string>> component_pointer_segments(std::string_v
 
 // The schema that the steps from segment `from` on lead to inside `schema`, or null when a step fails. The
 // steps: "items"; "properties" and a name; "additionalProperties"; "allOf", "oneOf" or "anyOf" and a decimal
-// index; with `allow_definitions` also "$defs" and a name. Any other segment fails.
+// index; with `allow_definitions` also "$defs" or "definitions" and a name. Any other segment fails.
 const Schema* walk_component_path(const Schema& schema, const std::vector<std::string>& segments, std::size_t from,
                                   bool allow_definitions);
+
+// Whether the steps from segment 1 on, read as walk_component_path reads them, take a "definitions" step (a
+// property named "definitions" is no such step).
+bool takes_definitions_step(const std::vector<std::string>& segments);
 
 // The schema a pointer designates inside a component schema (at least one step; items, property, additional
 // properties and composition member steps only); null otherwise.

@@ -211,6 +211,7 @@ class Walk {
     auto below = [&](const json::Value& s, std::string& p) { this->schema(s, p, depth + 1); };
     each_member(members, "properties", place, below);
     each_member(members, "$defs", place, below);
+    each_member(members, "definitions", place, below);
     at(members, "items", place, below);
     at(members, "additionalProperties", place, below);
     for (std::string_view key : {"allOf", "oneOf", "anyOf"}) each_element(members, key, place, below);

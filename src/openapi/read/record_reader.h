@@ -73,7 +73,7 @@ ReadStatus read_keyed(Src& src, SourceValue<Src> value, R& out) {
 
 template <Record R, class Src>
 ReadStatus read_positional(Src& src, SourceValue<Src> value, R& out) {
-  constexpr std::size_t kFields = KeyIndex<R>::size;
+  constexpr std::size_t kFields = positional_field_count<R>();
   std::size_t count = 0;
   TOLVANE_READ_TRY(src.read_positional(
       value, kFields,

@@ -86,7 +86,10 @@ using FieldListOf = FieldList<Fs...>;
 // Every record R specialises RecordTraits<R> (through TOLVANE_RECORD_TRAITS) with:
 //   name     the record's type name, used in "struct {name}" expecting texts;
 //   fields   FieldList of its Field rows, in declaration order (the positional order and key numbers);
-//   extras   FieldList of its Extra rows.
+//   extras   FieldList of its Extra rows;
+// and may add
+//   positional_fields   how many of the first fields a positional form fills (else all of them): rows after
+//                       those are read from their keys only.
 template <class R>
 struct RecordTraits;
 
@@ -149,6 +152,16 @@ struct KeyIndex {
     return size;
   }
 };
+
+template <Record R>
+constexpr std::size_t positional_field_count() {
+  if constexpr (requires { RecordTraits<R>::positional_fields; }) {
+    static_assert(RecordTraits<R>::positional_fields <= RecordTraits<R>::fields::size);
+    return RecordTraits<R>::positional_fields;
+  } else {
+    return RecordTraits<R>::fields::size;
+  }
+}
 
 // The field number of a key, or the number of fields when the record does not name it.
 template <Record R>

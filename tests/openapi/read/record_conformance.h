@@ -386,6 +386,7 @@ TYPED_TEST_P(RecordConformance, OtherShapesAreRefused) {
 
 TYPED_TEST_P(RecordConformance, BufferedPositionalFormTakesFieldsInOrderAndRefusesExtraElements) {
   std::vector<FieldInfo> infos = fields<TypeParam>();
+  infos.resize(positional_field_count<TypeParam>());  // the rows after those are read from their keys only
   std::string all = "[";
   for (const FieldInfo& f : infos) all += f.sample + ", ";
   TypeParam record;
