@@ -60,10 +60,10 @@ def test_every_refusal_id_is_in_the_table_once():
     assert sorted(listed) == sorted(code_refusal_ids())
 
 
-def refused(tmp_path, document):
+def refused(tmp_path, document, *options):
     (tmp_path / "api.yaml").write_text(document + "\n")
     env = dict(os.environ, PATH=os.pathsep.join([str(ROOT / ".venv" / "bin"), os.environ.get("PATH", "")]))
-    done = subprocess.run([str(BINARY), "--no-config", "generate", "--spec", "api.yaml", "--output", "out"],
+    done = subprocess.run([str(BINARY), "--no-config", "generate", "--spec", "api.yaml", "--output", "out", *options],
                           cwd=tmp_path, capture_output=True, text=True, timeout=60, env=env)
     assert done.returncode == 1, done.stderr
     prefix = "tolvane: invalid OpenAPI document api.yaml: "
@@ -71,9 +71,14 @@ def refused(tmp_path, document):
     return done.stderr[len(prefix):]
 
 
+# Ids that only --vorn-strict refuses: the SDK is sound, Vorn alone refuses.
+VORN_STRICT_ONLY = {"duplicate-example-name"}
+
+
 @pytest.mark.parametrize("row", table_rows("Refusals with an id"), ids=lambda row: row[0].strip("`"))
 def test_each_example_gives_its_refusal(tmp_path, row):
-    assert refused(tmp_path, example_document(row[2])).startswith(row[0].strip("`") + ": ")
+    options = ("--vorn-strict",) if row[0].strip("`") in VORN_STRICT_ONLY else ()
+    assert refused(tmp_path, example_document(row[2]), *options).startswith(row[0].strip("`") + ": ")
 
 
 @pytest.mark.parametrize("row", table_rows("Refusals of tolvane's own"), ids=lambda row: row[0].strip("`"))

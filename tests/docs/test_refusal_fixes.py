@@ -285,6 +285,7 @@ VORN_REFUSES = {
         "example-type-mismatch: GET /c components/schemas/Classification/properties/template collides with "
         "ClassificationTemplate; rename either component schema" + STRICT,
     "example_named_beside_reference.yaml": "duplicate-example-name: GET /a response example name Same" + STRICT,
+    "examples_of_one_name.yaml": "duplicate-example-name: POST /sessions request example name Create a session" + STRICT,
     "request_body_named.yaml":
         "type-name-collision: POST /pets request type CreatePetRequest collides with another declaration; give the "
         "types distinct declared names (vorn-strict: Vorn refuses this document)",
@@ -313,12 +314,21 @@ def test_under_vorn_strict_a_collision_names_the_fix_that_vorn_takes(tmp_path):
     generated_soundly(tmp_path, spec, "--vorn-strict")
 
 
-def test_a_reference_summary_names_an_example_only_in_openapi_3_1(tmp_path):
-    spec = tmp_path / "api.yaml"
-    spec.write_text((FIXTURES / "example_named_beside_reference.yaml").read_text().replace("3.1.0", "3.0.3"))
-    result = generated_sdk.generate(spec, tmp_path / "out")
-    assert result.returncode == 1
-    assert result.stderr.endswith(": duplicate-example-name: GET /a response example name Same\n")
+def test_examples_of_one_name_give_the_sdk_of_distinct_names(tmp_path):
+    # Names never reach the SDK or its docs: naming the examples apart changes no byte.
+    text = (FIXTURES / "examples_of_one_name.yaml").read_text()
+    distinct = tmp_path / "distinct.yaml"
+    distinct.write_text(text.replace("wallet: {summary: Create a session", "wallet: {summary: Wallet")
+                        .replace("{name: Basic, response: {body: {amount: 4}}}", "{name: Other, response: {body: {amount: 4}}}")
+                        .replace("Created: {summary: 'Response code: 201. Success.'", "Created: {summary: Created"))
+    trees = []
+    for spec in (FIXTURES / "examples_of_one_name.yaml", distinct):
+        output = tmp_path / spec.stem
+        assert generated_sdk.generate(spec, output).returncode == 0
+        trees.append({str(path.relative_to(output)): path.read_bytes() for path in output.rglob("*") if path.is_file()})
+    assert trees[0] == trees[1]
+    result = generated_sdk.generate(distinct, tmp_path / "strict", "--vorn-strict")
+    assert result.returncode == 0, result.stderr
 
 
 def test_a_group_name_without_a_method_name_is_not_read_so_the_refusal_names_both(tmp_path):

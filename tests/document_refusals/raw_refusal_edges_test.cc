@@ -26,7 +26,7 @@ std::string first_refusal(std::string_view text) {
   if (Refused found = check_schema_refusals(document, false)) return found->text();
   if (auto evidence = find_untyped_schema(document)) return "type-not-defined: " + *evidence;
   if (Refused found = check_missing_discriminant_property(document)) return found->text();
-  if (Refused found = check_duplicate_example_names(document, false)) return found->text();
+  if (Refused found = check_duplicate_example_names(document, true)) return found->text();
   if (Refused found = check_example_query_parameters(document)) return found->text();
   if (auto finding = check_example_refusals(document)) {
     return std::string(refusal_id(finding->id)) + ": " + finding->evidence;

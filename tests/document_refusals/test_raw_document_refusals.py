@@ -183,26 +183,6 @@ components:
                 mapping: {cat: '#/components/schemas/Kitty'}
       responses: {'204': {description: ok}}
 """, "missing-discriminant-property: POST /pets request schema discriminator petType"),
-    ("two examples with one name", """paths:
-  /pets:
-    get:
-      x-vorn-examples:
-        - {name: Basic}
-        - {name: Basic}
-      responses: {'200': {description: ok}}
-""", "duplicate-example-name: GET /pets x-vorn-examples name Basic"),
-    ("two request examples with one summary", """paths:
-  /pets:
-    post:
-      requestBody:
-        content:
-          application/json:
-            schema: {type: object}
-            examples:
-              a: {summary: Cat, value: {}}
-              b: {summary: Cat, value: {}}
-      responses: {'204': {description: ok}}
-""", "duplicate-example-name: POST /pets request example name Cat"),
     ("example without a required query parameter", """paths:
   /pets:
     get:
@@ -295,6 +275,40 @@ def test_refused(tmp_path, name, document, message):
     assert done.stderr == refusal(spec, message)
     assert done.returncode == 1
     assert not (tmp_path / "out").exists()
+
+
+# Refused as Vorn refuses them, under --vorn-strict alone: the SDK writes examples by value, never by name.
+VORN_STRICT_REFUSED = [
+    ("two examples with one name", """paths:
+  /pets:
+    get:
+      x-vorn-examples:
+        - {name: Basic}
+        - {name: Basic}
+      responses: {'200': {description: ok}}
+""", "duplicate-example-name: GET /pets x-vorn-examples name Basic"),
+    ("two request examples with one summary", """paths:
+  /pets:
+    post:
+      requestBody:
+        content:
+          application/json:
+            schema: {type: object}
+            examples:
+              a: {summary: Cat, value: {}}
+              b: {summary: Cat, value: {}}
+      responses: {'204': {description: ok}}
+""", "duplicate-example-name: POST /pets request example name Cat"),
+]
+
+
+@pytest.mark.parametrize("name, document, message", VORN_STRICT_REFUSED, ids=[case[0] for case in VORN_STRICT_REFUSED])
+def test_refused_only_under_vorn_strict(tmp_path, name, document, message):
+    spec, done = generate(tmp_path, document, "--vorn-strict")
+    assert done.stderr == refusal(spec, message + " (vorn-strict refusal)")
+    assert not (tmp_path / "out").exists()
+    spec, done = generate(tmp_path, document)
+    assert done.returncode == 0, done.stderr
 
 
 # The raw tree's checks may run beside the load and lowering; whatever those find too, the raw refusal is the
