@@ -285,6 +285,8 @@ VORN_REFUSES = {
         "example-type-mismatch: GET /c components/schemas/Classification/properties/template collides with "
         "ClassificationTemplate; rename either component schema" + STRICT,
     "example_named_beside_reference.yaml": "duplicate-example-name: GET /a response example name Same" + STRICT,
+    "numeric_defaults_of_another_type.yaml":
+        "default-not-valid-for-type: components/schemas/Page/properties/size default 1.5" + STRICT,
     "examples_of_one_name.yaml": "duplicate-example-name: POST /sessions request example name Create a session" + STRICT,
     "request_body_named.yaml":
         "type-name-collision: POST /pets request type CreatePetRequest collides with another declaration; give the "

@@ -34,10 +34,17 @@ components:
         age: {type: %s, default: 1.5}
 """
 
+LIST_DEFAULT = """paths: {}
+components:
+  schemas:
+    Pet:
+      type: object
+      properties:
+        tags: {type: array, items: {type: string}, default: a}
+"""
+
 # (name, document after the header, expected message after "invalid OpenAPI document {spec}: ")
 REFUSED = [
-    ("integer property default", INTEGER_DEFAULT % "integer",
-     "default-not-valid-for-type: components/schemas/Pet/properties/age default 1.5"),
     ("union back through allOf", """paths: {}
 components:
   schemas:
@@ -277,8 +284,11 @@ def test_refused(tmp_path, name, document, message):
     assert not (tmp_path / "out").exists()
 
 
-# Refused as Vorn refuses them, under --vorn-strict alone: the SDK writes examples by value, never by name.
+# Refused as Vorn refuses them, under --vorn-strict alone: the SDK writes examples by value, never by name, and
+# writes no numeric default.
 VORN_STRICT_REFUSED = [
+    ("integer property default", INTEGER_DEFAULT % "integer",
+     "default-not-valid-for-type: components/schemas/Pet/properties/age default 1.5"),
     ("two examples with one name", """paths:
   /pets:
     get:
@@ -331,9 +341,9 @@ LATER_FAULTS = [
 
 @pytest.mark.parametrize("name, extra, paths", LATER_FAULTS, ids=[case[0] for case in LATER_FAULTS])
 def test_the_raw_refusal_comes_before_later_faults(tmp_path, name, extra, paths):
-    document = (INTEGER_DEFAULT % "integer").replace("paths: {}\n", "paths:" + paths)
+    document = LIST_DEFAULT.replace("paths: {}\n", "paths:" + paths)
     spec, done = generate(tmp_path, document, *extra)
-    assert done.stderr == refusal(spec, "default-not-valid-for-type: components/schemas/Pet/properties/age default 1.5")
+    assert done.stderr == refusal(spec, 'list-default-not-array: components/schemas/Pet/properties/tags default "a"')
     assert done.returncode == 1
     assert not (tmp_path / "out").exists()
 
