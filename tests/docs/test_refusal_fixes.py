@@ -105,7 +105,10 @@ FIXES = {
     "version-header-redeclared-as-parameter": {
         "removed": [("parameters: [{name: X-API-Version, in: header, required: true, schema: {type: string}}], ", "")],
     },
-    "discriminant-value-unsuitable": {"letters": [("propertyName: pet-type", "propertyName: pet_type")]},
+    "discriminant-value-unsuitable": {
+        "letters": [("propertyName: pet-type", "propertyName: pet_type")],
+        "named": [("propertyName: pet-type", "propertyName: pet-type, x-tolvane-property-name: pet_type")],
+    },
     "duplicate-path-parameter": {"own names": [("'/a/{id}/b/{id}'", "'/a/{id}/b/{bid}'")]},
     "enum-name-unsuitable": {"named": [("enum: ['-1']", "enum: ['-1'], x-tolvane-enum: {'-1': {name: MINUS_ONE}}")]},
     "enum-value-unnameable": {"named": [("enum: ['★']", "enum: ['★'], x-tolvane-enum: {'★': {name: STAR}}")]},
@@ -285,6 +288,9 @@ VORN_REFUSES = {
         "example-type-mismatch: GET /c components/schemas/Classification/properties/template collides with "
         "ClassificationTemplate; rename either component schema" + STRICT,
     "example_named_beside_reference.yaml": "duplicate-example-name: GET /a response example name Same" + STRICT,
+    "discriminant_not_an_identifier.yaml":
+        'discriminant-value-unsuitable: #/components/schemas/Route discriminant "@odata.type"; use a letter-led '
+        "identifier containing letters, numbers and underscores (vorn-strict: Vorn refuses this document)",
     "numeric_defaults_of_another_type.yaml":
         "default-not-valid-for-type: components/schemas/Page/properties/size default 1.5" + STRICT,
     "examples_of_one_name.yaml": "duplicate-example-name: POST /sessions request example name Create a session" + STRICT,
