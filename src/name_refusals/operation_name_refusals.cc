@@ -399,7 +399,8 @@ Refused check_operation_name_refusals(const json::Value& tree, const openapi::Op
 Refused check_operation_name_refusals(const RawNameFacts& facts, const openapi::OpenApi& document,
                                       const ir::LoweredApi& api) {
   if (facts.schema_names) return facts.schema_names;
-  TOLVANE_RETURN_REFUSAL(check_duplicate_path_parameters(document));
+  // Only Vorn refuses a placeholder named twice: the method's one argument fills both positions.
+  if (facts.vorn_strict) TOLVANE_RETURN_REFUSAL(check_duplicate_path_parameters(document));
   for (const auto& [name, schema] : document.components.schemas) {
     TOLVANE_RETURN_REFUSAL(check_schema_member_refusals(schema, {openapi::kComponentSchemasPrefix, name},
                                                         document.components.schemas, true, facts.vorn_strict));

@@ -291,6 +291,10 @@ VORN_REFUSES = {
     "discriminant_not_an_identifier.yaml":
         'discriminant-value-unsuitable: #/components/schemas/Route discriminant "@odata.type"; use a letter-led '
         "identifier containing letters, numbers and underscores (vorn-strict: Vorn refuses this document)",
+    "path_placeholder_named_twice.yaml":
+        'duplicate-path-parameter: route /subscriptions/System.{location}/fabricLocations/{location}/operations '
+        'repeats path parameter "location"; give each path position a distinct name (vorn-strict: Vorn refuses this '
+        "document)",
     "numeric_defaults_of_another_type.yaml":
         "default-not-valid-for-type: components/schemas/Page/properties/size default 1.5" + STRICT,
     "examples_of_one_name.yaml": "duplicate-example-name: POST /sessions request example name Create a session" + STRICT,
