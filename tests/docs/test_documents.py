@@ -73,7 +73,7 @@ def refused(tmp_path, document, *options):
 
 # Ids that only --vorn-strict refuses: the SDK is sound, Vorn alone refuses.
 VORN_STRICT_ONLY = {"default-not-valid-for-type", "discriminant-value-unsuitable", "duplicate-example-name",
-                    "duplicate-path-parameter"}
+                    "duplicate-path-parameter", "type-not-defined"}
 
 
 @pytest.mark.parametrize("row", table_rows("Refusals with an id"), ids=lambda row: row[0].strip("`"))

@@ -295,6 +295,7 @@ VORN_REFUSES = {
         'duplicate-path-parameter: route /subscriptions/System.{location}/fabricLocations/{location}/operations '
         'repeats path parameter "location"; give each path position a distinct name (vorn-strict: Vorn refuses this '
         "document)",
+    "group_named_api.yaml": "type-not-defined: GET /pets responses/404" + STRICT,
     "numeric_defaults_of_another_type.yaml":
         "default-not-valid-for-type: components/schemas/Page/properties/size default 1.5" + STRICT,
     "examples_of_one_name.yaml": "duplicate-example-name: POST /sessions request example name Create a session" + STRICT,

@@ -125,12 +125,6 @@ components:
       responses: {'200': {description: ok}}
 """, "unresolved-schema-reference: paths//pets/post/requestBody/content/application/json/schema/properties/owner "
      "reference #/components/schemas/Owner"),
-    ("api error status", """paths:
-  /pets:
-    get:
-      tags: [(api)]
-      responses: {'404': {description: missing}}
-""", "type-not-defined: GET /pets responses/404"),
     ("body schema missing the discriminant", """paths:
   /cats:
     post:
@@ -284,9 +278,15 @@ def test_refused(tmp_path, name, document, message):
     assert not (tmp_path / "out").exists()
 
 
-# Refused as Vorn refuses them, under --vorn-strict alone: the SDK writes examples by value, never by name, and
-# writes no numeric default.
+# Refused as Vorn refuses them, under --vorn-strict alone: the SDK writes examples by value, never by name, writes
+# no numeric default, and writes the group of operations tagged api like any other.
 VORN_STRICT_REFUSED = [
+    ("api error status", """paths:
+  /pets:
+    get:
+      tags: [(api)]
+      responses: {'404': {description: missing}}
+""", "type-not-defined: GET /pets responses/404"),
     ("integer property default", INTEGER_DEFAULT % "integer",
      "default-not-valid-for-type: components/schemas/Pet/properties/age default 1.5"),
     ("two examples with one name", """paths:
