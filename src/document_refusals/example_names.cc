@@ -97,37 +97,13 @@ const json::Value* response_examples(const json::Value& document, const json::Va
   return nullptr;
 }
 
-// Whether a reference's own summary overrides its target's: so in OpenAPI 3.1 (where Vorn reads only the
-// target's).
-bool reads_reference_summaries(const json::Value& document, bool strict) {
-  const std::string* version = text_member(document, "openapi");
-  return !strict && version != nullptr && version->starts_with("3.1");
-}
-
-// The summary that names an example: the first one along its chain of references (a reference's own, where
-// references carry one), else the target's.
-const json::Value* example_summary(const json::Value& document, const json::Value& value, const json::Value& target,
-                                   bool reference_summaries) {
-  if (reference_summaries) {
-    // The chain ends at the target, which follow() reached in at most 31 steps.
-    for (const json::Value* current = &value; current != nullptr && current != &target;) {
-      const json::Value* own = member(*current, "summary");
-      if (own != nullptr && !own->is_null()) return own;
-      const std::string* reference = text_member(*current, "$ref");
-      current = reference == nullptr ? nullptr : json::follow_local_reference(document, *reference);
-    }
-  }
-  return member(target, "summary");
-}
-
-std::optional<std::string> duplicate_in_examples_map(const json::Value& document, const json::Value* map,
-                                                     bool reference_summaries) {
+std::optional<std::string> duplicate_in_examples_map(const json::Value& document, const json::Value* map) {
   if (map == nullptr || !map->is_object()) return std::nullopt;
   std::vector<json::Value> names;
   for (const auto& [key, value] : map->as_object()) {
     const json::Value* followed = follow(document, value);
     if (followed == nullptr) continue;
-    const json::Value* summary = example_summary(document, value, *followed, reference_summaries);
+    const json::Value* summary = member(*followed, "summary");
     json::Value name = summary != nullptr && !summary->is_null() ? *summary : json::Value::text(key);
     if (std::find(names.begin(), names.end(), name) != names.end()) return json_value_text(name);
     names.push_back(std::move(name));
@@ -135,8 +111,7 @@ std::optional<std::string> duplicate_in_examples_map(const json::Value& document
   return std::nullopt;
 }
 
-std::optional<std::string> duplicate_example_name(const json::Value& document, const OperationRecord& record,
-                                                  bool reference_summaries) {
+std::optional<std::string> duplicate_example_name(const json::Value& document, const OperationRecord& record) {
   const std::string label = operation_label(record.method, record.path_key);
   const json::Value* examples = member(*record.operation, "x-vorn-examples");
   if (examples != nullptr && examples->is_array() && !examples->as_array().empty()) {
@@ -152,12 +127,10 @@ std::optional<std::string> duplicate_example_name(const json::Value& document, c
     return std::nullopt;
   }
   if (examples != nullptr && !examples->is_array()) return std::nullopt;
-  if (auto name = duplicate_in_examples_map(document, request_examples(document, *record.operation),
-                                            reference_summaries)) {
+  if (auto name = duplicate_in_examples_map(document, request_examples(document, *record.operation))) {
     return label + " request example name " + *name;
   }
-  if (auto name = duplicate_in_examples_map(document, response_examples(document, *record.operation),
-                                            reference_summaries)) {
+  if (auto name = duplicate_in_examples_map(document, response_examples(document, *record.operation))) {
     return label + " response example name " + *name;
   }
   return std::nullopt;
@@ -247,9 +220,10 @@ std::string json_value_text(const json::Value& value) {
 }
 
 Refused check_duplicate_example_names(const json::Value& document, bool vorn_strict) {
-  const bool reference_summaries = reads_reference_summaries(document, vorn_strict);
+  // No example name reaches the SDK or its docs (examples are written by value), so two of one name break nothing.
+  if (!vorn_strict) return std::nullopt;
   for (const OperationRecord& record : list_operations(document)) {
-    if (auto evidence = duplicate_example_name(document, record, reference_summaries)) {
+    if (auto evidence = duplicate_example_name(document, record)) {
       return RefusalFinding(DocumentRefusal::kDuplicateExampleName, *evidence);
     }
   }

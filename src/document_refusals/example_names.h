@@ -9,8 +9,8 @@
 
 namespace tolvane::document_refusals {
 
-// An example's name is its summary, else its key. In OpenAPI 3.1 a reference's own summary overrides its
-// target's; vorn-strict mode names examples as Vorn does, by the target's summary alone.
+// An example's name is its (referenced) example's summary, else its key. Only vorn-strict mode refuses: Vorn
+// does, while the SDK writes examples by value and never shows their names.
 [[nodiscard]] Refused check_duplicate_example_names(const json::Value& document, bool vorn_strict);
 
 [[nodiscard]] Refused check_example_query_parameters(const json::Value& document);

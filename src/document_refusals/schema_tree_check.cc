@@ -107,7 +107,9 @@ Refused check_default(const json::Value& node, SchemaCheckContext& context, Plac
     if (mode == SchemaCheckMode::Property && type != nullptr && *type == "array" && !value->is_array()) {
       return RefusalFinding(DocumentRefusal::kListDefaultNotArray, evidence());
     }
-    if (type != nullptr && ((*type == "number" && !value->is_number()) ||
+    // Only Vorn refuses a numeric default of another type: the SDK writes no numeric default (a text one is sent
+    // as the header's constant, as the document declares it).
+    if (context.strict && type != nullptr && ((*type == "number" && !value->is_number()) ||
                             (*type == "integer" && !(value->is_number() && is_whole_number(*value))))) {
       return RefusalFinding(DocumentRefusal::kDefaultNotValidForType, evidence());
     }

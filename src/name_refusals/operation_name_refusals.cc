@@ -318,11 +318,13 @@ struct OperationCheck {
       const auto location = {method, std::string_view(" "), std::string_view(path_key),
                              std::string_view(" parameter "), std::string_view(parameter.name)};
       if (parameter.schema) {
-        TOLVANE_RETURN_REFUSAL(check_schema_member_refusals(*parameter.schema, location, components, true));
+        TOLVANE_RETURN_REFUSAL(
+            check_schema_member_refusals(*parameter.schema, location, components, true, facts.vorn_strict));
       }
       for (const auto& [media_type, entry] : parameter.content) {
         if (!entry.schema) continue;
-        TOLVANE_RETURN_REFUSAL(check_schema_member_refusals(*entry.schema, location, components, true));
+        TOLVANE_RETURN_REFUSAL(
+            check_schema_member_refusals(*entry.schema, location, components, true, facts.vorn_strict));
       }
     }
     if (operation.request_body) {
@@ -331,14 +333,14 @@ struct OperationCheck {
         const Schema& schema = *entry.schema;
         const bool single_inline_value = !schema.reference && schema.enum_values && schema.enum_values->size() == 1;
         TOLVANE_RETURN_REFUSAL(check_schema_member_refusals(schema, {method, " ", path_key, " request body"},
-                                                            components, !single_inline_value));
+                                                            components, !single_inline_value, facts.vorn_strict));
       }
     }
     for (const auto& [status, response] : operation.responses) {
       for (const auto& [media_type, entry] : response.content) {
         if (!entry.schema) continue;
         TOLVANE_RETURN_REFUSAL(check_schema_member_refusals(
-            *entry.schema, {method, " ", path_key, " response ", status}, components, true));
+            *entry.schema, {method, " ", path_key, " response ", status}, components, true, facts.vorn_strict));
       }
     }
     return std::nullopt;
@@ -375,6 +377,7 @@ base::Result<Refused> check_operation_name_refusals(const openapi::OpenApi& docu
 RawNameFacts raw_name_facts(const json::Value& tree, const openapi::OpenApi& document, const fs::path& spec,
                             bool vorn_strict) {
   RawNameFacts facts;
+  facts.vorn_strict = vorn_strict;
   facts.schema_names = check_schema_name_refusals(tree, document, spec, vorn_strict);
   facts.renamed_components = document_refusals::renamed_components(tree);
   for (const auto& [path_key, item] : document.paths) {
@@ -396,10 +399,11 @@ Refused check_operation_name_refusals(const json::Value& tree, const openapi::Op
 Refused check_operation_name_refusals(const RawNameFacts& facts, const openapi::OpenApi& document,
                                       const ir::LoweredApi& api) {
   if (facts.schema_names) return facts.schema_names;
-  TOLVANE_RETURN_REFUSAL(check_duplicate_path_parameters(document));
+  // Only Vorn refuses a placeholder named twice: the method's one argument fills both positions.
+  if (facts.vorn_strict) TOLVANE_RETURN_REFUSAL(check_duplicate_path_parameters(document));
   for (const auto& [name, schema] : document.components.schemas) {
     TOLVANE_RETURN_REFUSAL(check_schema_member_refusals(schema, {openapi::kComponentSchemasPrefix, name},
-                                                        document.components.schemas, true));
+                                                        document.components.schemas, true, facts.vorn_strict));
   }
   std::set<std::string> method_keys;
   for (const auto& [path_key, item] : document.paths) {

@@ -258,20 +258,20 @@ Refused check_enum_values(const Schema& schema, const Place& location) {
 }
 
 Refused check_members(const Schema& schema, const Place& location,
-                      const ir::ComponentSchemas& components, bool check_enums);
+                      const ir::ComponentSchemas& components, bool check_enums, bool vorn_strict);
 
 Refused check_subschemas(const Schema& schema, const Place& location,
-                         const ir::ComponentSchemas& components) {
+                         const ir::ComponentSchemas& components, bool vorn_strict) {
   for (const auto& [key, property] : schema.properties.values) {
     TOLVANE_RETURN_REFUSAL(
-        check_members(property, {.parent = &location, .step = "/properties/", .key = key}, components, true));
+        check_members(property, {.parent = &location, .step = "/properties/", .key = key}, components, true, vorn_strict));
   }
   if (schema.items) {
-    TOLVANE_RETURN_REFUSAL(check_members(*schema.items, {.parent = &location, .step = "/items"}, components, true));
+    TOLVANE_RETURN_REFUSAL(check_members(*schema.items, {.parent = &location, .step = "/items"}, components, true, vorn_strict));
   }
   if (const Schema* additional = ir::additional_schema(schema)) {
     TOLVANE_RETURN_REFUSAL(
-        check_members(*additional, {.parent = &location, .step = "/additionalProperties"}, components, true));
+        check_members(*additional, {.parent = &location, .step = "/additionalProperties"}, components, true, vorn_strict));
   }
   const std::pair<std::string_view, const openapi::Box<std::vector<Schema>>*> lists[] = {
       {"/allOf", &schema.all_of}, {"/oneOf", &schema.one_of}, {"/anyOf", &schema.any_of}};
@@ -279,25 +279,27 @@ Refused check_subschemas(const Schema& schema, const Place& location,
     const std::span<const Schema> members = ir::members_of(*list);
     for (std::size_t i = 0; i < members.size(); ++i) {
       TOLVANE_RETURN_REFUSAL(
-          check_members(members[i], {.parent = &location, .step = step, .index = i}, components, true));
+          check_members(members[i], {.parent = &location, .step = step, .index = i}, components, true, vorn_strict));
     }
   }
   return std::nullopt;
 }
 
 Refused check_members(const Schema& schema, const Place& location,
-                      const ir::ComponentSchemas& components, bool check_enums) {
+                      const ir::ComponentSchemas& components, bool check_enums, bool vorn_strict) {
   TOLVANE_RETURN_REFUSAL(check_nullable_parent(schema, location, components));
-  TOLVANE_RETURN_REFUSAL(check_discriminant(schema, location, components));
+  // Only Vorn refuses a discriminant that is no plain identifier: the field takes a Python name and keeps the wire
+  // name as its alias (one that gives no Python name is refused before this).
+  if (vorn_strict) TOLVANE_RETURN_REFUSAL(check_discriminant(schema, location, components));
   if (check_enums) TOLVANE_RETURN_REFUSAL(check_enum_values(schema, location));
-  return check_subschemas(schema, location, components);
+  return check_subschemas(schema, location, components, vorn_strict);
 }
 
 }  // namespace
 
 Refused check_schema_member_refusals(const Schema& schema, std::initializer_list<std::string_view> location,
-                                     const ir::ComponentSchemas& components, bool check_enums) {
-  return check_members(schema, {.start = location}, components, check_enums);
+                                     const ir::ComponentSchemas& components, bool check_enums, bool vorn_strict) {
+  return check_members(schema, {.start = location}, components, check_enums, vorn_strict);
 }
 
 }  // namespace tolvane::name_refusals

@@ -14,10 +14,11 @@ namespace tolvane::name_refusals {
 // object-property-name-collision, discriminant-value-unsuitable, enum-value-unnameable or
 // enum-name-unsuitable for the first finding in the schema or, depth first, its subschemas; `location`, its
 // pieces joined, names the schema in messages (joined only for a refusal: nearly every schema passes). With
-// `check_enums` cleared the schema's own enum values are not examined (those of its subschemas are).
+// `check_enums` cleared the schema's own enum values are not examined (those of its subschemas are). Only
+// `vorn_strict` refuses a discriminant that is no plain identifier.
 [[nodiscard]] document_refusals::Refused check_schema_member_refusals(const openapi::Schema& schema,
                                                                       std::initializer_list<std::string_view> location,
                                                                       const ir::ComponentSchemas& components,
-                                                                      bool check_enums);
+                                                                      bool check_enums, bool vorn_strict = true);
 
 }  // namespace tolvane::name_refusals

@@ -22,7 +22,7 @@ RefusalCheckOutcome raw_schema_refusals(const RefusalInputs& in) {
 }
 
 RefusalCheckOutcome raw_type_not_defined(const RefusalInputs& in) {
-  if (std::optional<std::string> evidence = dr::find_untyped_schema(*in.tree)) {
+  if (std::optional<std::string> evidence = dr::find_untyped_schema(*in.tree, in.vorn_strict)) {
     return dr::Refused(dr::RefusalFinding(dr::DocumentRefusal::kTypeNotDefined, std::move(*evidence)));
   }
   return dr::Refused();

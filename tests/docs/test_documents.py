@@ -60,9 +60,15 @@ def test_every_refusal_id_is_in_the_table_once():
     assert sorted(listed) == sorted(code_refusal_ids())
 
 
+# Ids that only --vorn-strict refuses: the SDK is sound, Vorn alone refuses.
+VORN_STRICT_ONLY = {"default-not-valid-for-type", "discriminant-value-unsuitable", "duplicate-example-name",
+                    "duplicate-path-parameter", "type-not-defined"}
+
+
 def strict_options(row):
     """A rule that only Vorn needs, or an example that only Vorn refuses, is shown under --vorn-strict."""
-    strict = row[1].startswith("under `--vorn-strict` only") or row[2].endswith("(with `--vorn-strict`)")
+    strict = (row[1].startswith("under `--vorn-strict` only") or row[2].endswith("(with `--vorn-strict`)")
+              or row[0].strip("`") in VORN_STRICT_ONLY)
     return ("--vorn-strict",) if strict else ()
 
 

@@ -105,7 +105,10 @@ FIXES = {
     "version-header-redeclared-as-parameter": {
         "removed": [("parameters: [{name: X-API-Version, in: header, required: true, schema: {type: string}}], ", "")],
     },
-    "discriminant-value-unsuitable": {"letters": [("propertyName: pet-type", "propertyName: pet_type")]},
+    "discriminant-value-unsuitable": {
+        "letters": [("propertyName: pet-type", "propertyName: pet_type")],
+        "named": [("propertyName: pet-type", "propertyName: pet-type, x-tolvane-property-name: pet_type")],
+    },
     "duplicate-path-parameter": {"own names": [("'/a/{id}/b/{id}'", "'/a/{id}/b/{bid}'")]},
     "enum-name-unsuitable": {"named": [("enum: ['-1']", "enum: ['-1'], x-tolvane-enum: {'-1': {name: MINUS_ONE}}")]},
     "enum-value-unnameable": {"named": [("enum: ['★']", "enum: ['★'], x-tolvane-enum: {'★': {name: STAR}}")]},
@@ -284,6 +287,17 @@ VORN_REFUSES = {
         "example-type-mismatch: GET /c components/schemas/Classification/properties/template collides with "
         "ClassificationTemplate; rename either component schema" + STRICT,
     "example_named_beside_reference.yaml": "duplicate-example-name: GET /a response example name Same" + STRICT,
+    "discriminant_not_an_identifier.yaml":
+        'discriminant-value-unsuitable: #/components/schemas/Route discriminant "@odata.type"; use a letter-led '
+        "identifier containing letters, numbers and underscores (vorn-strict: Vorn refuses this document)",
+    "path_placeholder_named_twice.yaml":
+        'duplicate-path-parameter: route /subscriptions/System.{location}/fabricLocations/{location}/operations '
+        'repeats path parameter "location"; give each path position a distinct name (vorn-strict: Vorn refuses this '
+        "document)",
+    "group_named_api.yaml": "type-not-defined: GET /pets responses/404" + STRICT,
+    "numeric_defaults_of_another_type.yaml":
+        "default-not-valid-for-type: components/schemas/Page/properties/size default 1.5" + STRICT,
+    "examples_of_one_name.yaml": "duplicate-example-name: POST /sessions request example name Create a session" + STRICT,
     "request_body_named.yaml":
         "type-name-collision: POST /pets request type CreatePetRequest collides with another declaration; give the "
         "types distinct declared names (vorn-strict: Vorn refuses this document)",
@@ -322,9 +336,26 @@ def test_under_vorn_strict_a_request_type_collision_is_parted_by_the_method_name
 def test_a_reference_summary_names_an_example_only_in_openapi_3_1(tmp_path):
     spec = tmp_path / "api.yaml"
     spec.write_text((FIXTURES / "example_named_beside_reference.yaml").read_text().replace("3.1.0", "3.0.3"))
-    result = generated_sdk.generate(spec, tmp_path / "out")
+    result = generated_sdk.generate(spec, tmp_path / "out", "--vorn-strict")
     assert result.returncode == 1
-    assert result.stderr.endswith(": duplicate-example-name: GET /a response example name Same\n")
+    assert result.stderr.endswith(": duplicate-example-name: GET /a response example name Same" + STRICT + "\n")
+
+
+def test_examples_of_one_name_give_the_sdk_of_distinct_names(tmp_path):
+    # Names never reach the SDK or its docs: naming the examples apart changes no byte.
+    text = (FIXTURES / "examples_of_one_name.yaml").read_text()
+    distinct = tmp_path / "distinct.yaml"
+    distinct.write_text(text.replace("wallet: {summary: Create a session", "wallet: {summary: Wallet")
+                        .replace("{name: Basic, response: {body: {amount: 4}}}", "{name: Other, response: {body: {amount: 4}}}")
+                        .replace("Created: {summary: 'Response code: 201. Success.'", "Created: {summary: Created"))
+    trees = []
+    for spec in (FIXTURES / "examples_of_one_name.yaml", distinct):
+        output = tmp_path / spec.stem
+        assert generated_sdk.generate(spec, output).returncode == 0
+        trees.append({str(path.relative_to(output)): path.read_bytes() for path in output.rglob("*") if path.is_file()})
+    assert trees[0] == trees[1]
+    result = generated_sdk.generate(distinct, tmp_path / "strict", "--vorn-strict")
+    assert result.returncode == 0, result.stderr
 
 
 def test_a_group_name_without_a_method_name_is_not_read_so_the_refusal_names_both(tmp_path):

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/error.h"
@@ -26,7 +27,7 @@ std::string first_refusal(std::string_view text) {
   if (Refused found = check_schema_refusals(document, false)) return found->text();
   if (auto evidence = find_untyped_schema(document)) return "type-not-defined: " + *evidence;
   if (Refused found = check_missing_discriminant_property(document)) return found->text();
-  if (Refused found = check_duplicate_example_names(document, false)) return found->text();
+  if (Refused found = check_duplicate_example_names(document, true)) return found->text();
   if (Refused found = check_example_query_parameters(document)) return found->text();
   if (auto finding = check_example_refusals(document)) {
     return std::string(refusal_id(finding->id)) + ": " + finding->evidence;
@@ -40,16 +41,30 @@ struct Case {
   const char* refusal;
 };
 
+TEST(RawRefusalEdges, NumericDefaultsOfAnotherTypeAreRefusedUnderVornStrict) {
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {R"({"components": {"schemas": {"P": {"properties": {"a": {"type": "integer", "default": 2.5}}}}}})",
+       "default-not-valid-for-type: components/schemas/P/properties/a default 2.5"},
+      {R"({"components": {"schemas": {"P": {"properties": {"a": {"type": "number", "default": "x"}}}}}})",
+       "default-not-valid-for-type: components/schemas/P/properties/a default \"x\""},
+  };
+  for (const auto& [text, refusal] : cases) {
+    auto parsed = parse_document_value(text);
+    ASSERT_TRUE(parsed.ok()) << text;
+    const json::Value document = std::move(parsed).value();
+    EXPECT_FALSE(check_schema_refusals(document, false)) << text;
+    Refused found = check_schema_refusals(document, true);
+    ASSERT_TRUE(found) << text;
+    EXPECT_EQ(found->text(), refusal);
+  }
+}
+
 TEST(RawRefusalEdges, Table) {
   const std::vector<Case> cases = {
       {"integer default 2.0 passes", R"({"components": {"schemas": {"P": {"properties": {
           "a": {"type": "integer", "default": 2.0}}}}}})", ""},
-      {"integer default 2.5", R"({"components": {"schemas": {"P": {"properties": {
-          "a": {"type": "integer", "default": 2.5}}}}}})",
-       "default-not-valid-for-type: components/schemas/P/properties/a default 2.5"},
-      {"number default that is text", R"({"components": {"schemas": {"P": {"properties": {
-          "a": {"type": "number", "default": "x"}}}}}})",
-       "default-not-valid-for-type: components/schemas/P/properties/a default \"x\""},
+      {"integer default 2.5 passes but under vorn-strict", R"({"components": {"schemas": {"P": {"properties": {
+          "a": {"type": "integer", "default": 2.5}}}}}})", ""},
       {"type list skips the default checks", R"({"components": {"schemas": {"P": {"properties": {
           "a": {"type": ["integer", "null"], "default": 1.5}}}}}})", ""},
       {"array default of a parameter is no list check", R"({"paths": {"/p": {"get": {"parameters": [

@@ -34,10 +34,17 @@ components:
         age: {type: %s, default: 1.5}
 """
 
+LIST_DEFAULT = """paths: {}
+components:
+  schemas:
+    Pet:
+      type: object
+      properties:
+        tags: {type: array, items: {type: string}, default: a}
+"""
+
 # (name, document after the header, expected message after "invalid OpenAPI document {spec}: ")
 REFUSED = [
-    ("integer property default", INTEGER_DEFAULT % "integer",
-     "default-not-valid-for-type: components/schemas/Pet/properties/age default 1.5"),
     ("union back through allOf", """paths: {}
 components:
   schemas:
@@ -110,12 +117,6 @@ components:
       responses: {'200': {description: ok}}
 """, "unresolved-schema-reference: paths//pets/post/requestBody/content/application/json/schema/properties/owner "
      "reference #/components/schemas/Owner"),
-    ("api error status", """paths:
-  /pets:
-    get:
-      tags: [(api)]
-      responses: {'404': {description: missing}}
-""", "type-not-defined: GET /pets responses/404"),
     ("body schema missing the discriminant", """paths:
   /cats:
     post:
@@ -175,26 +176,6 @@ components:
                 mapping: {cat: '#/components/schemas/Kitty'}
       responses: {'204': {description: ok}}
 """, "missing-discriminant-property: POST /pets request schema discriminator petType"),
-    ("two examples with one name", """paths:
-  /pets:
-    get:
-      x-vorn-examples:
-        - {name: Basic}
-        - {name: Basic}
-      responses: {'200': {description: ok}}
-""", "duplicate-example-name: GET /pets x-vorn-examples name Basic"),
-    ("two request examples with one summary", """paths:
-  /pets:
-    post:
-      requestBody:
-        content:
-          application/json:
-            schema: {type: object}
-            examples:
-              a: {summary: Cat, value: {}}
-              b: {summary: Cat, value: {}}
-      responses: {'204': {description: ok}}
-""", "duplicate-example-name: POST /pets request example name Cat"),
     ("example without a required query parameter", """paths:
   /pets:
     get:
@@ -331,6 +312,49 @@ def test_a_disagreeing_example_does_not_hide_a_later_refusal(tmp_path):
     assert done.returncode == 1 and not (tmp_path / "out").exists()
 
 
+# Refused as Vorn refuses them, under --vorn-strict alone: the SDK writes examples by value, never by name, writes
+# no numeric default, and writes the group of operations tagged api like any other.
+VORN_STRICT_REFUSED = [
+    ("api error status", """paths:
+  /pets:
+    get:
+      tags: [(api)]
+      responses: {'404': {description: missing}}
+""", "type-not-defined: GET /pets responses/404"),
+    ("integer property default", INTEGER_DEFAULT % "integer",
+     "default-not-valid-for-type: components/schemas/Pet/properties/age default 1.5"),
+    ("two examples with one name", """paths:
+  /pets:
+    get:
+      x-vorn-examples:
+        - {name: Basic}
+        - {name: Basic}
+      responses: {'200': {description: ok}}
+""", "duplicate-example-name: GET /pets x-vorn-examples name Basic"),
+    ("two request examples with one summary", """paths:
+  /pets:
+    post:
+      requestBody:
+        content:
+          application/json:
+            schema: {type: object}
+            examples:
+              a: {summary: Cat, value: {}}
+              b: {summary: Cat, value: {}}
+      responses: {'204': {description: ok}}
+""", "duplicate-example-name: POST /pets request example name Cat"),
+]
+
+
+@pytest.mark.parametrize("name, document, message", VORN_STRICT_REFUSED, ids=[case[0] for case in VORN_STRICT_REFUSED])
+def test_refused_only_under_vorn_strict(tmp_path, name, document, message):
+    spec, done = generate(tmp_path, document, "--vorn-strict")
+    assert done.stderr == refusal(spec, message + " (vorn-strict refusal)")
+    assert not (tmp_path / "out").exists()
+    spec, done = generate(tmp_path, document)
+    assert done.returncode == 0, done.stderr
+
+
 # The raw tree's checks may run beside the load and lowering; whatever those find too, the raw refusal is the
 # one reported, and nothing is written.
 LATER_FAULTS = [
@@ -351,9 +375,9 @@ LATER_FAULTS = [
 
 @pytest.mark.parametrize("name, extra, paths", LATER_FAULTS, ids=[case[0] for case in LATER_FAULTS])
 def test_the_raw_refusal_comes_before_later_faults(tmp_path, name, extra, paths):
-    document = (INTEGER_DEFAULT % "integer").replace("paths: {}\n", "paths:" + paths)
+    document = LIST_DEFAULT.replace("paths: {}\n", "paths:" + paths)
     spec, done = generate(tmp_path, document, *extra)
-    assert done.stderr == refusal(spec, "default-not-valid-for-type: components/schemas/Pet/properties/age default 1.5")
+    assert done.stderr == refusal(spec, 'list-default-not-array: components/schemas/Pet/properties/tags default "a"')
     assert done.returncode == 1
     assert not (tmp_path / "out").exists()
 
