@@ -263,8 +263,11 @@ struct OperationCheck {
       std::set<std::string_view> given;
       for (const std::string_view key : keys) {
         const std::string_view name = name_of(key);
-        if (path_names.contains(name) || (!referenced_parts.empty() && given.contains(name))) {
-          return body_collision(name, path_names.contains(name));
+        // A body property named like a path parameter is an argument of its own: the path's takes a trailing
+        // underscore. Only Vorn refuses it.
+        const bool with_path = path_names.contains(name);
+        if (with_path ? facts.vorn_strict : (!referenced_parts.empty() && given.contains(name))) {
+          return body_collision(name, with_path);
         }
         // Only a body with referenced parts asks for the names given before.
         if (!referenced_parts.empty()) given.insert(name);

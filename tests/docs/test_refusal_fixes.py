@@ -275,6 +275,7 @@ def test_each_fix_applied_to_its_example_generates(tmp_path, key, way, example, 
 # Documents that Vorn refuses and whose SDK is sound once the x-tolvane names are applied: the fixture, and the
 # refusal that --vorn-strict keeps.
 STRICT = " (vorn-strict refusal)"
+NAME_STRICT = " (vorn-strict: Vorn refuses this document)"
 VORN_REFUSES = {
     "enum_default_named_apart.yaml":
         'default-not-enum-value: paths//jobs/get/parameters/0/order_by/schema default "-created"' + STRICT,
@@ -298,6 +299,12 @@ VORN_REFUSES = {
     "numeric_defaults_of_another_type.yaml":
         "default-not-valid-for-type: components/schemas/Page/properties/size default 1.5" + STRICT,
     "examples_of_one_name.yaml": "duplicate-example-name: POST /sessions request example name Create a session" + STRICT,
+    # The path's argument takes a trailing underscore beside the body property's.
+    "body_property_named_like_path_parameter.yaml":
+        'request-property-name-collision: PUT /policies/{policyId} body property "policyId" collides with another '
+        "request property, the path parameter of that name; rename the method's argument of one of the two: "
+        "`x-tolvane-parameter-name` on the parameter, or `x-tolvane-property-name` on the body property's schema (the "
+        "names sent stay) (vorn-strict: Vorn refuses this document)",
     "request_body_named.yaml":
         "type-name-collision: POST /pets request type CreatePetRequest collides with another declaration; give the "
         "types distinct declared names (vorn-strict: Vorn refuses this document)",
@@ -437,15 +444,16 @@ SCHEME_KINDS = "(an apiKey in a header, http bearer or basic, oauth2 or openIdCo
 OTHER_METHOD = "name the method apart from the sub-client with another"
 VALUE_FIX = "write the example as a value of its schema's type and format"
 NAMED = {
-    # The commonest refusal of public descriptions: a path parameter, shared through a $ref, named like a body
-    # property. Either argument can be renamed, the parameter's beside its $ref.
+    # The commonest refusal of public descriptions, Vorn's only: a path parameter, shared through a $ref, named like
+    # a body property. Either argument can be renamed, the parameter's beside its $ref.
     "path parameter named like a body property": (
         "{paths: {'/pets/{id}': {put: {parameters: [{$ref: '#/components/parameters/Id'}], requestBody: {content: "
         "{application/json: {schema: {type: object, properties: {id: {type: string}, name: {type: string}}}}}}, "
         + OK + "}}}, components: {parameters: {Id: {name: id, in: path, required: true, schema: {type: string}}}}}",
         'request-property-name-collision: PUT /pets/{id} body property "id" collides with another request property, '
         "the path parameter of that name; rename the method's argument of one of the two: `x-tolvane-parameter-name` "
-        "on the parameter, or `x-tolvane-property-name` on the body property's schema (the names sent stay)",
+        "on the parameter, or `x-tolvane-property-name` on the body property's schema (the names sent stay)"
+        + NAME_STRICT,
         {"parameter beside its reference": [("{$ref: '#/components/parameters/Id'}",
                                              "{$ref: '#/components/parameters/Id', x-tolvane-parameter-name: pet_id}")],
          "body property": [("properties: {id: {type: string},", "properties: {id: {type: string, "
@@ -675,7 +683,7 @@ NAMED_CASES = [(name, way) for name, (document, message, fixes) in NAMED.items()
 @pytest.mark.parametrize("name, way", NAMED_CASES, ids=[f"{name}: {way}" for name, way in NAMED_CASES])
 def test_each_refusal_names_a_fix_that_works(tmp_path, name, way):
     document, message, fixes = NAMED[name]
-    options = ("--vorn-strict",) if message.endswith(STRICT) else ()
+    options = ("--vorn-strict",) if message.endswith((STRICT, NAME_STRICT)) else ()
     spec = tmp_path / "api.yaml"
     text = example_document(f"`{document}`")
     spec.write_text(text + "\n")
