@@ -16,6 +16,7 @@
 #include "emit/types/type_graph.h"
 #include "emit/types/type_reference_graph.h"
 #include "ir/types/discriminated_union.h"
+#include "ir/types/formed_inline_types.h"
 #include "naming/ascii.h"
 #include "naming/words.h"
 #include "openapi/query/reference_text.h"
@@ -138,33 +139,6 @@ std::optional<std::string> replaced_component(const ir::LoweredApi& api, const s
   return std::nullopt;
 }
 
-// The inline schemas below `schema` (a component's, whose type name is `name`) whose formed type name is
-// `wanted`: a property's is its parent's name and the property's, array items add "Item" and map values "Value";
-// the members of an allOf keep their parent's name. A schema written as a bare reference is its component's type.
-void collect_inline_places(const openapi::Schema& schema, const std::string& name, const std::string& wanted,
-                           std::string& place, std::vector<std::string>& out, int depth) {
-  if (depth > 16 || out.size() > 4) return;
-  openapi::for_each_subschema(schema, [&](const openapi::Schema& child, const openapi::SchemaEdge& edge) {
-    std::string formed;
-    switch (edge.kind) {
-      case openapi::SchemaEdgeKind::Property: formed = name + naming::pascal_case(edge.property); break;
-      case openapi::SchemaEdgeKind::Items: formed = name + "Item"; break;
-      case openapi::SchemaEdgeKind::AdditionalPropertiesSchema: formed = name + "Value"; break;
-      case openapi::SchemaEdgeKind::AllOf: formed = name; break;
-      default: return;
-    }
-    if (child.reference && child.properties.values.empty() && !child.all_of && !child.one_of && !child.any_of) return;
-    if (const auto& override_name = child.type_name.pick_name(); override_name && !openapi::is_blank(*override_name)) {
-      formed = naming::pascal_case(*override_name);
-    }
-    const std::size_t size = place.size();
-    openapi::append_edge_name(place, edge);
-    if (formed == wanted && edge.kind != openapi::SchemaEdgeKind::AllOf) out.push_back(place);
-    collect_inline_places(child, formed, wanted, place, out, depth + 1);
-    place.resize(size);
-  });
-}
-
 // Where the schemas that give one type name are: the component schemas whose keys give it, then the inline
 // schemas below components that form it; "" when the document shows none.
 std::string places_of_type(const openapi::OpenApi* document, const std::string& type) {
@@ -178,8 +152,11 @@ std::string places_of_type(const openapi::OpenApi* document, const std::string& 
   for (const auto& [key, schema] : document->components.schemas) {
     std::string place = "components/schemas/" + key;
     std::vector<std::string> found;
-    collect_inline_places(schema, openapi::schema_ref_type_name(openapi::component_schema_ref(key)), type, place,
-                          found, 0);
+    // A few places show the user where to look.
+    ir::for_each_inline_type_named(
+        schema, openapi::schema_ref_type_name(openapi::component_schema_ref(key)), type, place,
+        [&](const openapi::Schema&, const std::string& at) { found.push_back(at); },
+        [&] { return found.size() <= 4; });
     for (std::string& at : found) places.push_back("the inline schema at " + at);
   }
   if (places.size() < 2) return "";

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ir/api/request_type_name.h"
+#include "ir/types/formed_inline_types.h"
 #include "ir/types/schema_access.h"
 #include "naming/words.h"
 #include "openapi/query/path_item_operations.h"
@@ -25,31 +26,12 @@ struct InlinePlace {
   std::string place;
 };
 
-// The inline schemas below `schema` (whose type name is `name`) whose formed type name is `wanted`, as lowering
-// forms them: a property's is its parent's name and the property's, array items add "Item" and map values
-// "Value", the members of an allOf keep their parent's name; a bare reference is its component's type.
+// The inline schemas below `schema` (whose type name is `name`) whose formed type name is `wanted`.
 void collect(openapi::Schema& schema, const std::string& name, const std::string& wanted, std::string& place,
-             std::vector<InlinePlace>& out, int depth) {
-  if (depth > 16) return;
-  openapi::for_each_subschema(schema, [&](openapi::Schema& child, const openapi::SchemaEdge& edge) {
-    std::string formed;
-    switch (edge.kind) {
-      case openapi::SchemaEdgeKind::Property: formed = name + naming::pascal_case(edge.property); break;
-      case openapi::SchemaEdgeKind::Items: formed = name + "Item"; break;
-      case openapi::SchemaEdgeKind::AdditionalPropertiesSchema: formed = name + "Value"; break;
-      case openapi::SchemaEdgeKind::AllOf: formed = name; break;
-      default: return;
-    }
-    if (child.reference && child.properties.values.empty() && !child.all_of && !child.one_of && !child.any_of) return;
-    if (const auto& override_name = child.type_name.pick_name(); override_name && !openapi::is_blank(*override_name)) {
-      formed = naming::pascal_case(*override_name);
-    }
-    const std::size_t size = place.size();
-    openapi::append_edge_name(place, edge);
-    if (formed == wanted && edge.kind != openapi::SchemaEdgeKind::AllOf) out.push_back({&child, place});
-    collect(child, formed, wanted, place, out, depth + 1);
-    place.resize(size);
-  });
+             std::vector<InlinePlace>& out) {
+  for_each_inline_type_named(
+      schema, name, wanted, place,
+      [&](openapi::Schema& child, const std::string& at) { out.push_back({&child, at}); }, [] { return true; });
 }
 
 // The names that a new type may not take: every type that `api` writes, every component schema's key and type name.
@@ -139,7 +121,7 @@ std::vector<PartedTwin> part_type_twins(openapi::OpenApi& document, const Lowere
     std::vector<InlinePlace> places;
     for (auto& [key, schema] : document.components.schemas) {
       std::string place = "components/schemas/" + key;
-      collect(schema, openapi::schema_ref_type_name(openapi::component_schema_ref(key)), type, place, places, 0);
+      collect(schema, openapi::schema_ref_type_name(openapi::component_schema_ref(key)), type, place, places);
     }
     if (places.size() + keys < 2) continue;
     // Without a component of the name, the first inline schema keeps it.
@@ -174,7 +156,7 @@ std::vector<PartedTwin> part_type_twins(openapi::OpenApi& document, const Lowere
         for (auto& [media_type, entry] : operation->request_body->content) {
           if (!entry.schema || entry.schema->reference) continue;
           std::string place = "paths/" + path + "/" + std::string(method) + "/requestBody/content/" + media_type;
-          collect(*entry.schema, root, type, place, places, 0);
+          collect(*entry.schema, root, type, place, places);
         }
         for (std::size_t i = 1; i < places.size(); ++i) {
           std::string name = untaken_name(taken, type + "Inline");
