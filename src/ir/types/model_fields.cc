@@ -44,7 +44,7 @@ bool reference_chain_nullable(const Schema& property, const ComponentSchemas& co
          (openapi::schema_is_nullable(*component) || ref_chain_is_nullable(*component, components));
 }
 
-// Item 2 of the description: the one substantive member of an allOf wrapper that the property refers to.
+// Step 2 of field_description below: the one substantive member of an allOf wrapper that the property refers to.
 // Gives the member when the shape applies (its description may be absent).
 const Schema* wrapped_member(const Schema& property, const ComponentSchemas& components) {
   const std::optional<RefWithDescription> found = all_of_ref_with_description(property);
