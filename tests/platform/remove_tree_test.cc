@@ -6,7 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <atomic>
 #include <string>
+#include <thread>
 
 namespace tolvane::platform {
 namespace {
@@ -41,6 +43,39 @@ TEST(RemoveTree, RemovesEverythingBelowWithoutFollowingLinks) {
   remove_tree(tree);
   EXPECT_FALSE(fs::exists(tree));
   remove_tree(tree);
+  fs::remove_all(scratch);
+}
+
+// A directory of the tree swapped for a link to another directory while the tree goes (by another process of the
+// user, say): the files of that other directory stay, whenever the swap comes.
+TEST(RemoveTree, NeverRemovesThroughADirectorySwappedForALink) {
+  std::string pattern = (fs::temp_directory_path() / "tolvane-remove-tree-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const fs::path scratch = pattern;
+  const fs::path outside = scratch / "outside";
+  fs::create_directories(outside);
+  constexpr int kFiles = 300;
+  for (int f = 0; f < kFiles; ++f) std::ofstream(outside / ("f" + std::to_string(f) + ".py")) << "kept\n";
+
+  const fs::path tree = scratch / "tree";
+  for (int round = 0; round < 30; ++round) {
+    const fs::path swapped = tree / "d" / "sub";
+    fs::create_directories(swapped);
+    for (int f = 0; f < kFiles; ++f) std::ofstream(swapped / ("f" + std::to_string(f) + ".py")) << "x = 1\n";
+    std::atomic<bool> done = false;
+    std::thread swapper([&] {
+      for (int n = 0; !done; ++n) {
+        std::error_code ignored;
+        fs::rename(swapped, scratch / ("moved" + std::to_string(round) + "_" + std::to_string(n)), ignored);
+        fs::create_directory_symlink(outside, swapped, ignored);
+      }
+    });
+    remove_tree(tree);
+    done = true;
+    swapper.join();
+    fs::remove_all(tree);
+    for (int f = 0; f < kFiles; ++f) ASSERT_TRUE(fs::exists(outside / ("f" + std::to_string(f) + ".py"))) << round;
+  }
   fs::remove_all(scratch);
 }
 
