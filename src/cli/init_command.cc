@@ -10,6 +10,7 @@
 
 #include "base/text_display.h"
 #include "config_schema/schema_address.h"
+#include "platform/file_creation_mask.h"
 
 namespace tolvane::cli {
 
@@ -85,8 +86,7 @@ base::Status write_replacing(const std::filesystem::path& target, std::string_vi
   if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
     mode = existing.st_mode & 07777;
   } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
+    const mode_t mask = platform::file_creation_mask();
     mode = 0666 & ~mask;
   }
 

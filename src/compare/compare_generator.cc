@@ -17,8 +17,10 @@
 #include "openapi/load/load_document.h"
 #include "pipeline/generate_sdk.h"
 #include "platform/exit_cleanup.h"
+#include "platform/file_creation_mask.h"
 #include "platform/invariant.h"
 #include "platform/os_error.h"
+#include "platform/remove_tree.h"
 #include "platform/utf8.h"
 #include "settings/config_files.h"
 #include "settings/config_merge.h"
@@ -67,8 +69,7 @@ class TemporaryDirectory {
   TemporaryDirectory& operator=(TemporaryDirectory&&) = delete;
   ~TemporaryDirectory() {
     if (path_.empty()) return;
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
+    platform::remove_tree(path_);
     platform::unregister_cleanup_directory(path_);
   }
   const fs::path& path() const { return path_; }
@@ -98,8 +99,7 @@ int write_diff_file(const fs::path& directory, const std::string& name, std::str
   std::string temporary = (directory / ("." + name + ".tmp-XXXXXX")).native();
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return errno;
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
+  const mode_t mask = platform::file_creation_mask();
   int code = ::fchmod(fd, 0666 & ~mask) == 0 ? 0 : errno;
   for (std::size_t done = 0; code == 0 && done < text.size();) {
     const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
