@@ -14,7 +14,8 @@ or one refusal line), `timeout`, `import` (a module does not parse or import), `
 hides what the code reads, methods missing), `payload` (a payload the schema allows fails or does not come back),
 `request` (a request the document does not allow), `harness` (this run failed on the document). Counted apart, over
 generated SDKs: `lossy` (warnings said what was left out) and `example-vs-schema` (the document's own response
-example is not allowed by its own schema: the document's fault, never mended in the SDK, and not served).
+example is not allowed by its own schema, or a parameter's own default that the SDK sends as declared is not: the
+document's fault, never mended in the SDK, and such an example is not served).
 
 With `--allowed FILE`, the run fails (exit status 1) on every broken document the file does not list (lines
 `PATH<TAB>KIND<TAB>REASON`, `#` comments); refusals never fail it.
@@ -159,6 +160,13 @@ def _coerced(text: str, schema: typing.Any) -> typing.Any:
     return text
 
 
+def _wire_text(value: typing.Any) -> str:
+    """A scalar as a parameter carries it."""
+    if isinstance(value, bool):
+        return "true" if value else "false"
+    return str(value)
+
+
 def _make_check(payload_check: typing.Any, jsonschema: typing.Any) -> type:
     class CorpusCheck(payload_check.PayloadCheck):  # type: ignore[name-defined,misc]
         """The payload check with each operation's own response examples served first, those its schema does not
@@ -166,7 +174,7 @@ def _make_check(payload_check: typing.Any, jsonschema: typing.Any) -> type:
 
         def __init__(self, *args: typing.Any, **kwargs: typing.Any) -> None:
             super().__init__(*args, **kwargs)
-            self.disagreeing: typing.Dict[typing.Tuple[str, str, int], str] = {}
+            self.disagreeing: typing.Dict[typing.Tuple[str, str, typing.Any], str] = {}
             self.examples_served: typing.Set[typing.Tuple[str, str, int]] = set()
             self.items = {id(operation): item for _, item, operation in self.operations().values()}
 
@@ -240,6 +248,13 @@ def _make_check(payload_check: typing.Any, jsonschema: typing.Any) -> type:
                 try:
                     jsonschema.validate(value, self.requests.validator(schema))
                 except jsonschema.ValidationError as error:
+                    # The document's own default, sent as it declares it, that its own schema does not allow: the
+                    # document's fault, counted with its examples that disagree.
+                    default = self.deref(schema).get("default") if isinstance(self.deref(schema), dict) else None
+                    if default is not None and not isinstance(default, (dict, list)) and texts == [_wire_text(default)]:
+                        key = (request.method.lower(), path, f"default of {where} {name}")
+                        self.disagreeing[key] = f"{request.method} {path} default of {where} {name!r}: {error.message[:200]}"
+                        continue
                     return f"{where} {name!r} sent as {texts} does not validate: {error.message[:200]}"
                 except RecursionError:
                     pass
@@ -423,8 +438,8 @@ def summary(results: typing.List[typing.Dict[str, typing.Any]]) -> typing.List[s
     lossy = [result for result in generated if result.get("warnings")]
     lines.append(f"lossy (generated with warnings): {len(lossy)}")
     disagreeing = [result for result in results if result.get("examples_disagreeing")]
-    lines.append(f"document's own example disagrees with its schema: {len(disagreeing)} documents, "
-                 f"{sum(result['examples_disagreeing'] for result in disagreeing)} examples")  # fmt: skip
+    lines.append(f"document's own example or default disagrees with its schema: {len(disagreeing)} documents, "
+                 f"{sum(result['examples_disagreeing'] for result in disagreeing)} examples or defaults")  # fmt: skip
     typeless = [result for result in results if result.get("typeless_objects")]
     lines.append(f"generated from documents with schemas that declare properties without a type: {len(typeless)}, "
                  f"of them broken by a payload: {sum(1 for result in typeless if result.get('kind') == 'payload')}")  # fmt: skip

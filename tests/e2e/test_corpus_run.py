@@ -22,6 +22,8 @@ SOUND = {
                 "parameters": [
                     {"name": "id", "in": "path", "required": True, "schema": {"type": "integer"}},
                     {"name": "view", "in": "query", "schema": {"type": "string", "enum": ["full", "short"]}},
+                    # The document's own default, which its schema does not allow, is sent as declared.
+                    {"name": "X-Only-Open", "in": "header", "schema": {"type": "number", "default": "false"}},
                 ],
                 "responses": {"200": {"description": "ok", "content": {"application/json": {
                     "schema": {"$ref": "#/components/schemas/Pet"},
@@ -66,10 +68,10 @@ def test_one_line_per_document_and_a_summary(tmp_path: pathlib.Path) -> None:
     refused, generated = lines
     assert (refused["outcome"], refused["rule"]) == ("refused", "(no rule id) client class name")
     assert generated["outcome"] == "generated", generated
-    assert (generated["examples_served"], generated["examples_disagreeing"]) == (1, 1)
+    assert (generated["examples_served"], generated["examples_disagreeing"]) == (1, 2)
     assert generated["calls"] > 0
     assert "refused: 1\n      1 (no rule id) client class name  (e.g. first.json)" in run.stdout
-    assert "document's own example disagrees with its schema: 1 documents, 1 examples" in run.stdout
+    assert "document's own example or default disagrees with its schema: 1 documents, 2 examples or defaults" in run.stdout
     assert "corpus: 2 passed, 0 failed" in run.stdout
 
     # Every other line of an allow-list names a document, a kind of fault and a reason.
