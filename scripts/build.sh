@@ -22,8 +22,12 @@ else
 fi
 # Configured again whenever these flags change, so that an older build tree picks them up.
 stamp="$dir/tolvane-build-flags"
-if [ ! -f "$dir/build.ninja" ] || [ "$(cat "$stamp" 2>/dev/null)" != "${flags[*]}" ]; then
+# The source lists are globbed when CMake configures, so a file added or removed configures again here; the build
+# tree does not glob on each build, which keeps `ninja -n` a true dry run.
+sources=$(cd "$root" && { find src fuzz -name '*.cc'; find tests -name '*_test.cc'; find src/emit/runtime/templates -type f; } |
+  LC_ALL=C sort | cksum)
+if [ ! -f "$dir/build.ninja" ] || [ "$(cat "$stamp" 2>/dev/null)" != "${flags[*]} $sources" ]; then
   cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >/dev/null
-  printf '%s\n' "${flags[*]}" > "$stamp"
+  printf '%s\n' "${flags[*]} $sources" > "$stamp"
 fi
 cmake --build "$dir" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"

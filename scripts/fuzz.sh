@@ -21,9 +21,13 @@ stamp="$dir/tolvane-build-flags"
 if [ ! -f "$dir/build.ninja" ] || ! grep -q "CMAKE_CXX_COMPILER:[A-Z]*=.*/$cxx\$" "$dir/CMakeCache.txt"; then
   rm -rf "$dir"
 fi
-if [ ! -f "$dir/build.ninja" ] || [ "$(cat "$stamp" 2>/dev/null)" != "${flags[*]}" ]; then
+# The source lists are globbed when CMake configures, so a file added or removed configures again here; the build
+# tree does not glob on each build, which keeps `ninja -n` a true dry run.
+sources=$(cd "$root" && { find src fuzz -name '*.cc'; find tests -name '*_test.cc'; find src/emit/runtime/templates -type f; } |
+  LC_ALL=C sort | cksum)
+if [ ! -f "$dir/build.ninja" ] || [ "$(cat "$stamp" 2>/dev/null)" != "${flags[*]} $sources" ]; then
   CC=clang-16 CXX=$cxx cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >/dev/null
-  printf '%s\n' "${flags[*]}" > "$stamp"
+  printf '%s\n' "${flags[*]} $sources" > "$stamp"
 fi
 cmake --build "$dir" --target yaml-fuzz json-text-fuzz schema-fuzz normalise-fuzz json-document-fuzz config-fuzz \
   python-text-fuzz lowering-fuzz -- -j4
