@@ -5,6 +5,7 @@
 #include <tuple>
 #include <utility>
 
+#include "base/join.h"
 #include "comparison_text/python_text.h"
 #include "departures/departure_catalog.h"
 #include "departures/departure_rules.h"
@@ -56,15 +57,6 @@ std::optional<std::string_view> first_accepting(const std::vector<NamedHook<Hook
     if (named.hook(args...)) return named.id;
   }
   return std::nullopt;
-}
-
-std::string join_lines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) text += '\n';
-    text += lines[i];
-  }
-  return text;
 }
 
 }  // namespace
@@ -216,7 +208,7 @@ base::Result<ParityOutcome, std::string> compare_file_pair(const departures::Dep
               return std::tie(x.line, x.id) < std::tie(y.line, y.id);
             });
   ParityOutcome outcome{std::move(applied), std::nullopt};
-  const std::string explained_text = join_lines(explained);
+  const std::string explained_text = base::join(explained, "\n");
   const std::string_view reference_rest = skip_leading_blank_lines(path, reference);
   const std::string_view explained_rest = skip_leading_blank_lines(path, explained_text);
   if (reference_rest != explained_rest) {

@@ -1,5 +1,6 @@
 // The rules of tolvane's identity headers, its generator metadata record and constant headers in the docs.
 #include "departures/line_helpers.h"
+#include "base/join.h"
 #include "base/text_pieces.h"
 #include "departures/rules/rule_hooks.h"
 #include "departures/rules/rule_text.h"
@@ -162,15 +163,6 @@ std::optional<MemberLines> generator_config_lines(std::string_view text) {
   return MemberLines{true, line_index_at(text, key_at), line_index_at(text, value_end) + 1};
 }
 
-std::string join_lines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) text += '\n';
-    text += lines[i];
-  }
-  return text;
-}
-
 std::set<std::pair<std::string, std::string>> compute_constant_header_values(const std::filesystem::path& root) {
   std::set<std::pair<std::string, std::string>> values;
   auto quoted = [](std::string_view part) {
@@ -236,8 +228,8 @@ bool accept_name_version_header_line(const FileView& view, std::string_view tolv
 
 LocateResult locate_metadata_generator_config(const FileView& view) {
   if (view.path != ".vorn/metadata.json") return std::monostate{};
-  const std::string reference_text = join_lines(view.reference_lines);
-  const std::string tolvane_text = join_lines(view.tolvane_lines);
+  const std::string reference_text = base::join(view.reference_lines, "\n");
+  const std::string tolvane_text = base::join(view.tolvane_lines, "\n");
   if (tolvane_text != view.facts.tolvane_metadata_text) return std::monostate{};
   if (!trim_text(reference_text).starts_with('{')) return std::monostate{};
   auto theirs = document_refusals::parse_document_value(reference_text);
