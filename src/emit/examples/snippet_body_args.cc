@@ -34,8 +34,6 @@ ExampleValue single_entry_dict(SnippetForm form, const std::string& wire_key, Ex
   return ExampleValue::dict(ExampleKind::PlainDict, {{key, std::move(value)}});
 }
 
-bool is_list_or_set(const ir::TypeRef& type) { return type.is<ir::ListType>() || type.is<ir::SetType>(); }
-
 const ir::TypeRef* item_type(const ir::TypeRef& type) {
   if (const auto* list = type.get_if<ir::ListType>()) return &*list->inner;
   if (const auto* set = type.get_if<ir::SetType>()) return &*set->inner;
@@ -302,7 +300,7 @@ void append_form_args(ExampleContext& ctx, const ir::Endpoint& endpoint, const i
     std::optional<ExampleValue> value;
     if (p->is_file && (markdown || body.multipart)) {
       std::string text = python::verbatim_string_literal("example_" + p->wire_name);
-      if (is_list_or_set(p->type_ref)) text = "[" + text + "]";
+      if (p->type_ref.is_list_or_set()) text = "[" + text + "]";
       value = ExampleValue::of_text(std::move(text));
     } else if (p->is_closed_empty_object) {
       value = empty_dict(form);

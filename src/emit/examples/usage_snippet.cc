@@ -28,8 +28,6 @@ namespace {
 constexpr std::string_view kBaseUrlArgument = "base_url=\"https://api.example.com/path/to/api\"";
 constexpr std::size_t kLongImportLine = 81;
 
-bool is_list_or_set(const ir::TypeRef& type) { return type.is<ir::ListType>() || type.is<ir::SetType>(); }
-
 ir::QueryParameterExampleFacts query_facts(const ir::Endpoint& endpoint, std::size_t index) {
   const auto& all = endpoint.example_facts.query_parameters;
   if (index < all.size() && all[index].wire_name == endpoint.query_parameters[index].name) return all[index];
@@ -74,9 +72,9 @@ bool append_path_args(SnippetState& state) {
   ExampleContext& ctx = state.ctx;
   for (const ir::PathParameter& parameter : endpoint.path_parameters) {
     const ir::TypeRef& type = parameter.type_ref;
-    if (is_list_or_set(type) && state.form != SnippetForm::Docstring) continue;
+    if (type.is_list_or_set() && state.form != SnippetForm::Docstring) continue;
     std::optional<ExampleValue> value;
-    if (is_list_or_set(type) || type.is_primitive(ir::PrimitiveKind::Any)) {
+    if (type.is_list_or_set() || type.is_primitive(ir::PrimitiveKind::Any)) {
       value = ExampleValue::of_text(python::string_literal(parameter.name));
     } else if (is_model_type(ctx, type)) {
       if (state.form != SnippetForm::Docstring) {
@@ -127,7 +125,7 @@ void append_required_query(SnippetState& state, bool form_like, bool list_guard)
       continue;
     }
     const ir::TypeRef& type = parameter.type_ref;
-    if (list_guard && is_list_or_set(type)) continue;
+    if (list_guard && type.is_list_or_set()) continue;
     const ExampleHint hint = ExampleHint::field(parameter.name);
     std::optional<ExampleValue> value;
     if (parameter.example && facts.example_usable) {

@@ -127,6 +127,7 @@ class TypeRef {
     const PrimitiveType* primitive = get_if<PrimitiveType>();
     return primitive != nullptr && primitive->kind == kind;
   }
+  bool is_list_or_set() const { return is<ListType>() || is<SetType>(); }
 
   friend bool operator==(const TypeRef&, const TypeRef&) = default;
 
