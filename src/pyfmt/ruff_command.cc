@@ -5,6 +5,7 @@
 #include "platform/process.h"
 #include "platform/trim.h"
 #include "platform/utf8.h"
+#include "pyfmt/line_length.h"
 #include "pyfmt/ruff_version.h"
 
 namespace tolvane::pyfmt {
@@ -48,7 +49,8 @@ RuffFailure ruff_out_of_time(std::size_t bytes) {
 }
 
 base::Result<std::string, RuffFailure> format_one(const std::string& path, const std::string& text) {
-  auto run = platform::run_process({.argv = {"ruff", "format", "--line-length", "120", "--stdin-filename", path, "-"},
+  auto run = platform::run_process({.argv = {"ruff", "format", "--line-length", std::to_string(kLineLength),
+                                             "--stdin-filename", path, "-"},
                                     .stdin_bytes = text,
                                     .keep_stderr_ends = kRuffErrorEnds,
                                     .deadline = std::chrono::steady_clock::now() + ruff_deadline(text.size())});
@@ -82,7 +84,7 @@ BatchOutcome format_batch(const std::vector<std::string>& settings_arguments,
   // Ignore files around the directories (a `.ignore` above them, a global gitignore) must not leave a file
   // unformatted: every file below them is formatted.
   std::vector<std::string> argv = {"ruff", "format", "--no-cache", "--quiet", "--no-respect-gitignore",
-                                   "--line-length", "120"};
+                                   "--line-length", std::to_string(kLineLength)};
   argv.insert(argv.end(), settings_arguments.begin(), settings_arguments.end());
   argv.push_back("--");
   for (const auto& directory : directories) argv.push_back(directory.string());

@@ -9,12 +9,10 @@
 #include "emit/runtime_texts.h"
 #include "emit/template_environment.h"
 #include "platform/invariant.h"
+#include "pyfmt/line_length.h"
 
 namespace tolvane::emit::package {
 namespace {
-
-// The formatter's line length, which decides how the raise statement of _default_clients.py is laid out.
-constexpr std::size_t kMaxLine = 120;
 
 // Text for the inside of a TOML basic string: backslash, double quote and control characters escaped.
 std::string escape_toml_string(std::string_view text) {
@@ -67,8 +65,8 @@ base::Result<std::string> default_clients_text(const templating::Environment& en
       "\"To use the aiohttp client, install the aiohttp extra: pip install " + name + "[aiohttp]\"";
   // The formatter joins the call onto one line when it fits, and splits a message too long for its own line.
   const bool one_line = layout == settings::Layout::Flat &&
-                        count_characters("            raise RuntimeError(" + message + ")") <= kMaxLine;
-  const bool split = ("                " + message).size() > kMaxLine;
+                        count_characters("            raise RuntimeError(" + message + ")") <= pyfmt::kLineLength;
+  const bool split = ("                " + message).size() > pyfmt::kLineLength;
   return render_template(environment, "default_clients.py", "_default_clients.py",
                          {{"name", name},
                           {"raise_on_one_line", templating::Value::boolean(one_line)},
