@@ -6,10 +6,7 @@
 
 #include "emit/clients/client_contexts.h"
 #include "emit/python/import_set.h"
-
-namespace tolvane::ir {
-struct Endpoint;
-}  // namespace tolvane::ir
+#include "ir/api/endpoint_fwd.h"
 
 namespace tolvane::emit::clients {
 

@@ -8,10 +8,7 @@
 #include "base/result.h"
 #include "emit/clients/client_contexts.h"
 #include "emit/templating/template_renderer.h"
-
-namespace tolvane::ir {
-struct Endpoint;
-}  // namespace tolvane::ir
+#include "ir/api/endpoint_fwd.h"
 
 namespace tolvane::emit::clients {
 

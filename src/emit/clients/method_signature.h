@@ -6,10 +6,7 @@
 #include <vector>
 
 #include "emit/clients/endpoint_signature.h"
-
-namespace tolvane::ir {
-struct Endpoint;
-}  // namespace tolvane::ir
+#include "ir/api/endpoint_fwd.h"
 
 namespace tolvane::emit::clients {
 

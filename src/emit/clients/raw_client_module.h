@@ -10,10 +10,7 @@
 #include "base/result.h"
 #include "emit/python/import_set.h"
 #include "emit/templating/template_renderer.h"
-
-namespace tolvane::ir {
-struct Endpoint;
-}  // namespace tolvane::ir
+#include "ir/api/endpoint_fwd.h"
 
 namespace tolvane::emit::clients {
 

@@ -8,10 +8,7 @@
 #include <vector>
 
 #include "emit/python/import_set.h"
-
-namespace tolvane::ir {
-struct Endpoint;
-}  // namespace tolvane::ir
+#include "ir/api/endpoint_fwd.h"
 
 namespace tolvane::emit::clients {
 

@@ -5,10 +5,7 @@
 #include <string>
 
 #include "emit/python/import_set.h"
-
-namespace tolvane::ir {
-struct Endpoint;
-}  // namespace tolvane::ir
+#include "ir/api/endpoint_fwd.h"
 
 namespace tolvane::emit::python {
 class CodePrinter;

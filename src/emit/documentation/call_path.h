@@ -3,9 +3,7 @@
 
 #include <string>
 
-namespace tolvane::ir {
-struct Endpoint;
-}  // namespace tolvane::ir
+#include "ir/api/endpoint_fwd.h"
 
 namespace tolvane::emit::documentation {
 

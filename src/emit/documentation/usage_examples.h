@@ -7,11 +7,8 @@
 #include <vector>
 
 #include "ir/api/client_variable.h"
+#include "ir/api/endpoint_fwd.h"
 #include "ir/api/lowered_api.h"
-
-namespace tolvane::ir {
-struct Endpoint;
-}  // namespace tolvane::ir
 
 namespace tolvane::emit::documentation {
 

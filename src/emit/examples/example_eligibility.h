@@ -6,12 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "ir/api/endpoint_fwd.h"
 #include "ir/api/lowered_api.h"
 #include "ir/api/parameters.h"
-
-namespace tolvane::ir {
-struct Endpoint;
-}  // namespace tolvane::ir
 
 namespace tolvane::emit::examples {
 

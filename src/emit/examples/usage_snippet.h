@@ -7,12 +7,9 @@
 #include <vector>
 
 #include "emit/examples/example_value.h"
+#include "ir/api/endpoint_fwd.h"
 #include "ir/api/environments.h"
 #include "json/value.h"
-
-namespace tolvane::ir {
-struct Endpoint;
-}  // namespace tolvane::ir
 
 namespace tolvane::emit::examples {
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ir/api/client_variable.h"
+#include "ir/api/endpoint_fwd.h"
 #include "ir/api/environments.h"
 #include "ir/api/lowered_api.h"
 #include "ir/api/parameter_examples.h"
@@ -18,8 +19,6 @@
 #include "openapi/model/open_api.h"
 
 namespace tolvane::ir {
-
-struct Endpoint;
 
 // What every endpoint of one document is lowered with.
 struct EndpointLoweringInputs {

@@ -5,11 +5,10 @@
 #include <optional>
 #include <string_view>
 
+#include "ir/api/endpoint_fwd.h"
 #include "ir/api/endpoint_scope.h"
 
 namespace tolvane::ir {
-
-struct Endpoint;
 
 // The operation streams: declared so with a success response, or an undeclared event stream.
 bool endpoint_streams(const openapi::OpenApi& document, const openapi::Operation& operation);

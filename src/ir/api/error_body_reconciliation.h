@@ -4,11 +4,10 @@
 
 #include <vector>
 
+#include "ir/api/endpoint_fwd.h"
 #include "openapi/model/open_api.h"
 
 namespace tolvane::ir {
-
-struct Endpoint;
 
 void reconcile_error_bodies(const openapi::OpenApi& document, std::vector<Endpoint>& endpoints);
 

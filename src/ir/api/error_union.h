@@ -3,11 +3,10 @@
 
 #include <vector>
 
+#include "ir/api/endpoint_fwd.h"
 #include "ir/api/error_class.h"
 
 namespace tolvane::ir {
-
-struct Endpoint;
 
 // One entry per class name, the first in endpoint and error order; sorted by class name, byte by byte.
 std::vector<ErrorClass> error_union(const std::vector<Endpoint>& endpoints);

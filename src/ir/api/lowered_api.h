@@ -11,14 +11,13 @@
 #include "ir/api/client_auth.h"
 #include "ir/api/client_header.h"
 #include "ir/api/client_variable.h"
+#include "ir/api/endpoint_fwd.h"
 #include "ir/api/environments.h"
 #include "ir/api/error_class.h"
 #include "ir/api/lowering_options.h"
 #include "ir/types/type_definition.h"
 
 namespace tolvane::ir {
-
-struct Endpoint;
 
 // A definition generated in the types package of the sub-client that the group path names.
 struct NamespacedType {

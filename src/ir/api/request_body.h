@@ -7,12 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "ir/api/endpoint_fwd.h"
 #include "ir/api/endpoint_scope.h"
 #include "ir/api/request_body_shapes.h"
 
 namespace tolvane::ir {
-
-struct Endpoint;
 
 // None for GET and HEAD, without a request body, and when the body cannot be built. `declares_parameters`:
 // the method takes parameters besides the client variables.

@@ -7,12 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "ir/api/endpoint_fwd.h"
 #include "ir/api/lowered_api.h"
 #include "openapi/model/open_api.h"
 
 namespace tolvane::ir {
-
-struct Endpoint;
 
 // One half of a split operation.
 struct StreamVariant {
