@@ -2,8 +2,9 @@
 
 A client is built either on the check's own base URL, or on the environment the document's servers make, with the
 server URL variables now and then given values: then each request must go to the URL that the document's server
-gives with those values (its defaults otherwise). The default environment is the first root server's; an operation
-or path item that names servers of its own may send to one of those.
+gives with those values (its defaults otherwise). The default environment is the first root server's, whose URL a
+later root server of the same name (`x-tolvane-server-name`, or the description "Production" or "Sandbox") replaces;
+an operation or path item that names servers of its own may send to one of those.
 """
 
 import copy
