@@ -42,6 +42,7 @@ struct Argument {
   std::string_view python_name;
   std::string_view document_name;
   ArgumentSource source;
+  bool undeclared_placeholder = false;  // a path placeholder that no parameter declares
 };
 
 // The extension that renames the argument, or none.
@@ -62,7 +63,7 @@ std::optional<std::string_view> renaming_extension(ArgumentSource source) {
 std::vector<Argument> method_arguments(const ir::Endpoint& endpoint) {
   std::vector<Argument> arguments{{"self", "self", ArgumentSource::Method}};
   for (const ir::PathParameter& parameter : endpoint.path_parameters) {
-    arguments.push_back({parameter.python_name, parameter.name, ArgumentSource::Parameter});
+    arguments.push_back({parameter.python_name, parameter.name, ArgumentSource::Parameter, parameter.undeclared});
   }
   for (const ir::QueryParameter& parameter : endpoint.query_parameters) {
     arguments.push_back({parameter.python_name, parameter.name, ArgumentSource::Parameter});
@@ -113,6 +114,16 @@ Refused argument_clash(const ir::Endpoint& endpoint, const Argument& earlier, co
                           prefix + "parameter " + base::quoted_form(other.document_name) +
                               " gives the argument " + name + " that the method takes itself; " +
                               argument_fix(other, other));
+  }
+  // A placeholder (`/search?query={query}`) that names a parameter declared elsewhere than in the path: renaming
+  // that parameter would leave the placeholder an argument of its own, sent in its stead.
+  if (earlier.undeclared_placeholder && later.source == ArgumentSource::Parameter &&
+      earlier.document_name == later.document_name) {
+    return RefusalFinding(NameRefusal::kRequestPropertyCamelcaseCollision,
+                          prefix + "placeholder {" + std::string(earlier.document_name) +
+                              "} names a parameter that is not in: path, and both give the argument " + name +
+                              "; declare " + base::quoted_form(later.document_name) +
+                              " with in: path and required: true");
   }
   return RefusalFinding(NameRefusal::kRequestPropertyCamelcaseCollision,
                         prefix + "parameters " + base::quoted_form(earlier.document_name) + " and " +

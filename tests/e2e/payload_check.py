@@ -560,19 +560,28 @@ class PayloadCheck:
             return f"sent to {request.url}, under none of {self.bases}"
         sent: typing.Dict[typing.Tuple[str, str], typing.Any] = {}
         segments = sent_path[len(base):].split("/")
-        # A fragment in a document's path (`/#Action=Get`, which keeps two operations of one path apart) is never sent.
-        templates = path.split("#")[0].lstrip("/").split("/")
+        # A fragment in a document's path (`/#Action=Get`, which keeps two operations of one path apart) is never sent;
+        # a query written into it (`/rest?method=photos.search`, `/items?page={page}`) is sent as the URL's query.
+        written_path, _, written_query = path.split("#")[0].partition("?")
+        templates = written_path.lstrip("/").split("/")
         if len(segments) != len(templates):
             return f"path {sent_path} does not match {path}"
-        for template, segment in zip(templates, segments):
-            names = re.findall(r"\{([^}/]*)\}", template)
-            pattern = "(.*)".join(re.escape(literal) for literal in re.split(r"\{[^}/]*\}", template))
-            matched = re.fullmatch(pattern, urllib.parse.unquote(segment), re.DOTALL)
-            if matched is None:
-                return f"path {sent_path} does not match {path}"
-            for name, value in zip(names, matched.groups()):
-                sent[("path", name)] = [value]
         query = urllib.parse.parse_qs(request.url.query.decode(), keep_blank_values=True)
+        drawn_path = {slot.wire: value for slot, value in arguments.values() if slot.where == "path"}
+        places = [(template, urllib.parse.unquote(segment)) for template, segment in zip(templates, segments)]
+        for pair in filter(None, written_query.split("&")):
+            key, _, template = pair.partition("=")
+            # A fixed pair the caller's own query parameter of that name replaces is judged as that parameter.
+            if any(slot.where == "query" and slot.wire == key for slot, _ in arguments.values()):
+                continue
+            texts = query.get(key, [])
+            if len(texts) != 1:
+                return f"query {key!r} of the path {path} sent as {texts}"
+            places.append((template, texts[0]))
+        for template, text in places:
+            fault = _placeholders_fault(template, text, drawn_path, sent)
+            if fault:
+                return f"path {sent_path}?{request.url.query.decode()} does not match {path}: {fault}"
         for argument, (slot, value) in arguments.items():
             if slot.where == "query":
                 sent[("query", slot.wire)] = query.get(slot.wire, [])
@@ -595,7 +604,10 @@ class PayloadCheck:
                 texts = sent.get((slot.where, slot.wire), [])
                 # A null list member names no value and is left out, as URI templates leave undefined members out.
                 expected = [] if value is None else [v for v in value if v is not None] if isinstance(value, list) else [value]
-                if normalized([_text(item) for item in expected]) != normalized(texts) and not (slot.where != "query" and isinstance(value, list) and texts == [",".join(_text(item) for item in value)]):
+                # A `number` argument is typed `float`, so a drawn 500 goes out as "500.0": the same number.
+                numbers = _declares_number(self.deref(slot.schema)) and len(texts) == len(expected) and all(
+                    _same_text(item, text) for item, text in zip(expected, texts))  # fmt: skip
+                if normalized([_text(item) for item in expected]) != normalized(texts) and not numbers and not (slot.where != "query" and isinstance(value, list) and texts == [",".join(_text(item) for item in value)]):
                     return f"{slot.where} {slot.wire!r} sent as {texts}, drawn {value!r}"
             elif slot.where == "body":
                 if normalized(body) != normalized(value):
@@ -786,6 +798,35 @@ def _plain(value: typing.Any, ascii: bool) -> typing.Any:
     if isinstance(value, dict):
         return _UNSENDABLE
     return value
+
+
+def _declares_number(schema: typing.Any) -> bool:
+    kinds = schema.get("type") if isinstance(schema, dict) else None
+    return kinds == "number" or (isinstance(kinds, list) and "number" in kinds)
+
+
+def _placeholders_fault(template: str, text: str, drawn: typing.Dict[str, typing.Any],
+                        sent: typing.Dict[typing.Tuple[str, str], typing.Any]) -> typing.Optional[str]:  # fmt: skip
+    """Whether `text` (a path segment or a query value as sent, decoded) is `template` with its placeholders filled;
+    each placeholder's text goes into `sent`. Placeholders side by side (`{name}{extension}`) split a text in more
+    than one way: the drawn values fill them, and the text must be that filling."""
+    names = re.findall(r"\{([^}/]*)\}", template)
+    literals = re.split(r"\{[^}/]*\}", template)
+    if len(names) > 1 and all(name in drawn for name in names):
+        texts = [",".join(_text(item) for item in value) if isinstance(value, list) else _text(value)
+                 for value in (drawn[name] for name in names)]  # fmt: skip
+        filled = literals[0] + "".join(value + literal for value, literal in zip(texts, literals[1:]))
+        if filled != text:
+            return f"{text!r} is not {filled!r}"
+        for name, value in zip(names, texts):
+            sent[("path", name)] = [value]
+        return None
+    matched = re.fullmatch("(.*)".join(re.escape(literal) for literal in literals), text, re.DOTALL)
+    if matched is None:
+        return f"{text!r} is not {template!r}"
+    for name, value in zip(names, matched.groups()):
+        sent[("path", name)] = [value]
+    return None
 
 
 def _text(value: typing.Any) -> str:

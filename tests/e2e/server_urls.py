@@ -2,8 +2,9 @@
 
 A client is built either on the check's own base URL, or on the environment the document's servers make, with the
 server URL variables now and then given values: then each request must go to the URL that the document's server
-gives with those values (its defaults otherwise). The default environment is the first root server's; an operation
-or path item that names servers of its own may send to one of those.
+gives with those values (its defaults otherwise). The default environment is the first root server's, whose URL a
+later root server of the same name (`x-tolvane-server-name`, or the description "Production" or "Sandbox") replaces;
+an operation or path item that names servers of its own may send to one of those.
 """
 
 import copy
@@ -65,14 +66,22 @@ def _member(server: typing.Dict[str, typing.Any]) -> typing.Optional[str]:
     for key in ("x-tolvane-server-name", "x-vorn-server-name"):
         if isinstance(server.get(key), str) and server[key].strip():
             return re.sub(r"[^0-9A-Za-z]", "", server[key]).upper()
+    # A server described "Production" or "Sandbox" is named by that word.
+    description = server.get("description")
+    if isinstance(description, str) and description.strip().lower() in ("production", "sandbox"):
+        return description.strip().upper()
     return None
 
 
 def _twins(roots: typing.List[typing.Dict[str, typing.Any]]) -> typing.List[str]:
     """The URLs of later root servers whose name makes the first one's environment member: the last of them
     gives that environment its URL."""
+    return [filled(server, {}) for server in _twin_servers(roots)]
+
+
+def _twin_servers(roots: typing.List[typing.Dict[str, typing.Any]]) -> typing.List[typing.Dict[str, typing.Any]]:
     first = _member(roots[0])
-    return [filled(server, {}) for server in roots[1:] if first is not None and _member(server) == first]
+    return [server for server in roots[1:] if first is not None and _member(server) == first]
 
 
 def root_client_arguments(
@@ -99,12 +108,14 @@ def root_client_arguments(
         if not _absolute(url):  # a relative server URL: the client needs a base URL
             return {**arguments, "base_url": base_url}, [base_url]
         values = {}
+        # The last root server of the first one's name is the one whose URL the variables fill.
+        in_force = (_twin_servers(roots) or roots)[-1]
         for parameter, variable in _variable_parameters(root_class).items():
             if parameter in parameters and draw(st.booleans()):
-                declared = (roots[0].get("variables") or {}).get(variable) or {}
+                declared = (in_force.get("variables") or {}).get(variable) or {}
                 choices = [str(choice) for choice in declared.get("enum") or []] or ["w2", str(declared.get("default", ""))]
                 values[variable] = arguments[parameter] = draw(st.sampled_from(choices))
-        return arguments, [filled(roots[0], values)] + (_twins(roots) if not values else [])
+        return arguments, [filled(in_force, values)] + ([filled(roots[0], {})] + _twins(roots) if not values else [])
     # Several URLs: an environment object with a URL per server name, the root servers' under `base`. Its client
     # takes the server URL variables too, yet sends to the environment's URLs alone, so none are given here.
     urls = [filled(server, {}) for server in roots[:1] + _twins(roots) + other_servers(document)]

@@ -32,6 +32,13 @@ METHODS = (
     + f"      {OK}\n"
     + f"  /pet:\n    get: {{operationId: get_pet, {OK}}}\n"
 )
+# A placeholder in the query written into the path, filled by a query parameter (as medium.com writes its searches).
+PLACEHOLDER_QUERY = (
+    HEAD
+    + "  /search/articles?query={query}:\n    get:\n      operationId: searchArticles\n"
+    + "      parameters: [{name: query, in: query, required: true, schema: {type: string}}]\n"
+    + f"      {OK}\n"
+)
 HEADERS = (
     HEAD
     + "  /things:\n    get:\n      operationId: listThings\n      parameters:\n"
@@ -121,6 +128,15 @@ CASES = [
                 "    def get_any_pet(self, *, request_options: typing.Optional[RequestOptions] = None) -> None:",
             ]
         },
+    ),
+    Case(
+        "placeholder_named_by_a_query_parameter",
+        PLACEHOLDER_QUERY,
+        "request-property-camelcase-collision: GET /search/articles?query={query} placeholder {query} names a "
+        'parameter that is not in: path, and both give the argument query; declare "query" with in: path and '
+        "required: true",
+        ("{name: query, in: query,", "{name: query, in: path,"),
+        {"src/things/raw_client.py": ['            f"search/articles?query={encode_path_param(query)}",']},
     ),
     Case(
         "headers_giving_one_argument",

@@ -308,6 +308,7 @@ Endpoint lower_endpoint(const EndpointLoweringInputs& inputs, std::string_view p
     parameter.name = name;
     parameter.python_name = naming::snake_identifier(name);
     parameter.type_ref = TypeRef::primitive(PrimitiveKind::Str);
+    parameter.undeclared = true;
     endpoint.path_parameters.push_back(std::move(parameter));
   }
   naming::sort_by_path_position(endpoint.path_parameters, path_key);

@@ -16,6 +16,7 @@ struct PathParameter {
   TypeRef type_ref = TypeRef::primitive(PrimitiveKind::Str);
   bool ref_has_pattern = false;  // the schema refers to a component that declares a pattern
   bool complex_value = false;    // the type reaches a model or union and is not scalar
+  bool undeclared = false;       // added for a placeholder of the path that no parameter declares
   friend bool operator==(const PathParameter&, const PathParameter&) = default;
 };
 
