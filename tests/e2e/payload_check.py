@@ -701,13 +701,14 @@ def _form_fault(request: httpx.Request, arguments: typing.Dict[str, typing.Tuple
 def _form_field_matches(value: typing.Any, texts: typing.List[str], multipart: bool) -> bool:
     if value is None:  # a form has no null: the field is left out
         return texts == []
+    # A multipart part of an object or array is its JSON text (an array of scalars may be one field per item).
+    if isinstance(value, (list, dict)) and multipart and len(texts) == 1:
+        try:
+            if normalized(json.loads(texts[0])) == normalized(value):
+                return True
+        except ValueError:
+            pass
     if isinstance(value, list):
-        if multipart and len(texts) == 1:
-            try:
-                if normalized(json.loads(texts[0])) == normalized(value):
-                    return True
-            except ValueError:
-                pass
         return len(texts) == len(value) and all(_same_text(item, text) for item, text in zip(value, texts))
     return len(texts) == 1 and _same_text(value, texts[0])
 
