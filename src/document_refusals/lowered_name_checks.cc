@@ -40,24 +40,35 @@ std::optional<std::string> idempotency_header_names(const ir::LoweredApi& api) {
   return std::nullopt;
 }
 
-// httpx encodes header names as ASCII: a header named with other text fails every request that carries it, before
-// anything is sent.
+// httpx encodes header names as ASCII, and its HTTP layer sends only names that are tokens: a header named
+// otherwise (`X Key`, `Ké`) fails every request that carries it, before anything is sent. (An empty name is judged
+// where it is read.)
+bool is_unsendable(std::string_view name) { return !name.empty() && is_not_token_header_name(name); }
+
+std::string unsendable_header_name(std::string_view name) {
+  return escaped_form(name) +
+         (naming::is_ascii(name) ? "`, which httpx cannot send (a header name has no spaces and only letters, digits "
+                                   "and `!#$%&'*+-.^_`|~`)"
+                                 : "`, which httpx cannot send (it writes header names in ASCII)") +
+         "; name it with ASCII letters, digits and hyphens";
+}
+
 std::optional<std::string> header_names(const ir::LoweredApi& api) {
-  const std::string fix = "`, which httpx cannot send (it writes header names in ASCII); name it with ASCII letters, "
-                          "digits and hyphens";
   const std::string scheme = "a security scheme sends its API key in the header `";
   const auto* key = std::get_if<ir::HeaderKeyAuth>(&api.auth);
-  if (key != nullptr && !naming::is_ascii(key->header)) return scheme + escaped_form(key->header) + fix;
+  if (key != nullptr && is_unsendable(key->header)) {
+    return scheme + unsendable_header_name(key->header);
+  }
   for (const ir::ClientHeader& header : api.client_headers) {
-    if (naming::is_ascii(header.header)) continue;
-    return (header.credential ? scheme : "the client's constructor takes the header `") + escaped_form(header.header) +
-           fix;
+    if (!is_unsendable(header.header)) continue;
+    return (header.credential ? scheme : "the client's constructor takes the header `") +
+           unsendable_header_name(header.header);
   }
   for (const ir::Endpoint& endpoint : api.endpoints) {
     for (const ir::HeaderParameter& header : endpoint.header_parameters) {
-      if (naming::is_ascii(header.name)) continue;
+      if (!is_unsendable(header.name)) continue;
       return "the operation " + std::string(endpoint.request_method) + " " + endpoint.path + " sends the header `" +
-             escaped_form(header.name) + fix;
+             unsendable_header_name(header.name);
     }
   }
   return std::nullopt;

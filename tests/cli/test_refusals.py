@@ -130,6 +130,17 @@ LEFT_OUT_VALUES = {
 }
 
 
+def test_header_names_renamed_as_the_refusal_says_generate(tmp_path):
+    # Both API key schemes of a real description named their headers with spaces: each is refused in turn, and
+    # named with ASCII letters, digits and hyphens the document generates.
+    schemes = "{a: {type: apiKey, in: header, name: 'Acme API Key'}, b: {type: apiKey, in: header, name: 'Ops Key'}}"
+    text = HEAD + f"security: [{{a: []}}, {{b: []}}]\ncomponents: {{securitySchemes: {schemes}}}\npaths: {{/a: {{get: {{{OK}}}}}}}\n"
+    assert "`Acme API Key`" in refused(tmp_path, text)
+    assert "`Ops Key`" in refused(tmp_path, text.replace("Acme API Key", "Acme-API-Key"))
+    done = generate(tmp_path, text.replace("Acme API Key", "Acme-API-Key").replace("Ops Key", "Ops-Key"))
+    assert done.returncode == 0, done.stderr
+
+
 @pytest.mark.parametrize("name", LEFT_OUT_VALUES)
 def test_enum_values_one_member_name_would_leave_out(tmp_path, name):
     schema, evidence, named_apart = LEFT_OUT_VALUES[name]
@@ -191,6 +202,16 @@ UNNAMED_CASES = {
         f"/b: {{get: {{{OK}}}}}}}\n",
         "the operation GET /a sends the header `X-Ké`, "
         "which httpx cannot send (it writes header names in ASCII); name it with ASCII letters, digits and hyphens"),
+    "API key header with spaces": (
+        f"security: [{{k: []}}]\ncomponents: {{securitySchemes: {{k: {{type: apiKey, in: header, name: 'Acme API Key'}}}}}}\n"
+        f"paths: {{/a: {{get: {{{OK}}}}}}}\n",
+        "a security scheme sends its API key in the header `Acme API Key`, which httpx cannot send (a header name has no "
+        "spaces and only letters, digits and `!#$%&'*+-.^_`|~`); name it with ASCII letters, digits and hyphens"),
+    "header parameter with a trailing space": (
+        f"paths: {{/a: {{get: {{parameters: [{{name: 'X-Id ', in: header, schema: {{type: string}}}}], {OK}}}}}, "
+        f"/b: {{get: {{{OK}}}}}}}\n",
+        "the operation GET /a sends the header `X-Id `, which httpx cannot send (a header name has no spaces and only "
+        "letters, digits and `!#$%&'*+-.^_`|~`); name it with ASCII letters, digits and hyphens"),
     "operation server named self": (
         f"servers: [{{url: 'https://api.example.com'}}]\npaths:\n  /a:\n"
         f"    get: {{servers: [{{url: 'https://eu.example.com', x-tolvane-server-name: self}}], {OK}}}\n",

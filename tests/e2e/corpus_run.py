@@ -13,9 +13,12 @@ Outcomes: `generated`; `refused` (with its rule); `broken` of one kind: `crash` 
 or one refusal line), `timeout`, `import` (a module does not parse or import), `bound-twice`, `unsound` (a name that
 hides what the code reads, methods missing), `payload` (a payload the schema allows fails or does not come back),
 `request` (a request the document does not allow), `harness` (this run failed on the document). Counted apart, over
-generated SDKs: `lossy` (warnings said what was left out) and `example-vs-schema` (the document's own response
-example is not allowed by its own schema, or a parameter's own default that the SDK sends as declared is not: the
-document's fault, never mended in the SDK, and such an example is not served).
+generated SDKs: `lossy` (warnings said what was left out; a payload of an operation whose return type a warning
+says is left out is not judged), `example-vs-schema` (the document's own response example is not allowed by its own
+schema, its `date` and `date-time` texts read as RFC 3339 writes them, or a parameter's own default that the SDK
+sends as declared is not: the document's fault, never mended in the SDK, and such an example is not served) and the
+check's own limit (`harness_limits`: operations it cannot draw for, such as a pattern of characters hypothesis
+cannot give; skipped and said so in the result line, never the SDK's fault).
 
 With `--allowed FILE`, the run fails (exit status 1) on every broken document the file does not list (lines
 `PATH<TAB>KIND<TAB>REASON`, `#` comments); refusals never fail it.
@@ -100,6 +103,15 @@ def _payload_kind(finding: str) -> str:
                  r"the body is not JSON|required .* not sent|.* sent \d+ times|.* does not validate: )", detail) or detail == "the call sent no request":  # fmt: skip
         return "request"
     return "payload"
+
+
+_LOST_RETURN = re.compile(r"^tolvane: warning: paths/(.*)/(get|put|post|delete|patch|head|options|trace): return type left out: ", re.M)
+
+
+def _warned_lost_returns(stderr: str) -> typing.Set[str]:
+    """The operations (`POST /a`) whose return type a warning says is left out: a payload of theirs that does not
+    come back is the loss the warning names (lossy), not a broken SDK."""
+    return {f"{method.upper()} {path}" for path, method in _LOST_RETURN.findall(stderr)}
 
 
 def _typeless_objects(document: typing.Any) -> int:
@@ -321,7 +333,7 @@ def check_document(spec: pathlib.Path, name: str, payload_seconds: float) -> typ
 
         check_class = _make_check(payload_check, jsonschema)
         state: typing.Dict[str, typing.Any] = {"found": [], "calls": 0, "payloads": 0, "skipped": 0, "disagreeing": {},
-                                               "examples": set()}  # fmt: skip
+                                               "examples": set(), "limits": []}  # fmt: skip
 
         @settings(max_examples=2, derandomize=True, database=None, deadline=None, phases=[Phase.generate],
                   suppress_health_check=list(HealthCheck))  # fmt: skip
@@ -341,6 +353,7 @@ def check_document(spec: pathlib.Path, name: str, payload_seconds: float) -> typ
                 state["skipped"] = max(state["skipped"], len(check.skipped))
                 state["disagreeing"].update(check.disagreeing)
                 state["examples"] |= check.examples_served
+                state["limits"] += [line for line in check.limits if line not in state["limits"]]
 
         # Drawing from the schemas of a large document can take long within one operation: a hard bound.
         signal.signal(signal.SIGALRM, _budget_spent)
@@ -364,6 +377,15 @@ def check_document(spec: pathlib.Path, name: str, payload_seconds: float) -> typ
                       examples_served=len(state["examples"]), examples_disagreeing=len(state["disagreeing"]))  # fmt: skip
         if state["disagreeing"]:
             result["example_first"] = sorted(state["disagreeing"].values())[0]
+        if state["limits"]:
+            # Operations the check could not draw for: its own limit, said here and never counted against the SDK.
+            result["harness_limits"] = len(state["limits"])
+            result["harness_limit_first"] = state["limits"][0][:400]
+        lost = _warned_lost_returns(generation.stderr)
+        warned = [line for line in state["found"] if _payload_kind(line) == "payload" and line.split(" (", 1)[0] in lost]
+        if warned:
+            result["warned_losses_met"] = len(warned)
+            state["found"] = [line for line in state["found"] if line not in warned]
         if state["found"]:
             kinds = [_payload_kind(line) for line in state["found"]]
             kind = next(kind for kind in BROKEN_KINDS if kind in kinds)
@@ -440,6 +462,9 @@ def summary(results: typing.List[typing.Dict[str, typing.Any]]) -> typing.List[s
     disagreeing = [result for result in results if result.get("examples_disagreeing")]
     lines.append(f"document's own example or default disagrees with its schema: {len(disagreeing)} documents, "
                  f"{sum(result['examples_disagreeing'] for result in disagreeing)} examples or defaults")  # fmt: skip
+    limited = [result for result in results if result.get("harness_limits")]
+    lines.append(f"the check's own limit (operations it could not draw for, not the SDK's fault): {len(limited)} documents, "
+                 f"{sum(result['harness_limits'] for result in limited)} operations")  # fmt: skip
     typeless = [result for result in results if result.get("typeless_objects")]
     lines.append(f"generated from documents with schemas that declare properties without a type: {len(typeless)}, "
                  f"of them broken by a payload: {sum(1 for result in typeless if result.get('kind') == 'payload')}")  # fmt: skip

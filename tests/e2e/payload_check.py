@@ -38,6 +38,16 @@ FORM_MEDIA = ("multipart/form-data", "application/x-www-form-urlencoded")
 BASE_URL = "http://sdk.test/base"
 Draw = typing.Callable[[st.SearchStrategy], typing.Any]
 
+try:  # hypothesis names its failure to draw from a pattern whose characters it cannot give only privately
+    from hypothesis.strategies._internal.regex import IncompatibleWithAlphabet
+except ImportError:  # pragma: no cover - another hypothesis
+    IncompatibleWithAlphabet = type("IncompatibleWithAlphabet", (Exception,), {})
+DRAWING_LIMITS = (IncompatibleWithAlphabet,)
+
+
+def _drawing_limit(error: Exception) -> str:
+    return f"the check's limit: hypothesis cannot draw from a pattern of its schemas ({str(error)[:200]})"
+
 
 class Slot(typing.NamedTuple):
     """One value the operation sends: where (path, query, header, body-property, body), its wire name, the Python
@@ -60,8 +70,12 @@ class Operation(typing.NamedTuple):
 
 
 def _json_content(content: typing.Any) -> typing.Any:
+    """The JSON media of a body or response, the one the SDK reads: `application/json` where it is declared beside
+    others (`application/geo+json`, say), else the first JSON one."""
     if not isinstance(content, dict):
         return None
+    if isinstance(content.get("application/json"), dict):
+        return content["application/json"]
     for media, value in content.items():
         if media.split(";")[0].strip().lower() in ("application/json", "application/problem+json") or media.endswith("+json"):
             return value if isinstance(value, dict) else None
@@ -221,6 +235,9 @@ class PayloadCheck:
         self.form_calls = 0  # of the calls, those that send a form body
         self.payloads = 0
         self.skipped: typing.List[str] = []
+        # Operations this check could not draw for (a pattern hypothesis cannot draw from): the check's limit,
+        # not the SDK's fault; each is skipped and named here.
+        self.limits: typing.List[str] = []
         self.raw_sources: typing.Dict[type, typing.Dict[str, ast.FunctionDef]] = {}
         # Whether the root client is now and then built on the environment the document's servers make, with
         # server URL variables given, its requests judged against the URLs those servers give.
@@ -446,38 +463,42 @@ class PayloadCheck:
             if unfilled:
                 self.skipped.append(f"{qualified}: no schema found for the arguments {unfilled}")
                 continue
-            response_strategy = self._strategy(response if not empty else {"const": None}, self.responses)
-            given = [] if empty else [
-                payload for payload in self.payloads_for(path, raw.method, operation)
-                if _allows(self.responses.validator(response), payload)]  # fmt: skip
-            for forced in () if empty else ({"every_property": True, "null": True}, {"every_property": True, "null": False}):
-                strategy = from_schema(self.responses.drawable(response, **forced), allow_x00=False)
-                if not strategy.is_empty:
-                    given.append(draw(strategy))
-            for index in range(payloads + len(given)):
-                try:
-                    arguments = self._sendable_arguments(draw, slots)
-                except NoFiniteValue as needed:
-                    self.skipped.append(f"{qualified}: the request schema allows no finite value for {needed}")
-                    break
-                except Unsendable:
-                    continue
-                if index < len(given):
-                    payload = given[index]
-                elif response_strategy.is_empty:
-                    self.skipped.append(f"{qualified}: the response schema allows no finite payload to draw")
-                    break
-                else:
-                    payload = draw(response_strategy)
-                served.clear()
-                served["payload"], served["empty"] = payload, empty
-                self.payloads += 1
-                fault = self._call(owner, method_name, arguments, payload, served, raw, path, operation)
-                self.calls += 1
-                self.form_calls += raw.form != {} or raw.files != {} or raw.multipart
-                if fault:
-                    found.append(f"{raw.method.upper()} {path} ({method_name}): {fault}")
-                    break
+            try:
+                response_strategy = self._strategy(response if not empty else {"const": None}, self.responses)
+                given = [] if empty else [
+                    payload for payload in self.payloads_for(path, raw.method, operation)
+                    if _allows(self.responses.validator(response), payload)]  # fmt: skip
+                for forced in () if empty else ({"every_property": True, "null": True}, {"every_property": True, "null": False}):
+                    strategy = from_schema(self.responses.drawable(response, **forced), allow_x00=False)
+                    if not strategy.is_empty:
+                        given.append(draw(strategy))
+                for index in range(payloads + len(given)):
+                    try:
+                        arguments = self._sendable_arguments(draw, slots)
+                    except NoFiniteValue as needed:
+                        self.skipped.append(f"{qualified}: the request schema allows no finite value for {needed}")
+                        break
+                    except Unsendable:
+                        continue
+                    if index < len(given):
+                        payload = given[index]
+                    elif response_strategy.is_empty:
+                        self.skipped.append(f"{qualified}: the response schema allows no finite payload to draw")
+                        break
+                    else:
+                        payload = draw(response_strategy)
+                    served.clear()
+                    served["payload"], served["empty"] = payload, empty
+                    self.payloads += 1
+                    fault = self._call(owner, method_name, arguments, payload, served, raw, path, operation)
+                    self.calls += 1
+                    self.form_calls += raw.form != {} or raw.files != {} or raw.multipart
+                    if fault:
+                        found.append(f"{raw.method.upper()} {path} ({method_name}): {fault}")
+                        break
+            except DRAWING_LIMITS as error:
+                self.skipped.append(f"{qualified}: {_drawing_limit(error)}")
+                self.limits.append(f"{raw.method.upper()} {path} ({method_name}): {_drawing_limit(error)}")
         http.close()
         return found
 
@@ -692,13 +713,14 @@ def _form_fault(request: httpx.Request, arguments: typing.Dict[str, typing.Tuple
 def _form_field_matches(value: typing.Any, texts: typing.List[str], multipart: bool) -> bool:
     if value is None:  # a form has no null: the field is left out
         return texts == []
+    # A multipart part of an object or array is its JSON text (an array of scalars may be one field per item).
+    if isinstance(value, (list, dict)) and multipart and len(texts) == 1:
+        try:
+            if normalized(json.loads(texts[0])) == normalized(value):
+                return True
+        except ValueError:
+            pass
     if isinstance(value, list):
-        if multipart and len(texts) == 1:
-            try:
-                if normalized(json.loads(texts[0])) == normalized(value):
-                    return True
-            except ValueError:
-                pass
         return len(texts) == len(value) and all(_same_text(item, text) for item, text in zip(value, texts))
     return len(texts) == 1 and _same_text(value, texts[0])
 
@@ -778,6 +800,25 @@ def _admits_values(schema: typing.Any) -> bool:
 # is none (a date-time where the schema says date) is an example that disagrees with its schema, not a payload the
 # SDK must read.
 DATES = jsonschema.FormatChecker(formats=["date"])
+_RFC3339 = re.compile(r"(\d{4})-(\d\d)-(\d\d)[Tt](\d\d):(\d\d):(\d\d)(?:\.\d+)?(?:[Zz]|[+-](\d\d):(\d\d))", re.ASCII)
+
+
+@DATES.checks("date-time")
+def _is_rfc3339_date_time(value: typing.Any) -> bool:
+    """A date-time as RFC 3339 writes it (`2018-01-01T12:00:00Z`); `2018-01-01T12:00:00000Z` is none. A leap
+    second counts as written there."""
+    if not isinstance(value, str):
+        return True
+    matched = _RFC3339.fullmatch(value)
+    if matched is None:
+        return False
+    year, month, day, hour, minute, second = (int(part) for part in matched.groups()[:6])
+    try:
+        datetime.date(year or 2000, month, day)  # (year 0 is RFC 3339's too, and a leap year as 2000)
+    except ValueError:
+        return False
+    offset = [int(part) for part in matched.groups()[6:] if part is not None]
+    return hour <= 23 and minute <= 59 and second <= 60 and (not offset or (offset[0] <= 23 and offset[1] <= 59))
 
 
 def _allows(schema: typing.Any, payload: typing.Any) -> bool:

@@ -10,7 +10,7 @@ import typing
 
 import pytest
 
-from . import corpus_run, generated_sdk
+from . import corpus_run, generated_sdk, payload_check
 
 SOUND = {
     "openapi": "3.0.3",
@@ -39,6 +39,34 @@ SOUND = {
     }}},
 }  # fmt: skip
 REFUSED = {**SOUND, "info": {"title": "1st Shop", "version": "1"}}
+_OK = {"description": "ok"}
+# What real documents gave that is not the SDK's fault: a response under `application/geo+json` beside the
+# `application/json` one the SDK reads; a `date-time` example not in RFC 3339 form; a return type a warning says is
+# left out (`application/JSON`); a pattern of surrogates hypothesis cannot draw from.
+NOT_THE_SDKS = {
+    "openapi": "3.0.3",
+    "info": {"title": "Sites", "version": "1"},
+    "paths": {
+        "/sites": {"get": {"operationId": "listSites", "responses": {"200": {**_OK, "content": {
+            "application/geo+json": {"schema": {"type": "object", "properties": {"features": {"type": "array"}}}},
+            "application/json": {"schema": {"$ref": "#/components/schemas/Sites"}},
+        }}}}},
+        "/started": {"get": {"operationId": "getStarted", "responses": {"200": {**_OK, "content": {"application/json": {
+            "schema": {"type": "object", "properties": {"at": {"type": "string", "format": "date-time"}}},
+            "example": {"at": "2018-01-01T12:00:00000Z"},
+        }}}}}},
+        "/valid": {"post": {"operationId": "isValid", "responses": {"200": {**_OK, "content": {"application/JSON": {
+            "schema": {"type": "object", "required": ["ok"], "properties": {"ok": {"type": "string"}}},
+        }}}}}},
+        "/notes": {"get": {"operationId": "getNote", "responses": {"200": {**_OK, "content": {"application/json": {
+            "schema": {"type": "object", "required": ["text"], "properties": {"text": {
+                "type": "string", "pattern": "^[\\u0020-\\uD7FF\\uD800\\uDBFF-\\uDC00\\uDFFF]*$"}}},
+        }}}}}},
+    },
+    "components": {"schemas": {"Sites": {
+        "type": "object", "required": ["links"], "properties": {"links": {"type": "object"}},
+    }}},
+}  # fmt: skip
 
 
 def _run(corpus: pathlib.Path, *options: str) -> subprocess.CompletedProcess:
@@ -78,6 +106,37 @@ def test_one_line_per_document_and_a_summary(tmp_path: pathlib.Path) -> None:
     allowed.write_text("first.json\tcrash\n")
     run = _run(corpus, "--results", str(results), "--allowed", str(allowed))
     assert run.returncode == 1 and "allowed.tsv:1: expected DOCUMENT<TAB>KIND<TAB>REASON" in run.stderr, run.stderr
+
+
+@pytest.mark.skipif(not generated_sdk.tolvane_binary().exists(), reason="tolvane is not built")
+def test_what_is_the_documents_or_the_checks_is_never_the_sdks(tmp_path: pathlib.Path) -> None:
+    corpus = tmp_path / "api"
+    corpus.mkdir()
+    (corpus / "sites.json").write_text(json.dumps(NOT_THE_SDKS))
+    results = tmp_path / "results.jsonl"
+    run = _run(corpus, "--results", str(results))
+    assert run.returncode == 0, run.stdout + run.stderr
+    [line] = [json.loads(line) for line in results.read_text().splitlines()]
+    assert line["outcome"] == "generated", line
+    assert line["examples_disagreeing"] == 1 and "GET /started example 0: '2018-01-01T12:00:00000Z'" in line["example_first"]
+    assert line["warned_losses_met"] >= 1 and line["warnings"] == 1
+    assert line["harness_limits"] == 1 and line["harness_limit_first"].startswith("GET /notes (get_note): the check's limit")
+    assert line["calls"] > 0
+    assert "the check's own limit (operations it could not draw for, not the SDK's fault): 1 documents, 1 operations" in run.stdout
+
+
+@pytest.mark.parametrize(
+    ("text", "allowed"),
+    [
+        ("2018-01-01T12:00:00Z", True), ("2018-01-01t12:00:00.123456789+05:30", True), ("0000-02-29T00:00:00Z", True),
+        ("2016-12-31T23:59:60-00:00", True), (7, True),
+        ("2018-01-01T12:00:00000Z", False), ("2018-01-01 12:00:00Z", False), ("2018-01-01T12:00:00", False),
+        ("2018-02-30T12:00:00Z", False), ("2018-01-01T24:00:00Z", False), ("2018-01-01T12:00:00+24:00", False),
+        ("２０18-01-01T12:00:00Z", False),
+    ],
+)  # fmt: skip
+def test_a_date_time_is_read_as_rfc_3339_writes_it(text: typing.Any, allowed: bool) -> None:
+    assert payload_check._allows({"type": ["string", "integer"], "format": "date-time"}, text) is allowed
 
 
 @pytest.mark.parametrize(

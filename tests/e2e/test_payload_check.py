@@ -210,7 +210,7 @@ def _sent(content_type: str, body: bytes) -> "httpx.Request":
 
 
 FORM = {"type": "object", "properties": {"a": {"type": "boolean"}, "n": {"type": "array", "items": {"type": "integer"}},
-                                         "f": {"type": "string", "format": "binary"}}}  # fmt: skip
+                                         "f": {"type": "string", "format": "binary"}, "o": {"type": "object"}}}  # fmt: skip
 PART = '--b\r\nContent-Disposition: form-data; name="{}"{}\r\n\r\n{}\r\n'
 MULTIPART = "multipart/form-data; boundary=b"
 # A form as sent, the values given (None: not given), and whether the check finds a fault.
@@ -223,6 +223,8 @@ FORM_CASES = {
     "an empty form without a content type": ("", b"", {"a": None}, False),
     "a form sent as JSON": ("application/json", b'{"a": true}', {"a": True}, True),
     "a multipart array as JSON text": (MULTIPART, (PART.format("n", "", "[1, 2]") + "--b--\r\n").encode(), {"n": [1, 2]}, False),
+    "a multipart object as JSON text": (MULTIPART, (PART.format("o", "", '{"k": []}') + "--b--\r\n").encode(), {"o": {"k": []}}, False),
+    "a multipart object of other JSON": (MULTIPART, (PART.format("o", "", '{"k": 1}') + "--b--\r\n").encode(), {"o": {"k": []}}, True),
     "a file by its bytes and name": (MULTIPART, (PART.format("f", '; filename="a.txt"', "hi") + "--b--\r\n").encode(),
                                      {"f": ("a.txt", b"hi")}, False),
     "a file with other bytes": (MULTIPART, (PART.format("f", '; filename="a.txt"', "h") + "--b--\r\n").encode(),
