@@ -37,6 +37,14 @@ SOUND = {
     }}},
 }  # fmt: skip
 REFUSED = {**SOUND, "info": {"title": "1st Shop", "version": "1"}}
+# Its body requires `nmae`, which it does not declare: the document's fault, counted apart.
+MISSPELT = {**SOUND, "paths": {"/pets": {"post": {
+    "operationId": "addPet",
+    "requestBody": {"required": True, "content": {"application/json": {"schema": {
+        "type": "object", "required": ["name", "nmae"], "properties": {"name": {"type": "string"}}}}}},
+    "responses": {"200": {"description": "ok", "content": {"application/json": {
+        "schema": {"$ref": "#/components/schemas/Pet"}}}}},
+}}}}  # fmt: skip
 
 
 def _run(corpus: pathlib.Path, *options: str) -> subprocess.CompletedProcess:
@@ -54,6 +62,7 @@ def test_one_line_per_document_and_a_summary(tmp_path: pathlib.Path) -> None:
     (corpus / "shop.example").mkdir(parents=True)
     (corpus / "shop.example" / "pets.json").write_text(json.dumps(SOUND))
     (corpus / "first.json").write_text(json.dumps(REFUSED))
+    (corpus / "shop.example" / "typo.json").write_text(json.dumps(MISSPELT))
     (corpus / "notes.txt").write_text("not a document")
     allowed = tmp_path / "allowed.tsv"
     allowed.write_text("# none\n")
@@ -62,15 +71,19 @@ def test_one_line_per_document_and_a_summary(tmp_path: pathlib.Path) -> None:
     assert run.returncode == 0, run.stdout + run.stderr
     lines = [json.loads(line) for line in results.read_text().splitlines()]
     # In the order of the paths' bytes: "f" before "s".
-    assert [line["document"] for line in lines] == ["first.json", "shop.example/pets.json"]
-    refused, generated = lines
+    assert [line["document"] for line in lines] == ["first.json", "shop.example/pets.json", "shop.example/typo.json"]
+    refused, generated, misspelt = lines
     assert (refused["outcome"], refused["rule"]) == ("refused", "(no rule id) client class name")
     assert generated["outcome"] == "generated", generated
     assert (generated["examples_served"], generated["examples_disagreeing"]) == (1, 1)
     assert generated["calls"] > 0
     assert "refused: 1\n      1 (no rule id) client class name  (e.g. first.json)" in run.stdout
     assert "document's own example disagrees with its schema: 1 documents, 1 examples" in run.stdout
-    assert "corpus: 2 passed, 0 failed" in run.stdout
+    assert (misspelt["outcome"], misspelt["undeclared_required"], generated["undeclared_required"]) == ("generated", 1, 0), misspelt
+    assert misspelt["undeclared_first"] == (
+        "the document's fault: POST /pets: the body requires 'nmae', which no schema there declares")
+    assert "document's own request body requires what it does not declare: 1 documents, 1 operations" in run.stdout
+    assert "corpus: 3 passed, 0 failed" in run.stdout
 
     # Every other line of an allow-list names a document, a kind of fault and a reason.
     allowed.write_text("first.json\tcrash\n")
@@ -97,3 +110,39 @@ def test_every_kth_document_then_the_first_n() -> None:
     names: typing.List[str] = [f"{index:02d}.json" for index in range(10)]
     assert corpus_run.chosen(names, 4, None) == ["00.json", "04.json", "08.json"]
     assert corpus_run.chosen(names, 4, 2) == ["00.json", "04.json"]
+
+
+_COMPONENTS = {
+    "Base": {"type": "object", "required": ["id"], "properties": {"id": {"type": "string"}}},
+    "Item": {"type": "object", "properties": {"sku": {"type": "string"}}},
+}
+_OBJECT = {"type": "object", "properties": {"name": {"type": "string"}}}
+
+
+@pytest.mark.parametrize(
+    ("schema", "body", "missing"),
+    [
+        # A typo in `required`, and names required at the wrong level (declared only inside the items or a property).
+        ({**_OBJECT, "required": ["name", "nmae"]}, {"name": "a"}, ["nmae"]),
+        ({**_OBJECT, "required": ["sku"], "properties": {"items": {"type": "array", "items": {"$ref": "#/components/schemas/Item"}}}},
+         {"items": []}, ["sku"]),
+        ({"type": "object", "properties": {"auth": {**_OBJECT, "required": ["token"]}}}, {"auth": {"name": "a"}}, ["auth/token"]),
+        # The SDK's fault: a name declared by a base or a sibling of an allOf, or a declared one left out.
+        ({"allOf": [{"$ref": "#/components/schemas/Base"}, {"required": ["id"]}]}, {}, None),
+        ({"allOf": [{"$ref": "#/components/schemas/Base"}, _OBJECT]}, {"name": "a"}, None),
+        ({**_OBJECT, "required": ["name", "nmae"]}, {}, None),
+        ({**_OBJECT, "required": ["nmae"]}, {"name": 1}, None),
+        # Any name may be meant where other properties are taken.
+        ({**_OBJECT, "required": ["other"], "additionalProperties": {"type": "string"}}, {}, None),
+    ],
+)  # fmt: skip
+def test_a_body_requiring_what_its_schema_does_not_declare_is_the_documents_fault(
+    schema: typing.Dict[str, typing.Any], body: typing.Any, missing: typing.Optional[typing.List[str]]
+) -> None:
+    from . import json_schemas, payload_check
+
+    document = {"openapi": "3.0.3", "info": {"title": "t", "version": "1"}, "paths": {},
+                "components": {"schemas": _COMPONENTS}}  # fmt: skip
+    check = payload_check.PayloadCheck(pathlib.Path("."), document)
+    assert corpus_run.undeclared_required(json_schemas.JsonSchemas(document, "request"), schema, body, check.deref) == missing
+
