@@ -146,3 +146,16 @@ def test_a_body_requiring_what_its_schema_does_not_declare_is_the_documents_faul
     check = payload_check.PayloadCheck(pathlib.Path("."), document)
     assert corpus_run.undeclared_required(json_schemas.JsonSchemas(document, "request"), schema, body, check.deref) == missing
 
+
+def test_methods_left_out_past_the_last_warning_line_are_warned_of() -> None:
+    from .test_drawn_documents import _warned_of
+
+    stderr = "".join(f"tolvane: warning: {line}\n" for line in [
+        "sub-client a: left out with all 7 endpoints, because 2 of them are not supported, the first paths//a/post",
+        "sub-client b: left out with its 1 endpoint, because paths//b/post is not supported",
+        "paths//a/post: endpoint left out: its JSON request body schema is not supported",
+        "and 2 more operations left out",
+    ])  # fmt: skip
+    # The 5 supported ones of a, the one named, and the 2 counted (the other of a and the one of b): 8.
+    assert _warned_of("the document's operations give 20 methods, the sync clients hold 12", stderr)
+    assert not _warned_of("the document's operations give 20 methods, the sync clients hold 11", stderr)
