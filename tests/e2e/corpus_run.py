@@ -206,23 +206,13 @@ def _parts(schema: typing.Any, deref: typing.Callable[[typing.Any], typing.Any])
 
 
 def _declared(schema: typing.Any, deref: typing.Callable[[typing.Any], typing.Any]) -> typing.Set[str]:
-    """Every property name a schema, its references or the members of its compositions declare, or every name
-    where `additionalProperties` or `patternProperties` take others (any name may be meant there)."""
+    """Every property name a schema, its references or the members of its compositions declare under `properties`
+    (a name that `additionalProperties` would take is still one the method has no argument for)."""
     names: typing.Set[str] = set()
     for part in _parts(schema, deref):
         if isinstance(part.get("properties"), dict):
             names |= set(part["properties"])
-        if part.get("patternProperties") or part.get("additionalProperties") not in (None, False):
-            names.add("*")
-    return names if "*" not in names else _EVERY_NAME
-
-
-class _EveryName(set):  # type: ignore[type-arg]
-    def __contains__(self, name: object) -> bool:
-        return True
-
-
-_EVERY_NAME = _EveryName()
+    return names
 
 
 def _schemas_at(schema: typing.Any, path: typing.List[typing.Any],

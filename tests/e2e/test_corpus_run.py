@@ -132,8 +132,8 @@ _OBJECT = {"type": "object", "properties": {"name": {"type": "string"}}}
         ({"allOf": [{"$ref": "#/components/schemas/Base"}, _OBJECT]}, {"name": "a"}, None),
         ({**_OBJECT, "required": ["name", "nmae"]}, {}, None),
         ({**_OBJECT, "required": ["nmae"]}, {"name": 1}, None),
-        # Any name may be meant where other properties are taken.
-        ({**_OBJECT, "required": ["other"], "additionalProperties": {"type": "string"}}, {}, None),
+        # Other properties taken do not declare the one required: the method has no argument for it.
+        ({**_OBJECT, "required": ["other"], "additionalProperties": True}, {}, ["other"]),
     ],
 )  # fmt: skip
 def test_a_body_requiring_what_its_schema_does_not_declare_is_the_documents_fault(
