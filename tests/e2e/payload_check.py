@@ -680,6 +680,12 @@ def _form_fault(request: httpx.Request, arguments: typing.Dict[str, typing.Tuple
 def _form_field_matches(value: typing.Any, texts: typing.List[str], multipart: bool) -> bool:
     if value is None:  # a form has no null: the field is left out
         return texts == []
+    if isinstance(value, dict) and multipart and len(texts) == 1:
+        # An object part of a multipart body is sent as JSON (its default content type).
+        try:
+            return bool(normalized(json.loads(texts[0])) == normalized(value))
+        except ValueError:
+            return False
     if isinstance(value, list):
         if multipart and len(texts) == 1:
             try:
