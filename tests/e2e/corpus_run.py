@@ -16,9 +16,11 @@ hides what the code reads, methods missing), `payload` (a payload the schema all
 generated SDKs: `lossy` (warnings said what was left out; a payload of an operation whose return type a warning
 says is left out is not judged), `example-vs-schema` (the document's own response example is not allowed by its own
 schema, its `date` and `date-time` texts read as RFC 3339 writes them, or a parameter's own default that the SDK
-sends as declared is not: the document's fault, never mended in the SDK, and such an example is not served) and the
-check's own limit (`harness_limits`: operations it cannot draw for, such as a pattern of characters hypothesis
-cannot give; skipped and said so in the result line, never the SDK's fault).
+sends as declared is not: the document's fault, never mended in the SDK, and such an example is not served),
+`undeclared-required` (a request body requires a property that no schema where it is required declares, a typo or
+a name put at the wrong level: the document's fault too, since no argument can carry it; such a body is judged on
+everything else) and the check's own limit (`harness_limits`: operations it cannot draw for, such as a pattern of
+characters hypothesis cannot give; skipped and said so in the result line, never the SDK's fault).
 
 With `--allowed FILE`, the run fails (exit status 1) on every broken document the file does not list (lines
 `PATH<TAB>KIND<TAB>REASON`, `#` comments); refusals never fail it.
@@ -179,6 +181,77 @@ def _wire_text(value: typing.Any) -> str:
     return str(value)
 
 
+def undeclared_required(requests: typing.Any, schema: typing.Any, body: typing.Any,
+                        deref: typing.Callable[[typing.Any], typing.Any]) -> typing.Optional[typing.List[str]]:
+    """The names a body that does not validate lacks only because the document requires them where it declares no
+    such property, when every error is of that kind; else None (a fault of the SDK, or of both)."""
+    import jsonschema
+
+    validator = requests.validator(schema)
+    try:
+        errors = list(jsonschema.validators.validator_for(validator)(validator).iter_errors(body))
+    except RecursionError:
+        return None
+    missing: typing.List[str] = []
+    for error in errors:
+        if error.validator != "required" or not isinstance(error.instance, dict):
+            return None
+        places = _schemas_at(schema, list(error.absolute_path), deref)
+        for name in error.validator_value:
+            if name in error.instance:
+                continue
+            if not places or any(name in _declared(place, deref) for place in places):
+                return None
+            # Where it is required, as the keys and indexes in the body that lead there.
+            shown = "/".join([str(step) for step in error.absolute_path] + [name])
+            if shown not in missing:
+                missing.append(shown)
+    return missing or None
+
+
+def _parts(schema: typing.Any, deref: typing.Callable[[typing.Any], typing.Any]) -> typing.List[typing.Dict[str, typing.Any]]:
+    """A schema with its references followed and the members of its compositions, each once."""
+    found: typing.List[typing.Dict[str, typing.Any]] = []
+    pending = [schema]
+    while pending and len(found) < 500:
+        node = deref(pending.pop())
+        if not isinstance(node, dict) or any(node is seen for seen in found):
+            continue
+        found.append(node)
+        for keyword in ("allOf", "anyOf", "oneOf"):
+            if isinstance(node.get(keyword), list):
+                pending.extend(node[keyword])
+    return found
+
+
+def _declared(schema: typing.Any, deref: typing.Callable[[typing.Any], typing.Any]) -> typing.Set[str]:
+    """Every property name a schema, its references or the members of its compositions declare under `properties`
+    (a name that `additionalProperties` would take is still one the method has no argument for)."""
+    names: typing.Set[str] = set()
+    for part in _parts(schema, deref):
+        if isinstance(part.get("properties"), dict):
+            names |= set(part["properties"])
+    return names
+
+
+def _schemas_at(schema: typing.Any, path: typing.List[typing.Any],
+                deref: typing.Callable[[typing.Any], typing.Any]) -> typing.List[typing.Any]:
+    """The schemas of the document that apply at a place in a body (its keys and indexes)."""
+    places = [schema]
+    for step in path:
+        following = []
+        for place in places:
+            for part in _parts(place, deref):
+                if isinstance(step, int) and "items" in part:
+                    following.append(part["items"])
+                elif isinstance(step, str) and isinstance(part.get("properties"), dict) and step in part["properties"]:
+                    following.append(part["properties"][step])
+                elif isinstance(step, str) and isinstance(part.get("additionalProperties"), dict):
+                    following.append(part["additionalProperties"])
+        places = following
+    return places
+
+
 def _make_check(payload_check: typing.Any, jsonschema: typing.Any) -> type:
     class CorpusCheck(payload_check.PayloadCheck):  # type: ignore[name-defined,misc]
         """The payload check with each operation's own response examples served first, those its schema does not
@@ -187,6 +260,7 @@ def _make_check(payload_check: typing.Any, jsonschema: typing.Any) -> type:
         def __init__(self, *args: typing.Any, **kwargs: typing.Any) -> None:
             super().__init__(*args, **kwargs)
             self.disagreeing: typing.Dict[typing.Tuple[str, str, typing.Any], str] = {}
+            self.undeclared: typing.Dict[typing.Tuple[str, str], str] = {}
             self.examples_served: typing.Set[typing.Tuple[str, str, int]] = set()
             self.items = {id(operation): item for _, item, operation in self.operations().values()}
 
@@ -214,6 +288,8 @@ def _make_check(payload_check: typing.Any, jsonschema: typing.Any) -> type:
 
         def _request_fault(self, request: typing.Any, arguments: typing.Any, path: str, operation: typing.Dict[str, typing.Any]) -> typing.Optional[str]:
             fault = super()._request_fault(request, arguments, path, operation)
+            if fault and fault.startswith("the body ") and " does not validate: " in fault:
+                fault = self._unless_undeclared(request, path, operation, fault)
             if fault:
                 return fault
             declared: typing.Dict[typing.Tuple[str, str], typing.Dict[str, typing.Any]] = {}
@@ -270,6 +346,18 @@ def _make_check(payload_check: typing.Any, jsonschema: typing.Any) -> type:
                     return f"{where} {name!r} sent as {texts} does not validate: {error.message[:200]}"
                 except RecursionError:
                     pass
+            return None
+
+        def _unless_undeclared(self, request: typing.Any, path: str, operation: typing.Dict[str, typing.Any],
+                               fault: str) -> typing.Optional[str]:  # fmt: skip
+            """None, the body counted apart, when all it lacks is what the document requires and declares nowhere."""
+            media = payload_check._json_content((self.deref(operation.get("requestBody")) or {}).get("content"))
+            schema = media.get("schema", {}) if isinstance(media, dict) else {}
+            missing = undeclared_required(self.requests, schema, json.loads(request.content), self.deref)
+            if missing is None:
+                return fault
+            shown = ", ".join(repr(name) for name in missing)
+            self.undeclared.setdefault((request.method, path), f"{request.method} {path}: the body requires {shown}, which no schema there declares")
             return None
 
     return CorpusCheck
@@ -333,7 +421,7 @@ def check_document(spec: pathlib.Path, name: str, payload_seconds: float) -> typ
 
         check_class = _make_check(payload_check, jsonschema)
         state: typing.Dict[str, typing.Any] = {"found": [], "calls": 0, "payloads": 0, "skipped": 0, "disagreeing": {},
-                                               "examples": set(), "limits": []}  # fmt: skip
+                                               "examples": set(), "limits": [], "undeclared": {}}  # fmt: skip
 
         @settings(max_examples=2, derandomize=True, database=None, deadline=None, phases=[Phase.generate],
                   suppress_health_check=list(HealthCheck))  # fmt: skip
@@ -352,6 +440,7 @@ def check_document(spec: pathlib.Path, name: str, payload_seconds: float) -> typ
                 state["payloads"] += check.payloads
                 state["skipped"] = max(state["skipped"], len(check.skipped))
                 state["disagreeing"].update(check.disagreeing)
+                state["undeclared"].update(check.undeclared)
                 state["examples"] |= check.examples_served
                 state["limits"] += [line for line in check.limits if line not in state["limits"]]
 
@@ -386,6 +475,10 @@ def check_document(spec: pathlib.Path, name: str, payload_seconds: float) -> typ
         if warned:
             result["warned_losses_met"] = len(warned)
             state["found"] = [line for line in state["found"] if line not in warned]
+        # The document's own fault: a body that requires a property no schema there declares.
+        result["undeclared_required"] = len(state["undeclared"])
+        if state["undeclared"]:
+            result["undeclared_first"] = "the document's fault: " + sorted(state["undeclared"].values())[0]
         if state["found"]:
             kinds = [_payload_kind(line) for line in state["found"]]
             kind = next(kind for kind in BROKEN_KINDS if kind in kinds)
@@ -465,6 +558,9 @@ def summary(results: typing.List[typing.Dict[str, typing.Any]]) -> typing.List[s
     limited = [result for result in results if result.get("harness_limits")]
     lines.append(f"the check's own limit (operations it could not draw for, not the SDK's fault): {len(limited)} documents, "
                  f"{sum(result['harness_limits'] for result in limited)} operations")  # fmt: skip
+    undeclared = [result for result in results if result.get("undeclared_required")]
+    lines.append(f"document's own request body requires what it does not declare: {len(undeclared)} documents, "
+                 f"{sum(result['undeclared_required'] for result in undeclared)} operations")  # fmt: skip
     typeless = [result for result in results if result.get("typeless_objects")]
     lines.append(f"generated from documents with schemas that declare properties without a type: {len(typeless)}, "
                  f"of them broken by a payload: {sum(1 for result in typeless if result.get('kind') == 'payload')}")  # fmt: skip

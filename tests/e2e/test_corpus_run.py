@@ -67,6 +67,14 @@ NOT_THE_SDKS = {
         "type": "object", "required": ["links"], "properties": {"links": {"type": "object"}},
     }}},
 }  # fmt: skip
+# Its body requires `nmae`, which it does not declare: the document's fault, counted apart.
+MISSPELT = {**SOUND, "paths": {"/pets": {"post": {
+    "operationId": "addPet",
+    "requestBody": {"required": True, "content": {"application/json": {"schema": {
+        "type": "object", "required": ["name", "nmae"], "properties": {"name": {"type": "string"}}}}}},
+    "responses": {"200": {"description": "ok", "content": {"application/json": {
+        "schema": {"$ref": "#/components/schemas/Pet"}}}}},
+}}}}  # fmt: skip
 
 
 def _run(corpus: pathlib.Path, *options: str) -> subprocess.CompletedProcess:
@@ -84,6 +92,7 @@ def test_one_line_per_document_and_a_summary(tmp_path: pathlib.Path) -> None:
     (corpus / "shop.example").mkdir(parents=True)
     (corpus / "shop.example" / "pets.json").write_text(json.dumps(SOUND))
     (corpus / "first.json").write_text(json.dumps(REFUSED))
+    (corpus / "shop.example" / "typo.json").write_text(json.dumps(MISSPELT))
     (corpus / "notes.txt").write_text("not a document")
     allowed = tmp_path / "allowed.tsv"
     allowed.write_text("# none\n")
@@ -92,15 +101,19 @@ def test_one_line_per_document_and_a_summary(tmp_path: pathlib.Path) -> None:
     assert run.returncode == 0, run.stdout + run.stderr
     lines = [json.loads(line) for line in results.read_text().splitlines()]
     # In the order of the paths' bytes: "f" before "s".
-    assert [line["document"] for line in lines] == ["first.json", "shop.example/pets.json"]
-    refused, generated = lines
+    assert [line["document"] for line in lines] == ["first.json", "shop.example/pets.json", "shop.example/typo.json"]
+    refused, generated, misspelt = lines
     assert (refused["outcome"], refused["rule"]) == ("refused", "(no rule id) client class name")
     assert generated["outcome"] == "generated", generated
     assert (generated["examples_served"], generated["examples_disagreeing"]) == (1, 2)
     assert generated["calls"] > 0
     assert "refused: 1\n      1 (no rule id) client class name  (e.g. first.json)" in run.stdout
     assert "document's own example or default disagrees with its schema: 1 documents, 2 examples or defaults" in run.stdout
-    assert "corpus: 2 passed, 0 failed" in run.stdout
+    assert (misspelt["outcome"], misspelt["undeclared_required"], generated["undeclared_required"]) == ("generated", 1, 0), misspelt
+    assert misspelt["undeclared_first"] == (
+        "the document's fault: POST /pets: the body requires 'nmae', which no schema there declares")
+    assert "document's own request body requires what it does not declare: 1 documents, 1 operations" in run.stdout
+    assert "corpus: 3 passed, 0 failed" in run.stdout
 
     # Every other line of an allow-list names a document, a kind of fault and a reason.
     allowed.write_text("first.json\tcrash\n")
@@ -158,3 +171,52 @@ def test_every_kth_document_then_the_first_n() -> None:
     names: typing.List[str] = [f"{index:02d}.json" for index in range(10)]
     assert corpus_run.chosen(names, 4, None) == ["00.json", "04.json", "08.json"]
     assert corpus_run.chosen(names, 4, 2) == ["00.json", "04.json"]
+
+
+_COMPONENTS = {
+    "Base": {"type": "object", "required": ["id"], "properties": {"id": {"type": "string"}}},
+    "Item": {"type": "object", "properties": {"sku": {"type": "string"}}},
+}
+_OBJECT = {"type": "object", "properties": {"name": {"type": "string"}}}
+
+
+@pytest.mark.parametrize(
+    ("schema", "body", "missing"),
+    [
+        # A typo in `required`, and names required at the wrong level (declared only inside the items or a property).
+        ({**_OBJECT, "required": ["name", "nmae"]}, {"name": "a"}, ["nmae"]),
+        ({**_OBJECT, "required": ["sku"], "properties": {"items": {"type": "array", "items": {"$ref": "#/components/schemas/Item"}}}},
+         {"items": []}, ["sku"]),
+        ({"type": "object", "properties": {"auth": {**_OBJECT, "required": ["token"]}}}, {"auth": {"name": "a"}}, ["auth/token"]),
+        # The SDK's fault: a name declared by a base or a sibling of an allOf, or a declared one left out.
+        ({"allOf": [{"$ref": "#/components/schemas/Base"}, {"required": ["id"]}]}, {}, None),
+        ({"allOf": [{"$ref": "#/components/schemas/Base"}, _OBJECT]}, {"name": "a"}, None),
+        ({**_OBJECT, "required": ["name", "nmae"]}, {}, None),
+        ({**_OBJECT, "required": ["nmae"]}, {"name": 1}, None),
+        # Other properties taken do not declare the one required: the method has no argument for it.
+        ({**_OBJECT, "required": ["other"], "additionalProperties": True}, {}, ["other"]),
+    ],
+)  # fmt: skip
+def test_a_body_requiring_what_its_schema_does_not_declare_is_the_documents_fault(
+    schema: typing.Dict[str, typing.Any], body: typing.Any, missing: typing.Optional[typing.List[str]]
+) -> None:
+    from . import json_schemas, payload_check
+
+    document = {"openapi": "3.0.3", "info": {"title": "t", "version": "1"}, "paths": {},
+                "components": {"schemas": _COMPONENTS}}  # fmt: skip
+    check = payload_check.PayloadCheck(pathlib.Path("."), document)
+    assert corpus_run.undeclared_required(json_schemas.JsonSchemas(document, "request"), schema, body, check.deref) == missing
+
+
+def test_methods_left_out_past_the_last_warning_line_are_warned_of() -> None:
+    from .test_drawn_documents import _warned_of
+
+    stderr = "".join(f"tolvane: warning: {line}\n" for line in [
+        "sub-client a: left out with all 7 endpoints, because 2 of them are not supported, the first paths//a/post",
+        "sub-client b: left out with its 1 endpoint, because paths//b/post is not supported",
+        "paths//a/post: endpoint left out: its JSON request body schema is not supported",
+        "and 2 more operations left out",
+    ])  # fmt: skip
+    # The 5 supported ones of a, the one named, and the 2 counted (the other of a and the one of b): 8.
+    assert _warned_of("the document's operations give 20 methods, the sync clients hold 12", stderr)
+    assert not _warned_of("the document's operations give 20 methods, the sync clients hold 11", stderr)

@@ -102,12 +102,13 @@ def _check_document(document: typing.Dict[str, typing.Any], draw: typing.Callabl
 
 
 def _warned_of(finding: str, stderr: str) -> bool:
-    """A method count short by exactly the endpoints that warnings say were left out: each named, and the others of a
-    sub-client left out whole for them."""
+    """A method count short by exactly the endpoints that warnings say were left out: each named or counted past the
+    last warning line printed, and the others of a sub-client left out whole for them."""
     counts = re.fullmatch(r"the document's operations give (\d+) methods, the sync clients hold (\d+)", finding)
     if counts is None:
         return False
     left_out = stderr.count(": endpoint left out: ")
+    left_out += sum(int(count) for count in re.findall(r"^tolvane: warning: and (\d+) more operations? left out$", stderr, re.M))
     for whole, unsupported in re.findall(r": left out with all (\d+) endpoints, because (?:(\d+) of them are)?", stderr):
         left_out += int(whole) - int(unsupported or 1)
     return int(counts[1]) - int(counts[2]) == left_out

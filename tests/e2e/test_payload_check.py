@@ -13,6 +13,7 @@ boolean in Python's spelling, a field or file part not given, other bytes in a f
 
 import json
 import pathlib
+import typing
 
 import httpx
 import pytest
@@ -243,3 +244,17 @@ def test_a_form_body_is_judged_field_by_field(name: str) -> None:
     }  # fmt: skip
     fault = payload_check._form_fault(_sent(content_type, body), arguments, FORM, media)
     assert (fault is not None) == faulty, fault
+
+
+@pytest.mark.parametrize(
+    ("value", "texts", "multipart", "matches"),
+    [
+        ({"ä": {"b": 1}}, ['{"\\u00e4": {"b": 1}}'], True, True),  # an object part is sent as JSON
+        ({"a": 1}, ['{"a": 2}'], True, False),
+        ({"a": 1}, ["not json"], True, False),
+        ([1, 2], ["1", "2"], False, True),
+        (None, [], True, True),
+    ],
+)  # fmt: skip
+def test_a_form_field_sent_as_drawn(value: typing.Any, texts: typing.List[str], multipart: bool, matches: bool) -> None:
+    assert payload_check._form_field_matches(value, texts, multipart) is matches
