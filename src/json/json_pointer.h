@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "json/value.h"
 
@@ -15,6 +16,15 @@ std::string decode_pointer_token(std::string_view token);
 
 // A name escaped for use inside a JSON pointer: "~" becomes "~0", then "/" becomes "~1".
 std::string pointer_token(std::string_view name);
+
+// The JSON pointer that a URI fragment holds, its percent escapes ("%7B" for "{") decoded; none when a "%" is
+// not followed by two hexadecimal digits.
+std::optional<std::string> percent_decoded_fragment(std::string_view fragment);
+
+// The tokens of a local reference "#/a/b" read as a URI fragment: percent-decoded first, then split at "/" and
+// each token decoded ("~1" to "/", then "~0" to "~"); none when the text does not begin with "#/" or holds a
+// malformed percent escape.
+std::optional<std::vector<std::string>> local_reference_tokens(std::string_view reference);
 
 // An array step: an optional "+" and decimal digits; none for any other text and for a number beyond size_t.
 std::optional<std::size_t> pointer_array_index(std::string_view token);
@@ -37,5 +47,9 @@ const Value* follow_json_pointer(const Value& value, std::string_view pointer, P
 // The target of a local reference text "#...": the strict pointer after the "#"; null when the text does not
 // begin with "#" or names nothing. A null value that is there is returned.
 const Value* follow_local_reference(const Value& document, std::string_view reference);
+
+// The same, but when the text as written names nothing and holds a "%", the fragment is read percent-decoded
+// (a URI fragment holds its pointer so: "#/paths/~1a~1%7Bid%7D" names the path "/a/{id}").
+const Value* follow_local_reference_as_fragment(const Value& document, std::string_view reference);
 
 }  // namespace tolvane::json
