@@ -106,11 +106,16 @@ const Value* follow_local_reference(const Value& document, std::string_view refe
   return follow_json_pointer(document, reference.substr(1), PointerForm::Strict);
 }
 
+const Value* follow_fragment_pointer(const Value& value, std::string_view pointer, PointerForm form) {
+  if (const Value* node = follow_json_pointer(value, pointer, form)) return node;
+  if (pointer.find('%') == std::string_view::npos) return nullptr;
+  const std::optional<std::string> decoded = percent_decoded_fragment(pointer);
+  return decoded ? follow_json_pointer(value, *decoded, form) : nullptr;
+}
+
 const Value* follow_local_reference_as_fragment(const Value& document, std::string_view reference) {
-  if (const Value* node = follow_local_reference(document, reference)) return node;
-  if (reference.find('%') == std::string_view::npos) return nullptr;
-  const std::optional<std::string> decoded = percent_decoded_fragment(reference);
-  return decoded ? follow_local_reference(document, *decoded) : nullptr;
+  if (!reference.starts_with('#')) return nullptr;
+  return follow_fragment_pointer(document, reference.substr(1), PointerForm::Strict);
 }
 
 }  // namespace tolvane::json

@@ -44,6 +44,10 @@ enum class PointerForm {
 // The node the pointer names inside the value, or null.
 const Value* follow_json_pointer(const Value& value, std::string_view pointer, PointerForm form);
 
+// The node the pointer of a reference's fragment names: as written, and when that names nothing and the pointer
+// holds a "%", percent-decoded (a URI fragment holds its pointer so).
+const Value* follow_fragment_pointer(const Value& value, std::string_view pointer, PointerForm form);
+
 // The target of a local reference text "#...": the strict pointer after the "#"; null when the text does not
 // begin with "#" or names nothing. A null value that is there is returned.
 const Value* follow_local_reference(const Value& document, std::string_view reference);

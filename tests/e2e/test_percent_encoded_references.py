@@ -22,6 +22,7 @@ paths:
       operationId: get_thing
       parameters:
         - {name: verbose, in: query, schema: {type: boolean}}
+        - $ref: "#/components/parameters/page%20size"
       responses:
         "200":
           description: the thing
@@ -45,6 +46,8 @@ paths:
           headers:
             X-Rate: {$ref: "#/paths/~1things~1%7BthingId%7D/get/responses/200/headers/X-Rate"}
 components:
+  parameters:
+    page size: {name: size, in: query, schema: {type: integer}}
   schemas:
     Thing:
       type: object
@@ -80,8 +83,10 @@ def test_references_with_percent_encoded_pointers_are_followed(acme) -> None:
 
         client = AcmeApi(base_url="https://api.example", httpx_client=httpx.Client(transport=httpx.MockTransport(answer)))
         copied = client.copy_thing("t1", verbose=True)
+        fetched = client.get_thing("t1", size=5)
     finally:
         sys.path.remove(str(acme / "src"))
         generated_sdk.forget_package("acme")
-    assert sent == [("POST", "https://api.example/things/t1/copy?verbose=true")]
-    assert (copied.id, copied.size) == ("t2", 3)
+    assert sent == [("POST", "https://api.example/things/t1/copy?verbose=true"),
+                    ("GET", "https://api.example/things/t1?size=5")]
+    assert (copied.id, copied.size, fetched.size) == ("t2", 3, 3)

@@ -99,7 +99,7 @@ base::Status parameter_schema_refs(NormalisationState& state) {
 }
 
 constexpr std::array<NormalisationStep, 32> kSteps = {{
-    {"decode_percent_encoded_schema_refs", StepKind::Pass, document_pass<decode_percent_encoded_schema_refs>},
+    {"decode_percent_encoded_refs", StepKind::Pass, document_pass<decode_percent_encoded_refs>},
     {"inline_path_place_refs", StepKind::Pass, document_pass<inline_path_place_refs>},
     {"resolve_security_scheme_refs", StepKind::Pass, document_pass<resolve_security_scheme_refs>},
     {"promote_event_stream_item_schemas", StepKind::Pass, document_pass<promote_event_stream_item_schemas>},

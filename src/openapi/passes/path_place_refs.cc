@@ -77,6 +77,18 @@ const T* followed(const OpenApi& document, const T& start, Find&& find) {
   return nullptr;
 }
 
+// A reference "{prefix}{name}" that names no component as written but does once percent-decoded is rewritten so.
+template <class Map>
+void decode_component_ref(std::optional<std::string>& reference, const Map& components, std::string_view prefix) {
+  if (!reference || reference->find('%') == std::string::npos) return;
+  const std::optional<std::string_view> name = rest_after_prefix(*reference, prefix);
+  if (!name || components.get(*name) != nullptr) return;
+  std::optional<std::string> decoded = json::percent_decoded_fragment(*reference);
+  if (!decoded) return;
+  const std::optional<std::string_view> decoded_name = rest_after_prefix(*decoded, prefix);
+  if (decoded_name && components.get(*decoded_name) != nullptr) reference = std::move(decoded);
+}
+
 }  // namespace
 
 void inline_path_place_refs(OpenApi& document) {
@@ -105,9 +117,10 @@ void inline_path_place_refs(OpenApi& document) {
   for (auto& [place, copy] : parameters) *place = std::move(copy);
 }
 
-void decode_percent_encoded_schema_refs(OpenApi& document) {
-  const SchemaEntries& schemas = document.components.schemas;
-  auto decode = [&](Schema& schema) {
+void decode_percent_encoded_refs(OpenApi& document) {
+  Components& components = document.components;
+  const SchemaEntries& schemas = components.schemas;
+  auto decode_schema_ref = [&](Schema& schema) {
     if (!schema.reference || schema.reference->find('%') == std::string::npos) return;
     const std::optional<std::string_view> name = component_schema_ref_name(*schema.reference);
     if (!name || find_component_schema(schemas, *name) != nullptr) return;
@@ -117,8 +130,28 @@ void decode_percent_encoded_schema_refs(OpenApi& document) {
     if (decoded_name && find_component_schema(schemas, *decoded_name) != nullptr) schema.reference = std::move(decoded);
   };
   for_each_named_schema_place(document, [&](Schema& schema, const std::string&) {
-    walk_schema_tree(schema, [&](Schema& below, const SchemaEdge&) { decode(below); });
+    walk_schema_tree(schema, [&](Schema& below, const SchemaEdge&) { decode_schema_ref(below); });
   });
+  for (auto& [name, scheme] : components.security_schemes) {
+    decode_component_ref(scheme.reference, components.security_schemes, kComponentSecuritySchemesPrefix);
+  }
+  for (auto& [path, item] : document.paths) {
+    for (Parameter& parameter : item.parameters) {
+      decode_component_ref(parameter.reference, components.parameters, kComponentParametersPrefix);
+    }
+    for (auto& [method, operation] : path_item_operations(item)) {
+      for (Parameter& parameter : operation->parameters) {
+        decode_component_ref(parameter.reference, components.parameters, kComponentParametersPrefix);
+      }
+      for (auto& [status, response] : operation->responses) {
+        decode_component_ref(response.reference, components.responses, kComponentResponsesPrefix);
+      }
+      if (operation->request_body) {
+        decode_component_ref(operation->request_body->reference, components.request_bodies,
+                             kComponentRequestBodiesPrefix);
+      }
+    }
+  }
 }
 
 }  // namespace tolvane::openapi

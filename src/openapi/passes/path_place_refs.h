@@ -1,5 +1,5 @@
 // Responses and parameters written as a `$ref` to another operation's or path item's, replaced by copies; and
-// references to component schemas whose fragment is percent-encoded, read decoded.
+// references to components whose fragment is percent-encoded, read decoded.
 #pragma once
 
 #include "openapi/model/open_api.h"
@@ -14,8 +14,9 @@ namespace tolvane::openapi {
 // any is made; a reference that names nothing, or goes round, is left as it was.
 void inline_path_place_refs(OpenApi& document);
 
-// A schema `$ref` "#/components/schemas/{name}" that names no component as written but does once its fragment
-// is percent-decoded ("p%25q" for the schema "p%q") is rewritten to the decoded text.
-void decode_percent_encoded_schema_refs(OpenApi& document);
+// A `$ref` to a component that names none as written but does once its fragment is percent-decoded
+// ("#/components/schemas/p%25q" for the schema "p%q") is rewritten to the decoded text: those of schemas, of the
+// parameters, responses and request bodies of operations and path items, and of security schemes.
+void decode_percent_encoded_refs(OpenApi& document);
 
 }  // namespace tolvane::openapi

@@ -200,7 +200,7 @@ TEST(NormalisationSteps, FixedOrderOfPassesChecksAndValidations) {
     EXPECT_NE(step.run, nullptr) << step.name;
   }
   const std::vector<std::string> expected_names = {
-      "decode_percent_encoded_schema_refs", "inline_path_place_refs",
+      "decode_percent_encoded_refs", "inline_path_place_refs",
       "resolve_security_scheme_refs", "promote_event_stream_item_schemas", "check_api_key_names",
       "resolve_external_refs",        "rewrite_float_types",               "drop_array_properties",
       "inline_parameter_schema_refs", "drop_webhook_operations",           "escape_comment_closers",
