@@ -367,3 +367,19 @@ def test_a_diamond_of_extension_references_is_walked_in_linear_time(tmp_path):
     start = time.monotonic()
     assert refused(tmp_path, looped) == "extension-reference-cycle: components/schemas/N0/x-a"
     assert time.monotonic() - start < 2.0
+
+
+def test_references_between_operations_that_go_round_are_named_in_a_warning(tmp_path):
+    text = (HEAD + "paths:\n"
+            "  /a:\n    get: {parameters: [{$ref: '#/paths/~1b/get/parameters/0'}], "
+            "responses: {'200': {$ref: '#/paths/~1b/get/responses/200'}}}\n"
+            "  /b:\n    get: {parameters: [{$ref: '#/paths/~1a/get/parameters/0'}], "
+            "responses: {'200': {$ref: '#/paths/~1a/get/responses/200'}}}\n")
+    done = generate(tmp_path, text)
+    assert done.returncode == 0, done.stderr
+    assert ("tolvane: warning: paths//a/get/responses/200: its $ref `#/paths/~1b/get/responses/200` leads round "
+            "through other operations' responses and reaches none, so the response is read without content; point "
+            "one of them at a response written in place or a component\n") in done.stderr
+    assert ("tolvane: warning: paths//a/get: its parameter $ref `#/paths/~1b/get/parameters/0` leads round through "
+            "other operations' parameters and reaches none, so the parameter is left out; point one of them at a "
+            "parameter written in place or a component\n") in done.stderr
