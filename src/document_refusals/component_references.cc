@@ -84,7 +84,7 @@ struct ReferenceCheck {
   }
 
   bool resolves(std::string_view reference) const {
-    return json::follow_local_reference_as_fragment(tree, reference) != nullptr;
+    return json::follow_local_reference(tree, reference) != nullptr;
   }
 
   // A "%" not followed by two hexadecimal digits, in a reference that names nothing as written: its fragment

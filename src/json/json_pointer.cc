@@ -101,11 +101,6 @@ const Value* follow_json_pointer(const Value& value, std::string_view pointer, P
   }
 }
 
-const Value* follow_local_reference(const Value& document, std::string_view reference) {
-  if (!reference.starts_with('#')) return nullptr;
-  return follow_json_pointer(document, reference.substr(1), PointerForm::Strict);
-}
-
 const Value* follow_fragment_pointer(const Value& value, std::string_view pointer, PointerForm form) {
   if (const Value* node = follow_json_pointer(value, pointer, form)) return node;
   if (pointer.find('%') == std::string_view::npos) return nullptr;
@@ -113,7 +108,7 @@ const Value* follow_fragment_pointer(const Value& value, std::string_view pointe
   return decoded ? follow_json_pointer(value, *decoded, form) : nullptr;
 }
 
-const Value* follow_local_reference_as_fragment(const Value& document, std::string_view reference) {
+const Value* follow_local_reference(const Value& document, std::string_view reference) {
   if (!reference.starts_with('#')) return nullptr;
   return follow_fragment_pointer(document, reference.substr(1), PointerForm::Strict);
 }

@@ -31,7 +31,8 @@ std::optional<std::size_t> pointer_array_index(std::string_view token);
 
 // How the start of a pointer is read. After the first step both forms read alike: each segment, empty ones
 // too, is decoded ("~1" to "/", then "~0" to "~") and steps into an object by its exact key or into an array by
-// an index (an optional "+" and decimal digits) below its length. No percent-decoding.
+// an index (an optional "+" and decimal digits) below its length. No percent-decoding here: the readers of a
+// reference's fragment below do it.
 enum class PointerForm {
   // "" names the whole value; any other pointer must begin with "/" (as local references within a document
   // are read).
@@ -48,12 +49,10 @@ const Value* follow_json_pointer(const Value& value, std::string_view pointer, P
 // holds a "%", percent-decoded (a URI fragment holds its pointer so).
 const Value* follow_fragment_pointer(const Value& value, std::string_view pointer, PointerForm form);
 
-// The target of a local reference text "#...": the strict pointer after the "#"; null when the text does not
-// begin with "#" or names nothing. A null value that is there is returned.
+// The target of a local reference text "#...": the strict pointer after the "#", read as written and, when that
+// names nothing and it holds a "%", percent-decoded (a URI fragment holds its pointer so: "#/paths/~1a~1%7Bid%7D"
+// names the path "/a/{id}"); null when the text does not begin with "#" or names nothing. A null value that is
+// there is returned.
 const Value* follow_local_reference(const Value& document, std::string_view reference);
-
-// The same, but when the text as written names nothing and holds a "%", the fragment is read percent-decoded
-// (a URI fragment holds its pointer so: "#/paths/~1a~1%7Bid%7D" names the path "/a/{id}").
-const Value* follow_local_reference_as_fragment(const Value& document, std::string_view reference);
 
 }  // namespace tolvane::json

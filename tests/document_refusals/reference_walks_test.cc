@@ -51,7 +51,7 @@ TEST(LookupJsonPointer, FragmentReadPercentDecodedWhenNothingIsFoundAsWritten) {
       {"#/%7E01", "5"},      {"#/p%q", "2"},        {"#/x%2", nullptr}, {"#/x%", nullptr}, {"#/x%zz", nullptr},
   };
   for (const Case& c : cases) {
-    const json::Value* value = json::follow_local_reference_as_fragment(tree, c.reference);
+    const json::Value* value = json::follow_local_reference(tree, c.reference);
     if (c.found == nullptr) {
       EXPECT_EQ(value, nullptr) << c.reference;
     } else {

@@ -51,6 +51,7 @@ components:
   schemas:
     Thing:
       type: object
+      required: [size]
       properties:
         id: {type: string}
         size: {$ref: "#/components/schemas/Size%20Spec"}
@@ -70,7 +71,7 @@ def acme(tmp_path_factory: pytest.TempPathFactory):
 
 def test_references_with_percent_encoded_pointers_are_followed(acme) -> None:
     thing = (acme / "src" / "acme" / "types" / "thing.py").read_text()
-    assert "size: typing.Optional[SizeSpec] = None" in thing
+    assert "size: SizeSpec\n" in thing
     sent = []
 
     def answer(request: httpx.Request) -> httpx.Response:
