@@ -98,7 +98,13 @@ struct ReferenceCheck {
   // responses/200"), or a response header beside them (headers are not read); or any reference in a response's
   // links, which are not read either.
   static bool is_followed_outside_kind(std::string_view reference, std::string_view kind, std::string_view location) {
-    if (kind == "responses" && location.find("/links/") != std::string_view::npos) return true;
+    if (kind == "responses") {
+      // Below the response's own links, not a path key that holds "/links/".
+      const std::size_t response = location.rfind("/responses/");
+      if (response != std::string_view::npos && location.find("/links/", response) != std::string_view::npos) {
+        return true;
+      }
+    }
     const std::optional<std::vector<std::string>> tokens = json::local_reference_tokens(reference);
     if (!tokens || tokens->size() < 4 || (*tokens)[0] != "paths") return false;
     const std::vector<std::string>& t = *tokens;

@@ -67,6 +67,10 @@ CASES = {
         "paths:\n  /a:\n    get:\n      responses: {'200': {$ref: '#/paths/~1b'}}\n"
         f"  /b:\n    get: {{{OK}}}\n",
         "unresolved-reference: paths//a/get/responses/200: #/paths/~1b"),
+    "response reference to a schema below a path key that holds /links/": (
+        "paths:\n  /a/links/b:\n    get:\n      responses: {'200': {$ref: '#/components/schemas/P'}}\n"
+        "components: {schemas: {P: {type: object}}}\n",
+        "unresolved-reference: paths//a/links/b/get/responses/200: #/components/schemas/P"),
     "response reference with a malformed percent escape": (
         "paths:\n  /a:\n    get:\n      responses: {'200': {$ref: '#/paths/~1b%zz/get/responses/200'}}\n",
         "unresolved-reference: paths//a/get/responses/200: #/paths/~1b%zz/get/responses/200 (a `%` in it starts no "
