@@ -75,6 +75,7 @@ struct Location {
 struct ReferenceCheck {
   const json::Value& tree;
   const fs::path& spec;
+  bool vorn_strict;
 
   Refused refuse(DocumentRefusal id, std::string_view location, std::string_view reference) const {
     std::string evidence(location);
@@ -83,7 +84,38 @@ struct ReferenceCheck {
   }
 
   bool resolves(std::string_view reference) const {
-    return json::follow_json_pointer(tree, reference.substr(1), json::PointerForm::Strict) != nullptr;
+    return json::follow_local_reference(tree, reference) != nullptr;
+  }
+
+  // A "%" not followed by two hexadecimal digits, in a reference that names nothing as written: its fragment
+  // cannot be read as the percent-encoded pointer it should be.
+  static bool has_malformed_escape(std::string_view reference) {
+    return reference.find('%') != std::string_view::npos && !json::percent_decoded_fragment(reference);
+  }
+
+  // A reference at a place of `kind` that names, outside that kind's components, an object that loading copies
+  // into the place: another operation's response or parameter, or a path item's parameter ("#/paths/~1a/get/
+  // responses/200"), or a response header beside them (headers are not read); or any reference in a response's
+  // links, which are not read either.
+  static bool is_followed_outside_kind(std::string_view reference, std::string_view kind, std::string_view location) {
+    if (kind == "responses") {
+      // Below the response's own links, not a path key that holds "/links/".
+      const std::size_t response = location.rfind("/responses/");
+      if (response != std::string_view::npos && location.find("/links/", response) != std::string_view::npos) {
+        return true;
+      }
+    }
+    const std::optional<std::vector<std::string>> tokens = json::local_reference_tokens(reference);
+    if (!tokens || tokens->size() < 4 || (*tokens)[0] != "paths") return false;
+    const std::vector<std::string>& t = *tokens;
+    const bool method = t[2] == "get" || t[2] == "put" || t[2] == "post" || t[2] == "delete" || t[2] == "patch" ||
+                        t[2] == "head";
+    if (kind == "responses") return t.size() == 5 && method && t[3] == "responses";
+    if (kind == "parameters") {
+      return (t.size() == 4 && t[2] == "parameters") || (t.size() == 5 && method && t[3] == "parameters");
+    }
+    if (kind == "headers") return t.size() == 7 && method && t[3] == "responses" && t[5] == "headers";
+    return false;
   }
 
   Refused test_reference(std::string_view reference, std::string_view location) const {
@@ -92,7 +124,14 @@ struct ReferenceCheck {
       if (kind == "parameters" && reference.starts_with("#/components/parameters/") && !resolves(reference)) {
         return refuse(DocumentRefusal::kUndefinedComponentReference, location, reference);
       }
-      if (kind && is_outside_component_kind(reference, *kind)) {
+      if (!resolves(reference) && has_malformed_escape(reference)) {
+        return refuse(DocumentRefusal::kUnresolvedReference, location,
+                      std::string(reference) +
+                          " (a `%` in it starts no percent escape: write `%25` for `%`, or the escape of the "
+                          "character meant)");
+      }
+      if (kind && is_outside_component_kind(reference, *kind) &&
+          (vorn_strict || !is_followed_outside_kind(reference, *kind, location))) {
         return refuse(DocumentRefusal::kUnresolvedReference, location, reference);
       }
       if (!resolves(reference)) return refuse(DocumentRefusal::kUnresolvedReference, location, reference);
@@ -165,23 +204,23 @@ bool is_outside_component_kind(std::string_view reference, std::string_view kind
 }
 
 Refused check_component_refs(const json::Value& node, const json::Value& tree, const fs::path& spec,
-                             std::string_view location) {
+                             std::string_view location, bool vorn_strict) {
   Location at{.root = std::string(location), .steps = {}};
-  return ReferenceCheck{tree, spec}.walk(node, at);
+  return ReferenceCheck{tree, spec, vorn_strict}.walk(node, at);
 }
 
-Refused check_component_sections(const json::Value& tree, const fs::path& spec) {
+Refused check_component_sections(const json::Value& tree, const fs::path& spec, bool vorn_strict) {
   const json::Value* components = raw_member(tree, "components");
   if (components == nullptr) return std::nullopt;
   for (const std::string_view section : {"securitySchemes", "requestBodies", "headers"}) {
     const json::Value* value = raw_member(*components, section);
     if (value == nullptr) continue;
-    TOLVANE_RETURN_REFUSAL(check_component_refs(*value, tree, spec, "components/" + std::string(section)));
+    TOLVANE_RETURN_REFUSAL(check_component_refs(*value, tree, spec, "components/" + std::string(section), vorn_strict));
   }
   return std::nullopt;
 }
 
-Refused check_path_item_references(const json::Value& tree, const fs::path& spec) {
+Refused check_path_item_references(const json::Value& tree, const fs::path& spec, bool vorn_strict) {
   const json::Object* paths = object_member(tree, "paths");
   if (paths == nullptr) return std::nullopt;
   for (const auto& [key, item] : *paths) {
@@ -189,7 +228,7 @@ Refused check_path_item_references(const json::Value& tree, const fs::path& spec
     auto check_member = [&](std::string_view member) -> Refused {
       const json::Value* value = raw_member(item, member);
       if (value == nullptr) return std::nullopt;
-      return check_component_refs(*value, tree, spec, "paths/" + key + "/" + std::string(member));
+      return check_component_refs(*value, tree, spec, "paths/" + key + "/" + std::string(member), vorn_strict);
     };
     for (const std::string_view method : kRawOperationKeys) TOLVANE_RETURN_REFUSAL(check_member(method));
     TOLVANE_RETURN_REFUSAL(check_member("parameters"));

@@ -15,6 +15,49 @@ std::string pointer_token(std::string_view name) {
   return base::replace_all(base::replace_all(name, "~", "~0"), "/", "~1");
 }
 
+namespace {
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::optional<std::string> percent_decoded_fragment(std::string_view fragment) {
+  std::string out;
+  out.reserve(fragment.size());
+  for (std::size_t i = 0; i < fragment.size(); ++i) {
+    if (fragment[i] != '%') {
+      out += fragment[i];
+      continue;
+    }
+    if (fragment.size() - i < 3) return std::nullopt;
+    const int high = hex_digit(fragment[i + 1]);
+    const int low = hex_digit(fragment[i + 2]);
+    if (high < 0 || low < 0) return std::nullopt;
+    out += static_cast<char>(high * 16 + low);
+    i += 2;
+  }
+  return out;
+}
+
+std::optional<std::vector<std::string>> local_reference_tokens(std::string_view reference) {
+  if (!reference.starts_with("#/")) return std::nullopt;
+  const std::optional<std::string> pointer = percent_decoded_fragment(reference.substr(2));
+  if (!pointer) return std::nullopt;
+  std::vector<std::string> tokens;
+  std::string_view rest = *pointer;
+  while (true) {
+    const std::size_t slash = rest.find('/');
+    tokens.push_back(decode_pointer_token(rest.substr(0, slash)));
+    if (slash == std::string_view::npos) return tokens;
+    rest.remove_prefix(slash + 1);
+  }
+}
+
 std::optional<std::size_t> pointer_array_index(std::string_view token) {
   if (token.starts_with('+')) token.remove_prefix(1);
   if (token.empty()) return std::nullopt;
@@ -58,9 +101,16 @@ const Value* follow_json_pointer(const Value& value, std::string_view pointer, P
   }
 }
 
+const Value* follow_fragment_pointer(const Value& value, std::string_view pointer, PointerForm form) {
+  if (const Value* node = follow_json_pointer(value, pointer, form)) return node;
+  if (pointer.find('%') == std::string_view::npos) return nullptr;
+  const std::optional<std::string> decoded = percent_decoded_fragment(pointer);
+  return decoded ? follow_json_pointer(value, *decoded, form) : nullptr;
+}
+
 const Value* follow_local_reference(const Value& document, std::string_view reference) {
   if (!reference.starts_with('#')) return nullptr;
-  return follow_json_pointer(document, reference.substr(1), PointerForm::Strict);
+  return follow_fragment_pointer(document, reference.substr(1), PointerForm::Strict);
 }
 
 }  // namespace tolvane::json

@@ -70,11 +70,11 @@ RefusalCheckOutcome extension_shapes(const RefusalInputs& in) {
 }
 
 RefusalCheckOutcome component_section_references(const RefusalInputs& in) {
-  return document_refusals::check_component_sections(*in.tree, in.spec);
+  return document_refusals::check_component_sections(*in.tree, in.spec, in.vorn_strict);
 }
 
 RefusalCheckOutcome path_item_references(const RefusalInputs& in) {
-  return document_refusals::check_path_item_references(*in.tree, in.spec);
+  return document_refusals::check_path_item_references(*in.tree, in.spec, in.vorn_strict);
 }
 
 RefusalCheckOutcome path_parameters_referenced(const RefusalInputs& in) {

@@ -245,7 +245,7 @@ base::Status resolve_path_item(RefResolver& resolver, const std::string& path_ke
       }
       base::Result<const json::Value*> document = resolver.documents.load(key, reference);
       if (!document) return placed(resolver, std::move(document).error());
-      const json::Value* node = json::follow_json_pointer(**document, external->pointer, json::PointerForm::Lenient);
+      const json::Value* node = json::follow_fragment_pointer(**document, external->pointer, json::PointerForm::Lenient);
       if (node == nullptr) {
         return placed(resolver, remote_ref_error(resolver.documents.spec_path(), reference,
                                                  "the referenced document has no Path Item at that pointer"));
@@ -431,7 +431,7 @@ base::Result<Schema> resolve_external_schema(RefResolver& resolver, const std::s
   base::Result<const json::Value*> document = resolver.documents.load(key, reference);
   if (!document) return std::move(document).error();
   const std::optional<ExternalRef> external = classify_ref(reference);
-  const json::Value* node = json::follow_json_pointer(
+  const json::Value* node = json::follow_fragment_pointer(
       **document, external ? std::string_view(external->pointer) : "", json::PointerForm::Lenient);
   if (node == nullptr) {
     return remote_ref_error(resolver.documents.spec_path(), reference,
@@ -455,7 +455,7 @@ base::Status resolve_external_parameter(RefResolver& resolver, openapi::Paramete
   const DocumentKey key = target_document_key(reference, base);
   base::Result<const json::Value*> document = resolver.documents.load(key, reference);
   if (!document) return std::move(document).error();
-  const json::Value* node = json::follow_json_pointer(**document, external->pointer, json::PointerForm::Lenient);
+  const json::Value* node = json::follow_fragment_pointer(**document, external->pointer, json::PointerForm::Lenient);
   if (node == nullptr) {
     return remote_ref_error(resolver.documents.spec_path(), reference,
                             "the referenced document has no parameter at that pointer");

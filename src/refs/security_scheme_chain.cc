@@ -23,7 +23,7 @@ void resolve_security_scheme_chain(RefResolver& resolver, openapi::SecuritySchem
     const std::size_t hash = text.find('#');
     const std::string_view pointer =
         hash == std::string::npos ? std::string_view() : std::string_view(text).substr(hash + 1);
-    const json::Value* node = json::follow_json_pointer(**document, pointer, json::PointerForm::Lenient);
+    const json::Value* node = json::follow_fragment_pointer(**document, pointer, json::PointerForm::Lenient);
     if (node == nullptr) return;
     base::Result<openapi::SecurityScheme> read = security_scheme_from_node(resolver.documents.spec_path(), *node, text);
     if (!read) return;

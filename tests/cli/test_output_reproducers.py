@@ -1,7 +1,7 @@
 """The red-team reproducers of output safety, secrets and bounds (shared/reproducers/output5), each run against the
 binary under test: each prints one verdict line, which must be OK. Two of them are notes rather than faults (URL
 references reach any host the machine reaches; names that Windows reserves are written as the document gives
-them), and one shows a pointer that tolvane deliberately reads as written, with no percent-decoding."""
+them)."""
 
 import os
 import pathlib
@@ -15,8 +15,7 @@ BINARY = pathlib.Path(os.environ.get("TOLVANE_BINARY", ROOT / "build" / "tolvane
 REPRODUCERS = pathlib.Path(os.environ.get("TOLVANE_SHARED", ROOT.parent / "shared")) / "reproducers" / "output5"
 
 NOTES = {"R5-11-url-refs-no-host-policy", "R5-17-windows-reserved-names"}
-# (d) of this one is a `$ref` to `p%25q` that reaches no schema `p%q`: pointers are not percent-decoded.
-EXPECTED = {"R5-15-messages-and-small-inputs": "FAULT: shown: d"}
+EXPECTED: dict = {}
 
 
 def reproducers():

@@ -63,6 +63,22 @@ CASES = {
         "paths:\n  /pets:\n    get:\n      responses:\n        '200':\n          description: ok\n"
         "          headers: {X-Rate: {$ref: '#/components/responses/Rate'}}\n",
         "unresolved-reference: paths//pets/get/responses/200/headers/X-Rate: #/components/responses/Rate"),
+    "response reference to a path item, not to an operation's response": (
+        "paths:\n  /a:\n    get:\n      responses: {'200': {$ref: '#/paths/~1b'}}\n"
+        f"  /b:\n    get: {{{OK}}}\n",
+        "unresolved-reference: paths//a/get/responses/200: #/paths/~1b"),
+    "response reference to a schema below a path key that holds /links/": (
+        "paths:\n  /a/links/b:\n    get:\n      responses: {'200': {$ref: '#/components/schemas/P'}}\n"
+        "components: {schemas: {P: {type: object}}}\n",
+        "unresolved-reference: paths//a/links/b/get/responses/200: #/components/schemas/P"),
+    "response reference with a malformed percent escape": (
+        "paths:\n  /a:\n    get:\n      responses: {'200': {$ref: '#/paths/~1b%zz/get/responses/200'}}\n",
+        "unresolved-reference: paths//a/get/responses/200: #/paths/~1b%zz/get/responses/200 (a `%` in it starts no "
+        "percent escape: write `%25` for `%`, or the escape of the character meant)"),
+    "parameter reference ending in a lone percent sign": (
+        f"paths:\n  /a:\n    get: {{parameters: [{{$ref: '#/paths/~1a/parameters/%'}}], {OK}}}\n",
+        "unresolved-reference: paths//a/get/parameters/0: #/paths/~1a/parameters/% (a `%` in it starts no percent "
+        "escape: write `%25` for `%`, or the escape of the character meant)"),
     "missing examples component": (
         "paths:\n  /pets:\n    get:\n      responses:\n        '200':\n          description: ok\n"
         "          content: {application/json: {examples: {one: {$ref: '#/components/examples/Nope'}}}}\n",
@@ -316,11 +332,13 @@ def test_component_section_references_come_before_path_parameters(tmp_path):
         "unresolved-reference: components/securitySchemes/key: #/components/securitySchemes/Nope")
 
 
-# Refused as the reference rules require: a link under a response names `#/components/links/...`, which lies
-# outside the responses section that its place in the document makes it a reference of.
-REFUSED_CORPUS = {
+# Refused only under --vorn-strict, as Vorn refuses it: a link under a response names `#/components/links/...`,
+# which lies outside the responses section that its place in the document makes it a reference of (links are not
+# read, so nothing is lost).
+REFUSED_CORPUS = {}
+STRICT_REFUSED_CORPUS = {
     "link-example.yaml": "unresolved-reference: paths//2.0/users/{username}/get/responses/200/links/userRepositories: "
-                         "#/components/links/UserRepositories",
+                         "#/components/links/UserRepositories (vorn-strict refusal)",
 }
 
 
@@ -332,6 +350,29 @@ def test_corpus_documents_are_refused_only_where_the_rules_say(tmp_path, name):
         assert done.stderr == f"tolvane: invalid OpenAPI document {CORPUS / name}: {REFUSED_CORPUS[name]}\n"
         return
     assert "invalid OpenAPI document" not in done.stderr, done.stderr
+    if name in STRICT_REFUSED_CORPUS:
+        strict = subprocess.run([*args, "--vorn-strict"], cwd=tmp_path, capture_output=True, text=True, timeout=120)
+        assert strict.stderr == f"tolvane: invalid OpenAPI document {CORPUS / name}: {STRICT_REFUSED_CORPUS[name]}\n"
+
+
+# A response, parameter or header that names another operation's (its pointer percent-encoded, as a URI fragment
+# holds it) is copied into place; Vorn refuses every reference outside the component section of its kind.
+@pytest.mark.parametrize("member, reference", [
+    ("responses: {'200': {$ref: '#/paths/~1a~1%7Bid%7D/get/responses/200'}}",
+     "paths//b/get/responses/200: #/paths/~1a~1%7Bid%7D/get/responses/200"),
+    (f"parameters: [{{$ref: '#/paths/~1a~1%7Bid%7D/parameters/0'}}], {OK}",
+     "paths//b/get/parameters/0: #/paths/~1a~1%7Bid%7D/parameters/0"),
+    ("responses: {'200': {description: ok, headers: {X-R: {$ref: "
+     "'#/paths/~1a~1%7Bid%7D/get/responses/200/headers/X-R'}}}}",
+     "paths//b/get/responses/200/headers/X-R: #/paths/~1a~1%7Bid%7D/get/responses/200/headers/X-R"),
+])
+def test_a_reference_to_another_operations_object_is_refused_only_when_strict(tmp_path, member, reference):
+    text = (HEAD + "paths:\n  /a/{id}:\n    parameters: [{name: q, in: query, schema: {type: string}}]\n"
+            "    get: {responses: {'200': {description: ok, headers: {X-R: {schema: {type: integer}}}}}}\n"
+            f"  /b:\n    get: {{{member}}}\n")
+    done = generate(tmp_path, text)
+    assert done.returncode == 0, done.stderr
+    assert refused(tmp_path, text, "--vorn-strict") == f"unresolved-reference: {reference} (vorn-strict refusal)"
 
 
 def test_a_diamond_of_extension_references_is_walked_in_linear_time(tmp_path):
@@ -351,3 +392,19 @@ def test_a_diamond_of_extension_references_is_walked_in_linear_time(tmp_path):
     start = time.monotonic()
     assert refused(tmp_path, looped) == "extension-reference-cycle: components/schemas/N0/x-a"
     assert time.monotonic() - start < 2.0
+
+
+def test_references_between_operations_that_go_round_are_named_in_a_warning(tmp_path):
+    text = (HEAD + "paths:\n"
+            "  /a:\n    get: {parameters: [{$ref: '#/paths/~1b/get/parameters/0'}], "
+            "responses: {'200': {$ref: '#/paths/~1b/get/responses/200'}}}\n"
+            "  /b:\n    get: {parameters: [{$ref: '#/paths/~1a/get/parameters/0'}], "
+            "responses: {'200': {$ref: '#/paths/~1a/get/responses/200'}}}\n")
+    done = generate(tmp_path, text)
+    assert done.returncode == 0, done.stderr
+    assert ("tolvane: warning: paths//a/get/responses/200: its $ref `#/paths/~1b/get/responses/200` leads round "
+            "through other operations' responses and reaches none, so the response is read without content; point "
+            "one of them at a response written in place or a component\n") in done.stderr
+    assert ("tolvane: warning: paths//a/get: its parameter $ref `#/paths/~1b/get/parameters/0` leads round through "
+            "other operations' parameters and reaches none, so the parameter is left out; point one of them at a "
+            "parameter written in place or a component\n") in done.stderr

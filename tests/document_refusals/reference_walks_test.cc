@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "document_refusals/document_value.h"
 #include "document_refusals/extension_cycles.h"
@@ -36,6 +37,35 @@ TEST(LookupJsonPointer, Segments) {
     }
   }
   EXPECT_EQ(json::follow_json_pointer(tree, "", json::PointerForm::Strict), &tree);
+}
+
+// A reference is read as written first, so a key that holds "%" keeps being found; else as a URI fragment.
+TEST(LookupJsonPointer, FragmentReadPercentDecodedWhenNothingIsFoundAsWritten) {
+  const json::Value tree = tree_of("a/{b}: 1\n'p%q': 2\n'p%25q': 3\n'x y': 4\n'~1': 5\n");
+  struct Case {
+    const char* reference;
+    const char* found;
+  };
+  const Case cases[] = {
+      {"#/a~1%7Bb%7D", "1"}, {"#/a~1%7bb%7d", "1"}, {"#/p%25q", "3"}, {"#/p%2525q", "3"}, {"#/x%20y", "4"},
+      {"#/%7E01", "5"},      {"#/p%q", "2"},        {"#/x%2", nullptr}, {"#/x%", nullptr}, {"#/x%zz", nullptr},
+  };
+  for (const Case& c : cases) {
+    const json::Value* value = json::follow_local_reference(tree, c.reference);
+    if (c.found == nullptr) {
+      EXPECT_EQ(value, nullptr) << c.reference;
+    } else {
+      ASSERT_NE(value, nullptr) << c.reference;
+      EXPECT_EQ(std::to_string(value->as_unsigned()), c.found) << c.reference;
+    }
+  }
+  EXPECT_EQ(json::percent_decoded_fragment("%"), std::nullopt);
+  EXPECT_EQ(json::percent_decoded_fragment("a%4"), std::nullopt);
+  EXPECT_EQ(json::percent_decoded_fragment("%G0"), std::nullopt);
+  EXPECT_EQ(json::local_reference_tokens("#/paths/~1a~1%7Bid%7D/get"),
+            (std::vector<std::string>{"paths", "/a/{id}", "get"}));
+  EXPECT_EQ(json::local_reference_tokens("#/a%"), std::nullopt);
+  EXPECT_EQ(json::local_reference_tokens("other.yaml#/a"), std::nullopt);
 }
 
 TEST(ExtensionCycles, PropertySchemasAndBudget) {

@@ -1,4 +1,4 @@
-// The fixed sequence in which a loaded document is normalised: 27 passes, the loader's apiKey check after
+// The fixed sequence in which a loaded document is normalised: 29 passes, the loader's apiKey check after
 // promote_event_stream_item_schemas, and two validations between inline_parameter_refs and inline_response_refs.
 #include "openapi/load/normalisation_steps.h"
 
@@ -21,6 +21,7 @@
 #include "openapi/passes/mark_nullable_references.h"
 #include "openapi/passes/parameter_refs.h"
 #include "openapi/passes/parameter_schema_refs.h"
+#include "openapi/passes/path_place_refs.h"
 #include "openapi/passes/path_pointer_refs.h"
 #include "openapi/passes/rename_body_collisions.h"
 #include "openapi/passes/rename_union_schemas.h"
@@ -97,7 +98,9 @@ base::Status parameter_schema_refs(NormalisationState& state) {
   return inline_parameter_schema_refs(state.document, state.spec);
 }
 
-constexpr std::array<NormalisationStep, 30> kSteps = {{
+constexpr std::array<NormalisationStep, 32> kSteps = {{
+    {"decode_percent_encoded_refs", StepKind::Pass, document_pass<decode_percent_encoded_refs>},
+    {"inline_path_place_refs", StepKind::Pass, document_pass<inline_path_place_refs>},
     {"resolve_security_scheme_refs", StepKind::Pass, document_pass<resolve_security_scheme_refs>},
     {"promote_event_stream_item_schemas", StepKind::Pass, document_pass<promote_event_stream_item_schemas>},
     {"check_api_key_names", StepKind::LoaderCheck, api_key_names},

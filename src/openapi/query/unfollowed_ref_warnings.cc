@@ -56,6 +56,11 @@ std::optional<std::string> response_warning(const OpenApi& document, const Respo
     if (!component->reference) return std::nullopt;
     return to_a_reference("its $ref `" + reference + "`", *component->reference, kResponse);
   }
+  // One that names another operation's response was copied into place, unless the references go round.
+  if (reference.starts_with(kPathsPrefix)) {
+    return "its $ref `" + reference + "` leads round through other operations' responses and reaches none, so " +
+           std::string(kResponse.lost) + "; point one of them at a response written in place or a component";
+  }
   if (reference.starts_with('#')) return std::nullopt;
   return into_another_file(reference, kResponse);
 }
@@ -72,6 +77,11 @@ std::optional<std::string> request_body_warning(const RequestBody& body) {
 // one read out of another file keeps its own `$ref`; without a location the parameter is not sent.
 std::optional<std::string> parameter_warning(const Parameter& parameter) {
   if (!parameter.reference || parameter.location) return std::nullopt;
+  if (parameter.reference->starts_with(kPathsPrefix)) {
+    return "its parameter $ref `" + *parameter.reference +
+           "` leads round through other operations' parameters and reaches none, so " + std::string(kParameter.lost) +
+           "; point one of them at a parameter written in place or a component";
+  }
   return to_a_reference("a parameter $ref", *parameter.reference, kParameter);
 }
 

@@ -200,6 +200,7 @@ TEST(NormalisationSteps, FixedOrderOfPassesChecksAndValidations) {
     EXPECT_NE(step.run, nullptr) << step.name;
   }
   const std::vector<std::string> expected_names = {
+      "decode_percent_encoded_refs", "inline_path_place_refs",
       "resolve_security_scheme_refs", "promote_event_stream_item_schemas", "check_api_key_names",
       "resolve_external_refs",        "rewrite_float_types",               "drop_array_properties",
       "inline_parameter_schema_refs", "drop_webhook_operations",           "escape_comment_closers",
@@ -211,8 +212,8 @@ TEST(NormalisationSteps, FixedOrderOfPassesChecksAndValidations) {
       "check_header_parameter_schemas", "check_operation_ids",             "inline_response_refs",
       "rewrite_inlined_schema_refs",  "inline_path_pointer_refs",          "inline_request_body_refs"};
   EXPECT_EQ(names, expected_names);
-  EXPECT_EQ(normalisation_steps()[2].kind, StepKind::LoaderCheck);
-  EXPECT_EQ(normalisation_steps()[24].kind, StepKind::Validation);
+  EXPECT_EQ(normalisation_steps()[4].kind, StepKind::LoaderCheck);
+  EXPECT_EQ(normalisation_steps()[26].kind, StepKind::Validation);
 }
 
 }  // namespace

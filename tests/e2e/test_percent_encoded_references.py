@@ -1,0 +1,93 @@
+"""A `$ref` is a URI, so the JSON pointer in its fragment is percent-encoded: `#/paths/~1things~1%7BthingId%7D`
+names the path `/things/{thingId}`, and `#/components/schemas/Size%20Spec` the schema `Size Spec`. Responses and
+parameters that name another operation's or path item's are copied into place, so the SDK sends and parses what
+the document says."""
+
+import sys
+
+import httpx
+import pytest
+
+from . import generated_sdk
+
+DOCUMENT = """\
+openapi: 3.0.3
+info: {title: Acme, version: "1"}
+servers: [{url: "https://api.example"}]
+paths:
+  /things/{thingId}:
+    parameters:
+      - {name: thingId, in: path, required: true, schema: {type: string}}
+    get:
+      operationId: get_thing
+      parameters:
+        - {name: verbose, in: query, schema: {type: boolean}}
+        - $ref: "#/components/parameters/page%20size"
+      responses:
+        "200":
+          description: the thing
+          headers:
+            X-Rate: {schema: {type: integer}}
+          content:
+            application/json:
+              schema: {$ref: "#/components/schemas/Thing"}
+  /things/{thingId}/copy:
+    parameters:
+      - $ref: "#/paths/~1things~1%7BthingId%7D/parameters/0"
+    post:
+      operationId: copy_thing
+      parameters:
+        - $ref: "#/paths/~1things~1%7BthingId%7D/get/parameters/0"
+      responses:
+        "200":
+          $ref: "#/paths/~1things~1%7BthingId%7D/get/responses/200"
+        "404":
+          description: missing
+          headers:
+            X-Rate: {$ref: "#/paths/~1things~1%7BthingId%7D/get/responses/200/headers/X-Rate"}
+components:
+  parameters:
+    page size: {name: size, in: query, schema: {type: integer}}
+  schemas:
+    Thing:
+      type: object
+      required: [size]
+      properties:
+        id: {type: string}
+        size: {$ref: "#/components/schemas/Size%20Spec"}
+    Size Spec:
+      type: integer
+"""
+
+
+@pytest.fixture(scope="module")
+def acme(tmp_path_factory: pytest.TempPathFactory):
+    output = tmp_path_factory.mktemp("percent_encoded_references")
+    (output / "api.yaml").write_text(DOCUMENT)
+    done = generated_sdk.generate(output / "api.yaml", output / "out")
+    assert done.returncode == 0 and "warning" not in done.stderr, done.stderr
+    return output / "out"
+
+
+def test_references_with_percent_encoded_pointers_are_followed(acme) -> None:
+    thing = (acme / "src" / "acme" / "types" / "thing.py").read_text()
+    assert "size: SizeSpec\n" in thing
+    sent = []
+
+    def answer(request: httpx.Request) -> httpx.Response:
+        sent.append((request.method, str(request.url)))
+        return httpx.Response(200, json={"id": "t2", "size": 3})
+
+    sys.path.insert(0, str(acme / "src"))
+    try:
+        from acme import AcmeApi
+
+        client = AcmeApi(base_url="https://api.example", httpx_client=httpx.Client(transport=httpx.MockTransport(answer)))
+        copied = client.copy_thing("t1", verbose=True)
+        fetched = client.get_thing("t1", size=5)
+    finally:
+        sys.path.remove(str(acme / "src"))
+        generated_sdk.forget_package("acme")
+    assert sent == [("POST", "https://api.example/things/t1/copy?verbose=true"),
+                    ("GET", "https://api.example/things/t1?size=5")]
+    assert (copied.id, copied.size, fetched.size) == ("t2", 3, 3)
