@@ -170,7 +170,9 @@ void name_members_apart(std::vector<EnumMember>& members) {
     names.insert(member.name);
     assigned.insert(member.name);
     std::string python_name = naming::ascii_lower(member.name);
-    if (python_name == "self") python_name = "self_";
+    // A name spelled from a value that a varname named (`class` beside another value of its varname) can be a
+    // keyword once lower-cased.
+    if (python_name == "self" || naming::is_python_keyword(python_name)) python_name += "_";
     member.python_name = first_free(python_name, python_names);
     python_names.insert(member.python_name);
   }

@@ -90,6 +90,9 @@ TEST(EnumMembers, KeepEveryValueAndNameEachMember) {
       {"{enum: [a, b, c], x-enum-varnames: [SAME, SAME, OTHER]}",
        {"a", "b", "c", "a"},
        {"SAME a same", "B b b", "OTHER c other"}},
+      {"{enum: [a, class, c], x-enum-varnames: [SAME, SAME, OTHER]}",
+       {"a", "class", "c"},
+       {"SAME a same", "CLASS class class_", "OTHER c other"}},
       // A later varname for the same value replaces the earlier one.
       {"{enum: [a, b, a], x-enum-varnames: [SAME, SAME, OTHER]}", {"a", "b"}, {"OTHER a other", "SAME b same"}},
       // "self" is no attribute name.
