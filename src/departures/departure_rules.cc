@@ -29,6 +29,7 @@ constexpr std::array<RuleEntry, kDepartureRuleCount> kRules = {{
     {"empty-namespace-package",
      {.locate = locate_empty_namespace_package, .accept_unpaired_file = accept_empty_namespace_file}},
     {"enum-header-value-text", {.accept_hunk = accept_enum_header_value_text}},
+    {"enum-member-named-apart", {.locate = locate_enum_member_named_apart}},
     {"environments-snippet-credentials", {.locate = locate_environments_credentials}},
     {"error-body-flattened-component-module", {.accept_unpaired_file = accept_error_body_component_module}},
     {"example-inferred-discriminator",

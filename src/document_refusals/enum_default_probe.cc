@@ -48,7 +48,8 @@ bool probe_enum_default(const json::Value& schema, std::string_view default_text
     const auto* enumeration = std::get_if<ir::Enum>(&definition);
     if (enumeration == nullptr) continue;
     for (const ir::EnumMember& member : enumeration->members) {
-      if (member.value == default_text) return true;
+      // Vorn's enum leaves a folded value out, so its default would be no member there.
+      if (member.value == default_text) return !member.folded || extensions == ProbeExtensions::MemberNamesKept;
     }
   }
   return false;

@@ -16,13 +16,11 @@
 #include "ir/types/enum_members.h"
 #include "ir/types/schema_access.h"
 #include "naming/ascii.h"
-#include "naming/enum_names.h"
+#include "naming/spelled_enum_names.h"
 #include "openapi/model/extension_pair.h"
 #include "openapi/query/component_pointer.h"
 #include "openapi/query/reference_text.h"
 #include "platform/trim.h"
-#include "platform/unicode.h"
-#include "platform/utf8.h"
 
 namespace tolvane::name_refusals {
 
@@ -160,36 +158,6 @@ bool is_string_enum(const Schema& schema) {
   return true;
 }
 
-bool is_digit_run(std::string_view text) {
-  if (text.empty()) return false;
-  for (const char c : text) {
-    if (!naming::is_digit(c)) return false;
-  }
-  return true;
-}
-
-bool is_ascii(std::string_view text) {
-  for (const char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
-
-// The value does not start with a digit, but its first letter or number is an ASCII digit. An ASCII start is
-// read byte by byte; only a value with another character before its first letter or number is decoded.
-bool digit_led_after_marks(std::string_view value) {
-  if (!value.empty() && naming::is_digit(value.front())) return false;
-  for (const char c : value) {
-    if (static_cast<unsigned char>(c) >= 0x80) break;
-    if (naming::is_letter_or_digit(c)) return naming::is_digit(c);
-  }
-  if (is_ascii(value)) return false;
-  for (const char32_t c : platform::decode_utf8(value)) {
-    if (platform::is_alphanumeric(c)) return naming::is_digit(c);
-  }
-  return false;
-}
-
 // Two values that `x-tolvane-enum` gives one name: the enum would keep the first of them only.
 Refused check_given_enum_names(const Schema& schema, const Place& location) {
   if (!schema.enum_names.tolvane) return std::nullopt;
@@ -211,28 +179,10 @@ Refused check_given_enum_names(const Schema& schema, const Place& location) {
   return std::nullopt;
 }
 
-// Two values whose member names are formed from one text (a-b and "a b", or one varname): the enum would keep the
-// first of them only, and a payload holding the second would not parse.
-Refused check_values_left_out(const Schema& schema, const Place& location) {
-  const ir::VarnameMap varnames = ir::enum_varname_map(schema);
-  std::map<std::string, const std::string*> value_by_key;
-  std::set<std::string_view> seen;
-  for (const json::Value& value : *schema.enum_values) {
-    if (!value.is_text() || !seen.insert(value.as_text()).second) continue;
-    const std::string* varname = varnames.empty() ? nullptr : varnames.get(value.as_text());
-    const auto [found, added] =
-        value_by_key.try_emplace(varname != nullptr ? *varname : ir::member_key(value.as_text()), &value.as_text());
-    if (added) continue;
-    return RefusalFinding(NameRefusal::kEnumNameUnsuitable,
-                          location.text() + " enum values " + base::quoted_form(*found->second) + " and " +
-                              base::quoted_form(value.as_text()) +
-                              " give one member name, which would leave the second out of the enum; name them "
-                              "apart with x-tolvane-enum");
-  }
-  return std::nullopt;
-}
-
-Refused check_enum_values(const Schema& schema, const Place& location) {
+// A value that no name can be told from is refused. One whose formed name is only unsuitable (it starts with "_",
+// or it drops the sign before a number), or a long run of digits, is named with its marks spelled or VALUE_ in front,
+// and refused only by Vorn.
+Refused check_enum_values(const Schema& schema, const Place& location, bool vorn_strict) {
   if (!schema.enum_values || !is_string_enum(schema)) return std::nullopt;
   std::set<std::string> declared;
   for (const auto& [value, name] : ir::enum_varname_map(schema)) {
@@ -241,20 +191,25 @@ Refused check_enum_values(const Schema& schema, const Place& location) {
   for (const json::Value& value : *schema.enum_values) {
     if (!value.is_text() || declared.contains(value.as_text())) continue;
     const std::string& text = value.as_text();
-    const std::string member = naming::enum_member_name(text);
-    const bool underscore_led = member.starts_with('_');
     std::optional<NameRefusal> refusal;
-    if (underscore_led && (is_digit_run(text) || (member == "_" && !is_ascii(text)))) {
-      refusal = NameRefusal::kEnumValueUnnameable;
-    } else if (underscore_led || digit_led_after_marks(text)) {
-      refusal = NameRefusal::kEnumNameUnsuitable;
+    switch (naming::enum_name_fitness(text)) {
+      case naming::EnumNameFitness::kUnnameable:
+        refusal = NameRefusal::kEnumValueUnnameable;
+        break;
+      case naming::EnumNameFitness::kDigitsOnly:
+        if (vorn_strict) refusal = NameRefusal::kEnumValueUnnameable;
+        break;
+      case naming::EnumNameFitness::kUnsuitable:
+        if (vorn_strict) refusal = NameRefusal::kEnumNameUnsuitable;
+        break;
+      case naming::EnumNameFitness::kUsable:
+        break;
     }
     if (!refusal) continue;
     return RefusalFinding(*refusal, location.text() + " enum value " + base::quoted_form(text) +
                                         "; declare a usable name with x-tolvane-enum");
   }
-  TOLVANE_RETURN_REFUSAL(check_given_enum_names(schema, location));
-  return check_values_left_out(schema, location);
+  return check_given_enum_names(schema, location);
 }
 
 Refused check_members(const Schema& schema, const Place& location,
@@ -291,7 +246,7 @@ Refused check_members(const Schema& schema, const Place& location,
   // Only Vorn refuses a discriminant that is no plain identifier: the field takes a Python name and keeps the wire
   // name as its alias (one that gives no Python name is refused before this).
   if (vorn_strict) TOLVANE_RETURN_REFUSAL(check_discriminant(schema, location, components));
-  if (check_enums) TOLVANE_RETURN_REFUSAL(check_enum_values(schema, location));
+  if (check_enums) TOLVANE_RETURN_REFUSAL(check_enum_values(schema, location, vorn_strict));
   return check_subschemas(schema, location, components, vorn_strict);
 }
 

@@ -21,7 +21,6 @@
 #include "document_refusals/version_probe.h"
 #include "document_refusals/version_refusal.h"
 #include "emit/types/type_module_refusals.h"
-#include "name_refusals/enum_member_clash.h"
 #include "name_refusals/operation_name_refusals.h"
 #include "name_refusals/python_name_clashes.h"
 #include "name_refusals/request_property_collision.h"
@@ -115,13 +114,9 @@ RefusalCheckOutcome lowered_api_refusals(const RefusalInputs& in) {
 RefusalCheckOutcome operation_names(const RefusalInputs& in) {
   // What the document stage took from its raw tree, when it read one, saves reading the file a second time.
   if (in.raw_names != nullptr) {
-    TOLVANE_RETURN_REFUSAL(name_refusals::check_operation_name_refusals(*in.raw_names, *in.document, *in.api));
-  } else {
-    TOLVANE_ASSIGN_OR_RETURN(Refused found,
-                             name_refusals::check_operation_name_refusals(*in.document, *in.api, in.spec));
-    if (found) return found;
+    return name_refusals::check_operation_name_refusals(*in.raw_names, *in.document, *in.api);
   }
-  return name_refusals::check_enum_member_clash(*in.api);
+  return name_refusals::check_operation_name_refusals(*in.document, *in.api, in.spec);
 }
 
 RefusalCheckOutcome type_names(const RefusalInputs& in) {

@@ -125,24 +125,15 @@ def test_refused_with_its_line(tmp_path, name):
     assert refused(tmp_path, HEAD + text, "--vorn-strict") == line + " (vorn-strict refusal)"
 
 
-# Two values of one enum whose member names come from one text: the enum would keep the first of them only, and a
-# payload holding the second would not parse. Each is refused with its place; naming the members apart generates.
+# Two values that x-tolvane-enum gives one name: the document asks for one member of two values, which would leave
+# the second out of the enum. Refused with its place; naming the members apart generates. (Values whose formed names
+# meet are named apart without a word.)
 LEFT_OUT_VALUES = {
     "one x-tolvane-enum name": (
         "{enum: [a, b], x-tolvane-enum: {a: {name: SAME}, b: {name: ' SAME '}}}",
         'enum values "a" and "b" both have the x-tolvane-enum name "SAME", which would leave the second out of the '
         "enum; give each value a name of its own",
         "{enum: [a, b], x-tolvane-enum: {a: {name: SAME}, b: {name: OTHER}}}"),
-    "values alike but for punctuation": (
-        "{enum: [a-b, c, 'a b']}",
-        'enum values "a-b" and "a b" give one member name, which would leave the second out of the enum; name them '
-        "apart with x-tolvane-enum",
-        "{enum: [a-b, c, 'a b'], x-tolvane-enum: {'a b': {name: A_SPACE_B}}}"),
-    "one x-enum-varnames name": (
-        "{enum: [a, b, c], x-enum-varnames: [SAME, SAME, OTHER]}",
-        'enum values "a" and "b" give one member name, which would leave the second out of the enum; name them '
-        "apart with x-tolvane-enum",
-        "{enum: [a, b, c], x-enum-varnames: [SAME, SAME, OTHER], x-tolvane-enum: {b: {name: BEE}}}"),
 }
 
 

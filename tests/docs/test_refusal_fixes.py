@@ -78,7 +78,6 @@ FIXES = {
     },
     "default-not-enum-value": {
         "distinct values": [("enum: [a b, A-B]", "enum: [a b, A-C]"), ("default: A-B", "default: A-C")],
-        "x-tolvane-enum": [("default: A-B", "default: A-B, x-tolvane-enum: {A-B: {name: UPPER_A_B}}")],
     },
     "generator-lint-failure": {"a value": [("enum: [null]", "enum: [a]")]},
     "type-not-defined": {"tag": [("tags: [(api)]", "tags: [pets]")]},
@@ -418,11 +417,6 @@ EXPLAINED = {
                            "                  age: {type: integer}\ncomponents: {schemas: {PetName: "
                            "{type: object, properties: {first: {type: string}}}}}\n")],
         },
-    ),
-    "enum_values_one_member.yaml": (
-        'enum-name-unsuitable: enum Kind values "a-b" and "A_B" both give the member name AB; declare a usable name '
-        "with x-tolvane-enum",
-        {"named": [("enum: [a-b, A_B]}", "enum: [a-b, A_B], x-tolvane-enum: {A_B: {name: UPPER_AB}}}")]},
     ),
     "union_values_one_class.yaml": (
         'generator-lint-failure: type Pet variants "a-b" and "A_B" are both Pet_AB; make the union undiscriminated '

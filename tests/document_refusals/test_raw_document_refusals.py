@@ -88,11 +88,6 @@ components:
           schema: {type: array, items: {type: string, enum: [cat, dog]}, default: "fish\\t"}
       responses: {'200': {description: ok}}
 """, 'default-not-enum-value: paths//pets/get/parameters/0/kinds/schema default "fish\\t"'),
-    ("enum default that lowering drops", """paths: {}
-components:
-  schemas:
-    Kind: {type: string, enum: [a b, A-B], default: A-B}
-""", 'default-not-enum-value: components/schemas/Kind default "A-B"'),
     ("named type default", """paths: {}
 components:
   schemas:
@@ -313,7 +308,8 @@ def test_a_disagreeing_example_does_not_hide_a_later_refusal(tmp_path):
 
 
 # Refused as Vorn refuses them, under --vorn-strict alone: the SDK writes examples by value, never by name, writes
-# no numeric default, and writes the group of operations tagged api like any other.
+# no numeric default, keeps every enum value as a member, and writes the group of operations tagged api like any
+# other.
 VORN_STRICT_REFUSED = [
     ("api error status", """paths:
   /pets:
@@ -323,6 +319,12 @@ VORN_STRICT_REFUSED = [
 """, "type-not-defined: GET /pets responses/404"),
     ("integer property default", INTEGER_DEFAULT % "integer",
      "default-not-valid-for-type: components/schemas/Pet/properties/age default 1.5"),
+    # Vorn's enum leaves A-B out (its letters are a b's); tolvane keeps it as a member named apart.
+    ("enum default that Vorn's enum leaves out", """paths: {}
+components:
+  schemas:
+    Kind: {type: string, enum: [a b, A-B], default: A-B}
+""", 'default-not-enum-value: components/schemas/Kind default "A-B"'),
     ("two examples with one name", """paths:
   /pets:
     get:

@@ -1,4 +1,4 @@
-// The operation name refusals, the schema member refusals they run, and the clash of two enum members.
+// The operation name refusals and the schema member refusals they run.
 #include "name_refusals/operation_name_refusals.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,6 @@
 
 #include "base/error.h"
 #include "ir/support/documents.h"
-#include "name_refusals/enum_member_clash.h"
 #include "name_refusals/type_name_refusals.h"
 #include "support/temp_dir.h"
 
@@ -103,28 +102,6 @@ TEST(OperationNameRefusals, EnumValuesLedByADigitAfterMarks) {
     EXPECT_EQ(message.starts_with("enum-name-unsuitable: GET /a parameter kind enum value"), refused) << value;
     EXPECT_TRUE(refused || message.empty()) << value << ": " << message;
   }
-}
-
-TEST(EnumMemberClash, ValuesGivingOneMemberNameAreRefusedOnlyForEnumClasses) {
-  ir::Enum kind;
-  kind.type_name = "Kind";
-  for (const char* value : {"a-b", "c", "a_b"}) {
-    ir::EnumMember member;
-    member.value = value;
-    member.name = std::string(value) == "c" ? "C" : "A_B";
-    member.python_name = std::string(value) == "a_b" ? "a_b_2" : member.name;
-    kind.members.push_back(member);
-  }
-  ir::LoweredApi api;
-  ir::NamespacedType namespaced{kind, "users"};
-  api.namespaced_types.push_back(namespaced);
-  const document_refusals::Refused found = check_enum_member_clash(api);
-  ASSERT_TRUE(found);
-  EXPECT_EQ(found->text(),
-            "enum-name-unsuitable: enum Kind values \"a-b\" and \"a_b\" both give the member name A_B; declare a "
-            "usable name with x-tolvane-enum");
-  api.options.enum_type = settings::EnumType::Literals;
-  EXPECT_FALSE(check_enum_member_clash(api));
 }
 
 std::string check_types(const std::string& body, const ir::LoweredApi& api = {}) {

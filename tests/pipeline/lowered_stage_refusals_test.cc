@@ -47,19 +47,6 @@ std::string operation(std::string_view extra = "") {
   return "{" + std::string(extra) + std::string(kOk) + "}";
 }
 
-TEST(LoweredStageRefusals, EnumValuesGivingOneMemberName) {
-  const std::string body = "paths:\n  /a:\n    get:\n      parameters:\n"
-                           "        - {name: kind, in: query, schema: {$ref: '#/components/schemas/Kind'}}\n"
-                           "      " + std::string(kOk) + "\n"
-                           "components: {schemas: {Kind: {type: string, enum: [a-b, c, a_b]}}}\n";
-  EXPECT_EQ(refusal(body), "enum-name-unsuitable: enum Kind values \"a-b\" and \"a_b\" both give the member name AB; "
-                           "declare a usable name with x-tolvane-enum");
-  EXPECT_EQ(refusal(body, settings::EnumType::PythonEnums, true),
-            "enum-name-unsuitable: enum Kind values \"a-b\" and \"a_b\" both give the member name AB; declare a "
-            "usable name with x-tolvane-enum (vorn-strict: Vorn refuses this document)");
-  EXPECT_EQ(refusal(body, settings::EnumType::Literals), "");
-}
-
 TEST(LoweredStageRefusals, ConstructorParametersThatRepeatOrShadow) {
   EXPECT_EQ(refusal("x-vorn-global-headers: [{header: X-Trace, name: headers}]\npaths:\n  /a:\n    get: " +
                     operation() + "\n"),

@@ -7,6 +7,9 @@
 
 namespace tolvane::departures {
 
+// Enum values whose member names meet, named apart.
+LocateResult locate_enum_member_named_apart(const FileView& view);
+
 // Inline schemas named apart from the type whose name they would form.
 LocateResult locate_inline_type_twin(const FileView& view);
 bool accept_inline_type_twin_module(const DepartureFacts& facts, std::string_view path, bool only_in_tolvane);

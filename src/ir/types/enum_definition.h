@@ -13,6 +13,9 @@ struct EnumMember {
   std::string value;        // the wire value, exactly as in the document
   std::string python_name;  // unique within the enum
   std::optional<std::string> docstring;
+  // The value's key (its letters and digits, or its varname) is an earlier value's: the reference generator leaves
+  // such a value out of the enum, tolvane names it apart.
+  bool folded = false;
   friend bool operator==(const EnumMember&, const EnumMember&) = default;
 };
 

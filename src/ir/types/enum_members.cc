@@ -7,6 +7,7 @@
 #include "ir/types/docstrings.h"
 #include "naming/ascii.h"
 #include "naming/identifiers.h"
+#include "naming/spelled_enum_names.h"
 #include "platform/trim.h"
 #include "platform/utf8.h"
 
@@ -94,17 +95,28 @@ std::optional<EnumMember> derive_enum_member(EnumNamingState& state, const std::
   if (!state.seen_values.insert(value).second) return std::nullopt;
   const std::string* varname = state.varnames.empty() ? nullptr : state.varnames.get(value);
   const std::string& source = varname != nullptr ? *varname : value;
-  const std::string key = varname != nullptr ? *varname : member_key(value);
-  if (!state.seen_keys.insert(key).second) return std::nullopt;
+  // A value whose key was met before is kept all the same: dropping it would leave a value the schema allows
+  // out of the enum. `enum_members` names it apart.
+  const bool folded = !state.seen_keys.insert(varname != nullptr ? *varname : member_key(value)).second;
 
   EnumMember member;
+  member.folded = folded;
   std::optional<std::string> given = name_kept_as_given(*state.schema, value);
-  member.name = given ? std::move(*given) : naming::enum_member_name(source);
+  // A formed name that starts with "_", or that loses the sign before a number ("-1" and "+1" both give ONE),
+  // is spelled with the value's marks instead (MINUS_ONE, PLUS_ONE); a long run of digits is VALUE_ and the digits.
+  const naming::EnumNameFitness fitness = naming::enum_name_fitness(value);
+  const bool spelled = !given && varname == nullptr &&
+                       (fitness == naming::EnumNameFitness::kUnsuitable ||
+                        fitness == naming::EnumNameFitness::kDigitsOnly);
+  member.name = given      ? std::move(*given)
+                : spelled ? naming::spelled_enum_member_name(value)
+                          : naming::enum_member_name(source);
   member.value = value;
   if (const auto found = state.python_names.find(member.name); found != state.python_names.end()) {
     member.python_name = found->second;
   } else {
-    std::string python_name = naming::safe_identifier(naming::enum_value_identifier(source));
+    std::string python_name = spelled ? naming::ascii_lower(member.name)
+                                      : naming::safe_identifier(naming::enum_value_identifier(source));
     if (python_name == "self") python_name = "self_";
     member.python_name = naming::unique_name(python_name, state.name_counts);
     state.python_names.emplace(member.name, member.python_name);
@@ -126,6 +138,48 @@ std::vector<std::string> enum_strings(const openapi::Box<std::vector<json::Value
   return texts;
 }
 
+namespace {
+
+// The first of `name`, `name_1`, `name_2`, ... that is not taken.
+std::string first_free(const std::string& name, const std::set<std::string>& taken) {
+  if (!taken.contains(name)) return name;
+  for (std::size_t n = 1;; ++n) {
+    std::string numbered = name + "_" + std::to_string(n);
+    if (!taken.contains(numbered)) return numbered;
+  }
+}
+
+// Two members of one name would bind the name twice in the enum class, which then fails to import, and a shared
+// callback would make `visit` unable to tell them apart. Each later member of a repeated name is named apart: its
+// marks spelled ("-name" MINUS_NAME, "e+" E_PLUS) when that name is free, else the name followed by _1, _2, ...;
+// the first keeps its name, and so does every member whose name is formed once.
+void name_members_apart(std::vector<EnumMember>& members) {
+  std::set<std::string> names;
+  std::set<std::string> python_names;
+  bool repeated = false;
+  for (const EnumMember& member : members) {
+    repeated = !names.insert(member.name).second || repeated;
+    python_names.insert(member.python_name);
+  }
+  if (!repeated) return;
+  std::set<std::string> assigned;
+  for (EnumMember& member : members) {
+    if (assigned.insert(member.name).second) continue;
+    const std::string spelled = naming::spelled_enum_member_name(member.value);
+    member.name = !names.contains(spelled) ? spelled : first_free(member.name, names);
+    names.insert(member.name);
+    assigned.insert(member.name);
+    std::string python_name = naming::ascii_lower(member.name);
+    // A name spelled from a value that a varname named (`class` beside another value of its varname) can be a
+    // keyword once lower-cased.
+    if (python_name == "self" || naming::is_python_keyword(python_name)) python_name += "_";
+    member.python_name = first_free(python_name, python_names);
+    python_names.insert(member.python_name);
+  }
+}
+
+}  // namespace
+
 Enum enum_members(const openapi::Schema& schema, std::string_view type_name, const std::vector<std::string>& values,
                   std::optional<std::string> docstring) {
   EnumNamingState state(schema);
@@ -135,6 +189,7 @@ Enum enum_members(const openapi::Schema& schema, std::string_view type_name, con
       definition.members.push_back(std::move(*member));
     }
   }
+  name_members_apart(definition.members);
   definition.type_name = std::string(type_name);
   definition.module_name = naming::snake_name(type_name);
   definition.docstring = std::move(docstring);

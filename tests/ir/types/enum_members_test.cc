@@ -60,27 +60,39 @@ std::vector<std::string> members(std::string_view yaml, std::vector<std::string>
   return out;
 }
 
-TEST(EnumMembers, DropRepeatsAndNameEachKeptValue) {
+TEST(EnumMembers, KeepEveryValueAndNameEachMember) {
   struct Case {
     const char* schema;
     std::vector<std::string> values;
     std::vector<std::string> members;
   };
   const Case cases[] = {
-      // Values that differ only outside ASCII letters and digits share a key: the later is dropped.
-      {"{}", {"in-progress", "in progress"}, {"IN_PROGRESS in-progress in_progress"}},
-      // A value that is an identifier is its own key, so in_progress and "in progress" both stay.
+      // Values that differ only outside ASCII letters and digits both stay: the later is named apart.
+      {"{}", {"in-progress", "in progress"}, {"IN_PROGRESS in-progress in_progress", "IN_PROGRESS_1 in progress in_progress_1"}},
       {"{}",
        {"in progress", "in_progress"},
-       {"IN_PROGRESS in progress in_progress", "IN_PROGRESS in_progress in_progress"}},
-      // Case makes two identifier keys.
-      {"{}", {"Active", "active"}, {"ACTIVE Active active", "ACTIVE active active"}},
-      // Digit-led values are their own keys: "1" and "-1" fold to the same key "1" only for the second.
-      {"{}", {"1", "-1"}, {"ONE 1 one"}},
-      // A repeated value is dropped even with a varname; a repeated varname drops the later value.
+       {"IN_PROGRESS in progress in_progress", "IN_PROGRESS_1 in_progress in_progress_1"}},
+      {"{}", {"Active", "active"}, {"ACTIVE Active active", "ACTIVE_1 active active_1"}},
+      // A sign before a number is spelled, so "-1" is not named as "1" is.
+      {"{}", {"1", "-1", "+1"}, {"ONE 1 one", "MINUS_ONE -1 minus_one", "PLUS_ONE +1 plus_one"}},
+      // Marks before or after the letters name the later value apart where no member forms that name, else a
+      // number does; a name formed once is kept.
+      {"{}", {"name", "-name", "e-", "e+"}, {"NAME name name", "MINUS_NAME -name minus_name", "E e- e", "E_PLUS e+ e_plus"}},
+      {"{}",
+       {"name", "-name", "minus_name"},
+       {"NAME name name", "NAME_1 -name name_1", "MINUS_NAME minus_name minus_name"}},
+      // A value of marks only is named by them; one whose formed name starts with "_" gets its marks in front.
+      {"{}",
+       {" ", "'", ", ", "#007", "\u00a312345", "100644"},
+       {"SPACE   space", "APOSTROPHE ' apostrophe", "COMMA_SPACE ,  comma_space", "HASH_007 #007 hash_007",
+        "VALUE_12345 \u00a312345 value_12345", "VALUE_100644 100644 value_100644"}},
+      // A repeated value is dropped even with a varname; a repeated varname names the later value by the value.
       {"{enum: [a, b, c], x-enum-varnames: [SAME, SAME, OTHER]}",
        {"a", "b", "c", "a"},
-       {"SAME a same", "OTHER c other"}},
+       {"SAME a same", "B b b", "OTHER c other"}},
+      {"{enum: [a, class, c], x-enum-varnames: [SAME, SAME, OTHER]}",
+       {"a", "class", "c"},
+       {"SAME a same", "CLASS class class_", "OTHER c other"}},
       // A later varname for the same value replaces the earlier one.
       {"{enum: [a, b, a], x-enum-varnames: [SAME, SAME, OTHER]}", {"a", "b"}, {"OTHER a other", "SAME b same"}},
       // "self" is no attribute name.
@@ -114,9 +126,10 @@ TEST(EnumMembers, TheEnumCarriesTheGivenNameAndDocstring) {
   EXPECT_FALSE(definition.example_member);
 }
 
-TEST(EnumMembers, RepeatedMemberNamesShareOnePythonName) {
-  // The keys ab and a_b differ, the member names do not: the second member reuses the first Python name.
-  EXPECT_EQ(members("{}", {"a-b", "a_b"}), (std::vector<std::string>{"AB a-b ab", "AB a_b ab"}));
+TEST(EnumMembers, RepeatedMemberNamesAreNamedApart) {
+  // The first keeps its name; a later one takes the first number whose name no member forms.
+  EXPECT_EQ(members("{x-tolvane-enum: {c: {name: AB_1}}}", {"a-b", "a_b", "c", "a b"}),
+            (std::vector<std::string>{"AB a-b ab", "AB_2 a_b ab_2", "AB_1 c ab1", "AB_3 a b ab_3"}));
 }
 
 TEST(EnumStrings, KeepsOnlyStrings) {
