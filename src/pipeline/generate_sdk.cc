@@ -12,6 +12,7 @@
 
 #include "document_refusals/document_value.h"
 #include "document_refusals/raw_schema_walkers.h"
+#include "document_refusals/security_refusals.h"
 #include "emit/emit_sdk.h"
 #include "emit/left_out_warnings.h"
 #include "emit/types/type_graph.h"
@@ -318,6 +319,7 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   append(warnings, ir::body_loss_warnings(document, api));
   append(warnings, ir::undeclared_required_warnings(document, api));
   append(warnings, ir::unused_server_variable_warnings(api));
+  append(warnings, document_refusals::uncredentialed_operation_warnings(document, spec));
   append(warnings, ir::unsent_api_key_warnings(document));
   append(warnings, ir::optional_client_header_warnings(document, api));
   append(warnings, ir::pagination_loss_warnings(document, api));
