@@ -63,6 +63,9 @@ constexpr KindNames kKindNames[] = {
     {base::WarningKind::PaginationLeftOut, "pagination left out", "paginations left out"},
     {base::WarningKind::FormatterVersion, "formatter of another version", "formatters of another version"},
     {base::WarningKind::ExampleDisagrees, "example disagreeing with its schema", "examples disagreeing with their schemas"},
+    {base::WarningKind::MethodRenamed, "method named apart", "methods named apart"},
+    {base::WarningKind::CredentialNotSent, "operation whose credential is never sent",
+     "operations whose credentials are never sent"},
 };
 
 std::string_view kind_names(base::WarningKind kind, std::size_t count) {

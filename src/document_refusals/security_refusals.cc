@@ -14,6 +14,7 @@
 #include "document_refusals/refusal_helpers.h"
 #include "document_refusals/refusal_messages.h"
 #include "json/json_pointer.h"
+#include "naming/ascii.h"
 #include "naming/words.h"
 #include "openapi/query/operation_groups.h"
 #include "openapi/query/path_item_operations.h"
@@ -55,6 +56,23 @@ std::string root_requirement_fix(const openapi::OpenApi& document, const std::op
     }
   }
   return fix + ", or remove the root security";
+}
+
+// How an operation's requirement can be met: by a scheme that the SDK can send, or by none at all.
+std::string endpoint_requirement_fix(const openapi::Operation& operation, const std::optional<std::string>& scheme) {
+  if (!scheme) return "write `security: []` on the operation, which asks for no credential then";
+  std::string fix = "define " + base::quoted_form(*scheme) +
+                    " under components/securitySchemes as a scheme that the SDK can send (an apiKey in a header, "
+                    "http bearer or basic, oauth2 or openIdConnect), or remove it from ";
+  return fix + (operation.security ? "the operation's security" : "the root security");
+}
+
+// An empty requirement among them: the operation may be called without any credential.
+bool accepts_no_credential(const Requirements& requirements) {
+  for (const openapi::SecurityRequirement& requirement : requirements) {
+    if (requirement.empty()) return true;
+  }
+  return false;
 }
 
 std::vector<std::string> group_key(const openapi::Operation& operation) {
@@ -120,7 +138,7 @@ bool follow_scheme_reference(const fs::path& spec, const openapi::SecurityScheme
   return false;
 }
 
-Refused check_security_refusals(const openapi::OpenApi& document, const fs::path& spec) {
+Refused check_security_refusals(const openapi::OpenApi& document, const fs::path& spec, bool vorn_strict) {
   if (any_scheme_gives_credential(document, spec)) return std::nullopt;
   std::map<std::vector<std::string>, bool> groups;
   for (const auto& [path_key, item] : document.paths) {
@@ -140,16 +158,45 @@ Refused check_security_refusals(const openapi::OpenApi& document, const fs::path
                           root_requirement_fix(document, scheme));
   }
 
+  if (!vorn_strict) return std::nullopt;
   for (const auto& [path_key, item] : document.paths) {
     for (const auto& [method, operation] : openapi::path_item_operations(item)) {
       const std::optional<Requirements>& security = effective_security(document, *operation);
       if (!is_secured(security)) continue;
+      const std::optional<std::string> scheme = first_scheme_name(*security);
       std::string evidence(method);
-      evidence.append(" ").append(path_key).append(" ").append(security_evidence_path(first_scheme_name(*security)));
-      return RefusalFinding(DocumentRefusal::kEndpointAuthUndefined, evidence);
+      evidence.append(" ").append(path_key).append(" ").append(security_evidence_path(scheme));
+      return RefusalFinding(DocumentRefusal::kEndpointAuthUndefined, evidence,
+                            endpoint_requirement_fix(*operation, scheme));
     }
   }
   return std::nullopt;
+}
+
+base::Warnings uncredentialed_operation_warnings(const openapi::OpenApi& document, const fs::path& spec) {
+  if (any_scheme_gives_credential(document, spec)) return {};
+  std::optional<std::string> first;
+  std::size_t others = 0;
+  for (const auto& [path_key, item] : document.paths) {
+    for (const auto& [method, operation] : openapi::path_item_operations(item)) {
+      const std::optional<Requirements>& security = effective_security(document, *operation);
+      if (!is_secured(security) || accepts_no_credential(*security)) continue;
+      if (first) {
+        ++others;
+        continue;
+      }
+      first = "paths/" + path_key + "/" + naming::ascii_lower(method) + "/security";
+    }
+  }
+  if (!first) return {};
+  std::string what =
+      "the operation asks for a credential, and no security scheme of the document gives one that the SDK sends "
+      "(an apiKey in a header, http bearer or basic, oauth2 or openIdConnect), so the client takes none and ";
+  what += others == 0 ? std::string("the operation is")
+                      : "it and " + std::to_string(others) + " other operation" + (others == 1 ? " are" : "s are");
+  what += " sent without it; pass it per request with `request_options` (`additional_headers` or "
+          "`additional_query_parameters`), or declare under components/securitySchemes a scheme that the SDK sends";
+  return {{*first, std::move(what), base::WarningKind::CredentialNotSent}};
 }
 
 }  // namespace tolvane::document_refusals

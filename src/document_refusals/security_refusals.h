@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "base/warning.h"
 #include "document_refusals/refusal_messages.h"
 #include "openapi/model/open_api.h"
 #include "openapi/model/security_scheme.h"
@@ -19,7 +20,15 @@ bool scheme_gives_credential(const openapi::SecurityScheme& scheme);
 bool follow_scheme_reference(const std::filesystem::path& spec, const openapi::SecurityScheme& scheme);
 
 // Only when no scheme of the document gives a credential and some operation remains: service-auth-undefined,
-// then endpoint-auth-undefined.
-[[nodiscard]] Refused check_security_refusals(const openapi::OpenApi& document, const std::filesystem::path& spec);
+// then, only under `vorn_strict`, endpoint-auth-undefined (its SDK works: its client takes no credential, which
+// a caller passes per request; `uncredentialed_operation_warnings` says so).
+[[nodiscard]] Refused check_security_refusals(const openapi::OpenApi& document, const std::filesystem::path& spec,
+                                              bool vorn_strict = true);
+
+// One warning at the first operation that asks for a credential when no scheme of the document gives one that
+// the SDK sends, counting the others; none otherwise. An operation that also accepts an empty requirement asks
+// for none.
+[[nodiscard]] base::Warnings uncredentialed_operation_warnings(const openapi::OpenApi& document,
+                                                               const std::filesystem::path& spec);
 
 }  // namespace tolvane::document_refusals

@@ -12,11 +12,13 @@
 
 #include "document_refusals/document_value.h"
 #include "document_refusals/raw_schema_walkers.h"
+#include "document_refusals/security_refusals.h"
 #include "emit/emit_sdk.h"
 #include "emit/left_out_warnings.h"
 #include "emit/types/type_graph.h"
 #include "ir/api/body_loss_warnings.h"
 #include "ir/api/lowering.h"
+#include "ir/api/method_names_apart.h"
 #include "ir/api/optional_client_header_warnings.h"
 #include "ir/api/pagination_loss_warnings.h"
 #include "ir/api/type_twins.h"
@@ -313,9 +315,11 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   std::optional<ir::LoweredApi> without_naming_extensions = std::move(lowered.without_naming_extensions);
   lowering_clock.stop();
   append(warnings, emit::left_out_warnings(api));
+  append(warnings, ir::renamed_method_warnings(api));
   append(warnings, ir::body_loss_warnings(document, api));
   append(warnings, ir::undeclared_required_warnings(document, api));
   append(warnings, ir::unused_server_variable_warnings(api));
+  append(warnings, document_refusals::uncredentialed_operation_warnings(document, spec));
   append(warnings, ir::unsent_api_key_warnings(document));
   append(warnings, ir::optional_client_header_warnings(document, api));
   append(warnings, ir::pagination_loss_warnings(document, api));

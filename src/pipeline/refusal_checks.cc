@@ -100,7 +100,7 @@ RefusalCheckOutcome head_request_body(const RefusalInputs& in) {
 }
 
 RefusalCheckOutcome security_refusals(const RefusalInputs& in) {
-  return document_refusals::check_security_refusals(*in.document, in.spec);
+  return document_refusals::check_security_refusals(*in.document, in.spec, in.vorn_strict);
 }
 
 RefusalCheckOutcome lowered_names(const RefusalInputs& in) {

@@ -103,9 +103,6 @@ CASES = {
         f"security: [{{api_key: []}}]\npaths:\n  /pets:\n    get: {{{OK}}}\n"
         "components: {securitySchemes: {api_key: {type: apiKey, in: query, name: key}}}\n",
         API_KEY_UNDEFINED),
-    "operation security without any scheme": (
-        f"paths:\n  /pets:\n    get: {{security: [{{}}, {{oauth: []}}], {OK}}}\n",
-        "endpoint-auth-undefined: GET /pets security/oauth"),
     "pagination that reads a nullable response": (
         "paths:\n  /items:\n    get:\n"
         "      x-vorn-pagination:\n"
@@ -116,6 +113,60 @@ CASES = {
         "components: {schemas: {Page: {type: object, nullable: true}}}\n",
         "paginated-nullable-response: GET /items pagination reads $response.meta.next off nullable Page"),
 }
+
+
+# An operation whose security no scheme of the document can meet: its SDK works, with a client that takes no
+# credential, which a caller passes per request; one warning says so. Only --vorn-strict refuses it, as Vorn does,
+# naming a fix that generates there too.
+UNCREDENTIALED = {
+    "a scheme never declared": (
+        "security: [{oauth: []}]", "",
+        "endpoint-auth-undefined: GET /pets security/oauth; define \"oauth\" under components/securitySchemes as a "
+        "scheme that the SDK can send (an apiKey in a header, http bearer or basic, oauth2 or openIdConnect), or "
+        "remove it from the operation's security (vorn-strict refusal)",
+        "components: {securitySchemes: {oauth: {type: http, scheme: bearer}}}\n"),
+    "an API key in the query": (
+        "security: [{key: []}]", "components: {securitySchemes: {key: {type: apiKey, in: query, name: key}}}\n",
+        "endpoint-auth-undefined: GET /pets security/key; define \"key\" under components/securitySchemes as a "
+        "scheme that the SDK can send (an apiKey in a header, http bearer or basic, oauth2 or openIdConnect), or "
+        "remove it from the operation's security (vorn-strict refusal)",
+        "components: {securitySchemes: {key: {type: apiKey, in: header, name: X-Key}}}\n"),
+    # An empty requirement lets the operation be called without a credential: no warning.
+    "an empty requirement beside": (
+        "security: [{}, {oauth: []}]", "",
+        "endpoint-auth-undefined: GET /pets security/oauth; define \"oauth\" under components/securitySchemes as a "
+        "scheme that the SDK can send (an apiKey in a header, http bearer or basic, oauth2 or openIdConnect), or "
+        "remove it from the operation's security (vorn-strict refusal)",
+        "components: {securitySchemes: {oauth: {type: http, scheme: bearer}}}\n"),
+    "only an empty requirement": (
+        "security: [{}]", "",
+        "endpoint-auth-undefined: GET /pets security/0; write `security: []` on the operation, which asks for no "
+        "credential then (vorn-strict refusal)", None),
+}
+NO_CREDENTIAL = (
+    "tolvane: warning: paths//pets/get/security: the operation asks for a credential, and no security scheme of the "
+    "document gives one that the SDK sends (an apiKey in a header, http bearer or basic, oauth2 or openIdConnect), "
+    "so the client takes none and it and 1 other operation are sent without it; pass it per request with "
+    "`request_options` (`additional_headers` or `additional_query_parameters`), or declare under "
+    "components/securitySchemes a scheme that the SDK sends"
+)
+
+
+@pytest.mark.parametrize("name", UNCREDENTIALED)
+def test_an_operation_security_that_no_scheme_meets_generates_and_only_vorn_strict_refuses(tmp_path, name):
+    security, components, line, fix = UNCREDENTIALED[name]
+    text = (HEAD + f"paths:\n  /pets:\n    get: {{{security}, {OK}}}\n  /cats:\n    get: {{{security}, {OK}}}\n"
+            + components)
+    done = generate(tmp_path, text)
+    assert done.returncode == 0, done.stderr
+    warnings = [warning for warning in done.stderr.splitlines()[:-1] if "asks for a credential" in warning]
+    assert warnings == ([NO_CREDENTIAL] if name in ("a scheme never declared", "an API key in the query") else [])
+    assert refused(tmp_path, text, "--vorn-strict") == line
+    fixed = text.replace(components, "") + (fix or "")
+    if fix is None:
+        fixed = fixed.replace(security, "security: []")
+    done = generate(tmp_path, fixed, "--vorn-strict")
+    assert done.returncode == 0, done.stderr
 
 
 @pytest.mark.parametrize("name", CASES)

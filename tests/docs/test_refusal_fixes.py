@@ -516,14 +516,14 @@ NAMED = {
     "root method named like a sub-client": (
         "{paths: {/a: {get: {operationId: users, " + OK + "}}, /b: {get: {tags: [users], operationId: list, "
         + OK + "}}}}",
-        "generator-lint-failure: GET /a root method and sub-client users; " + OTHER_METHOD + " operationId",
+        "generator-lint-failure: GET /a root method and sub-client users; " + OTHER_METHOD + " operationId" + STRICT,
         {"operationId": [("operationId: users", "operationId: get_users")]},
     ),
     "root method named like a sub-client by x-vorn-sdk-method-name": (
         "{paths: {/a: {get: {operationId: users, x-vorn-sdk-method-name: users, " + OK + "}}, "
         "/b: {get: {tags: [users], operationId: list, " + OK + "}}}}",
         "generator-lint-failure: GET /a root method and sub-client users; " + OTHER_METHOD
-        + " x-vorn-sdk-method-name on the operation",
+        + " x-vorn-sdk-method-name on the operation" + STRICT,
         {"x-vorn-sdk-method-name": [("x-vorn-sdk-method-name: users", "x-vorn-sdk-method-name: get_users")]},
     ),
     "empty method name": (

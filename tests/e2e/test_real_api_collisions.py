@@ -54,6 +54,8 @@ class Case(typing.NamedTuple):
     refusal: str  # the message after "invalid OpenAPI document {spec}: "
     fix: typing.Tuple[str, str]  # the edit of the document that adds the resolving extension
     generated: typing.Dict[str, typing.List[str]]  # with the fix: lines each generated file must hold
+    # Options of both generations: a clash that tolvane names apart itself is refused only under --vorn-strict.
+    options: typing.Tuple[str, ...] = ()
 
 
 CASES = [
@@ -104,7 +106,7 @@ CASES = [
         "one_operation_id_twice",
         "duplicate_operation_id.yaml",
         "sdk-method-collision: GET /authors and GET /authors/{author_id} both give the method authors.list_authors; "
-        "give one of them another name with x-tolvane-sdk-method-name",
+        "give one of them another name with x-tolvane-sdk-method-name (vorn-strict: Vorn refuses this document)",
         (
             "      summary: Get an author\n",
             "      summary: Get an author\n      x-tolvane-sdk-method-name: get_author\n",
@@ -115,12 +117,13 @@ CASES = [
                 "    def get_author(self, author_id: str, *, request_options: typing.Optional[RequestOptions] = None) -> Author:",
             ]
         },
+        ("--vorn-strict",),
     ),
     Case(
         "operation_ids_giving_one_method_name",
         METHODS,
         "sdk-method-collision: GET /pets/{id} and GET /pet both give the method get_pet; give one of them another "
-        "name with x-tolvane-sdk-method-name",
+        "name with x-tolvane-sdk-method-name (vorn-strict: Vorn refuses this document)",
         ("operationId: get_pet,", "operationId: get_pet, x-tolvane-sdk-method-name: get_any_pet,"),
         {
             "src/things/client.py": [
@@ -128,6 +131,7 @@ CASES = [
                 "    def get_any_pet(self, *, request_options: typing.Optional[RequestOptions] = None) -> None:",
             ]
         },
+        ("--vorn-strict",),
     ),
     Case(
         "placeholder_named_by_a_query_parameter",
@@ -168,7 +172,7 @@ def _write(case: Case, directory: pathlib.Path, fixed: bool) -> pathlib.Path:
 @pytest.mark.parametrize("case", CASES, ids=[case.name for case in CASES])
 def test_the_document_is_refused_with_the_place_the_clash_and_the_fix(case: Case, tmp_path: pathlib.Path) -> None:
     spec = _write(case, tmp_path, fixed=False)
-    result = generated_sdk.generate(spec, tmp_path / "out")
+    result = generated_sdk.generate(spec, tmp_path / "out", *case.options)
     assert (result.returncode, result.stdout) == (1, "")
     assert result.stderr == f"tolvane: invalid OpenAPI document {spec}: {case.refusal}\n"
     assert not (tmp_path / "out").exists()
@@ -192,7 +196,7 @@ def _import_every_module(output: pathlib.Path) -> subprocess.CompletedProcess:
 def test_with_the_fix_the_sdk_keeps_both_names_and_works(case: Case, tmp_path: pathlib.Path) -> None:
     spec = _write(case, tmp_path, fixed=True)
     output = tmp_path / "out"
-    generated_sdk.generate_or_fail(spec, output)
+    generated_sdk.generate_or_fail(spec, output, *case.options)
     for relative, lines in case.generated.items():
         written = (output / relative).read_text().splitlines()
         for line in lines:

@@ -51,7 +51,8 @@ TEST(BuildLoweringOptions, NamesAndStyleSettings) {
                                    .default_max_retries = 5,
                                    .enum_type = settings::EnumType::Literals,
                                    .layout = settings::Layout::Flat,
-                                   .extra_fields = settings::ExtraFields::Forbid};
+                                   .extra_fields = settings::ExtraFields::Forbid,
+                                   .name_methods_apart = true};
     EXPECT_EQ(*options, expected) << c.title;
   }
 }

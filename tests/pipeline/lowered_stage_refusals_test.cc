@@ -28,7 +28,8 @@ std::string refusal(const std::string& body, settings::EnumType enum_type = sett
   base::Result<openapi::OpenApi> document = openapi::load_document(spec);
   if (!document) return "load: " + base::error_message(document.error());
   const base::Result<ir::LoweringOptions> options =
-      ir::build_lowering_options({.spec = spec, .package_name = "pets", .enum_type = enum_type}, "");
+      ir::build_lowering_options(
+          {.spec = spec, .package_name = "pets", .vorn_strict = vorn_strict, .enum_type = enum_type}, "");
   if (!options) return "options: " + base::error_message(options.error());
   const ir::LoweredApis lowered = ir::lower_document_both_ways(*document, *options);
   const std::optional<ir::LoweredApi>& plain = lowered.without_naming_extensions;
@@ -54,11 +55,12 @@ TEST(LoweredStageRefusals, ConstructorParametersThatRepeatOrShadow) {
             "own `headers` parameter; give it another name");
 }
 
-// The lint judges the names Vorn gives, which the `x-tolvane-` naming extensions do not change.
+// Under --vorn-strict, the lint judges the names Vorn gives, which the `x-tolvane-` naming extensions do not
+// change; otherwise the method is named apart from the sub-client and nothing is refused.
 TEST(LoweredStageRefusals, MethodNamedLikeAChildClientOfItsGroup) {
   const std::string clash =
       "generator-lint-failure: GET /users/admins method admins and sub-client users/admins; name the method apart "
-      "from the sub-client with another x-vorn-sdk-method-name on the operation";
+      "from the sub-client with another x-vorn-sdk-method-name on the operation (vorn-strict refusal)";
   const std::string child = "\n  /users/admins/all:\n    get: ";
   struct Case {
     std::string first;
@@ -80,7 +82,8 @@ TEST(LoweredStageRefusals, MethodNamedLikeAChildClientOfItsGroup) {
   for (const Case& c : cases) {
     const std::string body =
         "paths:\n  /users/admins:\n    get: " + operation(c.first) + child + operation(c.second) + "\n";
-    EXPECT_EQ(refusal(body), c.refusal) << c.first;
+    EXPECT_EQ(refusal(body, settings::EnumType::PythonEnums, true), c.refusal) << c.first;
+    EXPECT_EQ(refusal(body), "") << c.first;
   }
 }
 
@@ -159,9 +162,15 @@ TEST(LoweredStageRefusals, PythonNamesBoundTwiceInOneScope) {
        "`x-tolvane-parameter-name` on the parameter (also beside its `$ref`; the name "
        "sent stays)"},
   };
-  for (const Case& c : cases) EXPECT_EQ(refusal(c.body), c.refusal) << c.body;
+  // Two operations that give one method are named apart; only --vorn-strict refuses them, as Vorn does.
+  for (const Case& c : cases) {
+    const bool apart = c.refusal.starts_with("sdk-method-collision");
+    EXPECT_EQ(refusal(c.body), apart ? "" : c.refusal) << c.body;
+  }
   EXPECT_EQ(refusal(cases[0].body, settings::EnumType::PythonEnums, true),
             cases[0].refusal + " (vorn-strict: Vorn refuses this document)");
+  EXPECT_EQ(refusal(cases[1].body, settings::EnumType::PythonEnums, true),
+            cases[1].refusal + " (vorn-strict: Vorn refuses this document)");
 }
 
 // Every check after the typed load passes on the public documents; the one the raw checks refuse is left out.

@@ -35,7 +35,14 @@ std::string operation_of(const Endpoint& endpoint) {
 // of an earlier one takes its place, and the pair is recorded.
 class EndpointList {
  public:
+  // With `keep_both`, a later endpoint of an earlier one's identity is kept beside it, to be named apart.
+  explicit EndpointList(bool keep_both) : keep_both_(keep_both) {}
+
   void place(Endpoint endpoint) {
+    if (keep_both_) {
+      result_.endpoints.push_back(std::move(endpoint));
+      return;
+    }
     auto [at, added] = positions_.try_emplace({endpoint.group_path, endpoint.method_name}, result_.endpoints.size());
     if (added) {
       result_.endpoints.push_back(std::move(endpoint));
@@ -49,6 +56,7 @@ class EndpointList {
   LoweredEndpoints take() { return std::move(result_); }
 
  private:
+  bool keep_both_;
   LoweredEndpoints result_;
   std::map<std::pair<std::string, std::string>, std::size_t> positions_;
 };
@@ -87,8 +95,8 @@ void SharedEndpoints::keep(const openapi::Operation* operation, const std::vecto
 }
 
 LoweredEndpoints lower_endpoints(const EndpointLoweringInputs& inputs, std::vector<NamespacedType>& namespaced,
-                                 SharedEndpoints* shared) {
-  EndpointList endpoints;
+                                 SharedEndpoints* shared, bool keep_both) {
+  EndpointList endpoints(keep_both);
   // The endpoints of one operation in placing order.
   std::vector<Endpoint> lowered;
   const auto lower_item = [&](const std::string& path, std::string_view method, const openapi::Operation& item) {

@@ -53,9 +53,10 @@ class SharedEndpoints {
 
 // The endpoints in lowering order. A later endpoint with the group path and method name of an earlier one
 // takes its place, and the pair is recorded. The definitions the endpoints create are appended to `namespaced`.
-// With `shared`, what another lowering kept is taken, and what this one gives alike is kept.
+// With `shared`, what another lowering kept is taken, and what this one gives alike is kept. With `keep_both`,
+// the later endpoint is kept beside the earlier instead, and nothing is recorded (`name_methods_apart` names them).
 LoweredEndpoints lower_endpoints(const EndpointLoweringInputs& inputs, std::vector<NamespacedType>& namespaced,
-                                 SharedEndpoints* shared = nullptr);
+                                 SharedEndpoints* shared = nullptr, bool keep_both = false);
 
 // Of the pairs with the same group path and definition name only the first stays; the order is kept. The result
 // names, in first-seen order, the types of which a later pair held another definition, which is lost.

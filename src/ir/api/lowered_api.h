@@ -36,6 +36,18 @@ struct ReplacedEndpoint {
   friend bool operator==(const ReplacedEndpoint&, const ReplacedEndpoint&) = default;
 };
 
+// A method named apart from the name its operation gives, since that name was taken in its client by an earlier
+// method (`earlier_operation`, "{METHOD} {path}") or by a sub-client (`earlier_operation` empty), which would
+// otherwise have hidden one of them.
+struct RenamedMethod {
+  std::string place;  // the endpoint's place, "paths/{path key}/{method}"
+  std::string group_path;
+  std::string given_name;
+  std::string method_name;
+  std::string earlier_operation;
+  friend bool operator==(const RenamedMethod&, const RenamedMethod&) = default;
+};
+
 // Its special members are defined where Endpoint is complete, so that passing the API along asks for no more
 // than the declaration of Endpoint.
 struct LoweredApi {
@@ -53,6 +65,7 @@ struct LoweredApi {
   std::vector<std::string> subclient_paths;  // first-seen order
   std::vector<Endpoint> endpoints;
   std::vector<ReplacedEndpoint> replaced_endpoints;  // in lowering order
+  std::vector<RenamedMethod> renamed_methods;        // in endpoint order; only with name_methods_apart
   // Root type names of which a later, different definition took the place of an earlier one, in the order of
   // type_definitions as lowered.
   std::vector<std::string> replaced_type_names;

@@ -17,6 +17,7 @@
 #include "ir/api/component_types.h"
 #include "ir/api/endpoint_lowering.h"
 #include "ir/api/endpoint_variants.h"
+#include "ir/api/method_names_apart.h"
 #include "ir/api/environments_rules.h"
 #include "ir/api/error_body_reconciliation.h"
 #include "ir/api/error_body_types.h"
@@ -151,6 +152,7 @@ base::Result<LoweringOptions> build_lowering_options(const settings::ResolvedSet
       .enum_type = settings.enum_type,
       .layout = settings.layout,
       .extra_fields = settings.extra_fields,
+      .name_methods_apart = !settings.vorn_strict,
   };
   const std::string& class_name = options.client_class_name;
   if (!is_python_identifier(class_name)) {
@@ -190,9 +192,10 @@ LoweredApi lower_after_component_types(const openapi::OpenApi& document, const L
           return naming::python_literal_int64(value, int64);
         });
     inputs.merge_memo = work.types.merge_memo;
-    LoweredEndpoints lowered = lower_endpoints(inputs, work.namespaced, shared);
+    LoweredEndpoints lowered = lower_endpoints(inputs, work.namespaced, shared, options.name_methods_apart);
     work.endpoints = std::move(lowered.endpoints);
     api.replaced_endpoints = std::move(lowered.replaced);
+    if (options.name_methods_apart) api.renamed_methods = name_methods_apart(work.endpoints, subclient_paths(document));
   }
   api.replaced_operation_type_names = dedupe_namespaced_types(work.namespaced);
 

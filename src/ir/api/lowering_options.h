@@ -17,6 +17,9 @@ struct LoweringOptions {
   settings::EnumType enum_type = settings::EnumType::PythonEnums;
   settings::Layout layout = settings::Layout::Packaged;
   settings::ExtraFields extra_fields = settings::ExtraFields::Allow;
+  // A method whose name an earlier method of its client, or a sub-client of it, has already is named apart
+  // (`name_2`, ...) rather than hidden or hiding; off under --vorn-strict, which refuses such documents.
+  bool name_methods_apart = false;
   friend bool operator==(const LoweringOptions&, const LoweringOptions&) = default;
 };
 

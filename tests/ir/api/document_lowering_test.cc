@@ -19,10 +19,10 @@ namespace tolvane::ir {
 namespace {
 
 LoweredApi lowered(std::string_view yaml, settings::Layout layout = settings::Layout::Packaged,
-                   settings::EnumType enum_type = settings::EnumType::PythonEnums) {
+                   settings::EnumType enum_type = settings::EnumType::PythonEnums, bool vorn_strict = false) {
   const openapi::OpenApi document = testing::document(yaml);
-  const base::Result<LoweringOptions> options =
-      build_lowering_options({.package_name = "pets", .enum_type = enum_type, .layout = layout}, "");
+  const base::Result<LoweringOptions> options = build_lowering_options(
+      {.package_name = "pets", .vorn_strict = vorn_strict, .enum_type = enum_type, .layout = layout}, "");
   EXPECT_TRUE(options);
   return lower_document(document, *options);
 }
@@ -204,7 +204,7 @@ TEST(LowerDocument, NoPathsGiveNoEndpointsErrorsOrSubclients) {
 }
 
 TEST(LowerDocument, MediaTypeVariantsAndTheLaterOfTwoEndpointsWithOneIdentity) {
-  const LoweredApi api = lowered(R"(
+  const std::string_view document = R"(
 openapi: 3.0.3
 info: {title: T, version: "1"}
 paths:
@@ -232,18 +232,58 @@ paths:
     put:
       x-tolvane-sdk-method-name: same
       responses: {"204": {description: ok}}
+)";
+  const auto endpoints_of = [](const LoweredApi& api) {
+    std::vector<std::string> endpoints;
+    for (const Endpoint& endpoint : api.endpoints) {
+      endpoints.push_back(endpoint.method_name + " " + std::string(endpoint.request_method) + " " + endpoint.path);
+    }
+    return endpoints;
+  };
+  // As Vorn lowers it (--vorn-strict): the later endpoint takes the earlier one's place, and the pair is recorded
+  // so that the SDK is not written without it.
+  const LoweredApi strict =
+      lowered(document, settings::Layout::Packaged, settings::EnumType::PythonEnums, /*vorn_strict=*/true);
+  EXPECT_EQ(endpoints_of(strict), (std::vector<std::string>{"same PUT /two", "create POST /both",
+                                                            "create_raw POST /both", "partly POST /partly"}));
+  ASSERT_TRUE(strict.endpoints[1].body && strict.endpoints[2].body);
+  EXPECT_FALSE(std::holds_alternative<RawBytesBody>(*strict.endpoints[1].body));
+  EXPECT_TRUE(std::holds_alternative<RawBytesBody>(*strict.endpoints[2].body));
+  EXPECT_EQ(strict.replaced_endpoints, (std::vector<ReplacedEndpoint>{{"", "same", "POST /one", "PUT /two"}}));
+  EXPECT_TRUE(strict.renamed_methods.empty());
+  // Otherwise both stay, the later named apart.
+  const LoweredApi api = lowered(document);
+  EXPECT_EQ(endpoints_of(api), (std::vector<std::string>{"same POST /one", "create POST /both",
+                                                         "create_raw POST /both", "partly POST /partly",
+                                                         "same_2 PUT /two"}));
+  EXPECT_TRUE(api.replaced_endpoints.empty());
+  EXPECT_EQ(api.renamed_methods, (std::vector<RenamedMethod>{{"paths//two/put", "", "same", "same_2", "POST /one"}}));
+}
+
+TEST(LowerDocument, MethodsNamedApartFromLaterNamesAndFromSubClients) {
+  const LoweredApi api = lowered(R"(
+openapi: 3.0.3
+info: {title: T, version: "1"}
+paths:
+  /a:
+    get: {operationId: list, tags: [things], responses: {"204": {description: ok}}}
+  /b:
+    get: {x-tolvane-sdk-method-name: list, tags: [things], responses: {"204": {description: ok}}}
+  /c:
+    get: {x-tolvane-sdk-method-name: list_2, tags: [things], responses: {"204": {description: ok}}}
+  /d:
+    get: {operationId: search, responses: {"204": {description: ok}}}
+  /e:
+    get: {operationId: find, tags: [search], responses: {"204": {description: ok}}}
 )");
   std::vector<std::string> endpoints;
-  for (const Endpoint& endpoint : api.endpoints) {
-    endpoints.push_back(endpoint.method_name + " " + std::string(endpoint.request_method) + " " + endpoint.path);
-  }
-  EXPECT_EQ(endpoints, (std::vector<std::string>{"same PUT /two", "create POST /both", "create_raw POST /both",
-                                                 "partly POST /partly"}));
-  ASSERT_TRUE(api.endpoints[1].body && api.endpoints[2].body);
-  EXPECT_FALSE(std::holds_alternative<RawBytesBody>(*api.endpoints[1].body));
-  EXPECT_TRUE(std::holds_alternative<RawBytesBody>(*api.endpoints[2].body));
-  // The endpoint that lost its place is recorded, so that the SDK is not written without it.
-  EXPECT_EQ(api.replaced_endpoints, (std::vector<ReplacedEndpoint>{{"", "same", "POST /one", "PUT /two"}}));
+  for (const Endpoint& endpoint : api.endpoints) endpoints.push_back(endpoint.group_path + "." + endpoint.method_name);
+  // `list_2` is the name of a later method, so the second `list` takes `list_3`; the root method `search` would be
+  // hidden by the sub-client `search`.
+  EXPECT_EQ(endpoints, (std::vector<std::string>{"things.list", "things.list_3", "things.list_2", ".search_2",
+                                                 "search.find"}));
+  EXPECT_EQ(api.renamed_methods, (std::vector<RenamedMethod>{{"paths//b/get", "things", "list", "list_3", "GET /a"},
+                                                             {"paths//d/get", "", "search", "search_2", ""}}));
 }
 
 TEST(SubclientTitles, TheFirstOperationOfEachGroupDecides) {

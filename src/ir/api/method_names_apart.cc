@@ -1,0 +1,84 @@
+// Methods named apart from the earlier methods and the sub-clients of their client.
+#include "ir/api/method_names_apart.h"
+
+#include <cstddef>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ir/api/call_path.h"
+
+namespace tolvane::ir {
+
+namespace {
+
+using GroupName = std::pair<std::string, std::string>;  // (group path, name in it)
+
+// Every (parent group path, name) that a sub-client takes in its parent's client.
+std::set<GroupName> subclient_names(const std::vector<std::string>& subclient_paths) {
+  std::set<GroupName> names;
+  for (const std::string& path : subclient_paths) {
+    std::size_t start = 0;
+    while (start <= path.size()) {
+      std::size_t slash = path.find('/', start);
+      if (slash == std::string::npos) slash = path.size();
+      names.emplace(path.substr(0, start == 0 ? 0 : start - 1), path.substr(start, slash - start));
+      start = slash + 1;
+    }
+  }
+  return names;
+}
+
+}  // namespace
+
+std::vector<RenamedMethod> name_methods_apart(std::vector<Endpoint>& endpoints,
+                                              const std::vector<std::string>& subclient_paths) {
+  const std::set<GroupName> subclients = subclient_names(subclient_paths);
+  std::set<GroupName> taken = subclients;
+  for (const Endpoint& endpoint : endpoints) taken.emplace(endpoint.group_path, endpoint.method_name);
+  // The operation ("{METHOD} {path}") whose method holds each name so far.
+  std::map<GroupName, std::string> holders;
+  std::vector<RenamedMethod> renamed;
+  for (Endpoint& endpoint : endpoints) {
+    const std::string operation = std::string(endpoint.request_method) + " " + endpoint.path;
+    if (endpoint.method_name.empty()) continue;
+    GroupName key{endpoint.group_path, endpoint.method_name};
+    const auto holder = holders.find(key);
+    const bool under_subclient = endpoint.supported && subclients.contains(key);
+    if (holder == holders.end() && !under_subclient) {
+      holders.emplace(std::move(key), operation);
+      continue;
+    }
+    std::string name;
+    for (std::size_t n = 2;; ++n) {
+      name = endpoint.method_name + "_" + std::to_string(n);
+      if (!taken.contains({endpoint.group_path, name})) break;
+    }
+    renamed.push_back(RenamedMethod{endpoint.place, endpoint.group_path, endpoint.method_name, name,
+                                    holder == holders.end() ? std::string() : holder->second});
+    endpoint.method_name = name;
+    taken.emplace(endpoint.group_path, name);
+    holders.emplace(GroupName{endpoint.group_path, name}, operation);
+  }
+  return renamed;
+}
+
+base::Warnings renamed_method_warnings(const LoweredApi& api) {
+  base::Warnings warnings;
+  for (const RenamedMethod& renamed : api.renamed_methods) {
+    const std::string given = method_call_path(renamed.group_path, renamed.given_name);
+    std::string holder = renamed.earlier_operation.empty()
+                             ? "the sub-client `" + given + "` has that name"
+                             : renamed.earlier_operation + " gives `" + given + "` too";
+    warnings.push_back({renamed.place,
+                        "its method is `" + method_call_path(renamed.group_path, renamed.method_name) +
+                            "`, named apart from `" + given + "` since " + holder +
+                            "; choose its name with x-tolvane-sdk-method-name",
+                        base::WarningKind::MethodRenamed});
+  }
+  return warnings;
+}
+
+}  // namespace tolvane::ir

@@ -1,0 +1,26 @@
+// Methods that would share a name in one client: two operations that give one method name, or a method named like
+// a sub-client of its client. Either way the client object would keep only one of them, and an operation would be
+// lost; the later method is named apart instead.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/warning.h"
+#include "ir/api/endpoint.h"
+#include "ir/api/lowered_api.h"
+
+namespace tolvane::ir {
+
+// Renames, in endpoint order, each endpoint whose method name an earlier endpoint of its group has, or a
+// sub-client of its group has (`subclient_paths`, "/"-joined), to the name followed by `_2` (`_3`, ... while that
+// is taken by any method or sub-client of the group), and returns what it renamed. Endpoints without a name
+// keep none.
+std::vector<RenamedMethod> name_methods_apart(std::vector<Endpoint>& endpoints,
+                                              const std::vector<std::string>& subclient_paths);
+
+// One warning at each renamed method's operation, naming the method it gives and the extension that chooses
+// another name.
+base::Warnings renamed_method_warnings(const LoweredApi& api);
+
+}  // namespace tolvane::ir

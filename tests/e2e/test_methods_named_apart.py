@@ -1,0 +1,143 @@
+"""Two operations that give one method of one client, or a method named like a sub-client of its client: the client
+object would keep one of the two and an operation would be lost. The later method is named apart (`name_2`), in
+the client, its async and raw twins, reference.md and the README, with one warning that names it and the extension
+that chooses a name; only --vorn-strict refuses such a document, as the reference does."""
+
+import asyncio
+import pathlib
+
+import httpx
+import pytest
+
+from . import generated_sdk, sdk_soundness
+
+DOCUMENT = """\
+openapi: 3.0.3
+info: {title: Acme, version: "1"}
+servers: [{url: "https://api.example"}]
+paths:
+  /dealers:
+    get:
+      operationId: listDealers
+      tags: [dealers]
+      responses:
+        "200": {description: ok, content: {application/json: {schema: {type: array, items: {type: string}}}}}
+  /dealers/{id}:
+    get:
+      operationId: list_dealers
+      tags: [dealers]
+      parameters: [{name: id, in: path, required: true, schema: {type: string}}]
+      responses:
+        "200": {description: ok, content: {application/json: {schema: {type: object, properties: {id: {type: string}}}}}}
+  /models/{id}:
+    parameters: [{name: id, in: path, required: true, schema: {type: string}}]
+    put: {operationId: updateModel, tags: [models], responses: {"204": {description: ok}}}
+    patch: {operationId: updateModel, tags: [models], responses: {"204": {description: ok}}}
+  /search:
+    get: {operationId: search, responses: {"204": {description: ok}}}
+  /search/all:
+    get: {operationId: find, tags: [search], responses: {"204": {description: ok}}}
+"""
+
+WARNINGS = [
+    "tolvane: warning: paths//dealers/{id}/get: its method is `dealers.list_dealers_2`, named apart from "
+    "`dealers.list_dealers` since GET /dealers gives `dealers.list_dealers` too; choose its name with "
+    "x-tolvane-sdk-method-name",
+    "tolvane: warning: paths//models/{id}/patch: its method is `models.update_model_2`, named apart from "
+    "`models.update_model` since PUT /models/{id} gives `models.update_model` too; choose its name with "
+    "x-tolvane-sdk-method-name",
+    "tolvane: warning: paths//search/get: its method is `search_2`, named apart from `search` since the sub-client "
+    "`search` has that name; choose its name with x-tolvane-sdk-method-name",
+]
+
+
+@pytest.fixture(scope="module")
+def acme(tmp_path_factory: pytest.TempPathFactory):
+    directory = tmp_path_factory.mktemp("methods_named_apart")
+    (directory / "api.yaml").write_text(DOCUMENT)
+    result = generated_sdk.generate(directory / "api.yaml", directory / "out")
+    assert result.returncode == 0, result.stderr
+    assert result.stderr.splitlines()[:-1] == WARNINGS
+    # It imports, binds no name twice and keeps a method for every operation.
+    assert sdk_soundness.findings(directory / "out", directory / "api.yaml") == []
+    yield directory / "out"
+
+
+def test_the_renamed_methods_are_written_and_documented(acme: pathlib.Path) -> None:
+    package = acme / "src" / "acme"
+    for module in ("client.py", "raw_client.py"):
+        text = (package / "dealers" / module).read_text()
+        assert text.count("def list_dealers(") == 2 and text.count("def list_dealers_2(") == 2, module
+        text = (package / "models" / module).read_text()
+        assert text.count("def update_model(") == 2 and text.count("def update_model_2(") == 2, module
+    root = (package / "client.py").read_text()
+    assert root.count("def search_2(") == 2 and "def search(" in root
+    reference = (acme / "reference.md").read_text()
+    for call in ("client.dealers.list_dealers_2(", "client.models.update_model_2(", "client.search_2("):
+        assert call in reference
+
+
+def test_every_operation_is_reached_through_its_own_method(acme: pathlib.Path) -> None:
+    sent = []
+
+    def answer(request: httpx.Request) -> httpx.Response:
+        sent.append(f"{request.method} {request.url.path}")
+        if request.url.path == "/dealers":
+            return httpx.Response(200, json=["a"])
+        if request.url.path.startswith("/dealers/"):
+            return httpx.Response(200, json={"id": "7"})
+        return httpx.Response(204)
+
+    for _ in generated_sdk.importable(acme):
+        from acme import AcmeApi, AsyncAcmeApi
+
+        http = httpx.Client(transport=httpx.MockTransport(answer))
+        client = AcmeApi(base_url="https://api.example", httpx_client=http)
+        assert client.dealers.list_dealers() == ["a"]
+        assert client.dealers.list_dealers_2("7").id == "7"
+        assert client.dealers.with_raw_response.list_dealers_2("7").data.id == "7"
+        client.models.update_model("m")
+        client.models.update_model_2("m")
+        client.search_2()
+        client.search.find()
+
+        async def calls() -> None:
+            http = httpx.AsyncClient(transport=httpx.MockTransport(answer))
+            client = AsyncAcmeApi(base_url="https://api.example", httpx_client=http)
+            assert (await client.dealers.list_dealers_2("8")).id == "7"
+            await client.models.update_model_2("n")
+            await client.search_2()
+
+        asyncio.run(calls())
+    assert sent == [
+        "GET /dealers", "GET /dealers/7", "GET /dealers/7", "PUT /models/m", "PATCH /models/m", "GET /search",
+        "GET /search/all", "GET /dealers/8", "PATCH /models/n", "GET /search",
+    ]
+
+
+def test_vorn_strict_refuses_each_clash_and_the_named_fix_generates(tmp_path: pathlib.Path) -> None:
+    spec = tmp_path / "api.yaml"
+    spec.write_text(DOCUMENT)
+    result = generated_sdk.generate(spec, tmp_path / "strict", "--vorn-strict")
+    assert (result.returncode, result.stderr) == (
+        1,
+        f"tolvane: invalid OpenAPI document {spec}: generator-lint-failure: GET /search root method and sub-client "
+        "search; name the method apart from the sub-client with another operationId (vorn-strict refusal)\n",
+    )
+    text = DOCUMENT.replace("operationId: search,", "operationId: searchAll,")
+    spec.write_text(text)
+    result = generated_sdk.generate(spec, tmp_path / "strict", "--vorn-strict")
+    assert (result.returncode, result.stderr) == (
+        1,
+        f"tolvane: invalid OpenAPI document {spec}: sdk-method-collision: GET /dealers and GET /dealers/{{id}} both "
+        "give the method dealers.list_dealers; give one of them another name with x-tolvane-sdk-method-name "
+        "(vorn-strict: Vorn refuses this document)\n",
+    )
+    named = "operationId: list_dealers\n      x-tolvane-sdk-method-name: get_dealer\n"
+    text = text.replace("operationId: list_dealers\n", named)
+    text = text.replace("patch: {operationId: updateModel,", "patch: {operationId: patchModel,")
+    spec.write_text(text)
+    result = generated_sdk.generate(spec, tmp_path / "fixed", "--vorn-strict")
+    assert result.returncode == 0, result.stderr
+    assert "warning" not in result.stderr
+    assert "def get_dealer(" in (tmp_path / "fixed" / "src" / "acme" / "dealers" / "client.py").read_text()
