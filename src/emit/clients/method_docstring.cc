@@ -1,6 +1,9 @@
 // The pieces of an endpoint method's docstring.
 #include "emit/clients/method_docstring.h"
 
+#include <string>
+#include <utility>
+
 #include "emit/clients/method_signature.h"
 #include "emit/python/docstring.h"
 
@@ -13,13 +16,18 @@ void MethodDocstring::pieces(std::string_view text) {
   while (true) {
     const std::size_t end = text.find('\n', start);
     const std::string_view piece = text.substr(start, end == std::string_view::npos ? end : end - start);
-    std::string line;
-    for (const char c : python::docstring_line(piece, true)) {
-      if (c == '\t') {
-        line += "    ";
-      } else {
-        line += c;
+    std::string line = python::docstring_line(piece, true);
+    if (line.find('\t') != std::string::npos) {
+      std::string expanded;
+      expanded.reserve(line.size() + 8);
+      for (const char c : line) {
+        if (c == '\t') {
+          expanded += "    ";
+        } else {
+          expanded += c;
+        }
       }
+      line = std::move(expanded);
     }
     if (line.empty()) {
       printer_.indentation_line();

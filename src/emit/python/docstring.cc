@@ -42,7 +42,19 @@ bool starts_malformed_escape(std::string_view text, std::size_t at) {
 void append_line(std::string& out, std::string_view line, bool escape_backslashes) {
   std::size_t quotes = 0;       // double quotes in a row so far
   std::size_t backslashes = 0;  // backslashes in a row so far, as the text has them
+  out.reserve(out.size() + line.size());
   for (std::size_t i = 0; i < line.size(); ++i) {
+    // Any other character ends both runs and is copied as it is, so the stretch up to the next one that
+    // matters is copied whole.
+    std::size_t next = i;
+    while (next < line.size() && line[next] != '\\' && line[next] != '"' && line[next] != '\0') ++next;
+    if (next != i) {
+      out.append(line, i, next - i);
+      quotes = 0;
+      backslashes = 0;
+      i = next;
+      if (i == line.size()) break;
+    }
     const char c = line[i];
     if (c == '\\') {
       quotes = 0;

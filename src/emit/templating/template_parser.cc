@@ -87,10 +87,10 @@ class Lexer {
     if (text.find_first_not_of(" \t", start) == std::string::npos) text.resize(start);
   }
 
-  std::size_t line_of(std::size_t pos) const {
-    std::size_t line = 1;
-    for (std::size_t i = 0; i < pos; ++i) line += text_[i] == '\n' ? 1 : 0;
-    return line;
+  // Tags are met in order, so the newlines are counted once, onwards from the last tag's place.
+  std::size_t line_of(std::size_t pos) {
+    for (; counted_ < pos; ++counted_) line_ += text_[counted_] == '\n' ? 1 : 0;
+    return line_;
   }
 
   // Reads tokens up to the closing "}}" or "%}", leaving `pos` after it.
@@ -132,6 +132,8 @@ class Lexer {
   }
 
   std::string_view text_;
+  std::size_t counted_ = 0;  // the text before this place is counted in `line_`
+  std::size_t line_ = 1;
 };
 
 struct LoopVariable {

@@ -23,6 +23,8 @@ TEST(RenderDocstring, Layout) {
 TEST(RenderDocstring, TripleQuotesNulAndBadEscapesAreEscaped) {
   EXPECT_EQ(render_docstring("x\"\"\"y", 1, true), "    \"\"\"\n    x\"\"\\\"y\n    \"\"\"");
   EXPECT_EQ(render_docstring("\"\"\"\"\"\"", 0, false), "\"\"\"\n\"\"\\\"\"\"\\\"\n\"\"\"");
+  // Other text between quotes ends their run.
+  EXPECT_EQ(render_docstring("\"\"a\"\"\" b\\\"\"\"", 0, false), "\"\"\"\n\"\"a\"\"\\\" b\\\"\"\"\n\"\"\"");
   EXPECT_EQ(render_docstring(std::string("a\0b", 3), 0, false), std::string("\"\"\"\na\\x00b\n\"\"\""));
   EXPECT_EQ(render_docstring("\\N and \\x4 and \\u12 and \\U00110000", 0, false),
             "\"\"\"\n\\\\N and \\\\x4 and \\\\u12 and \\\\U00110000\n\"\"\"");

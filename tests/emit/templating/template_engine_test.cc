@@ -100,6 +100,9 @@ TEST(TemplateEngine, UndeclaredNamesFailToCompile) {
       {"unclosed block", "x\n{% if a %}\ny", "COMPILE ERROR: line 2: block is not closed; expected `endif`"},
       {"stray end", "{% endfor %}", "COMPILE ERROR: line 1: unexpected statement `endfor`"},
       {"unclosed tag", "{{ a ", "COMPILE ERROR: line 1: tag is not closed"},
+      {"line after many tags", "{{ a }}\n{% if a %}\n{{ a }}{% endif %}{# two\nlines #}\n\n{{ nope }}",
+       "COMPILE ERROR: line 6: unknown variable `nope`"},
+      {"unclosed tag after others", "{{ a }}{{ a }}\n\n{{ a", "COMPILE ERROR: line 3: tag is not closed"},
       {"whitespace control marker", "{%- if a %}{% endif %}",
        "COMPILE ERROR: line 1: unexpected character '-' in a tag"},
   };
