@@ -91,7 +91,7 @@ def test_wire_names_and_path_text_go_out_verbatim(hostile_sdk: None) -> None:
         return httpx.Response(200, json={"text": "t"})
 
     note = _client(handler).notes.get_note(
-        "n1", q_import_os_system_echo_pwned="a", tri_ple_x_n="b", req_n="c", say_import_os_system_echo_pwned="d"
+        "n1", q_import_os_system_echo_pwned="a", tri_ple_x_n="b", req="c", say="d"
     )
     assert note.text == "t"
     (request,) = seen
@@ -100,9 +100,10 @@ def test_wire_names_and_path_text_go_out_verbatim(hostile_sdk: None) -> None:
         'q"' + PAYLOAD: "a",
         'tri"""ple\\x\\N': "b",
     }
-    assert request.headers['X-Say"' + PAYLOAD] == "d"
-    assert request.headers['X-Req"""\\N'] == "c"
-    assert request.headers['X-Key"' + PAYLOAD] == "k"
+    # Header names take no quote or brace (such a name is refused), but every mark a header name may take.
+    assert request.headers["X-Say'!#$%&*+.^_`|~"] == "d"
+    assert request.headers["X-Req'''~"] == "c"
+    assert request.headers["X-Key'!#$%&*+.^_`|~"] == "k"
 
 
 def test_event_names_and_terminator_are_compared_and_logged_as_text(

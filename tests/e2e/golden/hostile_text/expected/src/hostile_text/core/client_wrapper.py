@@ -40,7 +40,7 @@ class BaseClientWrapper:
             "X-Tolvane-SDK-Version": "0.0.0",
             **(self.get_custom_headers() or {}),
         }
-        headers['X-Key"{__import__("os").system("echo PWNED")}'] = self.api_key
+        headers["X-Key'!#$%&*+.^_`|~"] = self.api_key
         return headers
 
     def get_custom_headers(self) -> typing.Optional[typing.Dict[str, str]]:

@@ -30,8 +30,8 @@ class NotesClient:
         *,
         q_import_os_system_echo_pwned: str,
         tri_ple_x_n: str,
-        req_n: str,
-        say_import_os_system_echo_pwned: typing.Optional[str] = None,
+        req: str,
+        say: typing.Optional[str] = None,
         request_options: typing.Optional[RequestOptions] = None,
     ) -> Note:
         """
@@ -47,9 +47,9 @@ class NotesClient:
 
         tri_ple_x_n : str
 
-        req_n : str
+        req : str
 
-        say_import_os_system_echo_pwned : typing.Optional[str]
+        say : typing.Optional[str]
 
         request_options : typing.Optional[RequestOptions]
             Request-specific configuration.
@@ -68,7 +68,7 @@ class NotesClient:
         )
         client.notes.get_note(
             note_id="noteId",
-            req_n="X-Req\\"\\"\\"\\\\N",
+            req="X-Req'''~",
             q_import_os_system_echo_pwned="q\\"{__import__(\\"os\\").system(\\"echo PWNED\\")}",
             tri_ple_x_n="tri\\"\\"\\"ple\\\\x\\\\N",
         )
@@ -77,8 +77,8 @@ class NotesClient:
             note_id,
             q_import_os_system_echo_pwned=q_import_os_system_echo_pwned,
             tri_ple_x_n=tri_ple_x_n,
-            req_n=req_n,
-            say_import_os_system_echo_pwned=say_import_os_system_echo_pwned,
+            req=req,
+            say=say,
             request_options=request_options,
         )
         return _response.data
@@ -135,8 +135,8 @@ class AsyncNotesClient:
         *,
         q_import_os_system_echo_pwned: str,
         tri_ple_x_n: str,
-        req_n: str,
-        say_import_os_system_echo_pwned: typing.Optional[str] = None,
+        req: str,
+        say: typing.Optional[str] = None,
         request_options: typing.Optional[RequestOptions] = None,
     ) -> Note:
         """
@@ -152,9 +152,9 @@ class AsyncNotesClient:
 
         tri_ple_x_n : str
 
-        req_n : str
+        req : str
 
-        say_import_os_system_echo_pwned : typing.Optional[str]
+        say : typing.Optional[str]
 
         request_options : typing.Optional[RequestOptions]
             Request-specific configuration.
@@ -178,7 +178,7 @@ class AsyncNotesClient:
         async def main() -> None:
             await client.notes.get_note(
                 note_id="noteId",
-                req_n="X-Req\\"\\"\\"\\\\N",
+                req="X-Req'''~",
                 q_import_os_system_echo_pwned="q\\"{__import__(\\"os\\").system(\\"echo PWNED\\")}",
                 tri_ple_x_n="tri\\"\\"\\"ple\\\\x\\\\N",
             )
@@ -190,8 +190,8 @@ class AsyncNotesClient:
             note_id,
             q_import_os_system_echo_pwned=q_import_os_system_echo_pwned,
             tri_ple_x_n=tri_ple_x_n,
-            req_n=req_n,
-            say_import_os_system_echo_pwned=say_import_os_system_echo_pwned,
+            req=req,
+            say=say,
             request_options=request_options,
         )
         return _response.data

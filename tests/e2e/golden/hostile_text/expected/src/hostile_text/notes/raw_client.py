@@ -32,8 +32,8 @@ class RawNotesClient:
         *,
         q_import_os_system_echo_pwned: str,
         tri_ple_x_n: str,
-        req_n: str,
-        say_import_os_system_echo_pwned: typing.Optional[str] = None,
+        req: str,
+        say: typing.Optional[str] = None,
         request_options: typing.Optional[RequestOptions] = None,
     ) -> HttpResponse[Note]:
         """
@@ -49,9 +49,9 @@ class RawNotesClient:
 
         tri_ple_x_n : str
 
-        req_n : str
+        req : str
 
-        say_import_os_system_echo_pwned : typing.Optional[str]
+        say : typing.Optional[str]
 
         request_options : typing.Optional[RequestOptions]
             Request-specific configuration.
@@ -69,10 +69,8 @@ class RawNotesClient:
                 'tri"""ple\\x\\N': tri_ple_x_n,
             },
             headers={
-                'X-Say"{__import__("os").system("echo PWNED")}': str(say_import_os_system_echo_pwned)
-                if say_import_os_system_echo_pwned is not None
-                else None,
-                'X-Req"""\\N': str(req_n) if req_n is not None else None,
+                "X-Say'!#$%&*+.^_`|~": str(say) if say is not None else None,
+                "X-Req'''~": str(req) if req is not None else None,
             },
             request_options=request_options,
         )
@@ -195,8 +193,8 @@ class AsyncRawNotesClient:
         *,
         q_import_os_system_echo_pwned: str,
         tri_ple_x_n: str,
-        req_n: str,
-        say_import_os_system_echo_pwned: typing.Optional[str] = None,
+        req: str,
+        say: typing.Optional[str] = None,
         request_options: typing.Optional[RequestOptions] = None,
     ) -> AsyncHttpResponse[Note]:
         """
@@ -212,9 +210,9 @@ class AsyncRawNotesClient:
 
         tri_ple_x_n : str
 
-        req_n : str
+        req : str
 
-        say_import_os_system_echo_pwned : typing.Optional[str]
+        say : typing.Optional[str]
 
         request_options : typing.Optional[RequestOptions]
             Request-specific configuration.
@@ -232,10 +230,8 @@ class AsyncRawNotesClient:
                 'tri"""ple\\x\\N': tri_ple_x_n,
             },
             headers={
-                'X-Say"{__import__("os").system("echo PWNED")}': str(say_import_os_system_echo_pwned)
-                if say_import_os_system_echo_pwned is not None
-                else None,
-                'X-Req"""\\N': str(req_n) if req_n is not None else None,
+                "X-Say'!#$%&*+.^_`|~": str(say) if say is not None else None,
+                "X-Req'''~": str(req) if req is not None else None,
             },
             request_options=request_options,
         )
