@@ -28,6 +28,7 @@ enum class WarningKind {
   PaginationLeftOut,         // a paginated operation whose method returns no pager (the flat layout)
   FormatterVersion,          // the ruff that formats is not the version the generated project pins
   ExampleDisagrees,          // an example of the document that its own schema does not allow
+  SubClientNamedApart,       // a sub-client whose package and attribute take a "_" the document's name lacks
 };
 
 // `place` says where, the way refusals name places ("paths//pets/get", "components/schemas/Pet"), or names

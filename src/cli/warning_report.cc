@@ -63,6 +63,7 @@ constexpr KindNames kKindNames[] = {
     {base::WarningKind::PaginationLeftOut, "pagination left out", "paginations left out"},
     {base::WarningKind::FormatterVersion, "formatter of another version", "formatters of another version"},
     {base::WarningKind::ExampleDisagrees, "example disagreeing with its schema", "examples disagreeing with their schemas"},
+    {base::WarningKind::SubClientNamedApart, "sub-client named apart", "sub-clients named apart"},
 };
 
 std::string_view kind_names(base::WarningKind kind, std::size_t count) {
