@@ -1,11 +1,13 @@
 // Sub-client packages named like a module the SDK writes itself at their level, written by tolvane with a
 // trailing "_" (`errors_/`, `client.errors_`) where the reference writes both into one place.
 #include <array>
+#include <set>
 #include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "departures/rules/rule_hooks.h"
@@ -53,9 +55,15 @@ bool without_suffixes(std::string_view path, std::string& out) {
   }
 }
 
-bool is_file(const std::filesystem::path& path) {
+std::set<std::string> files_named_apart(const std::filesystem::path& root) {
+  std::set<std::string> files;
   std::error_code error;
-  return std::filesystem::is_regular_file(path, error);
+  for (std::filesystem::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
+    if (!it->is_regular_file(error)) continue;
+    std::string original;
+    if (without_suffixes(it->path().lexically_relative(root).generic_string(), original)) files.insert(original);
+  }
+  return files;
 }
 
 }  // namespace
@@ -83,17 +91,8 @@ bool accept_subclient_named_apart_file(const DepartureFacts& facts, std::string_
     std::string original;
     return without_suffixes(path, original);
   }
-  const std::string text(path);
-  for (std::size_t slash = text.find('/'); slash != std::string::npos; slash = text.find('/', slash + 1)) {
-    const std::size_t start = text.rfind('/', slash - 1);
-    const std::string_view segment =
-        std::string_view(text).substr(start == std::string::npos ? 0 : start + 1,
-                                      slash - (start == std::string::npos ? 0 : start + 1));
-    if (!is_own_name(segment)) continue;
-    const std::string renamed = text.substr(0, slash) + "_" + text.substr(slash);
-    if (is_file(facts.tolvane_root / renamed)) return true;
-  }
-  return false;
+  return facts.subclient_files_named_apart.get([&] { return files_named_apart(facts.tolvane_root); })
+      .contains(std::string(path));
 }
 
 }  // namespace tolvane::departures
