@@ -28,8 +28,9 @@ enum class WarningKind {
   PaginationLeftOut,         // a paginated operation whose method returns no pager (the flat layout)
   FormatterVersion,          // the ruff that formats is not the version the generated project pins
   ExampleDisagrees,          // an example of the document that its own schema does not allow
-  MethodRenamed,
-  CredentialNotSent,         // operations that ask for a credential where no scheme gives one the SDK sends             // a method named apart from a name that another method or a sub-client has
+  MethodRenamed,             // a method named apart from a name that another method or a sub-client has
+  CredentialNotSent,         // operations that ask for a credential where no scheme gives one the SDK sends
+  SubClientNamedApart,       // a sub-client whose package and attribute take a "_" the document's name lacks
 };
 
 // `place` says where, the way refusals name places ("paths//pets/get", "components/schemas/Pet"), or names

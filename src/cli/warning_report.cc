@@ -66,6 +66,7 @@ constexpr KindNames kKindNames[] = {
     {base::WarningKind::MethodRenamed, "method named apart", "methods named apart"},
     {base::WarningKind::CredentialNotSent, "operation whose credential is never sent",
      "operations whose credentials are never sent"},
+    {base::WarningKind::SubClientNamedApart, "sub-client named apart", "sub-clients named apart"},
 };
 
 std::string_view kind_names(base::WarningKind kind, std::size_t count) {

@@ -106,6 +106,9 @@ struct DepartureFacts {
   LazyFact<std::vector<ExampleUnion>> example_unions;
   // The constructor parameters of the headers that every declaring operation requires, taken as required.
   LazyFact<std::set<std::string>> required_header_parameters;
+  // tolvane's files under a sub-client package named apart (`errors_/client.py`), by the path the reference
+  // gives them (`errors/client.py`).
+  LazyFact<std::set<std::string>> subclient_files_named_apart;
   LazyFact<EnumMapModels> enum_map_models;
   // method name -> (Python name, wire name) of each body argument inherited through a base the reference drops
   LazyFact<std::map<std::string, std::vector<std::pair<std::string, std::string>>>> inherited_body_arguments;

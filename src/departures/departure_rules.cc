@@ -69,6 +69,8 @@ constexpr std::array<RuleEntry, kDepartureRuleCount> kRules = {{
     {"server-variable-default-delimiters", {.accept_hunk = accept_server_default_delimiters}},
     {"stream-docs-iteration", {.accept_hunk = accept_stream_call_iterated, .accept_line = accept_stream_loop_line}},
     {"stream-reference-return-type", {.accept_hunk = accept_stream_return_type}},
+    {"subclient-named-apart",
+     {.accept_hunk = accept_subclient_named_apart_line, .accept_unpaired_file = accept_subclient_named_apart_file}},
     {"union-value-wrapper-docs-example", {.locate = locate_union_value_wrapper_example}},
     {"url-encoded-file-form-content-type", {.locate = locate_url_encoded_file_form_content_type}},
     {"vorn-metadata-generator-config", {.locate = locate_metadata_generator_config}},

@@ -21,6 +21,7 @@
 #include "ir/api/method_names_apart.h"
 #include "ir/api/optional_client_header_warnings.h"
 #include "ir/api/pagination_loss_warnings.h"
+#include "ir/api/subclient_names_apart.h"
 #include "ir/api/type_twins.h"
 #include "ir/api/undeclared_required_warnings.h"
 #include "ir/api/unsent_api_key_warnings.h"
@@ -314,6 +315,7 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   ir::LoweredApi api = std::move(lowered.api);
   std::optional<ir::LoweredApi> without_naming_extensions = std::move(lowered.without_naming_extensions);
   lowering_clock.stop();
+  append(warnings, ir::subclients_named_apart_warnings(api));
   append(warnings, emit::left_out_warnings(api));
   append(warnings, ir::renamed_method_warnings(api));
   append(warnings, ir::body_loss_warnings(document, api));

@@ -217,10 +217,6 @@ DATE_UNION_TAIL = (
 # Documents that would give an SDK which does not import or whose methods fail when they run; these checks have no
 # refusal id, so the strict mode reports them alike.
 UNNAMED_CASES = {
-    "sub-client that would replace the SDK's core package": (
-        f"paths:\n  /core:\n    get: {{operationId: core_list, tags: [core], {OK}}}\n",
-        "the sub-client `core` of the operation GET /core would take the place of the SDK's own `core`; give those "
-        "operations another tag, or an `x-tolvane-sdk-group-name` beside an `x-tolvane-sdk-method-name`"),
     "sub-client path segment that names no package": (
         f"paths:\n  /a:\n    get: {{x-tolvane-sdk-method-name: get_a, x-tolvane-sdk-group-name: [bad, '\u00fc'], "
         f"{OK}}}\n",

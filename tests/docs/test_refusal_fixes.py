@@ -146,11 +146,6 @@ FIXES = {
     },
     "the basic scheme's x-vorn-basic ... names both": {"distinct": [("password: {name: u}", "password: {name: p}")]},
     "a security scheme names its credential": {"another name": [("name: timeout", "name: token")]},
-    "the sub-client ... would take the place of the SDK's own": {
-        "tag": [("tags: [core]", "tags: [central]")],
-        "group name": [("tags: [core]",
-                        "tags: [core], x-tolvane-sdk-group-name: central, x-tolvane-sdk-method-name: list")],
-    },
     "the sub-client ... would hide the ... that the lazy imports of its parent package use": {
         "tag": [("tags: [import_module]", "tags: [imports]")],
         "group name": [("tags: [import_module]",
@@ -364,19 +359,19 @@ def test_examples_of_one_name_give_the_sdk_of_distinct_names(tmp_path):
     assert result.returncode == 0, result.stderr
 
 
-def test_a_group_name_without_a_method_name_is_not_read_so_the_refusal_names_both(tmp_path):
-    result = generated_sdk.generate(FIXTURES / "group_name_alone.yaml", tmp_path / "out")
-    assert result.returncode == 1
-    assert result.stderr.endswith(
-        "the sub-client `environment` of the operation GET /v1/environment would take the place of the SDK's own "
-        "`environment`; give those operations another tag, or an `x-tolvane-sdk-group-name` beside an "
-        "`x-tolvane-sdk-method-name`\n")
+def test_a_group_name_without_a_method_name_is_not_read_so_the_tags_sub_clients_are_named_apart(tmp_path):
+    result = generated_sdk.generate(FIXTURES / "group_name_alone.yaml", tmp_path / "tags")
+    assert result.returncode == 0, result.stderr
+    for group, path in (("environment", "v1/environment"), ("client", "v1/client")):
+        assert (f"tolvane: warning: paths//{path}/get: the sub-client `{group}` is written as `{group}_` "
+                f"(`client.{group}_`), apart from the SDK's own `{group}`") in result.stderr
     spec = tmp_path / "api.yaml"
     text = (FIXTURES / "group_name_alone.yaml").read_text()
     for group in ("environment_settings", "client_api"):
         text = text.replace(f"group-name: {group}", f"group-name: {group}\n      x-tolvane-sdk-method-name: get")
     spec.write_text(text)
     generated_soundly(tmp_path, spec)
+    assert (tmp_path / "out" / "src" / "t" / "environment_settings" / "client.py").is_file()
 
 
 # Refusals whose message the table explains: the fixture, the end of its message, and each fix the table gives.

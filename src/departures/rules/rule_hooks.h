@@ -28,6 +28,11 @@ LocateResult locate_items_over_array_properties(const FileView& view);
 LocateResult locate_enum_map_model(const FileView& view);
 bool accept_enum_map_model_file(const DepartureFacts& facts, std::string_view path, bool only_in_tolvane);
 
+// Sub-client packages named apart from the SDK's own modules.
+bool accept_subclient_named_apart_line(const FileView& view, std::string_view reference_line,
+                                       std::string_view tolvane_line);
+bool accept_subclient_named_apart_file(const DepartureFacts& facts, std::string_view path, bool only_in_tolvane);
+
 // Package structure.
 LocateResult locate_empty_namespace_package(const FileView& view);
 bool accept_empty_namespace_file(const DepartureFacts& facts, std::string_view path, bool only_in_tolvane);

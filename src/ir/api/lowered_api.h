@@ -48,6 +48,14 @@ struct RenamedMethod {
   friend bool operator==(const RenamedMethod&, const RenamedMethod&) = default;
 };
 
+// A sub-client whose package takes the "_" suffix because the SDK writes a module of its name at its level.
+struct SubclientNamedApart {
+  std::string original;  // the group path as the document gives it
+  std::string written;   // the group path as the SDK writes it
+  std::string place;     // its first operation's, where warnings point; empty where it holds types only
+  friend bool operator==(const SubclientNamedApart&, const SubclientNamedApart&) = default;
+};
+
 // Its special members are defined where Endpoint is complete, so that passing the API along asks for no more
 // than the declaration of Endpoint.
 struct LoweredApi {
@@ -80,6 +88,7 @@ struct LoweredApi {
   std::optional<Environments> environments;
   ClientAuth auth = NoAuth{};
   std::map<std::string, std::string> subclient_titles;  // by group path, ascending byte order
+  std::vector<SubclientNamedApart> subclients_named_apart;  // by original group path, ascending byte order
   // Root types written as modules but left out of the packages' exports: components whose method takes their
   // properties as arguments, kept because an inline error body imports them.
   std::set<std::string> unexported_type_names;

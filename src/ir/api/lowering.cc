@@ -29,6 +29,7 @@
 #include "ir/api/naming_extensions_set_aside.h"
 #include "ir/api/scope_enum.h"
 #include "ir/api/shared_discriminant_variants.h"
+#include "ir/api/subclient_names_apart.h"
 #include "ir/api/subclients.h"
 #include "ir/api/union_member_order.h"
 #include "ir/api/variant_field_types.h"
@@ -234,6 +235,7 @@ LoweredApi lower_after_component_types(const openapi::OpenApi& document, const L
   api.type_definitions.shrink_to_fit();
   api.namespaced_types.shrink_to_fit();
   api.endpoints.shrink_to_fit();
+  name_subclients_apart(api);
   settle_model_bases(api);
   // Before the escapes: a discriminant without a default binds no name that a field could read.
   require_lone_variant_discriminants(api);
