@@ -272,6 +272,11 @@ REFUSED = {
             "a variant's field type": {"variant": _ref("Base")},
         }.items()
     },
+    "a schema named like a Python builtin, on a reference cycle": (
+        _api({"Exception": _object(trace=_ref("Stacktrace")), "Stacktrace": _object(exception=_ref("Exception"))}),
+        "the schema type `Exception` has the name of a Python builtin, which the other types of its reference cycle "
+        "would read in its place; rename the schema with `x-tolvane-type-name`",
+    ),
     "a union holding a map of itself": (
         _api({
             "ErrorResponse": _object(errors=_ref("ErrorDetails")),
@@ -314,6 +319,11 @@ FIXED = {
         {"Base": {**_object(x=STRING), "x-tolvane-type-name": "Shared"},
          "Pet": _shared_properties_union(common=_ref("Base"), variant=_ref("Base"))},
         {"Pet": {"kind": "cat", "common": {"x": "c"}, "b": {"x": "v"}}, "Base": {"x": "b"}},
+    ),
+    "the builtin-named schema on a cycle renamed": (
+        {"Exception": {**_object(trace=_ref("Stacktrace")), "x-tolvane-type-name": "ExceptionInfo"},
+         "Stacktrace": _object(exception=_ref("Exception"))},
+        {"Stacktrace": {"exception": {"trace": {"exception": None}}}},
     ),
     "the map of the union given a property": (
         {

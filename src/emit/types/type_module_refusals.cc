@@ -324,6 +324,39 @@ std::optional<std::string> named_like_a_module_own_name(const std::vector<const 
   return std::nullopt;
 }
 
+// The names Python's builtins bind with a capital letter (those of 3.8 to 3.13), which a schema's type name can be.
+constexpr std::string_view kBuiltinClassNames[] = {
+    "ArithmeticError", "AssertionError", "AttributeError", "BaseException", "BaseExceptionGroup", "BlockingIOError",
+    "BrokenPipeError", "BufferError", "BytesWarning", "ChildProcessError", "ConnectionAbortedError",
+    "ConnectionError", "ConnectionRefusedError", "ConnectionResetError", "DeprecationWarning", "EOFError", "Ellipsis",
+    "EncodingWarning", "EnvironmentError", "Exception", "ExceptionGroup", "FileExistsError", "FileNotFoundError",
+    "FloatingPointError", "FutureWarning", "GeneratorExit", "IOError", "ImportError", "ImportWarning",
+    "IndentationError", "IndexError", "InterruptedError", "IsADirectoryError", "KeyError", "KeyboardInterrupt",
+    "LookupError", "MemoryError", "ModuleNotFoundError", "NameError", "NotADirectoryError", "NotImplemented",
+    "NotImplementedError", "OSError", "OverflowError", "PendingDeprecationWarning", "PermissionError",
+    "ProcessLookupError", "PythonFinalizationError", "RecursionError", "ReferenceError", "ResourceWarning",
+    "RuntimeError", "RuntimeWarning", "StopAsyncIteration", "StopIteration", "SyntaxError", "SyntaxWarning",
+    "SystemError", "SystemExit", "TabError", "TimeoutError", "TypeError", "UnboundLocalError", "UnicodeDecodeError",
+    "UnicodeEncodeError", "UnicodeError", "UnicodeTranslateError", "UnicodeWarning", "UserWarning", "ValueError",
+    "Warning", "ZeroDivisionError"};
+
+// A type imported late by the other modules of its reference cycle is named in their annotations as text, which
+// pydantic reads when the class is made: a name that Python's builtins bind (`Exception`) is read as the builtin,
+// not as the type imported after it, and the model cannot be built, so the module does not import.
+std::optional<std::string> named_like_a_builtin(const std::vector<const ir::TypeDefinition*>& definitions,
+                                                const TypeReferenceGraph& graph) {
+  for (const ir::TypeDefinition* definition : definitions) {
+    const std::string& type = ir::type_name_of(*definition);
+    if (std::ranges::find(kBuiltinClassNames, type) == std::end(kBuiltinClassNames)) continue;
+    const std::optional<NodeId> node = graph.find(type);
+    if (!node || graph.component_members(*node).size() < 2) continue;
+    return "the schema type `" + type +
+           "` has the name of a Python builtin, which the other types of its reference cycle would read in its "
+           "place; rename the schema with `x-tolvane-type-name`";
+  }
+  return std::nullopt;
+}
+
 // Every module on a chain of references is imported while the one before it is still being imported. Each
 // component counts once, as its members may already be loaded, so a chain found here is one that Python must
 // nest at least this deep.
@@ -390,6 +423,7 @@ std::optional<std::string> first_fault(const ir::LoweredApi& api, const TypeDefi
   if (std::optional<std::string> finding = named_like_a_module_own_name(types.definitions, types.graph)) {
     return finding;
   }
+  if (std::optional<std::string> finding = named_like_a_builtin(types.definitions, types.graph)) return finding;
   if (std::optional<std::string> finding = deep_import_chain(api, types.graph)) return finding;
   return cycles_too_large(api, types.graph);
 }

@@ -1,7 +1,7 @@
 // The type modules an SDK cannot have: a type with no Python name, two types written to one module, a type named
 // like a name its module binds for itself (the models' base class, the field metadata class, a union's shared
-// base), and imports that Python cannot complete (an alias on a reference cycle, a chain of imports deeper than
-// Python nests).
+// base) or, on a reference cycle, like a Python builtin, and imports that Python cannot complete (an alias on a
+// reference cycle, a chain of imports deeper than Python nests).
 #pragma once
 
 #include <cstddef>
