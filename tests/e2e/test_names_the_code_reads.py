@@ -272,11 +272,20 @@ REFUSED = {
             "a variant's field type": {"variant": _ref("Base")},
         }.items()
     },
-    "a schema named like a Python builtin, on a reference cycle": (
-        _api({"Exception": _object(trace=_ref("Stacktrace")), "Stacktrace": _object(exception=_ref("Exception"))}),
-        "the schema type `Exception` has the name of a Python builtin, which the other types of its reference cycle "
-        "would read in its place; rename the schema with `x-tolvane-type-name`",
-    ),
+    **{
+        f"a schema named like a Python builtin, {shape}": (
+            _api(schemas),
+            "the schema type `Exception` has the name of a Python builtin, which the types that refer to it on a "
+            "reference cycle would read in its place; rename the schema with `x-tolvane-type-name`",
+        )
+        for shape, schemas in {
+            "on a reference cycle": {"Exception": _object(trace=_ref("Stacktrace")),
+                                     "Stacktrace": _object(exception=_ref("Exception"))},
+            "that refers to itself, from another type": {
+                "Exception": _object(inner={"type": "array", "items": _ref("Exception")}),
+                "Stacktrace": _object(exception=_ref("Exception"))},
+        }.items()
+    },
     "a union holding a map of itself": (
         _api({
             "ErrorResponse": _object(errors=_ref("ErrorDetails")),
@@ -321,9 +330,10 @@ FIXED = {
         {"Pet": {"kind": "cat", "common": {"x": "c"}, "b": {"x": "v"}}, "Base": {"x": "b"}},
     ),
     "the builtin-named schema on a cycle renamed": (
-        {"Exception": {**_object(trace=_ref("Stacktrace")), "x-tolvane-type-name": "ExceptionInfo"},
+        {"Exception": {**_object(inner={"type": "array", "items": _ref("Exception")}),
+                       "x-tolvane-type-name": "ExceptionInfo"},
          "Stacktrace": _object(exception=_ref("Exception"))},
-        {"Stacktrace": {"exception": {"trace": {"exception": None}}}},
+        {"Stacktrace": {"exception": {"inner": [{"inner": []}]}}},
     ),
     "the map of the union given a property": (
         {

@@ -340,19 +340,22 @@ constexpr std::string_view kBuiltinClassNames[] = {
     "UnicodeEncodeError", "UnicodeError", "UnicodeTranslateError", "UnicodeWarning", "UserWarning", "ValueError",
     "Warning", "ZeroDivisionError"};
 
-// A type imported late by the other modules of its reference cycle is named in their annotations as text, which
-// pydantic reads when the class is made: a name that Python's builtins bind (`Exception`) is read as the builtin,
-// not as the type imported after it, and the model cannot be built, so the module does not import.
+// A type that other modules import late (one on a reference cycle, or one that refers to itself) is named in
+// their annotations as text, which pydantic reads when the class is made: a name that Python's builtins bind
+// (`Exception`) is read as the builtin, not as the type imported after it, and the model cannot be built, so the
+// module does not import. In the type's own module the class is bound by then.
 std::optional<std::string> named_like_a_builtin(const std::vector<const ir::TypeDefinition*>& definitions,
                                                 const TypeReferenceGraph& graph) {
+  const CyclicReferences late = compute_cyclic_references(definitions, graph);
   for (const ir::TypeDefinition* definition : definitions) {
-    const std::string& type = ir::type_name_of(*definition);
-    if (std::ranges::find(kBuiltinClassNames, type) == std::end(kBuiltinClassNames)) continue;
-    const std::optional<NodeId> node = graph.find(type);
-    if (!node || graph.component_members(*node).size() < 2) continue;
-    return "the schema type `" + type +
-           "` has the name of a Python builtin, which the other types of its reference cycle would read in its "
-           "place; rename the schema with `x-tolvane-type-name`";
+    const auto found = late.find(ir::type_name_of(*definition));
+    if (found == late.end()) continue;
+    for (const std::string_view builtin : kBuiltinClassNames) {
+      if (builtin == found->first || !found->second.contains(builtin)) continue;
+      return "the schema type `" + std::string(builtin) +
+             "` has the name of a Python builtin, which the types that refer to it on a reference cycle would "
+             "read in its place; rename the schema with `x-tolvane-type-name`";
+    }
   }
   return std::nullopt;
 }
