@@ -61,6 +61,7 @@ constexpr std::array<RuleEntry, kDepartureRuleCount> kRules = {{
      {.locate = locate_required_client_headers,
       .accept_hunk = accept_required_client_header_pair,
       .accept_line = accept_required_client_header_line}},
+    {"required-null-json-body", {.accept_line = accept_null_json_body_line}},
     {"sdk-identity-header-prefix", {.accept_hunk = accept_identity_header_prefix}},
     {"sdk-name-version-headers",
      {.accept_hunk = accept_name_version_header_pair, .accept_line = accept_name_version_header_line}},

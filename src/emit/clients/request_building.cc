@@ -402,6 +402,10 @@ void print_request_arguments(const ir::Endpoint& endpoint, python::ImportSet& im
   p.emit("request_options=$options$,",
          {{"options", endpoint.retries_disabled ? "_request_options_with_retries_disabled" : "request_options"}});
   if (endpoint.body) p.emit("omit=OMIT,");
+  if (const auto* single = endpoint.body ? std::get_if<ir::SingleBody>(&*endpoint.body) : nullptr;
+      single != nullptr && single->sends_null) {
+    p.emit("send_json_null=True,");
+  }
   if (const auto* form = endpoint.body ? std::get_if<ir::FormBody>(&*endpoint.body) : nullptr;
       form != nullptr && form->multipart) {
     p.emit("force_multipart=True,");
