@@ -70,6 +70,7 @@ constexpr std::array<RuleEntry, kDepartureRuleCount> kRules = {{
     {"stream-docs-iteration", {.accept_hunk = accept_stream_call_iterated, .accept_line = accept_stream_loop_line}},
     {"stream-reference-return-type", {.accept_hunk = accept_stream_return_type}},
     {"union-value-wrapper-docs-example", {.locate = locate_union_value_wrapper_example}},
+    {"unused-form-json-import", {.locate = locate_unused_json_import}},
     {"url-encoded-file-form-content-type", {.locate = locate_url_encoded_file_form_content_type}},
     {"vorn-metadata-generator-config", {.locate = locate_metadata_generator_config}},
     {"wildcard-binary-body", {.locate = locate_wildcard_binary_body}},
