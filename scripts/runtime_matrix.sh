@@ -11,7 +11,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 export PATH="$root/.venv/bin:$PATH"
 
-tests=("$root/tests/runtime" "$root/tests/e2e/test_runtime_wire.py" "$root/tests/e2e/test_shop_requests.py")
+tests=("$root/tests/runtime" "$root/tests/e2e/test_runtime_wire.py" "$root/tests/e2e/test_shop_requests.py"
+  "$root/tests/e2e/test_null_json_body_wire.py")
 examples=0
 if [ "${1:-}" = "--long" ]; then
   examples=${2:-300}

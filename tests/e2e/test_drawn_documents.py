@@ -32,22 +32,9 @@ FOUND = os.environ.get("TOLVANE_SOUNDNESS_FOUND")
 COLLECT = os.environ.get("TOLVANE_SOUNDNESS_COLLECT")  # a file to list every failing document in, failing no test
 
 
-def _form_beside_a_json_name(shapes: Shapes) -> bool:
-    """A form body in a document where a property or parameter is named json (in any case)."""
-    operations = [operation for item in (shapes.document.get("paths") or {}).values() for operation in item.values()
-                  if isinstance(operation, dict)]  # fmt: skip
-    forms = any(media in drawn_documents.FORM_MEDIA for operation in operations
-                for media in ((operation.get("requestBody") or {}).get("content") or {}))  # fmt: skip
-    parameters = {parameter.get("name") for operation in operations for parameter in operation.get("parameters") or []}
-    return forms and any(isinstance(name, str) and name.lower() == "json" for name in shapes.names() | parameters)
-
-
 # Shapes of known faults not mended yet, each named with the reproducer that shows it: drawn documents of these
 # shapes are left out of the run, so that a known fault does not hide new ones. Empty while every known one is mended.
-OPEN_FAULTS: typing.Dict[str, typing.Tuple[str, typing.Callable[[Shapes], bool]]] = {
-    "a form's json import beside an argument named json": (
-        "drawn_faults/form-json-import-beside-json-argument", _form_beside_a_json_name),
-}
+OPEN_FAULTS: typing.Dict[str, typing.Tuple[str, typing.Callable[[Shapes], bool]]] = {}
 
 
 def _of_an_open_fault(document: typing.Dict[str, typing.Any]) -> bool:

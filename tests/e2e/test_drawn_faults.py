@@ -33,10 +33,7 @@ def _exported_twice(finding: str, name: str) -> bool:
 
 
 # Faults not mended yet: the test shows each until it is.
-OPEN = {
-    "form-json-import-beside-json-argument": "a form body imports json at the module's top even when it sends no "
-    "JSON part, and another method's argument named json redefines that unused import (ruff F811)",
-}
+OPEN: typing.Dict[str, str] = {}
 
 
 def _case(folder: pathlib.Path) -> typing.Any:

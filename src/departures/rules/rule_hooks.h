@@ -18,6 +18,10 @@ LocateResult locate_inherited_body_arguments(const FileView& view);
 // Read-only arguments of an OpenAPI 3.0 inline body, optional.
 LocateResult locate_read_only_optional_arguments(const FileView& view);
 
+// A required JSON body admitting null, sent as null; a form's unused json import beside an argument named json.
+bool accept_null_json_body_line(const FileView& view, std::string_view tolvane_line);
+LocateResult locate_unused_json_import(const FileView& view);
+
 // Request bodies that are arrays of objects admitting null.
 LocateResult locate_nullable_request_items(const FileView& view);
 

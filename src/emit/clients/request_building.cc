@@ -257,6 +257,12 @@ void emit_file_part(CodePrinter& files, const std::string& wire, const std::stri
              {{"dict", spread ? "{\n    " + entry + "\n}" : "{" + entry + "}"}, {"guard", guard}});
 }
 
+// Whether the property's value is sent as JSON text that the json module writes.
+bool dumps_json(const ir::BodyProperty& property) {
+  if (!property.is_json_part) return false;
+  return !property.content_type || !is_list_type(property.type_ref) || ir::declares_json_content_type(property);
+}
+
 void append_form_property(const ir::BodyProperty& property, const std::string& json_module,
                           python::ImportSet& imports, FormEntries& entries) {
   const std::string wire = python::string_literal(property.wire_name);
@@ -265,9 +271,8 @@ void append_form_property(const ir::BodyProperty& property, const std::string& j
     const std::string content_type = python::string_literal(*property.content_type);
     if (property.is_json_part) {
       imports.import_from_core("jsonable_encoder", "jsonable_encoder");
-      const std::string inner = is_list_type(property.type_ref) && !ir::declares_json_content_type(property)
-                                    ? "jsonable_encoder(" + name + ")"
-                                    : json_module + ".dumps(jsonable_encoder(" + name + "))";
+      const std::string inner = dumps_json(property) ? json_module + ".dumps(jsonable_encoder(" + name + "))"
+                                                     : "jsonable_encoder(" + name + ")";
       const std::string value = "(None, " + inner + ", " + content_type + ")";
       emit_file_part(entries.files, wire, value, property.is_optional ? name + " is not OMIT" : "", false);
       return;
@@ -301,7 +306,13 @@ void append_form_property(const ir::BodyProperty& property, const std::string& j
 
 void print_form(const ir::Endpoint& endpoint, const ir::FormBody& body, python::ImportSet& imports,
                 CodePrinter& p) {
-  const std::string json_module = json_module_name(endpoint, imports);
+  const bool json_parts = std::any_of(body.properties.begin(), body.properties.end(), dumps_json);
+  std::string json_module = "json";
+  if (json_parts || names_json(endpoint)) {
+    json_module = json_module_name(endpoint, imports);
+  } else {
+    imports.import_unused_json();
+  }
   FormEntries entries;
   for (const ir::BodyProperty& property : body.properties) {
     append_form_property(property, json_module, imports, entries);
@@ -396,12 +407,17 @@ std::string render_request_path(const ir::Endpoint& endpoint, python::ImportSet&
 }
 
 void print_request_arguments(const ir::Endpoint& endpoint, python::ImportSet& imports, CodePrinter& p) {
+  if (names_json(endpoint)) imports.note_json_argument();
   print_query(endpoint, imports, p);
   print_body(endpoint, imports, p);
   print_headers(endpoint, p);
   p.emit("request_options=$options$,",
          {{"options", endpoint.retries_disabled ? "_request_options_with_retries_disabled" : "request_options"}});
   if (endpoint.body) p.emit("omit=OMIT,");
+  if (const auto* single = endpoint.body ? std::get_if<ir::SingleBody>(&*endpoint.body) : nullptr;
+      single != nullptr && single->sends_null) {
+    p.emit("send_json_null=True,");
+  }
   if (const auto* form = endpoint.body ? std::get_if<ir::FormBody>(&*endpoint.body) : nullptr;
       form != nullptr && form->multipart) {
     p.emit("force_multipart=True,");

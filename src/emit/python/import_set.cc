@@ -99,6 +99,7 @@ std::string ImportSet::render() const {
     plain.emplace_back(module, alias ? std::optional<std::string_view>(*alias) : std::nullopt);
   }
   if (uses_json_) plain.emplace_back("json", "_json");
+  if (unused_json_ && !json_argument_) plain.emplace_back("json", std::nullopt);
   naming::sort_natural_with_tiebreak(plain);
   plain.erase(std::unique(plain.begin(), plain.end()), plain.end());
 

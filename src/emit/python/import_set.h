@@ -81,6 +81,11 @@ class ImportSet {
   }
   // The module needs the standard JSON module as `_json`.
   void use_json() { uses_json_ = true; }
+  // The module imports the standard JSON module under its own name without using it (as a form body's method
+  // does); the import is left out when an argument of one of the module's methods is named json, which would
+  // redefine the unused name.
+  void import_unused_json() { unused_json_ = true; }
+  void note_json_argument() { json_argument_ = true; }
 
   // The deferred import lines in the order first recorded, and in byte order.
   const std::vector<std::string>& deferred_lines() const { return deferred_lines_; }
@@ -113,6 +118,8 @@ class ImportSet {
   std::map<std::string, std::set<std::string, std::less<>>, std::less<>> from_imports_;
   std::map<std::pair<std::string, std::string>, std::string, ImportKeyLess> aliases_;
   bool uses_json_ = false;
+  bool unused_json_ = false;
+  bool json_argument_ = false;
 };
 
 // Whether a module is one of the standard-library modules generated code imports (by its first component);

@@ -10,6 +10,7 @@
 #include "ir/types/all_of_lowering.h"
 #include "ir/types/inline_schema.h"
 #include "ir/types/model_fields.h"
+#include "ir/types/null_admission.h"
 #include "ir/types/union_variants.h"
 #include "ir/api/request_body_helpers.h"
 #include "ir/types/body_properties.h"
@@ -387,6 +388,19 @@ std::optional<EndpointBody> referenced_json_body(EndpointScope& scope, const ope
   return inline_body_from_component(c, scope.document, entry, std::move(*properties));
 }
 
+// Whether a JSON body's schema admits null: inline however it says so, or the component it refers to (or the
+// reference itself, in OpenAPI 3.0) does.
+bool json_body_admits_null(EndpointScope& scope, const Schema& schema) {
+  if (!schema.reference) return inline_schema_admits_null(schema);
+  if (schema.reference_nullable) return true;
+  const Schema* component = component_of(scope, schema);
+  if (component == nullptr) return false;
+  if (component->reference) {
+    component = &resolve_ref_chain(*component, &scope.document.components.schemas, scope.finished_definitions);
+  }
+  return inline_schema_admits_null(*component);
+}
+
 std::optional<EndpointBody> json_body(EndpointScope& scope, const openapi::RequestBody& request_body,
                                       const std::string& media, const MediaTypeDecl& entry,
                                       bool declares_parameters) {
@@ -406,10 +420,15 @@ std::optional<EndpointBody> json_body(EndpointScope& scope, const openapi::Reque
                         !openapi::schema_is_nullable(schema);
   std::optional<std::string> content_type;
   if (media != "application/json") content_type = media;
-  if (!schema.reference) {
-    return inline_json_body(scope, request_body, media, entry, schema, required, content_type, declares_parameters);
+  std::optional<EndpointBody> body =
+      schema.reference
+          ? referenced_json_body(scope, request_body, media, entry, schema, required, content_type)
+          : inline_json_body(scope, request_body, media, entry, schema, required, content_type, declares_parameters);
+  auto* single = body ? std::get_if<SingleBody>(&*body) : nullptr;
+  if (single != nullptr && declared_true(request_body) && json_body_admits_null(scope, schema)) {
+    single->sends_null = true;
   }
-  return referenced_json_body(scope, request_body, media, entry, schema, required, content_type);
+  return body;
 }
 
 const MediaTypeDecl* first_with_schema(const openapi::RequestBody& body) {

@@ -19,6 +19,8 @@ struct SingleBody {
   bool required = false;
   bool complex = false;    // the type reaches a model or union
   bool described = false;  // the body is documented as one argument
+  // The document requires the body and its schema admits null: None is sent as the JSON null, not left out.
+  bool sends_null = false;
   friend bool operator==(const SingleBody&, const SingleBody&) = default;
 };
 

@@ -446,6 +446,7 @@ class _BaseHttpClient:
         request_options: typing.Optional[RequestOptions],
         omit: typing.Optional[typing.Any],
         force_multipart: typing.Optional[bool],
+        send_json_null: bool = False,
     ) -> typing.Dict[str, typing.Any]:
         url = _join_url(self.get_base_url(base_url), path)
         additional_headers = request_options.get("additional_headers") if request_options is not None else None
@@ -459,6 +460,12 @@ class _BaseHttpClient:
         additional_query = request_options.get("additional_query_parameters") if request_options is not None else None
         query = remove_none_from_dict({**remove_omit_from_dict(params or {}, omit), **(additional_query or {})})
         json_body, data_body = get_request_body(json=json, data=data, request_options=request_options, omit=omit)
+        if send_json_null and json_body is None and data is None and content is None and files is None:
+            # A required body whose schema admits null: httpx sends no body at all for json=None, so the JSON null
+            # goes as the content, with the JSON content type unless the call names its own.
+            content = b"null"
+            if not any(name.lower() == "content-type" for name in all_headers):
+                all_headers = {**all_headers, "content-type": "application/json"}
         request_files: typing.Any = None
         if files is not None:
             if isinstance(files, typing.Mapping):
@@ -612,6 +619,7 @@ class HttpClient(_BaseHttpClient):
         request_options: typing.Optional[RequestOptions] = None,
         omit: typing.Optional[typing.Any] = None,
         force_multipart: typing.Optional[bool] = None,
+        send_json_null: bool = False,
     ) -> httpx.Response:
         """Sends the request, retrying failures that may pass on a second try, and returns the read response."""
 
@@ -620,6 +628,7 @@ class HttpClient(_BaseHttpClient):
                 base_headers=self.base_headers(), path=path, method=method, base_url=base_url, params=params,
                 json=json, data=data, content=content, files=files, headers=headers,
                 request_options=request_options, omit=omit, force_multipart=force_multipart,
+                send_json_null=send_json_null,
             )  # fmt: skip
 
         rewinder = _Rewinder(files, content)
@@ -646,6 +655,7 @@ class HttpClient(_BaseHttpClient):
         request_options: typing.Optional[RequestOptions] = None,
         omit: typing.Optional[typing.Any] = None,
         force_multipart: typing.Optional[bool] = None,
+        send_json_null: bool = False,
     ) -> typing.Iterator[httpx.Response]:
         """Sends the request like `request` and yields the response before its body is read; it is closed when
         the block ends."""
@@ -655,6 +665,7 @@ class HttpClient(_BaseHttpClient):
                 base_headers=self.base_headers(), path=path, method=method, base_url=base_url, params=params,
                 json=json, data=data, content=content, files=files, headers=headers,
                 request_options=request_options, omit=omit, force_multipart=force_multipart,
+                send_json_null=send_json_null,
             )  # fmt: skip
 
         rewinder = _Rewinder(files, content)
@@ -767,6 +778,7 @@ class AsyncHttpClient(_BaseHttpClient):
         request_options: typing.Optional[RequestOptions] = None,
         omit: typing.Optional[typing.Any] = None,
         force_multipart: typing.Optional[bool] = None,
+        send_json_null: bool = False,
     ) -> httpx.Response:
         """Sends the request, retrying failures that may pass on a second try, and returns the read response."""
 
@@ -775,6 +787,7 @@ class AsyncHttpClient(_BaseHttpClient):
                 base_headers=await self._get_headers(), path=path, method=method, base_url=base_url,
                 params=params, json=json, data=data, content=content, files=files, headers=headers,
                 request_options=request_options, omit=omit, force_multipart=force_multipart,
+                send_json_null=send_json_null,
             )  # fmt: skip
 
         rewinder = _Rewinder(files, content)
@@ -801,6 +814,7 @@ class AsyncHttpClient(_BaseHttpClient):
         request_options: typing.Optional[RequestOptions] = None,
         omit: typing.Optional[typing.Any] = None,
         force_multipart: typing.Optional[bool] = None,
+        send_json_null: bool = False,
     ) -> typing.AsyncIterator[httpx.Response]:
         """Sends the request like `request` and yields the response before its body is read; it is closed when
         the block ends."""
@@ -810,6 +824,7 @@ class AsyncHttpClient(_BaseHttpClient):
                 base_headers=await self._get_headers(), path=path, method=method, base_url=base_url,
                 params=params, json=json, data=data, content=content, files=files, headers=headers,
                 request_options=request_options, omit=omit, force_multipart=force_multipart,
+                send_json_null=send_json_null,
             )  # fmt: skip
 
         rewinder = _Rewinder(files, content)
