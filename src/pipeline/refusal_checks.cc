@@ -118,7 +118,8 @@ RefusalCheckOutcome operation_names(const RefusalInputs& in) {
     TOLVANE_RETURN_REFUSAL(name_refusals::check_operation_name_refusals(*in.raw_names, *in.document, *in.api));
   } else {
     TOLVANE_ASSIGN_OR_RETURN(Refused found,
-                             name_refusals::check_operation_name_refusals(*in.document, *in.api, in.spec));
+                             name_refusals::check_operation_name_refusals(*in.document, *in.api, in.spec,
+                                                                                 in.vorn_strict));
     if (found) return found;
   }
   return name_refusals::check_enum_member_clash(*in.api);

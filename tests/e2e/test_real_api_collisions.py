@@ -83,8 +83,7 @@ CASES = [
     Case(
         "query_parameters_differing_in_punctuation",
         "dup_query_names.yaml",
-        'request-property-camelcase-collision: GET /calls parameters "StartTime" and "StartTime<" normalize to the '
-        'same identifier start_time; give "StartTime<" another name with x-tolvane-parameter-name',
+        "",  # the later argument is named apart: start_time_
         ("{name: StartTime<, in: query,", "{name: StartTime<, in: query, x-tolvane-parameter-name: start_time_before,"),
         {
             "src/calls/raw_client.py": [
@@ -125,8 +124,7 @@ CASES = [
     Case(
         "headers_giving_one_argument",
         HEADERS,
-        'request-property-camelcase-collision: GET /things parameters "X-Request-Id" and "Request-Id" normalize to '
-        'the same identifier request_id; leave "Request-Id" out with x-tolvane-ignore',
+        "",  # the later argument is named apart: request_id_
         ("{name: Request-Id, in: header}", "{name: Request-Id, in: header, x-tolvane-ignore: true}"),
         {
             "src/things/raw_client.py": [
@@ -149,7 +147,10 @@ def _write(case: Case, directory: pathlib.Path, fixed: bool) -> pathlib.Path:
     return spec
 
 
-@pytest.mark.parametrize("case", CASES, ids=[case.name for case in CASES])
+REFUSED = [case for case in CASES if case.refusal]
+
+
+@pytest.mark.parametrize("case", REFUSED, ids=[case.name for case in REFUSED])
 def test_the_document_is_refused_with_the_place_the_clash_and_the_fix(case: Case, tmp_path: pathlib.Path) -> None:
     spec = _write(case, tmp_path, fixed=False)
     result = generated_sdk.generate(spec, tmp_path / "out")
@@ -189,3 +190,32 @@ def test_with_the_fix_the_sdk_keeps_both_names_and_works(case: Case, tmp_path: p
         [sys.executable, str(NAMES_BOUND_TWICE), str(output)], capture_output=True, text=True, timeout=60
     )
     assert twice.stdout.splitlines()[:1] == ["0"], twice.stdout + twice.stderr
+
+
+# Arguments that one Python name would bind twice: without the extension the later is named apart and each value
+# keeps its own wire name.
+NAMED_APART = {
+    "query_parameters_differing_in_punctuation": {
+        "src/calls/raw_client.py": ['                "StartTime": start_time,', '                "StartTime<": start_time_,']
+    },
+    "headers_giving_one_argument": {
+        "src/things/raw_client.py": [
+            '                "X-Request-Id": str(request_id) if request_id is not None else None,',
+            '                "Request-Id": str(request_id_) if request_id_ is not None else None,',
+        ]
+    },
+}
+
+
+@pytest.mark.parametrize("name", sorted(NAMED_APART))
+def test_without_the_fix_the_later_argument_is_named_apart(name: str, tmp_path: pathlib.Path) -> None:
+    (case,) = [case for case in CASES if case.name == name]
+    spec = _write(case, tmp_path, fixed=False)
+    output = tmp_path / "out"
+    generated_sdk.generate_or_fail(spec, output)
+    for relative, lines in NAMED_APART[name].items():
+        written = (output / relative).read_text().splitlines()
+        for line in lines:
+            assert line in written, f"{relative}: {line}"
+    imported = _import_every_module(output)
+    assert imported.returncode == 0, imported.stderr
