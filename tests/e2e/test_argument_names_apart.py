@@ -6,8 +6,12 @@ takes; --vorn-strict refuses the document as the reference does."""
 
 import asyncio
 import json
+import os
 import pathlib
 import re
+import shutil
+import subprocess
+import sys
 import typing
 import urllib.parse
 
@@ -106,3 +110,20 @@ def test_vorn_strict_refuses_names_that_give_one_argument(tmp_path: pathlib.Path
     assert "request-property-camelcase-collision: GET /items/{id} parameters \"id\" and \"id\" in different " \
            "locations" in result.stderr
     assert result.stderr.rstrip().endswith("(vorn-strict: Vorn refuses this document)")
+
+
+def test_compare_takes_the_names_apart_for_the_departure(sdk: pathlib.Path, tmp_path: pathlib.Path) -> None:
+    # The reference binds the one name twice: its tree is tolvane's with the later names as the earlier.
+    reference = tmp_path / "ref"
+    shutil.copytree(sdk, reference)
+    for path in reference.rglob("*"):
+        if path.is_file() and path.suffix in (".py", ".md"):
+            text = path.read_text()
+            path.write_text(re.sub(r"\b(id|max_results|code|trace_id|serial_number)_+(?=\W)", r"\1", text))
+    shutil.copy(SPEC, tmp_path / "openapi.yaml")
+    (tmp_path / "tolvane.yml").write_text('spec: openapi.yaml\nreference:\n  command: cp -r ref/. "$TOLVANE_REFERENCE_OUTPUT"\n')
+    environment = {**os.environ, "PATH": f"{pathlib.Path(sys.executable).parent}{os.pathsep}{os.environ.get('PATH', '')}"}
+    done = subprocess.run([str(generated_sdk.tolvane_binary()), "compare", "tolvane.yml"], cwd=tmp_path,
+                          capture_output=True, text=True, timeout=120, env=environment)  # fmt: skip
+    assert done.returncode == 0, done.stderr
+    assert "arguments-named-apart" in done.stderr
