@@ -53,8 +53,7 @@ CASES = [
     Case(
         "plus_minus_properties",
         "plus_minus_props.yaml",
-        'object-property-name-collision: type Rollup properties "+1" and "-1" give one field f_1; give "-1" another '
-        "name with x-tolvane-property-name",
+        "",  # the later field is named apart: f_1_
         ('"-1": {type: integer}', '"-1": {type: integer, x-tolvane-property-name: minus_one}'),
         {
             "src/reactions/types/rollup.py": [
@@ -66,8 +65,7 @@ CASES = [
     Case(
         "properties_with_one_python_name",
         "properties_same_python_name.yaml",
-        'object-property-name-collision: type Book properties "published_year" and "published-year" give one field '
-        'published_year; give "published-year" another name with x-tolvane-property-name',
+        "",  # the later field is named apart: published_year_
         (
             "        published-year:\n",
             "        published-year:\n          x-tolvane-property-name: published_year_alt\n",
@@ -192,9 +190,21 @@ def test_with_the_fix_the_sdk_keeps_both_names_and_works(case: Case, tmp_path: p
     assert twice.stdout.splitlines()[:1] == ["0"], twice.stdout + twice.stderr
 
 
-# Arguments that one Python name would bind twice: without the extension the later is named apart and each value
-# keeps its own wire name.
+# Arguments or fields that one Python name would bind twice: without the extension the later is named apart and
+# each value keeps its own wire name.
 NAMED_APART = {
+    "plus_minus_properties": {
+        "src/reactions/types/rollup.py": [
+            '    f_1: typing_extensions.Annotated[int, FieldMetadata(alias="+1"), pydantic.Field(alias="+1")]',
+            '    f_1_: typing_extensions.Annotated[int, FieldMetadata(alias="-1"), pydantic.Field(alias="-1")]',
+        ]
+    },
+    "properties_with_one_python_name": {
+        "src/bookshelf_api/types/book.py": [
+            "    published_year: typing.Optional[int] = None",
+            "    published_year_: typing_extensions.Annotated[",
+        ]
+    },
     "query_parameters_differing_in_punctuation": {
         "src/calls/raw_client.py": ['                "StartTime": start_time,', '                "StartTime<": start_time_,']
     },

@@ -129,6 +129,16 @@ TEST(LoweredStageRefusals, ReferencedBodyPropertiesCarriedByTheEndpoint) {
 
 // Names that the document keeps apart but the SDK would bind twice in one client, method or class: the later
 // would silently win, or the module would not parse.
+// A response that inherits, through an allOf of another response's schema, a property it declares again with
+// items of `type`.
+std::string twice(std::string_view type) {
+  return "paths:\n  /a:\n    get: {operationId: getA, responses: {'200': {description: ok, content: "
+         "{application/json: {schema: {type: object, properties: {n: {type: array, items: {type: string}}}}}}}}}\n"
+         "  /b:\n    get: {operationId: getB, responses: {'200': {description: ok, content: {application/json: "
+         "{schema: {allOf: [{$ref: '#/paths/~1a/get/responses/200/content/application~1json/schema'}, "
+         "{type: object, properties: {n: {type: array, items: {type: " + std::string(type) + "}}}}]}}}}}}\n";
+}
+
 TEST(LoweredStageRefusals, PythonNamesBoundTwiceInOneScope) {
   const std::string ok(kOk);
   struct Case {
@@ -153,16 +163,19 @@ TEST(LoweredStageRefusals, PythonNamesBoundTwiceInOneScope) {
        "      " + ok + "\n  /b:\n    get: " + operation() + "\n", ""},
       // A parameter named like an argument the method takes itself is escaped to `self_` and is no clash.
       {"paths:\n  /a:\n    get:\n      parameters: [{name: self, in: query}]\n      " + ok + "\n", ""},
+      // Fields that one Python name would bind twice: the later is named apart (`f_1_`, `kind_`) under its alias.
       {"paths: {}\ncomponents: {schemas: {Votes: {type: object, properties: {'+1': {type: integer}, "
-       "'-1': {type: integer}}}}}\n",
-       "object-property-name-collision: type Votes properties \"+1\" and \"-1\" give one field f_1; give \"-1\" "
-       "another name with x-tolvane-property-name"},
+       "'-1': {type: integer}}}}}\n", ""},
       {"paths: {}\ncomponents:\n  schemas:\n"
        "    Pet: {oneOf: [{$ref: '#/components/schemas/Cat'}], discriminator: {propertyName: kind}}\n"
        "    Cat: {type: object, required: [kind], properties: {kind: {type: string, enum: [cat]}, "
        "Kind: {type: string}}}\n",
-       "object-property-name-collision: type Pet_Cat properties \"kind\" and \"Kind\" give one field kind; give "
-       "\"Kind\" another name with x-tolvane-property-name"},
+       ""},
+      // One property declared twice: one field where both declarations have one type, else refused.
+      {twice("string"), ""},
+      {twice("integer"),
+       "object-property-name-collision: type GetBResponse declares property \"n\" twice with different schemas (in "
+       "two parts of an allOf); declare it once, or give both declarations one schema"},
       // A clash that the document's names show already is named apart too; only Vorn refuses it.
       {"paths:\n  /a:\n    get:\n      parameters: [{name: StartTime, in: query}, {name: start_time, in: query}]\n"
        "      " + ok + "\n", ""},
