@@ -36,6 +36,7 @@ constexpr std::array<RuleEntry, kDepartureRuleCount> kRules = {{
      {.locate = locate_example_inferred_discriminator, .accept_line = accept_example_discriminant_field}},
     {"explicit-location-over-server-variables",
      {.locate = locate_explicit_location_over_server_variables}},
+    {"fields-named-apart", {.locate = locate_fields_named_apart}},
     {"flat-pagination-pager-docs", {.locate = locate_flat_pagination_docs}},
     {"head-response-body", {.locate = locate_head_response_body}},
     {"inherited-body-arguments", {.locate = locate_inherited_body_arguments}},

@@ -648,6 +648,18 @@ paths:
       responses: {"204": {description: ok}}
 )";
 
+constexpr std::string_view kJobsSpec = R"(openapi: 3.0.3
+info: {title: Jobs, version: "1"}
+paths: {}
+components:
+  schemas:
+    Profile:
+      type: object
+      properties:
+        jobID: {type: string}
+        jobId: {type: integer}
+)";
+
 constexpr std::string_view kReadOnlySpec = R"(openapi: 3.0.3
 info: {title: Acme, version: "1"}
 paths:
@@ -1168,6 +1180,15 @@ std::vector<RuleCase> rule_cases() {
       {"arguments-named-apart", "a name no argument was named apart from", {}, {}, "src/calls/raw_client.py",
        joined({"    def list_calls(", "        end_time: str,", "    ):"}),
        joined({"    def list_calls(", "        end_time_: str,", "    ):"}), Locates{}, kStartTimeSpec},
+      {"fields-named-apart", "the later field named apart", {}, {}, "src/jobs/types/profile.py",
+       joined({"class Profile(UniversalBaseModel):", "    job_id: typing.Optional[str] = None",
+               "    job_id: typing.Optional[int] = None"}),
+       joined({"class Profile(UniversalBaseModel):", "    job_id: typing.Optional[str] = None",
+               "    job_id_: typing.Optional[int] = None"}),
+       Locates{LineWindow{2, 3, 2, 3}}, kJobsSpec},
+      {"fields-named-apart", "a field of another name", {}, {}, "src/jobs/types/profile.py",
+       joined({"class Profile(UniversalBaseModel):", "    job: typing.Optional[int] = None"}),
+       joined({"class Profile(UniversalBaseModel):", "    job_: typing.Optional[int] = None"}), Locates{}, kJobsSpec},
       {"inherited-body-arguments", "the inherited argument, the signature broken over lines", {}, {},
        "src/acme/client.py", money_client("add_money", one_line), money_client("add_money", with_score),
        Locates{LineWindow{2, 3, 2, 7}}},

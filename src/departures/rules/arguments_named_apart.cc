@@ -1,6 +1,6 @@
-// The rule of arguments named apart: two request names of one method that give one Python name, where the
-// reference binds the name twice (or refuses the document) and tolvane names the later argument apart with
-// trailing underscores.
+// The rules of names kept apart: two request names of one method, or two property names of one class, that give
+// one Python name, where the reference binds the name twice (or refuses the document) and tolvane names the later
+// argument or field apart with trailing underscores.
 #include <set>
 #include <string>
 #include <string_view>
@@ -9,6 +9,7 @@
 #include "departures/line_helpers.h"
 #include "departures/rules/rule_hooks.h"
 #include "ir/api/endpoint.h"
+#include "ir/api/lowered_api.h"
 #include "ir/api/lowering.h"
 
 namespace tolvane::departures {
@@ -20,8 +21,14 @@ std::string_view without_trailing_underscores(std::string_view name) {
   return name;
 }
 
-// The names of the arguments named apart, without their trailing underscores.
-std::set<std::string> stems_named_apart(const DepartureFacts& facts) {
+void add_field_stems(const std::vector<ir::ModelField>& fields, std::set<std::string>& stems) {
+  for (const ir::ModelField& field : fields) {
+    if (field.named_apart) stems.emplace(without_trailing_underscores(field.python_name));
+  }
+}
+
+// The names of the arguments (or fields) named apart, without their trailing underscores.
+std::set<std::string> stems_named_apart(const DepartureFacts& facts, bool fields) {
   std::set<std::string> stems;
   if (!facts.document) return stems;
   auto options = ir::build_lowering_options(
@@ -29,11 +36,23 @@ std::set<std::string> stems_named_apart(const DepartureFacts& facts) {
       facts.document->info.title);
   if (!options.ok()) return stems;
   const ir::LoweredApi api = ir::lower_document(*facts.document, *options);
-  for (const ir::Endpoint& endpoint : api.endpoints) {
-    for (const std::string& name : endpoint.arguments_named_apart) {
-      stems.emplace(without_trailing_underscores(name));
+  if (!fields) {
+    for (const ir::Endpoint& endpoint : api.endpoints) {
+      for (const std::string& name : endpoint.arguments_named_apart) {
+        stems.emplace(without_trailing_underscores(name));
+      }
     }
+    return stems;
   }
+  const auto add = [&](const ir::TypeDefinition& definition) {
+    if (const auto* model = std::get_if<ir::Model>(&definition)) add_field_stems(model->fields, stems);
+    if (const auto* union_type = std::get_if<ir::DiscriminatedUnion>(&definition)) {
+      add_field_stems(union_type->base_fields, stems);
+      for (const ir::DiscriminatedVariant& variant : union_type->variants) add_field_stems(variant.fields, stems);
+    }
+  };
+  for (const ir::TypeDefinition& definition : api.type_definitions) add(definition);
+  for (const ir::NamespacedType& namespaced : api.namespaced_types) add(namespaced.definition);
   return stems;
 }
 
@@ -73,10 +92,10 @@ std::vector<std::string> with_stems(const std::vector<std::string>& lines, std::
 
 }  // namespace
 
-// A window that differs only in the trailing underscores of the words named like an argument named apart.
-LocateResult locate_arguments_named_apart(const FileView& view) {
-  const std::set<std::string>& stems =
-      view.facts.arguments_named_apart.get([&] { return stems_named_apart(view.facts); });
+namespace {
+
+// A window that differs only in the trailing underscores of the words named like one of `stems`.
+LocateResult locate_stems(const FileView& view, const std::set<std::string>& stems) {
   if (stems.empty()) return std::monostate{};
   const std::optional<LineWindow> window = differing_window(view.reference_lines, view.tolvane_lines);
   if (!window) return std::monostate{};
@@ -89,6 +108,16 @@ LocateResult locate_arguments_named_apart(const FileView& view) {
   // Compared without white space: a shorter name may let the formatter join lines the longer kept apart.
   if (!tolvane_changed || compact_lines(ours) != compact_lines(theirs)) return std::monostate{};
   return *window;
+}
+
+}  // namespace
+
+LocateResult locate_arguments_named_apart(const FileView& view) {
+  return locate_stems(view, view.facts.arguments_named_apart.get([&] { return stems_named_apart(view.facts, false); }));
+}
+
+LocateResult locate_fields_named_apart(const FileView& view) {
+  return locate_stems(view, view.facts.fields_named_apart.get([&] { return stems_named_apart(view.facts, true); }));
 }
 
 }  // namespace tolvane::departures

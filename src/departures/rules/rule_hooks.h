@@ -9,6 +9,8 @@ namespace tolvane::departures {
 
 // Arguments named apart from an earlier argument of the same Python name.
 LocateResult locate_arguments_named_apart(const FileView& view);
+// Fields named apart from an earlier field of the same Python name.
+LocateResult locate_fields_named_apart(const FileView& view);
 // Inline schemas named apart from the type whose name they would form.
 LocateResult locate_inline_type_twin(const FileView& view);
 bool accept_inline_type_twin_module(const DepartureFacts& facts, std::string_view path, bool only_in_tolvane);
