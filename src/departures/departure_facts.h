@@ -114,6 +114,10 @@ struct DepartureFacts {
   LazyFact<std::map<std::string, std::vector<std::pair<std::string, std::string>>>> inherited_body_arguments;
   // method name -> (Python name, wire name) of each read-only body argument made optional
   LazyFact<std::map<std::string, std::vector<std::pair<std::string, std::string>>>> read_only_optional_arguments;
+  // the Python names of the arguments named apart, without their trailing underscores
+  LazyFact<std::set<std::string>> arguments_named_apart;
+  // the Python names of the model fields named apart, without their trailing underscores
+  LazyFact<std::set<std::string>> fields_named_apart;
   // the item types of request bodies that are arrays of objects admitting null
   LazyFact<std::set<std::string>> nullable_request_items;
 };

@@ -16,6 +16,7 @@ struct RuleEntry {
 };
 
 constexpr std::array<RuleEntry, kDepartureRuleCount> kRules = {{
+    {"arguments-named-apart", {.locate = locate_arguments_named_apart}},
     {"binary-json-body-example", {.locate = locate_binary_json_body_example}},
     {"body-query-parameter-value", {.locate = locate_body_query_parameter_value}},
     {"closed-empty-object-example",
@@ -36,6 +37,7 @@ constexpr std::array<RuleEntry, kDepartureRuleCount> kRules = {{
      {.locate = locate_example_inferred_discriminator, .accept_line = accept_example_discriminant_field}},
     {"explicit-location-over-server-variables",
      {.locate = locate_explicit_location_over_server_variables}},
+    {"fields-named-apart", {.locate = locate_fields_named_apart}},
     {"flat-pagination-pager-docs", {.locate = locate_flat_pagination_docs}},
     {"head-response-body", {.locate = locate_head_response_body}},
     {"inherited-body-arguments", {.locate = locate_inherited_body_arguments}},

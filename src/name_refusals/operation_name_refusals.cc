@@ -209,9 +209,12 @@ struct OperationCheck {
       if (!firsts[location]) firsts[location] = later;
       if (clash) {
         const std::size_t earlier = *clash;
-        const NameRefusal id = parameters[later].name == parameters[earlier].name
-                                   ? NameRefusal::kRequestPropertyCamelcaseCollision
-                                   : NameRefusal::kRequestPropertyNameCollision;
+        const bool same_name = parameters[later].name == parameters[earlier].name;
+        // One name in two places gives two arguments, the later named apart with a trailing underscore. Only Vorn
+        // refuses it.
+        if (same_name && !facts.vorn_strict) continue;
+        const NameRefusal id =
+            same_name ? NameRefusal::kRequestPropertyCamelcaseCollision : NameRefusal::kRequestPropertyNameCollision;
         return refuse(id, "parameters " + base::quoted_form(parameters[later].name) + " and " +
                       base::quoted_form(parameters[earlier].name) +
                       " in different locations declare the same request name " +
@@ -352,7 +355,9 @@ struct OperationCheck {
   Refused run() {
     TOLVANE_RETURN_REFUSAL(check_parameters());
     TOLVANE_RETURN_REFUSAL(check_body());
-    TOLVANE_RETURN_REFUSAL(check_normalized_names());
+    // Names that normalize to one identifier give arguments named apart by trailing underscores. Only Vorn
+    // refuses them.
+    if (facts.vorn_strict) TOLVANE_RETURN_REFUSAL(check_normalized_names());
     return check_schema_members();
   }
 };
@@ -372,9 +377,9 @@ std::optional<std::string> sdk_method_key(const openapi::Operation& operation) {
 }  // namespace
 
 base::Result<Refused> check_operation_name_refusals(const openapi::OpenApi& document, const ir::LoweredApi& api,
-                                                    const fs::path& spec) {
+                                                    const fs::path& spec, bool vorn_strict) {
   TOLVANE_ASSIGN_OR_RETURN(const json::Value tree, document_refusals::read_document_value(spec));
-  return check_operation_name_refusals(tree, document, api, spec);
+  return check_operation_name_refusals(raw_name_facts(tree, document, spec, vorn_strict), document, api);
 }
 
 RawNameFacts raw_name_facts(const json::Value& tree, const openapi::OpenApi& document, const fs::path& spec,

@@ -20,7 +20,8 @@ namespace tolvane::name_refusals {
 
 // The first refusal, over the spec file read again (the error is that reading's).
 [[nodiscard]] base::Result<document_refusals::Refused> check_operation_name_refusals(
-    const openapi::OpenApi& document, const ir::LoweredApi& api, const std::filesystem::path& spec);
+    const openapi::OpenApi& document, const ir::LoweredApi& api, const std::filesystem::path& spec,
+    bool vorn_strict = true);
 
 // The same over the spec file's raw value tree when the caller has already read it.
 [[nodiscard]] document_refusals::Refused check_operation_name_refusals(const json::Value& tree,

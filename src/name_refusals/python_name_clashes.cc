@@ -157,6 +157,14 @@ Refused check_arguments(const ir::Endpoint& endpoint) {
 }
 
 Refused field_clash(const std::string& class_name, std::string_view earlier_wire, const ir::ModelField& field) {
+  // One property declared twice with different schemas (two parts of an allOf): a value must satisfy both, which
+  // no one field type says. Renaming one would read the same key twice.
+  if (earlier_wire == field.wire_name) {
+    return RefusalFinding(NameRefusal::kObjectPropertyNameCollision,
+                          "type " + class_name + " declares property " + base::quoted_form(field.wire_name) +
+                              " twice with different schemas (in two parts of an allOf); declare it once, or give "
+                              "both declarations one schema");
+  }
   return RefusalFinding(NameRefusal::kObjectPropertyNameCollision,
                         "type " + class_name + " properties " + base::quoted_form(earlier_wire) + " and " +
                             base::quoted_form(field.wire_name) + " give one field " + field.python_name + "; give " +

@@ -116,7 +116,7 @@ RefusalCheckOutcome operation_names(const RefusalInputs& in) {
   if (in.raw_names != nullptr) {
     return name_refusals::check_operation_name_refusals(*in.raw_names, *in.document, *in.api);
   }
-  return name_refusals::check_operation_name_refusals(*in.document, *in.api, in.spec);
+  return name_refusals::check_operation_name_refusals(*in.document, *in.api, in.spec, in.vorn_strict);
 }
 
 RefusalCheckOutcome type_names(const RefusalInputs& in) {

@@ -53,9 +53,9 @@ TEST(DepartureCatalog, WellFormedTextLoads) { EXPECT_TRUE(faults_of(all_entries(
 
 TEST(DepartureCatalog, NeighbourFaults) {
   // The third entry repeats the second's id: one duplicate message, no order message for that pair.
-  std::string repeated = entry("binary-json-body-example") + entry("body-query-parameter-value") +
-                         entry("body-query-parameter-value");
-  for (std::size_t i = 2; i < departure_rule_ids.size(); ++i) repeated += entry(departure_rule_ids[i]);
+  std::string repeated = entry("arguments-named-apart") + entry("binary-json-body-example") +
+                         entry("body-query-parameter-value") + entry("body-query-parameter-value");
+  for (std::size_t i = 3; i < departure_rule_ids.size(); ++i) repeated += entry(departure_rule_ids[i]);
   EXPECT_EQ(faults_of(repeated),
             std::vector<std::string>{"departure `body-query-parameter-value`: the id appears twice; ids are unique"});
   // The ids a, b, a (not neighbours): no duplicate message; the pair b, a is out of order.

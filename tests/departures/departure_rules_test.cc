@@ -636,6 +636,30 @@ std::string jobs_module(bool model, std::string_view alias = "Jobs") {
 }
 
 // An OpenAPI 3.0 inline body that requires its read-only `id`.
+constexpr std::string_view kStartTimeSpec = R"(openapi: 3.0.3
+info: {title: Calls, version: "1"}
+paths:
+  /calls:
+    get:
+      operationId: listCalls
+      parameters:
+        - {name: StartTime, in: query, schema: {type: string}}
+        - {name: StartTime<, in: query, schema: {type: string}}
+      responses: {"204": {description: ok}}
+)";
+
+constexpr std::string_view kJobsSpec = R"(openapi: 3.0.3
+info: {title: Jobs, version: "1"}
+paths: {}
+components:
+  schemas:
+    Profile:
+      type: object
+      properties:
+        jobID: {type: string}
+        jobId: {type: integer}
+)";
+
 constexpr std::string_view kReadOnlySpec = R"(openapi: 3.0.3
 info: {title: Acme, version: "1"}
 paths:
@@ -1184,6 +1208,28 @@ std::vector<RuleCase> rule_cases() {
        kWrapperReference, kWrapperTolvane, Locates{LineWindow{0, 4, 0, 4}}},
       {"union-value-wrapper-docs-example", "no wrapper class in the tree", {}, {}, "README.md", kWrapperReference,
        kWrapperTolvane, Locates{}},
+      {"arguments-named-apart", "the later argument named apart", {}, {}, "src/calls/raw_client.py",
+       joined({"    def list_calls(", "        start_time: str,", "        start_time: str,", "    ):",
+               "                \"StartTime<\": start_time,"}),
+       joined({"    def list_calls(", "        start_time: str,", "        start_time_: str,", "    ):",
+               "                \"StartTime<\": start_time_,"}),
+       Locates{LineWindow{2, 5, 2, 5}}, kStartTimeSpec},
+      {"arguments-named-apart", "another name changed as well", {}, {}, "src/calls/raw_client.py",
+       joined({"    def list_calls(", "        start_time: str,", "        start_time: str,", "    ):"}),
+       joined({"    def list_calls(", "        start_time: str,", "        start_time_: int,", "    ):"}),
+       Locates{}, kStartTimeSpec},
+      {"arguments-named-apart", "a name no argument was named apart from", {}, {}, "src/calls/raw_client.py",
+       joined({"    def list_calls(", "        end_time: str,", "    ):"}),
+       joined({"    def list_calls(", "        end_time_: str,", "    ):"}), Locates{}, kStartTimeSpec},
+      {"fields-named-apart", "the later field named apart", {}, {}, "src/jobs/types/profile.py",
+       joined({"class Profile(UniversalBaseModel):", "    job_id: typing.Optional[str] = None",
+               "    job_id: typing.Optional[int] = None"}),
+       joined({"class Profile(UniversalBaseModel):", "    job_id: typing.Optional[str] = None",
+               "    job_id_: typing.Optional[int] = None"}),
+       Locates{LineWindow{2, 3, 2, 3}}, kJobsSpec},
+      {"fields-named-apart", "a field of another name", {}, {}, "src/jobs/types/profile.py",
+       joined({"class Profile(UniversalBaseModel):", "    job: typing.Optional[int] = None"}),
+       joined({"class Profile(UniversalBaseModel):", "    job_: typing.Optional[int] = None"}), Locates{}, kJobsSpec},
       {"inherited-body-arguments", "the inherited argument, the signature broken over lines", {}, {},
        "src/acme/client.py", money_client("add_money", one_line), money_client("add_money", with_score),
        Locates{LineWindow{2, 3, 2, 7}}},

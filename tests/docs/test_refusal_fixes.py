@@ -448,13 +448,14 @@ NAMED = {
          "body property": [("properties: {id: {type: string},", "properties: {id: {type: string, "
                                                                  "x-tolvane-property-name: body_id},")]},
     ),
-    # Names that differ only in case or separators: the fix renames the argument of the later one, never the wire name.
+    # Names that differ only in case or separators, Vorn's refusal only (the later argument is otherwise named apart
+    # with a trailing underscore): the fix renames the argument of the later one, never the wire name.
     "parameter and body property of one identifier": (
         "{paths: {/a: {post: {parameters: [{name: userId, in: query, schema: {type: string}}], requestBody: "
         "{content: {application/json: {schema: {properties: {user_id: {type: string}}}}}}, " + OK + "}}}}",
         'request-property-camelcase-collision: POST /a parameters "userId" and "user_id" normalize to the same '
         'identifier; give the body property "user_id" another argument name with `x-tolvane-property-name` on its '
-        "schema (the name sent stays)",
+        "schema (the name sent stays)" + NAME_STRICT,
         {"body property": [("user_id: {type: string}",
                             "user_id: {type: string, x-tolvane-property-name: body_user_id}")]},
     ),
@@ -463,7 +464,7 @@ NAMED = {
         "{name: user_id, in: query, schema: {type: string}}], " + OK + "}}}}",
         'request-property-camelcase-collision: GET /a parameters "userId" and "user_id" normalize to the same '
         'identifier; give "user_id" another argument name with `x-tolvane-parameter-name` on the parameter (also '
-        "beside its `$ref`; the name sent stays)",
+        "beside its `$ref`; the name sent stays)" + NAME_STRICT,
         {"parameter": [("{name: user_id, in: query,",
                         "{name: user_id, x-tolvane-parameter-name: user_key, in: query,")]},
     ),

@@ -62,8 +62,7 @@ CASES = [
     Case(
         "plus_minus_properties",
         "plus_minus_props.yaml",
-        'object-property-name-collision: type Rollup properties "+1" and "-1" give one field f_1; give "-1" another '
-        "name with x-tolvane-property-name",
+        "",  # the later field is named apart: f_1_
         ('"-1": {type: integer}', '"-1": {type: integer, x-tolvane-property-name: minus_one}'),
         {
             "src/reactions/types/rollup.py": [
@@ -75,8 +74,7 @@ CASES = [
     Case(
         "properties_with_one_python_name",
         "properties_same_python_name.yaml",
-        'object-property-name-collision: type Book properties "published_year" and "published-year" give one field '
-        'published_year; give "published-year" another name with x-tolvane-property-name',
+        "",  # the later field is named apart: published_year_
         (
             "        published-year:\n",
             "        published-year:\n          x-tolvane-property-name: published_year_alt\n",
@@ -92,8 +90,7 @@ CASES = [
     Case(
         "query_parameters_differing_in_punctuation",
         "dup_query_names.yaml",
-        'request-property-camelcase-collision: GET /calls parameters "StartTime" and "StartTime<" normalize to the '
-        'same identifier start_time; give "StartTime<" another name with x-tolvane-parameter-name',
+        "",  # the later argument is named apart: start_time_
         ("{name: StartTime<, in: query,", "{name: StartTime<, in: query, x-tolvane-parameter-name: start_time_before,"),
         {
             "src/calls/raw_client.py": [
@@ -145,8 +142,7 @@ CASES = [
     Case(
         "headers_giving_one_argument",
         HEADERS,
-        'request-property-camelcase-collision: GET /things parameters "X-Request-Id" and "Request-Id" normalize to '
-        'the same identifier request_id; leave "Request-Id" out with x-tolvane-ignore',
+        "",  # the later argument is named apart: request_id_
         ("{name: Request-Id, in: header}", "{name: Request-Id, in: header, x-tolvane-ignore: true}"),
         {
             "src/things/raw_client.py": [
@@ -169,7 +165,10 @@ def _write(case: Case, directory: pathlib.Path, fixed: bool) -> pathlib.Path:
     return spec
 
 
-@pytest.mark.parametrize("case", CASES, ids=[case.name for case in CASES])
+REFUSED = [case for case in CASES if case.refusal]
+
+
+@pytest.mark.parametrize("case", REFUSED, ids=[case.name for case in REFUSED])
 def test_the_document_is_refused_with_the_place_the_clash_and_the_fix(case: Case, tmp_path: pathlib.Path) -> None:
     spec = _write(case, tmp_path, fixed=False)
     result = generated_sdk.generate(spec, tmp_path / "out", *case.options)
@@ -209,3 +208,44 @@ def test_with_the_fix_the_sdk_keeps_both_names_and_works(case: Case, tmp_path: p
         [sys.executable, str(NAMES_BOUND_TWICE), str(output)], capture_output=True, text=True, timeout=60
     )
     assert twice.stdout.splitlines()[:1] == ["0"], twice.stdout + twice.stderr
+
+
+# Arguments or fields that one Python name would bind twice: without the extension the later is named apart and
+# each value keeps its own wire name.
+NAMED_APART = {
+    "plus_minus_properties": {
+        "src/reactions/types/rollup.py": [
+            '    f_1: typing_extensions.Annotated[int, FieldMetadata(alias="+1"), pydantic.Field(alias="+1")]',
+            '    f_1_: typing_extensions.Annotated[int, FieldMetadata(alias="-1"), pydantic.Field(alias="-1")]',
+        ]
+    },
+    "properties_with_one_python_name": {
+        "src/bookshelf_api/types/book.py": [
+            "    published_year: typing.Optional[int] = None",
+            "    published_year_: typing_extensions.Annotated[",
+        ]
+    },
+    "query_parameters_differing_in_punctuation": {
+        "src/calls/raw_client.py": ['                "StartTime": start_time,', '                "StartTime<": start_time_,']
+    },
+    "headers_giving_one_argument": {
+        "src/things/raw_client.py": [
+            '                "X-Request-Id": str(request_id) if request_id is not None else None,',
+            '                "Request-Id": str(request_id_) if request_id_ is not None else None,',
+        ]
+    },
+}
+
+
+@pytest.mark.parametrize("name", sorted(NAMED_APART))
+def test_without_the_fix_the_later_argument_is_named_apart(name: str, tmp_path: pathlib.Path) -> None:
+    (case,) = [case for case in CASES if case.name == name]
+    spec = _write(case, tmp_path, fixed=False)
+    output = tmp_path / "out"
+    generated_sdk.generate_or_fail(spec, output)
+    for relative, lines in NAMED_APART[name].items():
+        written = (output / relative).read_text().splitlines()
+        for line in lines:
+            assert line in written, f"{relative}: {line}"
+    imported = _import_every_module(output)
+    assert imported.returncode == 0, imported.stderr

@@ -91,9 +91,10 @@ TEST(LoweredStageRefusals, NameRefusalsInTheirOrder) {
   // The repeated path parameter (operation names) is found before the two components of one type (type names).
   const std::string repeated = "  /a/{id}/b/{id}:\n    get: " + operation() + "\n";
   const std::string components = "components: {schemas: {pet: {type: object}, Pet: {type: object}}}\n";
-  EXPECT_EQ(refusal("paths:\n" + repeated + components),
+  // Only Vorn refuses a repeated path parameter.
+  EXPECT_EQ(refusal("paths:\n" + repeated + components, settings::EnumType::PythonEnums, true),
             "duplicate-path-parameter: route /a/{id}/b/{id} repeats path parameter \"id\"; give each path position "
-            "a distinct name");
+            "a distinct name (vorn-strict: Vorn refuses this document)");
   EXPECT_EQ(refusal("paths: {}\n" + components),
             "type-name-collision: component schemas \"pet\" and \"Pet\" both declare type Pet; give them distinct "
             "names");
@@ -107,14 +108,27 @@ TEST(LoweredStageRefusals, ReferencedBodyPropertiesCarriedByTheEndpoint) {
       "      " + std::string(kOk) + "\n"
       "components: {schemas: {Body: {type: object, properties: {ident: {type: string, "
       "x-tolvane-property-name: id}}}}}\n";
-  EXPECT_EQ(refusal(body), "request-property-name-collision: POST /a/{id} body property \"id\" collides with another "
-                           "request property, the path parameter of that name; rename the method's argument of one of "
-                           "the two: `x-tolvane-parameter-name` on the parameter, or `x-tolvane-property-name` on the "
-                           "body property's schema (the names sent stay)");
+  // Only Vorn refuses it: otherwise the path's argument is named apart.
+  EXPECT_EQ(refusal(body), "");
+  EXPECT_EQ(refusal(body, settings::EnumType::PythonEnums, true),
+            "request-property-name-collision: POST /a/{id} body property \"id\" collides with another "
+            "request property, the path parameter of that name; rename the method's argument of one of "
+            "the two: `x-tolvane-parameter-name` on the parameter, or `x-tolvane-property-name` on the "
+            "body property's schema (the names sent stay) (vorn-strict: Vorn refuses this document)");
 }
 
 // Names that the document keeps apart but the SDK would bind twice in one client, method or class: the later
 // would silently win, or the module would not parse.
+// A response that inherits, through an allOf of another response's schema, a property it declares again with
+// items of `type`.
+std::string twice(std::string_view type) {
+  return "paths:\n  /a:\n    get: {operationId: getA, responses: {'200': {description: ok, content: "
+         "{application/json: {schema: {type: object, properties: {n: {type: array, items: {type: string}}}}}}}}}\n"
+         "  /b:\n    get: {operationId: getB, responses: {'200': {description: ok, content: {application/json: "
+         "{schema: {allOf: [{$ref: '#/paths/~1a/get/responses/200/content/application~1json/schema'}, "
+         "{type: object, properties: {n: {type: array, items: {type: " + std::string(type) + "}}}}]}}}}}}\n";
+}
+
 TEST(LoweredStageRefusals, PythonNamesBoundTwiceInOneScope) {
   const std::string ok(kOk);
   struct Case {
@@ -130,37 +144,31 @@ TEST(LoweredStageRefusals, PythonNamesBoundTwiceInOneScope) {
            "}\n  /b:\n    put: {x-tolvane-sdk-method-name: list, tags: [things], " + ok + "}\n",
        "sdk-method-collision: GET /a and PUT /b both give the method things.list; give one of them another name "
        "with x-tolvane-sdk-method-name"},
+      // Arguments that one Python name would bind twice: the later is named apart (`start_time_`).
       {"paths:\n  /a:\n    get:\n      parameters: [{name: StartTime, in: query}, {name: StartTime<, in: query}]\n"
-       "      " + ok + "\n",
-       "request-property-camelcase-collision: GET /a parameters \"StartTime\" and \"StartTime<\" normalize to the "
-       "same identifier start_time; give \"StartTime<\" another name with x-tolvane-parameter-name"},
+       "      " + ok + "\n", ""},
       {"paths:\n  /a:\n    get:\n      parameters: [{name: X-Trace-Id, in: header}, {name: Trace-Id, in: header}]\n"
-       "      " + ok + "\n  /b:\n    get: " + operation() + "\n",
-       "request-property-camelcase-collision: GET /a parameters \"X-Trace-Id\" and \"Trace-Id\" normalize to the "
-       "same identifier trace_id; leave \"Trace-Id\" out with x-tolvane-ignore"},
+       "      " + ok + "\n  /b:\n    get: " + operation() + "\n", ""},
       {"paths:\n  /a:\n    get:\n      parameters: [{name: X-Trace, in: header}, {name: Trace<, in: query}]\n"
-       "      " + ok + "\n  /b:\n    get: " + operation() + "\n",
-       "request-property-camelcase-collision: GET /a parameters \"Trace<\" and \"X-Trace\" normalize to the same "
-       "identifier trace; give \"Trace<\" another name with x-tolvane-parameter-name"},
+       "      " + ok + "\n  /b:\n    get: " + operation() + "\n", ""},
       // A parameter named like an argument the method takes itself is escaped to `self_` and is no clash.
       {"paths:\n  /a:\n    get:\n      parameters: [{name: self, in: query}]\n      " + ok + "\n", ""},
+      // Fields that one Python name would bind twice: the later is named apart (`f_1_`, `kind_`) under its alias.
       {"paths: {}\ncomponents: {schemas: {Votes: {type: object, properties: {'+1': {type: integer}, "
-       "'-1': {type: integer}}}}}\n",
-       "object-property-name-collision: type Votes properties \"+1\" and \"-1\" give one field f_1; give \"-1\" "
-       "another name with x-tolvane-property-name"},
+       "'-1': {type: integer}}}}}\n", ""},
       {"paths: {}\ncomponents:\n  schemas:\n"
        "    Pet: {oneOf: [{$ref: '#/components/schemas/Cat'}], discriminator: {propertyName: kind}}\n"
        "    Cat: {type: object, required: [kind], properties: {kind: {type: string, enum: [cat]}, "
        "Kind: {type: string}}}\n",
-       "object-property-name-collision: type Pet_Cat properties \"kind\" and \"Kind\" give one field kind; give "
-       "\"Kind\" another name with x-tolvane-property-name"},
-      // A clash that the document's names show already keeps its own refusal.
+       ""},
+      // One property declared twice: one field where both declarations have one type, else refused.
+      {twice("string"), ""},
+      {twice("integer"),
+       "object-property-name-collision: type GetBResponse declares property \"n\" twice with different schemas (in "
+       "two parts of an allOf); declare it once, or give both declarations one schema"},
+      // A clash that the document's names show already is named apart too; only Vorn refuses it.
       {"paths:\n  /a:\n    get:\n      parameters: [{name: StartTime, in: query}, {name: start_time, in: query}]\n"
-       "      " + ok + "\n",
-       "request-property-camelcase-collision: GET /a parameters \"StartTime\" and \"start_time\" normalize to the "
-       "same identifier; give \"start_time\" another argument name with "
-       "`x-tolvane-parameter-name` on the parameter (also beside its `$ref`; the name "
-       "sent stays)"},
+       "      " + ok + "\n", ""},
   };
   // Two operations that give one method are named apart; only --vorn-strict refuses them, as Vorn does.
   for (const Case& c : cases) {
@@ -171,6 +179,11 @@ TEST(LoweredStageRefusals, PythonNamesBoundTwiceInOneScope) {
             cases[0].refusal + " (vorn-strict: Vorn refuses this document)");
   EXPECT_EQ(refusal(cases[1].body, settings::EnumType::PythonEnums, true),
             cases[1].refusal + " (vorn-strict: Vorn refuses this document)");
+  EXPECT_EQ(refusal(cases[std::size(cases) - 1].body, settings::EnumType::PythonEnums, true),
+            "request-property-camelcase-collision: GET /a parameters \"StartTime\" and \"start_time\" normalize to the "
+            "same identifier; give \"start_time\" another argument name with "
+            "`x-tolvane-parameter-name` on the parameter (also beside its `$ref`; the name "
+            "sent stays) (vorn-strict: Vorn refuses this document)");
 }
 
 // Every check after the typed load passes on the public documents; the one the raw checks refuse is left out.

@@ -7,6 +7,10 @@
 
 namespace tolvane::departures {
 
+// Arguments named apart from an earlier argument of the same Python name.
+LocateResult locate_arguments_named_apart(const FileView& view);
+// Fields named apart from an earlier field of the same Python name.
+LocateResult locate_fields_named_apart(const FileView& view);
 // Enum values whose member names meet, named apart.
 LocateResult locate_enum_member_named_apart(const FileView& view);
 

@@ -167,8 +167,15 @@ std::optional<std::string> body_row_description(const ir::Endpoint& endpoint, co
       *endpoint.body);
 }
 
+// An argument named apart from another of the same name is shown as the method takes it.
+bool named_apart(const ir::Endpoint& endpoint, std::string_view name) {
+  return std::find(endpoint.arguments_named_apart.begin(), endpoint.arguments_named_apart.end(), name) !=
+         endpoint.arguments_named_apart.end();
+}
+
 std::string keyword_row_name(const ir::Endpoint& endpoint, const EndpointNames& names,
                              const SignatureParameter& parameter, bool in_body, const ir::QueryParameter* query_match) {
+  if (named_apart(endpoint, parameter.name)) return parameter.name;
   if (in_body && endpoint.body) {
     if (std::holds_alternative<ir::InlineBody>(*endpoint.body)) {
       const ir::BodyProperty* property = names.body_property(parameter.name);
@@ -302,7 +309,8 @@ base::Result<std::string> reference_entry(const templating::Environment& environ
 
   std::vector<ReferenceParam> rows;
   for (const PositionalParameter& parameter : signature.positional) {
-    rows.push_back({without_trailing_underscores(parameter.name), parameter.annotation,
+    rows.push_back({named_apart(endpoint, parameter.name) ? parameter.name : without_trailing_underscores(parameter.name),
+                    parameter.annotation,
                     markdown::doc_description_suffix(parameter.description)});
   }
   const std::vector<SignatureParameter> body = listed_body(endpoint, signature, imports);

@@ -40,6 +40,9 @@ struct Endpoint {
   bool pagination_dropped = false;
   std::vector<ConstantHeader> constant_headers;
   std::vector<std::string> declared_header_names;
+  // The Python names of the arguments named apart from an earlier argument of the same name ("max_results_"),
+  // which the documentation shows as they are.
+  std::vector<std::string> arguments_named_apart;
 
   // Request body.
   std::optional<EndpointBody> body;

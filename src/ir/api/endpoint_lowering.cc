@@ -138,6 +138,40 @@ void rename_clashing_properties(Endpoint& endpoint) {
   }
 }
 
+// Two arguments of one method whose document names give one Python name (`maxResults` and `MaxResults`, a path
+// and a query parameter both named `id`): each later one takes the "_" suffix, repeated while the name is taken,
+// in the order the signature lists them. Each value is still sent under its own name in its own place. A clash
+// with the method's own arguments (`self`, `request`, `request_options`) is left to its refusal.
+void name_arguments_apart(Endpoint& endpoint) {
+  std::set<std::string, std::less<>> taken{"self", "request_options"};
+  std::vector<BodyProperty>* properties = nullptr;
+  if (endpoint.body) {
+    if (auto* inline_body = std::get_if<InlineBody>(&*endpoint.body)) {
+      properties = &inline_body->properties;
+    } else if (auto* form = std::get_if<FormBody>(&*endpoint.body)) {
+      properties = &form->properties;
+    } else {
+      taken.insert("request");
+    }
+  }
+  const std::set<std::string, std::less<>> own = taken;
+  const auto apart = [&](std::string& name) {
+    if (own.contains(name)) return;
+    if (taken.contains(name)) {
+      while (taken.contains(name)) name += '_';
+      endpoint.arguments_named_apart.push_back(name);
+    }
+    taken.insert(name);
+  };
+  for (PathParameter& parameter : endpoint.path_parameters) apart(parameter.python_name);
+  for (QueryParameter& parameter : endpoint.query_parameters) apart(parameter.python_name);
+  for (HeaderParameter& parameter : endpoint.header_parameters) apart(parameter.python_name);
+  if (properties != nullptr) {
+    for (BodyProperty& property : *properties) apart(property.python_name);
+  }
+  for (HeaderParameter& parameter : endpoint.idempotency_headers) apart(parameter.python_name);
+}
+
 std::vector<std::string> declared_header_parameter_names(const openapi::Operation& operation,
                                                          const std::vector<ConstantHeader>& constants,
                                                          const std::vector<HeaderParameter>& headers) {
@@ -345,8 +379,10 @@ Endpoint lower_endpoint(const EndpointLoweringInputs& inputs, std::string_view p
   if (endpoint.body && std::holds_alternative<InlineBody>(*endpoint.body)) rename_clashing_properties(endpoint);
   endpoint.declared_header_names =
       declared_header_parameter_names(operation, endpoint.constant_headers, endpoint.header_parameters);
-  endpoint.pagination = lower_pagination(document, operation, endpoint.query_parameters);
   endpoint.idempotency_headers = idempotency_headers(document, operation);
+  // Before the pagination, which names the argument that carries the page.
+  name_arguments_apart(endpoint);
+  endpoint.pagination = lower_pagination(document, operation, endpoint.query_parameters);
   endpoint.retries_disabled = retries_disabled(operation);
   endpoint.server_url_field = server_url_field(inputs, operation);
   set_request_body_fields(scope, endpoint);

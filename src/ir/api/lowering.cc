@@ -23,6 +23,7 @@
 #include "ir/api/error_body_types.h"
 #include "ir/api/error_union.h"
 #include "ir/api/grouped_types.h"
+#include "ir/api/field_names_apart.h"
 #include "ir/api/hidden_name_escapes.h"
 #include "ir/api/lowering_work.h"
 #include "ir/api/model_bases.h"
@@ -240,6 +241,7 @@ LoweredApi lower_after_component_types(const openapi::OpenApi& document, const L
   // Before the escapes: a discriminant without a default binds no name that a field could read.
   require_lone_variant_discriminants(api);
   escape_hiding_names(api);
+  name_fields_apart(api);
   order_enums_before_lenient_members(api);
   return api;
 }

@@ -24,6 +24,7 @@ struct ModelField {
   bool required = false;
   bool closed_empty_object = false;
   bool deprecated = false;
+  bool named_apart = false;  // the Python name took underscores to keep apart from an earlier field's
   friend bool operator==(const ModelField&, const ModelField&) = default;
 };
 

@@ -1,0 +1,123 @@
+// The rules of names kept apart: two request names of one method, or two property names of one class, that give
+// one Python name, where the reference binds the name twice (or refuses the document) and tolvane names the later
+// argument or field apart with trailing underscores.
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "departures/line_helpers.h"
+#include "departures/rules/rule_hooks.h"
+#include "ir/api/endpoint.h"
+#include "ir/api/lowered_api.h"
+#include "ir/api/lowering.h"
+
+namespace tolvane::departures {
+
+namespace {
+
+std::string_view without_trailing_underscores(std::string_view name) {
+  while (name.size() > 1 && name.back() == '_') name.remove_suffix(1);
+  return name;
+}
+
+void add_field_stems(const std::vector<ir::ModelField>& fields, std::set<std::string>& stems) {
+  for (const ir::ModelField& field : fields) {
+    if (field.named_apart) stems.emplace(without_trailing_underscores(field.python_name));
+  }
+}
+
+// The names of the arguments (or fields) named apart, without their trailing underscores.
+std::set<std::string> stems_named_apart(const DepartureFacts& facts, bool fields) {
+  std::set<std::string> stems;
+  if (!facts.document) return stems;
+  auto options = ir::build_lowering_options(
+      {.package_name = "parity", .project_name = "parity", .client_class_name = "ParityClient"},
+      facts.document->info.title);
+  if (!options.ok()) return stems;
+  const ir::LoweredApi api = ir::lower_document(*facts.document, *options);
+  if (!fields) {
+    for (const ir::Endpoint& endpoint : api.endpoints) {
+      for (const std::string& name : endpoint.arguments_named_apart) {
+        stems.emplace(without_trailing_underscores(name));
+      }
+    }
+    return stems;
+  }
+  const auto add = [&](const ir::TypeDefinition& definition) {
+    if (const auto* model = std::get_if<ir::Model>(&definition)) add_field_stems(model->fields, stems);
+    if (const auto* union_type = std::get_if<ir::DiscriminatedUnion>(&definition)) {
+      add_field_stems(union_type->base_fields, stems);
+      for (const ir::DiscriminatedVariant& variant : union_type->variants) add_field_stems(variant.fields, stems);
+    }
+  };
+  for (const ir::TypeDefinition& definition : api.type_definitions) add(definition);
+  for (const ir::NamespacedType& namespaced : api.namespaced_types) add(namespaced.definition);
+  return stems;
+}
+
+bool is_word_character(char c) {
+  return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// The lines with every word whose stem is one of `stems` written as that stem; whether any word lost an underscore.
+std::vector<std::string> with_stems(const std::vector<std::string>& lines, std::size_t start, std::size_t end,
+                                    const std::set<std::string>& stems, bool& changed) {
+  std::vector<std::string> out;
+  for (std::size_t i = start; i < end; ++i) {
+    const std::string& line = lines[i];
+    std::string text;
+    std::size_t at = 0;
+    while (at < line.size()) {
+      if (!is_word_character(line[at])) {
+        text += line[at++];
+        continue;
+      }
+      std::size_t word_end = at;
+      while (word_end < line.size() && is_word_character(line[word_end])) ++word_end;
+      const std::string_view word(line.data() + at, word_end - at);
+      const std::string_view stem = without_trailing_underscores(word);
+      if (stem.size() != word.size() && stems.contains(std::string(stem))) {
+        text += stem;
+        changed = true;
+      } else {
+        text += word;
+      }
+      at = word_end;
+    }
+    out.push_back(std::move(text));
+  }
+  return out;
+}
+
+}  // namespace
+
+namespace {
+
+// A window that differs only in the trailing underscores of the words named like one of `stems`.
+LocateResult locate_stems(const FileView& view, const std::set<std::string>& stems) {
+  if (stems.empty()) return std::monostate{};
+  const std::optional<LineWindow> window = differing_window(view.reference_lines, view.tolvane_lines);
+  if (!window) return std::monostate{};
+  bool tolvane_changed = false;
+  bool reference_changed = false;
+  const std::vector<std::string> ours =
+      with_stems(view.tolvane_lines, window->tolvane_start, window->tolvane_end, stems, tolvane_changed);
+  const std::vector<std::string> theirs =
+      with_stems(view.reference_lines, window->reference_start, window->reference_end, stems, reference_changed);
+  // Compared without white space: a shorter name may let the formatter join lines the longer kept apart.
+  if (!tolvane_changed || compact_lines(ours) != compact_lines(theirs)) return std::monostate{};
+  return *window;
+}
+
+}  // namespace
+
+LocateResult locate_arguments_named_apart(const FileView& view) {
+  return locate_stems(view, view.facts.arguments_named_apart.get([&] { return stems_named_apart(view.facts, false); }));
+}
+
+LocateResult locate_fields_named_apart(const FileView& view) {
+  return locate_stems(view, view.facts.fields_named_apart.get([&] { return stems_named_apart(view.facts, true); }));
+}
+
+}  // namespace tolvane::departures

@@ -1,0 +1,14 @@
+// Fields of one class whose wire names give one Python name.
+#pragma once
+
+#include "ir/api/lowered_api.h"
+
+namespace tolvane::ir {
+
+// Two properties of one class whose different wire names give one Python field name ("jobID" and "jobId", "_id"
+// and "id"): the later field takes a trailing underscore, repeated while the name is taken, and its alias keeps its
+// wire name, so that both values are parsed and dumped. One wire name declared twice (two parts of an allOf) is one
+// field where both declarations have one type, else left to its refusal.
+void name_fields_apart(LoweredApi& api);
+
+}  // namespace tolvane::ir

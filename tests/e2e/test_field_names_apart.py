@@ -1,0 +1,86 @@
+"""Properties of one object whose wire names give one Python field name (`jobID` and `jobId`, `_id` and `id`,
+`created-by` and `created_by`, a union variant's `Kind` beside its discriminant `kind`): the later field is named
+apart with trailing underscores and its alias keeps its wire name, so that a payload holding both is parsed and
+dumped back whole, and a request sends both, under pydantic 2 and 1.10."""
+
+import json
+import pathlib
+import subprocess
+import sys
+import textwrap
+import typing
+
+import pytest
+
+from . import generated_sdk
+
+SPEC = pathlib.Path(__file__).parent / "field_names" / "fields_apart.yaml"
+PYTHONS = [pathlib.Path(sys.executable), generated_sdk.ROOT / ".venv-pydantic1" / "bin" / "python"]
+
+PROFILE = {"jobID": "j", "jobId": 7, "_id": "u", "id": "i", "created-by": "me", "created_by": True}
+PET = {"kind": "cat", "Kind": "tabby"}
+
+# Each payload served to the SDK, read back by its fields and dumped by wire name; the profile sent back too.
+PROBE = """
+import json
+import sys
+
+import httpx
+
+sys.path.insert(0, sys.argv[1])
+from fields import FieldsApi
+from fields.core.jsonable_encoder import jsonable_encoder
+
+served = {"/profile": json.loads(sys.argv[2]), "/pet": json.loads(sys.argv[3])}
+sent = []
+
+def handle(request):
+    if request.method == "PUT":
+        sent.append(json.loads(request.content))
+        return httpx.Response(204)
+    return httpx.Response(200, json=served[request.url.path])
+
+client = FieldsApi(base_url="https://api.example.com", httpx_client=httpx.Client(transport=httpx.MockTransport(handle)))
+profile = client.get_profile()
+pet = client.get_pet()
+client.put_profile(**{name: getattr(profile, name) for name in ("job_id", "job_id_", "id", "id_", "created_by",
+                                                                 "created_by_")})
+print(json.dumps({
+    "profile": jsonable_encoder(profile),
+    "pet": jsonable_encoder(pet),
+    "sent": sent,
+}))
+"""
+
+
+@pytest.fixture(scope="module")
+def sdk(tmp_path_factory: pytest.TempPathFactory) -> pathlib.Path:
+    output = tmp_path_factory.mktemp("fields")
+    result = generated_sdk.generate(SPEC, output)
+    assert result.returncode == 0, result.stderr
+    assert "warning" not in result.stderr, result.stderr
+    return output
+
+
+@pytest.mark.parametrize("python", [path for path in PYTHONS if path.exists()], ids=lambda path: path.parent.parent.name)
+def test_both_values_are_parsed_dumped_and_sent(sdk: pathlib.Path, python: pathlib.Path) -> None:
+    probe = subprocess.run(
+        [str(python), "-c", textwrap.dedent(PROBE), str(sdk / "src"), json.dumps(PROFILE), json.dumps(PET)],
+        capture_output=True, text=True, timeout=120,
+    )  # fmt: skip
+    assert probe.returncode == 0, probe.stderr
+    got = json.loads(probe.stdout)
+    assert got["profile"] == PROFILE
+    assert got["pet"] == PET
+    assert got["sent"] == [PROFILE]
+
+
+def test_the_later_field_is_named_apart_with_its_alias(sdk: pathlib.Path) -> None:
+    profile = (sdk / "src" / "fields" / "types" / "profile.py").read_text()
+    for name, wire in (("job_id_", "jobId"), ("id_", "id"), ("created_by_", "created_by")):
+        assert f"    {name}: " in profile
+        assert f'alias="{wire}"' in profile
+    names = generated_sdk.ROOT.parent / "shared" / "tools" / "names_bound_twice.py"
+    if names.exists():
+        twice = subprocess.run([sys.executable, str(names), str(sdk)], capture_output=True, text=True, timeout=60)
+        assert twice.stdout.splitlines()[:1] == ["0"], twice.stdout + twice.stderr
