@@ -69,7 +69,7 @@ FIXES = {
         "model renamed": [("PetKind: {", "PetKind: {x-tolvane-type-name: PetBreed, ")],
     },
     "extension-reference-cycle": {
-        "no reference": [("x-parent: {$ref: '#/components/schemas/Node'}", "x-parent: Node")],
+        "no reference": [("x-tolvane-parent: {$ref: '#/components/schemas/Node'}", "x-tolvane-parent: Node")],
     },
     "unresolved-schema-reference": {"defined": [append("components: {schemas: {Owner: {type: object}}}")]},
     "heap-exhausted": {
