@@ -91,7 +91,7 @@ FIXES = {
     "example-type-mismatch": {"integer": [("example: 1.5", "example: 1")]},
     "example-not-enum-value": {"value": [("status: lost", "status: sold")]},
     "example-unexpected-property": {
-        "component renamed": [("PetOwner: {type: object", "PetOwner: {x-tolvane-type-name: Keeper, type: object")],
+        "component renamed": [("PetOwner: {type: object", "Keeper: {type: object")],
     },
     "example-missing-required-property": {
         "component renamed": [("PetOwner: {required", "PetOwner: {x-tolvane-type-name: Keeper, required")],
@@ -625,10 +625,9 @@ NAMED = {
         "object, properties: {template: {type: string, enum: [a]}}}, ClassificationTemplate: {type: object, "
         "properties: {id: {type: string}}}}}}",
         "example-type-mismatch: GET /c components/schemas/Classification/properties/template collides with "
-        "ClassificationTemplate; name either type apart with x-tolvane-type-name",
-        {"component named": [("ClassificationTemplate: {type: object,",
-                              "ClassificationTemplate: {type: object, x-tolvane-type-name: Template,")],
-         "property named": [("enum: [a]", "enum: [a], x-tolvane-type-name: TemplateKind")]},
+        "ClassificationTemplate; rename either component schema" + STRICT,
+        {"component renamed": [("ClassificationTemplate: {type: object,", "Template: {type: object,")],
+         "property renamed": [("template: {type: string", "kind: {type: string")]},
     ),
     "scalar component named like a later inline object": (
         "{paths: {/o: {get: {responses: {'200': {description: ok, content: {application/json: {schema: "
@@ -675,6 +674,28 @@ def test_inline_types_named_like_components_are_refused_under_vorn_strict_and_th
     assert result.stderr == f"tolvane: invalid OpenAPI document {spec}: {message}\n"
     spec.write_text(edited(text, fixes["named"]) + "\n")
     generated_soundly(tmp_path / "fixed", spec, "--vorn-strict")
+
+
+# An inline property type named like a later component: Vorn refuses; tolvane names the inline type <name>Inline.
+INLINE_TWINS = {
+    "text enum beside an object": (NAMED["inline property type named like a later component"][0],
+                                   "classification_template_inline.py"),
+    "text or the component, as Stripe writes an expandable field": (
+        "{paths: {/c: {get: {responses: {'200': {description: ok, content: {application/json: {schema: "
+        "{$ref: '#/components/schemas/account'}}}}}}}}, components: {schemas: {account: {type: object, "
+        "properties: {ownership: {nullable: true, anyOf: [{type: string}, "
+        "{$ref: '#/components/schemas/account_ownership'}]}}}, account_ownership: {type: object, "
+        "properties: {id: {type: string}}}}}}", "account_ownership_inline.py"),
+}
+
+
+@pytest.mark.parametrize("name", INLINE_TWINS)
+def test_inline_property_named_like_a_later_component_gets_a_name_of_its_own(tmp_path, name):
+    document, inline_file = INLINE_TWINS[name]
+    spec = tmp_path / "api.yaml"
+    spec.write_text(example_document(f"`{document}`") + "\n")
+    generated_soundly(tmp_path, spec)
+    assert [p.name for p in (tmp_path / "out").rglob(inline_file)] == [inline_file]
 
 
 NAMED_CASES = [(name, way) for name, (document, message, fixes) in NAMED.items() for way in fixes]
