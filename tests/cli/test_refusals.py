@@ -184,6 +184,11 @@ UNNAMED_CASES = {
         f"paths:\n  /a/{{}}:\n    get: {{{OK}}}\n",
         "a parameter of the operation GET /a/{} has no name (an empty `{}` in the path gives one), which makes no "
         "Python parameter; give every parameter and path placeholder a name"),
+    "header parameter with an empty name": (
+        f"paths:\n  /a:\n    get: {{parameters: [{{name: '', in: header, schema: {{type: string}}}}], {OK}}}\n"
+        f"  /b:\n    get: {{{OK}}}\n  /c:\n    get: {{{OK}}}\n",
+        "the header parameter with an empty name of the operation GET /a makes no Python parameter (and no header "
+        "can be sent without a name); give it a name, or remove it"),
     "operationId of punctuation alone": (
         f"paths:\n  /a:\n    get: {{operationId: '-', {OK}}}\n",
         "the operation GET /a makes no Python method name (its operationId or method name extension has no letter or "
@@ -381,3 +386,4 @@ def test_a_cycle_through_an_extension_the_generator_never_reads_is_refused_only_
     read = text.replace("x-expansionResources", "x-tolvane-expansion")
     assert refused(tmp_path, read) == (
         "extension-reference-cycle: components/schemas/Fee/properties/balance/x-tolvane-expansion")
+

@@ -159,6 +159,10 @@ FIXES = {
     },
     "the sub-client path ... has a segment without an ASCII letter or digit": {"ASCII": [("[bad, 'ü']", "[bad, u]")]},
     "a parameter of the operation ... has no name": {"named": [("'/a/{}'", "'/a/{id}'")]},
+    "the header parameter with an empty name of the operation ...": {
+        "named": [("name: ''", "name: X-Trace")],
+        "removed": [("{name: '', in: header, schema: {type: string}}", "")],
+    },
     "the operation ... makes no Python method name": {
         "named": [("operationId: '-',", "operationId: '-', x-tolvane-sdk-method-name: get_a,")],
     },
