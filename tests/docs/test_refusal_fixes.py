@@ -281,6 +281,10 @@ def test_each_fix_applied_to_its_example_generates(tmp_path, key, way, example, 
 STRICT = " (vorn-strict refusal)"
 NAME_STRICT = " (vorn-strict: Vorn refuses this document)"
 VORN_REFUSES = {
+    # The model extends the nullable base and reads every payload the schema allows (Plaid's PlaidError).
+    "response_extends_nullable.yaml":
+        "example-missing-required-property: GET /pets response extends nullable #/components/schemas/Base; make the "
+        "base schema not nullable" + STRICT,
     "enum_default_named_apart.yaml":
         'default-not-enum-value: paths//jobs/get/parameters/0/order_by/schema default "-created"' + STRICT,
     "named_type_default_model_renamed.yaml":
@@ -432,11 +436,6 @@ EXPLAINED = {
         'generator-lint-failure: type Pet variants "a-b" and "A_B" are both Pet_AB; make the union undiscriminated '
         "with x-tolvane-discriminated: false on its schema",
         {"undiscriminated": [("      discriminator:", "      x-tolvane-discriminated: false\n      discriminator:")]},
-    ),
-    "response_extends_nullable.yaml": (
-        "example-missing-required-property: GET /pets response extends nullable #/components/schemas/Base; make the "
-        "base schema not nullable",
-        {"base not nullable": [("nullable: true, ", "")]},
     ),
 }
 EXPLAINED_CASES = [(name, way) for name, (message, fixes) in EXPLAINED.items() for way in fixes]
