@@ -227,8 +227,10 @@ class ComponentChecks {
     return next != sorted_names_.end() && next->starts_with(pascal);
   }
 
-  // C3: an inline property type named like a later component schema.
+  // C3: an inline property type named like a later component schema. Only Vorn refuses it: tolvane gives the
+  // inline type a name of its own (<name>Inline) beside the component's, so both are written.
   Finding inline_property_collisions() const {
+    if (naming_ == TypeNaming::Declared) return std::nullopt;
     for (std::size_t k = 0; k < components_.size(); ++k) {
       const Component& component = components_[k];
       const json::Object* properties = object_member(*component.schema, "properties");

@@ -473,7 +473,9 @@ constexpr OperationCheck kOperationChecks[] = {
     // Vorn pairs the request examples with the responses; the SDK's usage examples are made from the schema.
     {request_examples_beside_empty_object, FindingMeans::VornOnly},
     {optional_header_examples, FindingMeans::Breaks},
-    {response_extends_nullable, FindingMeans::Breaks},
+    // The SDK's model extends the base and reads every payload the schema allows; Vorn's example of it lacks the
+    // base's required properties.
+    {response_extends_nullable, FindingMeans::VornOnly},
     {read_only_required_by_base, FindingMeans::Breaks},
     {response_redeclared_discriminant, FindingMeans::Breaks},
     {response_schema_examples, FindingMeans::DisagreeingExample},

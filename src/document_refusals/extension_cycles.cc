@@ -12,6 +12,10 @@ namespace {
 
 bool is_extension_key(std::string_view key) { return key.size() >= 2 && key.starts_with("x-"); }
 
+bool is_searched_extension_key(std::string_view key, const ReferenceWalkState& state) {
+  return state.every_extension || is_read_extension_key(key);
+}
+
 bool over_budget(ReferenceWalkState& state) {
   if (++state.visited > state.budget) state.exhausted = true;
   return state.exhausted;
@@ -84,6 +88,7 @@ std::optional<std::string> find_cycle(const json::Value& node, const json::Value
   for (const auto& [key, value] : node.as_object()) {
     const Where child{&location, key};
     if (is_extension_key(key)) {
+      if (!is_searched_extension_key(key, state)) continue;
       if (in_property_schema && raw_member(value, "$ref") != nullptr) continue;
       if (extension_value_reaches_cycle(value, tree, state)) return place_text(child);
       // Walks of targets run inside this one; the key of the outermost walk, the document's own, is set last.
@@ -111,14 +116,20 @@ std::optional<std::string> find_cycle(const json::Value& node, const json::Value
 
 ReferenceWalkState new_reference_walk_state() { return {}; }
 
+bool is_read_extension_key(std::string_view key) {
+  return key.starts_with("x-tolvane-") || key.starts_with("x-vorn-") || key == "x-tags" || key == "x-is-beta" ||
+         key == "x-enum-varnames" || key == "x-codegen-request-body-name";
+}
+
 std::optional<std::string> find_extension_reference_cycle(const json::Value& node, const json::Value& tree,
                                                           std::string_view location, ReferenceWalkState& state,
                                                           bool in_property_schema) {
   return find_cycle(node, tree, Where{nullptr, location}, state, in_property_schema);
 }
 
-Refused check_extension_reference_cycles(const json::Value& tree) {
+Refused check_extension_reference_cycles(const json::Value& tree, bool every_extension) {
   ReferenceWalkState state = new_reference_walk_state();
+  state.every_extension = every_extension;
   const std::optional<std::string> found = find_extension_reference_cycle(tree, tree, "", state, false);
   if (found) return RefusalFinding(DocumentRefusal::kExtensionReferenceCycle, *found);
   if (state.exhausted) return RefusalFinding(DocumentRefusal::kHeapExhausted, state.exhausted_at);

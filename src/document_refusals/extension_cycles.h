@@ -24,6 +24,9 @@ struct ReferenceWalkState {
   std::size_t budget = std::size_t{1} << 24;
   bool exhausted = false;
   std::string exhausted_at;  // the location path of the document's extension key whose walk ran out
+  // False: only the extensions the generator reads are searched; a cycle through any other extension (a
+  // vendor's own annotations) reaches nothing that is generated.
+  bool every_extension = true;
 };
 
 ReferenceWalkState new_reference_walk_state();
@@ -34,8 +37,12 @@ std::optional<std::string> find_extension_reference_cycle(const json::Value& nod
                                                           std::string_view location, ReferenceWalkState& state,
                                                           bool in_property_schema);
 
+// True for an extension key whose value the generator reads.
+bool is_read_extension_key(std::string_view key);
+
 // extension-reference-cycle for the first such key of the document; heap-exhausted, at the extension key
-// being walked, for a document whose references make the walk too large.
-[[nodiscard]] Refused check_extension_reference_cycles(const json::Value& tree);
+// being walked, for a document whose references make the walk too large. With `every_extension` false only
+// the extensions the generator reads are searched.
+[[nodiscard]] Refused check_extension_reference_cycles(const json::Value& tree, bool every_extension = true);
 
 }  // namespace tolvane::document_refusals

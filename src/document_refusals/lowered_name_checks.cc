@@ -372,10 +372,24 @@ std::optional<std::string> subclient_package_names(const ir::LoweredApi& api, co
   return std::nullopt;
 }
 
-// A parameter without a name (an empty path placeholder `{}` gives one) makes no Python parameter. (A parameter
-// named like what its method body reads takes a trailing `_` when the API is lowered, so its name is no finding.)
+// A parameter without a name (an empty path placeholder `{}` gives one, or a query or header parameter written with
+// `name: ""`) makes no Python parameter. (A parameter named like what its method body reads takes a trailing `_`
+// when the API is lowered, so its name is no finding.)
 std::optional<std::string> method_parameter_names(const ir::LoweredApi& api) {
   for (const ir::Endpoint& endpoint : api.endpoints) {
+    const std::string operation = std::string(endpoint.request_method) + " " + endpoint.path;
+    // A query or header parameter whose own name is empty: the document says nothing the SDK could send.
+    const auto unnamed = [&](std::string_view location) {
+      return "the " + std::string(location) + " parameter with an empty name of the operation " + operation +
+             " makes no Python parameter (and no " + std::string(location) +
+             " can be sent without a name); give it a name, or remove it";
+    };
+    for (const ir::QueryParameter& parameter : endpoint.query_parameters) {
+      if (parameter.name.empty() && parameter.python_name.empty()) return unnamed("query");
+    }
+    for (const ir::HeaderParameter& parameter : endpoint.header_parameters) {
+      if (parameter.name.empty() && parameter.python_name.empty()) return unnamed("header");
+    }
     std::vector<const std::string*> names;
     for (const ir::PathParameter& parameter : endpoint.path_parameters) names.push_back(&parameter.python_name);
     for (const ir::QueryParameter& parameter : endpoint.query_parameters) names.push_back(&parameter.python_name);
@@ -392,7 +406,7 @@ std::optional<std::string> method_parameter_names(const ir::LoweredApi& api) {
       }
     }
     if (std::ranges::none_of(names, [](const std::string* name) { return name->empty(); })) continue;
-    return "a parameter of the operation " + std::string(endpoint.request_method) + " " + endpoint.path +
+    return "a parameter of the operation " + operation +
            " has no name (an empty `{}` in the path gives one), which makes no Python parameter; give every "
            "parameter and path placeholder a name";
   }

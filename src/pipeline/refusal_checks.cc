@@ -88,7 +88,9 @@ RefusalCheckOutcome extension_reference_cycles(const RefusalInputs& in) {
       in.tree_notes->values <= document_refusals::ReferenceWalkState{}.budget) {
     return Refused();
   }
-  return document_refusals::check_extension_reference_cycles(*in.tree);
+  // Vorn refuses a cycle through any extension; an extension the generator never reads lands nowhere in the
+  // SDK, so its cycle is refused only in vorn-strict mode.
+  return document_refusals::check_extension_reference_cycles(*in.tree, in.vorn_strict);
 }
 
 RefusalCheckOutcome paginated_nullable_response(const RefusalInputs& in) {

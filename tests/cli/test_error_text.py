@@ -106,3 +106,27 @@ def test_a_json_document_that_begins_with_a_byte_order_mark_is_read(tmp_path):
     assert plain == marked
     assert all((tmp_path / "plain" / p).read_bytes() == (tmp_path / "marked" / p).read_bytes() for p in plain
                if p.parts[0] != ".vorn")
+
+
+SCHEMAS = HEAD + ', "paths": {}, "components": {"schemas": {%s}}}'
+
+
+@pytest.mark.parametrize("schemas, value, pointer", [
+    # One line, as large public documents are written: the column alone says little.
+    ('"a/b~c": {"type": "object", "properties": {"t": {"type": "string", "pattern": 0}}}', '"pattern": 0',
+     "/components/schemas/a~1b~0c/properties/t/pattern"),
+    # A key with escapes is named by its text; a value over several lines, at the line it ends on.
+    ('"Pet": {"type": "object",\n "properties": {"na\\u00efve \\"x\\"": {"type": "string",\n'
+     ' "minLength":\n "5"}}}', '"5"', '/components/schemas/Pet/properties/naïve "x"/minLength'),
+])
+def test_a_value_of_the_wrong_type_is_named_by_its_place(tmp_path, schemas, value, pointer):
+    document = SCHEMAS % schemas
+    (tmp_path / "api.json").write_text(document)
+    done = run(tmp_path, "--no-config", "generate", "--spec", "api.json", "--output", "out")
+    end = document.index(value) + len(value)
+    line = document.count("\n", 0, end) + 1
+    column = end - (document.rfind("\n", 0, end) + 1)
+    stderr = done.stderr.decode()
+    assert done.returncode == 1 and not (tmp_path / "out").exists()
+    assert stderr.startswith("tolvane: could not parse OpenAPI document api.json: invalid type: ")
+    assert stderr.endswith(f" at line {line} column {column} (at #{pointer})\n"), stderr

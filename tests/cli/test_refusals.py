@@ -6,6 +6,7 @@ import os
 import pathlib
 import shutil
 import subprocess
+import sys
 import time
 
 import pytest
@@ -89,8 +90,8 @@ CASES = {
         "unresolved-reference: paths//pets/get/parameters/0: other.yaml#/Id"),
     "extension that refers back to its schema": (
         "paths: {}\ncomponents:\n  schemas:\n"
-        "    Node: {type: object, x-parent: {$ref: '#/components/schemas/Node'}}\n",
-        "extension-reference-cycle: components/schemas/Node/x-parent"),
+        "    Node: {type: object, x-tolvane-parent: {$ref: '#/components/schemas/Node'}}\n",
+        "extension-reference-cycle: components/schemas/Node/x-tolvane-parent"),
     "HEAD operation with a request body": (
         "paths:\n  /pets:\n    head:\n"
         "      requestBody: {content: {application/json: {schema: {type: object}}}}\n"
@@ -237,6 +238,11 @@ UNNAMED_CASES = {
         f"paths:\n  /a/{{}}:\n    get: {{{OK}}}\n",
         "a parameter of the operation GET /a/{} has no name (an empty `{}` in the path gives one), which makes no "
         "Python parameter; give every parameter and path placeholder a name"),
+    "header parameter with an empty name": (
+        f"paths:\n  /a:\n    get: {{parameters: [{{name: '', in: header, schema: {{type: string}}}}], {OK}}}\n"
+        f"  /b:\n    get: {{{OK}}}\n  /c:\n    get: {{{OK}}}\n",
+        "the header parameter with an empty name of the operation GET /a makes no Python parameter (and no header "
+        "can be sent without a name); give it a name, or remove it"),
     "operationId of punctuation alone": (
         f"paths:\n  /a:\n    get: {{operationId: '-', {OK}}}\n",
         "the operation GET /a makes no Python method name (its operationId or method name extension has no letter or "
@@ -421,14 +427,15 @@ def test_a_diamond_of_extension_references_is_walked_in_linear_time(tmp_path):
         f"x-b: [{{$ref: '#/components/schemas/N{i + 1}'}}]}}\n" for i in range(levels))
     text = HEAD + "paths: {}\ncomponents:\n  schemas:\n" + schemas + f"    N{levels}: {{type: object}}\n"
     start = time.monotonic()
-    done = generate(tmp_path, text)
+    done = generate(tmp_path, text, "--vorn-strict")
     assert time.monotonic() - start < 2.0
     assert "extension-reference-cycle" not in done.stderr
     shutil.rmtree(tmp_path / "out", ignore_errors=True)
     looped = text.replace(f"    N{levels}: {{type: object}}",
                           f"    N{levels}: {{x-c: {{$ref: '#/components/schemas/N0'}}}}")
     start = time.monotonic()
-    assert refused(tmp_path, looped) == "extension-reference-cycle: components/schemas/N0/x-a"
+    assert refused(tmp_path, looped, "--vorn-strict") == (
+        "extension-reference-cycle: components/schemas/N0/x-a (vorn-strict refusal)")
     assert time.monotonic() - start < 2.0
 
 
@@ -446,3 +453,32 @@ def test_references_between_operations_that_go_round_are_named_in_a_warning(tmp_
     assert ("tolvane: warning: paths//a/get: its parameter $ref `#/paths/~1b/get/parameters/0` leads round through "
             "other operations' parameters and reaches none, so the parameter is left out; point one of them at a "
             "parameter written in place or a component\n") in done.stderr
+
+
+def test_a_cycle_through_an_extension_the_generator_never_reads_is_refused_only_under_vorn_strict(tmp_path):
+    # A vendor's own annotation that refers back to the schema holding it, inside a property (Stripe's
+    # x-expansionResources): nothing of it is generated, so the SDK is written and works.
+    text = HEAD + (
+        "paths:\n  /fees/{id}:\n    get:\n      operationId: getFee\n"
+        "      parameters: [{name: id, in: path, required: true, schema: {type: string}}]\n"
+        "      responses: {'200': {description: ok, content: {application/json: {schema: "
+        "{$ref: '#/components/schemas/Fee'}}}}}\n"
+        "components:\n  schemas:\n    Fee:\n      type: object\n      properties:\n"
+        "        balance: {type: string, x-expansionResources: {oneOf: [{$ref: '#/components/schemas/Fee'}]}}\n")
+    done = generate(tmp_path, text)
+    assert done.returncode == 0 and "warning" not in done.stderr, done.stderr
+    check = subprocess.run(
+        [sys.executable, "-c", "import sys; sys.path.insert(0, 'out/src'); import importlib, pkgutil\n"
+         "pkg = next(m.name for m in pkgutil.iter_modules(['out/src']))\n"
+         "types = importlib.import_module(pkg + '.types')\n"
+         "print(types.Fee.model_validate({'balance': 'txn_1'}).balance)"],
+        cwd=tmp_path, capture_output=True, text=True, timeout=60)
+    assert check.stdout == "txn_1\n", check.stderr
+    assert refused(tmp_path, text, "--vorn-strict") == (
+        "extension-reference-cycle: components/schemas/Fee/properties/balance/x-expansionResources "
+        "(vorn-strict refusal)")
+    # An extension the generator reads is still searched.
+    read = text.replace("x-expansionResources", "x-tolvane-expansion")
+    assert refused(tmp_path, read) == (
+        "extension-reference-cycle: components/schemas/Fee/properties/balance/x-tolvane-expansion")
+

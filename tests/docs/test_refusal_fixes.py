@@ -69,7 +69,7 @@ FIXES = {
         "model renamed": [("PetKind: {", "PetKind: {x-tolvane-type-name: PetBreed, ")],
     },
     "extension-reference-cycle": {
-        "no reference": [("x-parent: {$ref: '#/components/schemas/Node'}", "x-parent: Node")],
+        "no reference": [("x-tolvane-parent: {$ref: '#/components/schemas/Node'}", "x-tolvane-parent: Node")],
     },
     "unresolved-schema-reference": {"defined": [append("components: {schemas: {Owner: {type: object}}}")]},
     "heap-exhausted": {
@@ -90,7 +90,7 @@ FIXES = {
     "example-type-mismatch": {"integer": [("example: 1.5", "example: 1")]},
     "example-not-enum-value": {"value": [("status: lost", "status: sold")]},
     "example-unexpected-property": {
-        "component renamed": [("PetOwner: {type: object", "PetOwner: {x-tolvane-type-name: Keeper, type: object")],
+        "component renamed": [("PetOwner: {type: object", "Keeper: {type: object")],
     },
     "example-missing-required-property": {
         "component renamed": [("PetOwner: {required", "PetOwner: {x-tolvane-type-name: Keeper, required")],
@@ -153,6 +153,10 @@ FIXES = {
     },
     "the sub-client path ... has a segment without an ASCII letter or digit": {"ASCII": [("[bad, 'ü']", "[bad, u]")]},
     "a parameter of the operation ... has no name": {"named": [("'/a/{}'", "'/a/{id}'")]},
+    "the header parameter with an empty name of the operation ...": {
+        "named": [("name: ''", "name: X-Trace")],
+        "removed": [("{name: '', in: header, schema: {type: string}}", "")],
+    },
     "the operation ... makes no Python method name": {
         "named": [("operationId: '-',", "operationId: '-', x-tolvane-sdk-method-name: get_a,")],
     },
@@ -271,6 +275,10 @@ def test_each_fix_applied_to_its_example_generates(tmp_path, key, way, example, 
 STRICT = " (vorn-strict refusal)"
 NAME_STRICT = " (vorn-strict: Vorn refuses this document)"
 VORN_REFUSES = {
+    # The model extends the nullable base and reads every payload the schema allows (Plaid's PlaidError).
+    "response_extends_nullable.yaml":
+        "example-missing-required-property: GET /pets response extends nullable #/components/schemas/Base; make the "
+        "base schema not nullable" + STRICT,
     "enum_default_named_apart.yaml":
         'default-not-enum-value: paths//jobs/get/parameters/0/order_by/schema default "-created"' + STRICT,
     "named_type_default_model_renamed.yaml":
@@ -417,11 +425,6 @@ EXPLAINED = {
         'generator-lint-failure: type Pet variants "a-b" and "A_B" are both Pet_AB; make the union undiscriminated '
         "with x-tolvane-discriminated: false on its schema",
         {"undiscriminated": [("      discriminator:", "      x-tolvane-discriminated: false\n      discriminator:")]},
-    ),
-    "response_extends_nullable.yaml": (
-        "example-missing-required-property: GET /pets response extends nullable #/components/schemas/Base; make the "
-        "base schema not nullable",
-        {"base not nullable": [("nullable: true, ", "")]},
     ),
 }
 EXPLAINED_CASES = [(name, way) for name, (message, fixes) in EXPLAINED.items() for way in fixes]
@@ -615,10 +618,9 @@ NAMED = {
         "object, properties: {template: {type: string, enum: [a]}}}, ClassificationTemplate: {type: object, "
         "properties: {id: {type: string}}}}}}",
         "example-type-mismatch: GET /c components/schemas/Classification/properties/template collides with "
-        "ClassificationTemplate; name either type apart with x-tolvane-type-name",
-        {"component named": [("ClassificationTemplate: {type: object,",
-                              "ClassificationTemplate: {type: object, x-tolvane-type-name: Template,")],
-         "property named": [("enum: [a]", "enum: [a], x-tolvane-type-name: TemplateKind")]},
+        "ClassificationTemplate; rename either component schema" + STRICT,
+        {"component renamed": [("ClassificationTemplate: {type: object,", "Template: {type: object,")],
+         "property renamed": [("template: {type: string", "kind: {type: string")]},
     ),
     "scalar component named like a later inline object": (
         "{paths: {/o: {get: {responses: {'200': {description: ok, content: {application/json: {schema: "
@@ -665,6 +667,28 @@ def test_inline_types_named_like_components_are_refused_under_vorn_strict_and_th
     assert result.stderr == f"tolvane: invalid OpenAPI document {spec}: {message}\n"
     spec.write_text(edited(text, fixes["named"]) + "\n")
     generated_soundly(tmp_path / "fixed", spec, "--vorn-strict")
+
+
+# An inline property type named like a later component: Vorn refuses; tolvane names the inline type <name>Inline.
+INLINE_TWINS = {
+    "text enum beside an object": (NAMED["inline property type named like a later component"][0],
+                                   "classification_template_inline.py"),
+    "text or the component, as Stripe writes an expandable field": (
+        "{paths: {/c: {get: {responses: {'200': {description: ok, content: {application/json: {schema: "
+        "{$ref: '#/components/schemas/account'}}}}}}}}, components: {schemas: {account: {type: object, "
+        "properties: {ownership: {nullable: true, anyOf: [{type: string}, "
+        "{$ref: '#/components/schemas/account_ownership'}]}}}, account_ownership: {type: object, "
+        "properties: {id: {type: string}}}}}}", "account_ownership_inline.py"),
+}
+
+
+@pytest.mark.parametrize("name", INLINE_TWINS)
+def test_inline_property_named_like_a_later_component_gets_a_name_of_its_own(tmp_path, name):
+    document, inline_file = INLINE_TWINS[name]
+    spec = tmp_path / "api.yaml"
+    spec.write_text(example_document(f"`{document}`") + "\n")
+    generated_soundly(tmp_path, spec)
+    assert [p.name for p in (tmp_path / "out").rglob(inline_file)] == [inline_file]
 
 
 NAMED_CASES = [(name, way) for name, (document, message, fixes) in NAMED.items() for way in fixes]

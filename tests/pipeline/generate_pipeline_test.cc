@@ -47,8 +47,8 @@ TEST(GeneratePipeline, EarlyFailuresPrintOneLineAndTouchNothing) {
       // The JSON reader's notes let the cycle check pass over trees without extension members only.
       {"cycle.json",
        R"({"openapi": "3.0.0", "info": {"title": "t", "version": "1"}, "paths": {}, "components": {"schemas": )"
-       R"({"A": {"type": "object", "x-link": {"$ref": "#/components/schemas/A"}}}}})",
-       "invalid OpenAPI document {}: extension-reference-cycle: components/schemas/A/x-link"},
+       R"({"A": {"type": "object", "x-tolvane-link": {"$ref": "#/components/schemas/A"}}}}})",
+       "invalid OpenAPI document {}: extension-reference-cycle: components/schemas/A/x-tolvane-link"},
   };
   for (const Case& c : cases) {
     const fs::path spec = c.bytes == nullptr ? dir.path() / c.name : dir.write(c.name, c.bytes);

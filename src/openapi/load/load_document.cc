@@ -2,6 +2,8 @@
 // normalises it.
 #include "openapi/load/load_document.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "base/regular_file.h"
@@ -9,6 +11,7 @@
 #include "openapi/load/date_scan.h"
 #include "openapi/load/document_readers.h"
 #include "openapi/load/normalisation_steps.h"
+#include "openapi/json_text/value_place.h"
 #include "openapi/load/spec_extension.h"
 #include "openapi/read/document_reader.h"
 #include "openapi/read/read_error.h"
@@ -49,6 +52,24 @@ base::Result<OpenApi, ReadError> read_yaml_text(DocumentText text) {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
+// A reader's message (a value of the wrong type, a missing field) gives a line and a column, which in a document
+// written on one line says little: the place of the value it is about is named too, as a JSON pointer.
+std::string located_message(std::string_view json, const json_text::JsonTextError& error) {
+  std::string message = error.text();
+  if (error.syntax_code() || !error.has_position() || error.column() == 0) return message;
+  std::size_t line_start = 0;
+  for (std::uint64_t line = 1; line < error.line(); ++line) {
+    line_start = json.find('\n', line_start);
+    if (line_start == std::string_view::npos) return message;
+    ++line_start;
+  }
+  // The column counts the value's last byte.
+  const std::optional<std::string> pointer = json_text::pointer_of_value_at(json, line_start + error.column() - 1);
+  // The whole document needs no naming.
+  if (pointer && !pointer->empty()) message += " (at #" + *pointer + ")";
+  return message;
+}
+
 base::Result<OpenApi> read_document_text(const std::filesystem::path& spec, DocumentText text) {
   const std::string_view bytes = text.bytes;
   const std::optional<SpecFormat> format = spec_format(spec);
@@ -64,7 +85,7 @@ base::Result<OpenApi> read_document_text(const std::filesystem::path& spec, Docu
     if (json.starts_with(kUtf8Bom)) json.remove_prefix(kUtf8Bom.size());
     base::Result<OpenApi, json_text::JsonTextError> read = read_openapi_json(json);
     if (!read) read = retry_json_as_yaml(json, std::move(read).error());
-    if (!read) return base::errors::ParseSpec{spec, read.error().text()};
+    if (!read) return base::errors::ParseSpec{spec, located_message(json, read.error())};
     document = std::move(read).value();
     // A JSON document has no date scalars, also when it was read again as YAML.
     document.date_scalars.reset();
