@@ -163,8 +163,17 @@ void name_arguments_apart(Endpoint& endpoint) {
     }
     taken.insert(name);
   };
-  for (PathParameter& parameter : endpoint.path_parameters) apart(parameter.python_name);
-  for (QueryParameter& parameter : endpoint.query_parameters) apart(parameter.python_name);
+  // A placeholder that no parameter declares (`/search?query={query}`), named by a query parameter, is left to
+  // its refusal: the query parameter's value would replace the pair written into the path, and the placeholder's
+  // argument would be sent nowhere.
+  std::set<std::string, std::less<>> undeclared;
+  for (PathParameter& parameter : endpoint.path_parameters) {
+    if (parameter.undeclared) undeclared.insert(parameter.name);
+    apart(parameter.python_name);
+  }
+  for (QueryParameter& parameter : endpoint.query_parameters) {
+    if (!undeclared.contains(parameter.name)) apart(parameter.python_name);
+  }
   for (HeaderParameter& parameter : endpoint.header_parameters) apart(parameter.python_name);
   if (properties != nullptr) {
     for (BodyProperty& property : *properties) apart(property.python_name);
