@@ -14,9 +14,10 @@ SPECS = sorted((pathlib.Path(__file__).parent / "golden").glob("*/openapi.yaml")
 if CORPUS.is_dir():
     SPECS += sorted(path for path in CORPUS.iterdir() if path.suffix in (".yaml", ".yml", ".json"))
 
-# Corpus documents that tolvane refuses on purpose, with the refusal it gives: the links of link-example.yaml
-# are references under `responses` that point outside `#/components/responses/`.
-REFUSED: typing.Dict[str, str] = {"link-example.yaml": "unresolved-reference: "}
+# Corpus documents that tolvane refuses on purpose, with the refusal it gives (none now: the links of
+# link-example.yaml, references under `responses` that point outside `#/components/responses/`, are never read,
+# and only `--vorn-strict` refuses them).
+REFUSED: typing.Dict[str, str] = {}
 
 
 @pytest.fixture(
