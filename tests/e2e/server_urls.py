@@ -109,7 +109,7 @@ def root_client_arguments(
             return {**arguments, "base_url": base_url}, [base_url]
         values = {}
         # The last root server of the first one's name is the one whose URL the variables fill.
-        in_force = (_twin_servers(roots) or roots)[-1]
+        in_force = (_twin_servers(roots) or roots[:1])[-1]
         for parameter, variable in _variable_parameters(root_class).items():
             if parameter in parameters and draw(st.booleans()):
                 declared = (in_force.get("variables") or {}).get(variable) or {}
