@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "json/json_pointer.h"
+#include "platform/utf8.h"
 
 namespace tolvane::openapi::json_text {
 
@@ -154,23 +155,9 @@ class PlaceScanner {
     return code;
   }
 
+  // A lone surrogate has no UTF-8 form: it is read as the replacement character, as the reader reads it.
   static void append_utf8(std::string& out, std::uint32_t code) {
-    if (code >= 0xD800 && code < 0xE000) code = 0xFFFD;  // a lone surrogate
-    if (code < 0x80) {
-      out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
+    platform::append_utf8(out, code >= 0xD800 && code < 0xE000 ? U'\uFFFD' : static_cast<char32_t>(code));
   }
 
   bool at(char c) const { return i_ < text_.size() && text_[i_] == c; }
