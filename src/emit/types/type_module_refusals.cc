@@ -346,6 +346,11 @@ constexpr std::string_view kBuiltinClassNames[] = {
 // module does not import. In the type's own module the class is bound by then.
 std::optional<std::string> named_like_a_builtin(const std::vector<const ir::TypeDefinition*>& definitions,
                                                 const TypeReferenceGraph& graph) {
+  // Almost no document names a type so: the references imported late are worked out only when one does.
+  const bool any = std::ranges::any_of(definitions, [](const ir::TypeDefinition* definition) {
+    return std::ranges::find(kBuiltinClassNames, ir::type_name_of(*definition)) != std::end(kBuiltinClassNames);
+  });
+  if (!any) return std::nullopt;
   const CyclicReferences late = compute_cyclic_references(definitions, graph);
   for (const ir::TypeDefinition* definition : definitions) {
     const auto found = late.find(ir::type_name_of(*definition));
