@@ -316,6 +316,10 @@ def _make_check(payload_check: typing.Any, jsonschema: typing.Any) -> type:
                     if parameter.get("required") is True:
                         return f"required {where} {name!r} not sent"
                     continue
+                # A header the caller left out that httpx sends of its own (`Accept-Encoding: gzip, deflate`) is
+                # the HTTP client's, not a value the SDK gave the document's parameter; one given replaces it.
+                if where == "header" and not parameter.get("required") and texts == _httpx_default(name):
+                    continue
                 schema = parameter.get("schema")
                 if not isinstance(schema, dict) or (where == "header" and texts == ["token"]):
                     continue  # (a header the client's constructor takes, given the check's placeholder text)
@@ -361,6 +365,19 @@ def _make_check(payload_check: typing.Any, jsonschema: typing.Any) -> type:
             return None
 
     return CorpusCheck
+
+
+def _httpx_default(name: str) -> typing.List[str]:
+    """The value httpx sends of its own in header `name` when a request gives none (empty when it sends none)."""
+    import httpx
+
+    if "headers" not in _HTTPX_DEFAULTS:
+        with httpx.Client() as client:
+            _HTTPX_DEFAULTS["headers"] = client.headers
+    return _HTTPX_DEFAULTS["headers"].get_list(name)
+
+
+_HTTPX_DEFAULTS: typing.Dict[str, typing.Any] = {}
 
 
 class BudgetSpent(Exception):

@@ -42,7 +42,8 @@ REFUSED = {**SOUND, "info": {"title": "1st Shop", "version": "1"}}
 _OK = {"description": "ok"}
 # What real documents gave that is not the SDK's fault: a response under `application/geo+json` beside the
 # `application/json` one the SDK reads; a `date-time` example not in RFC 3339 form; a return type a warning says is
-# left out (`application/JSON`); a pattern of surrogates hypothesis cannot draw from.
+# left out (`application/JSON`); a pattern of surrogates hypothesis cannot draw from; an optional `Accept-Encoding`
+# header the caller leaves out, where httpx sends its own `gzip, deflate` (a value given replaces it).
 NOT_THE_SDKS = {
     "openapi": "3.0.3",
     "info": {"title": "Sites", "version": "1"},
@@ -58,6 +59,9 @@ NOT_THE_SDKS = {
         "/valid": {"post": {"operationId": "isValid", "responses": {"200": {**_OK, "content": {"application/JSON": {
             "schema": {"type": "object", "required": ["ok"], "properties": {"ok": {"type": "string"}}},
         }}}}}},
+        "/secrets": {"get": {"operationId": "getSecrets", "parameters": [
+            {"name": "Accept-Encoding", "in": "header", "schema": {"type": "string", "enum": ["base64"]}}],
+            "responses": {"200": {**_OK, "content": {"application/json": {"schema": {"type": "object"}}}}}}},
         "/notes": {"get": {"operationId": "getNote", "responses": {"200": {**_OK, "content": {"application/json": {
             "schema": {"type": "object", "required": ["text"], "properties": {"text": {
                 "type": "string", "pattern": "^[\\u0020-\\uD7FF\\uD800\\uDBFF-\\uDC00\\uDFFF]*$"}}},
