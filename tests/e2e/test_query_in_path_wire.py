@@ -1,7 +1,9 @@
 """Requests as a real HTTP server on 127.0.0.1 reads them, sync and async, for paths that a document writes with a
 query (`/rest?method=photos.search`, `/categories?platform={platform}`) or with placeholders side by side
-(`/blog/{pageName}{extension}`): the written query goes out as the URL's query beside the caller's parameters, each
-value encoded for where it lands; and the request check of the corpus run judges such requests as sent."""
+(`/blog/{pageName}{extension}`, `/projects/{id}{.format}`): the written query goes out as the URL's query beside the
+caller's parameters, each value encoded for where it lands; and the request check of the corpus run judges such
+requests as sent. A header that httpx also writes of its own (`Accept-Encoding`) goes out once, the caller's value
+when one is given."""
 
 import asyncio
 import json
@@ -30,12 +32,17 @@ def output(tmp_path_factory: pytest.TempPathFactory) -> typing.Iterator[pathlib.
 
 def sent_target(is_async: bool, method: str, arguments: typing.Dict[str, typing.Any]) -> str:
     """The request target (path and query) the server read for one call on base URL http://api.test/v1."""
+    return sent_request(is_async, method, arguments).url.raw_path.decode("ascii")
+
+
+def sent_request(is_async: bool, method: str, arguments: typing.Dict[str, typing.Any]) -> httpx.Request:
+    """The request the server read for one call on base URL http://api.test/v1."""
     from wire import AsyncWireApi, WireApi
 
-    targets: typing.List[bytes] = []
+    targets: typing.List[httpx.Request] = []
 
     def handler(request: httpx.Request) -> httpx.Response:
-        targets.append(request.url.raw_path)
+        targets.append(request)
         return httpx.Response(200, json={"n": 1})
 
     wire = LocalWire(handler)
@@ -53,7 +60,7 @@ def sent_target(is_async: bool, method: str, arguments: typing.Dict[str, typing.
     finally:
         wire.close()
     assert len(targets) == 1
-    return targets[0].decode("ascii")
+    return targets[0]
 
 
 CASES = [
@@ -70,6 +77,9 @@ CASES = [
      "/v1/categories?platform=win10&language=a%26b%3Dc%2Fd%23e%20f&amount=3"),
     ("get_blog_page", {"page_name": "news", "extension": ".json"}, "/v1/blog/news.json"),
     ("get_blog_page", {"page_name": "a/b?", "extension": ".json"}, "/v1/blog/a%2Fb%3F.json"),
+    # `.format` is the path parameter's argument `format`; the query parameter `format` is `format_`.
+    ("get_project", {"id": 7, "format": ".json", "format_": "xml"}, "/v1/projects/7.json?format=xml"),
+    ("get_project", {"id": 7, "format": "/x", "format_": "json"}, "/v1/projects/7%2Fx?format=json"),
     # A number goes out as the caller gives it: the integer the document's enum names stays an integer.
     ("list_entrances", {"radius": 500}, "/v1/entrances?Radius=500"),
 ]
@@ -83,6 +93,17 @@ def test_written_query_and_adjacent_placeholders_are_sent_as_the_document_says(
     assert sent_target(is_async, method, arguments) == target
 
 
+@pytest.mark.parametrize("is_async", [False, True], ids=["sync", "async"])
+@pytest.mark.parametrize(("given", "sent"), [(None, None), ("base64", [b"base64"])])
+def test_a_header_httpx_also_writes_goes_out_once_with_the_callers_value(
+    output: pathlib.Path, is_async: bool, given: typing.Optional[str], sent: typing.Optional[typing.List[bytes]]
+) -> None:
+    with httpx.Client() as client:
+        own = [value.encode("ascii") for value in client.headers.get_list("Accept-Encoding")]
+    request = sent_request(is_async, "get_secrets", {"accept_encoding": given})
+    assert [value for name, value in request.headers.raw if name.lower() == b"accept-encoding"] == (sent or own)
+
+
 def test_the_request_check_judges_written_queries_and_adjacent_placeholders(output: pathlib.Path) -> None:
     document = yaml.safe_load(SPEC.read_text(encoding="utf-8"))
     assert payload_check.check_generated(output, document, payloads=2, seconds=20, examples=4) == []
@@ -94,6 +115,8 @@ def test_the_request_check_judges_written_queries_and_adjacent_placeholders(outp
         ("{pageName}{extension}", "news.json", {"pageName": "news", "extension": ".json"}, None),
         # Split otherwise than drawn, the same text is still a fault: `extension` did not go out as ".json".
         ("{pageName}{extension}", "news.json", {"pageName": "new", "extension": ".json"}, "'news.json' is not 'new.json'"),
+        ("{id}{.format}", "7.json", {"id": 7, ".format": ".json"}, None),
+        ("{id}{.format}", "7json", {"id": 7, ".format": ".json"}, "'7json' is not '7.json'"),
         ("{platform}", "ios7", {"platform": "ios7"}, None),
         ("photos.search", "photos.getInfo", {}, "'photos.getInfo' is not 'photos.search'"),
     ],
