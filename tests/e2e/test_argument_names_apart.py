@@ -92,10 +92,9 @@ def test_the_documentation_names_the_arguments_the_method_takes(sdk: pathlib.Pat
 
     reference = (sdk / "reference.md").read_text()
     listed = re.findall(r"^\*\*(\w+):\*\*", reference, re.M)
-    # The path parameter named like the body property shows its name without the underscore, as every path
-    # parameter renamed for a body property does.
+    # The path parameter named like the body property shows the underscore it takes.
     assert listed == ["id", "id_", "max_results", "max_results_", "code", "code_", "trace_id", "trace_id_",
-                      "request_options", "serial_number", "serial_number", "max_results", "serial_number__",
+                      "request_options", "serial_number_", "serial_number", "max_results", "serial_number__",
                       "update_ecu_request_max_results", "request_options"]  # fmt: skip
     for method in ("list_items", "update_ecu"):
         taken = set(typing.get_type_hints(getattr(ArgnamesApi, method))) - {"return"}

@@ -1,10 +1,11 @@
 """Properties of one object whose wire names give one Python field name (`jobID` and `jobId`, `_id` and `id`,
-`created-by` and `created_by`, a union variant's `Kind` beside its discriminant `kind`): the later field is named
-apart with trailing underscores and its alias keeps its wire name, so that a payload holding both is parsed and
+`created-by` and `created_by`, a union variant's `Kind` beside its discriminant `kind`, a model's own `a_b` beside
+the `a-b` it inherits through allOf): the later (or the model's own) field is named apart with trailing underscores and its alias keeps its wire name, so that a payload holding both is parsed and
 dumped back whole, and a request sends both, under pydantic 2 and 1.10."""
 
 import json
 import pathlib
+import re
 import subprocess
 import sys
 import textwrap
@@ -19,6 +20,7 @@ PYTHONS = [pathlib.Path(sys.executable), generated_sdk.ROOT / ".venv-pydantic1" 
 
 PROFILE = {"jobID": "j", "jobId": 7, "_id": "u", "id": "i", "created-by": "me", "created_by": True}
 PET = {"kind": "cat", "Kind": "tabby"}
+CHILD = {"a-b": "x", "a_b": 3}
 
 # Each payload served to the SDK, read back by its fields and dumped by wire name; the profile sent back too.
 PROBE = """
@@ -31,7 +33,7 @@ sys.path.insert(0, sys.argv[1])
 from fields import FieldsApi
 from fields.core.jsonable_encoder import jsonable_encoder
 
-served = {"/profile": json.loads(sys.argv[2]), "/pet": json.loads(sys.argv[3])}
+served = {"/profile": json.loads(sys.argv[2]), "/pet": json.loads(sys.argv[3]), "/child": json.loads(sys.argv[4])}
 sent = []
 
 def handle(request):
@@ -43,11 +45,14 @@ def handle(request):
 client = FieldsApi(base_url="https://api.example.com", httpx_client=httpx.Client(transport=httpx.MockTransport(handle)))
 profile = client.get_profile()
 pet = client.get_pet()
+child = client.get_child()
 client.put_profile(**{name: getattr(profile, name) for name in ("job_id", "job_id_", "id", "id_", "created_by",
                                                                  "created_by_")})
 print(json.dumps({
     "profile": jsonable_encoder(profile),
     "pet": jsonable_encoder(pet),
+    "child": jsonable_encoder(child),
+    "child_fields": [child.a_b, child.a_b_],
     "sent": sent,
 }))
 """
@@ -65,13 +70,16 @@ def sdk(tmp_path_factory: pytest.TempPathFactory) -> pathlib.Path:
 @pytest.mark.parametrize("python", [path for path in PYTHONS if path.exists()], ids=lambda path: path.parent.parent.name)
 def test_both_values_are_parsed_dumped_and_sent(sdk: pathlib.Path, python: pathlib.Path) -> None:
     probe = subprocess.run(
-        [str(python), "-c", textwrap.dedent(PROBE), str(sdk / "src"), json.dumps(PROFILE), json.dumps(PET)],
+        [str(python), "-c", textwrap.dedent(PROBE), str(sdk / "src"), json.dumps(PROFILE), json.dumps(PET),
+         json.dumps(CHILD)],
         capture_output=True, text=True, timeout=120,
     )  # fmt: skip
     assert probe.returncode == 0, probe.stderr
     got = json.loads(probe.stdout)
     assert got["profile"] == PROFILE
     assert got["pet"] == PET
+    assert got["child"] == CHILD
+    assert got["child_fields"] == ["x", 3]
     assert got["sent"] == [PROFILE]
 
 
@@ -80,6 +88,9 @@ def test_the_later_field_is_named_apart_with_its_alias(sdk: pathlib.Path) -> Non
     for name, wire in (("job_id_", "jobId"), ("id_", "id"), ("created_by_", "created_by")):
         assert f"    {name}: " in profile
         assert f'alias="{wire}"' in profile
+    # The inherited name stands; the model's own field is named apart.
+    assert "    a_b: " in (sdk / "src" / "fields" / "types" / "base.py").read_text()
+    assert re.search(r'^    a_b_: .*alias="a_b"', (sdk / "src" / "fields" / "types" / "child.py").read_text(), re.M)
     names = generated_sdk.ROOT.parent / "shared" / "tools" / "names_bound_twice.py"
     if names.exists():
         twice = subprocess.run([sys.executable, str(names), str(sdk)], capture_output=True, text=True, timeout=60)

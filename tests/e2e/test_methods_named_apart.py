@@ -5,6 +5,8 @@ that chooses a name; only --vorn-strict refuses such a document, as the referenc
 
 import asyncio
 import pathlib
+import subprocess
+import sys
 
 import httpx
 import pytest
@@ -141,3 +143,81 @@ def test_vorn_strict_refuses_each_clash_and_the_named_fix_generates(tmp_path: pa
     assert result.returncode == 0, result.stderr
     assert "warning" not in result.stderr
     assert "def get_dealer(" in (tmp_path / "fixed" / "src" / "acme" / "dealers" / "client.py").read_text()
+
+
+# A method named like what its client binds itself (`with_raw_response`), and methods beside a sub-client named
+# apart from the SDK's own `errors` package: they are named apart from the names as finally written.
+OWN_NAMES = """\
+openapi: 3.0.3
+info: {title: Acme, version: "1"}
+servers: [{url: "https://api.example"}]
+paths:
+  /errors:
+    get:
+      operationId: errors
+      responses:
+        "200": {description: ok, content: {application/json: {schema: {type: string}}}}
+        "404": {description: missing, content: {application/json: {schema: {type: object, properties: {reason: {type: string}}}}}}
+    post: {operationId: postErrors, x-tolvane-sdk-method-name: errors, responses: {"204": {description: ok}}}
+  /errors/all:
+    get: {operationId: listAll, tags: [errors], responses: {"204": {description: ok}}}
+  /raw:
+    get:
+      operationId: withRawResponse
+      responses: {"200": {description: ok, content: {application/json: {schema: {type: string}}}}}
+  /reports/raw:
+    get: {operationId: with_raw_response, tags: [reports], responses: {"204": {description: ok}}}
+"""
+
+OWN_NAME_WARNINGS = [
+    "tolvane: warning: paths//errors/all/get: the sub-client `errors` is written as `errors_` (`client.errors_`), "
+    "apart from the SDK's own `errors`",
+    "tolvane: warning: paths//errors/post: its method is `errors_2`, named apart from `errors` since GET /errors "
+    "gives `errors` too; choose its name with x-tolvane-sdk-method-name",
+    "tolvane: warning: paths//raw/get: its method is `with_raw_response_2`, named apart from `with_raw_response` "
+    "since its client binds `with_raw_response` itself; choose its name with x-tolvane-sdk-method-name",
+    "tolvane: warning: paths//reports/raw/get: its method is `reports.with_raw_response_2`, named apart from "
+    "`reports.with_raw_response` since its client binds `with_raw_response` itself; choose its name with "
+    "x-tolvane-sdk-method-name",
+]
+
+
+def test_methods_are_named_apart_from_the_clients_own_and_final_names(tmp_path: pathlib.Path) -> None:
+    (tmp_path / "api.yaml").write_text(OWN_NAMES)
+    result = generated_sdk.generate(tmp_path / "api.yaml", tmp_path / "out")
+    assert result.returncode == 0, result.stderr
+    assert result.stderr.splitlines()[:-1] == OWN_NAME_WARNINGS
+    assert sdk_soundness.findings(tmp_path / "out", tmp_path / "api.yaml") == []
+    names = generated_sdk.ROOT.parent / "shared" / "tools" / "names_bound_twice.py"
+    if names.exists():
+        twice = subprocess.run([sys.executable, str(names), str(tmp_path / "out")], capture_output=True, text=True,
+                               timeout=60)  # fmt: skip
+        assert twice.stdout.splitlines()[:1] == ["0"], twice.stdout + twice.stderr
+    sent = []
+
+    def answer(request: httpx.Request) -> httpx.Response:
+        sent.append(f"{request.method} {request.url.path}")
+        return httpx.Response(200, json="s") if request.method == "GET" and "reports" not in str(request.url) \
+            else httpx.Response(204)  # fmt: skip
+
+    for _ in generated_sdk.importable(tmp_path / "out"):
+        from acme import AcmeApi, AsyncAcmeApi
+
+        client = AcmeApi(base_url="https://api.example", httpx_client=httpx.Client(transport=httpx.MockTransport(answer)))
+        assert client.errors() == "s"
+        client.errors_2()
+        client.errors_.list_all()
+        assert client.with_raw_response_2() == "s"
+        assert client.with_raw_response.with_raw_response_2().data == "s"
+        client.reports.with_raw_response_2()
+        assert client.reports.with_raw_response.with_raw_response_2().data is None
+
+        async def calls() -> None:
+            http = httpx.AsyncClient(transport=httpx.MockTransport(answer))
+            client = AsyncAcmeApi(base_url="https://api.example", httpx_client=http)
+            assert await client.with_raw_response_2() == "s"
+            await client.reports.with_raw_response_2()
+
+        asyncio.run(calls())
+    assert sent == ["GET /errors", "POST /errors", "GET /errors/all", "GET /raw", "GET /raw", "GET /reports/raw",
+                    "GET /reports/raw", "GET /raw", "GET /reports/raw"]  # fmt: skip

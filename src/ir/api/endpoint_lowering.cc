@@ -116,7 +116,10 @@ void rename_clashing_properties(Endpoint& endpoint) {
   std::set<std::string> body_names;
   for (const BodyProperty& property : body->properties) body_names.insert(property.python_name);
   for (PathParameter& parameter : endpoint.path_parameters) {
-    if (body_names.contains(parameter.python_name)) parameter.python_name += "_";
+    if (!body_names.contains(parameter.python_name)) continue;
+    parameter.python_name += "_";
+    // The documentation names it as the method takes it.
+    endpoint.arguments_named_apart.push_back(parameter.python_name);
   }
   std::set<std::string> taken;
   for (const PathParameter& parameter : endpoint.path_parameters) taken.insert(parameter.python_name);

@@ -4,7 +4,10 @@
 #include <cstddef>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -64,11 +67,82 @@ void name_apart(TypeDefinition& definition) {
   for (DiscriminatedVariant& variant : union_type->variants) name_apart(variant.fields, &discriminant);
 }
 
+// The models of the API by type name (the root one of same-named ones), through aliases of a bare name.
+class Models {
+ public:
+  explicit Models(LoweredApi& api) {
+    for (TypeDefinition& definition : api.type_definitions) by_name_.try_emplace(type_name_of(definition), &definition);
+    for (NamespacedType& namespaced : api.namespaced_types) {
+      by_name_.try_emplace(type_name_of(namespaced.definition), &namespaced.definition);
+    }
+  }
+
+  Model* behind(const std::string& name) const {
+    std::unordered_set<const TypeDefinition*> walked;
+    for (auto found = by_name_.find(name); found != by_name_.end();) {
+      TypeDefinition* definition = found->second;
+      if (!walked.insert(definition).second) return nullptr;
+      if (auto* model = std::get_if<Model>(definition)) return model;
+      const auto* alias = std::get_if<Alias>(definition);
+      const NamedType* named = alias == nullptr ? nullptr : alias->target.get_if<NamedType>();
+      if (named == nullptr) return nullptr;
+      found = by_name_.find(named->name);
+    }
+    return nullptr;
+  }
+
+ private:
+  std::unordered_map<std::string, TypeDefinition*> by_name_;
+};
+
+// The Python name -> wire name of every field a model inherits, its nearest base's first.
+void gather_inherited(const Models& models, const Model& model, std::map<std::string, std::string, std::less<>>& names,
+                      std::unordered_set<const Model*>& visited) {
+  for (const std::string& base : model.bases) {
+    const Model* found = models.behind(base);
+    if (found == nullptr || !visited.insert(found).second) continue;
+    for (const ModelField& field : found->fields) names.try_emplace(field.python_name, field.wire_name);
+    gather_inherited(models, *found, names, visited);
+  }
+}
+
+// A field of a model named like a field it inherits under another wire name would hide it, and one of the two
+// values would be lost: the base's name stands, the model's own field is named apart. Bases first, so that each
+// model sees the names its bases finally have.
+void name_apart_from_bases(const Models& models, Model& model, std::unordered_set<const Model*>& done) {
+  if (!done.insert(&model).second || model.bases.empty()) return;
+  for (const std::string& base : model.bases) {
+    if (Model* found = models.behind(base)) name_apart_from_bases(models, *found, done);
+  }
+  std::map<std::string, std::string, std::less<>> inherited;
+  std::unordered_set<const Model*> visited{&model};
+  gather_inherited(models, model, inherited, visited);
+  if (inherited.empty()) return;
+  std::set<std::string, std::less<>> taken;
+  for (const ModelField& field : model.fields) taken.insert(field.python_name);
+  for (ModelField& field : model.fields) {
+    const auto found = inherited.find(field.python_name);
+    if (found == inherited.end() || found->second == field.wire_name) continue;
+    std::string name = field.python_name;
+    while (taken.contains(name) || inherited.contains(name)) name += '_';
+    taken.insert(name);
+    field.python_name = std::move(name);
+    field.named_apart = true;
+  }
+}
+
 }  // namespace
 
 void name_fields_apart(LoweredApi& api) {
   for (TypeDefinition& definition : api.type_definitions) name_apart(definition);
   for (NamespacedType& namespaced : api.namespaced_types) name_apart(namespaced.definition);
+  const Models models(api);
+  std::unordered_set<const Model*> done;
+  const auto from_bases = [&](TypeDefinition& definition) {
+    if (auto* model = std::get_if<Model>(&definition)) name_apart_from_bases(models, *model, done);
+  };
+  for (TypeDefinition& definition : api.type_definitions) from_bases(definition);
+  for (NamespacedType& namespaced : api.namespaced_types) from_bases(namespaced.definition);
 }
 
 }  // namespace tolvane::ir

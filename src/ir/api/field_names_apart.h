@@ -8,7 +8,8 @@ namespace tolvane::ir {
 // Two properties of one class whose different wire names give one Python field name ("jobID" and "jobId", "_id"
 // and "id"): the later field takes a trailing underscore, repeated while the name is taken, and its alias keeps its
 // wire name, so that both values are parsed and dumped. One wire name declared twice (two parts of an allOf) is one
-// field where both declarations have one type, else left to its refusal.
+// field where both declarations have one type, else left to its refusal. Then a model's own field named like a
+// field it inherits under another wire name is named apart the same way, the inherited name standing.
 void name_fields_apart(LoweredApi& api);
 
 }  // namespace tolvane::ir

@@ -37,14 +37,15 @@ struct ReplacedEndpoint {
 };
 
 // A method named apart from the name its operation gives, since that name was taken in its client by an earlier
-// method (`earlier_operation`, "{METHOD} {path}") or by a sub-client (`earlier_operation` empty), which would
-// otherwise have hidden one of them.
+// method (`earlier_operation`, "{METHOD} {path}"), by a sub-client (`earlier_operation` empty) or by the client
+// class itself (`client_own`), which would otherwise have hidden one of them.
 struct RenamedMethod {
   std::string place;  // the endpoint's place, "paths/{path key}/{method}"
   std::string group_path;
   std::string given_name;
   std::string method_name;
   std::string earlier_operation;
+  bool client_own = false;  // the client class binds the name itself (`with_raw_response`, `__init__`, ...)
   friend bool operator==(const RenamedMethod&, const RenamedMethod&) = default;
 };
 

@@ -197,7 +197,6 @@ LoweredApi lower_after_component_types(const openapi::OpenApi& document, const L
     LoweredEndpoints lowered = lower_endpoints(inputs, work.namespaced, shared, options.name_methods_apart);
     work.endpoints = std::move(lowered.endpoints);
     api.replaced_endpoints = std::move(lowered.replaced);
-    if (options.name_methods_apart) api.renamed_methods = name_methods_apart(work.endpoints, subclient_paths(document));
   }
   api.replaced_operation_type_names = dedupe_namespaced_types(work.namespaced);
 
@@ -237,6 +236,8 @@ LoweredApi lower_after_component_types(const openapi::OpenApi& document, const L
   api.namespaced_types.shrink_to_fit();
   api.endpoints.shrink_to_fit();
   name_subclients_apart(api);
+  // After the sub-clients took their final names, which the methods are named apart from.
+  if (options.name_methods_apart) api.renamed_methods = name_methods_apart(api.endpoints, api.subclient_paths);
   settle_model_bases(api);
   // Before the escapes: a discriminant without a default binds no name that a field could read.
   require_lone_variant_discriminants(api);

@@ -1,10 +1,13 @@
 // Methods named apart from the earlier methods and the sub-clients of their client.
 #include "ir/api/method_names_apart.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -31,6 +34,17 @@ std::set<GroupName> subclient_names(const std::vector<std::string>& subclient_pa
   return names;
 }
 
+// The names every client class binds itself: a method of one of them would replace it, or be hidden on the
+// object by the attribute of that name.
+constexpr std::string_view kClientOwnNames[] = {"__init__", "_client_wrapper", "_raw_client", "with_raw_response"};
+
+// Whether the client class of the group binds the name itself: one of the names above, or the attribute that
+// keeps a sub-client of it ("_{name}").
+bool bound_by_the_client(const std::set<GroupName>& subclients, const GroupName& key) {
+  if (std::ranges::find(kClientOwnNames, key.second) != std::end(kClientOwnNames)) return true;
+  return key.second.starts_with('_') && subclients.contains({key.first, key.second.substr(1)});
+}
+
 }  // namespace
 
 std::vector<RenamedMethod> name_methods_apart(std::vector<Endpoint>& endpoints,
@@ -38,6 +52,7 @@ std::vector<RenamedMethod> name_methods_apart(std::vector<Endpoint>& endpoints,
   const std::set<GroupName> subclients = subclient_names(subclient_paths);
   std::set<GroupName> taken = subclients;
   for (const Endpoint& endpoint : endpoints) taken.emplace(endpoint.group_path, endpoint.method_name);
+  const auto unusable = [&](const GroupName& key) { return taken.contains(key) || bound_by_the_client(subclients, key); };
   // The operation ("{METHOD} {path}") whose method holds each name so far.
   std::map<GroupName, std::string> holders;
   std::vector<RenamedMethod> renamed;
@@ -47,17 +62,20 @@ std::vector<RenamedMethod> name_methods_apart(std::vector<Endpoint>& endpoints,
     GroupName key{endpoint.group_path, endpoint.method_name};
     const auto holder = holders.find(key);
     const bool under_subclient = endpoint.supported && subclients.contains(key);
-    if (holder == holders.end() && !under_subclient) {
+    const bool client_own = endpoint.supported && bound_by_the_client(subclients, key);
+    if (holder == holders.end() && !under_subclient && !client_own) {
       holders.emplace(std::move(key), operation);
       continue;
     }
     std::string name;
     for (std::size_t n = 2;; ++n) {
       name = endpoint.method_name + "_" + std::to_string(n);
-      if (!taken.contains({endpoint.group_path, name})) break;
+      if (!unusable({endpoint.group_path, name})) break;
     }
-    renamed.push_back(RenamedMethod{endpoint.place, endpoint.group_path, endpoint.method_name, name,
-                                    holder == holders.end() ? std::string() : holder->second});
+    RenamedMethod rename{endpoint.place, endpoint.group_path, endpoint.method_name, name,
+                         holder == holders.end() ? std::string() : holder->second};
+    rename.client_own = holder == holders.end() && !under_subclient;
+    renamed.push_back(std::move(rename));
     endpoint.method_name = name;
     taken.emplace(endpoint.group_path, name);
     holders.emplace(GroupName{endpoint.group_path, name}, operation);
@@ -69,9 +87,9 @@ base::Warnings renamed_method_warnings(const LoweredApi& api) {
   base::Warnings warnings;
   for (const RenamedMethod& renamed : api.renamed_methods) {
     const std::string given = method_call_path(renamed.group_path, renamed.given_name);
-    std::string holder = renamed.earlier_operation.empty()
-                             ? "the sub-client `" + given + "` has that name"
-                             : renamed.earlier_operation + " gives `" + given + "` too";
+    std::string holder = !renamed.earlier_operation.empty() ? renamed.earlier_operation + " gives `" + given + "` too"
+                         : renamed.client_own ? "its client binds `" + renamed.given_name + "` itself"
+                                              : "the sub-client `" + given + "` has that name";
     warnings.push_back({renamed.place,
                         "its method is `" + method_call_path(renamed.group_path, renamed.method_name) +
                             "`, named apart from `" + given + "` since " + holder +

@@ -12,10 +12,11 @@
 
 namespace tolvane::ir {
 
-// Renames, in endpoint order, each endpoint whose method name an earlier endpoint of its group has, or a
-// sub-client of its group has (`subclient_paths`, "/"-joined), to the name followed by `_2` (`_3`, ... while that
-// is taken by any method or sub-client of the group), and returns what it renamed. Endpoints without a name
-// keep none.
+// Renames, in endpoint order, each endpoint whose method name an earlier endpoint of its group has, a sub-client
+// of its group has (`subclient_paths`, "/"-joined, as finally written), or its client class binds itself
+// (`with_raw_response`, `__init__`, `_client_wrapper`, `_raw_client`, a sub-client's `_{name}`), to the name
+// followed by `_2` (`_3`, ... while that is taken by any of them), and returns what it renamed. Endpoints without a
+// name keep none.
 std::vector<RenamedMethod> name_methods_apart(std::vector<Endpoint>& endpoints,
                                               const std::vector<std::string>& subclient_paths);
 
