@@ -168,13 +168,8 @@ std::string working_name(std::string_view stem, bool& brace_name) {
 
 std::string method_name_from_stem(const openapi::Operation& operation, std::string_view http_method,
                                   std::string_view path) {
-  const std::string_view id =
-      operation.operation_id ? platform::trim_white_space(*operation.operation_id) : std::string_view();
   const std::optional<std::string> tag = openapi::first_nonblank_tag(operation.tags);
-  std::string_view stem = id;
-  if (tag && id.ends_with('_') && openapi::names_match(id.substr(0, id.size() - 1), *tag)) {
-    stem = id.substr(0, id.size() - 1);
-  }
+  const std::string_view stem = openapi::operation_id_stem(operation, tag);
 
   bool brace_name = false;
   const std::string w = working_name(stem, brace_name);
@@ -189,7 +184,7 @@ std::string method_name_from_stem(const openapi::Operation& operation, std::stri
     }
   }
 
-  if (operation.operation_id && id.empty()) return "_";
+  if (operation.operation_id && openapi::trimmed_operation_id(operation).empty()) return "_";
 
   if (w.empty()) {
     if (operation.summary && !platform::trim_white_space(*operation.summary).empty()) {
@@ -273,9 +268,8 @@ std::string operation_name_stem(const openapi::Operation& operation, std::string
     }
     return naming::ascii_identifier(stem);
   }
-  if (operation.operation_id) {
-    const std::string_view id = platform::trim_white_space(*operation.operation_id);
-    if (!id.empty()) return naming::ascii_identifier(naming::pascal_words(id));
+  if (const std::string_view id = openapi::trimmed_operation_id(operation); !id.empty()) {
+    return naming::ascii_identifier(naming::pascal_words(id));
   }
   return naming::pascal_words(http_method) +
          naming::pascal_words(naming::ascii_identifier(joined_path_pieces(path)));

@@ -6,6 +6,7 @@
 #include "ir/api/responses.h"
 #include "naming/identifiers.h"
 #include "naming/words.h"
+#include "openapi/query/operation_groups.h"
 #include "platform/trim.h"
 
 namespace tolvane::ir {
@@ -54,8 +55,7 @@ std::vector<StreamVariant> split_stream_variants(const openapi::Operation& opera
   const openapi::StreamingConfig& config = *streaming_config(operation);
   std::string plain;
   std::string streaming;
-  const std::string_view operation_id =
-      operation.operation_id ? platform::trim_white_space(*operation.operation_id) : std::string_view();
+  const std::string_view operation_id = openapi::trimmed_operation_id(operation);
   if (has_method_extension(operation)) {
     plain = operation_method_name(operation, method, path_key);
     streaming = plain + "_stream";

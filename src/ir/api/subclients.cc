@@ -40,12 +40,7 @@ std::string operation_title(const openapi::Operation& operation, const std::stri
     }
   }
 
-  const std::string_view id =
-      operation.operation_id ? platform::trim_white_space(*operation.operation_id) : std::string_view();
-  std::string_view stem = id;
-  if (tag && id.ends_with('_') && openapi::names_match(id.substr(0, id.size() - 1), *tag)) {
-    stem = id.substr(0, id.size() - 1);
-  }
+  const std::string_view stem = openapi::operation_id_stem(operation, tag);
   if (stem.empty()) return tag ? naming::pascal_words(alnum_snake_name(*tag)) : naming::pascal_words(group);
   const bool dotted = stem.find('.') != std::string_view::npos;
   if (!operation.tags.empty() && !tag && !dotted) return "_";

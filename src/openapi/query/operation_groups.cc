@@ -96,6 +96,16 @@ std::optional<std::string> first_nonblank_tag(const std::vector<std::string>& ta
   return std::nullopt;
 }
 
+std::string_view trimmed_operation_id(const Operation& operation) {
+  return operation.operation_id ? platform::trim_white_space(*operation.operation_id) : std::string_view();
+}
+
+std::string_view operation_id_stem(const Operation& operation, const std::optional<std::string>& tag) {
+  const std::string_view id = trimmed_operation_id(operation);
+  if (tag && id.ends_with('_') && names_match(id.substr(0, id.size() - 1), *tag)) return id.substr(0, id.size() - 1);
+  return id;
+}
+
 bool names_match(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -168,13 +178,8 @@ std::string operation_group_path(const Operation& operation, std::string_view /*
     }
   }
 
-  const std::string_view id =
-      operation.operation_id ? platform::trim_white_space(*operation.operation_id) : std::string_view();
   const std::optional<std::string> tag = first_nonblank_tag(operation.tags);
-  std::string_view stem = id;
-  if (tag && id.ends_with('_') && names_match(id.substr(0, id.size() - 1), *tag)) {
-    stem = id.substr(0, id.size() - 1);
-  }
+  const std::string_view stem = operation_id_stem(operation, tag);
 
   if (stem.empty()) return tag ? module_segment_name(*tag) : std::string();
   if (tag && names_match(stem, *tag)) return {};

@@ -30,6 +30,13 @@ std::optional<std::vector<std::string>> schema_sdk_group_segments(const Schema& 
 // The first tag that is not blank, trimmed.
 std::optional<std::string> first_nonblank_tag(const std::vector<std::string>& tags);
 
+// The operationId trimmed of white space; empty when there is none.
+std::string_view trimmed_operation_id(const Operation& operation);
+
+// The operationId from which the method name and the group are read: trimmed, and without a trailing "_" where
+// the text before it names the first tag (`tag` is the first nonblank tag).
+std::string_view operation_id_stem(const Operation& operation, const std::optional<std::string>& tag);
+
 // Same length and equal but for ASCII case; then equal when b holds an ASCII capital, else when their
 // snake_case forms are equal.
 bool names_match(std::string_view a, std::string_view b);
