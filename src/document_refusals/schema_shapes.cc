@@ -55,7 +55,7 @@ bool SchemaShapes::object_like_inline(const json::Value& schema, std::vector<Ref
   const bool has_enum = has_member(schema, "enum");
   const SchemaTypeName type = schema_type_name(schema);
   if (has_enum) return false;
-  if (type.readable && type.name && is_scalar_type_name(*type.name)) return false;
+  if (type.readable && type.name && is_known_type_but_object(*type.name)) return false;
   if (object_member(schema, "properties") != nullptr) return true;
   if (has_member(schema, "oneOf") || has_member(schema, "anyOf")) return false;
   const json::Array* all_of = array_member(schema, "allOf");
@@ -84,7 +84,7 @@ bool SchemaShapes::object_like(const json::Value& schema) {
 bool SchemaShapes::model_like(const json::Value& schema) {
   if (!schema.is_object() || has_member(schema, "enum") || has_member(schema, "const")) return false;
   const SchemaTypeName type = schema_type_name(schema);
-  if (type.readable && type.name && is_scalar_type_name(*type.name)) return false;
+  if (type.readable && type.name && is_known_type_but_object(*type.name)) return false;
   if (object_like(schema)) return true;
   return has_several_live_members(member(schema, "oneOf")) || has_several_live_members(member(schema, "anyOf"));
 }

@@ -69,7 +69,7 @@ Refused check_all_of_bases(const json::Value& node, SchemaCheckContext& context,
   if (bases.empty()) return std::nullopt;
   const SchemaTypeName type = schema_type_name(node);
   const bool named = type.readable && type.name.has_value();
-  if (named && is_scalar_type_name(*type.name)) return std::nullopt;
+  if (named && is_known_type_but_object(*type.name)) return std::nullopt;
   if (!(named && *type.name == "object")) {
     bool tested = object_member(node, "properties") != nullptr || bases.size() >= 2;
     for (const json::Value& item : all_of) {

@@ -2,6 +2,7 @@
 #include "document_refusals/schema_type_name.h"
 
 #include "document_refusals/raw_values.h"
+#include "openapi/query/schema_predicates.h"
 
 namespace tolvane::document_refusals {
 
@@ -29,9 +30,8 @@ SchemaTypeName schema_type_name(const json::Value& schema) {
   return result;
 }
 
-bool is_scalar_type_name(std::string_view name) {
-  return name == "null" || name == "array" || name == "string" || name == "number" || name == "integer" ||
-         name == "boolean";
+bool is_known_type_but_object(std::string_view name) {
+  return name == "null" || name == "array" || openapi::is_primitive_type_word(name);
 }
 
 }  // namespace tolvane::document_refusals

@@ -16,7 +16,8 @@ struct SchemaTypeName {
 
 SchemaTypeName schema_type_name(const json::Value& schema);
 
-// "null", "array", "string", "number", "integer" or "boolean".
-bool is_scalar_type_name(std::string_view name);
+// "null", "array", "string", "number", "integer" or "boolean": a type the refusals know that is not "object".
+// Unlike the lowering's question (is_container_type_word), "array" counts and an unknown word does not.
+bool is_known_type_but_object(std::string_view name);
 
 }  // namespace tolvane::document_refusals

@@ -267,7 +267,7 @@ void lower_named_schema(LoweringState& state, std::string_view type_name, const 
   }
   if (schema.ty) {
     const std::optional<std::string_view> first = openapi::first_non_null_type(schema);
-    if (first && is_scalar_type_name(*first)) {
+    if (first && !openapi::is_container_type_word(*first)) {
       push_alias(state, name, module, lower_with_nullable(schema, components), docstring);
       return;
     }

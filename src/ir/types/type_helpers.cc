@@ -65,8 +65,6 @@ std::vector<const Schema*> non_null_members(std::span<const Schema> schemas) {
 
 bool any_null_schema(bool flag, std::span<const Schema> schemas) { return flag || has_null_variant(schemas); }
 
-bool is_scalar_type_name(std::string_view word) { return word != "array" && word != "object"; }
-
 TypeRef ref_or_lower(const std::optional<std::string>& reference, const Schema& schema) {
   if (reference) return TypeRef::named(openapi::schema_ref_type_name(*reference));
   return lower_schema_type(schema);
@@ -76,7 +74,7 @@ const Schema* sole_primitive_variant(const Schema& schema) {
   const Schema* variant = sole_non_null_variant(schema);
   if (variant == nullptr) return nullptr;
   const std::optional<std::string_view> type = first_non_null_type(*variant);
-  if (type != "integer" && type != "boolean" && type != "string" && type != "number") return nullptr;
+  if (!type || !openapi::is_primitive_type_word(*type)) return nullptr;
   if (string_enum_values(*variant)) return nullptr;
   return variant;
 }

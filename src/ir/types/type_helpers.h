@@ -20,9 +20,6 @@ namespace tolvane::ir {
 std::vector<const openapi::Schema*> non_null_members(std::span<const openapi::Schema> schemas);
 // The flag, or some schema typed only "null".
 bool any_null_schema(bool flag, std::span<const openapi::Schema> schemas);
-// False for "array" and "object".
-bool is_scalar_type_name(std::string_view word);
-
 // Named of the reference when one is given, else the schema's lowered type.
 TypeRef ref_or_lower(const std::optional<std::string>& reference, const openapi::Schema& schema);
 

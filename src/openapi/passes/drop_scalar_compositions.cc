@@ -10,8 +10,7 @@ namespace {
 
 bool is_scalar_typed(const Schema& schema) {
   const std::optional<std::string_view> type = first_non_null_type(schema);
-  if (!type) return false;
-  return *type == "string" || *type == "number" || *type == "integer" || *type == "boolean";
+  return type && is_primitive_type_word(*type);
 }
 
 void drop(Schema& schema) {

@@ -7,6 +7,7 @@
 #include "naming/number_words.h"
 #include "openapi/passes/component_renames.h"
 #include "openapi/query/scalar_kind.h"
+#include "openapi/query/schema_predicates.h"
 
 namespace tolvane::openapi {
 
@@ -15,7 +16,7 @@ namespace {
 bool is_plain_scalar(const Schema& member) {
   if (member.reference || !member.ty || member.ty->index() != kTypeFieldSingle) return false;
   const std::string& type = std::get<kTypeFieldSingle>(*member.ty);
-  if (type != "integer" && type != "boolean" && type != "string" && type != "number") return false;
+  if (!is_primitive_type_word(type)) return false;
   return !member.enum_values && !member.const_value && !member.nullable.value_or(false) && !member.one_of &&
          !member.any_of && !member.all_of;
 }

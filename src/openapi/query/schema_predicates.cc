@@ -64,6 +64,12 @@ std::optional<std::string_view> first_non_null_type(const Schema& schema) {
   return std::nullopt;
 }
 
+bool is_primitive_type_word(std::string_view word) {
+  return word == "string" || word == "number" || word == "integer" || word == "boolean";
+}
+
+bool is_container_type_word(std::string_view word) { return word == "array" || word == "object"; }
+
 bool type_absent_or_only_null(const Schema& schema) {
   if (!schema.ty) return true;
   const auto* list = std::get_if<kTypeFieldMultiple>(&*schema.ty);

@@ -16,6 +16,12 @@ namespace tolvane::openapi {
 // "null"; none without a type, for an empty list and for a list of only "null" entries.
 std::optional<std::string_view> first_non_null_type(const Schema& schema);
 
+// "string", "number", "integer" or "boolean": a type word whose values are single JSON scalars.
+bool is_primitive_type_word(std::string_view word);
+
+// "array" or "object". Every other word, "null" and unknown words included, lowers to no container.
+bool is_container_type_word(std::string_view word);
+
 // No type, or a type list of only "null" entries (an empty list included); a single type word, even "null",
 // is a type.
 bool type_absent_or_only_null(const Schema& schema);

@@ -88,9 +88,6 @@ components:
 }
 
 TEST(TypeHelpers, SmallDecisions) {
-  EXPECT_FALSE(is_scalar_type_name("array"));
-  EXPECT_FALSE(is_scalar_type_name("object"));
-  EXPECT_TRUE(is_scalar_type_name("null"));
   EXPECT_EQ(debug_text(ref_or_lower(std::string("#/components/schemas/pet"), schema("{type: string}"))),
             "Named(Pet)");
   EXPECT_EQ(debug_text(ref_or_lower(std::nullopt, schema("{type: string}"))), "Str");

@@ -42,6 +42,22 @@ TEST(IsJsonMediaType, Table) {
   }
 }
 
+TEST(TypeWords, PrimitiveAndContainer) {
+  for (const char* word : {"string", "number", "integer", "boolean"}) {
+    EXPECT_TRUE(is_primitive_type_word(word)) << word;
+    EXPECT_FALSE(is_container_type_word(word)) << word;
+  }
+  for (const char* word : {"array", "object"}) {
+    EXPECT_FALSE(is_primitive_type_word(word)) << word;
+    EXPECT_TRUE(is_container_type_word(word)) << word;
+  }
+  // "null" and unknown or miscased words are neither.
+  for (const char* word : {"null", "file", "String", ""}) {
+    EXPECT_FALSE(is_primitive_type_word(word)) << word;
+    EXPECT_FALSE(is_container_type_word(word)) << word;
+  }
+}
+
 TEST(StringEnumValues, Table) {
   using Texts = std::vector<std::string>;
   EXPECT_EQ(string_enum_values(yaml_schema("{type: string, enum: [a, null, b]}")), (Texts{"a", "b"}));
