@@ -124,7 +124,7 @@ bool complex_and_not_scalar(const OperationLoweringContext& context, const TypeR
 
 bool is_primitive_typed_schema(const Schema& schema) {
   const auto word = openapi::first_non_null_type(schema);
-  return word == "integer" || word == "boolean" || word == "string" || word == "number";
+  return word && openapi::is_primitive_type_word(*word);
 }
 
 bool skipped_header(const EndpointScope& scope, const Parameter& parameter,

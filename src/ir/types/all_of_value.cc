@@ -19,10 +19,6 @@ namespace {
 // References and allOf wrappers deeper than this are not followed: such a chain is taken for an object.
 constexpr unsigned kMaxDepth = 16;
 
-bool is_scalar_word(std::string_view word) {
-  return word == "string" || word == "integer" || word == "number" || word == "boolean";
-}
-
 // Nothing in the schema makes it an object or a composition of its own.
 bool says_no_object(const Schema& schema) {
   return !has_properties(schema) && !schema.properties.declared && !schema.additional_properties &&
@@ -76,12 +72,12 @@ bool names_values(const Schema& member) {
 bool plain_value_type(const Schema& member) {
   const std::optional<std::string_view> word = openapi::first_non_null_type(member);
   if (!word) return !member.ty;
-  if (is_scalar_word(*word)) return true;
+  if (openapi::is_primitive_type_word(*word)) return true;
   if (*word != "array" || !member.items) return false;
   const Schema& items = *member.items;
   if (items.reference) return true;
   const std::optional<std::string_view> item_word = openapi::first_non_null_type(items);
-  return item_word && is_scalar_word(*item_word) && !items.all_of && !has_composition(items);
+  return item_word && openapi::is_primitive_type_word(*item_word) && !items.all_of && !has_composition(items);
 }
 
 // What an allOf's members say about its value. With neither a referenced nor a typed member, the members only

@@ -48,7 +48,7 @@ const Schema* scalar_all_of_target(const Schema& schema, const ComponentSchemas&
   const Schema* component = openapi::component_by_last_segment(&components, *referenced->reference);
   if (component == nullptr || !component->ty || component->enum_values || component->reference) return nullptr;
   const std::optional<std::string_view> first = openapi::first_non_null_type(*component);
-  if (!first || (*first != "integer" && *first != "boolean" && *first != "string" && *first != "number")) {
+  if (!first || !openapi::is_primitive_type_word(*first)) {
     return nullptr;
   }
   return component;

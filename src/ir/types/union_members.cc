@@ -63,7 +63,7 @@ bool is_plain_primitive_schema(const Schema& schema) {
       schema.all_of)
     return false;
   const std::optional<std::string_view> first = openapi::first_non_null_type(schema);
-  return first && (*first == "integer" || *first == "boolean" || *first == "string" || *first == "number");
+  return first && openapi::is_primitive_type_word(*first);
 }
 
 TypeRef wrap_if_nullable_member(const Schema& member, TypeRef type) {

@@ -178,7 +178,7 @@ bool schema_is_nullable(const Schema& schema) {
 bool schema_is_object_model(const Schema& schema) {
   if (schema.reference) return false;
   const std::optional<std::string_view> type = first_non_null_type(schema);
-  if (type == "string" || type == "number" || type == "integer" || type == "boolean") return false;
+  if (type && is_primitive_type_word(*type)) return false;
   if (!schema.properties.values.empty()) return true;
   if (schema.all_of) return true;
   if (schema.ty) {
