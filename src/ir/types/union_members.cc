@@ -66,11 +66,6 @@ bool is_plain_primitive_schema(const Schema& schema) {
   return first && openapi::is_primitive_type_word(*first);
 }
 
-TypeRef wrap_if_nullable_member(const Schema& member, TypeRef type) {
-  if (!member.reference && nullable_true(member)) return TypeRef::optional(std::move(type));
-  return type;
-}
-
 std::vector<TypeRef> lower_type_list_members(const Schema& schema) {
   std::vector<TypeRef> types;
   for (const Schema& member : members_of(schema.any_of)) types.push_back(lower_schema_type(member));

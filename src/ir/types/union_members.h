@@ -39,8 +39,6 @@ std::optional<TypeRef> lower_array_items(LoweringState& state, std::string_view 
 // lower_union_member of the members not typed only "null", each at its position.
 std::vector<TypeRef> lower_property_union_members(LoweringState& state, std::string_view parent_name,
                                                   std::span<const openapi::Schema> composition);
-// Optional(type) for an inline member marked nullable.
-TypeRef wrap_if_nullable_member(const openapi::Schema& member, TypeRef type);
 // The lowered type of every anyOf member, in order.
 std::vector<TypeRef> lower_type_list_members(const openapi::Schema& schema);
 // A string, number, integer or boolean without reference, values or composition.

@@ -26,16 +26,11 @@ template <class Doc, class F>
 auto for_each_schema_place(Doc& document, F&& f);
 
 // A path item's places: its path-level parameters (list order), then the operations in the order get, post,
-// put, delete, patch, head, each as for_each_operation_schema.
+// put, delete, patch, head; of each operation its parameters (list order), the content of its request body,
+// then each response (map order) through its content.
 template <class Item, class F>
   requires std::same_as<std::remove_const_t<Item>, PathItem>
 auto for_each_path_item_schema(Item& item, F&& f);
-
-// An operation's places: its parameters (list order), the content of its request body, then each response
-// (map order) through its content.
-template <class Op, class F>
-  requires std::same_as<std::remove_const_t<Op>, Operation>
-auto for_each_operation_schema(Op& operation, F&& f);
 
 // A parameter's places: its `schema`, then the `schema` of each media type of its `content` (the content is
 // visited also when the parameter has no schema).
@@ -156,13 +151,6 @@ template <class Item, class F>
 auto for_each_path_item_schema(Item& item, F&& f) {
   return places_detail::run<places_detail::SchemaOf<Item>>(
       f, [&](auto& g) { return places_detail::path_item(item, g); });
-}
-
-template <class Op, class F>
-  requires std::same_as<std::remove_const_t<Op>, Operation>
-auto for_each_operation_schema(Op& operation, F&& f) {
-  return places_detail::run<places_detail::SchemaOf<Op>>(
-      f, [&](auto& g) { return places_detail::operation(operation, g); });
 }
 
 template <class Param, class F>
