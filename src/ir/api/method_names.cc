@@ -31,14 +31,6 @@ std::string reserved_escaped(std::string name) {
   return name;
 }
 
-std::optional<std::string_view> method_extension(const openapi::Operation& operation) {
-  const std::optional<std::string>& picked = operation.sdk_method_name.pick();
-  if (!picked) return std::nullopt;
-  const std::string_view trimmed = platform::trim_white_space(*picked);
-  if (trimmed.empty()) return std::nullopt;
-  return trimmed;
-}
-
 // The non-empty pieces of a path, each without the braces at its ends, joined with "_".
 std::string joined_path_pieces(std::string_view path) {
   std::string joined;
@@ -253,7 +245,7 @@ std::string method_name_from_stem(const openapi::Operation& operation, std::stri
 
 std::string operation_method_name(const openapi::Operation& operation, std::string_view http_method,
                                   std::string_view path) {
-  if (const std::optional<std::string_view> extension = method_extension(operation)) {
+  if (const std::optional<std::string_view> extension = openapi::declared_method_name(operation)) {
     return keyword_escaped(ident(*extension));
   }
   return keyword_escaped(method_name_from_stem(operation, http_method, path));
@@ -261,7 +253,7 @@ std::string operation_method_name(const openapi::Operation& operation, std::stri
 
 std::string operation_name_stem(const openapi::Operation& operation, std::string_view http_method,
                                 std::string_view path) {
-  if (const std::optional<std::string_view> extension = method_extension(operation)) {
+  if (const std::optional<std::string_view> extension = openapi::declared_method_name(operation)) {
     std::string stem = naming::pascal_words(*extension);
     if (const std::optional<std::vector<std::string>> segments = sdk_group_segments(operation)) {
       stem += naming::pascal_words(segments->back());

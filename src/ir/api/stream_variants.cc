@@ -7,7 +7,6 @@
 #include "naming/identifiers.h"
 #include "naming/words.h"
 #include "openapi/query/operation_groups.h"
-#include "platform/trim.h"
 
 namespace tolvane::ir {
 
@@ -16,11 +15,6 @@ namespace {
 const openapi::StreamingConfig* streaming_config(const openapi::Operation& operation) {
   const auto& picked = operation.streaming.pick();
   return picked ? std::get_if<openapi::StreamingConfig>(&*picked) : nullptr;
-}
-
-bool has_method_extension(const openapi::Operation& operation) {
-  const auto& name = operation.sdk_method_name.pick();
-  return name && !platform::trim_white_space(*name).empty();
 }
 
 // Keeps only the entries keyed `media`; a single one left takes `schema` when given.
@@ -56,7 +50,7 @@ std::vector<StreamVariant> split_stream_variants(const openapi::Operation& opera
   std::string plain;
   std::string streaming;
   const std::string_view operation_id = openapi::trimmed_operation_id(operation);
-  if (has_method_extension(operation)) {
+  if (openapi::declared_method_name(operation)) {
     plain = operation_method_name(operation, method, path_key);
     streaming = plain + "_stream";
   } else if (!operation_id.empty()) {

@@ -9,7 +9,6 @@
 #include "naming/words.h"
 #include "openapi/query/operation_groups.h"
 #include "openapi/query/path_item_operations.h"
-#include "platform/trim.h"
 
 namespace tolvane::ir {
 
@@ -25,8 +24,7 @@ void for_each_operation(const openapi::OpenApi& document, Visit visit) {
 std::string operation_title(const openapi::Operation& operation, const std::string& group,
                             const std::vector<std::string>& tag_names) {
   const std::optional<std::string> tag = openapi::first_nonblank_tag(operation.tags);
-  const auto& method_extension = operation.sdk_method_name.pick();
-  if (method_extension && !platform::trim_white_space(*method_extension).empty()) {
+  if (openapi::declared_method_name(operation)) {
     if (const auto segments = openapi::sdk_group_segments(operation)) {
       std::string joined;
       std::string title;

@@ -8,7 +8,6 @@
 #include "naming/words.h"
 #include "openapi/query/operation_groups.h"
 #include "openapi/query/path_item_operations.h"
-#include "platform/trim.h"
 
 namespace tolvane::ir {
 
@@ -19,9 +18,7 @@ std::vector<PayloadNamespace> lower_webhook_payloads(const openapi::OpenApi& doc
       if (!operation->request_body) continue;
       const auto* media = operation->request_body->content.get(std::string("application/json"));
       if (media == nullptr || !media->schema || media->schema->reference) continue;
-      const auto& method_extension = operation->sdk_method_name.pick();
-      const std::string_view method_text =
-          method_extension ? platform::trim_white_space(*method_extension) : std::string_view();
+      const std::string_view method_text = openapi::declared_method_name(*operation).value_or(std::string_view());
       const std::optional<std::vector<std::string>> segments = openapi::sdk_group_segments(*operation);
       std::string type_name;
       if (!method_text.empty() && segments) {

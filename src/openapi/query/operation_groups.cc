@@ -31,14 +31,6 @@ std::optional<std::vector<std::string>> non_empty(std::vector<std::string> segme
 }
 
 // The method extension, trimmed, when it is not blank.
-std::optional<std::string_view> method_extension(const Operation& operation) {
-  const std::optional<std::string>& picked = operation.sdk_method_name.pick();
-  if (!picked) return std::nullopt;
-  const std::string_view trimmed = platform::trim_white_space(*picked);
-  if (trimmed.empty()) return std::nullopt;
-  return trimmed;
-}
-
 // A group segment: its leading run of "_" verbatim, then the module name of the rest.
 std::string group_segment_module(std::string_view segment) {
   const std::size_t underscores = segment.find_first_not_of('_');
@@ -94,6 +86,14 @@ std::optional<std::string> first_nonblank_tag(const std::vector<std::string>& ta
     if (!trimmed.empty()) return std::string(trimmed);
   }
   return std::nullopt;
+}
+
+std::optional<std::string_view> declared_method_name(const Operation& operation) {
+  const std::optional<std::string>& picked = operation.sdk_method_name.pick();
+  if (!picked) return std::nullopt;
+  const std::string_view trimmed = platform::trim_white_space(*picked);
+  if (trimmed.empty()) return std::nullopt;
+  return trimmed;
 }
 
 std::string_view trimmed_operation_id(const Operation& operation) {
@@ -172,7 +172,7 @@ std::string segments_group_path(const std::vector<std::string>& segments) {
 }
 
 std::string operation_group_path(const Operation& operation, std::string_view /*path*/) {
-  if (method_extension(operation)) {
+  if (declared_method_name(operation)) {
     if (const std::optional<std::vector<std::string>> segments = sdk_group_segments(operation)) {
       return segments_group_path(*segments);
     }

@@ -30,6 +30,9 @@ std::optional<std::vector<std::string>> schema_sdk_group_segments(const Schema& 
 // The first tag that is not blank, trimmed.
 std::optional<std::string> first_nonblank_tag(const std::vector<std::string>& tags);
 
+// The picked method-name extension trimmed of white space; none when absent or blank.
+std::optional<std::string_view> declared_method_name(const Operation& operation);
+
 // The operationId trimmed of white space; empty when there is none.
 std::string_view trimmed_operation_id(const Operation& operation);
 
