@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "ir/types/schema_access.h"
 #include "ir/types/schema_shapes.h"
 #include "openapi/query/reference_text.h"
 #include "openapi/query/scalar_kind.h"
@@ -15,29 +16,9 @@ namespace {
 TypeRef any() { return TypeRef::primitive(PrimitiveKind::Any); }
 TypeRef str() { return TypeRef::primitive(PrimitiveKind::Str); }
 
-bool has_properties(const openapi::Schema& schema) { return !schema.properties.values.empty(); }
-
-bool additional_is_bool(const openapi::Schema& schema, bool value) {
-  return schema.additional_properties && schema.additional_properties->index() == openapi::kAdditionalPropertiesBool &&
-         std::get<openapi::kAdditionalPropertiesBool>(*schema.additional_properties) == value;
-}
-
-const openapi::Schema* additional_schema(const openapi::Schema& schema) {
-  if (!schema.additional_properties || schema.additional_properties->index() != openapi::kAdditionalPropertiesSchema)
-    return nullptr;
-  return std::get<openapi::kAdditionalPropertiesSchema>(*schema.additional_properties).get();
-}
-
-bool first_type_is(const openapi::Schema& schema, std::string_view word) {
-  const std::optional<std::string_view> first = openapi::first_non_null_type(schema);
-  return first && *first == word;
-}
-
-bool object_like(const openapi::Schema& schema) { return !schema.ty || first_type_is(schema, "object"); }
-
 // A value schema that only says "any additional properties".
 bool is_additional_true_only(const openapi::Schema& value) {
-  return !value.ty && !value.reference && !has_properties(value) && additional_is_bool(value, true) &&
+  return !value.ty && !value.reference && !has_properties(value) && additional_is(value, true) &&
          !value.one_of && !value.any_of && !value.all_of;
 }
 
@@ -130,7 +111,7 @@ bool is_closed_object_schema(const openapi::Schema& schema) {
   } else if (has_properties(schema) || !schema.additional_properties) {
     return false;
   }
-  return !has_properties(schema) && !schema.properties.declared && !schema.all_of && additional_is_bool(schema, false);
+  return !has_properties(schema) && !schema.properties.declared && !schema.all_of && additional_is(schema, false);
 }
 
 std::optional<std::pair<std::vector<TypeRef>, bool>> union_members_with_null(const openapi::Schema& schema) {
@@ -181,7 +162,7 @@ TypeRef lower_schema_type(const openapi::Schema& schema) {
   }
 
   const bool map_with_composition = object_like(schema) && !has_properties(schema) &&
-                                    (additional_schema(schema) != nullptr || additional_is_bool(schema, true)) &&
+                                    (additional_schema(schema) != nullptr || additional_is(schema, true)) &&
                                     (schema.one_of || schema.any_of);
   if (!map_with_composition) {
     if (std::optional<std::pair<std::vector<TypeRef>, bool>> members = union_members_with_null(schema)) {
@@ -209,7 +190,7 @@ TypeRef lower_schema_type(const openapi::Schema& schema) {
         value_type = make_optional(std::move(value_type));
       return TypeRef::dict(str(), std::move(value_type));
     }
-    if (additional_is_bool(schema, true)) return TypeRef::dict(str(), any());
+    if (additional_is(schema, true)) return TypeRef::dict(str(), any());
   }
 
   if (!first) return enum_only_or_any(schema);

@@ -7,6 +7,7 @@
 #include "openapi/query/component_pointer.h"
 #include "openapi/query/reference_text.h"
 #include "openapi/query/schema_predicates.h"
+#include "ir/types/schema_access.h"
 #include "ir/types/schema_type.h"
 #include "ir/types/docstrings.h"
 #include "ir/types/schema_shapes.h"
@@ -17,23 +18,6 @@ namespace tolvane::ir {
 using openapi::Schema;
 
 namespace {
-
-bool has_properties(const Schema& schema) { return !schema.properties.values.empty(); }
-
-const Schema* additional_schema(const Schema& schema) {
-  if (!schema.additional_properties || schema.additional_properties->index() != openapi::kAdditionalPropertiesSchema) {
-    return nullptr;
-  }
-  return std::get<openapi::kAdditionalPropertiesSchema>(*schema.additional_properties).get();
-}
-
-bool additional_true(const Schema& schema) {
-  if (!schema.additional_properties) return false;
-  const bool* flag = std::get_if<openapi::kAdditionalPropertiesBool>(&*schema.additional_properties);
-  return flag != nullptr && *flag;
-}
-
-bool untyped_or_object(const Schema& schema) { return !schema.ty || first_non_null_type(schema) == "object"; }
 
 // An index of a pointer step: decimal digits with an optional leading "+".
 std::optional<std::size_t> pointer_index(std::string_view text) {
@@ -120,8 +104,7 @@ TypeRef lower_map_value(const Schema& schema) {
   const Schema* value = additional_schema(schema);
   DictType* dict = type.get_if<DictType>();
   if (dict == nullptr || value == nullptr) return type;
-  const bool nested_map = !value->reference && !has_properties(*value) && untyped_or_object(*value) &&
-                          (additional_schema(*value) != nullptr || additional_true(*value));
+  const bool nested_map = !value->reference && !has_properties(*value) && object_like(*value) && additional_open(*value);
   TypeRef value_type = nested_map ? make_optional(lower_map_value(*value)) : make_optional(*dict->value);
   return TypeRef::dict(*dict->key, std::move(value_type));
 }
