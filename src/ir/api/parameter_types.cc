@@ -9,6 +9,7 @@
 #include "ir/types/union_variants.h"
 #include "ir/types/docstrings.h"
 #include "ir/types/enum_members.h"
+#include "ir/types/schema_access.h"
 #include "ir/types/schema_shapes.h"
 #include "ir/types/schema_type.h"
 #include "ir/types/type_helpers.h"
@@ -26,14 +27,6 @@ using openapi::Schema;
 bool is_ascii_word_char(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
-
-const std::vector<Schema>* composition_of(const Schema& schema) {
-  if (schema.one_of) return &*schema.one_of;
-  if (schema.any_of) return &*schema.any_of;
-  return nullptr;
-}
-
-bool has_properties(const Schema& schema) { return !schema.properties.values.empty(); }
 
 bool additional_properties_schema_or_true(const Schema& schema) {
   if (!schema.additional_properties) return false;
@@ -154,13 +147,13 @@ TypeRef lower_parameter_type(OperationLoweringContext& context, std::string_view
     context.definitions.emplace_back(enum_members(copy, type_name, *values, docstring_text(schema.description)));
     return TypeRef::named(type_name);
   }
-  if (const std::vector<Schema>* members = composition_of(schema)) {
+  if (const std::vector<Schema>* members = one_of_else_any_of(schema)) {
     return lower_parameter_union(context, prefix, name, type_name, schema, *members);
   }
   if (auto type = lower_array_of_inline_enum(context, type_name, schema)) return *type;
   if (schema.items && !schema.items->reference) {
     const Schema& items = *schema.items;
-    if (const std::vector<Schema>* members = composition_of(items)) {
+    if (const std::vector<Schema>* members = one_of_else_any_of(items)) {
       std::size_t non_null = 0;
       for (const Schema& member : *members) non_null += openapi::is_null_typed(member) ? 0 : 1;
       if (non_null >= 2) {

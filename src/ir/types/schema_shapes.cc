@@ -7,6 +7,7 @@
 #include <string>
 #include <variant>
 
+#include "ir/types/schema_access.h"
 #include "openapi/query/component_pointer.h"
 #include "openapi/query/reference_text.h"
 #include "openapi/query/schema_predicates.h"
@@ -17,17 +18,8 @@ using openapi::Schema;
 
 namespace {
 
-bool has_properties(const Schema& schema) { return !schema.properties.values.empty(); }
-
-bool is_single_null(const Schema& schema) {
-  if (!schema.ty) return false;
-  const auto* single = std::get_if<openapi::kTypeFieldSingle>(&*schema.ty);
-  return single != nullptr && *single == "null";
-}
-
-bool object_like(const Schema& schema) { return !schema.ty || first_non_null_type(schema) == "object"; }
-
-bool additional_open(const Schema& schema) {
+// additionalProperties given and not false: a schema counts whatever its box holds.
+bool additional_given_not_false(const Schema& schema) {
   if (!schema.additional_properties) return false;
   const bool* flag = std::get_if<openapi::kAdditionalPropertiesBool>(&*schema.additional_properties);
   return flag == nullptr || *flag;
@@ -36,13 +28,13 @@ bool additional_open(const Schema& schema) {
 }  // namespace
 
 bool is_null_only_schema(const Schema& schema) {
-  return is_single_null(schema) && !schema.reference && !schema.one_of && !schema.any_of && !schema.all_of &&
+  return single_type_is(schema, "null") && !schema.reference && !schema.one_of && !schema.any_of && !schema.all_of &&
          !schema.enum_values && !schema.items && !schema.additional_properties && !has_properties(schema) &&
          !schema.const_value;
 }
 
 bool is_map_schema(const Schema& schema) {
-  return object_like(schema) && !has_properties(schema) && additional_open(schema);
+  return object_like(schema) && !has_properties(schema) && additional_given_not_false(schema);
 }
 
 bool is_object_schema(const Schema& schema) {
@@ -81,7 +73,7 @@ bool free_form_object_kind(const Schema& schema) {
 
 bool has_null_variant(std::span<const Schema> schemas) {
   for (const Schema& schema : schemas) {
-    if (is_single_null(schema)) return true;
+    if (single_type_is(schema, "null")) return true;
   }
   return false;
 }
@@ -101,7 +93,7 @@ const Schema* sole_non_null_variant(const Schema& schema) {
   if (!members || members->size() < 2) return nullptr;
   const Schema* sole = nullptr;
   for (const Schema& member : *members) {
-    if (is_single_null(member)) continue;
+    if (single_type_is(member, "null")) continue;
     if (sole != nullptr) return nullptr;
     sole = &member;
   }
