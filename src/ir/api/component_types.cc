@@ -24,7 +24,7 @@ constexpr std::string_view kExcludedVariants[] = {"ChatCompletionContentPartText
 
 // Null-typed for this scan: the single word "null", or a list of only "null" entries (an empty list too).
 bool null_typed_member(const Schema& member) {
-  return single_type_is(member, "null") || (member.ty && openapi::type_absent_or_only_null(member));
+  return openapi::is_null_typed(member) || (member.ty && openapi::type_absent_or_only_null(member));
 }
 
 bool excluded(std::string_view name) {

@@ -67,7 +67,7 @@ std::optional<std::string> field_description(const Schema& property, bool option
     if (const std::vector<Schema>* branches = one_of_else_any_of(property)) {
       std::vector<const Schema*> substantive;
       for (const Schema& branch : *branches) {
-        if (!single_type_is(branch, "null")) substantive.push_back(&branch);
+        if (!openapi::is_null_typed(branch)) substantive.push_back(&branch);
       }
       const TypeRef* inner = &type;
       if (const OptionalType* wrapped = type.get_if<OptionalType>()) inner = &*wrapped->inner;
@@ -204,7 +204,7 @@ std::optional<std::string> field_description_source(const Schema& property, bool
     const Schema* sole = nullptr;
     std::size_t non_null = 0;
     for (const Schema& branch : *branches) {
-      if (single_type_is(branch, "null")) continue;
+      if (openapi::is_null_typed(branch)) continue;
       ++non_null;
       sole = &branch;
     }

@@ -47,13 +47,6 @@ inline bool first_type_is(const openapi::Schema& schema, std::string_view word) 
 
 inline bool object_like(const openapi::Schema& schema) { return !schema.ty || first_type_is(schema, "object"); }
 
-// The type is the single word given.
-inline bool single_type_is(const openapi::Schema& schema, std::string_view word) {
-  if (!schema.ty) return false;
-  const auto* single = std::get_if<openapi::kTypeFieldSingle>(&*schema.ty);
-  return single != nullptr && *single == word;
-}
-
 inline std::span<const openapi::Schema> members_of(const openapi::Box<std::vector<openapi::Schema>>& list) {
   if (!list) return {};
   return std::span<const openapi::Schema>(*list);

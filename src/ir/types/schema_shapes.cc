@@ -28,7 +28,7 @@ bool additional_given_not_false(const Schema& schema) {
 }  // namespace
 
 bool is_null_only_schema(const Schema& schema) {
-  return single_type_is(schema, "null") && !schema.reference && !schema.one_of && !schema.any_of && !schema.all_of &&
+  return openapi::is_null_typed(schema) && !schema.reference && !schema.one_of && !schema.any_of && !schema.all_of &&
          !schema.enum_values && !schema.items && !schema.additional_properties && !has_properties(schema) &&
          !schema.const_value;
 }
@@ -73,7 +73,7 @@ bool free_form_object_kind(const Schema& schema) {
 
 bool has_null_variant(std::span<const Schema> schemas) {
   for (const Schema& schema : schemas) {
-    if (single_type_is(schema, "null")) return true;
+    if (openapi::is_null_typed(schema)) return true;
   }
   return false;
 }
@@ -93,7 +93,7 @@ const Schema* sole_non_null_variant(const Schema& schema) {
   if (!members || members->size() < 2) return nullptr;
   const Schema* sole = nullptr;
   for (const Schema& member : *members) {
-    if (single_type_is(member, "null")) continue;
+    if (openapi::is_null_typed(member)) continue;
     if (sole != nullptr) return nullptr;
     sole = &member;
   }
