@@ -324,6 +324,7 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   append(warnings, ir::undeclared_required_warnings(document, api));
   append(warnings, ir::unused_server_variable_warnings(api));
   append(warnings, ir::replaced_server_warnings(document, api));
+  append(warnings, ir::unnamed_operation_server_warnings(document));
   append(warnings, document_refusals::uncredentialed_operation_warnings(document, spec));
   append(warnings, ir::unsent_api_key_warnings(document));
   append(warnings, ir::optional_client_header_warnings(document, api));

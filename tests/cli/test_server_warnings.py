@@ -1,6 +1,7 @@
 """Servers the SDK reaches by no URL are said, the tree kept as it was: a document server whose environment member a
-later server of the same name takes, and path items with `servers` of their own, which the SDK does not read. Each
-warning's fix, applied to the document, gives an SDK whose calls reach every server."""
+later server of the same name takes, path items with `servers` of their own, which the SDK does not read, and
+operations' servers that no server-name names. Each warning's fix, applied to the document, gives an SDK whose
+calls reach every server."""
 
 import os
 import pathlib
@@ -131,19 +132,31 @@ SERVERS_A_B = f"servers:\n  - {{url: '{API}', description: Production}}\n  - {{u
         (HEAD + SERVERS_A_B + "paths:\n"
          f"  /a:\n    servers: [{{url: '{APIZ}'}}, {{url: '{API}'}}]\n    get: {{{NO_CONTENT}}}\n"
          f"  /b:\n    servers: [{{url: 'https://b.example.com'}}]\n"
-         f"    get: {{servers: [{{url: 'https://b.example.com'}}], {NO_CONTENT}}}\n"
+         f"    get: {{servers: [{{url: 'https://b.example.com', x-tolvane-server-name: b}}], {NO_CONTENT}}}\n"
          f"  /c:\n    servers: [{{url: 'https://c.example.com'}}]\n    get: {{x-tolvane-ignore: true, {NO_CONTENT}}}\n"
          f"  /d:\n    get: {{{NO_CONTENT}}}\n",
          []),
-        # One path item, in a document without servers: the call goes to the client's base URL.
+        # One path item and one operation, in a document without servers: the calls go to the client's base URL.
         (HEAD + f"paths:\n  /a:\n    get: {{{NO_CONTENT}}}\n  /b/{{x}}:\n    servers: [{{url: '{APIZ}'}}]\n"
          f"    get: {{{NO_CONTENT}}}\n    post: {{servers: [{{url: '{APIZ}'}}], {NO_CONTENT}}}\n"
          "    parameters: [{name: x, in: path, required: true, schema: {type: string}}]\n",
          ["paths//b/{x}: the path item declares `servers` of its own, which the SDK does not read: the calls of its "
           "operations go to the client's `base_url`; to send them to that server, move the `servers` onto each "
-          "operation and name the server with `x-tolvane-server-name`, and declare the document's `servers`"]),
+          "operation and name the server with `x-tolvane-server-name`, and declare the document's `servers`",
+          "paths//b/{x}/post: the operation declares `servers` of its own that no `x-tolvane-server-name` names, which "
+          "the SDK does not read: its calls go to the client's `base_url`; to send them to that server, name the "
+          "operation's first server with `x-tolvane-server-name`, and declare the document's `servers`"]),
+        # Operations whose own servers no server-name names (a blank name is none) go to the environment's URL;
+        # one whose first server is the document's loses nothing.
+        (HEAD + SERVERS_A_B + "paths:\n"
+         f"  /a:\n    get: {{servers: [{{url: 'https://a.example.com'}}], {NO_CONTENT}}}\n"
+         f"    post: {{servers: [{{url: '{APIZ}'}}], {NO_CONTENT}}}\n"
+         f"  /b:\n    put: {{servers: [{{url: 'https://b.example.com', x-tolvane-server-name: ' '}}], {NO_CONTENT}}}\n",
+         ["paths//a/get: 2 operations declare `servers` of their own that no `x-tolvane-server-name` names (this the "
+          "first), which the SDK does not read: their calls go to the URL of the client's environment; to send them "
+          "to those servers, name the operation's first server with `x-tolvane-server-name`"]),
     ],
-    ids=["names-alike", "same-url", "nothing-lost", "no-document-servers"],
+    ids=["names-alike", "same-url", "nothing-lost", "no-document-servers", "unnamed-operation-servers"],
 )
 def test_which_servers_are_said(text: str, expected: list, tmp_path: pathlib.Path) -> None:
     assert warned(tmp_path, text) == expected

@@ -3,11 +3,14 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "ir/api/environments_rules.h"
+#include "openapi/query/operation_place.h"
 #include "openapi/query/path_item_operations.h"
+#include "platform/trim.h"
 
 namespace tolvane::ir {
 
@@ -28,6 +31,27 @@ std::set<std::string> raw_urls(const json::Array& servers) {
 bool has_operation_without_servers(const openapi::PathItem& item) {
   const auto operations = openapi::path_item_operations(item);
   return std::ranges::any_of(operations, [](const auto& entry) { return entry.second->servers.empty(); });
+}
+
+// Whether the server-name extension gives the server a name: a text that is not blank.
+bool names_a_server(const openapi::Server& server) {
+  const std::optional<json::Value> name = server.server_name.pick();
+  return name && name->is_text() && !platform::trim_white_space(name->as_text()).empty();
+}
+
+std::set<std::string> document_urls(const openapi::OpenApi& document) {
+  std::set<std::string> urls;
+  for (const openapi::Server& server : document.servers) urls.insert(server.url);
+  return urls;
+}
+
+// Where the calls the SDK does not send to their own servers go instead, and what else the fix takes.
+std::string where_calls_go(const openapi::OpenApi& document) {
+  return document.servers.empty() ? "the client's `base_url`" : "the URL of the client's environment";
+}
+
+std::string fix_also(const openapi::OpenApi& document) {
+  return document.servers.empty() ? ", and declare the document's `servers`" : "";
 }
 
 }  // namespace
@@ -53,15 +77,14 @@ base::Warnings path_server_warnings(const json::Value& tree, const openapi::Open
   if (!tree.is_object()) return {};
   const json::Value* paths = tree.as_object().get(std::string("paths"));
   if (paths == nullptr || !paths->is_object()) return {};
-  std::set<std::string> document_urls;
-  for (const openapi::Server& server : document.servers) document_urls.insert(server.url);
+  const std::set<std::string> urls = document_urls(document);
   std::size_t count = 0;
   std::string first;
   for (const auto& [path_key, raw_item] : paths->as_object()) {
     if (!raw_item.is_object()) continue;
     const json::Value* servers = raw_item.as_object().get(std::string("servers"));
     if (servers == nullptr || !servers->is_array() || servers->as_array().empty()) continue;
-    if (raw_urls(servers->as_array()) == document_urls) continue;
+    if (raw_urls(servers->as_array()) == urls) continue;
     const openapi::PathItem* item = document.paths.get(path_key);
     if (item == nullptr || !has_operation_without_servers(*item)) continue;
     if (count++ == 0) first = path_key;
@@ -69,14 +92,36 @@ base::Warnings path_server_warnings(const json::Value& tree, const openapi::Open
   if (count == 0) return {};
   const std::string who = count == 1 ? "the path item declares" : std::to_string(count) + " path items declare";
   const std::string which = count == 1 ? "" : " (this the first)";
-  const std::string where = document.servers.empty() ? "the client's `base_url`" : "the URL of the client's environment";
   return {{"paths/" + first,
            who + " `servers` of " + (count == 1 ? "its" : "their") + " own" + which +
                ", which the SDK does not read: the calls of " + (count == 1 ? "its" : "their") +
-               " operations go to " + where + "; to send them to " + (count == 1 ? "that server" : "those servers") +
+               " operations go to " + where_calls_go(document) + "; to send them to " + (count == 1 ? "that server" : "those servers") +
                ", move the `servers` onto each operation and name the server with `x-tolvane-server-name`" +
-               (document.servers.empty() ? ", and declare the document's `servers`" : ""),
+               fix_also(document),
            base::WarningKind::PathServersNotRead}};
+}
+
+base::Warnings unnamed_operation_server_warnings(const openapi::OpenApi& document) {
+  const std::set<std::string> urls = document_urls(document);
+  std::size_t count = 0;
+  std::string first;
+  for (const auto& [path_key, item] : document.paths) {
+    for (const auto& [method, operation] : openapi::path_item_operations(item)) {
+      if (operation->servers.empty()) continue;
+      const openapi::Server& server = operation->servers.front();
+      if (names_a_server(server) || urls.contains(server.url)) continue;
+      if (count++ == 0) first = openapi::operation_place(path_key, method);
+    }
+  }
+  if (count == 0) return {};
+  const bool one = count == 1;
+  return {{first,
+           (one ? std::string("the operation declares") : std::to_string(count) + " operations declare") +
+               " `servers` of " + (one ? "its" : "their") + " own that no `x-tolvane-server-name` names" +
+               (one ? "" : " (this the first)") + ", which the SDK does not read: " + (one ? "its" : "their") +
+               " calls go to " + where_calls_go(document) + "; to send them to " + (one ? "that server" : "those servers") +
+               ", name the operation's first server with `x-tolvane-server-name`" + fix_also(document),
+           base::WarningKind::OperationServersNotRead}};
 }
 
 }  // namespace tolvane::ir
