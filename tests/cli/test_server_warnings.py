@@ -100,9 +100,11 @@ def test_the_fixes_the_warnings_give_reach_both_servers(tmp_path: pathlib.Path) 
                           f"{{url: '{APIZ}', description: Production, x-tolvane-server-name: production_apiz}}")
              .replace(f"    servers: [{{url: '{APIZ}'}}]\n", "")
              .replace("get: {operationId: listDisputes,",
-                      f"get: {{servers: [{{url: '{APIZ}', x-tolvane-server-name: disputes}}], operationId: listDisputes,")
+                      f"get: {{servers: [{{url: '{APIZ}', x-tolvane-server-name: disputes}}], "
+                      "operationId: listDisputes,")
              .replace("operationId: getDispute\n",
-                      f"operationId: getDispute\n      servers: [{{url: '{APIZ}', x-tolvane-server-name: disputes}}]\n"))
+                      "operationId: getDispute\n"
+                      f"      servers: [{{url: '{APIZ}', x-tolvane-server-name: disputes}}]\n"))
     assert fixed.count("x-tolvane-server-name") == 3
     assert warned(tmp_path, fixed) == []
     members = CALLS + "print(sorted(name for name in vars(ShopApiEnvironment) if name.isupper()))\n"

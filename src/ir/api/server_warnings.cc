@@ -90,12 +90,12 @@ base::Warnings path_server_warnings(const json::Value& tree, const openapi::Open
     if (count++ == 0) first = path_key;
   }
   if (count == 0) return {};
-  const std::string who = count == 1 ? "the path item declares" : std::to_string(count) + " path items declare";
-  const std::string which = count == 1 ? "" : " (this the first)";
+  const bool one = count == 1;
   return {{"paths/" + first,
-           who + " `servers` of " + (count == 1 ? "its" : "their") + " own" + which +
-               ", which the SDK does not read: the calls of " + (count == 1 ? "its" : "their") +
-               " operations go to " + where_calls_go(document) + "; to send them to " + (count == 1 ? "that server" : "those servers") +
+           (one ? std::string("the path item declares") : std::to_string(count) + " path items declare") +
+               " `servers` of " + (one ? "its" : "their") + " own" + (one ? "" : " (this the first)") +
+               ", which the SDK does not read: the calls of " + (one ? "its" : "their") + " operations go to " +
+               where_calls_go(document) + "; to send them to " + (one ? "that server" : "those servers") +
                ", move the `servers` onto each operation and name the server with `x-tolvane-server-name`" +
                fix_also(document),
            base::WarningKind::PathServersNotRead}};
@@ -119,7 +119,8 @@ base::Warnings unnamed_operation_server_warnings(const openapi::OpenApi& documen
            (one ? std::string("the operation declares") : std::to_string(count) + " operations declare") +
                " `servers` of " + (one ? "its" : "their") + " own that no `x-tolvane-server-name` names" +
                (one ? "" : " (this the first)") + ", which the SDK does not read: " + (one ? "its" : "their") +
-               " calls go to " + where_calls_go(document) + "; to send them to " + (one ? "that server" : "those servers") +
+               " calls go to " + where_calls_go(document) + "; to send them to " +
+               (one ? "that server" : "those servers") +
                ", name the operation's first server with `x-tolvane-server-name`" + fix_also(document),
            base::WarningKind::OperationServersNotRead}};
 }
