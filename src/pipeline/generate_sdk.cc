@@ -21,6 +21,7 @@
 #include "ir/api/method_names_apart.h"
 #include "ir/api/optional_client_header_warnings.h"
 #include "ir/api/pagination_loss_warnings.h"
+#include "ir/api/server_warnings.h"
 #include "ir/api/subclient_names_apart.h"
 #include "ir/api/type_twins.h"
 #include "ir/api/undeclared_required_warnings.h"
@@ -282,6 +283,7 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   if (raw_tree) {
     warnings = openapi::unread_operation_warnings(*raw_tree, {settings.audiences, settings.audience_strict});
     append(warnings, openapi::unread_extension_warnings(*raw_tree));
+    append(warnings, ir::path_server_warnings(*raw_tree, document));
   }
   append(warnings, std::move(raw_check_warnings));
   // The name refusals after lowering take what they read of the raw tree now, so that the tree is let go before
@@ -321,6 +323,8 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   append(warnings, ir::body_loss_warnings(document, api));
   append(warnings, ir::undeclared_required_warnings(document, api));
   append(warnings, ir::unused_server_variable_warnings(api));
+  append(warnings, ir::replaced_server_warnings(document, api));
+  append(warnings, ir::unnamed_operation_server_warnings(document));
   append(warnings, document_refusals::uncredentialed_operation_warnings(document, spec));
   append(warnings, ir::unsent_api_key_warnings(document));
   append(warnings, ir::optional_client_header_warnings(document, api));
