@@ -71,6 +71,7 @@ void unwrap_lone_reference_bodies(std::string_view method, RequestBody& body) {
     unwrapped.reference = *reference;
     unwrapped.ref_origin = declaration.schema->all_of->front().ref_origin;
     *declaration.schema = std::move(unwrapped);
+    body.all_of_unwrapped = true;
   }
 }
 
