@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -74,26 +75,63 @@ components:
         text: {type: string}
 )";
 
-std::string spec_with(std::string_view mark) {
-  std::string text(kSpec);
+// The body's component is the document's only schema: with the method, the types package goes.
+constexpr std::string_view kOnlyTypeSpec = R"(openapi: 3.0.3
+info: {title: t, version: '1'}
+paths:
+  /pets:
+    get:
+      tags: [pets]
+      operationId: pets_list
+      responses:
+        '204': {description: listed}
+    post:
+      tags: [pets]
+      operationId: pets_create
+      requestBody:
+        content:
+          application/json:
+            schema:
+              description: The pet to add.NULLABLE
+              allOf: [{$ref: '#/components/schemas/Pet'}]
+      responses:
+        '204': {description: added}
+components:
+  schemas:
+    Pet: {type: object, required: [name], properties: {name: {type: string}}}
+)";
+
+std::string spec_with(std::string_view mark, std::string_view spec = kSpec) {
+  std::string text(spec);
   for (std::size_t at = text.find("NULLABLE"); at != std::string::npos; at = text.find("NULLABLE", at)) {
     text.replace(at, 8, mark);
   }
   return text;
 }
 
-TEST(LoneReferenceAllOfBody, TheRecoveredMethodsAndTheirModulesAreTheDeparture) {
+void put_ruff_on_path() {
   const char* path = std::getenv("PATH");
   const std::string venv = std::string(TOLVANE_SOURCE_DIR) + "/.venv/bin";
   ::setenv("PATH", (venv + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
-  testing::TempDir work;
-  const auto spec = work.write("openapi.yaml", spec_with(""));
-  const auto left_out = work.write("left_out.yaml", spec_with("\n              nullable: true"));
+}
+
+// tolvane's tree of the document under `tolvane`, and under `reference` its tree of the document whose wrappers
+// admit null, which both generators leave out.
+std::filesystem::path generate_both(const testing::TempDir& work, std::string_view text) {
+  const auto spec = work.write("openapi.yaml", spec_with("", text));
+  const auto left_out = work.write("left_out.yaml", spec_with("\n              nullable: true", text));
   for (const auto& [document, tree] : {std::pair{spec, "tolvane"}, std::pair{left_out, "reference"}}) {
     testing::BinaryRun run = testing::run_tolvane(
         {"--no-config", "generate", "--spec", document.string(), "--output", (work.path() / tree).string()});
-    ASSERT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(run.exit_status, 0) << run.err;
   }
+  return spec;
+}
+
+TEST(LoneReferenceAllOfBody, TheRecoveredMethodsAndTheirModulesAreTheDeparture) {
+  put_ruff_on_path();
+  testing::TempDir work;
+  const std::filesystem::path spec = generate_both(work, kSpec);
   auto document = [&] {
     auto loaded = openapi::load_document(spec);
     EXPECT_TRUE(loaded.ok());
@@ -126,6 +164,21 @@ TEST(LoneReferenceAllOfBody, TheRecoveredMethodsAndTheirModulesAreTheDeparture) 
   ASSERT_TRUE(mismatched.ok());
   ASSERT_EQ(mismatched->differences.size(), 1u);
   EXPECT_EQ(mismatched->differences[0].path, "src/ledger/raw_client.py");
+}
+
+TEST(LoneReferenceAllOfBody, ATypesPackageOfTheBodyTypeAloneGoesWithIt) {
+  put_ruff_on_path();
+  testing::TempDir work;
+  const std::filesystem::path spec = generate_both(work, kOnlyTypeSpec);
+  auto loaded = openapi::load_document(spec);
+  ASSERT_TRUE(loaded.ok());
+  auto compared = compare_trees(work.path() / "reference", work.path() / "tolvane", false, std::move(*loaded));
+  ASSERT_TRUE(compared.ok());
+  for (const FileDifference& difference : compared->differences) ADD_FAILURE() << "unexplained: " << difference.path;
+  std::set<std::string> files;
+  for (const TreeDeparture& departure : compared->departures) files.insert(departure.file);
+  EXPECT_TRUE(files.contains("src/t/types/__init__.py"));
+  EXPECT_TRUE(files.contains("src/t/types/pet.py"));
 }
 
 }  // namespace
