@@ -48,6 +48,8 @@ constexpr std::array<RuleEntry, kDepartureRuleCount> kRules = {{
     {"items-over-array-properties", {.locate = locate_items_over_array_properties}},
     {"lifted-base-path-docs-examples", {.locate = locate_lifted_base_path_docs_examples}},
     {"lifted-base-path-positional-example", {.accept_hunk = accept_lifted_positional_example}},
+    {"lone-reference-all-of-body",
+     {.locate = locate_lone_reference_all_of_body, .accept_unpaired_file = accept_lone_reference_all_of_body_file}},
     {"multipart-object-required-file-example", {.locate = locate_multipart_required_file_example}},
     {"nullable-items-docs", {.locate = locate_nullable_items_docs}},
     {"nullable-request-items-annotation", {.locate = locate_nullable_request_items}},

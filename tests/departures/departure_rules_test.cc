@@ -660,6 +660,41 @@ components:
         jobId: {type: integer}
 )";
 
+// A root method and a sub-client method whose JSON bodies are an allOf of one reference beside texts.
+constexpr std::string_view kAllOfBodySpec = R"(openapi: 3.0.3
+info: {title: T, version: '1'}
+paths:
+  /notes:
+    get:
+      operationId: list_notes
+      responses:
+        '204': {description: listed}
+    post:
+      operationId: add_note
+      requestBody:
+        content:
+          application/json:
+            schema:
+              description: The note.
+              allOf: [{$ref: '#/components/schemas/Note'}]
+      responses:
+        '204': {description: added}
+  /pets:
+    post:
+      tags: [pets]
+      operationId: pets_create
+      requestBody:
+        content:
+          application/json:
+            schema:
+              allOf: [{$ref: '#/components/schemas/Note'}]
+      responses:
+        '204': {description: added}
+components:
+  schemas:
+    Note: {type: object, properties: {text: {type: string}}}
+)";
+
 constexpr std::string_view kReadOnlySpec = R"(openapi: 3.0.3
 info: {title: Acme, version: "1"}
 paths:
@@ -952,6 +987,20 @@ std::vector<RuleCase> rule_cases() {
        "", AcceptsHunk{"            \"tenant\",", "            tenant=\"tenant\",", true}},
       {"lifted-base-path-positional-example", "a numeric default", {}, kLiftedTree, "src/acme/client.py", "", "",
        AcceptsHunk{"            5,", "            tenant=5,", false}},
+      {"lone-reference-all-of-body", "a recovered root method", {}, {}, "src/t/raw_client.py",
+       joined({"class RawTApi:", "    def list_notes(self):", "        return 1"}),
+       joined({"class RawTApi:", "    def list_notes(self):", "        return 1", "",
+               "    def add_note(self, *, text=OMIT):", "        return 2"}),
+       Locates{LineWindow{3, 3, 3, 6}}, kAllOfBodySpec},
+      {"lone-reference-all-of-body", "another method added", {}, {}, "src/t/raw_client.py",
+       joined({"class RawTApi:", "    def list_notes(self):", "        return 1"}),
+       joined({"class RawTApi:", "    def list_notes(self):", "        return 1", "",
+               "    def add_notes(self, *, text=OMIT):", "        return 2"}),
+       Locates{}, kAllOfBodySpec},
+      {"lone-reference-all-of-body", "the recovered sub-client's module", {}, {}, "", "", "",
+       AcceptsUnpaired{"src/t/pets/raw_client.py", true, true}, kAllOfBodySpec},
+      {"lone-reference-all-of-body", "another sub-client's module", {}, {}, "", "", "",
+       AcceptsUnpaired{"src/t/notes/raw_client.py", true, false}, kAllOfBodySpec},
       {"multipart-object-required-file-example", "the required file passed in the example", {},
        {{"src/acme/images/raw_client.py", images_raw("        image: core.File,")}}, "src/acme/images/client.py",
        images_client("        image: core.File,", false), images_client("        image: core.File,", true),

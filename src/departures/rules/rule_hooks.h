@@ -26,6 +26,10 @@ LocateResult locate_read_only_optional_arguments(const FileView& view);
 bool accept_null_json_body_line(const FileView& view, std::string_view tolvane_line);
 LocateResult locate_unused_json_import(const FileView& view);
 
+// JSON bodies of an allOf of one reference beside texts, sent as that reference.
+LocateResult locate_lone_reference_all_of_body(const FileView& view);
+bool accept_lone_reference_all_of_body_file(const DepartureFacts& facts, std::string_view path, bool only_in_tolvane);
+
 // Request bodies that are arrays of objects admitting null.
 LocateResult locate_nullable_request_items(const FileView& view);
 

@@ -110,6 +110,8 @@ struct Endpoint {
   std::string unsupported_reason;  // why an endpoint that is not supported is left out
   std::optional<bool> body_union_untitled;
   std::uint8_t body_extends = 0;  // 0, 1 or 2
+  // The JSON body's schema was an allOf of one reference beside texts, sent as that reference.
+  bool body_all_of_unwrapped = false;
 
   // What usage examples read from the endpoint.
   EndpointExampleFacts example_facts;
