@@ -62,6 +62,11 @@ NOT_THE_SDKS = {
             "schema": {"type": "object", "required": ["text"], "properties": {"text": {
                 "type": "string", "pattern": "^[\\u0020-\\uD7FF\\uD800\\uDBFF-\\uDC00\\uDFFF]*$"}}},
         }}}}}},
+        # A class that excludes NUL, which hypothesis cannot draw from as it is, yet can without it: no limit.
+        "/labels": {"get": {"operationId": "getLabel", "responses": {"200": {**_OK, "content": {"application/json": {
+            "schema": {"type": "object", "required": ["text"], "properties": {"text": {
+                "type": "string", "pattern": "^[^\\u0000\\\\!=;\"*\\d]+$"}}},
+        }}}}}},
     },
     "components": {"schemas": {"Sites": {
         "type": "object", "required": ["links"], "properties": {"links": {"type": "object"}},
@@ -136,6 +141,22 @@ def test_what_is_the_documents_or_the_checks_is_never_the_sdks(tmp_path: pathlib
     assert line["harness_limits"] == 1 and line["harness_limit_first"].startswith("GET /notes (get_note): the check's limit")
     assert line["calls"] > 0
     assert "the check's own limit (operations it could not draw for, not the SDK's fault): 1 documents, 1 operations" in run.stdout
+
+
+@pytest.mark.parametrize(
+    ("pattern", "drawable"),
+    [
+        ("^[^\\u0000\\\\;]+$", "^[^\\\\;]+$"), ("[^\\x00a]", "[^a]"), ("[^\\0a]", "[^a]"), ("[^\x00a]", "[^a]"),
+        ("[^\\u0000]", "[\\s\\S]"),
+        # Left as written: a range from NUL, an escaped backslash before `u0000`, a bracket escaped, no negation.
+        ("[^\\x00-\\x1f]", "[^\\x00-\\x1f]"), ("[^\\\\u0000]", "[^\\\\u0000]"), ("\\[^\\x00]", "\\[^\\x00]"),
+        ("[\\x00a]", "[\\x00a]"),
+    ],
+)  # fmt: skip
+def test_a_class_that_excludes_nul_is_drawn_without_it(pattern: str, drawable: str) -> None:
+    from . import json_schemas
+
+    assert json_schemas._drawable_pattern(pattern) == drawable
 
 
 @pytest.mark.parametrize(
