@@ -286,6 +286,15 @@ def _make_check(payload_check: typing.Any, jsonschema: typing.Any) -> type:
                 return values
             return []
 
+        def _call(self, owner: typing.Any, method_name: str, arguments: typing.Any, payload: typing.Any,
+                  served: typing.Dict[str, typing.Any], raw: typing.Any, path: str,
+                  operation: typing.Dict[str, typing.Any]) -> typing.Optional[str]:  # fmt: skip
+            fault = super()._call(owner, method_name, arguments, payload, served, raw, path, operation)
+            if fault and _BUDGET["spent"]:
+                # The time ran out within the call, whose failure (BudgetSpent, or whatever it left) is no finding.
+                raise BudgetSpent()
+            return fault
+
         def _request_fault(self, request: typing.Any, arguments: typing.Any, path: str, operation: typing.Dict[str, typing.Any]) -> typing.Optional[str]:
             fault = super()._request_fault(request, arguments, path, operation)
             if fault and fault.startswith("the body ") and " does not validate: " in fault:

@@ -143,6 +143,17 @@ def test_what_is_the_documents_or_the_checks_is_never_the_sdks(tmp_path: pathlib
     assert "the check's own limit (operations it could not draw for, not the SDK's fault): 1 documents, 1 operations" in run.stdout
 
 
+def test_a_call_the_time_bound_stops_is_no_finding(monkeypatch: pytest.MonkeyPatch) -> None:
+    import jsonschema
+
+    # The bound falls within the SDK's call, whose failure the check reads as the call's own.
+    monkeypatch.setattr(payload_check.PayloadCheck, "_call", lambda *arguments: "payload null arguments {}: BudgetSpent: ")
+    monkeypatch.setitem(corpus_run._BUDGET, "spent", True)
+    check = corpus_run._make_check(payload_check, jsonschema)(pathlib.Path("."), {"openapi": "3.0.3", "paths": {}})
+    with pytest.raises(corpus_run.BudgetSpent):
+        check._call(None, "get", {}, None, {}, None, "/a", {})
+
+
 @pytest.mark.parametrize(
     ("pattern", "drawable"),
     [
