@@ -128,14 +128,14 @@ _WARNED_HEADER = re.compile(r"^tolvane: warning: paths/.*? the header `([^`]*)`,
 class WarnedLosses(typing.NamedTuple):
     """What warnings say an SDK leaves to its caller: per operation (`POST /a`), the body properties the method has
     no argument for (`unsent`); the headers some operations require that the client's constructor takes once, as an
-    optional argument (`client_headers`)."""
+    optional argument (`client_headers`, in lower case: header names are read without regard to case)."""
 
     unsent: typing.Dict[str, typing.Set[str]]
     client_headers: typing.Set[str]
 
 
 def warned_losses(stderr: str) -> WarnedLosses:
-    losses = WarnedLosses({}, set(_WARNED_HEADER.findall(stderr)))
+    losses = WarnedLosses({}, {name.lower() for name in _WARNED_HEADER.findall(stderr)})
     for path, method, undeclared, through_all_of in _WARNED_BODY.findall(stderr):
         names = re.findall(r"`([^`]*)`", undeclared or through_all_of)
         losses.unsent.setdefault(f"{method.upper()} {path}", set()).update(names)
@@ -413,7 +413,7 @@ def _make_check(payload_check: typing.Any, jsonschema: typing.Any) -> type:
                     continue
                 texts = query.get(name, []) if where == "query" else request.headers.get_list(name)
                 if not texts:
-                    if parameter.get("required") is True and where == "header" and name in self.losses.client_headers:
+                    if parameter.get("required") is True and where == "header" and name.lower() in self.losses.client_headers:
                         # The client's constructor takes it once, as an optional argument, and a warning says so.
                         self.warned.setdefault((request.method, path), f"{request.method} {path}: the header {name!r} it requires is not sent, as warned")
                     elif parameter.get("required") is True:
