@@ -299,8 +299,11 @@ class PayloadCheck:
             else:
                 flat = self.requests.convert(schema)
                 resolved = self.requests._resolved(flat)
-                properties = (resolved.get("properties") or {}) if isinstance(resolved, dict) else {}
-                needed = set(resolved.get("required") or []) if isinstance(resolved, dict) else set()
+                # An object merged with parts that only require (`allOf: [{$ref}, {required: [...]}]`) stays an allOf.
+                parts = [self.requests._resolved(part) for part in resolved["allOf"]] if isinstance(resolved, dict) and isinstance(resolved.get("allOf"), list) else [resolved]  # fmt: skip
+                parts = [part for part in parts if isinstance(part, dict)]
+                properties = next((part["properties"] for part in parts if isinstance(part.get("properties"), dict)), {})
+                needed = {name for part in parts for name in part.get("required") or []}
                 for wire, argument in raw.body.items():
                     if wire in properties:
                         slots.append(Slot("body-property", wire, argument, ("converted", properties[wire]), wire in needed))
