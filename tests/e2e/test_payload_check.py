@@ -232,6 +232,16 @@ FORM_CASES = {
                                 {"f": ("a.txt", b"hi")}, True),
     "a multipart body cut short": (MULTIPART, PART.format("a", "", "true").encode(), {"a": True}, True),
 }  # fmt: skip
+# The same, with the properties o and n in the deepObject style.
+DEEP_CASES = {
+    "an object in brackets": (b"o%5Bk%5D%5B0%5D%5Bx%5D=1&o%5Bm%5D=true", {"o": {"k": [{"x": 1}], "m": True}}, False),
+    "an object as JSON text": (b"o=%7B%22m%22%3A+true%7D", {"o": {"m": True}}, True),
+    "a member left out": (b"o%5Bm%5D=true", {"o": {"m": True, "k": "v"}}, True),
+    "a member not given": (b"o%5Bm%5D=true&o%5Bz%5D=1", {"o": {"m": True}}, True),
+    "an array by index": (b"n%5B0%5D=1&n%5B1%5D=2", {"n": [1, 2]}, False),
+    "an array as repeated fields": (b"n=1&n=2", {"n": [1, 2]}, True),
+    "an empty object sends nothing": (b"a=true", {"a": True, "o": {}}, False),
+}  # fmt: skip
 
 
 @pytest.mark.parametrize("name", FORM_CASES)
@@ -258,3 +268,13 @@ def test_a_form_body_is_judged_field_by_field(name: str) -> None:
 )  # fmt: skip
 def test_a_form_field_sent_as_drawn(value: typing.Any, texts: typing.List[str], multipart: bool, matches: bool) -> None:
     assert payload_check._form_field_matches(value, texts, multipart) is matches
+
+
+@pytest.mark.parametrize("name", DEEP_CASES)
+def test_a_deep_object_form_field_is_judged_by_its_bracketed_fields(name: str) -> None:
+    body, given, faulty = DEEP_CASES[name]
+    arguments = {wire: (payload_check.Slot("form", wire, wire, FORM["properties"][wire], False), value)
+                 for wire, value in given.items()}  # fmt: skip
+    media = "application/x-www-form-urlencoded"
+    fault = payload_check._form_fault(_sent(media, body), arguments, FORM, media, {"o", "n"})
+    assert (fault is not None) == faulty, fault

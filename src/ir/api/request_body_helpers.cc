@@ -156,6 +156,24 @@ bool is_binary_string_schema(const Schema& schema) {
          (schema.content_media_type && *schema.content_media_type == "application/octet-stream");
 }
 
+namespace {
+
+// Whether a form property's encoding names the deepObject style (a style that is not that text is left alone).
+bool asks_deep_object(const openapi::Encoding* encoding) {
+  return encoding != nullptr && encoding->style && encoding->style->is_text() &&
+         encoding->style->as_text() == "deepObject";
+}
+
+// Whether a value of the type may be a list, a mapping or anything at all, whose fields the deepObject style spreads.
+bool may_hold_container(const TypeRef& type) {
+  const TypeRef* bare = &type;
+  if (const auto* optional = type.get_if<OptionalType>()) bare = &*optional->inner;
+  return bare->is_list_or_set() || bare->is<DictType>() || bare->is<UnionType>() ||
+         bare->is_primitive(PrimitiveKind::Any);
+}
+
+}  // namespace
+
 std::vector<BodyProperty> form_body_properties(OperationLoweringContext& context, std::string_view prefix,
                                                const Schema& schema,
                                                const decltype(openapi::MediaTypeDecl::encoding)& encoding,
@@ -201,6 +219,8 @@ std::vector<BodyProperty> form_body_properties(OperationLoweringContext& context
       if (const openapi::Encoding* part = encoding.get(key); part != nullptr && part->content_type) {
         record.content_type = *part->content_type;
       }
+    } else if (!record.is_file && asks_deep_object(encoding.get(key))) {
+      record.is_deep_object = record.is_complex || may_hold_container(record.type_ref);
     }
     record.example = example_literal(property);
     if (!record.example) record.example = all_of_member_example(property, literal);
