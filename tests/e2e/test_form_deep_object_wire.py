@@ -22,7 +22,7 @@ FULL = (
     " shipping=CreateChargeRequestShipping(name='Jo', address=CreateChargeRequestShippingAddress(city='Oslo')),"
     " expand=['customer', 'invoice'],"
     " items=[CreateChargeRequestItemsItem(price='p_1', quantity=2), CreateChargeRequestItemsItem(price='p_2')],"
-    " capture=False, extra=CreateChargeRequestExtra(note='n')"
+    " capture=False, tags=['t'], extra=CreateChargeRequestExtra(note='n')"
 )
 # (arguments as Python source, the exact body the server receives)
 CASES = [
@@ -31,7 +31,7 @@ CASES = [
         b"amount=100&metadata%5Border_id%5D=6735&metadata%5Bnote%5D=a+b%26c&shipping%5Bname%5D=Jo"
         b"&shipping%5Baddress%5D%5Bcity%5D=Oslo&expand%5B0%5D=customer&expand%5B1%5D=invoice"
         b"&items%5B0%5D%5Bprice%5D=p_1&items%5B0%5D%5Bquantity%5D=2&items%5B1%5D%5Bprice%5D=p_2"
-        b"&capture=false&extra=%7B%22note%22%3A+%22n%22%7D",
+        b"&capture=false&tags%5B0%5D=t&extra=%7B%22note%22%3A+%22n%22%7D",
     ),
     ("amount=1", b"amount=1"),
     ("amount=1, metadata=None, shipping={}, expand=[], items=[]", b"amount=1"),
@@ -102,7 +102,8 @@ def test_deep_object_form_fields_go_as_bracketed_fields(sdk: pathlib.Path, pytho
 
 def test_only_a_form_with_deep_object_properties_gets_the_encoder(sdk: pathlib.Path, tmp_path: pathlib.Path) -> None:
     assert (sdk / "src/deep_form/core/form_encoder.py").is_file()
-    plain = FIXTURE.read_text().split("            encoding:")[0] + "      responses:\n        '204': {description: done}\n"
+    head, _, rest = FIXTURE.read_text().partition("            encoding:\n")
+    plain = head + rest[rest.index("      responses:") :]
     (tmp_path / "plain.yaml").write_text(plain)
     result = generated_sdk.generate(tmp_path / "plain.yaml", tmp_path / "out")
     assert result.returncode == 0, result.stderr
