@@ -139,9 +139,15 @@ def _first_name(expression: ast.expr) -> typing.Optional[str]:
 
 def _dict_names(expression: typing.Optional[ast.expr]) -> typing.Dict[str, str]:
     """The entries of a dict display, key to argument name; an entry unpacked from a conditional dict
-    (`**({"f": f} if f is not None else {})`) counts as one of its own."""
+    (`**({"f": f} if f is not None else {})`) or from the fields of a deepObject form property
+    (`**encode_deep_object("f", f, omit=OMIT)`) counts as one of its own."""
     if isinstance(expression, ast.IfExp):
         return _dict_names(expression.body)
+    if (isinstance(expression, ast.Call) and isinstance(expression.func, ast.Name)
+            and expression.func.id == "encode_deep_object" and len(expression.args) == 2
+            and isinstance(expression.args[0], ast.Constant) and isinstance(expression.args[0].value, str)):  # fmt: skip
+        name = _first_name(expression.args[1])
+        return {expression.args[0].value: name} if name is not None else {}
     if not isinstance(expression, ast.Dict):
         return {}
     names = {}

@@ -9,8 +9,10 @@ operation like any other, as is one whose success carries no body, or whose payl
 length. A required property that an object does not declare may be sent beside the declared ones, an enum value that
 its type rules out is not allowed, and a client named like a raw one is still the root client. Form bodies are
 called and judged field by field: what the defaults of form bodies say passes, an array joined into one field, a
-boolean in Python's spelling, a field or file part not given, other bytes in a file, or a cut multipart body fail."""
+boolean in Python's spelling, a field or file part not given, other bytes in a file, or a cut multipart body fail.
+A URL-encoded property in the deepObject style is read from the call and judged by its bracketed fields."""
 
+import ast
 import json
 import pathlib
 import typing
@@ -278,3 +280,27 @@ def test_a_deep_object_form_field_is_judged_by_its_bracketed_fields(name: str) -
     media = "application/x-www-form-urlencoded"
     fault = payload_check._form_fault(_sent(media, body), arguments, FORM, media, {"o", "n"})
     assert (fault is not None) == faulty, fault
+
+
+def test_the_fields_of_a_deep_object_form_property_are_read_from_the_call() -> None:
+    source = """
+def charge(self, *, amount, shipping=OMIT, expand=OMIT):
+    _response = self._client_wrapper.httpx_client.request(
+        "v1/charges",
+        method="POST",
+        data={
+            "amount": amount,
+            **encode_deep_object(
+                "shipping",
+                convert_and_respect_annotation_metadata(object_=shipping, annotation=Shipping, direction="write"),
+                omit=OMIT,
+            ),
+            **encode_deep_object("expand", expand, omit=OMIT),
+        },
+    )
+"""
+    function = ast.parse(source).body[0]
+    assert isinstance(function, ast.FunctionDef)
+    raw = payload_check.raw_request(function)
+    assert raw is not None and not raw.other_body
+    assert raw.form == {"amount": "amount", "shipping": "shipping", "expand": "expand"}
