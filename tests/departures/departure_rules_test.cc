@@ -229,6 +229,18 @@ std::string form_file_raw(std::string_view files_line, std::initializer_list<std
   return text + "\n            request_options=request_options,\n        )";
 }
 
+// A raw client's form call: Vorn's entries, or tolvane's with each deepObject property spread.
+std::string deep_form_raw(std::initializer_list<std::string_view> entries) {
+  std::string text = joined({"class RawAcmeApi:", "    def charge(self, *, amount: int, shipping: Shipping) -> None:",
+                             "        _response = self._client_wrapper.httpx_client.request(", "            data={"});
+  for (std::string_view line : entries) text += "\n" + std::string(line);
+  return text + "\n            },\n            omit=OMIT,\n        )";
+}
+
+constexpr std::string_view kAmountEntry = "                \"amount\": amount,";
+constexpr std::string_view kShippingEntry =
+    "                \"shipping\": convert_and_respect_annotation_metadata(object_=shipping, annotation=Shipping),";
+
 constexpr std::string_view kUrlEncodedLine = "                \"content-type\": \"application/x-www-form-urlencoded\",";
 constexpr std::string_view kHeaderLine = "                \"X-Key\": key if key is not None else None,";
 
@@ -861,6 +873,27 @@ std::vector<RuleCase> rule_cases() {
        AcceptsHunk{"            response = await client.chat(", "            response = client.chat(", true}},
       {"docstring-example-yield", "a method that does not stream", {}, kChatTree, "src/acme/client.py", "", "",
        AcceptsHunk{"            response = await client.get(", "            response = client.get(", false}},
+      {"deep-object-form-fields", "a property spread on one line and one split", {}, {}, "src/acme/raw_client.py",
+       deep_form_raw({kAmountEntry, kShippingEntry, "                \"expand\": expand,"}),
+       deep_form_raw({kAmountEntry, "                **encode_deep_object(",
+                      "                    \"shipping\",",
+                      "                    convert_and_respect_annotation_metadata(object_=shipping, annotation=Shipping),",
+                      "                    omit=OMIT,", "                ),",
+                      "                **encode_deep_object(\"expand\", expand, omit=OMIT),"}),
+       Locates{LineWindow{2, 10, 2, 14}}},
+      {"deep-object-form-fields", "a spread of another value", {}, {}, "src/acme/raw_client.py",
+       deep_form_raw({kAmountEntry, "                \"expand\": expand,"}),
+       deep_form_raw({kAmountEntry, "                **encode_deep_object(\"expand\", other, omit=OMIT),"}),
+       Locates{}},
+      {"deep-object-form-fields", "the import of the encoder", {}, {}, "src/acme/nested/raw_client.py",
+       "headers = {\n}", "",
+       AcceptsLine{"from ...core.form_encoder import encode_deep_object", true}},
+      {"deep-object-form-fields", "the import outside the raw clients", {}, {}, "src/acme/client.py", "", "",
+       AcceptsLine{"from .core.form_encoder import encode_deep_object", false}},
+      {"deep-object-form-fields", "the encoder module", {}, {}, "", "", "",
+       AcceptsUnpaired{"src/acme/core/form_encoder.py", true, true}},
+      {"deep-object-form-fields", "the encoder module only in the reference", {}, {}, "", "", "",
+       AcceptsUnpaired{"src/acme/core/form_encoder.py", false, false}},
       {"docstring-example-escapes", "every backslash of an example line doubled", {}, {}, "src/acme/client.py",
        dollar_client(true, kExampleEscapes), dollar_client(true, kDocstringEscapes),
        AcceptsHunk{std::string(kExampleEscapes), std::string(kDocstringEscapes), true}},
