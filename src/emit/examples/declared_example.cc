@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <variant>
 
-#include "emit/examples/example_layout.h"
 #include "emit/examples/example_type_tests.h"
 #include "emit/examples/synthetic_example.h"
 #include "emit/python/string_text.h"
@@ -325,7 +324,7 @@ std::optional<ExampleValue> dict_example(ExampleContext& ctx, const ir::TypeRef&
     std::vector<ExampleEntry> entries;
     for (const auto& [key, member] : object) {
       if (!models && any_values) {
-        entries.push_back({python::verbatim_string_text(key), ExampleValue::of_text(render_example_inline(json_to_example(member, false)))});
+        entries.push_back({python::verbatim_string_text(key), ExampleValue::one_line(json_to_example(member, false))});
         continue;
       }
       std::optional<ExampleValue> read = example_from_literal(ctx, value_type, json::write_compact(member));
@@ -391,7 +390,7 @@ std::optional<ExampleValue> example_from_literal(ExampleContext& ctx, const ir::
     std::optional<json::Value> cleaned = drop_nulls(*value);
     if (!cleaned) return std::nullopt;
     ExampleValue converted = json_to_example(*cleaned, !ctx.markdown);
-    if (ctx.reference_mode) return ExampleValue::of_text(render_example_inline(converted));
+    if (ctx.reference_mode) return ExampleValue::one_line(std::move(converted));
     return converted;
   }
   if (const auto* list = type.get_if<ir::ListType>()) return list_example(ctx, *list->inner, text);

@@ -34,7 +34,8 @@ bool is_date_call(const ExampleValue& value) {
 // float that ends a line as the integer it is.
 std::string line_end(const ExampleValue& value, std::string text, bool comma, const DocumentStyle* style) {
   if (!comma) return text;
-  if (style != nullptr && value.kind == ExampleKind::Text && text.ends_with(".0")) text.resize(text.size() - 2);
+  const bool plain = value.kind == ExampleKind::Text || value.kind == ExampleKind::OneLine;
+  if (style != nullptr && plain && text.ends_with(".0")) text.resize(text.size() - 2);
   return text + ",";
 }
 
@@ -98,6 +99,9 @@ class OneLinePieces {
         glue(value.text + "(value=");
         add(value.items.front());
         glue(")");
+        return;
+      case ExampleKind::OneLine:
+        add(value.items.front());
         return;
       case ExampleKind::PlainList:
       case ExampleKind::DeclaredList:
@@ -262,6 +266,8 @@ std::string render_example_inline(const ExampleValue& value) {
       return out + ")";
     case ExampleKind::Wrapped:
       return value.text + "(value=" + render_example_inline(value.items.front()) + ")";
+    case ExampleKind::OneLine:
+      return render_example_inline(value.items.front());
     case ExampleKind::PlainList:
     case ExampleKind::DeclaredList:
     case ExampleKind::BlockList:
@@ -287,6 +293,7 @@ std::string render_example_inline(const ExampleValue& value) {
 bool forces_line_breaks(const ExampleValue& value) {
   switch (value.kind) {
     case ExampleKind::Text:
+    case ExampleKind::OneLine:
       return false;
     case ExampleKind::Call:
       return !value.args.empty();
@@ -319,6 +326,8 @@ std::string render_example(const ExampleValue& value, std::size_t depth, std::si
       return render_call(value, depth, style);
     case ExampleKind::Wrapped:
       return render_wrapped(value, depth, style);
+    case ExampleKind::OneLine:
+      return render_example_inline(value);
     case ExampleKind::PlainList:
     case ExampleKind::DeclaredList: {
       const bool always_split =
