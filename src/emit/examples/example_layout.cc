@@ -39,7 +39,7 @@ std::string line_end(const ExampleValue& value, std::string text, bool comma, co
   return text + ",";
 }
 
-// The quoted texts of a plain value's own text, split at each ", " that stands outside a string literal: a text
+// A plain value's own text cut at each ", " that stands outside a string literal: a text
 // such as "Hello, world" is one piece.
 std::vector<std::string> split_text_pieces(const std::string& text) {
   std::vector<std::string> parts;
@@ -139,7 +139,7 @@ bool single_plain_entry(std::string_view entry) {
 
 // In the documents, a keyword argument laid out on one line as a list goes one item a line, and (in the README) one
 // as a dict of a single entry goes over three lines. A file placeholder list stays as it is. False when the
-// argument is not spread.
+// argument is not spread. `value` is the argument as laid out.
 bool print_spread_argument(const std::string& keyword, const ExampleValue& argument, const std::string& value,
                            const DocumentStyle& style, python::CodePrinter& printer) {
   if (value.size() <= 2 || value.find('\n') != std::string::npos) return false;
@@ -230,7 +230,9 @@ std::string render_call(const ExampleValue& value, std::size_t depth, const Docu
     for (const ExampleArg& arg : value.args) {
       const std::size_t keyword_width = arg.keyword ? arg.keyword->size() + 1 : 0;
       const std::string text = render_example(arg.value, inner, inner + keyword_width, style);
-      if (style != nullptr && arg.keyword && print_spread_argument(*arg.keyword, arg.value, text, *style, printer)) continue;
+      if (style != nullptr && arg.keyword && print_spread_argument(*arg.keyword, arg.value, text, *style, printer)) {
+        continue;
+      }
       printer.line((arg.keyword ? *arg.keyword + "=" : "") + line_end(arg.value, text, true, style));
     }
   }
