@@ -15,7 +15,6 @@
 #include "document_refusals/security_refusals.h"
 #include "emit/emit_sdk.h"
 #include "emit/left_out_warnings.h"
-#include "emit/types/type_graph.h"
 #include "ir/api/body_loss_warnings.h"
 #include "ir/api/lowering.h"
 #include "ir/api/method_names_apart.h"
@@ -23,6 +22,7 @@
 #include "ir/api/pagination_loss_warnings.h"
 #include "ir/api/server_warnings.h"
 #include "ir/api/subclient_names_apart.h"
+#include "ir/api/type_graph.h"
 #include "ir/api/type_twins.h"
 #include "ir/api/undeclared_required_warnings.h"
 #include "ir/api/unsent_api_key_warnings.h"
@@ -33,10 +33,10 @@
 #include "openapi/load/load_document.h"
 #include "openapi/load/spec_extension.h"
 #include "openapi/query/operation_place.h"
-#include "openapi/query/unread_operation_warnings.h"
 #include "openapi/query/path_item_operations.h"
 #include "openapi/query/unfollowed_ref_warnings.h"
 #include "openapi/query/unread_extension_warnings.h"
+#include "openapi/query/unread_operation_warnings.h"
 #include "openapi/read/operation_value_readers.h"
 #include "pipeline/checks_beside.h"
 #include "pipeline/deferred_annotation_fields.h"
@@ -331,11 +331,11 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   append(warnings, ir::pagination_loss_warnings(document, api));
   ir::note_pagers_lost_with_schemas(document, api, warnings);
 
-  std::shared_ptr<emit::types::TypeDefinitionGraph> type_graph;
+  std::shared_ptr<ir::TypeDefinitionGraph> type_graph;
   {
     StageClock clock(stage(times, &StageTimes::refusals));
     // The type modules' check and their writer share one graph of the type references.
-    type_graph = std::make_shared<emit::types::TypeDefinitionGraph>(api);
+    type_graph = std::make_shared<ir::TypeDefinitionGraph>(api);
     escape_deferred_annotation_fields(api, *type_graph);
     TOLVANE_TRY(run_refusal_checks(
         RefusalStage::LoweredApi,

@@ -134,8 +134,8 @@ RefusalCheckOutcome added_lowered_names(const RefusalInputs& in) {
 }
 
 RefusalCheckOutcome type_modules(const RefusalInputs& in) {
-  std::optional<emit::types::TypeDefinitionGraph> own;
-  const emit::types::TypeDefinitionGraph& types = in.type_graph != nullptr ? *in.type_graph : own.emplace(*in.api);
+  std::optional<ir::TypeDefinitionGraph> own;
+  const ir::TypeDefinitionGraph& types = in.type_graph != nullptr ? *in.type_graph : own.emplace(*in.api);
   return emit::types::check_type_modules(
       *in.api, types, in.raw_names != nullptr ? &in.raw_names->renamed_components : nullptr, in.document);
 }

@@ -8,8 +8,8 @@
 
 #include "document_refusals/declared_type_name.h"
 #include "document_refusals/refusal_messages.h"
-#include "emit/types/type_graph.h"
 #include "ir/api/lowered_api.h"
+#include "ir/api/type_graph.h"
 #include "openapi/model/open_api.h"
 
 namespace tolvane::emit::types {
@@ -27,7 +27,7 @@ inline constexpr std::size_t kMostCycleNames = 1500 * 1500;
 // the graph of the API's type definitions; `renamed`, when given, the component schemas that a declared type
 // name renamed, so that a message names them by their keys. `document`, the loaded document that was lowered,
 // lets the messages name the places of the schemas; without it they name the types alone.
-document_refusals::Refused check_type_modules(const ir::LoweredApi& api, const TypeDefinitionGraph& types,
+document_refusals::Refused check_type_modules(const ir::LoweredApi& api, const ir::TypeDefinitionGraph& types,
                                               const document_refusals::RenamedComponents* renamed = nullptr,
                                               const openapi::OpenApi* document = nullptr);
 
