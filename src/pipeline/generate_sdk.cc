@@ -16,6 +16,7 @@
 #include "emit/emit_sdk.h"
 #include "emit/left_out_warnings.h"
 #include "ir/api/body_loss_warnings.h"
+#include "ir/api/deferred_annotation_fields.h"
 #include "ir/api/lowering.h"
 #include "ir/api/method_names_apart.h"
 #include "ir/api/optional_client_header_warnings.h"
@@ -39,7 +40,6 @@
 #include "openapi/query/unread_operation_warnings.h"
 #include "openapi/read/operation_value_readers.h"
 #include "pipeline/checks_beside.h"
-#include "pipeline/deferred_annotation_fields.h"
 #include "pipeline/output_tree.h"
 #include "pipeline/references_in_text.h"
 #include "pipeline/refusal_checks.h"
@@ -336,7 +336,7 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
     StageClock clock(stage(times, &StageTimes::refusals));
     // The type modules' check and their writer share one graph of the type references.
     type_graph = std::make_shared<ir::TypeDefinitionGraph>(api);
-    escape_deferred_annotation_fields(api, *type_graph);
+    ir::escape_deferred_annotation_fields(api, *type_graph);
     TOLVANE_TRY(run_refusal_checks(
         RefusalStage::LoweredApi,
         {.spec = spec,

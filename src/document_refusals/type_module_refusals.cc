@@ -1,5 +1,5 @@
 // The type modules an SDK cannot have.
-#include "emit/types/type_module_refusals.h"
+#include "document_refusals/type_module_refusals.h"
 
 #include <algorithm>
 #include <optional>
@@ -24,7 +24,7 @@
 #include "openapi/query/schema_predicates.h"
 #include "openapi/query/schema_walker.h"
 
-namespace tolvane::emit::types {
+namespace tolvane::document_refusals {
 namespace {
 
 // Where a type comes from, for a message: the component schema whose key gives its name, else the type itself.
@@ -62,7 +62,7 @@ std::vector<Placed> all_definitions(const ir::LoweredApi& api) {
 // A name declared so is blamed on the schema that declares it, by its key, with the name as written (a "/" in it
 // is a blank in the type name).
 std::optional<std::string> unnamed_type(const ir::LoweredApi& api, const std::vector<Placed>& placed,
-                                        const document_refusals::RenamedComponents* renamed) {
+                                        const RenamedComponents* renamed) {
   for (const auto& [definition, space] : placed) {
     const std::string& type = ir::type_name_of(*definition);
     if (has_ascii_letter_or_digit(type) && !ir::module_name_of(*definition).empty()) continue;
@@ -415,7 +415,7 @@ std::optional<std::string> cycles_too_large(const ir::LoweredApi& api, const ir:
 }
 
 std::optional<std::string> first_fault(const ir::LoweredApi& api, const ir::TypeDefinitionGraph& types,
-                                       const document_refusals::RenamedComponents* renamed,
+                                       const RenamedComponents* renamed,
                                        const openapi::OpenApi* document) {
   const std::vector<Placed> placed = all_definitions(api);
   if (std::optional<std::string> finding = unnamed_type(api, placed, renamed)) return finding;
@@ -439,11 +439,11 @@ std::optional<std::string> first_fault(const ir::LoweredApi& api, const ir::Type
 }  // namespace
 
 document_refusals::Refused check_type_modules(const ir::LoweredApi& api, const ir::TypeDefinitionGraph& types,
-                                              const document_refusals::RenamedComponents* renamed,
+                                              const RenamedComponents* renamed,
                                               const openapi::OpenApi* document) {
   std::optional<std::string> fault = first_fault(api, types, renamed, document);
   if (!fault) return std::nullopt;
-  return document_refusals::RefusalFinding(std::move(*fault));
+  return RefusalFinding(std::move(*fault));
 }
 
-}  // namespace tolvane::emit::types
+}  // namespace tolvane::document_refusals

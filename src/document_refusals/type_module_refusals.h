@@ -12,7 +12,7 @@
 #include "ir/api/type_graph.h"
 #include "openapi/model/open_api.h"
 
-namespace tolvane::emit::types {
+namespace tolvane::document_refusals {
 
 // The longest chain of type modules importing one another that is accepted: Python nests an import in about
 // six frames of its default recursion limit of 1,000, and the caller and pydantic need room too.
@@ -28,7 +28,7 @@ inline constexpr std::size_t kMostCycleNames = 1500 * 1500;
 // name renamed, so that a message names them by their keys. `document`, the loaded document that was lowered,
 // lets the messages name the places of the schemas; without it they name the types alone.
 document_refusals::Refused check_type_modules(const ir::LoweredApi& api, const ir::TypeDefinitionGraph& types,
-                                              const document_refusals::RenamedComponents* renamed = nullptr,
+                                              const RenamedComponents* renamed = nullptr,
                                               const openapi::OpenApi* document = nullptr);
 
-}  // namespace tolvane::emit::types
+}  // namespace tolvane::document_refusals
