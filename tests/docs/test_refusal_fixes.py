@@ -298,6 +298,11 @@ VORN_REFUSES = {
         'repeats path parameter "location"; give each path position a distinct name (vorn-strict: Vorn refuses this '
         "document)",
     "group_named_api.yaml": "type-not-defined: GET /pets responses/404" + STRICT,
+    # The client takes the variable as ip_address.
+    "server_variable_with_a_hyphen.yaml":
+        'generator-lint-failure: server http://{ip-address}:8990/ variable "ip-address"; rename the variable, in the '
+        "URL and under the server's variables, to a name of letters, digits and underscores that starts with a letter "
+        "and is no Python keyword" + STRICT,
     "numeric_defaults_of_another_type.yaml":
         "default-not-valid-for-type: components/schemas/Page/properties/size default 1.5" + STRICT,
     "examples_of_one_name.yaml": "duplicate-example-name: POST /sessions request example name Create a session" + STRICT,
