@@ -189,6 +189,9 @@ struct Checks {
   }
 
   Refused empty_method_name(const ir::Endpoint& endpoint, const std::string& prefix) const {
+    if (vorn_strict && endpoint.named_from_path) {
+      return lint(prefix + " method name is empty", "give the operation an operationId with a letter");
+    }
     if (!endpoint.method_name.empty()) return std::nullopt;
     bool refused = false;
     for (const ir::Endpoint& other : api.endpoints) {
