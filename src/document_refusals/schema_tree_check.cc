@@ -174,8 +174,9 @@ Refused check_own_members(const json::Value& node, SchemaCheckContext& context, 
   }
   if (as_array(members.all_of) != nullptr) TOLVANE_RETURN_REFUSAL(check_all_of_bases(node, context, location));
   if (members.default_value != nullptr) TOLVANE_RETURN_REFUSAL(check_default(node, context, location, mode));
+  // Such a schema is read as a plain string (null too where it is nullable); only Vorn writes an empty enum.
   if (const json::Array* values = as_array(members.enum_values);
-      values != nullptr && as_text(members.type) != nullptr && *as_text(members.type) == "string" &&
+      context.strict && values != nullptr && as_text(members.type) != nullptr && *as_text(members.type) == "string" &&
       has_no_live_value(*values)) {
     return RefusalFinding(DocumentRefusal::kGeneratorLintFailure,
                           context.places.text(location) + " enum has no non-null value",

@@ -79,7 +79,7 @@ FIXES = {
     "default-not-enum-value": {
         "distinct values": [("enum: [a b, A-B]", "enum: [a b, A-C]"), ("default: A-B", "default: A-C")],
     },
-    "generator-lint-failure": {"a value": [("enum: [null]", "enum: [a]")]},
+    "generator-lint-failure": {"named": [("name: '-'", "name: key")]},
     "type-not-defined": {"tag": [("tags: [(api)]", "tags: [pets]")]},
     "missing-discriminant-property": {
         "mapped to a schema": [append("components: {schemas: {Kitty: {type: object, properties: "
@@ -508,7 +508,7 @@ NAMED = {
     "enum of null": (
         "{paths: {}, components: {schemas: {Status: {type: string, enum: [null]}}}}",
         "generator-lint-failure: components/schemas/Status enum has no non-null value; give the enum a value other "
-        "than null",
+        "than null" + STRICT,
         {"value": [("enum: [null]", "enum: [null, on]")]},
     ),
     "global header constructor name": (

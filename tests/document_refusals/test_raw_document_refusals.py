@@ -73,12 +73,6 @@ components:
       properties:
         id: {type: integer}
 """, "object-extends-non-object: components/schemas/Pet/allOf extends #/components/schemas/Name"),
-    ("string enum without a value", """paths: {}
-components:
-  schemas:
-    Status: {type: string, enum: [null]}
-""", "generator-lint-failure: components/schemas/Status enum has no non-null value; give the enum a value other "
-        "than null"),
     ("array query default outside the items enum", """paths:
   /pets:
     get:
@@ -325,6 +319,13 @@ components:
   schemas:
     Kind: {type: string, enum: [a b, A-B], default: A-B}
 """, 'default-not-enum-value: components/schemas/Kind default "A-B"'),
+    # Read as a plain string: Vorn's enum has no member.
+    ("string enum without a value", """paths: {}
+components:
+  schemas:
+    Status: {type: string, enum: [null]}
+""", "generator-lint-failure: components/schemas/Status enum has no non-null value; give the enum a value other "
+        "than null"),
     ("two examples with one name", """paths:
   /pets:
     get:
