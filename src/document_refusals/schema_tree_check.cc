@@ -2,6 +2,7 @@
 #include "document_refusals/schema_tree_check.h"
 
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "base/text_display.h"
@@ -97,6 +98,23 @@ Refused check_all_of_bases(const json::Value& node, SchemaCheckContext& context,
   return std::nullopt;
 }
 
+// A query array's text default is often the values joined as the query writes them ("a,b"): the fix is that array.
+std::string array_default_fix(const std::string& text, const json::Array& values) {
+  std::string array;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', start);
+    const std::string piece = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    bool known = false;
+    for (const json::Value& item : values) known = known || (item.is_text() && item.as_text() == piece);
+    if (!known) return "use one of the items' values as the default, in an array";
+    array += (array.empty() ? "[" : ", ") + base::quoted_form(piece);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return "write the default as an array of the items' values, " + array + "]";
+}
+
 Refused check_default(const json::Value& node, SchemaCheckContext& context, PlaceTrail::Place location,
                       SchemaCheckMode mode) {
   const json::Value* value = member(node, "default");
@@ -134,7 +152,9 @@ Refused check_default(const json::Value& node, SchemaCheckContext& context, Plac
   }
   auto evidence = [&] { return context.places.text(location) + " default " + base::quoted_form(text); };
   if (!found) {
-    if (membership_required) return RefusalFinding(DocumentRefusal::kDefaultNotEnumValue, evidence());
+    if (membership_required) {
+      return RefusalFinding(DocumentRefusal::kDefaultNotEnumValue, evidence(), array_default_fix(text, *values));
+    }
     return std::nullopt;
   }
   const ProbeExtensions extensions =

@@ -505,6 +505,15 @@ NAMED = {
         {"component": [("schema: {type: string, const: a}", "schema: {$ref: '#/components/schemas/Tenant'}"),
                        append("components: {schemas: {Tenant: {type: string, const: a}}}")]},
     ),
+    # The values joined as an unexploded query writes them: the fix is the array of them.
+    "query array default joined by commas": (
+        "{paths: {/people: {get: {parameters: [{name: sort, in: query, style: form, explode: false, schema: {type: "
+        "array, items: {type: string, enum: [first_name, last_name]}, default: 'last_name,first_name'}}], "
+        + OK + "}}}}",
+        'default-not-enum-value: paths//people/get/parameters/0/sort/schema default "last_name,first_name"; write '
+        'the default as an array of the items\' values, ["last_name", "first_name"]',
+        {"array": [("default: 'last_name,first_name'", 'default: ["last_name", "first_name"]')]},
+    ),
     "enum of null": (
         "{paths: {}, components: {schemas: {Status: {type: string, enum: [null]}}}}",
         "generator-lint-failure: components/schemas/Status enum has no non-null value; give the enum a value other "

@@ -81,7 +81,8 @@ components:
           in: query
           schema: {type: array, items: {type: string, enum: [cat, dog]}, default: "fish\\t"}
       responses: {'200': {description: ok}}
-""", 'default-not-enum-value: paths//pets/get/parameters/0/kinds/schema default "fish\\t"'),
+""", 'default-not-enum-value: paths//pets/get/parameters/0/kinds/schema default "fish\\t"; use one of the items\' '
+        "values as the default, in an array"),
     ("named type default", """paths: {}
 components:
   schemas:
