@@ -93,7 +93,9 @@ Refused check_all_of_bases(const json::Value& node, SchemaCheckContext& context,
       continue;
     }
     return RefusalFinding(DocumentRefusal::kObjectExtendsNonObject,
-                          context.places.text(location) + "/allOf extends " + *reference);
+                          context.places.text(location) + "/allOf extends " + *reference,
+                          "refer to the base with a $ref in place of the allOf, or extend an object schema that "
+                          "declares properties");
   }
   return std::nullopt;
 }
@@ -293,7 +295,10 @@ Refused check_named_type_defaults(const json::Value& node, const std::string& pa
         auto it = model_types.find(synthesized);
         if (it != model_types.end() && it->second) {
           return RefusalFinding(DocumentRefusal::kNamedTypeDefault,
-                                context.places.text(property_location) + "/default");
+                                context.places.text(property_location) + "/default",
+                                "the enum's type would be named " + synthesized +
+                                    " like a model: move the enum into a component schema of its own, or rename "
+                                    "the model");
         }
       }
       TOLVANE_RETURN_REFUSAL(

@@ -282,7 +282,8 @@ VORN_REFUSES = {
     "enum_default_named_apart.yaml":
         'default-not-enum-value: paths//jobs/get/parameters/0/order_by/schema default "-created"' + STRICT,
     "named_type_default_model_renamed.yaml":
-        "named-type-default: components/schemas/Req/properties/stream/default" + STRICT,
+        "named-type-default: components/schemas/Req/properties/stream/default; the enum's type would be named "
+        "ReqStream like a model: move the enum into a component schema of its own, or rename the model" + STRICT,
     "example_collision_component_renamed.yaml":
         "example-type-mismatch: GET /c components/schemas/Classification/properties/template collides with "
         "ClassificationTemplate; rename either component schema" + STRICT,
@@ -504,6 +505,30 @@ NAMED = {
         "components/schemas and refer to it with $ref" + STRICT,
         {"component": [("schema: {type: string, const: a}", "schema: {$ref: '#/components/schemas/Tenant'}"),
                        append("components: {schemas: {Tenant: {type: string, const: a}}}")]},
+    ),
+    "HEAD with a request body": (
+        "{paths: {/a: {head: {requestBody: {content: {application/json: {schema: {type: object}}}}, " + OK + "}}}}",
+        "head-request-body: HEAD /a; remove the request body, or make the operation another method",
+        {"removed": [("requestBody: {content: {application/json: {schema: {type: object}}}}, ", "")],
+         "another method": [("head:", "post:")]},
+    ),
+    "allOf over an enum": (
+        "{paths: {}, components: {schemas: {Kind: {type: string, enum: [a, b]}, Ride: {type: object, properties: "
+        "{kind: {type: object, allOf: [{$ref: '#/components/schemas/Kind'}]}}}}}}",
+        "object-extends-non-object: components/schemas/Ride/properties/kind/allOf extends #/components/schemas/Kind; "
+        "refer to the base with a $ref in place of the allOf, or extend an object schema that declares properties",
+        {"reference": [("{type: object, allOf: [{$ref: '#/components/schemas/Kind'}]}",
+                        "{$ref: '#/components/schemas/Kind'}")]},
+    ),
+    "inline enum default named like a model": (
+        "{paths: {}, components: {schemas: {Pet: {type: object, properties: {kind: {type: string, enum: [cat, dog], "
+        "default: cat}}}, PetKind: {type: object, properties: {a: {type: string}}}}}}",
+        "named-type-default: components/schemas/Pet/properties/kind/default; the enum's type would be named PetKind "
+        "like a model: move the enum into a component schema of its own, or rename the model",
+        {"component": [("kind: {type: string, enum: [cat, dog], default: cat}",
+                        "kind: {$ref: '#/components/schemas/Kind', default: cat}"),
+                       ("PetKind: {", "Kind: {type: string, enum: [cat, dog]}, PetKind: {")],
+         "model renamed": [("PetKind: {type: object", "PetKind: {x-tolvane-type-name: KindHolder, type: object")]},
     ),
     # The values joined as an unexploded query writes them: the fix is the array of them.
     "query array default joined by commas": (

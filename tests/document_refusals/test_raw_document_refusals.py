@@ -72,7 +72,8 @@ components:
         - $ref: '#/components/schemas/Name'
       properties:
         id: {type: integer}
-""", "object-extends-non-object: components/schemas/Pet/allOf extends #/components/schemas/Name"),
+""", "object-extends-non-object: components/schemas/Pet/allOf extends #/components/schemas/Name; refer to the base "
+        "with a $ref in place of the allOf, or extend an object schema that declares properties"),
     ("array query default outside the items enum", """paths:
   /pets:
     get:
@@ -92,7 +93,8 @@ components:
     PetKind:
       properties:
         a: {type: string}
-""", "named-type-default: components/schemas/Pet/properties/kind/default"),
+""", "named-type-default: components/schemas/Pet/properties/kind/default; the enum's type would be named PetKind "
+        "like a model: move the enum into a component schema of its own, or rename the model"),
     ("unresolved schema reference", """paths:
   /pets:
     post:
