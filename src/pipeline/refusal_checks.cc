@@ -110,7 +110,8 @@ RefusalCheckOutcome lowered_names(const RefusalInputs& in) {
 }
 
 RefusalCheckOutcome lowered_api_refusals(const RefusalInputs& in) {
-  return document_refusals::check_lowered_api_refusals(*in.document, *in.api, in.api_without_naming_extensions);
+  return document_refusals::check_lowered_api_refusals(*in.document, *in.api, in.api_without_naming_extensions,
+                                                       in.vorn_strict);
 }
 
 RefusalCheckOutcome operation_names(const RefusalInputs& in) {

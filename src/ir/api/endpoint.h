@@ -25,6 +25,9 @@ struct Endpoint {
   // Names, path and method.
   std::string group_path;  // "/"-joined module names; empty for the root client
   std::string method_name;
+  // No operationId, and a summary that gives no name ('"', or text with no ASCII letter): the method is named from
+  // the HTTP method and the path, where Vorn's name is empty.
+  bool named_from_path = false;
   std::string path;                 // base path without trailing "/", then the path key
   std::string_view request_method;  // one of the fixed upper-case method names
   std::string place;                // "paths/{path key}/{method}", where warnings about it point
