@@ -31,6 +31,9 @@ enum class WarningKind {
   MethodRenamed,             // a method named apart from a name that another method or a sub-client has
   CredentialNotSent,         // operations that ask for a credential where no scheme gives one the SDK sends
   SubClientNamedApart,       // a sub-client whose package and attribute take a "_" the document's name lacks
+  EnvironmentReplaced,       // a document server whose environment member a later server of the same name takes
+  PathServersNotRead,        // path items whose own `servers` the SDK does not read
+  OperationServersNotRead,   // operations whose own `servers` no server-name extension names
 };
 
 // `place` says where, the way refusals name places ("paths//pets/get", "components/schemas/Pet"), or names

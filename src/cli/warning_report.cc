@@ -67,6 +67,11 @@ constexpr KindNames kKindNames[] = {
     {base::WarningKind::CredentialNotSent, "operation whose credential is never sent",
      "operations whose credentials are never sent"},
     {base::WarningKind::SubClientNamedApart, "sub-client named apart", "sub-clients named apart"},
+    {base::WarningKind::EnvironmentReplaced, "server replaced in its environment",
+     "servers replaced in their environments"},
+    {base::WarningKind::PathServersNotRead, "path items' servers not read", "path items' servers not read"},
+    {base::WarningKind::OperationServersNotRead, "operation's servers not read",
+     "operations' servers not read"},
 };
 
 std::string_view kind_names(base::WarningKind kind, std::size_t count) {

@@ -75,6 +75,16 @@ struct EnumMapModels {
   std::set<std::string> added_names;
 };
 
+// The methods whose JSON body was an allOf of one reference beside texts, which the reference leaves out with
+// their sub-clients, and what comes and goes with them.
+struct AllOfBodyMethods {
+  std::set<std::pair<std::string, std::string>> methods;  // (sub-client path, method name)
+  std::set<std::string> subclients;                       // the sub-client paths of those methods
+  std::set<std::string> error_modules;                    // errors/<module>.py that only those methods need
+  std::set<std::string> type_modules;                     // types/<module>.py of the types the bodies flatten
+  std::set<std::string> names;  // the sub-client, error and type names that package initialisers list
+};
+
 // What tolvane's tree says about request bodies and examples; its rules define the content.
 struct RequestExampleFacts;
 
@@ -120,6 +130,7 @@ struct DepartureFacts {
   LazyFact<std::set<std::string>> fields_named_apart;
   // the item types of request bodies that are arrays of objects admitting null
   LazyFact<std::set<std::string>> nullable_request_items;
+  LazyFact<AllOfBodyMethods> all_of_body_methods;
 };
 
 // One compared file pair: "/"-separated relative path, both files' lines (normalised for Python files).

@@ -57,7 +57,8 @@ Refused check_paginated_nullable_response(const openapi::OpenApi& document) {
 Refused check_head_request_body(const openapi::OpenApi& document) {
   for (const auto& [path_key, item] : document.paths) {
     if (!item.head || item.head->ignore.flag() || !item.head->request_body) continue;
-    return RefusalFinding(DocumentRefusal::kHeadRequestBody, "HEAD " + path_key);
+    return RefusalFinding(DocumentRefusal::kHeadRequestBody, "HEAD " + path_key,
+                          "remove the request body, or make the operation another method");
   }
   return std::nullopt;
 }

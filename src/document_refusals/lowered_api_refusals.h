@@ -11,8 +11,9 @@ namespace tolvane::document_refusals {
 
 // The first refusal. When an operation carries `x-tolvane-sdk-group-name` or `x-tolvane-sdk-method-name`, the
 // checks examine `without_naming_extensions`, the document lowered without them (which must then be given);
-// otherwise `api`.
+// otherwise `api`. Under `vorn_strict` a field named with its wire name's marks spelled is refused too.
 [[nodiscard]] Refused check_lowered_api_refusals(const openapi::OpenApi& document, const ir::LoweredApi& api,
-                                                 const ir::LoweredApi* without_naming_extensions);
+                                                 const ir::LoweredApi* without_naming_extensions,
+                                                 bool vorn_strict = false);
 
 }  // namespace tolvane::document_refusals

@@ -2,6 +2,7 @@
 #include "document_refusals/schema_tree_check.h"
 
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "base/text_display.h"
@@ -92,9 +93,28 @@ Refused check_all_of_bases(const json::Value& node, SchemaCheckContext& context,
       continue;
     }
     return RefusalFinding(DocumentRefusal::kObjectExtendsNonObject,
-                          context.places.text(location) + "/allOf extends " + *reference);
+                          context.places.text(location) + "/allOf extends " + *reference,
+                          "refer to the base with a $ref in place of the allOf, or extend an object schema that "
+                          "declares properties");
   }
   return std::nullopt;
+}
+
+// A query array's text default is often the values joined as the query writes them ("a,b"): the fix is that array.
+std::string array_default_fix(const std::string& text, const json::Array& values) {
+  std::string array;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', start);
+    const std::string piece = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    bool known = false;
+    for (const json::Value& item : values) known = known || (item.is_text() && item.as_text() == piece);
+    if (!known) return "use one of the items' values as the default, in an array";
+    array += (array.empty() ? "[" : ", ") + base::quoted_form(piece);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return "write the default as an array of the items' values, " + array + "]";
 }
 
 Refused check_default(const json::Value& node, SchemaCheckContext& context, PlaceTrail::Place location,
@@ -134,7 +154,9 @@ Refused check_default(const json::Value& node, SchemaCheckContext& context, Plac
   }
   auto evidence = [&] { return context.places.text(location) + " default " + base::quoted_form(text); };
   if (!found) {
-    if (membership_required) return RefusalFinding(DocumentRefusal::kDefaultNotEnumValue, evidence());
+    if (membership_required) {
+      return RefusalFinding(DocumentRefusal::kDefaultNotEnumValue, evidence(), array_default_fix(text, *values));
+    }
     return std::nullopt;
   }
   const ProbeExtensions extensions =
@@ -174,8 +196,9 @@ Refused check_own_members(const json::Value& node, SchemaCheckContext& context, 
   }
   if (as_array(members.all_of) != nullptr) TOLVANE_RETURN_REFUSAL(check_all_of_bases(node, context, location));
   if (members.default_value != nullptr) TOLVANE_RETURN_REFUSAL(check_default(node, context, location, mode));
+  // Such a schema is read as a plain string (null too where it is nullable); only Vorn writes an empty enum.
   if (const json::Array* values = as_array(members.enum_values);
-      values != nullptr && as_text(members.type) != nullptr && *as_text(members.type) == "string" &&
+      context.strict && values != nullptr && as_text(members.type) != nullptr && *as_text(members.type) == "string" &&
       has_no_live_value(*values)) {
     return RefusalFinding(DocumentRefusal::kGeneratorLintFailure,
                           context.places.text(location) + " enum has no non-null value",
@@ -272,7 +295,10 @@ Refused check_named_type_defaults(const json::Value& node, const std::string& pa
         auto it = model_types.find(synthesized);
         if (it != model_types.end() && it->second) {
           return RefusalFinding(DocumentRefusal::kNamedTypeDefault,
-                                context.places.text(property_location) + "/default");
+                                context.places.text(property_location) + "/default",
+                                "the enum's type would be named " + synthesized +
+                                    " like a model: move the enum into a component schema of its own, or rename "
+                                    "the model");
         }
       }
       TOLVANE_RETURN_REFUSAL(

@@ -2,6 +2,7 @@
 #include "emit/emission_plan.h"
 
 #include <algorithm>
+#include <variant>
 
 #include "ir/api/endpoint.h"
 
@@ -10,6 +11,12 @@ namespace {
 
 bool contains(const std::vector<std::string>& list, const std::string& item) {
   return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+bool sends_deep_object(const ir::Endpoint& endpoint) {
+  const auto* form = endpoint.body ? std::get_if<ir::FormBody>(&*endpoint.body) : nullptr;
+  return form != nullptr && std::any_of(form->properties.begin(), form->properties.end(),
+                                        [](const ir::BodyProperty& property) { return property.is_deep_object; });
 }
 
 }  // namespace
@@ -48,6 +55,7 @@ EmissionPlan plan_emission(const ir::LoweredApi& api) {
   }
   for (const ir::Endpoint& endpoint : api.endpoints) {
     if (endpoint.pagination) plan.uses_pagination = true;
+    if (sends_deep_object(endpoint)) plan.uses_form_encoder = true;
     if (endpoint.group_path.empty() && endpoint.supported) plan.root_endpoints.push_back(&endpoint);
   }
   for (const std::string& path : api.subclient_paths) {

@@ -22,6 +22,8 @@ struct EmissionPlan {
   // Namespaces with types that are neither sub-client paths nor namespace-only paths, in key order.
   std::vector<std::string> type_only_namespaces;
   bool uses_pagination = false;
+  // Some URL-encoded form property is sent in the deepObject style: core/form_encoder.py is written.
+  bool uses_form_encoder = false;
   // Supported endpoints with an empty group path, in the API's order.
   std::vector<const ir::Endpoint*> root_endpoints;
   // Sub-client paths whose endpoints are all supported and at least one: they get raw_client.py and client.py.

@@ -67,7 +67,7 @@ EmissionJob one_file_job(Write write) {
 
 // Appends the jobs of the type modules: the root types, then each namespace's types followed, below the root, by
 // the namespace's types package __init__ module. Marks in `type_module_jobs` which jobs write a type module.
-void add_type_module_jobs(const ir::LoweredApi& api, types::TypeDefinitionGraph* type_graph, const EmissionPlan& plan,
+void add_type_module_jobs(const ir::LoweredApi& api, ir::TypeDefinitionGraph* type_graph, const EmissionPlan& plan,
                           const templating::Environment& environment, std::vector<EmissionJob>& jobs,
                           std::vector<bool>& type_module_jobs) {
   if (api.type_definitions.empty() && api.namespaced_types.empty()) return;
@@ -102,7 +102,7 @@ void add_type_module_jobs(const ir::LoweredApi& api, types::TypeDefinitionGraph*
 
 // Appends every file in the order it is written. Every writer reads the API, the plan and the environment only,
 // so each module is a job of its own and the jobs run side by side.
-base::Status emit_files(const ir::LoweredApi& api, types::TypeDefinitionGraph* type_graph, const EmissionPlan& plan,
+base::Status emit_files(const ir::LoweredApi& api, ir::TypeDefinitionGraph* type_graph, const EmissionPlan& plan,
                         const templating::Environment& environment, std::vector<base::GeneratedFile>& files) {
   const bool packaged = api.options.layout == settings::Layout::Packaged;
 
@@ -125,6 +125,7 @@ base::Status emit_files(const ir::LoweredApi& api, types::TypeDefinitionGraph* t
       out.push_back(std::move(file));
     }
     if (plan.uses_pagination) out.push_back(package::pagination_module_file(api.options.package_name));
+    if (plan.uses_form_encoder) out.push_back(package::form_encoder_module_file(api.options.package_name));
     TOLVANE_ASSIGN_OR_RETURN(base::GeneratedFile wrapper, clients::write_client_wrapper(environment, api));
     out.push_back(std::move(wrapper));
     return {};
@@ -249,7 +250,7 @@ base::Result<std::vector<base::GeneratedFile>> emit_sdk(const ir::LoweredApi& ap
 }
 
 base::Result<std::vector<base::GeneratedFile>> render_sdk_files(const ir::LoweredApi& api,
-                                                                types::TypeDefinitionGraph* type_graph) {
+                                                                ir::TypeDefinitionGraph* type_graph) {
   const EmissionPlan plan = plan_emission(api);
   const templating::Environment environment = build_template_environment();
 

@@ -5,8 +5,8 @@
 
 #include "base/generated_file.h"
 #include "base/result.h"
-#include "emit/types/type_graph.h"
 #include "ir/api/lowered_api.h"
+#include "ir/api/type_graph.h"
 #include "pyfmt/format_python_files.h"
 
 namespace tolvane::emit {
@@ -18,7 +18,7 @@ namespace tolvane::emit {
 // in packaged paths; then formatting through ruff and, in the flat layout, the flat paths. The type modules
 // use `type_graph`, the graph of the API, when the caller has built one, and else build their own.
 [[nodiscard]] base::Result<std::vector<base::GeneratedFile>> render_sdk_files(
-    const ir::LoweredApi& api, types::TypeDefinitionGraph* type_graph = nullptr);
+    const ir::LoweredApi& api, ir::TypeDefinitionGraph* type_graph = nullptr);
 [[nodiscard]] base::Status format_sdk_files(const ir::LoweredApi& api, std::vector<base::GeneratedFile>& files);
 
 // For formatting as the files are written instead: chooses the modules to format on the packaged paths, then

@@ -95,4 +95,14 @@ std::string spelled_enum_member_name(std::string_view value) {
   return name;
 }
 
+std::string spelled_field_name(std::string_view wire_name) {
+  if (!is_ascii(wire_name)) return {};
+  for (const char c : wire_name) {
+    if (is_letter_or_digit(c)) return {};
+  }
+  std::string name = ascii_lower(spelled_enum_member_name(wire_name));
+  if (name.empty() || !is_letter(name.front())) return {};
+  return name;
+}
+
 }  // namespace tolvane::naming

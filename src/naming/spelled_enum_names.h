@@ -26,4 +26,8 @@ EnumNameFitness enum_name_fitness(std::string_view value);
 // no such marks and its formed name is usable.
 std::string spelled_enum_member_name(std::string_view value);
 
+// The Python name of a property whose ASCII wire name has no letter or digit ("" empty, "$" dollar, "*" asterisk,
+// "_" underscore): its marks spelled in lower case. Empty when the wire name has some other character.
+std::string spelled_field_name(std::string_view wire_name);
+
 }  // namespace tolvane::naming

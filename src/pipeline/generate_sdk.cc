@@ -15,13 +15,15 @@
 #include "document_refusals/security_refusals.h"
 #include "emit/emit_sdk.h"
 #include "emit/left_out_warnings.h"
-#include "emit/types/type_graph.h"
 #include "ir/api/body_loss_warnings.h"
+#include "ir/api/deferred_annotation_fields.h"
 #include "ir/api/lowering.h"
 #include "ir/api/method_names_apart.h"
 #include "ir/api/optional_client_header_warnings.h"
 #include "ir/api/pagination_loss_warnings.h"
+#include "ir/api/server_warnings.h"
 #include "ir/api/subclient_names_apart.h"
+#include "ir/api/type_graph.h"
 #include "ir/api/type_twins.h"
 #include "ir/api/undeclared_required_warnings.h"
 #include "ir/api/unsent_api_key_warnings.h"
@@ -32,13 +34,12 @@
 #include "openapi/load/load_document.h"
 #include "openapi/load/spec_extension.h"
 #include "openapi/query/operation_place.h"
-#include "openapi/query/unread_operation_warnings.h"
 #include "openapi/query/path_item_operations.h"
 #include "openapi/query/unfollowed_ref_warnings.h"
 #include "openapi/query/unread_extension_warnings.h"
+#include "openapi/query/unread_operation_warnings.h"
 #include "openapi/read/operation_value_readers.h"
 #include "pipeline/checks_beside.h"
-#include "pipeline/deferred_annotation_fields.h"
 #include "pipeline/output_tree.h"
 #include "pipeline/references_in_text.h"
 #include "pipeline/refusal_checks.h"
@@ -234,145 +235,189 @@ void append(base::Warnings& warnings, base::Warnings more) {
   warnings.insert(warnings.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
 }
 
-base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
-                                          const std::vector<fs::path>& config_files, StageTimes* times) {
-  const fs::path& spec = settings.spec;
-  const bool vorn_strict = settings.vorn_strict;
+// What one generation carries from stage to stage. Each stage lets go of what no later stage reads. The checks
+// beside the load read the text, the raw tree and their warnings, so they are declared after them (and so are
+// waited for before those go).
+struct Generation {
+  Generation(const settings::ResolvedSettings& resolved, StageTimes* stage_times)
+      : settings(resolved), times(stage_times), text(std::in_place, resolved.spec) {}
 
-  const auto own_start = std::chrono::steady_clock::now();
+  StageTimes::Duration* clock(StageTimes::Duration StageTimes::*member) const { return stage(times, member); }
+
+  const std::chrono::steady_clock::time_point own_start = std::chrono::steady_clock::now();
+  const settings::ResolvedSettings& settings;
+  StageTimes* times;
   std::optional<json::Value> raw_tree;
   // The file is read, and a YAML document composed, once for the version probe, the raw value tree and the
   // typed load; both are let go once the load and the raw tree's reading are done.
-  std::optional<document_refusals::SpecText> text(std::in_place, spec);
-  {
-    // The typed load cannot do without them, so they count as its time; the checks only share them.
-    StageClock clock(stage(times, &StageTimes::load));
-    if (text->bytes() && openapi::spec_format(spec) == openapi::SpecFormat::Yaml) text->composed();
-  }
+  std::optional<document_refusals::SpecText> text;
   // What the raw tree's checks let pass with a word; read once they have been waited for.
   base::Warnings raw_check_warnings;
   ChecksBeside raw_checks;
-  {
-    StageClock clock(stage(times, &StageTimes::refusals));
-    TOLVANE_TRY(check_raw_stage(*text, vorn_strict, raw_tree, raw_check_warnings, raw_checks,
-                                stage(times, &StageTimes::refusals)));
-    if (!raw_checks.running()) TOLVANE_TRY(raw_checks.wait());
-  }
-
-  StageClock load_clock(stage(times, &StageTimes::load));
   base::Warnings load_warnings;
-  base::Result<openapi::OpenApi> loaded = load_from_text(*text, &load_warnings);
-  if (!loaded) return raw_checks.first(after_failed_load(settings, std::move(loaded).error()));
-  openapi::OpenApi document = std::move(loaded).value();
-  const std::set<std::string> loaded_operations = operation_places(document);
-  openapi::prune_ignored(document);
-  openapi::filter_by_audience(document, settings.audiences, settings.audience_strict);
-  load_clock.stop();
-
-  {
-    // The checks after this point and lowering may take for granted what the raw tree's checks refuse.
-    StageClock clock(stage(times, &StageTimes::refusals));
-    TOLVANE_TRY(raw_checks.wait());
-    text.reset();
-    TOLVANE_TRY(run_refusal_checks(RefusalStage::LoadedDocument,
-                                   {.spec = spec, .vorn_strict = vorn_strict, .document = &document}));
-  }
-  // The raw tree's warnings come before the load's, as the document reads.
+  std::set<std::string> loaded_operations;  // before the ignored items and the audiences removed any
+  openapi::OpenApi document;
   base::Warnings warnings;
-  if (raw_tree) {
-    warnings = openapi::unread_operation_warnings(*raw_tree, {settings.audiences, settings.audience_strict});
-    append(warnings, openapi::unread_extension_warnings(*raw_tree));
-  }
-  append(warnings, std::move(raw_check_warnings));
-  // The name refusals after lowering take what they read of the raw tree now, so that the tree is let go before
-  // the lowered API is built beside the document.
   std::optional<name_refusals::RawNameFacts> raw_names;
-  if (raw_tree) {
-    StageClock clock(stage(times, &StageTimes::refusals));
-    raw_names = name_refusals::raw_name_facts(*raw_tree, document, spec, settings.vorn_strict);
-    raw_tree.reset();
-    // Read on the checks' thread (which has ended), the tree leaves its pages with that thread's memory.
-    platform::return_abandoned_memory();
-  }
-  append(warnings, std::move(load_warnings));
-  forget_removed_operations(warnings, loaded_operations, document);
-  append(warnings, openapi::unfollowed_ref_warnings(document));
-  // Unusable names are reported here; nothing has been written yet.
-  TOLVANE_ASSIGN_OR_RETURN(const ir::LoweringOptions options,
-                           ir::build_lowering_options(settings, document.info.title));
+  ir::LoweredApi api;
+  std::optional<ir::LoweredApi> without_naming_extensions;
+  std::shared_ptr<ir::TypeDefinitionGraph> type_graph;
+};
 
-  StageClock lowering_clock(stage(times, &StageTimes::lowering));
+void read_document_text(Generation& run) {
+  // The typed load cannot do without them, so they count as its time; the checks only share them.
+  StageClock clock(run.clock(&StageTimes::load));
+  if (run.text->bytes() && openapi::spec_format(run.settings.spec) == openapi::SpecFormat::Yaml) run.text->composed();
+}
+
+base::Status check_raw_document(Generation& run) {
+  StageClock clock(run.clock(&StageTimes::refusals));
+  TOLVANE_TRY(check_raw_stage(*run.text, run.settings.vorn_strict, run.raw_tree, run.raw_check_warnings,
+                              run.raw_checks, run.clock(&StageTimes::refusals)));
+  if (!run.raw_checks.running()) TOLVANE_TRY(run.raw_checks.wait());
+  return {};
+}
+
+base::Status load_and_select(Generation& run) {
+  StageClock clock(run.clock(&StageTimes::load));
+  base::Result<openapi::OpenApi> loaded = load_from_text(*run.text, &run.load_warnings);
+  if (!loaded) return run.raw_checks.first(after_failed_load(run.settings, std::move(loaded).error()));
+  run.document = std::move(loaded).value();
+  run.loaded_operations = operation_places(run.document);
+  openapi::prune_ignored(run.document);
+  openapi::filter_by_audience(run.document, run.settings.audiences, run.settings.audience_strict);
+  return {};
+}
+
+base::Status check_loaded_document(Generation& run) {
+  // The checks after this point and lowering may take for granted what the raw tree's checks refuse.
+  StageClock clock(run.clock(&StageTimes::refusals));
+  TOLVANE_TRY(run.raw_checks.wait());
+  run.text.reset();
+  return run_refusal_checks(RefusalStage::LoadedDocument, {.spec = run.settings.spec,
+                                                           .vorn_strict = run.settings.vorn_strict,
+                                                           .document = &run.document});
+}
+
+// The raw tree's warnings come before the load's, as the document reads.
+void warn_about_raw_tree(Generation& run) {
+  if (run.raw_tree) {
+    const settings::ResolvedSettings& settings = run.settings;
+    run.warnings = openapi::unread_operation_warnings(*run.raw_tree, {settings.audiences, settings.audience_strict});
+    append(run.warnings, openapi::unread_extension_warnings(*run.raw_tree));
+    append(run.warnings, ir::path_server_warnings(*run.raw_tree, run.document));
+  }
+  append(run.warnings, std::move(run.raw_check_warnings));
+}
+
+// The name refusals after lowering take what they read of the raw tree now, so that the tree is let go before
+// the lowered API is built beside the document.
+void take_raw_name_facts(Generation& run) {
+  if (!run.raw_tree) return;
+  StageClock clock(run.clock(&StageTimes::refusals));
+  run.raw_names =
+      name_refusals::raw_name_facts(*run.raw_tree, run.document, run.settings.spec, run.settings.vorn_strict);
+  run.raw_tree.reset();
+  // Read on the checks' thread (which has ended), the tree leaves its pages with that thread's memory.
+  platform::return_abandoned_memory();
+}
+
+void warn_about_load(Generation& run) {
+  append(run.warnings, std::move(run.load_warnings));
+  forget_removed_operations(run.warnings, run.loaded_operations, run.document);
+  append(run.warnings, openapi::unfollowed_ref_warnings(run.document));
+}
+
+void lower(Generation& run, const ir::LoweringOptions& options) {
+  StageClock clock(run.clock(&StageTimes::lowering));
   // The lowering without the naming extensions is only for the checks.
-  ir::LoweredApis lowered = ir::lower_document_both_ways(document, options);
+  ir::LoweredApis lowered = ir::lower_document_both_ways(run.document, options);
   // Inline schemas that form another, different schema's type name, and inline request bodies whose request type
   // is named like a component, get names of their own, and the document is lowered again so that both types are
   // written. Under --vorn-strict the refusals stand instead.
-  if (!vorn_strict) {
-    const bool twins = !ir::part_type_twins(document, lowered.api).empty();
-    const bool bodies = !ir::name_request_bodies_apart(document, lowered.api).empty();
-    if (twins || bodies) lowered = ir::lower_document_both_ways(document, options);
+  if (!run.settings.vorn_strict) {
+    const bool twins = !ir::part_type_twins(run.document, lowered.api).empty();
+    const bool bodies = !ir::name_request_bodies_apart(run.document, lowered.api).empty();
+    if (twins || bodies) lowered = ir::lower_document_both_ways(run.document, options);
   }
-  ir::LoweredApi api = std::move(lowered.api);
-  std::optional<ir::LoweredApi> without_naming_extensions = std::move(lowered.without_naming_extensions);
-  lowering_clock.stop();
+  run.api = std::move(lowered.api);
+  run.without_naming_extensions = std::move(lowered.without_naming_extensions);
+}
+
+void warn_about_lowering(Generation& run) {
+  const openapi::OpenApi& document = run.document;
+  const ir::LoweredApi& api = run.api;
+  base::Warnings& warnings = run.warnings;
   append(warnings, ir::subclients_named_apart_warnings(api));
   append(warnings, emit::left_out_warnings(api));
   append(warnings, ir::renamed_method_warnings(api));
   append(warnings, ir::body_loss_warnings(document, api));
   append(warnings, ir::undeclared_required_warnings(document, api));
   append(warnings, ir::unused_server_variable_warnings(api));
-  append(warnings, document_refusals::uncredentialed_operation_warnings(document, spec));
+  append(warnings, ir::replaced_server_warnings(document, api));
+  append(warnings, ir::unnamed_operation_server_warnings(document));
+  append(warnings, document_refusals::uncredentialed_operation_warnings(document, run.settings.spec));
   append(warnings, ir::unsent_api_key_warnings(document));
   append(warnings, ir::optional_client_header_warnings(document, api));
   append(warnings, ir::pagination_loss_warnings(document, api));
   ir::note_pagers_lost_with_schemas(document, api, warnings);
+}
 
-  std::shared_ptr<emit::types::TypeDefinitionGraph> type_graph;
-  {
-    StageClock clock(stage(times, &StageTimes::refusals));
-    // The type modules' check and their writer share one graph of the type references.
-    type_graph = std::make_shared<emit::types::TypeDefinitionGraph>(api);
-    escape_deferred_annotation_fields(api, *type_graph);
-    TOLVANE_TRY(run_refusal_checks(
-        RefusalStage::LoweredApi,
-        {.spec = spec,
-         .vorn_strict = vorn_strict,
-         .document = &document,
-         .api = &api,
-         .api_without_naming_extensions = without_naming_extensions ? &*without_naming_extensions : nullptr,
-         .type_graph = type_graph.get(),
-         .raw_names = raw_names ? &*raw_names : nullptr}));
-  }
-  // Nothing after the checks reads the document, what was taken of its raw tree or the other lowering: letting
-  // them go before emission keeps them from adding to the emitted texts' peak.
-  document = openapi::OpenApi{};
-  raw_names.reset();
-  without_naming_extensions.reset();
+base::Status check_lowered_api(Generation& run) {
+  StageClock clock(run.clock(&StageTimes::refusals));
+  // The type modules' check and their writer share one graph of the type references.
+  run.type_graph = std::make_shared<ir::TypeDefinitionGraph>(run.api);
+  ir::escape_deferred_annotation_fields(run.api, *run.type_graph);
+  return run_refusal_checks(
+      RefusalStage::LoweredApi,
+      {.spec = run.settings.spec,
+       .vorn_strict = run.settings.vorn_strict,
+       .document = &run.document,
+       .api = &run.api,
+       .api_without_naming_extensions = run.without_naming_extensions ? &*run.without_naming_extensions : nullptr,
+       .type_graph = run.type_graph.get(),
+       .raw_names = run.raw_names ? &*run.raw_names : nullptr});
+}
+
+// Nothing after the checks reads the document, what was taken of its raw tree or the other lowering: letting
+// them go before emission keeps them from adding to the emitted texts' peak.
+void let_go_of_the_document(Generation& run) {
+  run.document = openapi::OpenApi{};
+  run.raw_names.reset();
+  run.without_naming_extensions.reset();
   naming::forget_remembered_names();
+}
 
+// Emission touches nothing on disk, so its failure leaves the previous output as it was.
+base::Result<std::vector<base::GeneratedFile>> emit_files(Generation& run) {
   // From here on each stage lets go of the one before it while filling its own, much of it on other threads.
   platform::return_freed_pages_at_once();
-  // Emission touches nothing on disk, so its failure leaves the previous output as it was.
-  StageClock emission_clock(stage(times, &StageTimes::emission));
+  StageClock clock(run.clock(&StageTimes::emission));
   TOLVANE_ASSIGN_OR_RETURN(std::vector<base::GeneratedFile> files,
-                           emit::render_sdk_files(api, type_graph.get()));
-  emission_clock.stop();
+                           emit::render_sdk_files(run.api, run.type_graph.get()));
+  clock.stop();
   naming::forget_remembered_names();
-  if (times != nullptr) times->own += std::chrono::steady_clock::now() - own_start;
+  if (run.times != nullptr) run.times->own += std::chrono::steady_clock::now() - run.own_start;
+  return files;
+}
 
-  // Ruff formats copies in memory once the output's checks have passed, before anything is written there, so
-  // that the output's file system sees each file written once and never rewritten in place (which costs the
-  // disk far more, and the removal of the tree later too). Each file is staged as soon as its text is final,
-  // while ruff formats the others; the copies, and the earlier tree once replaced, are removed while the caller
-  // goes on.
-  StageClock choosing_clock(stage(times, &StageTimes::formatting));
-  const pyfmt::PythonModules modules = emit::ready_sdk_files_for_writing(api, files);
+// Ruff formats copies in memory once the output's checks have passed, before anything is written there, so
+// that the output's file system sees each file written once and never rewritten in place (which costs the
+// disk far more, and the removal of the tree later too). Each file is staged as soon as its text is final,
+// while ruff formats the others; the copies, and the earlier tree once replaced, are removed while the caller
+// goes on.
+base::Result<GeneratedSdk> format_and_write(Generation& run, std::vector<base::GeneratedFile> files,
+                                            const ir::LoweringOptions& options,
+                                            const std::vector<fs::path>& config_files) {
+  StageTimes* times = run.times;
+  StageClock choosing_clock(run.clock(&StageTimes::formatting));
+  const pyfmt::PythonModules modules = emit::ready_sdk_files_for_writing(run.api, files);
   // Nothing after this point reads the lowered API: letting it go keeps it from adding to the formatted texts'
   // peak.
-  api = ir::LoweredApi{};
+  run.api = ir::LoweredApi{};
   choosing_clock.stop();
   OutputRequest request{.layout = options.layout, .package_name = options.package_name, .keep = config_files};
-  request.keep.push_back(spec);
+  request.keep.push_back(run.settings.spec);
   auto leftovers = std::make_shared<platform::BackgroundRemoval>();
   request.removal = leftovers.get();
   StageTimes::Duration formatting{};
@@ -381,16 +426,37 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
     return modules.format_in_memory(files, leftovers.get(), &staged);
   };
   const auto writing_start = std::chrono::steady_clock::now();
-  TOLVANE_TRY(write_output_tree(settings.output, files, request));
+  TOLVANE_TRY(write_output_tree(run.settings.output, files, request));
   if (times != nullptr) {
     times->formatting += formatting;
     times->writing += std::chrono::steady_clock::now() - writing_start - formatting;
   }
   // Asked only once the SDK is written: a ruff that fails says so through the formatting itself.
-  if (std::optional<base::Warning> version = pyfmt::ruff_version_warning()) warnings.push_back(std::move(*version));
+  if (std::optional<base::Warning> version = pyfmt::ruff_version_warning()) run.warnings.push_back(std::move(*version));
   // What was written is on disk.
   for (base::GeneratedFile& file : files) std::string().swap(file.contents);
-  return GeneratedSdk{std::move(files), std::move(warnings), std::move(leftovers)};
+  return GeneratedSdk{std::move(files), std::move(run.warnings), std::move(leftovers)};
+}
+
+base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
+                                          const std::vector<fs::path>& config_files, StageTimes* times) {
+  Generation run(settings, times);
+  read_document_text(run);
+  TOLVANE_TRY(check_raw_document(run));
+  TOLVANE_TRY(load_and_select(run));
+  TOLVANE_TRY(check_loaded_document(run));
+  warn_about_raw_tree(run);
+  take_raw_name_facts(run);
+  warn_about_load(run);
+  // Unusable names are reported here; nothing has been written yet.
+  TOLVANE_ASSIGN_OR_RETURN(const ir::LoweringOptions options,
+                           ir::build_lowering_options(settings, run.document.info.title));
+  lower(run, options);
+  warn_about_lowering(run);
+  TOLVANE_TRY(check_lowered_api(run));
+  let_go_of_the_document(run);
+  TOLVANE_ASSIGN_OR_RETURN(std::vector<base::GeneratedFile> files, emit_files(run));
+  return format_and_write(run, std::move(files), options, config_files);
 }
 
 }  // namespace

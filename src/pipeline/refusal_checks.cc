@@ -18,9 +18,9 @@
 #include "document_refusals/lowered_name_checks.h"
 #include "document_refusals/path_refusals.h"
 #include "document_refusals/security_refusals.h"
+#include "document_refusals/type_module_refusals.h"
 #include "document_refusals/version_probe.h"
 #include "document_refusals/version_refusal.h"
-#include "emit/types/type_module_refusals.h"
 #include "name_refusals/operation_name_refusals.h"
 #include "name_refusals/python_name_clashes.h"
 #include "name_refusals/request_property_collision.h"
@@ -110,7 +110,8 @@ RefusalCheckOutcome lowered_names(const RefusalInputs& in) {
 }
 
 RefusalCheckOutcome lowered_api_refusals(const RefusalInputs& in) {
-  return document_refusals::check_lowered_api_refusals(*in.document, *in.api, in.api_without_naming_extensions);
+  return document_refusals::check_lowered_api_refusals(*in.document, *in.api, in.api_without_naming_extensions,
+                                                       in.vorn_strict);
 }
 
 RefusalCheckOutcome operation_names(const RefusalInputs& in) {
@@ -134,9 +135,9 @@ RefusalCheckOutcome added_lowered_names(const RefusalInputs& in) {
 }
 
 RefusalCheckOutcome type_modules(const RefusalInputs& in) {
-  std::optional<emit::types::TypeDefinitionGraph> own;
-  const emit::types::TypeDefinitionGraph& types = in.type_graph != nullptr ? *in.type_graph : own.emplace(*in.api);
-  return emit::types::check_type_modules(
+  std::optional<ir::TypeDefinitionGraph> own;
+  const ir::TypeDefinitionGraph& types = in.type_graph != nullptr ? *in.type_graph : own.emplace(*in.api);
+  return document_refusals::check_type_modules(
       *in.api, types, in.raw_names != nullptr ? &in.raw_names->renamed_components : nullptr, in.document);
 }
 

@@ -10,8 +10,8 @@
 #include "base/warning.h"
 #include "document_refusals/refusal_messages.h"
 #include "document_refusals/spec_text.h"
-#include "emit/types/type_graph.h"
 #include "ir/api/lowering.h"
+#include "ir/api/type_graph.h"
 #include "json/value.h"
 #include "name_refusals/operation_name_refusals.h"
 #include "openapi/json_text/raw_value.h"
@@ -41,7 +41,7 @@ struct RefusalInputs {
   const ir::LoweredApi* api_without_naming_extensions = nullptr;
   // LoweredApi: the graph of `api`'s type definitions, which emission uses again; the check builds its own when
   // it is null.
-  const emit::types::TypeDefinitionGraph* type_graph = nullptr;
+  const ir::TypeDefinitionGraph* type_graph = nullptr;
   // LoweredApi: what the name refusals read of the raw value tree, when the file was read raw; without it they
   // read the file again.
   const name_refusals::RawNameFacts* raw_names = nullptr;

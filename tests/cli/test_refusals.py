@@ -96,7 +96,7 @@ CASES = {
         "paths:\n  /pets:\n    head:\n"
         "      requestBody: {content: {application/json: {schema: {type: object}}}}\n"
         f"      {OK}\n",
-        "head-request-body: HEAD /pets"),
+        "head-request-body: HEAD /pets; remove the request body, or make the operation another method"),
     "root security naming an undefined scheme": (
         f"security: [{{api_key: []}}]\npaths:\n  /pets:\n    get: {{{OK}}}\n",
         API_KEY_UNDEFINED),

@@ -229,6 +229,18 @@ std::string form_file_raw(std::string_view files_line, std::initializer_list<std
   return text + "\n            request_options=request_options,\n        )";
 }
 
+// A raw client's form call: Vorn's entries, or tolvane's with each deepObject property spread.
+std::string deep_form_raw(std::initializer_list<std::string_view> entries) {
+  std::string text = joined({"class RawAcmeApi:", "    def charge(self, *, amount: int, shipping: Shipping) -> None:",
+                             "        _response = self._client_wrapper.httpx_client.request(", "            data={"});
+  for (std::string_view line : entries) text += "\n" + std::string(line);
+  return text + "\n            },\n            omit=OMIT,\n        )";
+}
+
+constexpr std::string_view kAmountEntry = "                \"amount\": amount,";
+constexpr std::string_view kShippingEntry =
+    "                \"shipping\": convert_and_respect_annotation_metadata(object_=shipping, annotation=Shipping),";
+
 constexpr std::string_view kUrlEncodedLine = "                \"content-type\": \"application/x-www-form-urlencoded\",";
 constexpr std::string_view kHeaderLine = "                \"X-Key\": key if key is not None else None,";
 
@@ -660,6 +672,41 @@ components:
         jobId: {type: integer}
 )";
 
+// A root method and a sub-client method whose JSON bodies are an allOf of one reference beside texts.
+constexpr std::string_view kAllOfBodySpec = R"(openapi: 3.0.3
+info: {title: T, version: '1'}
+paths:
+  /notes:
+    get:
+      operationId: list_notes
+      responses:
+        '204': {description: listed}
+    post:
+      operationId: add_note
+      requestBody:
+        content:
+          application/json:
+            schema:
+              description: The note.
+              allOf: [{$ref: '#/components/schemas/Note'}]
+      responses:
+        '204': {description: added}
+  /pets:
+    post:
+      tags: [pets]
+      operationId: pets_create
+      requestBody:
+        content:
+          application/json:
+            schema:
+              allOf: [{$ref: '#/components/schemas/Note'}]
+      responses:
+        '204': {description: added}
+components:
+  schemas:
+    Note: {type: object, properties: {text: {type: string}}}
+)";
+
 constexpr std::string_view kReadOnlySpec = R"(openapi: 3.0.3
 info: {title: Acme, version: "1"}
 paths:
@@ -826,6 +873,27 @@ std::vector<RuleCase> rule_cases() {
        AcceptsHunk{"            response = await client.chat(", "            response = client.chat(", true}},
       {"docstring-example-yield", "a method that does not stream", {}, kChatTree, "src/acme/client.py", "", "",
        AcceptsHunk{"            response = await client.get(", "            response = client.get(", false}},
+      {"deep-object-form-fields", "a property spread on one line and one split", {}, {}, "src/acme/raw_client.py",
+       deep_form_raw({kAmountEntry, kShippingEntry, "                \"expand\": expand,"}),
+       deep_form_raw({kAmountEntry, "                **encode_deep_object(",
+                      "                    \"shipping\",",
+                      "                    convert_and_respect_annotation_metadata(object_=shipping, annotation=Shipping),",
+                      "                    omit=OMIT,", "                ),",
+                      "                **encode_deep_object(\"expand\", expand, omit=OMIT),"}),
+       Locates{LineWindow{2, 10, 2, 14}}},
+      {"deep-object-form-fields", "a spread of another value", {}, {}, "src/acme/raw_client.py",
+       deep_form_raw({kAmountEntry, "                \"expand\": expand,"}),
+       deep_form_raw({kAmountEntry, "                **encode_deep_object(\"expand\", other, omit=OMIT),"}),
+       Locates{}},
+      {"deep-object-form-fields", "the import of the encoder", {}, {}, "src/acme/nested/raw_client.py",
+       "headers = {\n}", "",
+       AcceptsLine{"from ...core.form_encoder import encode_deep_object", true}},
+      {"deep-object-form-fields", "the import outside the raw clients", {}, {}, "src/acme/client.py", "", "",
+       AcceptsLine{"from .core.form_encoder import encode_deep_object", false}},
+      {"deep-object-form-fields", "the encoder module", {}, {}, "", "", "",
+       AcceptsUnpaired{"src/acme/core/form_encoder.py", true, true}},
+      {"deep-object-form-fields", "the encoder module only in the reference", {}, {}, "", "", "",
+       AcceptsUnpaired{"src/acme/core/form_encoder.py", false, false}},
       {"docstring-example-escapes", "every backslash of an example line doubled", {}, {}, "src/acme/client.py",
        dollar_client(true, kExampleEscapes), dollar_client(true, kDocstringEscapes),
        AcceptsHunk{std::string(kExampleEscapes), std::string(kDocstringEscapes), true}},
@@ -952,6 +1020,20 @@ std::vector<RuleCase> rule_cases() {
        "", AcceptsHunk{"            \"tenant\",", "            tenant=\"tenant\",", true}},
       {"lifted-base-path-positional-example", "a numeric default", {}, kLiftedTree, "src/acme/client.py", "", "",
        AcceptsHunk{"            5,", "            tenant=5,", false}},
+      {"lone-reference-all-of-body", "a recovered root method", {}, {}, "src/t/raw_client.py",
+       joined({"class RawTApi:", "    def list_notes(self):", "        return 1"}),
+       joined({"class RawTApi:", "    def list_notes(self):", "        return 1", "",
+               "    def add_note(self, *, text=OMIT):", "        return 2"}),
+       Locates{LineWindow{3, 3, 3, 6}}, kAllOfBodySpec},
+      {"lone-reference-all-of-body", "another method added", {}, {}, "src/t/raw_client.py",
+       joined({"class RawTApi:", "    def list_notes(self):", "        return 1"}),
+       joined({"class RawTApi:", "    def list_notes(self):", "        return 1", "",
+               "    def add_notes(self, *, text=OMIT):", "        return 2"}),
+       Locates{}, kAllOfBodySpec},
+      {"lone-reference-all-of-body", "the recovered sub-client's module", {}, {}, "", "", "",
+       AcceptsUnpaired{"src/t/pets/raw_client.py", true, true}, kAllOfBodySpec},
+      {"lone-reference-all-of-body", "another sub-client's module", {}, {}, "", "", "",
+       AcceptsUnpaired{"src/t/notes/raw_client.py", true, false}, kAllOfBodySpec},
       {"multipart-object-required-file-example", "the required file passed in the example", {},
        {{"src/acme/images/raw_client.py", images_raw("        image: core.File,")}}, "src/acme/images/client.py",
        images_client("        image: core.File,", false), images_client("        image: core.File,", true),

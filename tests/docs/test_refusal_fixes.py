@@ -79,7 +79,7 @@ FIXES = {
     "default-not-enum-value": {
         "distinct values": [("enum: [a b, A-B]", "enum: [a b, A-C]"), ("default: A-B", "default: A-C")],
     },
-    "generator-lint-failure": {"a value": [("enum: [null]", "enum: [a]")]},
+    "generator-lint-failure": {"named": [("name: '-'", "name: key")]},
     "type-not-defined": {"tag": [("tags: [(api)]", "tags: [pets]")]},
     "missing-discriminant-property": {
         "mapped to a schema": [append("components: {schemas: {Kitty: {type: object, properties: "
@@ -282,7 +282,8 @@ VORN_REFUSES = {
     "enum_default_named_apart.yaml":
         'default-not-enum-value: paths//jobs/get/parameters/0/order_by/schema default "-created"' + STRICT,
     "named_type_default_model_renamed.yaml":
-        "named-type-default: components/schemas/Req/properties/stream/default" + STRICT,
+        "named-type-default: components/schemas/Req/properties/stream/default; the enum's type would be named "
+        "ReqStream like a model: move the enum into a component schema of its own, or rename the model" + STRICT,
     "example_collision_component_renamed.yaml":
         "example-type-mismatch: GET /c components/schemas/Classification/properties/template collides with "
         "ClassificationTemplate; rename either component schema" + STRICT,
@@ -298,6 +299,11 @@ VORN_REFUSES = {
         'repeats path parameter "location"; give each path position a distinct name (vorn-strict: Vorn refuses this '
         "document)",
     "group_named_api.yaml": "type-not-defined: GET /pets responses/404" + STRICT,
+    # The client takes the variable as ip_address.
+    "server_variable_with_a_hyphen.yaml":
+        'generator-lint-failure: server http://{ip-address}:8990/ variable "ip-address"; rename the variable, in the '
+        "URL and under the server's variables, to a name of letters, digits and underscores that starts with a letter "
+        "and is no Python keyword" + STRICT,
     "numeric_defaults_of_another_type.yaml":
         "default-not-valid-for-type: components/schemas/Page/properties/size default 1.5" + STRICT,
     "examples_of_one_name.yaml": "duplicate-example-name: POST /sessions request example name Create a session" + STRICT,
@@ -500,10 +506,43 @@ NAMED = {
         {"component": [("schema: {type: string, const: a}", "schema: {$ref: '#/components/schemas/Tenant'}"),
                        append("components: {schemas: {Tenant: {type: string, const: a}}}")]},
     ),
+    "HEAD with a request body": (
+        "{paths: {/a: {head: {requestBody: {content: {application/json: {schema: {type: object}}}}, " + OK + "}}}}",
+        "head-request-body: HEAD /a; remove the request body, or make the operation another method",
+        {"removed": [("requestBody: {content: {application/json: {schema: {type: object}}}}, ", "")],
+         "another method": [("head:", "post:")]},
+    ),
+    "allOf over an enum": (
+        "{paths: {}, components: {schemas: {Kind: {type: string, enum: [a, b]}, Ride: {type: object, properties: "
+        "{kind: {type: object, allOf: [{$ref: '#/components/schemas/Kind'}]}}}}}}",
+        "object-extends-non-object: components/schemas/Ride/properties/kind/allOf extends #/components/schemas/Kind; "
+        "refer to the base with a $ref in place of the allOf, or extend an object schema that declares properties",
+        {"reference": [("{type: object, allOf: [{$ref: '#/components/schemas/Kind'}]}",
+                        "{$ref: '#/components/schemas/Kind'}")]},
+    ),
+    "inline enum default named like a model": (
+        "{paths: {}, components: {schemas: {Pet: {type: object, properties: {kind: {type: string, enum: [cat, dog], "
+        "default: cat}}}, PetKind: {type: object, properties: {a: {type: string}}}}}}",
+        "named-type-default: components/schemas/Pet/properties/kind/default; the enum's type would be named PetKind "
+        "like a model: move the enum into a component schema of its own, or rename the model",
+        {"component": [("kind: {type: string, enum: [cat, dog], default: cat}",
+                        "kind: {$ref: '#/components/schemas/Kind', default: cat}"),
+                       ("PetKind: {", "Kind: {type: string, enum: [cat, dog]}, PetKind: {")],
+         "model renamed": [("PetKind: {type: object", "PetKind: {x-tolvane-type-name: KindHolder, type: object")]},
+    ),
+    # The values joined as an unexploded query writes them: the fix is the array of them.
+    "query array default joined by commas": (
+        "{paths: {/people: {get: {parameters: [{name: sort, in: query, style: form, explode: false, schema: {type: "
+        "array, items: {type: string, enum: [first_name, last_name]}, default: 'last_name,first_name'}}], "
+        + OK + "}}}}",
+        'default-not-enum-value: paths//people/get/parameters/0/sort/schema default "last_name,first_name"; write '
+        'the default as an array of the items\' values, ["last_name", "first_name"]',
+        {"array": [("default: 'last_name,first_name'", 'default: ["last_name", "first_name"]')]},
+    ),
     "enum of null": (
         "{paths: {}, components: {schemas: {Status: {type: string, enum: [null]}}}}",
         "generator-lint-failure: components/schemas/Status enum has no non-null value; give the enum a value other "
-        "than null",
+        "than null" + STRICT,
         {"value": [("enum: [null]", "enum: [null, on]")]},
     ),
     "global header constructor name": (

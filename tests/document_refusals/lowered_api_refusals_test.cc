@@ -33,9 +33,10 @@ ir::HeaderParameter header(std::string name, std::string python_name) {
 
 // The id and the evidence, which are Vorn's; the fix that follows them is checked where it is applied to a
 // document (tests/docs/test_refusal_fixes.py).
-std::string check(const ir::LoweredApi& api, std::string_view yaml = "openapi: 3.0.0\npaths: {}\n") {
+std::string check(const ir::LoweredApi& api, std::string_view yaml = "openapi: 3.0.0\npaths: {}\n",
+                  bool vorn_strict = false) {
   const openapi::OpenApi document = ir::testing::document(yaml);
-  const Refused found = check_lowered_api_refusals(document, api, nullptr);
+  const Refused found = check_lowered_api_refusals(document, api, nullptr, vorn_strict);
   return found ? std::string(found->id) + ": " + found->evidence : "";
 }
 
@@ -103,14 +104,14 @@ TEST(LoweredApiRefusals, GeneratorLintFailures) {
        [](ir::LoweredApi& api) {
          api.environments = ir::Environments{};
          api.environments->url_template = "https://{class}.example.com";
-         api.environments->url_variables.push_back({.name = "class", .parameter = "class_", .value = "a"});
+         api.environments->url_variables.push_back({.name = "class", .parameter = "class", .value = "a"});
        },
        "server https://{class}.example.com variable \"class\""},
       {"server variable led by a digit",
        [](ir::LoweredApi& api) {
          api.environments = ir::Environments{};
          api.environments->url_template = "https://x";
-         api.environments->url_variables.push_back({.name = "1st", .parameter = "first", .value = "a"});
+         api.environments->url_variables.push_back({.name = "1st", .parameter = "1st", .value = "a"});
        },
        "server https://x variable \"1st\""},
       {"server variable in another script",
@@ -126,6 +127,18 @@ TEST(LoweredApiRefusals, GeneratorLintFailures) {
     c.change(api);
     EXPECT_EQ(check(api), c.evidence.empty() ? "" : "generator-lint-failure: " + c.evidence) << c.name;
   }
+}
+
+// A server variable whose name is no Python name but whose parameter is ("ip-address", ip_address) is written;
+// Vorn refuses it, and so does --vorn-strict.
+TEST(LoweredApiRefusals, ServerVariableNamedByItsParameter) {
+  ir::LoweredApi api;
+  api.environments = ir::Environments{};
+  api.environments->url_template = "http://{ip-address}:8990/";
+  api.environments->url_variables.push_back({.name = "ip-address", .parameter = "ip_address", .value = "10.0.0.1"});
+  EXPECT_EQ(check(api), "");
+  EXPECT_EQ(check(api, "openapi: 3.0.0\npaths: {}\n", true),
+            "generator-lint-failure: server http://{ip-address}:8990/ variable \"ip-address\"");
 }
 
 TEST(LoweredApiRefusals, TypesAndGlobalHeaders) {
@@ -148,6 +161,12 @@ TEST(LoweredApiRefusals, TypesAndGlobalHeaders) {
   model.fields.push_back(field);
   api.type_definitions = {model};
   EXPECT_EQ(check(api), "generator-lint-failure: type Pet property \"-\"");
+  // Named with its marks spelled ("minus"), the field is written; Vorn refuses it, and so does --vorn-strict.
+  api.type_definitions = {model};
+  std::get<ir::Model>(api.type_definitions[0]).fields[0].python_name = "minus";
+  std::get<ir::Model>(api.type_definitions[0]).fields[0].named_from_marks = true;
+  EXPECT_EQ(check(api), "");
+  EXPECT_EQ(check(api, "openapi: 3.0.0\npaths: {}\n", true), "generator-lint-failure: type Pet property \"-\"");
 
   EXPECT_EQ(check(ir::LoweredApi{}, "openapi: 3.0.0\npaths: {}\nx-vorn-global-headers: [{header: X-Key, name: '-'}]\n"),
             "generator-lint-failure: global header \"X-Key\" constructor name \"-\"");

@@ -72,13 +72,8 @@ components:
         - $ref: '#/components/schemas/Name'
       properties:
         id: {type: integer}
-""", "object-extends-non-object: components/schemas/Pet/allOf extends #/components/schemas/Name"),
-    ("string enum without a value", """paths: {}
-components:
-  schemas:
-    Status: {type: string, enum: [null]}
-""", "generator-lint-failure: components/schemas/Status enum has no non-null value; give the enum a value other "
-        "than null"),
+""", "object-extends-non-object: components/schemas/Pet/allOf extends #/components/schemas/Name; refer to the base "
+        "with a $ref in place of the allOf, or extend an object schema that declares properties"),
     ("array query default outside the items enum", """paths:
   /pets:
     get:
@@ -87,7 +82,8 @@ components:
           in: query
           schema: {type: array, items: {type: string, enum: [cat, dog]}, default: "fish\\t"}
       responses: {'200': {description: ok}}
-""", 'default-not-enum-value: paths//pets/get/parameters/0/kinds/schema default "fish\\t"'),
+""", 'default-not-enum-value: paths//pets/get/parameters/0/kinds/schema default "fish\\t"; use one of the items\' '
+        "values as the default, in an array"),
     ("named type default", """paths: {}
 components:
   schemas:
@@ -97,7 +93,8 @@ components:
     PetKind:
       properties:
         a: {type: string}
-""", "named-type-default: components/schemas/Pet/properties/kind/default"),
+""", "named-type-default: components/schemas/Pet/properties/kind/default; the enum's type would be named PetKind "
+        "like a model: move the enum into a component schema of its own, or rename the model"),
     ("unresolved schema reference", """paths:
   /pets:
     post:
@@ -325,6 +322,13 @@ components:
   schemas:
     Kind: {type: string, enum: [a b, A-B], default: A-B}
 """, 'default-not-enum-value: components/schemas/Kind default "A-B"'),
+    # Read as a plain string: Vorn's enum has no member.
+    ("string enum without a value", """paths: {}
+components:
+  schemas:
+    Status: {type: string, enum: [null]}
+""", "generator-lint-failure: components/schemas/Status enum has no non-null value; give the enum a value other "
+        "than null"),
     ("two examples with one name", """paths:
   /pets:
     get:

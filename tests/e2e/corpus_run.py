@@ -13,14 +13,17 @@ Outcomes: `generated`; `refused` (with its rule); `broken` of one kind: `crash` 
 or one refusal line), `timeout`, `import` (a module does not parse or import), `bound-twice`, `unsound` (a name that
 hides what the code reads, methods missing), `payload` (a payload the schema allows fails or does not come back),
 `request` (a request the document does not allow), `harness` (this run failed on the document). Counted apart, over
-generated SDKs: `lossy` (warnings said what was left out; a payload of an operation whose return type a warning
-says is left out is not judged), `example-vs-schema` (the document's own response example is not allowed by its own
-schema, its `date` and `date-time` texts read as RFC 3339 writes them, or a parameter's own default that the SDK
-sends as declared is not: the document's fault, never mended in the SDK, and such an example is not served),
-`undeclared-required` (a request body requires a property that no schema where it is required declares, a typo or
-a name put at the wrong level: the document's fault too, since no argument can carry it; such a body is judged on
-everything else) and the check's own limit (`harness_limits`: operations it cannot draw for, such as a pattern of
-characters hypothesis cannot give; skipped and said so in the result line, never the SDK's fault).
+generated SDKs: `lossy` (warnings said what was left out; a payload of an operation whose return type a warning says
+is left out is not judged, nor is a request that lacks what a warning says the SDK leaves to its caller: a header
+the client's constructor takes once as an optional argument, a body property the method has no argument for),
+`example-vs-schema` (the document's own response example is not allowed by its own schema, its `date` and
+`date-time` texts read as RFC 3339 writes them, or a parameter's own default that the SDK sends as declared is not:
+the document's fault, never mended in the SDK, and such an example is not served), `undeclared-required` (a request
+body or a response requires a property that no schema where it is required declares, a typo or a name put at the
+wrong level: the document's fault too, since no argument or field can carry it; such a body is judged on everything
+else, such a payload again without those names) and the check's own limit (`harness_limits`: operations it cannot
+draw for, such as a pattern of characters hypothesis cannot give; skipped and said so in the result line, never the
+SDK's fault).
 
 With `--allowed FILE`, the run fails (exit status 1) on every broken document the file does not list (lines
 `PATH<TAB>KIND<TAB>REASON`, `#` comments); refusals never fail it.
@@ -116,6 +119,29 @@ def _warned_lost_returns(stderr: str) -> typing.Set[str]:
     return {f"{method.upper()} {path}" for path, method in _LOST_RETURN.findall(stderr)}
 
 
+_WARNED_BODY = re.compile(r"^tolvane: warning: paths/(.*)/(get|put|post|delete|patch|head|options|trace): the request body "
+                          r"(?:requires (.*?) but does not declare|declares (.*?) through `allOf`, but the method has no)", re.M)  # fmt: skip
+_WARNED_HEADER = re.compile(r"^tolvane: warning: paths/.*? the header `([^`]*)`, which the client's constructor takes once, "
+                            r"as the optional argument", re.M)  # fmt: skip
+
+
+class WarnedLosses(typing.NamedTuple):
+    """What warnings say an SDK leaves to its caller: per operation (`POST /a`), the body properties the method has
+    no argument for (`unsent`); the headers some operations require that the client's constructor takes once, as an
+    optional argument (`client_headers`, in lower case: header names are read without regard to case)."""
+
+    unsent: typing.Dict[str, typing.Set[str]]
+    client_headers: typing.Set[str]
+
+
+def warned_losses(stderr: str) -> WarnedLosses:
+    losses = WarnedLosses({}, {name.lower() for name in _WARNED_HEADER.findall(stderr)})
+    for path, method, undeclared, through_all_of in _WARNED_BODY.findall(stderr):
+        names = re.findall(r"`([^`]*)`", undeclared or through_all_of)
+        losses.unsent.setdefault(f"{method.upper()} {path}", set()).update(names)
+    return losses
+
+
 def _typeless_objects(document: typing.Any) -> int:
     """Schemas that declare properties but no `type`, anywhere in the document."""
     count = 0
@@ -209,6 +235,54 @@ def undeclared_required(requests: typing.Any, schema: typing.Any, body: typing.A
     return missing or None
 
 
+def undeclared_required_response(schema: typing.Any, payload: typing.Any,
+                                 deref: typing.Callable[[typing.Any], typing.Any]) -> typing.Tuple[typing.Any, typing.List[str]]:
+    """The payload without the members its schema requires where it declares no such property, and where those
+    were (as the keys and indexes that lead there)."""
+    missing: typing.List[str] = []
+
+    def without(value: typing.Any, places: typing.List[typing.Any], at: typing.List[str]) -> typing.Any:
+        if isinstance(value, list):
+            return [without(item, _schemas_at_step(places, index, deref), at + [str(index)]) for index, item in enumerate(value)]
+        if not isinstance(value, dict) or not places:
+            return value
+        parts = [part for place in places for part in _parts(place, deref)]
+        required = {name for part in parts for name in (part.get("required") or []) if isinstance(name, str)}
+        declared = {name for place in places for name in _declared(place, deref)}
+        kept = {}
+        for key, item in value.items():
+            if key in required and key not in declared:
+                shown = "/".join(at + [key])
+                if shown not in missing:
+                    missing.append(shown)
+                continue
+            kept[key] = without(item, _schemas_at_step(places, key, deref), at + [key])
+        return kept
+
+    return without(payload, [schema] if schema is not None else [], []), missing
+
+
+def _schemas_at_step(places: typing.List[typing.Any], step: typing.Any,
+                     deref: typing.Callable[[typing.Any], typing.Any]) -> typing.List[typing.Any]:
+    return [found for place in places for found in _schemas_at(place, [step], deref)]
+
+
+def lacks_only(requests: typing.Any, schema: typing.Any, body: typing.Any, names: typing.Set[str]) -> bool:
+    """Whether all that keeps a body from validating is that it lacks some of `names`."""
+    import jsonschema
+
+    validator = requests.validator(schema)
+    try:
+        errors = list(jsonschema.validators.validator_for(validator)(validator).iter_errors(body))
+    except RecursionError:
+        return False
+    return bool(errors) and all(
+        error.validator == "required" and isinstance(error.instance, dict)
+        and all(name in error.instance or name in names for name in error.validator_value)
+        for error in errors
+    )  # fmt: skip
+
+
 def _parts(schema: typing.Any, deref: typing.Callable[[typing.Any], typing.Any]) -> typing.List[typing.Dict[str, typing.Any]]:
     """A schema with its references followed and the members of its compositions, each once."""
     found: typing.List[typing.Dict[str, typing.Any]] = []
@@ -261,6 +335,9 @@ def _make_check(payload_check: typing.Any, jsonschema: typing.Any) -> type:
             super().__init__(*args, **kwargs)
             self.disagreeing: typing.Dict[typing.Tuple[str, str, typing.Any], str] = {}
             self.undeclared: typing.Dict[typing.Tuple[str, str], str] = {}
+            # What the warnings of the generation say is left to the caller, and the requests that met it.
+            self.losses = WarnedLosses({}, set())
+            self.warned: typing.Dict[typing.Tuple[str, str], str] = {}
             self.examples_served: typing.Set[typing.Tuple[str, str, int]] = set()
             self.items = {id(operation): item for _, item, operation in self.operations().values()}
 
@@ -285,6 +362,29 @@ def _make_check(payload_check: typing.Any, jsonschema: typing.Any) -> type:
                         pass
                 return values
             return []
+
+        def _call(self, owner: typing.Any, method_name: str, arguments: typing.Any, payload: typing.Any,
+                  served: typing.Dict[str, typing.Any], raw: typing.Any, path: str,
+                  operation: typing.Dict[str, typing.Any]) -> typing.Optional[str]:  # fmt: skip
+            fault = super()._call(owner, method_name, arguments, payload, served, raw, path, operation)
+            if fault and _BUDGET["spent"]:
+                # The time ran out within the call, whose failure (BudgetSpent, or whatever it left) is no finding.
+                raise BudgetSpent()
+            if not fault or not fault.startswith("payload "):
+                return fault
+            # A payload that holds names the response requires and declares nowhere: the document's fault when the
+            # payload without them comes back.
+            schema = payload_check._success_schema(operation, self.deref)
+            stripped, missing = undeclared_required_response(schema, payload, self.deref)
+            if not missing:
+                return fault
+            served.clear()
+            served["payload"], served["empty"] = stripped, False
+            if super()._call(owner, method_name, arguments, stripped, served, raw, path, operation):
+                return fault
+            shown = ", ".join(repr(name) for name in missing)
+            self.undeclared.setdefault((raw.method.upper(), path + " response"), f"{raw.method.upper()} {path}: the response requires {shown}, which no schema there declares")
+            return None
 
         def _request_fault(self, request: typing.Any, arguments: typing.Any, path: str, operation: typing.Dict[str, typing.Any]) -> typing.Optional[str]:
             fault = super()._request_fault(request, arguments, path, operation)
@@ -313,7 +413,10 @@ def _make_check(payload_check: typing.Any, jsonschema: typing.Any) -> type:
                     continue
                 texts = query.get(name, []) if where == "query" else request.headers.get_list(name)
                 if not texts:
-                    if parameter.get("required") is True:
+                    if parameter.get("required") is True and where == "header" and name.lower() in self.losses.client_headers:
+                        # The client's constructor takes it once, as an optional argument, and a warning says so.
+                        self.warned.setdefault((request.method, path), f"{request.method} {path}: the header {name!r} it requires is not sent, as warned")
+                    elif parameter.get("required") is True:
                         return f"required {where} {name!r} not sent"
                     continue
                 # A header the caller left out that httpx sends of its own (`Accept-Encoding: gzip, deflate`) is
@@ -357,8 +460,13 @@ def _make_check(payload_check: typing.Any, jsonschema: typing.Any) -> type:
             """None, the body counted apart, when all it lacks is what the document requires and declares nowhere."""
             media = payload_check._json_content((self.deref(operation.get("requestBody")) or {}).get("content"))
             schema = media.get("schema", {}) if isinstance(media, dict) else {}
-            missing = undeclared_required(self.requests, schema, json.loads(request.content), self.deref)
+            body = json.loads(request.content)
+            missing = undeclared_required(self.requests, schema, body, self.deref)
             if missing is None:
+                unsent = self.losses.unsent.get(f"{request.method} {path}", set())
+                if unsent and lacks_only(self.requests, schema, body, unsent):
+                    self.warned.setdefault((request.method, path), f"{request.method} {path}: the body lacks what the method has no argument for, as warned")
+                    return None
                 return fault
             shown = ", ".join(repr(name) for name in missing)
             self.undeclared.setdefault((request.method, path), f"{request.method} {path}: the body requires {shown}, which no schema there declares")
@@ -438,7 +546,8 @@ def check_document(spec: pathlib.Path, name: str, payload_seconds: float) -> typ
 
         check_class = _make_check(payload_check, jsonschema)
         state: typing.Dict[str, typing.Any] = {"found": [], "calls": 0, "payloads": 0, "skipped": 0, "disagreeing": {},
-                                               "examples": set(), "limits": [], "undeclared": {}}  # fmt: skip
+                                               "examples": set(), "limits": [], "undeclared": {}, "warned": {}}  # fmt: skip
+        losses = warned_losses(generation.stderr)
 
         @settings(max_examples=2, derandomize=True, database=None, deadline=None, phases=[Phase.generate],
                   suppress_health_check=list(HealthCheck))  # fmt: skip
@@ -448,6 +557,7 @@ def check_document(spec: pathlib.Path, name: str, payload_seconds: float) -> typ
                 return
             check = check_class(output, document, payload_seconds / 2)
             check.documented_servers = True
+            check.losses = losses
             try:
                 state["found"] += [line for line in check.findings(data.draw, 2) if line not in state["found"]]
             except BudgetSpent:
@@ -458,6 +568,7 @@ def check_document(spec: pathlib.Path, name: str, payload_seconds: float) -> typ
                 state["skipped"] = max(state["skipped"], len(check.skipped))
                 state["disagreeing"].update(check.disagreeing)
                 state["undeclared"].update(check.undeclared)
+                state["warned"].update(check.warned)
                 state["examples"] |= check.examples_served
                 state["limits"] += [line for line in check.limits if line not in state["limits"]]
 
@@ -489,8 +600,11 @@ def check_document(spec: pathlib.Path, name: str, payload_seconds: float) -> typ
             result["harness_limit_first"] = state["limits"][0][:400]
         lost = _warned_lost_returns(generation.stderr)
         warned = [line for line in state["found"] if _payload_kind(line) == "payload" and line.split(" (", 1)[0] in lost]
+        # Requests that lack what a warning says the SDK leaves to its caller: lossy, as warned.
+        warned += sorted(state["warned"].values())
         if warned:
             result["warned_losses_met"] = len(warned)
+            result["warned_loss_first"] = warned[0][:400]
             state["found"] = [line for line in state["found"] if line not in warned]
         # The document's own fault: a body that requires a property no schema there declares.
         result["undeclared_required"] = len(state["undeclared"])
@@ -576,7 +690,7 @@ def summary(results: typing.List[typing.Dict[str, typing.Any]]) -> typing.List[s
     lines.append(f"the check's own limit (operations it could not draw for, not the SDK's fault): {len(limited)} documents, "
                  f"{sum(result['harness_limits'] for result in limited)} operations")  # fmt: skip
     undeclared = [result for result in results if result.get("undeclared_required")]
-    lines.append(f"document's own request body requires what it does not declare: {len(undeclared)} documents, "
+    lines.append(f"document's own request body or response requires what it does not declare: {len(undeclared)} documents, "
                  f"{sum(result['undeclared_required'] for result in undeclared)} operations")  # fmt: skip
     typeless = [result for result in results if result.get("typeless_objects")]
     lines.append(f"generated from documents with schemas that declare properties without a type: {len(typeless)}, "

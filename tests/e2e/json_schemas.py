@@ -305,7 +305,10 @@ class JsonSchemas:
                 return False
             deeper = {**expanded, key: expanded.get(key, 0) + 1}
             return self._inline(self.defs[key], deeper, limit, budget)
-        return _subschemas_mapped(schema, lambda item: self._inline(item, expanded, limit, budget))
+        out = _subschemas_mapped(schema, lambda item: self._inline(item, expanded, limit, budget))
+        if isinstance(out.get("pattern"), str):
+            out["pattern"] = _drawable_pattern(out["pattern"])
+        return out
 
 
 def _pointed(document: Schema, reference: str) -> Schema:
@@ -382,6 +385,31 @@ def _conforms(value: str, format_name: str) -> bool:
     except ValueError:
         return False
     return True
+
+
+_CLASS_TOKEN = re.compile(r"\\u[0-9A-Fa-f]{4}|\\x[0-9A-Fa-f]{2}|\\0[0-7]{0,2}|\\.|[^\\]", re.DOTALL)
+# An escape outside a class, or a negated class (its members).
+_ESCAPE_OR_NEGATED_CLASS = re.compile(r"(\\.)|\[\^((?:\\.|[^\]\\])(?:\\.|[^\]\\])*)\]", re.DOTALL)
+
+
+def _drawable_pattern(pattern: str) -> str:
+    """A pattern as hypothesis can draw from it: the drawn texts hold no NUL, and hypothesis cannot draw from a
+    class that excludes a NUL of its own (`[^\\u0000;]`) when NUL is outside its alphabet; without it, the class
+    admits the same texts of that alphabet."""
+    if not _python_pattern(pattern):
+        return pattern
+
+    def without_nul(matched: typing.Match[str]) -> str:
+        if matched[1]:
+            return matched[0]
+        tokens = _CLASS_TOKEN.findall(matched[2])
+        kept = [token for index, token in enumerate(tokens)
+                if not re.fullmatch(r"\\(?:u0000|x00|0+)|\x00", token)
+                or "-" in (tokens[index - 1] if index else "", tokens[index + 1] if index + 1 < len(tokens) else "")]  # fmt: skip
+        return "[^" + "".join(kept) + "]" if kept else "[\\s\\S]"
+
+    drawable = _ESCAPE_OR_NEGATED_CLASS.sub(without_nul, pattern)
+    return drawable if _python_pattern(drawable) else pattern
 
 
 def _subschemas_mapped(schema: typing.Dict[str, typing.Any], step: typing.Callable[[Schema], Schema]) -> Schema:

@@ -139,9 +139,15 @@ def _first_name(expression: ast.expr) -> typing.Optional[str]:
 
 def _dict_names(expression: typing.Optional[ast.expr]) -> typing.Dict[str, str]:
     """The entries of a dict display, key to argument name; an entry unpacked from a conditional dict
-    (`**({"f": f} if f is not None else {})`) counts as one of its own."""
+    (`**({"f": f} if f is not None else {})`) or from the fields of a deepObject form property
+    (`**encode_deep_object("f", f, omit=OMIT)`) counts as one of its own."""
     if isinstance(expression, ast.IfExp):
         return _dict_names(expression.body)
+    if (isinstance(expression, ast.Call) and isinstance(expression.func, ast.Name)
+            and expression.func.id == "encode_deep_object" and len(expression.args) == 2
+            and isinstance(expression.args[0], ast.Constant) and isinstance(expression.args[0].value, str)):  # fmt: skip
+        name = _first_name(expression.args[1])
+        return {expression.args[0].value: name} if name is not None else {}
     if not isinstance(expression, ast.Dict):
         return {}
     names = {}
@@ -299,8 +305,11 @@ class PayloadCheck:
             else:
                 flat = self.requests.convert(schema)
                 resolved = self.requests._resolved(flat)
-                properties = (resolved.get("properties") or {}) if isinstance(resolved, dict) else {}
-                needed = set(resolved.get("required") or []) if isinstance(resolved, dict) else set()
+                # An object merged with parts that only require (`allOf: [{$ref}, {required: [...]}]`) stays an allOf.
+                parts = [self.requests._resolved(part) for part in resolved["allOf"]] if isinstance(resolved, dict) and isinstance(resolved.get("allOf"), list) else [resolved]  # fmt: skip
+                parts = [part for part in parts if isinstance(part, dict)]
+                properties = next((part["properties"] for part in parts if isinstance(part.get("properties"), dict)), {})
+                needed = {name for part in parts for name in part.get("required") or []}
                 for wire, argument in raw.body.items():
                     if wire in properties:
                         slots.append(Slot("body-property", wire, argument, ("converted", properties[wire]), wire in needed))
@@ -317,6 +326,15 @@ class PayloadCheck:
     def _form_media(self, operation: typing.Dict[str, typing.Any]) -> str:
         content = (self.deref(operation.get("requestBody")) or {}).get("content") or {}
         return next(media for media in FORM_MEDIA if media in content)
+
+    def deep_object_fields(self, operation: typing.Dict[str, typing.Any]) -> typing.Set[str]:
+        """The properties of a URL-encoded form body whose encoding names the deepObject style."""
+        content = (self.deref(operation.get("requestBody")) or {}).get("content") or {}
+        entry = content.get("application/x-www-form-urlencoded") if self._form_media(operation) == FORM_MEDIA[1] else None
+        encoding = entry.get("encoding") if isinstance(entry, dict) else None
+        if not isinstance(encoding, dict):
+            return set()
+        return {name for name, value in encoding.items() if isinstance(value, dict) and value.get("style") == "deepObject"}
 
     def form_schema(self, operation: typing.Dict[str, typing.Any]) -> typing.Optional[typing.Dict[str, typing.Any]]:
         """The object schema of a form body (its component followed), when the body has no JSON media."""
@@ -610,7 +628,7 @@ class PayloadCheck:
                 sent[("header", slot.wire)] = [request.headers[slot.wire]] if slot.wire in request.headers else []
         form = self.form_schema(operation)
         if form is not None:
-            fault = _form_fault(request, arguments, form, self._form_media(operation))
+            fault = _form_fault(request, arguments, form, self._form_media(operation), self.deep_object_fields(operation))
             if fault:
                 return fault
             arguments = {name: given for name, given in arguments.items() if given[0].where not in ("form", "file")}
@@ -661,11 +679,13 @@ FILES = st.one_of(
 
 
 def _form_fault(request: httpx.Request, arguments: typing.Dict[str, typing.Tuple[Slot, typing.Any]],
-                form: typing.Dict[str, typing.Any], media: str) -> typing.Optional[str]:  # fmt: skip
+                form: typing.Dict[str, typing.Any], media: str,
+                deep: typing.AbstractSet[str] = frozenset()) -> typing.Optional[str]:  # fmt: skip
     """What is wrong with a form body as sent: its media type, a field or part that carries no value given (or
     none the document declares), a value sent otherwise than the defaults of form bodies say (style form, exploded:
     an array as one field per item; booleans as `true`/`false`; instants in ISO 8601; a multipart array of scalars
-    as one field per item or, as a structured part, one JSON text), or a file whose part holds other bytes."""
+    as one field per item or, as a structured part, one JSON text), or a file whose part holds other bytes. A
+    URL-encoded property in the deepObject style (`deep`) is sent as the fields `_deep_object_fields` gives."""
     content_type = request.headers.get("content-type", "")
     sent_media = content_type.split(";")[0].strip().lower()
     # A file travels only in a multipart body, whatever form the document declares.
@@ -691,6 +711,17 @@ def _form_fault(request: httpx.Request, arguments: typing.Dict[str, typing.Tuple
     for name, filename, data in parts:
         sent.setdefault(name, []).append((filename, data))
     given = {slot.wire: (slot, value) for slot, value in arguments.values() if slot.where in ("form", "file")}
+    for wire in sorted(deep & given.keys()) if not multipart else []:
+        _, value = given.pop(wire)
+        expected = _deep_object_fields(wire, value)
+        got = {name: sent.pop(name) for name in list(sent) if name == wire or name.startswith(wire + "[")}
+        matches = len(got) == len(expected) and all(
+            len(got.get(name, [])) == 1 and _same_text(leaf, got[name][0][1].decode("utf-8", "replace"))
+            for name, leaf in expected
+        )
+        if not matches:
+            shown = {name: [data[:60] for _, data in values] for name, values in got.items()}
+            return f"deepObject form field {wire!r} sent as {shown}"[:400] + f", drawn {json.dumps(value)[:300]}"
     for name, values in sent.items():
         if name not in given:
             declared = "declared" if name in (form.get("properties") or {}) else "not declared"
@@ -708,6 +739,18 @@ def _form_fault(request: httpx.Request, arguments: typing.Dict[str, typing.Tuple
         elif not _form_field_matches(value, [data.decode("utf-8", "replace") for _, data in got], multipart):
             return f"form field {wire!r} sent as {[data[:80] for _, data in got]}, drawn {json.dumps(value)[:300]}"
     return None
+
+
+def _deep_object_fields(key: str, value: typing.Any) -> typing.List[typing.Tuple[str, typing.Any]]:
+    """The fields a value sends in the deepObject style: members as key[name], items as key[0], nested; no field
+    for null or for an empty object or array."""
+    if value is None:
+        return []
+    if isinstance(value, dict):
+        return [field for name, item in value.items() for field in _deep_object_fields(f"{key}[{name}]", item)]
+    if isinstance(value, list):
+        return [field for index, item in enumerate(value) for field in _deep_object_fields(f"{key}[{index}]", item)]
+    return [(key, value)]
 
 
 def _form_field_matches(value: typing.Any, texts: typing.List[str], multipart: bool) -> bool:

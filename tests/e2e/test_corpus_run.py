@@ -66,6 +66,11 @@ NOT_THE_SDKS = {
             "schema": {"type": "object", "required": ["text"], "properties": {"text": {
                 "type": "string", "pattern": "^[\\u0020-\\uD7FF\\uD800\\uDBFF-\\uDC00\\uDFFF]*$"}}},
         }}}}}},
+        # A class that excludes NUL, which hypothesis cannot draw from as it is, yet can without it: no limit.
+        "/labels": {"get": {"operationId": "getLabel", "responses": {"200": {**_OK, "content": {"application/json": {
+            "schema": {"type": "object", "required": ["text"], "properties": {"text": {
+                "type": "string", "pattern": "^[^\\u0000\\\\!=;\"*\\d]+$"}}},
+        }}}}}},
     },
     "components": {"schemas": {"Sites": {
         "type": "object", "required": ["links"], "properties": {"links": {"type": "object"}},
@@ -79,6 +84,30 @@ MISSPELT = {**SOUND, "paths": {"/pets": {"post": {
     "responses": {"200": {"description": "ok", "content": {"application/json": {
         "schema": {"$ref": "#/components/schemas/Pet"}}}}},
 }}}}  # fmt: skip
+
+# What a warning says the SDK leaves to its caller: a header that one operation requires and the client's
+# constructor takes once, as an optional argument (three of four operations declare it). What the document gets
+# wrong: a response that requires `id` where it declares only `Id`. And a body whose `required` stands in an allOf
+# part of its own, beside the object that declares the properties: the check gives them, as the document asks.
+_TENANT = {"name": "X-Tenant", "in": "header", "schema": {"type": "string"}}
+LEFT_TO_THE_CALLER = {
+    "openapi": "3.0.3",
+    "info": {"title": "Files", "version": "1"},
+    "paths": {
+        "/a": {"get": {"operationId": "getFile", "parameters": [{**_TENANT, "required": True}],
+                       "responses": {"200": {**_OK, "content": {"application/json": {
+                           "schema": {"$ref": "#/components/schemas/File"}}}}}}},
+        "/b": {"get": {"operationId": "b", "parameters": [_TENANT], "responses": {"204": _OK}}},
+        "/c": {"get": {"operationId": "c", "parameters": [_TENANT], "responses": {"204": _OK}}},
+        "/d": {"post": {"operationId": "d", "requestBody": {"required": True, "content": {"application/json": {"schema": {
+            "allOf": [{"$ref": "#/components/schemas/Named"}, {"type": "object", "required": ["name"]}]}}}},
+            "responses": {"204": _OK}}},
+    },
+    "components": {"schemas": {
+        "File": {"type": "object", "required": ["id"], "properties": {"Id": {"type": "string"}}},
+        "Named": {"type": "object", "properties": {"name": {"type": "string"}, "note": {"type": "string"}}},
+    }},
+}  # fmt: skip
 
 
 def _run(corpus: pathlib.Path, *options: str) -> subprocess.CompletedProcess:
@@ -116,7 +145,7 @@ def test_one_line_per_document_and_a_summary(tmp_path: pathlib.Path) -> None:
     assert (misspelt["outcome"], misspelt["undeclared_required"], generated["undeclared_required"]) == ("generated", 1, 0), misspelt
     assert misspelt["undeclared_first"] == (
         "the document's fault: POST /pets: the body requires 'nmae', which no schema there declares")
-    assert "document's own request body requires what it does not declare: 1 documents, 1 operations" in run.stdout
+    assert "document's own request body or response requires what it does not declare: 1 documents, 1 operations" in run.stdout
     assert "corpus: 3 passed, 0 failed" in run.stdout
 
     # Every other line of an allow-list names a document, a kind of fault and a reason.
@@ -140,6 +169,53 @@ def test_what_is_the_documents_or_the_checks_is_never_the_sdks(tmp_path: pathlib
     assert line["harness_limits"] == 1 and line["harness_limit_first"].startswith("GET /notes (get_note): the check's limit")
     assert line["calls"] > 0
     assert "the check's own limit (operations it could not draw for, not the SDK's fault): 1 documents, 1 operations" in run.stdout
+
+
+@pytest.mark.skipif(not generated_sdk.tolvane_binary().exists(), reason="tolvane is not built")
+def test_what_a_warning_leaves_to_the_caller_is_lossy_and_what_the_document_gets_wrong_is_counted_apart(
+    tmp_path: pathlib.Path,
+) -> None:
+    corpus = tmp_path / "api"
+    corpus.mkdir()
+    (corpus / "files.json").write_text(json.dumps(LEFT_TO_THE_CALLER))
+    results = tmp_path / "results.jsonl"
+    run = _run(corpus, "--results", str(results))
+    assert run.returncode == 0, run.stdout + run.stderr
+    [line] = [json.loads(line) for line in results.read_text().splitlines()]
+    assert line["outcome"] == "generated", line
+    assert line["warnings"] == 2  # the header, and the body's names taken as optional arguments
+    assert line["warned_losses_met"] == 1
+    assert line["warned_loss_first"] == "GET /a: the header 'X-Tenant' it requires is not sent, as warned"
+    assert line["undeclared_required"] == 1
+    assert line["undeclared_first"] == "the document's fault: GET /a: the response requires 'id', which no schema there declares"
+    assert "document's own request body or response requires what it does not declare: 1 documents, 1 operations" in run.stdout
+
+
+def test_a_call_the_time_bound_stops_is_no_finding(monkeypatch: pytest.MonkeyPatch) -> None:
+    import jsonschema
+
+    # The bound falls within the SDK's call, whose failure the check reads as the call's own.
+    monkeypatch.setattr(payload_check.PayloadCheck, "_call", lambda *arguments: "payload null arguments {}: BudgetSpent: ")
+    monkeypatch.setitem(corpus_run._BUDGET, "spent", True)
+    check = corpus_run._make_check(payload_check, jsonschema)(pathlib.Path("."), {"openapi": "3.0.3", "paths": {}})
+    with pytest.raises(corpus_run.BudgetSpent):
+        check._call(None, "get", {}, None, {}, None, "/a", {})
+
+
+@pytest.mark.parametrize(
+    ("pattern", "drawable"),
+    [
+        ("^[^\\u0000\\\\;]+$", "^[^\\\\;]+$"), ("[^\\x00a]", "[^a]"), ("[^\\0a]", "[^a]"), ("[^\x00a]", "[^a]"),
+        ("[^\\u0000]", "[\\s\\S]"),
+        # Left as written: a range from NUL, an escaped backslash before `u0000`, a bracket escaped, no negation.
+        ("[^\\x00-\\x1f]", "[^\\x00-\\x1f]"), ("[^\\\\u0000]", "[^\\\\u0000]"), ("\\[^\\x00]", "\\[^\\x00]"),
+        ("[\\x00a]", "[\\x00a]"),
+    ],
+)  # fmt: skip
+def test_a_class_that_excludes_nul_is_drawn_without_it(pattern: str, drawable: str) -> None:
+    from . import json_schemas
+
+    assert json_schemas._drawable_pattern(pattern) == drawable
 
 
 @pytest.mark.parametrize(

@@ -221,3 +221,62 @@ def test_methods_are_named_apart_from_the_clients_own_and_final_names(tmp_path: 
         asyncio.run(calls())
     assert sent == ["GET /errors", "POST /errors", "GET /errors/all", "GET /raw", "GET /raw", "GET /reports/raw",
                     "GET /reports/raw", "GET /raw", "GET /reports/raw"]  # fmt: skip
+
+
+# No operationId, and a summary that gives no name (a lone mark, or Japanese text): the method is named from the HTTP
+# method and the path, where Vorn's name is empty.
+SUMMARIES = """\
+openapi: 3.0.3
+info: {title: Shop, version: "1"}
+servers: [{url: "https://api.example"}]
+paths:
+  /tags:
+    get: {operationId: listTags, responses: {"204": {description: ok}}}
+  /tags/{tagId}:
+    parameters: [{name: tagId, in: path, required: true, schema: {type: integer}}]
+    post: {summary: '"', responses: {"204": {description: ok}}}
+    delete: {summary: タグの削除, responses: {"204": {description: ok}}}
+"""
+
+
+def test_a_summary_that_gives_no_name_names_the_method_from_its_path(tmp_path: pathlib.Path) -> None:
+    spec = tmp_path / "api.yaml"
+    spec.write_text(SUMMARIES)
+    result = generated_sdk.generate(spec, tmp_path / "out")
+    assert result.returncode == 0, result.stderr
+    assert "warning" not in result.stderr
+    assert sdk_soundness.findings(tmp_path / "out", spec) == []
+    sent = []
+
+    def answer(request: httpx.Request) -> httpx.Response:
+        sent.append(f"{request.method} {request.url.path}")
+        return httpx.Response(204)
+
+    for _ in generated_sdk.importable(tmp_path / "out"):
+        from shop import AsyncShopApi, ShopApi
+
+        client = ShopApi(base_url="https://api.example", httpx_client=httpx.Client(transport=httpx.MockTransport(answer)))
+        client.post_tags_tag_id(1)
+        client.delete_tags_tag_id(2)
+        asynchronous = AsyncShopApi(
+            base_url="https://api.example", httpx_client=httpx.AsyncClient(transport=httpx.MockTransport(answer))
+        )
+        asyncio.run(asynchronous.delete_tags_tag_id(3))
+    assert sent == ["POST /tags/1", "DELETE /tags/2", "DELETE /tags/3"]
+    result = generated_sdk.generate(spec, tmp_path / "strict", "--vorn-strict")
+    assert (result.returncode, result.stderr) == (
+        1,
+        f"tolvane: invalid OpenAPI document {spec}: generator-lint-failure: POST /tags/{{tagId}} method name is empty; "
+        "give the operation an operationId with a letter (vorn-strict refusal)\n",
+    )
+    spec.write_text(SUMMARIES.replace("post: {summary", "post: {operationId: tagIt, summary"))
+    result = generated_sdk.generate(spec, tmp_path / "strict", "--vorn-strict")
+    assert (result.returncode, result.stderr) == (
+        1,
+        f"tolvane: invalid OpenAPI document {spec}: generator-lint-failure: DELETE /tags/{{tagId}} method name is "
+        "empty; give the operation an operationId with a letter (vorn-strict refusal)\n",
+    )
+    spec.write_text(SUMMARIES.replace("post: {summary", "post: {operationId: tagIt, summary").replace(
+        "delete: {summary", "delete: {operationId: untag, summary"))
+    result = generated_sdk.generate(spec, tmp_path / "fixed", "--vorn-strict")
+    assert result.returncode == 0, result.stderr

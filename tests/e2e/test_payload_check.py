@@ -9,8 +9,10 @@ operation like any other, as is one whose success carries no body, or whose payl
 length. A required property that an object does not declare may be sent beside the declared ones, an enum value that
 its type rules out is not allowed, and a client named like a raw one is still the root client. Form bodies are
 called and judged field by field: what the defaults of form bodies say passes, an array joined into one field, a
-boolean in Python's spelling, a field or file part not given, other bytes in a file, or a cut multipart body fail."""
+boolean in Python's spelling, a field or file part not given, other bytes in a file, or a cut multipart body fail.
+A URL-encoded property in the deepObject style is read from the call and judged by its bracketed fields."""
 
+import ast
 import json
 import pathlib
 import typing
@@ -232,6 +234,16 @@ FORM_CASES = {
                                 {"f": ("a.txt", b"hi")}, True),
     "a multipart body cut short": (MULTIPART, PART.format("a", "", "true").encode(), {"a": True}, True),
 }  # fmt: skip
+# The same, with the properties o and n in the deepObject style.
+DEEP_CASES = {
+    "an object in brackets": (b"o%5Bk%5D%5B0%5D%5Bx%5D=1&o%5Bm%5D=true", {"o": {"k": [{"x": 1}], "m": True}}, False),
+    "an object as JSON text": (b"o=%7B%22m%22%3A+true%7D", {"o": {"m": True}}, True),
+    "a member left out": (b"o%5Bm%5D=true", {"o": {"m": True, "k": "v"}}, True),
+    "a member not given": (b"o%5Bm%5D=true&o%5Bz%5D=1", {"o": {"m": True}}, True),
+    "an array by index": (b"n%5B0%5D=1&n%5B1%5D=2", {"n": [1, 2]}, False),
+    "an array as repeated fields": (b"n=1&n=2", {"n": [1, 2]}, True),
+    "an empty object sends nothing": (b"a=true", {"a": True, "o": {}}, False),
+}  # fmt: skip
 
 
 @pytest.mark.parametrize("name", FORM_CASES)
@@ -258,3 +270,37 @@ def test_a_form_body_is_judged_field_by_field(name: str) -> None:
 )  # fmt: skip
 def test_a_form_field_sent_as_drawn(value: typing.Any, texts: typing.List[str], multipart: bool, matches: bool) -> None:
     assert payload_check._form_field_matches(value, texts, multipart) is matches
+
+
+@pytest.mark.parametrize("name", DEEP_CASES)
+def test_a_deep_object_form_field_is_judged_by_its_bracketed_fields(name: str) -> None:
+    body, given, faulty = DEEP_CASES[name]
+    arguments = {wire: (payload_check.Slot("form", wire, wire, FORM["properties"][wire], False), value)
+                 for wire, value in given.items()}  # fmt: skip
+    media = "application/x-www-form-urlencoded"
+    fault = payload_check._form_fault(_sent(media, body), arguments, FORM, media, {"o", "n"})
+    assert (fault is not None) == faulty, fault
+
+
+def test_the_fields_of_a_deep_object_form_property_are_read_from_the_call() -> None:
+    source = """
+def charge(self, *, amount, shipping=OMIT, expand=OMIT):
+    _response = self._client_wrapper.httpx_client.request(
+        "v1/charges",
+        method="POST",
+        data={
+            "amount": amount,
+            **encode_deep_object(
+                "shipping",
+                convert_and_respect_annotation_metadata(object_=shipping, annotation=Shipping, direction="write"),
+                omit=OMIT,
+            ),
+            **encode_deep_object("expand", expand, omit=OMIT),
+        },
+    )
+"""
+    function = ast.parse(source).body[0]
+    assert isinstance(function, ast.FunctionDef)
+    raw = payload_check.raw_request(function)
+    assert raw is not None and not raw.other_body
+    assert raw.form == {"amount": "amount", "shipping": "shipping", "expand": "expand"}

@@ -25,7 +25,12 @@ def output(tmp_path_factory: pytest.TempPathFactory) -> typing.Iterator[pathlib.
     output = tmp_path_factory.mktemp("query_in_path")
     result = generated_sdk.generate(SPEC, output)
     assert result.returncode == 0, result.stderr
-    assert "warning" not in result.stderr, result.stderr
+    # The one warning is the later server taking the earlier one's environment member.
+    assert [line for line in result.stderr.splitlines() if "warning" in line] == [
+        "tolvane: warning: servers/1: the server `https://apiz.example.com{basePath}` gives the environment member "
+        "`WireApiEnvironment.PRODUCTION`, as the earlier server `https://api.example.com{basePath}` (servers/0) does, "
+        "and takes its place: no environment reaches `https://api.example.com{basePath}`; give one of the two an "
+        "`x-tolvane-server-name` that no other server gives, for a member of its own"], result.stderr
     for _ in generated_sdk.importable(output):
         yield output
 

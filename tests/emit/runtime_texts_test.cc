@@ -74,7 +74,8 @@ TEST(RuntimeTexts, CoreModulesComeFirstInWritingOrder) {
       "core/http_sse/__init__.py", "core/http_sse/_api.py",   "core/http_sse/_decoders.py",
       "core/http_sse/_exceptions.py", "core/http_sse/_models.py", "core/jsonable_encoder.py", "core/logging.py",
       "core/parse_error.py",     "core/pydantic_utilities.py", "core/query_encoder.py",
-      "core/remove_none_from_dict.py", "core/request_options.py", "core/serialization.py", "core/pagination.py"};
+      "core/remove_none_from_dict.py", "core/request_options.py", "core/serialization.py", "core/pagination.py",
+      "core/form_encoder.py"};
   ASSERT_GE(runtime_texts().size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(runtime_texts()[i].path, expected[i]);
 }

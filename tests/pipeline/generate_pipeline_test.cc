@@ -81,7 +81,7 @@ TEST(GeneratePipeline, ARefusalOfTheLoadedDocumentEndsTheGenerationBeforeTheOutp
   dir.write("out/old.py", "x");
   const testing::BinaryRun run = generate(spec, dir.path() / "out", {"--layout", "flat"});
   EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.err, "tolvane: invalid OpenAPI document " + spec.string() + ": head-request-body: HEAD /a\n");
+  EXPECT_EQ(run.err, "tolvane: invalid OpenAPI document " + spec.string() + ": head-request-body: HEAD /a; remove the request body, or make the operation another method\n");
   EXPECT_EQ(dir.read("out/old.py"), "x");
 }
 

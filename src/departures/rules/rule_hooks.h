@@ -22,9 +22,18 @@ LocateResult locate_inherited_body_arguments(const FileView& view);
 // Read-only arguments of an OpenAPI 3.0 inline body, optional.
 LocateResult locate_read_only_optional_arguments(const FileView& view);
 
+// URL-encoded form properties in the deepObject style, spread into bracketed fields.
+LocateResult locate_deep_object_form_fields(const FileView& view);
+bool accept_deep_object_form_import(const FileView& view, std::string_view tolvane_line);
+bool accept_form_encoder_module(const DepartureFacts& facts, std::string_view path, bool only_in_tolvane);
+
 // A required JSON body admitting null, sent as null; a form's unused json import beside an argument named json.
 bool accept_null_json_body_line(const FileView& view, std::string_view tolvane_line);
 LocateResult locate_unused_json_import(const FileView& view);
+
+// JSON bodies of an allOf of one reference beside texts, sent as that reference.
+LocateResult locate_lone_reference_all_of_body(const FileView& view);
+bool accept_lone_reference_all_of_body_file(const DepartureFacts& facts, std::string_view path, bool only_in_tolvane);
 
 // Request bodies that are arrays of objects admitting null.
 LocateResult locate_nullable_request_items(const FileView& view);

@@ -285,6 +285,17 @@ void append_form_property(const ir::BodyProperty& property, const std::string& j
                    property.is_optional ? name + " is not None and " + name + " is not OMIT" : "", true);
     return;
   }
+  if (property.is_deep_object) {
+    // Spread into bracketed fields by the runtime; None and OMIT send none.
+    imports.import_from_core("form_encoder", "encode_deep_object");
+    std::string value = name;
+    if (property.is_complex) {
+      import_convert(imports);
+      value = convert_call(name, property_annotation(property, imports));
+    }
+    entries.data.emit("**encode_deep_object($wire$, $value$, omit=OMIT),", {{"wire", wire}, {"value", value}});
+    return;
+  }
   std::string value = name;
   if (property.is_json_part) {
     imports.import_from_core("jsonable_encoder", "jsonable_encoder");

@@ -115,35 +115,19 @@ std::string client_construction(const ir::LoweredApi& api) {
   return std::move(printer).block();
 }
 
-// The imports and the call of the streaming section: the endpoint's snippet split around its client line, or
-// the bare import and call when the snippet has none.
+// The imports and the call of the streaming section: those of the endpoint's snippet, or the bare import and call
+// when it has none.
 struct StreamingExample {
   std::string imports;
   std::string call;
 };
 
 StreamingExample streaming_example(const ir::LoweredApi& api, const ir::Endpoint& endpoint) {
-  StreamingExample example{
-      "from " + api.options.package_name + " import " + api.options.client_class_name,
-      "response = " + example_call_path(endpoint) + "()\nfor chunk in response:\n    print(chunk)"};
-  if (std::optional<std::vector<std::string>> snippet = readme_snippet(api, endpoint, false)) {
-    const auto starts = [](std::string_view prefix) {
-      return [prefix](const std::string& line) { return line.starts_with(prefix); };
-    };
-    const auto call_line = std::find_if(snippet->begin(), snippet->end(), starts("response = client."));
-    const auto client_line = std::find_if(snippet->begin(), snippet->end(), starts("client = "));
-    if (call_line != snippet->end() && client_line != snippet->end()) {
-      // The imports without the blank lines that part them from the client line.
-      auto imports_end = client_line;
-      while (imports_end != snippet->begin() &&
-             std::prev(imports_end)->find_first_not_of(" \t\n\r\f\v") == std::string::npos) {
-        --imports_end;
-      }
-      example.imports = base::join({snippet->begin(), imports_end}, "\n");
-      example.call = base::join({call_line, snippet->end()}, "\n");
-    }
+  if (std::optional<examples::SnippetParts> parts = readme_snippet_parts(api, endpoint)) {
+    return {std::move(parts->imports), std::move(parts->call)};
   }
-  return example;
+  return {"from " + api.options.package_name + " import " + api.options.client_class_name,
+          "response = " + example_call_path(endpoint) + "()\nfor chunk in response:\n    print(chunk)"};
 }
 
 std::string default_environment(const ir::LoweredApi& api) {

@@ -31,6 +31,11 @@ std::optional<std::vector<std::string>> readme_snippet(const ir::LoweredApi& api
   return examples::usage_snippet(endpoint, context, options);
 }
 
+std::optional<examples::SnippetParts> readme_snippet_parts(const ir::LoweredApi& api, const ir::Endpoint& endpoint) {
+  examples::ExampleContext context(api);
+  return examples::usage_snippet_parts(endpoint, context, markdown_options(api, endpoint));
+}
+
 std::optional<std::vector<std::string>> reference_snippet(const ir::LoweredApi& api, const ir::Endpoint& endpoint) {
   examples::ExampleContext context(api);
   examples::SnippetOptions options = markdown_options(api, endpoint);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "emit/examples/usage_snippet.h"
 #include "ir/api/client_variable.h"
 #include "ir/api/endpoint_fwd.h"
 #include "ir/api/lowered_api.h"
@@ -15,6 +16,9 @@ namespace tolvane::emit::documentation {
 // The markdown snippet of the README (placeholder client arguments, no declared example), or none.
 std::optional<std::vector<std::string>> readme_snippet(const ir::LoweredApi& api, const ir::Endpoint& endpoint,
                                                        bool is_async);
+
+// The parts of the README's synchronous markdown snippet, or none.
+std::optional<examples::SnippetParts> readme_snippet_parts(const ir::LoweredApi& api, const ir::Endpoint& endpoint);
 
 // The synchronous snippet of reference.md (the endpoint's declared example and the API's environments), or none.
 std::optional<std::vector<std::string>> reference_snippet(const ir::LoweredApi& api, const ir::Endpoint& endpoint);

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <variant>
 
-#include "emit/examples/example_layout.h"
 #include "emit/examples/example_type_tests.h"
 #include "emit/examples/synthetic_example.h"
 #include "emit/python/string_text.h"
@@ -23,6 +22,43 @@ using ir::PrimitiveKind;
 constexpr std::string_view kDefaultDateTime = "2024-01-15T09:30:00+00:00";
 
 bool starts_with(std::string_view text, char c) { return !text.empty() && text.front() == c; }
+
+// A declared example: the literal text lowering wrote, or a part of a value read from such a text already. A part
+// is not written out to be read again: its text is written only where the text itself is shown or compared.
+class Declared {
+ public:
+  static Declared of_text(std::string_view text) {
+    Declared declared;
+    declared.text_ = std::string(text);
+    return declared;
+  }
+  static Declared of_value(const json::Value& value) {
+    Declared declared;
+    declared.value_ = &value;
+    return declared;
+  }
+
+  const std::string& text() const {
+    if (!text_) text_ = json::write_compact(*value_);
+    return *text_;
+  }
+  // The value of a text that is JSON alone.
+  std::optional<json::Value> strict() const { return value_ != nullptr ? *value_ : ir::read_example_text(*text_); }
+  // The value of JSON text, or of JSON with True, False and None outside strings.
+  std::optional<json::Value> lenient() const { return value_ != nullptr ? *value_ : literal_to_json(*text_); }
+  // Whether its text starts with the bracket of an array or an object.
+  bool opens_with(char bracket) const {
+    if (value_ == nullptr) return starts_with(*text_, bracket);
+    return bracket == '[' ? value_->is_array() : bracket == '{' && value_->is_object();
+  }
+
+ private:
+  Declared() = default;
+  mutable std::optional<std::string> text_;
+  const json::Value* value_ = nullptr;
+};
+
+std::optional<ExampleValue> example_from(ExampleContext& ctx, const ir::TypeRef& declared, const Declared& example);
 
 bool is_int64_text(std::string_view text) {
   if (starts_with(text, '+')) {
@@ -168,8 +204,8 @@ std::optional<std::string> read_date_time(std::string_view text) {
   return std::string(buffer);
 }
 
-std::optional<ExampleValue> date_example(ExampleContext& ctx, PrimitiveKind kind, std::string_view text) {
-  std::optional<json::Value> value = ir::read_example_text(text);
+std::optional<ExampleValue> date_example(ExampleContext& ctx, PrimitiveKind kind, const Declared& example) {
+  std::optional<json::Value> value = example.strict();
   if (!value || !value->is_text()) return std::nullopt;
   note_datetime_import(ctx);
   const std::string& s = value->as_text();
@@ -183,8 +219,8 @@ std::optional<ExampleValue> date_example(ExampleContext& ctx, PrimitiveKind kind
                             {{std::nullopt, ExampleValue::of_text(python::string_literal(normalised))}});
 }
 
-std::optional<ExampleValue> list_example(ExampleContext& ctx, const ir::TypeRef& item, std::string_view text) {
-  std::optional<json::Value> value = literal_to_json(text);
+std::optional<ExampleValue> list_example(ExampleContext& ctx, const ir::TypeRef& item, const Declared& example) {
+  std::optional<json::Value> value = example.lenient();
   if (!value || !value->is_array()) return std::nullopt;
   std::vector<const json::Value*> kept;
   const bool dates = is_date_type(ctx, item);
@@ -198,7 +234,7 @@ std::optional<ExampleValue> list_example(ExampleContext& ctx, const ir::TypeRef&
       items.push_back(synthetic_example(ctx, item, ExampleHint::plain()));
       continue;
     }
-    std::optional<ExampleValue> read = example_from_literal(ctx, item, json::write_compact(*element));
+    std::optional<ExampleValue> read = example_from(ctx, item, Declared::of_value(*element));
     items.push_back(read ? std::move(*read) : json_to_example(*element, !ctx.markdown));
   }
   return ExampleValue::list(ctx.markdown ? ExampleKind::BlockList : ExampleKind::DeclaredList, std::move(items));
@@ -219,8 +255,8 @@ bool alias_chain_on_stack(const ExampleContext& ctx, const ir::TypeRef& member, 
 }
 
 std::optional<ExampleValue> union_example(ExampleContext& ctx, const ir::UnionType& union_type,
-                                          std::string_view text) {
-  std::optional<json::Value> value = literal_to_json(text);
+                                          const Declared& example) {
+  std::optional<json::Value> value = example.lenient();
   if (!value) return std::nullopt;
   if (value->is_object() && value->as_object().size() == 1 && value->as_object().contains("$ref")) {
     for (const ir::TypeRef& member : union_type.members) {
@@ -243,15 +279,14 @@ std::optional<ExampleValue> union_example(ExampleContext& ctx, const ir::UnionTy
   }
   VisitedNames coerce_visited;
   std::optional<json::Value> coerced = coerce_to_type(ctx, *best, *value, coerce_visited);
-  std::string read_text(text);
-  if (coerced && !(*coerced == *value)) {
-    value = std::move(coerced);
-    read_text = json::write_compact(*value);
-  }
+  const bool changed = coerced && !(*coerced == *value);
+  if (changed) value = std::move(coerced);
+  const Declared coerced_example = Declared::of_value(*value);
+  const Declared& read = changed ? coerced_example : example;
   for (const ir::TypeRef& member : union_type.members) {
-    if (alias_chain_on_stack(ctx, member, read_text)) continue;
+    if (alias_chain_on_stack(ctx, member, read.text())) continue;
     VisitedNames fresh;
-    if (value_fits_type(ctx, member, *value, fresh)) return example_from_literal(ctx, member, read_text);
+    if (value_fits_type(ctx, member, *value, fresh)) return example_from(ctx, member, read);
   }
   return std::nullopt;
 }
@@ -272,7 +307,7 @@ ExampleValue constructor_value(ExampleContext& ctx, const ConstructorField& fiel
     if (!date_type && scalars != nullptr && scalars->contains(s) && looks_like_date(s)) return synthetic();
   }
   if (w->is_array() && w->as_array().empty()) return synthetic();
-  std::optional<ExampleValue> read = example_from_literal(ctx, field.type, json::write_compact(*w));
+  std::optional<ExampleValue> read = example_from(ctx, field.type, Declared::of_value(*w));
   return read ? std::move(*read) : json_to_example(*w, !ctx.markdown);
 }
 
@@ -293,13 +328,13 @@ std::vector<ExampleArg> constructor_args(ExampleContext& ctx, const std::vector<
 }
 
 std::optional<ExampleValue> model_example(ExampleContext& ctx, const std::string& name, const ir::Model& model,
-                                          std::string_view text) {
+                                          const Declared& example) {
   const std::vector<ConstructorField> fields = constructor_fields(ctx, model);
   if (fields.empty()) {
     note_type_import(ctx, name);
     return ExampleValue::call(name, {});
   }
-  std::optional<json::Value> value = literal_to_json(text);
+  std::optional<json::Value> value = example.lenient();
   if (!value || !value->is_object()) return std::nullopt;
   note_type_import(ctx, name);
   return ExampleValue::call(name, constructor_args(ctx, fields, value->as_object()));
@@ -325,10 +360,10 @@ std::optional<ExampleValue> dict_example(ExampleContext& ctx, const ir::TypeRef&
     std::vector<ExampleEntry> entries;
     for (const auto& [key, member] : object) {
       if (!models && any_values) {
-        entries.push_back({python::verbatim_string_text(key), ExampleValue::of_text(render_example_inline(json_to_example(member, false)))});
+        entries.push_back({python::verbatim_string_text(key), ExampleValue::one_line(json_to_example(member, false))});
         continue;
       }
-      std::optional<ExampleValue> read = example_from_literal(ctx, value_type, json::write_compact(member));
+      std::optional<ExampleValue> read = example_from(ctx, value_type, Declared::of_value(member));
       entries.push_back({python::verbatim_string_text(key), read ? std::move(*read) : json_to_example(member, models && !ctx.markdown)});
     }
     return ExampleValue::dict(ctx.reference_mode ? ExampleKind::BlockDict : ExampleKind::PlainDict,
@@ -364,52 +399,56 @@ class AliasFrame {
   ExampleContext& ctx_;
 };
 
-}  // namespace
-
-std::optional<ExampleValue> example_from_literal(ExampleContext& ctx, const ir::TypeRef& declared,
-                                                 std::string_view text) {
+std::optional<ExampleValue> example_from(ExampleContext& ctx, const ir::TypeRef& declared, const Declared& example) {
   const ir::TypeRef& type = through_optional(declared);
   const ir::TypeDefinition* definition = definition_of(ctx, type);
   const std::string* name = type.is<ir::NamedType>() ? &type.get_if<ir::NamedType>()->name : nullptr;
   if (const auto* alias = definition == nullptr ? nullptr : std::get_if<ir::Alias>(definition)) {
-    std::pair<std::string, std::string> frame{*name, std::string(text)};
+    std::pair<std::string, std::string> frame{*name, example.text()};
     if (std::find(ctx.alias_stack.begin(), ctx.alias_stack.end(), frame) != ctx.alias_stack.end()) {
       return std::nullopt;
     }
-    AliasFrame guard(ctx, *name, std::string(text));
-    return example_from_literal(ctx, alias->target, text);
+    AliasFrame guard(ctx, *name, example.text());
+    return example_from(ctx, alias->target, example);
   }
   if (const auto* primitive = type.get_if<ir::PrimitiveType>()) {
     if (primitive->kind == PrimitiveKind::DateTime || primitive->kind == PrimitiveKind::Date) {
-      return date_example(ctx, primitive->kind, text);
+      return date_example(ctx, primitive->kind, example);
     }
-    if (primitive->kind != PrimitiveKind::Any) return scalar_example(ctx, primitive->kind, text);
+    if (primitive->kind != PrimitiveKind::Any) return scalar_example(ctx, primitive->kind, example.text());
   }
-  if (starts_with(text, '{') && is_any_type(ctx, type)) {
-    std::optional<json::Value> value = ir::read_example_text(text);
+  if (example.opens_with('{') && is_any_type(ctx, type)) {
+    std::optional<json::Value> value = example.strict();
     if (!value) return std::nullopt;
     std::optional<json::Value> cleaned = drop_nulls(*value);
     if (!cleaned) return std::nullopt;
     ExampleValue converted = json_to_example(*cleaned, !ctx.markdown);
-    if (ctx.reference_mode) return ExampleValue::of_text(render_example_inline(converted));
+    if (ctx.reference_mode) return ExampleValue::one_line(std::move(converted));
     return converted;
   }
-  if (const auto* list = type.get_if<ir::ListType>()) return list_example(ctx, *list->inner, text);
-  if (const auto* set = type.get_if<ir::SetType>()) return list_example(ctx, *set->inner, text);
-  if (const auto* union_type = type.get_if<ir::UnionType>()) return union_example(ctx, *union_type, text);
+  if (const auto* list = type.get_if<ir::ListType>()) return list_example(ctx, *list->inner, example);
+  if (const auto* set = type.get_if<ir::SetType>()) return list_example(ctx, *set->inner, example);
+  if (const auto* union_type = type.get_if<ir::UnionType>()) return union_example(ctx, *union_type, example);
   if (const auto* model = definition == nullptr ? nullptr : std::get_if<ir::Model>(definition)) {
-    return model_example(ctx, *name, *model, text);
+    return model_example(ctx, *name, *model, example);
   }
-  if (is_collection_type(ctx, type) && (starts_with(text, '[') || starts_with(text, '{'))) {
-    std::optional<json::Value> value = ir::read_example_text(text);
+  if (is_collection_type(ctx, type) && (example.opens_with('[') || example.opens_with('{'))) {
+    std::optional<json::Value> value = example.strict();
     const auto* dict = through_aliases(ctx, type).get_if<ir::DictType>();
     if (!value || dict == nullptr) return std::nullopt;
     return dict_example(ctx, *dict->value, std::move(*value));
   }
   if (const auto* enumeration = definition == nullptr ? nullptr : std::get_if<ir::Enum>(definition)) {
-    return enum_example(ctx, *name, *enumeration, text);
+    return enum_example(ctx, *name, *enumeration, example.text());
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ExampleValue> example_from_literal(ExampleContext& ctx, const ir::TypeRef& declared,
+                                                 std::string_view text) {
+  return example_from(ctx, declared, Declared::of_text(text));
 }
 
 ExampleValue json_to_example(const json::Value& value, bool prefer_single_quotes) {

@@ -34,18 +34,19 @@ bool is_date_call(const ExampleValue& value) {
 // float that ends a line as the integer it is.
 std::string line_end(const ExampleValue& value, std::string text, bool comma, const DocumentStyle* style) {
   if (!comma) return text;
-  if (style != nullptr && value.kind == ExampleKind::Text && text.ends_with(".0")) text.resize(text.size() - 2);
+  const bool plain = value.kind == ExampleKind::Text || value.kind == ExampleKind::OneLine;
+  if (style != nullptr && plain && text.ends_with(".0")) text.resize(text.size() - 2);
   return text + ",";
 }
 
-// The items of a one-line list, split at each ", " that stands outside a string literal: a text such as
-// "Hello, world" is one item.
-std::vector<std::string> split_items(const std::string& items) {
+// A plain value's own text cut at each ", " that stands outside a string literal: a text
+// such as "Hello, world" is one piece.
+std::vector<std::string> split_text_pieces(const std::string& text) {
   std::vector<std::string> parts;
   std::size_t start = 0;
   char quote = 0;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    const char c = items[i];
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
     if (quote != 0) {
       if (c == '\\') {
         ++i;
@@ -54,15 +55,80 @@ std::vector<std::string> split_items(const std::string& items) {
       }
     } else if (c == '"' || c == '\'') {
       quote = c;
-    } else if (c == ',' && i + 1 < items.size() && items[i + 1] == ' ') {
-      parts.push_back(items.substr(start, i - start));
+    } else if (c == ',' && i + 1 < text.size() && text[i + 1] == ' ') {
+      parts.push_back(text.substr(start, i - start));
       start = i + 2;
       ++i;
     }
   }
-  parts.push_back(items.substr(start));
+  parts.push_back(text.substr(start));
   return parts;
 }
+
+// The one-line form of a value cut at each ", " that stands outside a string literal: where its items, entries and
+// arguments part, and where a plain value's own text has one. Joined by ", ", the pieces are the value on one line.
+class OneLinePieces {
+ public:
+  explicit OneLinePieces(const ExampleValue& value) { add(value); }
+  std::vector<std::string> take() && { return std::move(pieces_); }
+
+ private:
+  void glue(std::string_view text) { pieces_.back() += text; }
+  void cut() { pieces_.emplace_back(); }
+
+  void add(const ExampleValue& value) {
+    switch (value.kind) {
+      case ExampleKind::Text: {
+        const std::vector<std::string> parts = split_text_pieces(value.text);
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+          if (i > 0) cut();
+          glue(parts[i]);
+        }
+        return;
+      }
+      case ExampleKind::Call:
+        glue(value.text + "(");
+        for (std::size_t i = 0; i < value.args.size(); ++i) {
+          if (i > 0) cut();
+          if (value.args[i].keyword) glue(*value.args[i].keyword + "=");
+          add(value.args[i].value);
+        }
+        glue(")");
+        return;
+      case ExampleKind::Wrapped:
+        glue(value.text + "(value=");
+        add(value.items.front());
+        glue(")");
+        return;
+      case ExampleKind::OneLine:
+        add(value.items.front());
+        return;
+      case ExampleKind::PlainList:
+      case ExampleKind::DeclaredList:
+      case ExampleKind::BlockList:
+        glue("[");
+        for (std::size_t i = 0; i < value.items.size(); ++i) {
+          if (i > 0) cut();
+          add(value.items[i]);
+        }
+        glue("]");
+        return;
+      case ExampleKind::PlainDict:
+      case ExampleKind::TightDict:
+      case ExampleKind::BlockDict:
+        glue("{");
+        for (std::size_t i = 0; i < value.entries.size(); ++i) {
+          if (i > 0) cut();
+          glue("\"" + value.entries[i].key + "\": ");
+          add(value.entries[i].value);
+        }
+        glue("}");
+        return;
+    }
+  }
+
+  std::vector<std::string> pieces_{std::string()};
+};
 
 // A dict on one line whose only entry is a string key with a plain value: its text holds no bracket, and no second
 // entry starts after a string value.
@@ -73,9 +139,9 @@ bool single_plain_entry(std::string_view entry) {
 
 // In the documents, a keyword argument laid out on one line as a list goes one item a line, and (in the README) one
 // as a dict of a single entry goes over three lines. A file placeholder list stays as it is. False when the
-// argument is not spread.
-bool print_spread_argument(const std::string& keyword, const std::string& value, const DocumentStyle& style,
-                           python::CodePrinter& printer) {
+// argument is not spread. `value` is the argument as laid out.
+bool print_spread_argument(const std::string& keyword, const ExampleValue& argument, const std::string& value,
+                           const DocumentStyle& style, python::CodePrinter& printer) {
   if (value.size() <= 2 || value.find('\n') != std::string::npos) return false;
   const std::string inside = value.substr(1, value.size() - 2);
   if (value.front() == '[' && value.back() == ']') {
@@ -83,7 +149,10 @@ bool print_spread_argument(const std::string& keyword, const std::string& value,
     printer.line(keyword + "=[");
     {
       const auto items = printer.indent();
-      const std::vector<std::string> parts = split_items(inside);
+      // The pieces of the list without its brackets.
+      std::vector<std::string> parts = OneLinePieces(argument).take();
+      parts.front().erase(0, 1);
+      parts.back().pop_back();
       for (std::size_t k = 0; k < parts.size(); ++k) printer.line(parts[k] + (k + 1 < parts.size() ? "," : ""));
     }
     printer.line("],");
@@ -161,7 +230,9 @@ std::string render_call(const ExampleValue& value, std::size_t depth, const Docu
     for (const ExampleArg& arg : value.args) {
       const std::size_t keyword_width = arg.keyword ? arg.keyword->size() + 1 : 0;
       const std::string text = render_example(arg.value, inner, inner + keyword_width, style);
-      if (style != nullptr && arg.keyword && print_spread_argument(*arg.keyword, text, *style, printer)) continue;
+      if (style != nullptr && arg.keyword && print_spread_argument(*arg.keyword, arg.value, text, *style, printer)) {
+        continue;
+      }
       printer.line((arg.keyword ? *arg.keyword + "=" : "") + line_end(arg.value, text, true, style));
     }
   }
@@ -197,6 +268,8 @@ std::string render_example_inline(const ExampleValue& value) {
       return out + ")";
     case ExampleKind::Wrapped:
       return value.text + "(value=" + render_example_inline(value.items.front()) + ")";
+    case ExampleKind::OneLine:
+      return render_example_inline(value.items.front());
     case ExampleKind::PlainList:
     case ExampleKind::DeclaredList:
     case ExampleKind::BlockList:
@@ -222,6 +295,7 @@ std::string render_example_inline(const ExampleValue& value) {
 bool forces_line_breaks(const ExampleValue& value) {
   switch (value.kind) {
     case ExampleKind::Text:
+    case ExampleKind::OneLine:
       return false;
     case ExampleKind::Call:
       return !value.args.empty();
@@ -254,6 +328,8 @@ std::string render_example(const ExampleValue& value, std::size_t depth, std::si
       return render_call(value, depth, style);
     case ExampleKind::Wrapped:
       return render_wrapped(value, depth, style);
+    case ExampleKind::OneLine:
+      return render_example_inline(value);
     case ExampleKind::PlainList:
     case ExampleKind::DeclaredList: {
       const bool always_split =

@@ -31,6 +31,13 @@ ExampleValue ExampleValue::wrapped(std::string type_name, ExampleValue inner) {
   return value;
 }
 
+ExampleValue ExampleValue::one_line(ExampleValue inner) {
+  ExampleValue value;
+  value.kind = ExampleKind::OneLine;
+  value.items.push_back(std::move(inner));
+  return value;
+}
+
 ExampleValue ExampleValue::list(ExampleKind kind, std::vector<ExampleValue> items) {
   ExampleValue value;
   value.kind = kind;

@@ -20,6 +20,7 @@ enum class ExampleKind {
   Text,          // Python text written as it stands
   Call,          // a callee with arguments: model constructors, fromisoformat calls
   Wrapped,       // a wrapper class around one value: Name(value=...)
+  OneLine,       // its one value written on one line whatever the width: a value typed Any in reference.md
   PlainList,     // a made-up list
   DeclaredList,  // a list read from a declared example
   BlockList,     // a list in markdown documents, one element per line
@@ -35,12 +36,13 @@ struct ExampleValue {
   ExampleKind kind = ExampleKind::Text;
   std::string text;                  // Text: the text; Call: the callee; Wrapped: the type name
   std::vector<ExampleArg> args;      // Call
-  std::vector<ExampleValue> items;   // lists; Wrapped: its one value
+  std::vector<ExampleValue> items;   // lists; Wrapped, OneLine: its one value
   std::vector<ExampleEntry> entries;  // dicts
 
   static ExampleValue of_text(std::string text);
   static ExampleValue call(std::string callee, std::vector<ExampleArg> args);
   static ExampleValue wrapped(std::string type_name, ExampleValue value);
+  static ExampleValue one_line(ExampleValue value);
   static ExampleValue list(ExampleKind kind, std::vector<ExampleValue> items);
   static ExampleValue dict(ExampleKind kind, std::vector<ExampleEntry> entries);
 

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "emit/examples/declared_example.h"
-#include "emit/examples/example_layout.h"
 #include "emit/examples/example_type_tests.h"
 #include "emit/examples/synthetic_example.h"
 #include "emit/python/string_text.h"
@@ -29,7 +28,7 @@ ExampleValue single_entry_dict(SnippetForm form, const std::string& wire_key, Ex
   const std::string key = python::verbatim_string_text(wire_key);
   if (form == SnippetForm::Reference) {
     return ExampleValue::dict(ExampleKind::BlockDict,
-                              {{key, ExampleValue::of_text(render_example_inline(value))}});
+                              {{key, ExampleValue::one_line(std::move(value))}});
   }
   return ExampleValue::dict(ExampleKind::PlainDict, {{key, std::move(value)}});
 }

@@ -444,7 +444,6 @@ void print_imports(const SnippetImports& imports, const ExampleContext& ctx, con
       print(imports.namespaced);
       print(imports.modules);
     }
-    printer.blank_line();
     return;
   }
   if (!imports.modules.empty()) {
@@ -461,7 +460,6 @@ void print_imports(const SnippetImports& imports, const ExampleContext& ctx, con
     }
     print_root();
   }
-  printer.blank_line();
 }
 
 std::vector<std::string> split_lines(const std::string& text) {
@@ -493,8 +491,8 @@ std::string example_name_hint(bool text_response, bool bytes_response, const std
   return out;
 }
 
-std::optional<std::vector<std::string>> usage_snippet(const ir::Endpoint& endpoint, ExampleContext& ctx,
-                                                      const SnippetOptions& options) {
+std::optional<SnippetParts> usage_snippet_parts(const ir::Endpoint& endpoint, ExampleContext& ctx,
+                                                const SnippetOptions& options) {
   if (endpoint.body && std::holds_alternative<ir::RawBytesBody>(*endpoint.body)) return std::nullopt;
   if (!usage_snippet_allowed(endpoint)) return std::nullopt;
 
@@ -548,12 +546,24 @@ std::optional<std::vector<std::string>> usage_snippet(const ir::Endpoint& endpoi
   }
   const ExampleValue call = ExampleValue::call(callee, std::move(state.args));
   if (options.markdown) state.style = document_style(ctx, endpoint, options);
-  const std::string block = call_block(state, options, call);
+  std::string block = call_block(state, options, call);
   const std::string client_class = (options.is_async ? "Async" : "") + options.client_class;
 
+  python::CodePrinter imports;
+  print_imports(snippet_imports(ctx, options, client_class), ctx, options, imports);
+  python::CodePrinter client;
+  print_client(client_construction(ctx, options, client_class), client);
+  return SnippetParts{std::move(imports).block(), std::move(client).block(), std::move(block)};
+}
+
+std::optional<std::vector<std::string>> usage_snippet(const ir::Endpoint& endpoint, ExampleContext& ctx,
+                                                      const SnippetOptions& options) {
+  std::optional<SnippetParts> parts = usage_snippet_parts(endpoint, ctx, options);
+  if (!parts) return std::nullopt;
   python::CodePrinter printer;
-  print_imports(snippet_imports(ctx, options, client_class), ctx, options, printer);
-  print_client(client_construction(ctx, options, client_class), printer);
+  printer.line(parts->imports);
+  printer.blank_line();
+  printer.line(parts->client);
   if (options.is_async) {
     printer.emit(R"(
 
@@ -563,11 +573,11 @@ std::optional<std::vector<std::string>> usage_snippet(const ir::Endpoint& endpoi
 
 
         asyncio.run(main())
-    )", {{"call", block}});
+    )", {{"call", parts->call}});
   } else {
     // The documents set the call apart from the client.
     if (options.markdown) printer.blank_line();
-    printer.line(block);
+    printer.line(parts->call);
   }
   return split_lines(std::move(printer).block());
 }

@@ -24,8 +24,21 @@ struct SnippetOptions {
   const ir::Environments* environments = nullptr;     // the API's environments (reference.md only)
 };
 
-// The snippet's lines (no line breaks; empty texts for blank lines), or none when the endpoint cannot be shown.
-// `ctx` is made by the caller for this one call; it collects the imports the values need.
+// A snippet in its parts, each a block of lines joined by line feeds: the import lines (their groups parted by
+// blank lines), the construction of the client, and the call with what the snippet does with its result.
+struct SnippetParts {
+  std::string imports;
+  std::string client;
+  std::string call;  // at the left margin, also where the async forms put it in a function
+};
+
+// The snippet's parts, or none when the endpoint cannot be shown. `ctx` is made by the caller for this one call;
+// it collects the imports the values need.
+std::optional<SnippetParts> usage_snippet_parts(const ir::Endpoint& endpoint, ExampleContext& ctx,
+                                                const SnippetOptions& options);
+
+// The snippet's lines (no line breaks; empty texts for blank lines): its parts put together, or none when the
+// endpoint cannot be shown.
 std::optional<std::vector<std::string>> usage_snippet(const ir::Endpoint& endpoint, ExampleContext& ctx,
                                                       const SnippetOptions& options);
 

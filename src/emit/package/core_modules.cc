@@ -17,6 +17,7 @@ namespace {
 constexpr std::string_view kCorePrefix = "core/";
 constexpr std::string_view kInitPath = "core/__init__.py";
 constexpr std::string_view kPaginationPath = "core/pagination.py";
+constexpr std::string_view kFormEncoderPath = "core/form_encoder.py";
 
 // core/__init__.py without the pagers and with them; the same for every document, so rendered once.
 const std::array<std::string, 2>& core_init_texts() {
@@ -40,7 +41,9 @@ std::vector<base::GeneratedFile> core_module_files(std::string_view package, set
   std::vector<base::GeneratedFile> files;
   files.push_back({source_path(package, kInitPath), core_init_texts()[uses_pagination ? 1 : 0]});
   for (const RuntimeText& entry : runtime_texts()) {
-    if (!entry.path.starts_with(kCorePrefix) || entry.path == kPaginationPath) continue;
+    if (!entry.path.starts_with(kCorePrefix) || entry.path == kPaginationPath || entry.path == kFormEncoderPath) {
+      continue;
+    }
     if (entry.path == "core/enum.py" && enum_type != settings::EnumType::PythonEnums) continue;
     files.push_back({source_path(package, entry.path), std::string(entry.text)});
   }
@@ -51,6 +54,12 @@ base::GeneratedFile pagination_module_file(std::string_view package) {
   const std::optional<std::string_view> text = runtime_text(kPaginationPath);
   TOLVANE_INVARIANT(text.has_value(), "the pagination module is compiled in");
   return {source_path(package, kPaginationPath), std::string(*text)};
+}
+
+base::GeneratedFile form_encoder_module_file(std::string_view package) {
+  const std::optional<std::string_view> text = runtime_text(kFormEncoderPath);
+  TOLVANE_INVARIANT(text.has_value(), "the form encoder module is compiled in");
+  return {source_path(package, kFormEncoderPath), std::string(*text)};
 }
 
 std::vector<std::string_view> fixed_module_texts(std::string_view relative) {

@@ -10,12 +10,16 @@
 
 namespace tolvane::emit::package {
 
-// src/<package>/core/..., in their fixed order (core/__init__.py first); core/pagination.py is not among them.
+// src/<package>/core/..., in their fixed order (core/__init__.py first); core/pagination.py and
+// core/form_encoder.py are not among them.
 std::vector<base::GeneratedFile> core_module_files(std::string_view package, settings::EnumType enum_type,
                                                    bool uses_pagination);
 
 // src/<package>/core/pagination.py, written after the other core modules when some method pages.
 base::GeneratedFile pagination_module_file(std::string_view package);
+
+// src/<package>/core/form_encoder.py, written after them when some form property is sent in the deepObject style.
+base::GeneratedFile form_encoder_module_file(std::string_view package);
 
 // Every text that a generation writes at `relative` (under the package: "core/file.py") when a fixed runtime
 // module stands there: core/__init__.py without and with the pagers, any other as stored; none elsewhere.

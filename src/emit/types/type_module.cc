@@ -46,7 +46,7 @@ std::vector<std::string> lines_in_import_order(const std::set<std::string>& line
   return out;
 }
 
-std::vector<std::string> natural_sorted(const TypeNameSet& names) {
+std::vector<std::string> natural_sorted(const ir::TypeNameSet& names) {
   std::vector<std::string> sorted(names.begin(), names.end());
   std::sort(sorted.begin(), sorted.end(),
             [](const std::string& a, const std::string& b) { return naming::compare_natural(a, b) < 0; });
@@ -65,15 +65,15 @@ void register_config_alias(python::ImportSet& imports, const python::TypeNamespa
   imports.set_alias(imports.type_module_path("Config"), "Config", dotted + "_Config");
 }
 
-TypeNameSet checking_only_types(const CycleInfo* info) {
-  TypeNameSet names;
+ir::TypeNameSet checking_only_types(const ir::CycleInfo* info) {
+  ir::TypeNameSet names;
   if (info != nullptr) {
     for (const auto& [name, value] : info->alias_values) names.insert(name);
   }
   return names;
 }
 
-bool resolved_by_value(const CycleInfo* info, const std::string& name) {
+bool resolved_by_value(const ir::CycleInfo* info, const std::string& name) {
   return info != nullptr && info->alias_values.contains(name);
 }
 
@@ -99,7 +99,7 @@ void print_class(std::string_view name, std::string_view bases, std::string_view
 }
 
 std::string update_forward_refs_call(const std::string& class_name, const std::vector<std::string>& names,
-                                     const CycleInfo* info, python::ImportSet& imports) {
+                                     const ir::CycleInfo* info, python::ImportSet& imports) {
   std::string call = "update_forward_refs(" + class_name;
   for (const std::string& name : names) {
     std::string value = name;
@@ -117,8 +117,8 @@ base::Result<std::string> write_type_module(const templating::Environment& envir
                                             const ir::TypeDefinition& definition,
                                             const python::ModuleLocation& location,
                                             const python::TypeNamespaces& namespaces, settings::EnumType enum_type,
-                                            settings::ExtraFields extra_fields, const TypeNameSet& cyclic_references,
-                                            const CycleInfo* cycle_info, const python::TypeModuleNames* module_names) {
+                                            settings::ExtraFields extra_fields, const ir::TypeNameSet& cyclic_references,
+                                            const ir::CycleInfo* cycle_info, const python::TypeModuleNames* module_names) {
   const TypeModuleContext context{environment, location, namespaces, extra_fields, cyclic_references, cycle_info,
                                   module_names};
   return std::visit(
@@ -140,7 +140,7 @@ base::Result<std::string> write_type_module(const templating::Environment& envir
 base::Result<std::string> write_model_module(const TypeModuleContext& context, const ir::Model& model) {
   python::ImportSet imports(context.location, context.namespaces);
   imports.set_module_names(context.module_names);
-  TypeNameSet deferred = context.cyclic_references;
+  ir::TypeNameSet deferred = context.cyclic_references;
   if (context.cycle_info != nullptr) {
     deferred.insert(context.cycle_info->cycle_names.begin(), context.cycle_info->cycle_names.end());
   }

@@ -11,8 +11,8 @@
 #include "emit/python/import_set.h"
 #include "emit/python/module_location.h"
 #include "emit/templating/template_renderer.h"
-#include "emit/types/type_cycles.h"
-#include "emit/types/type_graph.h"
+#include "ir/api/type_cycles.h"
+#include "ir/api/type_graph.h"
 #include "ir/types/type_definition.h"
 #include "settings/setting_words.h"
 
@@ -23,8 +23,8 @@ struct TypeModuleContext {
   const python::ModuleLocation& location;
   const python::TypeNamespaces& namespaces;
   settings::ExtraFields extra_fields;
-  const TypeNameSet& cyclic_references;
-  const CycleInfo* cycle_info;
+  const ir::TypeNameSet& cyclic_references;
+  const ir::CycleInfo* cycle_info;
   const python::TypeModuleNames* module_names;
 };
 
@@ -39,10 +39,10 @@ struct TypeModuleContext {
 // inner class Config would see that class instead.
 void register_config_alias(python::ImportSet& imports, const python::TypeNamespaces& namespaces);
 // The aliases of the cycle that a model or union module imports for type checkers only (none without one).
-TypeNameSet checking_only_types(const CycleInfo* info);
+ir::TypeNameSet checking_only_types(const ir::CycleInfo* info);
 // Whether a cycle name is an alias given to update_forward_refs by value: it needs no import of its own beyond the
 // one for type checkers that a field mentioning it records.
-bool resolved_by_value(const CycleInfo* info, const std::string& name);
+bool resolved_by_value(const ir::CycleInfo* info, const std::string& name);
 // The head of a module written by hand rather than from a template: the generated header, the future import that
 // lets annotations name types of the cycle, and the import block.
 void print_module_head(const python::ImportSet& imports, python::CodePrinter& p);
@@ -53,6 +53,6 @@ void print_class(std::string_view name, std::string_view bases, std::string_view
 // The update_forward_refs call of a class: each cycle name given its value, the name or the value of an alias
 // that is imported for type checkers only, written with the module's imports.
 std::string update_forward_refs_call(const std::string& class_name, const std::vector<std::string>& names,
-                                     const CycleInfo* info, python::ImportSet& imports);
+                                     const ir::CycleInfo* info, python::ImportSet& imports);
 
 }  // namespace tolvane::emit::types

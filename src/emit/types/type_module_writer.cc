@@ -9,23 +9,23 @@
 namespace tolvane::emit::types {
 
 TypeModuleWriter::TypeModuleWriter(const templating::Environment& environment, const ir::LoweredApi& api,
-                                   const python::TypeNamespaces& namespaces, TypeDefinitionGraph* graph)
+                                   const python::TypeNamespaces& namespaces, ir::TypeDefinitionGraph* graph)
     : environment_(environment), api_(api), namespaces_(namespaces) {
-  std::optional<TypeDefinitionGraph> own;
-  TypeDefinitionGraph& built = graph != nullptr ? *graph : own.emplace(api);
-  TOLVANE_INVARIANT(built.definitions == type_definitions_in_order(api),
+  std::optional<ir::TypeDefinitionGraph> own;
+  ir::TypeDefinitionGraph& built = graph != nullptr ? *graph : own.emplace(api);
+  TOLVANE_INVARIANT(built.definitions == ir::type_definitions_in_order(api),
                     "the type graph given to emission is the graph of the API it emits");
   module_names_.reserve(built.definitions.size());
   for (const ir::TypeDefinition* definition : built.definitions) {
     module_names_.emplace(ir::type_name_of(*definition), ir::module_name_of(*definition));
   }
-  cyclic_references_ = compute_cyclic_references(built.definitions, built.graph);
-  cycle_infos_ = analyze_type_cycles(built.definitions, built.graph);
+  cyclic_references_ = ir::compute_cyclic_references(built.definitions, built.graph);
+  cycle_infos_ = ir::analyze_type_cycles(built.definitions, built.graph);
 }
 
 base::Result<std::string> TypeModuleWriter::write(const ir::TypeDefinition& definition,
                                                   const python::ModuleLocation& location) const {
-  static const TypeNameSet kNone;
+  static const ir::TypeNameSet kNone;
   const std::string& name = ir::type_name_of(definition);
   const auto references = cyclic_references_.find(name);
   const auto info = cycle_infos_.find(name);

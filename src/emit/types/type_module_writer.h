@@ -8,9 +8,9 @@
 #include "emit/python/import_set.h"
 #include "emit/python/module_location.h"
 #include "emit/templating/template_renderer.h"
-#include "emit/types/type_cycles.h"
-#include "emit/types/type_graph.h"
 #include "ir/api/lowered_api.h"
+#include "ir/api/type_cycles.h"
+#include "ir/api/type_graph.h"
 
 namespace tolvane::emit::types {
 
@@ -19,7 +19,7 @@ class TypeModuleWriter {
   // Over the root types followed by the namespaced ones. `graph` is the API's type graph when the caller has
   // built it already; without one the writer builds its own.
   TypeModuleWriter(const templating::Environment& environment, const ir::LoweredApi& api,
-                   const python::TypeNamespaces& namespaces, TypeDefinitionGraph* graph);
+                   const python::TypeNamespaces& namespaces, ir::TypeDefinitionGraph* graph);
 
   // The text of the definition's module at its location. Error: Render.
   [[nodiscard]] base::Result<std::string> write(const ir::TypeDefinition& definition,
@@ -29,8 +29,8 @@ class TypeModuleWriter {
   const templating::Environment& environment_;
   const ir::LoweredApi& api_;
   const python::TypeNamespaces& namespaces_;
-  CyclicReferences cyclic_references_;
-  CycleInfos cycle_infos_;
+  ir::CyclicReferences cyclic_references_;
+  ir::CycleInfos cycle_infos_;
   python::TypeModuleNames module_names_;
 };
 

@@ -19,15 +19,15 @@ struct ForwardVariant {
 };
 
 // The variants whose fields mention a cyclic reference or a reference that leads to a cycle.
-std::vector<ForwardVariant> forward_variants(const ir::DiscriminatedUnion& union_type, const TypeNameSet& cyclic,
-                                             const CycleInfo* info) {
-  static const TypeNameSet kNone;
-  const TypeNameSet& reaching = info != nullptr ? info->cycle_reaching_references : kNone;
+std::vector<ForwardVariant> forward_variants(const ir::DiscriminatedUnion& union_type, const ir::TypeNameSet& cyclic,
+                                             const ir::CycleInfo* info) {
+  static const ir::TypeNameSet kNone;
+  const ir::TypeNameSet& reaching = info != nullptr ? info->cycle_reaching_references : kNone;
   std::vector<ForwardVariant> result;
   if (cyclic.empty() && reaching.empty()) return result;
   for (const ir::DiscriminatedVariant& variant : union_type.variants) {
     std::vector<std::string> names;
-    for (const ir::ModelField& field : variant.fields) collect_type_names(field.type_ref, names);
+    for (const ir::ModelField& field : variant.fields) ir::collect_type_names(field.type_ref, names);
     bool forward = false;
     for (const std::string& name : names) forward = forward || cyclic.contains(name) || reaching.contains(name);
     if (!forward) continue;
@@ -49,7 +49,7 @@ base::Result<std::string> write_union_module(const TypeModuleContext& context,
                                              const ir::DiscriminatedUnion& union_type) {
   python::ImportSet imports(context.location, context.namespaces);
   imports.set_module_names(context.module_names);
-  TypeNameSet deferred = context.cyclic_references;
+  ir::TypeNameSet deferred = context.cyclic_references;
   if (context.cycle_info != nullptr) {
     deferred.insert(context.cycle_info->cycle_names.begin(), context.cycle_info->cycle_names.end());
   }
@@ -60,9 +60,9 @@ base::Result<std::string> write_union_module(const TypeModuleContext& context,
   imports.set_own_module(union_type.module_name);
   // Only where a class body reads it: a union that merely lists Config as a member keeps its plain import.
   std::vector<std::string> read_in_class_bodies;
-  for (const ir::ModelField& field : union_type.base_fields) collect_type_names(field.type_ref, read_in_class_bodies);
+  for (const ir::ModelField& field : union_type.base_fields) ir::collect_type_names(field.type_ref, read_in_class_bodies);
   for (const ir::DiscriminatedVariant& variant : union_type.variants) {
-    for (const ir::ModelField& field : variant.fields) collect_type_names(field.type_ref, read_in_class_bodies);
+    for (const ir::ModelField& field : variant.fields) ir::collect_type_names(field.type_ref, read_in_class_bodies);
   }
   if (std::ranges::find(read_in_class_bodies, "Config") != read_in_class_bodies.end()) {
     register_config_alias(imports, context.namespaces);

@@ -25,6 +25,9 @@ struct Endpoint {
   // Names, path and method.
   std::string group_path;  // "/"-joined module names; empty for the root client
   std::string method_name;
+  // No operationId, and a summary that gives no name ('"', or text with no ASCII letter): the method is named from
+  // the HTTP method and the path, where Vorn's name is empty.
+  bool named_from_path = false;
   std::string path;                 // base path without trailing "/", then the path key
   std::string_view request_method;  // one of the fixed upper-case method names
   std::string place;                // "paths/{path key}/{method}", where warnings about it point
@@ -110,6 +113,8 @@ struct Endpoint {
   std::string unsupported_reason;  // why an endpoint that is not supported is left out
   std::optional<bool> body_union_untitled;
   std::uint8_t body_extends = 0;  // 0, 1 or 2
+  // The JSON body's schema was an allOf of one reference beside texts, sent as that reference.
+  bool body_all_of_unwrapped = false;
 
   // What usage examples read from the endpoint.
   EndpointExampleFacts example_facts;

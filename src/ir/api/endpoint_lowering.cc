@@ -337,6 +337,12 @@ Endpoint lower_endpoint(const EndpointLoweringInputs& inputs, std::string_view p
 
   endpoint.group_path = openapi::operation_group_path(operation, path_key);
   endpoint.method_name = operation_method_name(operation, method, path_key);
+  const std::optional<std::string>& declared_name = operation.sdk_method_name.pick();
+  if (endpoint.method_name.empty() && !operation.operation_id &&
+      (!declared_name || platform::trim_white_space(*declared_name).empty())) {
+    endpoint.method_name = path_method_name(method, path_key);
+    endpoint.named_from_path = !endpoint.method_name.empty();
+  }
   endpoint.path = full_path(document, path_key);
   for (const ClientVariable& variable : inputs.client_variables) {
     if (endpoint.path.find("{" + variable.name + "}") != std::string::npos) {

@@ -1,6 +1,7 @@
 // The environment class from the document's servers.
 #include "ir/api/environments_rules.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -106,6 +107,25 @@ std::vector<EnvironmentUrl> operation_server_fields(const openapi::OpenApi& docu
     }
   }
   return fields;
+}
+
+std::vector<ReplacedServer> replaced_environment_servers(const openapi::OpenApi& document) {
+  std::vector<ReplacedServer> replaced;
+  std::vector<std::pair<std::string, std::size_t>> named;
+  for (std::size_t i = 0; i < document.servers.size(); ++i) {
+    const std::optional<std::string> name = environment_name(document.servers[i]);
+    if (!name) continue;
+    const auto entry = std::ranges::find(named, *name, &std::pair<std::string, std::size_t>::first);
+    if (entry == named.end()) {
+      named.emplace_back(*name, i);
+      continue;
+    }
+    if (server_url(document.servers[entry->second]) != server_url(document.servers[i])) {
+      replaced.push_back(ReplacedServer{*name, entry->second, i});
+    }
+    entry->second = i;
+  }
+  return replaced;
 }
 
 std::optional<Environments> build_environments(const openapi::OpenApi& document,

@@ -2,6 +2,7 @@
 // the URLs of named operation-level servers.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,17 @@ std::vector<UrlVariable> url_variables(const openapi::Server& server);
 
 // One field per named server of the operations, first name wins.
 std::vector<EnvironmentUrl> operation_server_fields(const openapi::OpenApi& document);
+
+// A document server whose environment member a later server of the same name takes (`earlier` and `later` are
+// indices into the document's `servers`).
+struct ReplacedServer {
+  std::string name;
+  std::size_t earlier;
+  std::size_t later;
+};
+
+// Each replacement in document order; two servers that give one name and one URL lose nothing and are left out.
+std::vector<ReplacedServer> replaced_environment_servers(const openapi::OpenApi& document);
 
 // None without document servers.
 std::optional<Environments> build_environments(const openapi::OpenApi& document,

@@ -182,10 +182,7 @@ std::string method_name_from_stem(const openapi::Operation& operation, std::stri
     if (operation.summary && !platform::trim_white_space(*operation.summary).empty()) {
       return name_from_summary(*operation.summary);
     }
-    const std::string joined = joined_path_pieces(path);
-    const std::string method = naming::ascii_lower(http_method);
-    if (joined.empty()) return naming::ascii_identifier(method);
-    return naming::ascii_identifier(method + "_" + module_style_name(joined));
+    return path_method_name(http_method, path);
   }
 
   const std::size_t first_dot = w.find('.');
@@ -242,6 +239,13 @@ std::string method_name_from_stem(const openapi::Operation& operation, std::stri
 }
 
 }  // namespace
+
+std::string path_method_name(std::string_view http_method, std::string_view path) {
+  const std::string joined = joined_path_pieces(path);
+  const std::string method = naming::ascii_lower(http_method);
+  if (joined.empty()) return naming::ascii_identifier(method);
+  return naming::ascii_identifier(method + "_" + module_style_name(joined));
+}
 
 std::string operation_method_name(const openapi::Operation& operation, std::string_view http_method,
                                   std::string_view path) {

@@ -13,6 +13,10 @@ namespace tolvane::ir {
 std::string operation_method_name(const openapi::Operation& operation, std::string_view http_method,
                                   std::string_view path);
 
+// The method name of an operation named neither by an operationId nor by its summary: the HTTP method and the
+// path's pieces ("post_connections_id_connection"). Also the fallback for a summary that gives no name.
+std::string path_method_name(std::string_view http_method, std::string_view path);
+
 // The PascalCase stem from which synthesized type names ("{}Request") are formed.
 std::string operation_name_stem(const openapi::Operation& operation, std::string_view http_method,
                                 std::string_view path);

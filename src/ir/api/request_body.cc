@@ -622,6 +622,7 @@ void set_request_body_fields(const EndpointScope& scope, Endpoint& endpoint) {
   endpoint.body_undescribed = !request_body.description;
   endpoint.body_is_required = request_body.required;
   endpoint.body_extra_flag = request_body.from_component;
+  endpoint.body_all_of_unwrapped = request_body.all_of_unwrapped;
   endpoint.body_media_types_several = content.size() >= 2;
   if (first != nullptr && first->schema->reference) {
     if (scope.body_reference_uses != nullptr) {

@@ -156,6 +156,38 @@ bool is_binary_string_schema(const Schema& schema) {
          (schema.content_media_type && *schema.content_media_type == "application/octet-stream");
 }
 
+namespace {
+
+// Whether a form property's encoding names the deepObject style (a style that is not that text is left alone).
+bool asks_deep_object(const openapi::Encoding* encoding) {
+  return encoding != nullptr && encoding->style && encoding->style->is_text() &&
+         encoding->style->as_text() == "deepObject";
+}
+
+const Alias* alias_named(const std::vector<TypeDefinition>* definitions, const std::string& name) {
+  if (definitions == nullptr) return nullptr;
+  for (const TypeDefinition& definition : *definitions) {
+    if (type_name_of(definition) == name) return std::get_if<Alias>(&definition);
+  }
+  return nullptr;
+}
+
+// Whether a value of the type may be a list, a mapping or anything at all, whose fields the deepObject style
+// spreads; an alias is followed (a few steps: aliases of aliases are rare, and a cycle must end).
+bool may_hold_container(const OperationLoweringContext& context, const TypeRef& type, int depth = 0) {
+  const TypeRef* bare = &type;
+  if (const auto* optional = type.get_if<OptionalType>()) bare = &*optional->inner;
+  if (const auto* named = bare->get_if<NamedType>(); named != nullptr && depth < 8) {
+    const Alias* alias = alias_named(&context.definitions, named->name);
+    if (alias == nullptr) alias = alias_named(context.earlier_definitions, named->name);
+    return alias != nullptr && may_hold_container(context, alias->target, depth + 1);
+  }
+  return bare->is_list_or_set() || bare->is<DictType>() || bare->is<UnionType>() ||
+         bare->is_primitive(PrimitiveKind::Any);
+}
+
+}  // namespace
+
 std::vector<BodyProperty> form_body_properties(OperationLoweringContext& context, std::string_view prefix,
                                                const Schema& schema,
                                                const decltype(openapi::MediaTypeDecl::encoding)& encoding,
@@ -201,6 +233,8 @@ std::vector<BodyProperty> form_body_properties(OperationLoweringContext& context
       if (const openapi::Encoding* part = encoding.get(key); part != nullptr && part->content_type) {
         record.content_type = *part->content_type;
       }
+    } else if (!record.is_file && asks_deep_object(encoding.get(key))) {
+      record.is_deep_object = record.is_complex || may_hold_container(context, record.type_ref);
     }
     record.example = example_literal(property);
     if (!record.example) record.example = all_of_member_example(property, literal);

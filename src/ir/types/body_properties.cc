@@ -7,6 +7,7 @@
 
 #include "naming/identifiers.h"
 #include "naming/python_literal.h"
+#include "naming/spelled_enum_names.h"
 
 namespace tolvane::ir {
 
@@ -102,6 +103,9 @@ void collect_body_properties(const Model& model, std::string_view body_name,
     BodyProperty property;
     property.wire_name = field.wire_name;
     property.python_name = naming::parameter_snake_name(field.name_override.value_or(field.wire_name));
+    if (property.python_name.empty() && field.named_from_marks) {
+      property.python_name = naming::spelled_field_name(field.wire_name);
+    }
     property.description = field.description;
     property.collision_prefix = naming::snake_identifier(body_name);
     property.example = field.example;

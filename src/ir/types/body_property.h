@@ -30,6 +30,9 @@ struct BodyProperty {
   bool is_complex = false;
   bool is_file = false;
   bool is_json_part = false;
+  // A URL-encoded form property whose encoding asks for the deepObject style and whose value may be an object or
+  // an array: sent as bracketed fields ("a[b][0]=v"), not as one field of JSON text.
+  bool is_deep_object = false;
   bool from_inline_body = false;
   bool is_closed_empty_object = false;
   bool is_deprecated = false;

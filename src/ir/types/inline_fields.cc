@@ -12,6 +12,7 @@
 #include "ir/types/union_members.h"
 #include "ir/types/union_variants.h"
 #include "naming/identifiers.h"
+#include "naming/spelled_enum_names.h"
 #include "naming/words.h"
 #include "openapi/query/component_pointer.h"
 #include "openapi/query/schema_predicates.h"
@@ -99,6 +100,10 @@ void lower_inline_object_fields(OperationLoweringContext& context, std::string_v
       if (!trimmed.empty()) field.name_override = std::string(trimmed);
     }
     field.python_name = naming::field_identifier(field.name_override ? *field.name_override : key);
+    if (field.python_name.empty() && !field.name_override) {
+      field.python_name = naming::field_identifier_of_snake(naming::spelled_field_name(key));
+      field.named_from_marks = !field.python_name.empty();
+    }
     field.optional = ref_nullable || nullable || !field.required;
     field.nullable = ref_nullable || (nullable && read_only_true(property));
     // Lowered before the definitions are read: lowering the property may add to them and move them.

@@ -25,6 +25,8 @@ struct ModelField {
   bool closed_empty_object = false;
   bool deprecated = false;
   bool named_apart = false;  // the Python name took underscores to keep apart from an earlier field's
+  // The wire name gives no Python name ("", "$", "*"): the name spells its marks ("empty", "dollar", "asterisk").
+  bool named_from_marks = false;
   friend bool operator==(const ModelField&, const ModelField&) = default;
 };
 

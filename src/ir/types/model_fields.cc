@@ -16,6 +16,7 @@
 #include "ir/types/value_checks.h"
 #include "naming/identifiers.h"
 #include "naming/python_literal.h"
+#include "naming/spelled_enum_names.h"
 #include "openapi/query/component_pointer.h"
 #include "openapi/query/schema_predicates.h"
 #include "platform/trim.h"
@@ -313,6 +314,10 @@ void build_model_fields(LoweringState& state, std::string_view parent_type_name,
     field.wire_name = key;
     field.name_override = property_name_override(property);
     field.python_name = naming::field_identifier(field.name_override ? *field.name_override : key);
+    if (field.python_name.empty() && !field.name_override) {
+      field.python_name = naming::field_identifier_of_snake(naming::spelled_field_name(key));
+      field.named_from_marks = !field.python_name.empty();
+    }
     field.deprecated = property.deprecated && !property.reference && !property.all_of;
     field.nullable = chain_nullable || (nullable && (!property.reference || read_only_true(property)));
     field.description =

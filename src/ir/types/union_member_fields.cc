@@ -8,6 +8,7 @@
 #include "ir/types/schema_type.h"
 #include "ir/types/type_helpers.h"
 #include "naming/identifiers.h"
+#include "naming/spelled_enum_names.h"
 #include "naming/words.h"
 #include "openapi/query/schema_predicates.h"
 #include "platform/trim.h"
@@ -68,6 +69,10 @@ void push_property_fields(const openapi::SchemaMap& properties, std::string_view
       if (!trimmed.empty()) field.name_override = std::string(trimmed);
     }
     field.python_name = naming::field_identifier(field.name_override ? *field.name_override : key);
+    if (field.python_name.empty() && !field.name_override) {
+      field.python_name = naming::field_identifier_of_snake(naming::spelled_field_name(key));
+      field.named_from_marks = !field.python_name.empty();
+    }
     field.type_ref = admit_null_within(property, member_property_type(property, key, parent_name), {});
     field.example = example_literal(property);
     const bool nullable = openapi::schema_is_nullable(property);

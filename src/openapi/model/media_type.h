@@ -48,7 +48,7 @@ struct RecordTraits<MediaTypeDecl> {
 
 // The field number of a media type key (0 to 6), or 7 for a key to skip.
 std::size_t media_type_field_from_key(std::string_view key);
-// The field number of an encoding key (0), or 1 for a key to skip.
+// The field number of an encoding key (0 or 1), or 2 for a key to skip.
 std::size_t encoding_field_from_key(std::string_view key);
 
 }  // namespace tolvane::openapi

@@ -4,6 +4,7 @@
 
 #include "openapi/query/path_item_operations.h"
 #include "openapi/query/reference_text.h"
+#include "openapi/query/schema_predicates.h"
 
 namespace tolvane::openapi {
 
@@ -29,6 +30,51 @@ void unwrap_sole_member(Schema& schema) {
   schema = std::move(unwrapped);
 }
 
+// Nothing of the schema but texts and flags shapes a payload (its reference and allOf aside).
+bool shapes_nothing_else(const Schema& schema) {
+  return !schema.ty && !schema.format && !schema.type.present() && !schema.content_media_type &&
+         !schema.properties.declared && schema.required.names().empty() && !schema.items &&
+         !schema.additional_properties && !schema.pattern_properties && !schema.enum_values &&
+         !schema.const_value && !schema.one_of && !schema.any_of && !schema.not_schema && !schema.minimum &&
+         !schema.min_length && !schema.max_length && !schema.pattern && !schema.nullable &&
+         !schema.reference_nullable && !schema.discriminator && !schema.discriminated.present() &&
+         !schema.type_name.present() && !schema.multi_type_union && !schema.malformed &&
+         !schema.unresolved_reference && !schema.discarded_composition && !schema.conditional &&
+         !schema.dynamic_ref && !schema.recursive_ref && !schema.unique_items;
+}
+
+// `allOf: [{$ref: X}]` beside texts only: it admits exactly X's payloads.
+const std::string* lone_reference_all_of(const Schema& schema) {
+  if (schema.reference || !schema.all_of || schema.all_of->size() != 1 || !shapes_nothing_else(schema)) return nullptr;
+  const Schema& member = schema.all_of->front();
+  if (!member.reference || member.all_of || !shapes_nothing_else(member)) return nullptr;
+  return &*member.reference;
+}
+
+// No body rule takes such a schema, so its operation would be left out of the SDK: where it is the JSON body
+// that a method sends (every media type JSON or text, so that no other rule chooses the body), each such schema
+// of the body becomes the reference itself.
+void unwrap_lone_reference_bodies(std::string_view method, RequestBody& body) {
+  if (method == "GET" || method == "HEAD") return;
+  const MediaTypeDecl* chosen = body.content.get("application/json");
+  for (const auto& [media_type, declaration] : body.content) {
+    const bool json = is_json_media_type(media_type);
+    if (!json && !media_type.starts_with("text/")) return;
+    if (chosen == nullptr && json) chosen = &declaration;
+  }
+  if (chosen == nullptr || !chosen->schema || lone_reference_all_of(*chosen->schema) == nullptr) return;
+  for (auto& [media_type, declaration] : body.content) {
+    if (!declaration.schema) continue;
+    const std::string* reference = lone_reference_all_of(*declaration.schema);
+    if (reference == nullptr) continue;
+    Schema unwrapped;
+    unwrapped.reference = *reference;
+    unwrapped.ref_origin = declaration.schema->all_of->front().ref_origin;
+    *declaration.schema = std::move(unwrapped);
+    body.all_of_unwrapped = true;
+  }
+}
+
 }  // namespace
 
 void inline_request_body_refs(OpenApi& document) {
@@ -49,6 +95,7 @@ void inline_request_body_refs(OpenApi& document) {
       for (auto& [media_type, declaration] : body->content) {
         if (declaration.schema) unwrap_sole_member(*declaration.schema);
       }
+      unwrap_lone_reference_bodies(method, *body);
     }
   }
 }

@@ -16,8 +16,8 @@
 #include "emit/package/package_init.h"
 #include "emit/package/packaging_files.h"
 #include "emit/template_environment.h"
-#include "emit/types/type_cycles.h"
-#include "emit/types/type_graph.h"
+#include "ir/api/type_cycles.h"
+#include "ir/api/type_graph.h"
 #include "support/expected_file.h"
 #include "support/golden.h"
 #include "support/run_binary.h"
@@ -182,16 +182,16 @@ std::map<std::string, std::string> write_case(const Case& c) {
   const templating::Environment environment = build_template_environment();
   std::vector<const ir::TypeDefinition*> definitions;
   for (const ir::TypeDefinition& definition : c.definitions) definitions.push_back(&definition);
-  TypeReferenceGraph graph(definitions);
-  const CyclicReferences cyclic = compute_cyclic_references(definitions, graph);
-  const CycleInfos infos = analyze_type_cycles(definitions, graph);
+  ir::TypeReferenceGraph graph(definitions);
+  const ir::CyclicReferences cyclic = ir::compute_cyclic_references(definitions, graph);
+  const ir::CycleInfos infos = ir::analyze_type_cycles(definitions, graph);
   std::map<std::string, std::string> files;
   for (const ir::TypeDefinition* definition : definitions) {
     const std::string& name = ir::type_name_of(*definition);
     const auto references = cyclic.find(name);
     const auto info = infos.find(name);
     auto text = write_type_module(environment, *definition, python::ModuleLocation::root_types(), {}, c.enum_type,
-                                  c.extra_fields, references == cyclic.end() ? TypeNameSet{} : references->second,
+                                  c.extra_fields, references == cyclic.end() ? ir::TypeNameSet{} : references->second,
                                   info == infos.end() ? nullptr : &info->second);
     EXPECT_TRUE(text.ok()) << c.name << ": " << (text.ok() ? std::string() : base::error_message(text.error()));
     if (text.ok()) files["types/" + ir::module_name_of(*definition) + ".py"] = text.value();

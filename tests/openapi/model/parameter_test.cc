@@ -115,7 +115,7 @@ TEST(MediaTypeReader, Fields) {
       {"x-tolvane-sdk-method-name: [a, b]", "", "error: expected string scalar"},
       {"examples: {z: {value: 1}, a: ~}", "examples", R"({"z":{"reference":null,"value":1},"a":{"reference":null,"value":null}})"},
       {"encoding: {file: {contentType: image/png, headers: {X: {}}}, meta: ~}", "encoding",
-       R"({"file":{"content_type":"image/png"},"meta":{"content_type":null}})"},
+       R"({"file":{"content_type":"image/png","style":null},"meta":{"content_type":null,"style":null}})"},
       {"encoding: {file: text}", "", "error: expected mapping start"},
       {"encoding: {file: {contentType: [a]}}", "", "error: expected string scalar"},
       {"schema: string", "", "error: expected mapping start"},
@@ -142,7 +142,7 @@ TEST(ResponseAndRequestBodyReaders, Fields) {
       {"OK", "", "error: expected mapping start"},
   });
   expect_reads<RequestBody>({
-      {"~", "", R"({"reference":null,"required":null,"description":null,"content":{},"from_component":false})"},
+      {"~", "", R"({"reference":null,"required":null,"description":null,"content":{},"from_component":false,"all_of_unwrapped":false})"},
       {"required: TRUE", "required", "true"},
       {"required: ~", "required", "null"},
       {"required: yes", "", "error: invalid boolean (strict mode expects true/false)"},

@@ -111,10 +111,12 @@ TEST(JsonTextPaths, MediaTypesExamplesAndEncodings) {
       {R"({"examples": {"e": null}})", "",
        "error: invalid type: null, expected struct ParameterExample at line 1 column 23"},
       {R"({"encoding": {"file": {"contentType": "image/png", "headers": {"X": {}}}}})", "encoding",
-       R"({"file":{"content_type":"image/png"}})"},
+       R"({"file":{"content_type":"image/png","style":null}})"},
+      {R"({"encoding": {"f": {"style": "deepObject", "explode": true}}})", "encoding.f.style", R"("deepObject")"},
+      {R"({"encoding": {"f": {"style": 5}}})", "encoding.f.style", "5"},
       {R"({"encoding": {"file": null}})", "",
        "error: invalid type: null, expected struct Encoding at line 1 column 26"},
-      {R"({"encoding": {"file": ["a", "b"]}})", "", "error: trailing characters at line 1 column 29"},
+      {R"({"encoding": {"file": ["a", "b", "c"]}})", "", "error: trailing characters at line 1 column 34"},
       {R"({"encoding": null})", "", "error: invalid type: null, expected a map at line 1 column 17"},
   });
 }
@@ -227,7 +229,7 @@ TEST(JsonTextPaths, RequestBodiesAndResponses) {
       {R"({"responses": {"200": ["#/r"]}})", "responses.200", R"({"reference":"#/r","description":null,"content":{}})"},
       {R"({"requestBody": null})", "request_body", "null"},
       {R"({"requestBody": {}})", "request_body",
-       R"({"reference":null,"required":null,"description":null,"content":{},"from_component":false})"},
+       R"({"reference":null,"required":null,"description":null,"content":{},"from_component":false,"all_of_unwrapped":false})"},
       {R"({"requestBody": {"required": "true"}})", "",
        "error: invalid type: string \"true\", expected a boolean at line 1 column 35"},
       {R"({"requestBody": [null, true]})", "request_body.required", "true"},

@@ -1,5 +1,5 @@
 // The type modules an SDK cannot have.
-#include "emit/types/type_module_refusals.h"
+#include "document_refusals/type_module_refusals.h"
 
 #include <algorithm>
 #include <optional>
@@ -13,8 +13,8 @@
 #include "base/join.h"
 #include "base/text_display.h"
 #include "base/view_pair_hash.h"
-#include "emit/types/type_graph.h"
-#include "emit/types/type_reference_graph.h"
+#include "ir/api/type_graph.h"
+#include "ir/api/type_reference_graph.h"
 #include "ir/types/discriminated_union.h"
 #include "ir/types/formed_inline_types.h"
 #include "naming/ascii.h"
@@ -24,7 +24,7 @@
 #include "openapi/query/schema_predicates.h"
 #include "openapi/query/schema_walker.h"
 
-namespace tolvane::emit::types {
+namespace tolvane::document_refusals {
 namespace {
 
 // Where a type comes from, for a message: the component schema whose key gives its name, else the type itself.
@@ -62,7 +62,7 @@ std::vector<Placed> all_definitions(const ir::LoweredApi& api) {
 // A name declared so is blamed on the schema that declares it, by its key, with the name as written (a "/" in it
 // is a blank in the type name).
 std::optional<std::string> unnamed_type(const ir::LoweredApi& api, const std::vector<Placed>& placed,
-                                        const document_refusals::RenamedComponents* renamed) {
+                                        const RenamedComponents* renamed) {
   for (const auto& [definition, space] : placed) {
     const std::string& type = ir::type_name_of(*definition);
     if (has_ascii_letter_or_digit(type) && !ir::module_name_of(*definition).empty()) continue;
@@ -194,22 +194,22 @@ std::optional<std::string> replaced_inline_type(const ir::LoweredApi& api, const
 }
 
 // A model, or a discriminated union with its variant classes: a type whose module resolves forward references.
-bool has_classes(const TypeReferenceGraph& graph, NodeId node) {
+bool has_classes(const ir::TypeReferenceGraph& graph, ir::NodeId node) {
   return graph.is_model(node) || (graph.is_union_type(node) && !graph.is_alias(node));
 }
 
 // The shortest way from the node back to itself inside its component that passes through no type with classes,
 // the node first and last; empty when every way back passes through one.
-std::vector<NodeId> cycle_without_classes(const TypeReferenceGraph& graph, NodeId start) {
-  std::unordered_map<NodeId, NodeId> parent;
-  std::vector<NodeId> queue{start};
+std::vector<ir::NodeId> cycle_without_classes(const ir::TypeReferenceGraph& graph, ir::NodeId start) {
+  std::unordered_map<ir::NodeId, ir::NodeId> parent;
+  std::vector<ir::NodeId> queue{start};
   for (std::size_t at = 0; at < queue.size(); ++at) {
-    const NodeId node = queue[at];
-    for (const NodeId next : graph.references(node)) {
+    const ir::NodeId node = queue[at];
+    for (const ir::NodeId next : graph.references(node)) {
       if (!graph.same_component(next, start) || has_classes(graph, next)) continue;
       if (next == start) {
-        std::vector<NodeId> path{start};
-        for (NodeId back = node; back != start; back = parent.at(back)) path.push_back(back);
+        std::vector<ir::NodeId> path{start};
+        for (ir::NodeId back = node; back != start; back = parent.at(back)) path.push_back(back);
         path.push_back(start);
         std::reverse(path.begin() + 1, path.end() - 1);
         return path;
@@ -220,9 +220,9 @@ std::vector<NodeId> cycle_without_classes(const TypeReferenceGraph& graph, NodeI
   return {};
 }
 
-std::string joined_names(const TypeReferenceGraph& graph, const std::vector<NodeId>& path) {
+std::string joined_names(const ir::TypeReferenceGraph& graph, const std::vector<ir::NodeId>& path) {
   std::string out;
-  for (const NodeId node : path) out += (out.empty() ? "" : " → ") + graph.name(node);
+  for (const ir::NodeId node : path) out += (out.empty() ? "" : " → ") + graph.name(node);
   return out;
 }
 
@@ -235,13 +235,13 @@ std::string joined_names(const TypeReferenceGraph& graph, const std::vector<Node
 // which of the two kinds to look for.
 std::optional<std::string> recursive_alias(const ir::LoweredApi& api,
                                            const std::vector<const ir::TypeDefinition*>& definitions,
-                                           const TypeReferenceGraph& graph, bool unions) {
+                                           const ir::TypeReferenceGraph& graph, bool unions) {
   for (const ir::TypeDefinition* definition : definitions) {
     const auto* alias = std::get_if<ir::Alias>(definition);
-    if (alias == nullptr || is_union_alias(*alias) != unions) continue;
-    const NodeId node = *graph.find(alias->type_name);
+    if (alias == nullptr || ir::is_union_alias(*alias) != unions) continue;
+    const ir::NodeId node = *graph.find(alias->type_name);
     if (!graph.cyclic(node)) continue;
-    const std::vector<NodeId> cycle = cycle_without_classes(graph, node);
+    const std::vector<ir::NodeId> cycle = cycle_without_classes(graph, node);
     if (cycle.empty()) continue;
     const std::string_view fails = unions ? "pydantic cannot build it" : "its module cannot be imported";
     return type_place(api, alias->type_name) + " is a type alias that refers back to itself (" +
@@ -255,11 +255,11 @@ std::optional<std::string> recursive_alias(const ir::LoweredApi& api,
 // model's, and a discriminated union's shared and variant fields (its members' models live in their own modules).
 std::vector<std::string> names_of_fields_and_bases(const ir::TypeDefinition& definition) {
   std::vector<std::string> names;
-  if (std::holds_alternative<ir::Model>(definition)) names = definition_references(definition);
+  if (std::holds_alternative<ir::Model>(definition)) names = ir::definition_reference_list(definition);
   if (const auto* union_type = std::get_if<ir::DiscriminatedUnion>(&definition)) {
-    for (const ir::ModelField& field : union_type->base_fields) collect_type_names(field.type_ref, names);
+    for (const ir::ModelField& field : union_type->base_fields) ir::collect_type_names(field.type_ref, names);
     for (const ir::DiscriminatedVariant& variant : union_type->variants) {
-      for (const ir::ModelField& field : variant.fields) collect_type_names(field.type_ref, names);
+      for (const ir::ModelField& field : variant.fields) ir::collect_type_names(field.type_ref, names);
     }
   }
   return names;
@@ -307,13 +307,13 @@ constexpr ModuleOwnName kModuleOwnNames[] = {
 // its fields or bases name, or a type on a reference cycle through it (imported late). One would hide the other:
 // a model would extend an enum, or a field would be typed by the helper.
 std::optional<std::string> named_like_a_module_own_name(const std::vector<const ir::TypeDefinition*>& definitions,
-                                                        const TypeReferenceGraph& graph) {
+                                                        const ir::TypeReferenceGraph& graph) {
   for (const ModuleOwnName& own : kModuleOwnNames) {
-    const std::optional<NodeId> helper = graph.find(own.name);
+    const std::optional<ir::NodeId> helper = graph.find(own.name);
     if (!helper) continue;
     for (const ir::TypeDefinition* definition : definitions) {
       if (!own.bound_by(*definition)) continue;
-      const NodeId node = *graph.find(ir::type_name_of(*definition));
+      const ir::NodeId node = *graph.find(ir::type_name_of(*definition));
       const std::vector<std::string> named = names_of_fields_and_bases(*definition);
       if (node == *helper || std::ranges::find(named, own.name) != named.end() || graph.same_component(node, *helper)) {
         return "the schema type `" + std::string(own.name) + "` has the name of " + std::string(own.description) +
@@ -345,13 +345,13 @@ constexpr std::string_view kBuiltinClassNames[] = {
 // (`Exception`) is read as the builtin, not as the type imported after it, and the model cannot be built, so the
 // module does not import. In the type's own module the class is bound by then.
 std::optional<std::string> named_like_a_builtin(const std::vector<const ir::TypeDefinition*>& definitions,
-                                                const TypeReferenceGraph& graph) {
+                                                const ir::TypeReferenceGraph& graph) {
   // Almost no document names a type so: the references imported late are worked out only when one does.
   const bool any = std::ranges::any_of(definitions, [](const ir::TypeDefinition* definition) {
     return std::ranges::find(kBuiltinClassNames, ir::type_name_of(*definition)) != std::end(kBuiltinClassNames);
   });
   if (!any) return std::nullopt;
-  const CyclicReferences late = compute_cyclic_references(definitions, graph);
+  const ir::CyclicReferences late = ir::compute_cyclic_references(definitions, graph);
   for (const ir::TypeDefinition* definition : definitions) {
     const auto found = late.find(ir::type_name_of(*definition));
     if (found == late.end()) continue;
@@ -368,7 +368,7 @@ std::optional<std::string> named_like_a_builtin(const std::vector<const ir::Type
 // Every module on a chain of references is imported while the one before it is still being imported. Each
 // component counts once, as its members may already be loaded, so a chain found here is one that Python must
 // nest at least this deep.
-std::optional<std::string> deep_import_chain(const ir::LoweredApi& api, const TypeReferenceGraph& graph) {
+std::optional<std::string> deep_import_chain(const ir::LoweredApi& api, const ir::TypeReferenceGraph& graph) {
   const std::size_t count = graph.component_count();
   std::vector<std::size_t> depth(count, 0);
   std::vector<std::size_t> next(count, count);
@@ -394,7 +394,7 @@ std::optional<std::string> deep_import_chain(const ir::LoweredApi& api, const Ty
 
 // Every model on a reference cycle imports every type of its cycle and names each in its `update_forward_refs`
 // call: the output grows with the square of a cycle's size.
-std::optional<std::string> cycles_too_large(const ir::LoweredApi& api, const TypeReferenceGraph& graph) {
+std::optional<std::string> cycles_too_large(const ir::LoweredApi& api, const ir::TypeReferenceGraph& graph) {
   std::size_t names = 0;
   std::size_t largest = 0;
   for (std::size_t number = 0; number < graph.component_count(); ++number) {
@@ -404,7 +404,7 @@ std::optional<std::string> cycles_too_large(const ir::LoweredApi& api, const Typ
     if (size > graph.members_of_component(largest).size()) largest = number;
   }
   if (names <= kMostCycleNames) return std::nullopt;
-  const std::vector<NodeId>& members = graph.members_of_component(largest);
+  const std::vector<ir::NodeId>& members = graph.members_of_component(largest);
   // The first of the cycle's types in the order of their definitions.
   const std::string& first = graph.name(*std::min_element(members.begin(), members.end()));
   return type_place(api, first) + " is on a reference cycle of " + std::to_string(members.size()) +
@@ -414,8 +414,8 @@ std::optional<std::string> cycles_too_large(const ir::LoweredApi& api, const Typ
          "of its types by an id property instead of a $ref";
 }
 
-std::optional<std::string> first_fault(const ir::LoweredApi& api, const TypeDefinitionGraph& types,
-                                       const document_refusals::RenamedComponents* renamed,
+std::optional<std::string> first_fault(const ir::LoweredApi& api, const ir::TypeDefinitionGraph& types,
+                                       const RenamedComponents* renamed,
                                        const openapi::OpenApi* document) {
   const std::vector<Placed> placed = all_definitions(api);
   if (std::optional<std::string> finding = unnamed_type(api, placed, renamed)) return finding;
@@ -438,12 +438,12 @@ std::optional<std::string> first_fault(const ir::LoweredApi& api, const TypeDefi
 
 }  // namespace
 
-document_refusals::Refused check_type_modules(const ir::LoweredApi& api, const TypeDefinitionGraph& types,
-                                              const document_refusals::RenamedComponents* renamed,
+document_refusals::Refused check_type_modules(const ir::LoweredApi& api, const ir::TypeDefinitionGraph& types,
+                                              const RenamedComponents* renamed,
                                               const openapi::OpenApi* document) {
   std::optional<std::string> fault = first_fault(api, types, renamed, document);
   if (!fault) return std::nullopt;
-  return document_refusals::RefusalFinding(std::move(*fault));
+  return RefusalFinding(std::move(*fault));
 }
 
-}  // namespace tolvane::emit::types
+}  // namespace tolvane::document_refusals

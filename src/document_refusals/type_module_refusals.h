@@ -8,11 +8,11 @@
 
 #include "document_refusals/declared_type_name.h"
 #include "document_refusals/refusal_messages.h"
-#include "emit/types/type_graph.h"
 #include "ir/api/lowered_api.h"
+#include "ir/api/type_graph.h"
 #include "openapi/model/open_api.h"
 
-namespace tolvane::emit::types {
+namespace tolvane::document_refusals {
 
 // The longest chain of type modules importing one another that is accepted: Python nests an import in about
 // six frames of its default recursion limit of 1,000, and the caller and pydantic need room too.
@@ -27,8 +27,8 @@ inline constexpr std::size_t kMostCycleNames = 1500 * 1500;
 // the graph of the API's type definitions; `renamed`, when given, the component schemas that a declared type
 // name renamed, so that a message names them by their keys. `document`, the loaded document that was lowered,
 // lets the messages name the places of the schemas; without it they name the types alone.
-document_refusals::Refused check_type_modules(const ir::LoweredApi& api, const TypeDefinitionGraph& types,
-                                              const document_refusals::RenamedComponents* renamed = nullptr,
+document_refusals::Refused check_type_modules(const ir::LoweredApi& api, const ir::TypeDefinitionGraph& types,
+                                              const RenamedComponents* renamed = nullptr,
                                               const openapi::OpenApi* document = nullptr);
 
-}  // namespace tolvane::emit::types
+}  // namespace tolvane::document_refusals

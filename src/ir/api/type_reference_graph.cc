@@ -1,41 +1,41 @@
 // The reference graphs over the type definitions, their strongly connected components, and reachability memoised
 // per component.
-#include "emit/types/type_reference_graph.h"
+#include "ir/api/type_reference_graph.h"
 
 #include <algorithm>
 #include <unordered_set>
 #include <utility>
 #include <variant>
 
-#include "emit/types/type_graph.h"
+#include "ir/api/type_graph.h"
 #include "ir/types/strongly_connected_groups.h"
 
-namespace tolvane::emit::types {
+namespace tolvane::ir {
 namespace {
 
 const std::vector<NodeId> kNoNodes;
 
-std::vector<std::string> variant_field_names(const ir::DiscriminatedUnion& union_type) {
+std::vector<std::string> variant_field_names(const DiscriminatedUnion& union_type) {
   std::vector<std::string> names;
-  for (const ir::DiscriminatedVariant& variant : union_type.variants) {
-    for (const ir::ModelField& field : variant.fields) collect_type_names(field.type_ref, names);
+  for (const DiscriminatedVariant& variant : union_type.variants) {
+    for (const ModelField& field : variant.fields) collect_type_names(field.type_ref, names);
   }
   return names;
 }
 
 }  // namespace
 
-TypeReferenceGraph::TypeReferenceGraph(std::span<const ir::TypeDefinition* const> definitions) {
-  for (const ir::TypeDefinition* definition : definitions) {
-    const NodeId node = intern(ir::type_name_of(*definition));
+TypeReferenceGraph::TypeReferenceGraph(std::span<const TypeDefinition* const> definitions) {
+  for (const TypeDefinition* definition : definitions) {
+    const NodeId node = intern(type_name_of(*definition));
     is_key_[node] = true;
-    if (std::holds_alternative<ir::Model>(*definition)) is_model_[node] = true;
-    if (const auto* alias = std::get_if<ir::Alias>(definition)) {
+    if (std::holds_alternative<Model>(*definition)) is_model_[node] = true;
+    if (const auto* alias = std::get_if<Alias>(definition)) {
       is_alias_[node] = true;
       if (is_union_alias(*alias)) is_union_type_[node] = true;
     }
-    if (std::holds_alternative<ir::DiscriminatedUnion>(*definition)) is_union_type_[node] = true;
-    if (std::holds_alternative<ir::Enum>(*definition)) continue;
+    if (std::holds_alternative<DiscriminatedUnion>(*definition)) is_union_type_[node] = true;
+    if (std::holds_alternative<Enum>(*definition)) continue;
     const auto ids_of = [&](const std::vector<std::string>& names) {
       std::vector<NodeId> ids;
       ids.reserve(names.size());
@@ -46,9 +46,9 @@ TypeReferenceGraph::TypeReferenceGraph(std::span<const ir::TypeDefinition* const
     const auto append = [&](std::vector<std::vector<NodeId>>& graph, const std::vector<NodeId>& ids) {
       graph[node].insert(graph[node].end(), ids.begin(), ids.end());
     };
-    const std::vector<NodeId> references = ids_of(definition_references(*definition));
+    const std::vector<NodeId> references = ids_of(definition_reference_list(*definition));
     append(references_, references);
-    if (const auto* union_type = std::get_if<ir::DiscriminatedUnion>(definition)) {
+    if (const auto* union_type = std::get_if<DiscriminatedUnion>(definition)) {
       append(field_references_, ids_of(variant_field_names(*union_type)));
       append(member_references_, ids_of(union_type->variant_models));
     } else {
@@ -99,7 +99,7 @@ void TypeReferenceGraph::find_components() {
       if (is_key_[*next]) edges[at].push_back(position[*next]);
     }
   }
-  ir::StronglyConnectedGroups groups = ir::strongly_connected_groups(edges);
+  StronglyConnectedGroups groups = strongly_connected_groups(edges);
   members_of_component_.assign(groups.members.size(), {});
   for (std::size_t number = 0; number < groups.members.size(); ++number) {
     for (const std::size_t at : groups.members[number]) {
@@ -209,4 +209,4 @@ const std::vector<NodeId>& TypeReferenceGraph::member_closure(NodeId start) {
   return member_closures_.emplace(start, std::move(closure)).first->second;
 }
 
-}  // namespace tolvane::emit::types
+}  // namespace tolvane::ir

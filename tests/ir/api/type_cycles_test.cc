@@ -1,5 +1,5 @@
 // The reference graph's cycle sets and the per-type cycle records, on hand-built type definitions.
-#include "emit/types/type_cycles.h"
+#include "ir/api/type_cycles.h"
 
 #include <gtest/gtest.h>
 
@@ -8,23 +8,22 @@
 #include <string>
 #include <vector>
 
-#include "emit/types/type_graph.h"
+#include "ir/api/type_graph.h"
 
-namespace tolvane::emit::types {
+namespace tolvane::ir {
 namespace {
 
-using ir::TypeRef;
 
 ir::ModelField field(std::string name, TypeRef type) {
-  ir::ModelField f;
+  ModelField f;
   f.wire_name = name;
   f.python_name = std::move(name);
   f.type_ref = std::move(type);
   return f;
 }
 
-ir::TypeDefinition model(std::string name, std::vector<ir::ModelField> fields, std::vector<std::string> bases = {}) {
-  ir::Model m;
+ir::TypeDefinition model(std::string name, std::vector<ModelField> fields, std::vector<std::string> bases = {}) {
+  Model m;
   m.module_name = name;
   m.type_name = std::move(name);
   m.fields = std::move(fields);
@@ -33,13 +32,13 @@ ir::TypeDefinition model(std::string name, std::vector<ir::ModelField> fields, s
 }
 
 ir::TypeDefinition alias(std::string name, TypeRef target) {
-  return ir::Alias{name, name, std::nullopt, std::move(target)};
+  return Alias{name, name, std::nullopt, std::move(target)};
 }
 
 TypeRef named(std::string name) { return TypeRef::named(std::move(name)); }
 
 struct Graph {
-  explicit Graph(std::vector<ir::TypeDefinition> defs) : definitions(std::move(defs)) {
+  explicit Graph(std::vector<TypeDefinition> defs) : definitions(std::move(defs)) {
     for (const auto& d : definitions) pointers.push_back(&d);
   }
   CyclicReferences cyclic() const { return compute_cyclic_references(pointers, TypeReferenceGraph(pointers)); }
@@ -47,8 +46,8 @@ struct Graph {
     TypeReferenceGraph graph(pointers);
     return analyze_type_cycles(pointers, graph);
   }
-  std::vector<ir::TypeDefinition> definitions;
-  std::vector<const ir::TypeDefinition*> pointers;
+  std::vector<TypeDefinition> definitions;
+  std::vector<const TypeDefinition*> pointers;
 };
 
 TEST(TypeCycles, SelfReference) {
@@ -83,10 +82,10 @@ TEST(TypeCycles, ReferencesToCyclesElsewhere) {
       model("A", {field("b", named("B"))}),
       model("B", {field("a", named("A"))}),
       model("Owner", {field("a", named("A"))}),
-      alias("Either", TypeRef::optional(TypeRef::union_of({named("A"), TypeRef::primitive(ir::PrimitiveKind::Str)}))),
+      alias("Either", TypeRef::optional(TypeRef::union_of({named("A"), TypeRef::primitive(PrimitiveKind::Str)}))),
       alias("Many", TypeRef::list(named("Loop"))),
       model("Loop", {field("many", named("Many"))}),
-      ir::Enum{std::nullopt, {}, "Status", "status", std::nullopt},
+      Enum{std::nullopt, {}, "Status", "status", std::nullopt},
   });
   const CyclicReferences cyclic = graph.cyclic();
   EXPECT_EQ(cyclic.at("Owner"), TypeNameSet{"A"});
@@ -112,17 +111,17 @@ TEST(TypeCycles, AliasesSortLastAndUnionVariantsDropTheirOwnType) {
   });
   EXPECT_EQ(graph.infos().at("Holder").cycle_names_sorted, (std::vector<std::string>{"Owner", "Pet", "PetAlias"}));
 
-  ir::DiscriminatedUnion shape;
+  DiscriminatedUnion shape;
   shape.type_name = "Shape";
   shape.module_name = "shape";
   shape.discriminant = "type";
   shape.variant_models = {"Circle", "Square"};
-  ir::DiscriminatedVariant circle;
+  DiscriminatedVariant circle;
   circle.class_name = "Shape_Circle";
   circle.value = "circle";
   circle.referenced_type = "Circle";
   circle.fields = {field("inner", named("Circle")), field("next", named("Shape"))};
-  ir::DiscriminatedVariant wrapper;
+  DiscriminatedVariant wrapper;
   wrapper.class_name = "Shape_Square";
   wrapper.value = "square";
   wrapper.value_wrapper = true;
@@ -149,13 +148,13 @@ TEST(TypeCycles, AliasesOnACycleThroughAModelCarryTheirValues) {
   const Graph graph({
       model("Node", {field("children", named("Children")), field("next", named("Choice"))}),
       alias("Children", TypeRef::list(named("Wrapper"))),
-      alias("Wrapper", TypeRef::dict(TypeRef::primitive(ir::PrimitiveKind::Str), TypeRef::optional(named("Node")))),
-      alias("Choice", TypeRef::union_of({named("Node"), TypeRef::primitive(ir::PrimitiveKind::Str)})),
+      alias("Wrapper", TypeRef::dict(TypeRef::primitive(PrimitiveKind::Str), TypeRef::optional(named("Node")))),
+      alias("Choice", TypeRef::union_of({named("Node"), TypeRef::primitive(PrimitiveKind::Str)})),
       alias("Plain", named("Node")),
       model("Holder", {field("plain", named("Plain"))}),
   });
   const CycleInfos infos = graph.infos();
-  const TypeRef wrapper = TypeRef::dict(TypeRef::primitive(ir::PrimitiveKind::Str), TypeRef::optional(named("Node")));
+  const TypeRef wrapper = TypeRef::dict(TypeRef::primitive(PrimitiveKind::Str), TypeRef::optional(named("Node")));
   EXPECT_EQ(infos.at("Node").alias_values,
             (std::map<std::string, TypeRef>{{"Children", TypeRef::list(wrapper)}, {"Wrapper", wrapper}}));
   // Plain is no cycle member: Holder imports it as any other alias.
@@ -165,7 +164,7 @@ TEST(TypeCycles, AliasesOnACycleThroughAModelCarryTheirValues) {
 TEST(TypeCycles, SameNamedDefinitionsShareOneNode) {
   // The second Pet's references join the first's, so Pet and Toy form a cycle; the later set wins.
   const Graph graph({
-      model("Pet", {field("name", TypeRef::primitive(ir::PrimitiveKind::Str))}),
+      model("Pet", {field("name", TypeRef::primitive(PrimitiveKind::Str))}),
       model("Toy", {field("pet", named("Pet"))}),
       model("Pet", {field("toy", named("Toy"))}),
   });
@@ -177,7 +176,7 @@ TEST(TypeCycles, SameNamedDefinitionsShareOneNode) {
 // Thousands of small cycles and a long chain of models into one of them: every fact is answered from the
 // component graph, so this takes milliseconds, where testing reachability per pair of names takes hours.
 TEST(TypeCycles, LargeGraphsStayFast) {
-  std::vector<ir::TypeDefinition> definitions;
+  std::vector<TypeDefinition> definitions;
   constexpr int kPairs = 3000;
   constexpr int kChain = 3000;
   for (int i = 0; i < kPairs; ++i) {
@@ -206,4 +205,4 @@ TEST(TypeCycles, LargeGraphsStayFast) {
 }
 
 }  // namespace
-}  // namespace tolvane::emit::types
+}  // namespace tolvane::ir

@@ -13,7 +13,7 @@
 
 #include "ir/types/type_definition.h"
 
-namespace tolvane::emit::types {
+namespace tolvane::ir {
 
 using NodeId = std::size_t;
 
@@ -24,7 +24,7 @@ class TypeReferenceGraph {
  public:
   static constexpr std::size_t kNoComponent = std::numeric_limits<std::size_t>::max();
 
-  explicit TypeReferenceGraph(std::span<const ir::TypeDefinition* const> definitions);
+  explicit TypeReferenceGraph(std::span<const TypeDefinition* const> definitions);
 
   std::size_t size() const { return names_.size(); }
   std::optional<NodeId> find(std::string_view name) const;
@@ -87,4 +87,4 @@ class TypeReferenceGraph {
   std::unordered_map<NodeId, std::vector<NodeId>> member_closures_;
 };
 
-}  // namespace tolvane::emit::types
+}  // namespace tolvane::ir

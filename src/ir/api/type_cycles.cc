@@ -1,5 +1,5 @@
 // Per model and union, what its module must import late and resolve because its references touch a cycle.
-#include "emit/types/type_cycles.h"
+#include "ir/api/type_cycles.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -7,17 +7,17 @@
 #include <unordered_set>
 #include <variant>
 
-#include "emit/types/type_reference_graph.h"
+#include "ir/api/type_reference_graph.h"
 #include "naming/ordering.h"
 
-namespace tolvane::emit::types {
+namespace tolvane::ir {
 namespace {
 
 class CycleAnalysis {
  public:
-  CycleAnalysis(std::span<const ir::TypeDefinition* const> definitions, TypeReferenceGraph& graph) : graph_(graph) {
-    for (const ir::TypeDefinition* definition : definitions) {
-      const auto* alias = std::get_if<ir::Alias>(definition);
+  CycleAnalysis(std::span<const TypeDefinition* const> definitions, TypeReferenceGraph& graph) : graph_(graph) {
+    for (const TypeDefinition* definition : definitions) {
+      const auto* alias = std::get_if<Alias>(definition);
       if (alias == nullptr) continue;
       alias_names_.insert(alias->type_name);
       if (!is_union_alias(*alias) && graph_.cyclic(*graph_.find(alias->type_name))) {
@@ -26,14 +26,14 @@ class CycleAnalysis {
     }
   }
 
-  std::optional<CycleInfo> analyze(const ir::TypeDefinition& definition) {
-    const std::string& type_name = ir::type_name_of(definition);
+  std::optional<CycleInfo> analyze(const TypeDefinition& definition) {
+    const std::string& type_name = type_name_of(definition);
     const NodeId self = *graph_.find(type_name);
     const std::vector<NodeId>& references = graph_.references(self);
     if (!touches_cycle(references)) return std::nullopt;
 
     CycleInfo info;
-    if (const auto* union_type = std::get_if<ir::DiscriminatedUnion>(&definition)) {
+    if (const auto* union_type = std::get_if<DiscriminatedUnion>(&definition)) {
       union_cycle_names(*union_type, info);
     } else {
       for (const NodeId node : closure_with_reached_alias_cycles(graph_.field_references(self))) {
@@ -41,7 +41,7 @@ class CycleAnalysis {
       }
       info.cycle_names.erase(type_name);
     }
-    if (const auto* model = std::get_if<ir::Model>(&definition)) info.import_order = import_order(*model, self);
+    if (const auto* model = std::get_if<Model>(&definition)) info.import_order = import_order(*model, self);
     for (const NodeId node : references) {
       if (graph_.cyclic(node) || graph_.reaches_cyclic(node)) info.cycle_reaching_references.insert(graph_.name(node));
     }
@@ -118,11 +118,11 @@ class CycleAnalysis {
     return false;
   }
 
-  void union_cycle_names(const ir::DiscriminatedUnion& union_type, CycleInfo& info) {
+  void union_cycle_names(const DiscriminatedUnion& union_type, CycleInfo& info) {
     for (std::size_t i = 0; i < union_type.variants.size(); ++i) {
-      const ir::DiscriminatedVariant& variant = union_type.variants[i];
+      const DiscriminatedVariant& variant = union_type.variants[i];
       std::vector<std::string> names;
-      for (const ir::ModelField& field : variant.fields) collect_type_names(field.type_ref, names);
+      for (const ModelField& field : variant.fields) collect_type_names(field.type_ref, names);
       std::optional<std::string> own_name = variant.referenced_type;
       if (!own_name && i < union_type.variant_models.size() && !variant.value_wrapper) {
         own_name = union_type.variant_models[i];
@@ -140,7 +140,7 @@ class CycleAnalysis {
     }
   }
 
-  std::vector<std::string> import_order(const ir::Model& model, NodeId self) {
+  std::vector<std::string> import_order(const Model& model, NodeId self) {
     std::vector<std::string> order;
     std::unordered_set<std::string> listed;
     const auto append = [&](const std::string& name) {
@@ -148,7 +148,7 @@ class CycleAnalysis {
     };
     for (const std::string& base : model.bases) append(base);
     std::vector<std::string> mentioned;
-    for (const ir::ModelField& field : model.fields) collect_type_names(field.type_ref, mentioned);
+    for (const ModelField& field : model.fields) collect_type_names(field.type_ref, mentioned);
     for (const std::string& reference : mentioned) {
       const NodeId node = *graph_.find(reference);
       if (graph_.cyclic(node)) {
@@ -164,17 +164,17 @@ class CycleAnalysis {
 
   // The alias's target with every cyclic alias in it replaced by its own value. Aliases whose cycles run through
   // aliases only are refused before emission; `expanding` keeps such a cycle from recursing all the same.
-  const ir::TypeRef& alias_value(const std::string& name) {
+  const TypeRef& alias_value(const std::string& name) {
     if (const auto found = alias_values_.find(name); found != alias_values_.end()) return found->second;
     expanding_.insert(name);
-    ir::TypeRef value = cyclic_aliases_.at(name)->target;
+    TypeRef value = cyclic_aliases_.at(name)->target;
     replace_cyclic_aliases(value);
     expanding_.erase(name);
     return alias_values_.emplace(name, std::move(value)).first->second;
   }
 
-  void replace_cyclic_aliases(ir::TypeRef& type) {
-    if (const auto* named = type.get_if<ir::NamedType>()) {
+  void replace_cyclic_aliases(TypeRef& type) {
+    if (const auto* named = type.get_if<NamedType>()) {
       if (cyclic_aliases_.contains(named->name) && !expanding_.contains(named->name)) {
         type = alias_value(named->name);
       }
@@ -183,26 +183,26 @@ class CycleAnalysis {
     std::visit(
         [&](auto& variant) {
           using T = std::decay_t<decltype(variant)>;
-          if constexpr (std::is_same_v<T, ir::OptionalType> || std::is_same_v<T, ir::ListType> ||
-                        std::is_same_v<T, ir::SetType>) {
+          if constexpr (std::is_same_v<T, OptionalType> || std::is_same_v<T, ListType> ||
+                        std::is_same_v<T, SetType>) {
             replace_cyclic_aliases(*variant.inner);
-          } else if constexpr (std::is_same_v<T, ir::DictType>) {
+          } else if constexpr (std::is_same_v<T, DictType>) {
             replace_cyclic_aliases(*variant.key);
             replace_cyclic_aliases(*variant.value);
-          } else if constexpr (std::is_same_v<T, ir::UnionType>) {
-            for (ir::TypeRef& member : variant.members) replace_cyclic_aliases(member);
+          } else if constexpr (std::is_same_v<T, UnionType>) {
+            for (TypeRef& member : variant.members) replace_cyclic_aliases(member);
           }
         },
         type.value());
   }
 
-  std::vector<std::string> fields_or_references(const ir::TypeDefinition& definition) const {
-    if (const auto* model = std::get_if<ir::Model>(&definition)) {
+  std::vector<std::string> fields_or_references(const TypeDefinition& definition) const {
+    if (const auto* model = std::get_if<Model>(&definition)) {
       std::vector<std::string> names;
-      for (const ir::ModelField& field : model->fields) collect_type_names(field.type_ref, names);
+      for (const ModelField& field : model->fields) collect_type_names(field.type_ref, names);
       return names;
     }
-    return definition_references(definition);
+    return definition_reference_list(definition);
   }
 
   std::vector<NodeId> ids_of(const std::vector<std::string>& names) const {
@@ -262,8 +262,8 @@ class CycleAnalysis {
 
   TypeReferenceGraph& graph_;
   TypeNameSet alias_names_;
-  std::unordered_map<std::string, const ir::Alias*> cyclic_aliases_;
-  std::unordered_map<std::string, ir::TypeRef> alias_values_;
+  std::unordered_map<std::string, const Alias*> cyclic_aliases_;
+  std::unordered_map<std::string, TypeRef> alias_values_;
   std::unordered_set<std::string> expanding_;
   std::vector<std::size_t> natural_rank_;
   std::unordered_map<const std::vector<NodeId>*, std::vector<NodeId>> sorted_lists_;
@@ -271,16 +271,16 @@ class CycleAnalysis {
 
 }  // namespace
 
-CycleInfos analyze_type_cycles(std::span<const ir::TypeDefinition* const> definitions, TypeReferenceGraph& graph) {
+CycleInfos analyze_type_cycles(std::span<const TypeDefinition* const> definitions, TypeReferenceGraph& graph) {
   CycleAnalysis analysis(definitions, graph);
   CycleInfos result;
-  for (const ir::TypeDefinition* definition : definitions) {
-    if (std::holds_alternative<ir::Alias>(*definition)) continue;
+  for (const TypeDefinition* definition : definitions) {
+    if (std::holds_alternative<Alias>(*definition)) continue;
     if (std::optional<CycleInfo> info = analysis.analyze(*definition)) {
-      result[ir::type_name_of(*definition)] = std::move(*info);
+      result[type_name_of(*definition)] = std::move(*info);
     }
   }
   return result;
 }
 
-}  // namespace tolvane::emit::types
+}  // namespace tolvane::ir

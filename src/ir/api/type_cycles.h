@@ -9,11 +9,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "emit/types/type_graph.h"
-#include "emit/types/type_reference_graph.h"
+#include "ir/api/type_graph.h"
+#include "ir/api/type_reference_graph.h"
 #include "ir/types/type_definition.h"
 
-namespace tolvane::emit::types {
+namespace tolvane::ir {
 
 struct CycleInfo {
   std::vector<std::string> cycle_names_sorted;  // non-alias names first, each group in natural order
@@ -26,7 +26,7 @@ struct CycleInfo {
   // The aliases (other than unions) among the cycle names. Each alias module imports what it names at its top, so
   // importing one late from a module of its own cycle would find it unbound: the module imports it for type
   // checkers only and resolves it to its target, with such aliases inside replaced by their targets in turn.
-  std::map<std::string, ir::TypeRef> alias_values;
+  std::map<std::string, TypeRef> alias_values;
   bool operator==(const CycleInfo&) const = default;
 };
 
@@ -34,6 +34,6 @@ using CycleInfos = std::unordered_map<std::string, CycleInfo>;
 
 // One entry per model or union (never an alias) whose references touch a cycle. `graph` is the reference graph
 // of `definitions`; the analysis keeps its reachability answers in it.
-CycleInfos analyze_type_cycles(std::span<const ir::TypeDefinition* const> definitions, TypeReferenceGraph& graph);
+CycleInfos analyze_type_cycles(std::span<const TypeDefinition* const> definitions, TypeReferenceGraph& graph);
 
-}  // namespace tolvane::emit::types
+}  // namespace tolvane::ir

@@ -1,0 +1,185 @@
+// A JSON body of an allOf of one reference beside texts: the reference generator leaves its operation out with
+// its whole sub-client, as it does for the same document with the wrapper marked nullable, which tolvane leaves
+// out too. tolvane's tree of the first document against its tree of the second is that departure, and nothing
+// else: every file of the difference is explained by the rule, and an unrelated line is not.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "compare/tree_comparison.h"
+#include "openapi/load/load_document.h"
+#include "support/run_binary.h"
+#include "support/temp_dir.h"
+
+namespace tolvane::compare {
+namespace {
+
+// NULLABLE is replaced by nothing for tolvane's document and by a nullable mark for the stand-in of the
+// reference's tree. The sub-client `customers` has a method with such a body and raises a 409 that no other
+// method raises; the root method `add_note` sends the component Note, which nothing else uses.
+constexpr std::string_view kSpec = R"(openapi: 3.0.3
+info: {title: Ledger, version: '1'}
+servers:
+  - url: https://ledger.example.com
+paths:
+  /customers:
+    get:
+      tags: [customers]
+      operationId: customers_list
+      responses:
+        '200':
+          description: every customer
+          content:
+            application/json:
+              schema: {type: array, items: {$ref: '#/components/schemas/Customer'}}
+    post:
+      tags: [customers]
+      operationId: customers_create
+      requestBody:
+        content:
+          application/json:
+            schema:
+              description: The customer to add.NULLABLE
+              allOf: [{$ref: '#/components/schemas/Customer'}]
+      responses:
+        '204': {description: added}
+        '409': {description: taken}
+  /notes:
+    post:
+      operationId: add_note
+      requestBody:
+        content:
+          application/json:
+            schema:
+              example: {text: t}NULLABLE
+              allOf: [{$ref: '#/components/schemas/Note'}]
+      responses:
+        '204': {description: added}
+    get:
+      operationId: list_notes
+      responses:
+        '204': {description: listed}
+components:
+  schemas:
+    Customer:
+      type: object
+      required: [name]
+      properties:
+        name: {type: string}
+    Note:
+      type: object
+      properties:
+        text: {type: string}
+)";
+
+// The body's component is the document's only schema: with the method, the types package goes.
+constexpr std::string_view kOnlyTypeSpec = R"(openapi: 3.0.3
+info: {title: t, version: '1'}
+paths:
+  /pets:
+    get:
+      tags: [pets]
+      operationId: pets_list
+      responses:
+        '204': {description: listed}
+    post:
+      tags: [pets]
+      operationId: pets_create
+      requestBody:
+        content:
+          application/json:
+            schema:
+              description: The pet to add.NULLABLE
+              allOf: [{$ref: '#/components/schemas/Pet'}]
+      responses:
+        '204': {description: added}
+components:
+  schemas:
+    Pet: {type: object, required: [name], properties: {name: {type: string}}}
+)";
+
+std::string spec_with(std::string_view mark, std::string_view spec = kSpec) {
+  std::string text(spec);
+  for (std::size_t at = text.find("NULLABLE"); at != std::string::npos; at = text.find("NULLABLE", at)) {
+    text.replace(at, 8, mark);
+  }
+  return text;
+}
+
+void put_ruff_on_path() {
+  const char* path = std::getenv("PATH");
+  const std::string venv = std::string(TOLVANE_SOURCE_DIR) + "/.venv/bin";
+  ::setenv("PATH", (venv + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
+}
+
+// tolvane's tree of the document under `tolvane`, and under `reference` its tree of the document whose wrappers
+// admit null, which both generators leave out.
+std::filesystem::path generate_both(const testing::TempDir& work, std::string_view text) {
+  const auto spec = work.write("openapi.yaml", spec_with("", text));
+  const auto left_out = work.write("left_out.yaml", spec_with("\n              nullable: true", text));
+  for (const auto& [document, tree] : {std::pair{spec, "tolvane"}, std::pair{left_out, "reference"}}) {
+    testing::BinaryRun run = testing::run_tolvane(
+        {"--no-config", "generate", "--spec", document.string(), "--output", (work.path() / tree).string()});
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+  }
+  return spec;
+}
+
+TEST(LoneReferenceAllOfBody, TheRecoveredMethodsAndTheirModulesAreTheDeparture) {
+  put_ruff_on_path();
+  testing::TempDir work;
+  const std::filesystem::path spec = generate_both(work, kSpec);
+  auto document = [&] {
+    auto loaded = openapi::load_document(spec);
+    EXPECT_TRUE(loaded.ok());
+    return std::optional<openapi::OpenApi>(std::move(*loaded));
+  };
+
+  auto compared = compare_trees(work.path() / "reference", work.path() / "tolvane", false, document());
+  ASSERT_TRUE(compared.ok());
+  for (const FileDifference& difference : compared->differences) ADD_FAILURE() << "unexplained: " << difference.path;
+  std::set<std::string> files;
+  for (const TreeDeparture& departure : compared->departures) {
+    EXPECT_EQ(departure.id, "lone-reference-all-of-body") << departure.file;
+    files.insert(departure.file);
+  }
+  const std::set<std::string> expected = {
+      "README.md", "reference.md", "src/ledger/__init__.py", "src/ledger/client.py",
+      "src/ledger/customers/client.py", "src/ledger/customers/raw_client.py", "src/ledger/errors/__init__.py",
+      "src/ledger/errors/conflict_error.py", "src/ledger/raw_client.py", "src/ledger/types/__init__.py",
+      "src/ledger/types/note.py"};
+  EXPECT_EQ(files, expected);
+
+  // An unrelated method beside the recovered ones is no part of it.
+  testing::TempDir edited;
+  std::filesystem::copy(work.path() / "tolvane", edited.path(), std::filesystem::copy_options::recursive);
+  const std::string raw = edited.read("src/ledger/customers/raw_client.py");
+  ASSERT_NE(raw.find("class RawCustomersClient"), std::string::npos);
+  edited.write("src/ledger/raw_client.py",
+               edited.read("src/ledger/raw_client.py") + "\n\ndef unrelated():\n    return 1\n");
+  auto mismatched = compare_trees(work.path() / "reference", edited.path(), false, document());
+  ASSERT_TRUE(mismatched.ok());
+  ASSERT_EQ(mismatched->differences.size(), 1u);
+  EXPECT_EQ(mismatched->differences[0].path, "src/ledger/raw_client.py");
+}
+
+TEST(LoneReferenceAllOfBody, ATypesPackageOfTheBodyTypeAloneGoesWithIt) {
+  put_ruff_on_path();
+  testing::TempDir work;
+  const std::filesystem::path spec = generate_both(work, kOnlyTypeSpec);
+  auto loaded = openapi::load_document(spec);
+  ASSERT_TRUE(loaded.ok());
+  auto compared = compare_trees(work.path() / "reference", work.path() / "tolvane", false, std::move(*loaded));
+  ASSERT_TRUE(compared.ok());
+  for (const FileDifference& difference : compared->differences) ADD_FAILURE() << "unexplained: " << difference.path;
+  std::set<std::string> files;
+  for (const TreeDeparture& departure : compared->departures) files.insert(departure.file);
+  EXPECT_TRUE(files.contains("src/t/types/__init__.py"));
+  EXPECT_TRUE(files.contains("src/t/types/pet.py"));
+}
+
+}  // namespace
+}  // namespace tolvane::compare
