@@ -289,11 +289,11 @@ def test_losses_of_operations_come_first_and_the_rest_is_counted_by_kind(tmp_pat
 
 
 def test_sub_clients_left_out_are_named_before_a_long_list_of_endpoints(tmp_path: pathlib.Path) -> None:
-    # The shape of e-conomic's API: each tag's create endpoints take an `allOf` of one `$ref`, which is not
-    # supported, so every such tag's sub-client is left out with its supported endpoints too. With more than twenty
+    # The shape of e-conomic's API: each tag's create endpoints take a body the lowering cannot build (here a
+    # nullable `allOf` of one `$ref`), so every such tag's sub-client is left out with its supported endpoints too. With more than twenty
     # endpoints left out, the sub-clients must still be named, not only counted behind the endpoints.
     body = ("      requestBody:\n        content:\n          application/json:\n"
-            "            schema: {allOf: [{$ref: '#/components/schemas/Thing'}]}\n")
+            "            schema: {allOf: [{$ref: '#/components/schemas/Thing'}], nullable: true}\n")
     paths = ""
     for tag, count in (("alpha", 10), ("beta", 11)):
         paths += f"  /{tag}:\n    get:\n      operationId: list_{tag}\n      tags: [{tag}]\n" \
