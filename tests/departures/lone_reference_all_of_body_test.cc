@@ -101,6 +101,57 @@ components:
     Pet: {type: object, required: [name], properties: {name: {type: string}}}
 )";
 
+// A referenced object closed to every property, and an untyped array body inline and referenced: the sub-client
+// `visits` is what the reference generator leaves out; NULLABLE is replaced by a `not` that keeps each shape one
+// that tolvane leaves out too.
+constexpr std::string_view kShapesSpec = R"(openapi: 3.0.3
+info: {title: Clinic, version: '1'}
+paths:
+  /visits:
+    get:
+      tags: [visits]
+      operationId: visits_list
+      responses:
+        '204': {description: listed}
+  /visits/{id}/noshow:
+    put:
+      tags: [visits]
+      operationId: visits_no_show
+      parameters:
+        - {name: id, in: path, required: true, schema: {type: string}}
+      requestBody:
+        content:
+          application/json:
+            schema: {$ref: '#/components/schemas/NoShow'}
+      responses:
+        '204': {description: marked}
+  /visits/batch:
+    post:
+      tags: [visits]
+      operationId: visits_batch
+      requestBody:
+        content:
+          application/json:
+            schema: {$ref: '#/components/schemas/Visits'}
+      responses:
+        '204': {description: added}
+  /visits/tags:
+    post:
+      tags: [visits]
+      operationId: visits_tag
+      requestBody:
+        content:
+          application/json:
+            schema: {items: {type: string}NULLABLE}
+      responses:
+        '204': {description: tagged}
+components:
+  schemas:
+    NoShow: {type: object, additionalProperties: falseNULLABLE}
+    Visits: {description: Some visits, items: {$ref: '#/components/schemas/Visit'}NULLABLE}
+    Visit: {type: object, properties: {at: {type: string}}}
+)";
+
 std::string spec_with(std::string_view mark, std::string_view spec = kSpec) {
   std::string text(spec);
   for (std::size_t at = text.find("NULLABLE"); at != std::string::npos; at = text.find("NULLABLE", at)) {
@@ -117,9 +168,10 @@ void put_ruff_on_path() {
 
 // tolvane's tree of the document under `tolvane`, and under `reference` its tree of the document whose wrappers
 // admit null, which both generators leave out.
-std::filesystem::path generate_both(const testing::TempDir& work, std::string_view text) {
+std::filesystem::path generate_both(const testing::TempDir& work, std::string_view text,
+                                    std::string_view mark = "\n              nullable: true") {
   const auto spec = work.write("openapi.yaml", spec_with("", text));
-  const auto left_out = work.write("left_out.yaml", spec_with("\n              nullable: true", text));
+  const auto left_out = work.write("left_out.yaml", spec_with(mark, text));
   for (const auto& [document, tree] : {std::pair{spec, "tolvane"}, std::pair{left_out, "reference"}}) {
     testing::BinaryRun run = testing::run_tolvane(
         {"--no-config", "generate", "--spec", document.string(), "--output", (work.path() / tree).string()});
@@ -179,6 +231,25 @@ TEST(LoneReferenceAllOfBody, ATypesPackageOfTheBodyTypeAloneGoesWithIt) {
   for (const TreeDeparture& departure : compared->departures) files.insert(departure.file);
   EXPECT_TRUE(files.contains("src/t/types/__init__.py"));
   EXPECT_TRUE(files.contains("src/t/types/pet.py"));
+}
+
+TEST(LoneReferenceAllOfBody, ClosedEmptyAndUntypedArrayBodiesAreTheSameDeparture) {
+  put_ruff_on_path();
+  testing::TempDir work;
+  const std::filesystem::path spec = generate_both(work, kShapesSpec, ", not: {}");
+  auto loaded = openapi::load_document(spec);
+  ASSERT_TRUE(loaded.ok());
+  auto compared = compare_trees(work.path() / "reference", work.path() / "tolvane", false, std::move(*loaded));
+  ASSERT_TRUE(compared.ok());
+  for (const FileDifference& difference : compared->differences) ADD_FAILURE() << "unexplained: " << difference.path;
+  std::set<std::string> files;
+  for (const TreeDeparture& departure : compared->departures) {
+    EXPECT_EQ(departure.id, "lone-reference-all-of-body") << departure.file;
+    files.insert(departure.file);
+  }
+  EXPECT_TRUE(files.contains("src/clinic/visits/client.py"));
+  EXPECT_TRUE(files.contains("src/clinic/visits/raw_client.py"));
+  EXPECT_TRUE(files.contains("reference.md"));
 }
 
 }  // namespace

@@ -115,6 +115,9 @@ struct Endpoint {
   std::uint8_t body_extends = 0;  // 0, 1 or 2
   // The JSON body's schema was an allOf of one reference beside texts, sent as that reference.
   bool body_all_of_unwrapped = false;
+  // The JSON body's schema was a referenced object closed to every property, or an untyped schema with `items`,
+  // which the reference generator takes no body rule for.
+  bool body_shape_recovered = false;
 
   // What usage examples read from the endpoint.
   EndpointExampleFacts example_facts;

@@ -79,6 +79,27 @@ bool additional_properties_false(const Schema& schema) {
   return flag != nullptr && !*flag;
 }
 
+// Nothing but the two keys below (and texts) shapes the payload.
+bool shapes_nothing_but(const Schema& schema) {
+  return !schema.reference && !schema.properties.declared && !schema.all_of && !schema.one_of && !schema.any_of &&
+         !schema.enum_values && !schema.const_value && !schema.pattern_properties && !schema.not_schema &&
+         !schema.discriminator && !schema.malformed && !schema.unresolved_reference && !schema.conditional &&
+         !schema.dynamic_ref && !schema.recursive_ref;
+}
+
+// An object that declares no properties and closes out every other: `{}` is its only payload.
+bool closed_empty_object(const Schema& schema) {
+  const auto word = openapi::first_non_null_type(schema);
+  return (!schema.ty || word == "object") && additional_properties_false(schema) && !schema.items &&
+         shapes_nothing_but(schema) && !openapi::schema_is_nullable(schema) && !schema.reference_nullable;
+}
+
+// A schema without `type` whose only constraint is `items`: it admits any value (its items constrain arrays
+// only), and is typed `typing.Any` as such a schema is everywhere else.
+bool untyped_items_only(const Schema& schema) {
+  return !schema.ty && schema.items && !schema.additional_properties && shapes_nothing_but(schema);
+}
+
 bool is_binary_string(const Schema& schema) {
   return openapi::first_non_null_type(schema) == "string" && schema.format && *schema.format == "binary";
 }
@@ -262,6 +283,15 @@ std::optional<EndpointBody> inline_json_body(EndpointScope& scope, const openapi
     body.described = has_title_or_description(schema);
     return body;
   }
+  if (untyped_items_only(schema)) {
+    SingleBody body;
+    body.content_type = content_type;
+    body.example = compact_example(scope, entry);
+    body.type_ref = TypeRef::primitive(PrimitiveKind::Any);
+    body.required = required;
+    body.described = has_title_or_description(schema);
+    return body;
+  }
   const bool open_form = schema.all_of || schema.properties.declared || !additional_properties_false(schema);
   const bool free_form =
       open_form ? is_bare_object_schema(schema) : is_bare_object_schema(schema) || is_object_schema(schema);
@@ -349,6 +379,8 @@ std::optional<EndpointBody> referenced_json_body(EndpointScope& scope, const ope
   };
   const bool no_properties = c.properties.values.empty();
   if (c.properties.declared && no_properties && !c.all_of && !c.additional_properties) return InlineBody{};
+  // No body rule of the reference generator takes it; a method without body arguments sends its only payload.
+  if (closed_empty_object(c) && !schema.reference_nullable) return InlineBody{};
   if (openapi::schema_is_nullable(c) && (c.properties.declared || c.all_of)) return single(false, true, false);
   if (openapi::string_enum_values(c) || is_integer_enum(c)) return single(required, false, true);
   if (is_binary_string(c)) {
@@ -364,7 +396,8 @@ std::optional<EndpointBody> referenced_json_body(EndpointScope& scope, const ope
   }
   if (is_map_schema(c) && !c.all_of) return single(required, false, true);
   const auto word = openapi::first_non_null_type(c);
-  if (word == "array") {
+  // The untyped one is sent as the named type (`typing.Any`) that its component lowers to, as an array would be.
+  if (word == "array" || untyped_items_only(c)) {
     SingleBody body = single(required, references_complex_type(type, scope.finished_definitions), false);
     if (const json::Value* example = media_type_example(scope.document, entry)) {
       body.example = scope.literal(*example, false);
@@ -531,9 +564,10 @@ void set_request_body_fields(const EndpointScope& scope, Endpoint& endpoint) {
   if (typed != nullptr && typed->schema && typed->schema->reference) {
     const std::string& reference = *typed->schema->reference;
     const Schema* component = openapi::component_by_last_segment(&scope.document.components.schemas, reference);
-    const bool empty_object = component != nullptr && component->properties.declared &&
-                              component->properties.values.empty() && !component->all_of &&
-                              !component->additional_properties;
+    const bool empty_object = component != nullptr && ((component->properties.declared &&
+                                                        component->properties.values.empty() && !component->all_of &&
+                                                        !component->additional_properties) ||
+                                                       (media && closed_empty_object(*component)));
     bool named_request = false;
     bool inline_properties = false;
     if (endpoint.body) {
@@ -548,6 +582,17 @@ void set_request_body_fields(const EndpointScope& scope, Endpoint& endpoint) {
                          component->reference.has_value();
     const bool skip = (has_parameters && empty_object) || (inline_properties && !named_request && chained);
     if (!skip) endpoint.body_type = TypeRef::named(openapi::schema_ref_type_name(reference));
+  }
+
+  if (endpoint.body && media && media->second->schema) {
+    const Schema& chosen = *media->second->schema;
+    const Schema* resolved = chosen.reference ? component_of(scope, chosen) : &chosen;
+    if (resolved != nullptr && resolved->reference) {
+      resolved = &resolve_ref_chain(*resolved, &scope.document.components.schemas, scope.finished_definitions);
+    }
+    endpoint.body_shape_recovered =
+        resolved != nullptr && (untyped_items_only(*resolved) ||
+                                (chosen.reference && !chosen.reference_nullable && closed_empty_object(*resolved)));
   }
 
   const MediaTypeDecl* example_entry = content.get("application/json");
