@@ -21,7 +21,9 @@ the client's constructor takes once as an optional argument, a body property the
 the document's fault, never mended in the SDK, and such an example is not served), `undeclared-required` (a request
 body or a response requires a property that no schema where it is required declares, a typo or a name put at the
 wrong level: the document's fault too, since no argument or field can carry it; such a body is judged on everything
-else, such a payload again without those names) and the check's own limit (`harness_limits`: operations it cannot
+else, such a payload again without those names), `overlapping-oneof` (a request body the arguments make that the
+body's own `oneOf` rejects only because it is valid under more than one member: members that do not exclude each
+other, the document's fault) and the check's own limit (`harness_limits`: operations it cannot
 draw for, such as a pattern of characters hypothesis cannot give; skipped and said so in the result line, never the
 SDK's fault).
 
@@ -335,6 +337,7 @@ def _make_check(payload_check: typing.Any, jsonschema: typing.Any) -> type:
             super().__init__(*args, **kwargs)
             self.disagreeing: typing.Dict[typing.Tuple[str, str, typing.Any], str] = {}
             self.undeclared: typing.Dict[typing.Tuple[str, str], str] = {}
+            self.overlapping: typing.Dict[typing.Tuple[str, str], str] = {}
             # What the warnings of the generation say is left to the caller, and the requests that met it.
             self.losses = WarnedLosses({}, set())
             self.warned: typing.Dict[typing.Tuple[str, str], str] = {}
@@ -356,8 +359,17 @@ def _make_check(payload_check: typing.Any, jsonschema: typing.Any) -> type:
                     try:
                         jsonschema.validate(value, validator, format_checker=payload_check.DATES)
                         self.examples_served.add(key)
-                    except jsonschema.ValidationError as error:
-                        self.disagreeing[key] = f"{method.upper()} {path} example {index}: {error.message[:200]}"
+                    except jsonschema.ValidationError:
+                        # A field the schema does not declare is allowed unless it says otherwise: such an example
+                        # is served too, and the SDK must keep what it does not know.
+                        try:
+                            jsonschema.validate(value, self.open_responses.validator(media.get("schema", {})),
+                                                format_checker=payload_check.DATES)  # fmt: skip
+                            self.examples_served.add(key)
+                        except jsonschema.ValidationError as error:
+                            self.disagreeing[key] = f"{method.upper()} {path} example {index}: {error.message[:200]}"
+                        except RecursionError:
+                            pass
                     except RecursionError:
                         pass
                 return values
@@ -390,6 +402,7 @@ def _make_check(payload_check: typing.Any, jsonschema: typing.Any) -> type:
             fault = super()._request_fault(request, arguments, path, operation)
             if fault and fault.startswith("the body ") and " does not validate: " in fault:
                 fault = self._unless_undeclared(request, path, operation, fault)
+                fault = self._unless_overlapping(request, path, operation, fault) if fault else fault
             if fault:
                 return fault
             declared: typing.Dict[typing.Tuple[str, str], typing.Dict[str, typing.Any]] = {}
@@ -472,6 +485,21 @@ def _make_check(payload_check: typing.Any, jsonschema: typing.Any) -> type:
             self.undeclared.setdefault((request.method, path), f"{request.method} {path}: the body requires {shown}, which no schema there declares")
             return None
 
+        def _unless_overlapping(self, request: typing.Any, path: str, operation: typing.Dict[str, typing.Any],
+                                fault: str) -> typing.Optional[str]:  # fmt: skip
+            """None, the body counted apart, when each thing its schema finds wrong with it is a `oneOf` whose
+            members all take it: members that do not exclude each other reject every value they share."""
+            media = payload_check._json_content((self.deref(operation.get("requestBody")) or {}).get("content"))
+            schema = self.requests.validator(media.get("schema", {}) if isinstance(media, dict) else {})
+            try:
+                errors = list(jsonschema.validators.validator_for(schema)(schema).iter_errors(json.loads(request.content)))
+            except (ValueError, RecursionError):
+                return fault
+            if not errors or not all(error.validator == "oneOf" and " is valid under each of " in error.message for error in errors):
+                return fault
+            self.overlapping.setdefault((request.method, path), f"{request.method} {path}: {errors[0].message[:300]}")
+            return None
+
     return CorpusCheck
 
 
@@ -488,8 +516,9 @@ def _httpx_default(name: str) -> typing.List[str]:
 _HTTPX_DEFAULTS: typing.Dict[str, typing.Any] = {}
 
 
-class BudgetSpent(Exception):
-    """The payload check's time is up: the operations left are not called."""
+class BudgetSpent(BaseException):
+    """The payload check's time is up: the operations left are not called. Not an `Exception`, so that no handler
+    around an SDK call (`except Exception`) takes the alarm for the call's own failure and goes on."""
 
 
 _BUDGET = {"spent": False}
@@ -546,7 +575,8 @@ def check_document(spec: pathlib.Path, name: str, payload_seconds: float) -> typ
 
         check_class = _make_check(payload_check, jsonschema)
         state: typing.Dict[str, typing.Any] = {"found": [], "calls": 0, "payloads": 0, "skipped": 0, "disagreeing": {},
-                                               "examples": set(), "limits": [], "undeclared": {}, "warned": {}}  # fmt: skip
+                                               "examples": set(), "limits": [], "undeclared": {}, "warned": {},
+                                               "overlapping": {}}  # fmt: skip
         losses = warned_losses(generation.stderr)
 
         @settings(max_examples=2, derandomize=True, database=None, deadline=None, phases=[Phase.generate],
@@ -568,6 +598,7 @@ def check_document(spec: pathlib.Path, name: str, payload_seconds: float) -> typ
                 state["skipped"] = max(state["skipped"], len(check.skipped))
                 state["disagreeing"].update(check.disagreeing)
                 state["undeclared"].update(check.undeclared)
+                state["overlapping"].update(check.overlapping)
                 state["warned"].update(check.warned)
                 state["examples"] |= check.examples_served
                 state["limits"] += [line for line in check.limits if line not in state["limits"]]
@@ -610,6 +641,10 @@ def check_document(spec: pathlib.Path, name: str, payload_seconds: float) -> typ
         result["undeclared_required"] = len(state["undeclared"])
         if state["undeclared"]:
             result["undeclared_first"] = "the document's fault: " + sorted(state["undeclared"].values())[0]
+        # The document's fault too: a body its own oneOf rejects for matching more than one member.
+        if state["overlapping"]:
+            result["overlapping_oneof"] = len(state["overlapping"])
+            result["overlapping_first"] = "the document's fault: " + sorted(state["overlapping"].values())[0]
         if state["found"]:
             kinds = [_payload_kind(line) for line in state["found"]]
             kind = next(kind for kind in BROKEN_KINDS if kind in kinds)
@@ -692,6 +727,9 @@ def summary(results: typing.List[typing.Dict[str, typing.Any]]) -> typing.List[s
     undeclared = [result for result in results if result.get("undeclared_required")]
     lines.append(f"document's own request body or response requires what it does not declare: {len(undeclared)} documents, "
                  f"{sum(result['undeclared_required'] for result in undeclared)} operations")  # fmt: skip
+    overlapping = [result for result in results if result.get("overlapping_oneof")]
+    lines.append(f"document's own request body schema has a oneOf whose members overlap: {len(overlapping)} documents, "
+                 f"{sum(result['overlapping_oneof'] for result in overlapping)} operations")  # fmt: skip
     typeless = [result for result in results if result.get("typeless_objects")]
     lines.append(f"generated from documents with schemas that declare properties without a type: {len(typeless)}, "
                  f"of them broken by a payload: {sum(1 for result in typeless if result.get('kind') == 'payload')}")  # fmt: skip

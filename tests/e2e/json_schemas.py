@@ -10,7 +10,9 @@ What the conversion reads: `nullable` and type lists, `enum` and `const`, numeri
 string formats that have a JSON Schema meaning, `properties`/`required`/`additionalProperties`, `allOf` (an object
 whose parts are merged into one, so that a part's closed property set does not close the others' off), `oneOf` and
 `anyOf`, and a discriminator, whose mapping (or a variant's component name) becomes the allowed values of the tag.
-An object declared with properties allows no others, which keeps drawn payloads to the declared fields.
+An object declared with properties allows no others, which keeps drawn payloads to the declared fields; with
+`open_objects` it allows others unless it says `additionalProperties: false`, as JSON Schema reads it (for judging
+the document's own examples, which may carry fields the schema does not declare).
 """
 
 import copy
@@ -57,8 +59,9 @@ def component_name(reference: str) -> typing.Optional[str]:
 
 
 class JsonSchemas:
-    def __init__(self, document: typing.Dict[str, typing.Any], direction: str) -> None:
+    def __init__(self, document: typing.Dict[str, typing.Any], direction: str, open_objects: bool = False) -> None:
         self.document = document
+        self.open_objects = open_objects
         self.components = ((document.get("components") or {}).get("schemas")) or {}
         self.v31 = str(document.get("openapi", "")).startswith("3.1")
         self.direction = direction
@@ -168,7 +171,7 @@ class JsonSchemas:
             out["required"] = required
         if "additionalProperties" in schema:
             out["additionalProperties"] = self.convert(schema["additionalProperties"])
-        elif properties or schema.get("properties") is not None:
+        elif (properties or schema.get("properties") is not None) and not self.open_objects:
             out["additionalProperties"] = False
             # A required property that is not declared may still be sent: the declared ones are not all there is.
             properties.update({name: {} for name in required if name not in properties})
@@ -257,6 +260,8 @@ class JsonSchemas:
         if not objects:
             return {"allOf": others} if len(others) > 1 else (others[0] if others else {})
         merged: typing.Dict[str, typing.Any] = {"type": "object", "properties": {}, "additionalProperties": False}
+        if self.open_objects and not all(part.get("additionalProperties") is False for part in objects):
+            del merged["additionalProperties"]
         required: typing.List[str] = []
         for part in objects:
             for name, value in (part.get("properties") or {}).items():
@@ -268,8 +273,26 @@ class JsonSchemas:
                     merged[key] = value
         if required:
             merged["required"] = required
+        unions = [index for index, other in enumerate(others) if self._object_union(other)]
+        if len(unions) == 1 and not takes_null:
+            # Objects beside a union of objects (`allOf: [{properties}, {oneOf: [A, B]}]`): each member is that
+            # object merged with the others, so that neither closes off the other's properties.
+            [(keyword, variants)] = others.pop(unions[0]).items()
+            union = {keyword: [self._merge_all([merged, variant]) for variant in variants]}
+            return {"allOf": [union] + others} if others else union
         whole: Schema = {"anyOf": [{"type": "null"}, merged]} if takes_null else merged
         return {"allOf": [whole] + others} if others else whole
+
+    def _object_union(self, schema: Schema) -> bool:
+        """Whether a schema is a oneOf or anyOf whose members are all objects declared with properties."""
+        if not (isinstance(schema, dict) and len(schema) == 1 and set(schema) <= {"oneOf", "anyOf"}):
+            return False
+        variants = next(iter(schema.values()))
+        resolved = [self._resolved(variant) for variant in variants] if isinstance(variants, list) else []
+        return bool(resolved) and all(
+            isinstance(variant, dict) and variant.get("type") == "object" and "properties" in variant
+            for variant in resolved
+        )  # fmt: skip
 
     # --- The two forms ----------------------------------------------------------------------------------------
 

@@ -36,6 +36,7 @@ from .local_wire import AsyncLocalWire, LocalWire
 HTTP_METHODS = ("get", "post", "put", "delete", "patch", "head")
 FORM_MEDIA = ("multipart/form-data", "application/x-www-form-urlencoded")
 BASE_URL = "http://sdk.test/base"
+HEAD_HEADERS = {"etag": '"v1"', "x-object-size": "42"}  # what a HEAD call is answered with
 Draw = typing.Callable[[st.SearchStrategy], typing.Any]
 
 try:  # hypothesis names its failure to draw from a pattern whose characters it cannot give only privately
@@ -172,12 +173,13 @@ class RawRequest(typing.NamedTuple):
     form: typing.Dict[str, str] = {}  # the fields of a form body, wire name to argument
     files: typing.Dict[str, str] = {}  # the file parts of a multipart body
     multipart: bool = False
+    streaming: bool = False  # sent with `httpx_client.stream(...)`: its answer is read as a stream
 
 
 def raw_request(function: ast.FunctionDef) -> typing.Optional[RawRequest]:
-    """What the raw client's method sends, read from its `httpx_client.request(...)` call."""
+    """What the raw client's method sends, read from its `httpx_client.request(...)` (or `.stream(...)`) call."""
     for node in ast.walk(function):
-        if not (isinstance(node, ast.Call) and isinstance(node.func, ast.Attribute) and node.func.attr == "request"):
+        if not (isinstance(node, ast.Call) and isinstance(node.func, ast.Attribute) and node.func.attr in ("request", "stream")):
             continue
         keywords = {keyword.arg: keyword.value for keyword in node.keywords if keyword.arg}
         method = keywords.get("method")
@@ -205,6 +207,7 @@ def raw_request(function: ast.FunctionDef) -> typing.Optional[RawRequest]:
             _dict_names(keywords.get("headers")), body,
             "content" in keywords or any(not isinstance(value, ast.Dict) for value in form_given),
             _dict_names(keywords.get("data")), _dict_names(keywords.get("files")), "force_multipart" in keywords,
+            node.func.attr == "stream",
         )  # fmt: skip
     return None
 
@@ -235,6 +238,8 @@ class PayloadCheck:
         self.seconds = seconds  # a budget for a large document, after which the operations left are skipped
         self.document = document
         self.responses = JsonSchemas(document, "response")
+        # The document's own examples are judged as JSON Schema reads objects: a field not declared is allowed.
+        self.open_responses = JsonSchemas(document, "response", open_objects=True)
         self.requests = JsonSchemas(document, "request")
         self.strategies: typing.Dict[int, st.SearchStrategy] = {}
         self.calls = 0
@@ -407,7 +412,7 @@ class PayloadCheck:
         def handler(request: httpx.Request) -> httpx.Response:
             served["request"] = request
             if served.get("empty"):
-                return httpx.Response(200, content=b"")
+                return httpx.Response(200, content=b"", headers=HEAD_HEADERS if request.method == "HEAD" else None)
             body = json.dumps(served.get("payload"), ensure_ascii=False).encode()
             return httpx.Response(200, content=body, headers={"content-type": "application/json"})
 
@@ -456,6 +461,9 @@ class PayloadCheck:
                 continue
             function = self._raw_functions(type(raw_owner)).get(method_name)
             raw = raw_request(function) if function is not None else None
+            if raw is not None and raw.streaming:
+                self.skipped.append(f"{qualified}: streaming method, not checked")
+                continue
             match = operations.get((raw.method, raw.template)) if raw is not None else None
             if raw is None or match is None:
                 self.skipped.append(f"{qualified}: operation not found")
@@ -463,8 +471,9 @@ class PayloadCheck:
             path, item, operation = match
             response = _success_schema(operation, self.deref)
             returns = inspect.signature(getattr(owner_class, method_name)).return_annotation
-            # A call whose success carries no JSON and that returns nothing still sends a request to judge.
-            empty = response is None and returns in (None, "None")
+            # A call whose success carries no JSON and that returns nothing still sends a request to judge; a HEAD
+            # call returns the response's headers, whatever its schema, and is judged by them.
+            empty = raw.method == "head" or (response is None and returns in (None, "None"))
             if raw.other_body or re.search(r"Pager|Iterator|Stream", str(returns)) or (response is None and not empty):
                 self.skipped.append(f"{qualified}: not a JSON call")
                 continue
@@ -485,7 +494,8 @@ class PayloadCheck:
                 response_strategy = self._strategy(response if not empty else {"const": None}, self.responses)
                 given = [] if empty else [
                     payload for payload in self.payloads_for(path, raw.method, operation)
-                    if _allows(self.responses.validator(response), payload)]  # fmt: skip
+                    if _allows(self.responses.validator(response), payload)
+                    or _allows(self.open_responses.validator(response), payload)]  # fmt: skip
                 for forced in () if empty else ({"every_property": True, "null": True}, {"every_property": True, "null": False}):
                     strategy = from_schema(self.responses.drawable(response, **forced), allow_x00=False)
                     if not strategy.is_empty:
@@ -574,6 +584,13 @@ class PayloadCheck:
         fault = self._request_fault(request, arguments, path, operation)
         if fault:
             return f"arguments {_shown(arguments)}: {fault}"
+        if raw.method == "head":
+            # The server's answer has no body: what comes back is its headers, the length the wire adds among them.
+            expected = {"content-length": "0", **HEAD_HEADERS}
+            got = {str(name).lower(): value for name, value in result.items()} if isinstance(result, typing.Mapping) else result
+            if got != expected:
+                return f"HEAD answered with the headers {expected} came back as {str(got)[:500]}"
+            return None
         encoder = sys.modules[type(owner).__module__.split(".")[0] + ".core.jsonable_encoder"].jsonable_encoder
         dumped = encoder(result)
         if normalized(dumped) != normalized(payload):

@@ -109,6 +109,39 @@ LEFT_TO_THE_CALLER = {
     }},
 }  # fmt: skip
 
+# What the check once judged wrongly: response examples that carry a field the schema does not declare (allowed
+# unless it says `additionalProperties: false`, so served); a HEAD call, which returns the response's headers whatever
+# its JSON schema; a body whose oneOf members overlap (an empty item is valid under each), beside an object whose
+# properties neither member closes off; and a streaming method, which is said to be skipped as such.
+_ITEM_PARTS = [{"type": "object", "properties": {"label": {"type": "string"}}},
+               {"oneOf": [{"type": "object", "properties": {"location": {"type": "string"}}},
+                          {"type": "object", "properties": {"location_id": {"type": "string"}}}]}]
+OPEN_AND_ODD = {
+    "openapi": "3.0.3", "info": {"title": "Store", "version": "1"},
+    "paths": {
+        "/pets/{id}": {"get": {"operationId": "getPet", "parameters": [
+            {"name": "id", "in": "path", "required": True, "schema": {"type": "integer"}}],
+            "responses": {"200": {**_OK, "content": {"application/json": {
+                "schema": {"$ref": "#/components/schemas/Pet"},
+                "examples": {"extra": {"value": {"id": 1, "name": "Rex", "color": "brown"}},
+                             "nested": {"value": {"id": 2, "owner": {"name": "Ann", "since": 2001}}}}}}}}}},
+        "/tags": {"get": {"operationId": "getTag", "responses": {"200": {**_OK, "content": {"application/json": {
+            "schema": {"type": "object", "additionalProperties": False, "properties": {"label": {"type": "string"}}},
+            "example": {"label": "a", "color": "red"}}}}}}},
+        "/objects/{path}": {"head": {"operationId": "describeObject", "parameters": [
+            {"name": "path", "in": "path", "required": True, "schema": {"type": "string"}}],
+            "responses": {"200": {**_OK, "content": {"application/json": {"schema": {"type": "object", "properties": {}}}}}}}},
+        "/items": {"post": {"operationId": "addItem", "requestBody": {"required": True, "content": {"application/json": {
+            "schema": {"$ref": "#/components/schemas/Item"}}}}, "responses": {"204": _OK}}},
+        "/report": {"get": {"operationId": "getReport", "responses": {"200": {**_OK, "content": {
+            "application/pdf": {"schema": {"type": "string", "format": "binary"}}}}}}},
+    },
+    "components": {"schemas": {"Item": {"allOf": _ITEM_PARTS}, "Pet": {
+        "type": "object", "required": ["id"],
+        "properties": {"id": {"type": "integer"}, "name": {"type": "string"},
+                       "owner": {"type": "object", "properties": {"name": {"type": "string"}}}}}}},
+}  # fmt: skip
+
 
 def _run(corpus: pathlib.Path, *options: str) -> subprocess.CompletedProcess:
     environment = dict(os.environ, PYTHONPATH=str(generated_sdk.ROOT / "tests"),
@@ -189,6 +222,64 @@ def test_what_a_warning_leaves_to_the_caller_is_lossy_and_what_the_document_gets
     assert line["undeclared_required"] == 1
     assert line["undeclared_first"] == "the document's fault: GET /a: the response requires 'id', which no schema there declares"
     assert "document's own request body or response requires what it does not declare: 1 documents, 1 operations" in run.stdout
+
+
+@pytest.mark.skipif(not generated_sdk.tolvane_binary().exists(), reason="tolvane is not built")
+def test_open_objects_head_calls_and_overlapping_members_are_judged_as_json_schema_and_http_read_them(
+    tmp_path: pathlib.Path,
+) -> None:
+    corpus = tmp_path / "api"
+    corpus.mkdir()
+    (corpus / "store.json").write_text(json.dumps(OPEN_AND_ODD))
+    results = tmp_path / "results.jsonl"
+    run = _run(corpus, "--results", str(results))
+    assert run.returncode == 0, run.stdout + run.stderr
+    [line] = [json.loads(line) for line in results.read_text().splitlines()]
+    assert line["outcome"] == "generated", line
+    # Both examples of getPet are served and come back whole; only the closed object's extra field disagrees.
+    assert (line["examples_served"], line["examples_disagreeing"]) == (2, 1), line
+    assert line["example_first"] == "GET /tags example 0: Additional properties are not allowed ('color' was unexpected)"
+    assert line["overlapping_oneof"] == 1 and line["overlapping_first"].startswith(
+        "the document's fault: POST /items: {} is valid under each of "), line
+    assert line["skipped"] == 1 and line["calls"] > 0
+    assert "document's own request body schema has a oneOf whose members overlap: 1 documents, 1 operations" in run.stdout
+
+
+@pytest.mark.skipif(not generated_sdk.tolvane_binary().exists(), reason="tolvane is not built")
+def test_head_and_streaming_methods_and_a_bound_met_within_a_call(tmp_path: pathlib.Path, monkeypatch: pytest.MonkeyPatch) -> None:
+    import jsonschema
+    from hypothesis import HealthCheck, given, settings
+    from hypothesis import strategies as st
+
+    spec = tmp_path / "store.json"
+    spec.write_text(json.dumps(OPEN_AND_ODD))
+    generated_sdk.generate_or_fail(spec, tmp_path / "out")
+    seen: typing.Dict[str, typing.Any] = {}
+
+    @settings(max_examples=1, derandomize=True, database=None, deadline=None, suppress_health_check=list(HealthCheck))
+    @given(st.data())
+    def check(data: st.DataObject) -> None:
+        checked = corpus_run._make_check(payload_check, jsonschema)(tmp_path / "out", OPEN_AND_ODD, 30)
+        try:
+            seen["found"] = checked.findings(data.draw, 1)
+        finally:
+            seen["check"] = checked
+
+    check()
+    assert seen["found"] == []
+    assert [line.rsplit(".", 1)[-1] for line in seen["check"].skipped] == ["get_report: streaming method, not checked"]
+    assert seen["check"].calls >= 5  # describe_object among them, judged by the headers it returns
+
+    # The time bound going off within an SDK call, under a handler of its failures, stops the check there.
+    def alarm(*arguments: typing.Any, **options: typing.Any) -> typing.NoReturn:
+        corpus_run._budget_spent(0, None)
+        raise AssertionError("unreachable")
+
+    monkeypatch.setitem(corpus_run._BUDGET, "spent", False)
+    monkeypatch.setattr(typing, "get_type_hints", alarm)
+    with pytest.raises(corpus_run.BudgetSpent):
+        check()
+    assert seen["check"].calls == 0
 
 
 def test_a_call_the_time_bound_stops_is_no_finding(monkeypatch: pytest.MonkeyPatch) -> None:
