@@ -20,7 +20,7 @@ LAYERS = [
     ["config_schema"],
     ["openapi/model+openapi/read+openapi/json_text"],
     ["openapi/query"],
-    ["refs"],
+    ["openapi/refs"],
     ["openapi/passes"],
     ["openapi/load"],
     ["ir/types"],
