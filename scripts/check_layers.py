@@ -20,7 +20,7 @@ LAYERS = [
     ["config_schema"],
     ["openapi/model+openapi/read+openapi/json_text"],
     ["openapi/query"],
-    ["refs"],
+    ["openapi/refs"],
     ["openapi/passes"],
     ["openapi/load"],
     ["ir/types"],
@@ -38,6 +38,20 @@ LAYERS = [
 ]
 # Folders that may include any folder of the table.
 UNCHECKED_INCLUDERS = {"tools"}
+# The order inside a folder of the table, bottom to top, by the same rules: "" names the files directly in it.
+# Emission: the Python text helpers and the template engine, then what the writers share (example values) and the
+# type modules, the package files, the clients, the documents that show the clients, and the driver at the top.
+INNER_LAYERS = {
+    "emit": [
+        ["python"],
+        ["templating"],
+        ["examples", "types"],
+        ["package"],
+        ["clients"],
+        ["documentation"],
+        [""],
+    ],
+}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
@@ -60,6 +74,27 @@ def folder_of(relative, table):
         if candidate in table:
             return candidate
     return None
+
+
+def inner_folder(folder, relative):
+    """The inner folder of INNER_LAYERS[folder] a path under that folder belongs to ("" for its own files)."""
+    rest = relative[len(folder) + 1:].split("/")
+    return rest[0] if len(rest) > 1 else ""
+
+
+def inner_problem(folder, relative, included):
+    """Why an include from one file of `folder` into another runs the wrong way inside it, or None."""
+    rows = {name: row for row, names in enumerate(INNER_LAYERS[folder]) for name in names}
+    source, target = inner_folder(folder, relative), inner_folder(folder, included)
+    for name in (source, target):
+        if name not in rows:
+            return f"the folder {folder}/{name} is not in the inner layer table of {folder}"
+    if source == target or rows[target] < rows[source]:
+        return None
+    direction = "upward" if rows[target] > rows[source] else "sideways"
+    source_name, target_name = (f"{folder}/{name}" if name else f"{folder}'s own files" for name in (source, target))
+    return (f"{direction} include of {included} from {source_name} (inner layer {rows[source]}) into {target_name}"
+            f" (inner layer {rows[target]})")
 
 
 def check(src):
@@ -86,6 +121,11 @@ def check(src):
                 problems.append(f"{path}:{number}: includes {included}, whose folder is not in the layer table")
                 continue
             target_row, target_unit = table[target]
+            if target_unit == source_unit and target == source and source in INNER_LAYERS:
+                problem = inner_problem(source, relative, included)
+                if problem:
+                    problems.append(f"{path}:{number}: {problem}")
+                continue
             if target_unit == source_unit or target_row < source_row:
                 continue
             direction = "upward" if target_row > source_row else "sideways"

@@ -35,11 +35,6 @@ const std::vector<const ir::NamespacedType*>& namespace_types(const EmissionPlan
   return found == plan.types_by_namespace.end() ? kNone : found->second;
 }
 
-std::string last_segment(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 EmissionPlan plan_emission(const ir::LoweredApi& api) {
   EmissionPlan plan;
   for (const ir::NamespacedType& type : api.namespaced_types) {

@@ -40,7 +40,4 @@ std::vector<const ir::Endpoint*> endpoints_of(const ir::LoweredApi& api, const s
 // The namespaced types of a namespace, or none.
 const std::vector<const ir::NamespacedType*>& namespace_types(const EmissionPlan& plan, const std::string& path);
 
-// The text after the last "/", or the whole path.
-std::string last_segment(const std::string& path);
-
 }  // namespace tolvane::emit

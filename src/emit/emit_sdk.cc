@@ -24,11 +24,11 @@
 #include "emit/ordered_jobs.h"
 #include "emit/package/core_modules.h"
 #include "emit/package/errors_package.h"
-#include "emit/package/package_init_files.h"
 #include "emit/package/package_marker_files.h"
 #include "emit/package/package_paths.h"
 #include "emit/package/packaging_files.h"
-#include "emit/template_environment.h"
+#include "emit/package_init_files.h"
+#include "emit/templating/template_environment.h"
 #include "emit/types/type_module_writer.h"
 #include "platform/invariant.h"
 #include "pyfmt/format_python_files.h"
@@ -95,7 +95,7 @@ void add_type_module_jobs(const ir::LoweredApi& api, ir::TypeDefinitionGraph* ty
     }
     if (!path.empty()) {
       jobs.push_back(one_file_job(
-          [&, &path = path] { return package::namespace_types_init_file(environment, api, plan, path); }));
+          [&, &path = path] { return namespace_types_init_file(environment, api, plan, path); }));
     }
   }
 }
@@ -136,11 +136,11 @@ base::Status emit_files(const ir::LoweredApi& api, ir::TypeDefinitionGraph* type
 
   for (const std::vector<std::string>* paths : {&api.subclient_paths, &plan.namespace_only_paths}) {
     for (const std::string& path : *paths) {
-      one([&] { return package::sub_package_init_file(environment, api, plan, path); });
+      one([&] { return sub_package_init_file(environment, api, plan, path); });
     }
   }
   for (const std::string& path : plan.type_only_namespaces) {
-    one([&] { return package::sub_package_init_file(environment, api, plan, path); });
+    one([&] { return sub_package_init_file(environment, api, plan, path); });
   }
 
   auto raw_client = [&](const std::string& path, std::span<const ir::Endpoint* const> endpoints) {
@@ -178,11 +178,11 @@ base::Status emit_files(const ir::LoweredApi& api, ir::TypeDefinitionGraph* type
 
   jobs.emplace_back([&](std::vector<base::GeneratedFile>& out) -> base::Status {
     TOLVANE_ASSIGN_OR_RETURN(std::optional<base::GeneratedFile> types_init,
-                             package::root_types_init_file(environment, api, plan));
+                             root_types_init_file(environment, api, plan));
     if (types_init) out.push_back(std::move(*types_init));
     return {};
   });
-  one([&] { return package::root_init_file(environment, api, plan); });
+  one([&] { return root_init_file(environment, api, plan); });
 
   jobs.emplace_back([&](std::vector<base::GeneratedFile>& out) -> base::Status {
     TOLVANE_ASSIGN_OR_RETURN(std::optional<base::GeneratedFile> readme, documentation::write_readme(environment, api));
@@ -252,7 +252,7 @@ base::Result<std::vector<base::GeneratedFile>> emit_sdk(const ir::LoweredApi& ap
 base::Result<std::vector<base::GeneratedFile>> render_sdk_files(const ir::LoweredApi& api,
                                                                 ir::TypeDefinitionGraph* type_graph) {
   const EmissionPlan plan = plan_emission(api);
-  const templating::Environment environment = build_template_environment();
+  const templating::Environment environment = templating::build_template_environment();
 
   std::vector<base::GeneratedFile> files;
   TOLVANE_TRY(emit_files(api, type_graph, plan, environment, files));

@@ -18,8 +18,8 @@
 #include "base/regular_file.h"
 #include "base/text_display.h"
 #include "base/working_directory.h"
-#include "emit/generated_header.h"
 #include "emit/package/core_modules.h"
+#include "emit/python/generated_header.h"
 #include "pipeline/staging_writer.h"
 #include "platform/mount_point.h"
 
@@ -158,7 +158,7 @@ enum class Module {
 // `relative` is the module's place under the output directory, the package's root in the flat layout.
 Module module_kind(const fs::path& file, const fs::path& relative) {
   if (file.extension() != ".py" || kind_of(file) != Kind::File) return Module::Other;
-  const std::string header = std::string(emit::kGeneratedHeader) + "\n";
+  const std::string header = std::string(emit::python::kGeneratedHeader) + "\n";
   const std::vector<std::string_view> fixed = emit::package::fixed_module_texts(relative.generic_string());
   std::size_t limit = header.size();
   for (const std::string_view text : fixed) limit = std::max(limit, text.size() + 1);

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "base/error.h"
-#include "emit/template_environment.h"
 #include "emit/templating/embedded_templates.h"
+#include "emit/templating/template_environment.h"
 #include "platform/debug_quote.h"
 
 namespace {
@@ -38,7 +38,7 @@ const tolvane::emit::templating::EmbeddedTemplate* find_template(std::string_vie
 int main(int argc, char** argv) {
   if (argc < 2) return usage();
   const std::string_view name = argv[1];
-  tolvane::emit::TemplateContext context;
+  tolvane::emit::templating::TemplateContext context;
   for (int i = 2; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--true" || arg == "--false") {
@@ -57,8 +57,8 @@ int main(int argc, char** argv) {
       return fail(std::string(name) + " does not read " + key);
     }
   }
-  const tolvane::emit::templating::Environment environment = tolvane::emit::build_template_environment();
-  auto rendered = tolvane::emit::render_template(environment, name, name, context);
+  const tolvane::emit::templating::Environment environment = tolvane::emit::templating::build_template_environment();
+  auto rendered = tolvane::emit::templating::render_template(environment, name, name, context);
   if (!rendered.ok()) return fail(tolvane::base::error_message(rendered.error()));
   write(stdout, rendered.value());
   return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;

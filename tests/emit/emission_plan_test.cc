@@ -51,8 +51,6 @@ TEST(EmissionPlan, EmptyApi) {
   EXPECT_TRUE(plan.client_tree.empty());
   EXPECT_TRUE(plan.root_children.empty());
   EXPECT_FALSE(plan.uses_pagination);
-  EXPECT_EQ(last_segment("a/b/c"), "c");
-  EXPECT_EQ(last_segment("a"), "a");
 }
 
 }  // namespace

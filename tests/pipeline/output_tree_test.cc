@@ -19,7 +19,7 @@
 
 #include "base/error.h"
 #include "emit/package/core_modules.h"
-#include "emit/runtime_texts.h"
+#include "emit/templating/runtime_texts.h"
 #include "settings/setting_words.h"
 #include "support/temp_dir.h"
 
@@ -111,8 +111,8 @@ TEST(FlatRemovals, OnlyWhatAnEarlierFlatGenerationWroteGoes) {
     dir.write("out/pets/deep/__init__.py", "");
     dir.write("out/pets/deep/client.py", kModule);
     dir.write("out/core/__init__.py", core_init);
-    dir.write("out/core/file.py", std::string(*emit::runtime_text("core/file.py")));
-    if (paged) dir.write("out/core/pagination.py", std::string(*emit::runtime_text("core/pagination.py")));
+    dir.write("out/core/file.py", std::string(*emit::templating::runtime_text("core/file.py")));
+    if (paged) dir.write("out/core/pagination.py", std::string(*emit::templating::runtime_text("core/pagination.py")));
     dir.write("out/edited/__init__.py", "");
     dir.write("out/edited/core/__init__.py", core_init);
     // The user's: other files, modules without the header, packages of blank modules only or holding anything
@@ -135,7 +135,7 @@ TEST(FlatRemovals, OnlyWhatAnEarlierFlatGenerationWroteGoes) {
     // A fixed runtime module counts only at its own place.
     EXPECT_EQ(relative(pipeline::flat_removals(out, {})),
               (std::vector<std::string>{"core", "old_module.py", "pets", "types"}));
-    dir.write("out/core/file.py", std::string(*emit::runtime_text("core/file.py")) + "# mine\n");
+    dir.write("out/core/file.py", std::string(*emit::templating::runtime_text("core/file.py")) + "# mine\n");
     EXPECT_EQ(relative(pipeline::flat_removals(out, {})), (std::vector<std::string>{"old_module.py", "pets", "types"}));
   }
 }

@@ -9,10 +9,10 @@
 
 #include "emit/clients/client_class_names.h"
 #include "emit/clients/client_method.h"
-#include "emit/emission_plan.h"
-#include "emit/generated_header.h"
+#include "emit/clients/client_tree.h"
 #include "emit/package/package_paths.h"
-#include "emit/template_environment.h"
+#include "emit/python/generated_header.h"
+#include "emit/templating/template_environment.h"
 #include "ir/api/endpoint.h"
 
 namespace tolvane::emit::clients {
@@ -34,14 +34,14 @@ base::Result<std::string> render_client_class(const templating::Environment& env
         {"cls", sub_client_class_name(child, is_async)},
     }));
   }
-  const TemplateContext values{
+  const templating::TemplateContext values{
       {"class_name", class_name},
       {"wrapper", is_async ? "AsyncClientWrapper" : "SyncClientWrapper"},
       {"raw_client_cls", raw_sub_client_class_name(context.path, is_async)},
       {"methods", templating::Value::list(std::move(methods))},
       {"children", templating::Value::list(std::move(children))},
   };
-  return render_template(environment, "client_class.py", class_name, values);
+  return templating::render_template(environment, "client_class.py", class_name, values);
 }
 
 // The child clients for type checkers only, so that importing this module imports no child.
@@ -76,15 +76,16 @@ base::Result<base::GeneratedFile> write_client(const templating::Environment& en
   const bool has_body =
       std::ranges::any_of(endpoints, [](const ir::Endpoint* endpoint) { return endpoint->body.has_value(); });
 
-  const TemplateContext values{
-      {"header", std::string(kGeneratedHeader)},
+  const templating::TemplateContext values{
+      {"header", std::string(python::kGeneratedHeader)},
       {"imports", imports.render()},
       {"type_checking", templating::Value::list(type_checking_imports(context.children))},
       {"omit", templating::Value::boolean(has_body)},
       {"sync_class", sync_class},
       {"async_class", async_class},
   };
-  TOLVANE_ASSIGN_OR_RETURN(std::string text, render_template(environment, "client_module.py", context.path, values));
+  TOLVANE_ASSIGN_OR_RETURN(std::string text,
+                           templating::render_template(environment, "client_module.py", context.path, values));
   const std::string package = context.api->options.package_name;
   return base::GeneratedFile{package::source_path(package, context.path + "/client.py"), std::move(text)};
 }

@@ -41,6 +41,11 @@ ClientTree build_client_tree(std::span<const std::string> paths) {
   return tree;
 }
 
+std::string last_segment(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 const std::vector<std::string>& children_of(const ClientTree& tree, const std::string& path) {
   static const std::vector<std::string> kNone;
   auto found = tree.find(path);

@@ -18,6 +18,9 @@ using ClientTree = std::map<std::string, std::vector<std::string>>;
 // Built from the "/"-joined sub-client paths in lowering order; no paths give an empty tree.
 ClientTree build_client_tree(std::span<const std::string> paths);
 
+// The text after the last "/" of a path, or the whole path.
+std::string last_segment(const std::string& path);
+
 // The children of a path; empty for a leaf or a path outside the tree.
 const std::vector<std::string>& children_of(const ClientTree& tree, const std::string& path);
 

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "emit/clients/client_parameters.h"
-#include "emit/generated_header.h"
 #include "emit/package/package_paths.h"
 #include "emit/python/annotation.h"
+#include "emit/python/generated_header.h"
 #include "emit/python/string_text.h"
-#include "emit/template_environment.h"
+#include "emit/templating/template_environment.h"
 
 namespace tolvane::emit::clients {
 namespace {
@@ -37,7 +37,7 @@ struct CredentialCode {
   std::vector<std::string> parameters;  // the names, in the scheme's order
   ValueList stored;
   ValueList getters;  // the parameters read through `_get_<name>`, which calls a credential given as a callable
-  TemplateContext context;
+  templating::TemplateContext context;
 };
 
 CredentialCode credential_code(const ir::ClientAuth& auth) {
@@ -107,7 +107,7 @@ Value wrapper_class(std::string name, std::string httpx_client, std::string http
 
 // The parameters before the transport settings come from the client variables, the client headers and the
 // credentials; the headers sent with their declared value unless given come after them.
-TemplateContext wrapper_context(const ClientWrapperInputs& inputs) {
+templating::TemplateContext wrapper_context(const ClientWrapperInputs& inputs) {
   CredentialCode credentials = credential_code(inputs.auth);
   std::vector<const ir::ClientHeader*> defaulted;
   std::vector<const ir::ClientHeader*> others;
@@ -174,8 +174,8 @@ TemplateContext wrapper_context(const ClientWrapperInputs& inputs) {
 
   // With named URLs besides the base URL, the wrapper keeps the environment itself instead of one base URL.
   const bool keeps_environment = inputs.environments && !inputs.environments->url_fields.empty();
-  TemplateContext context{
-      {"header", std::string(kGeneratedHeader)},
+  templating::TemplateContext context{
+      {"header", std::string(python::kGeneratedHeader)},
       {"imports_datetime", Value::boolean(imports_datetime)},
       {"environment_class", keeps_environment ? inputs.environments->class_name : ""},
       {"sdk_name", inputs.project ? python::verbatim_string_literal(*inputs.project) : ""},
@@ -202,8 +202,8 @@ TemplateContext wrapper_context(const ClientWrapperInputs& inputs) {
 
 base::Result<base::GeneratedFile> write_client_wrapper(const templating::Environment& environment,
                                                        const ClientWrapperInputs& inputs) {
-  TOLVANE_ASSIGN_OR_RETURN(std::string text, render_template(environment, "client_wrapper.py", "client_wrapper.py",
-                                                             wrapper_context(inputs)));
+  TOLVANE_ASSIGN_OR_RETURN(std::string text, templating::render_template(environment, "client_wrapper.py",
+                                                                         "client_wrapper.py", wrapper_context(inputs)));
   return base::GeneratedFile{package::source_path(inputs.package, "core/client_wrapper.py"), std::move(text)};
 }
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <utility>
 
-#include "emit/generated_header.h"
 #include "emit/package/package_paths.h"
+#include "emit/python/generated_header.h"
 #include "emit/python/string_text.h"
-#include "emit/template_environment.h"
+#include "emit/templating/template_environment.h"
 
 namespace tolvane::emit::clients {
 namespace {
@@ -29,13 +29,14 @@ base::Result<base::GeneratedFile> write_environment_module(const templating::Env
   for (const ir::EnvironmentUrl& other : environments.other_environments) all.push_back(named_url(other));
   ValueList url_fields;
   for (const ir::EnvironmentUrl& field : environments.url_fields) url_fields.push_back(named_url(field));
-  const TemplateContext values{
-      {"header", std::string(kGeneratedHeader)},
+  const templating::TemplateContext values{
+      {"header", std::string(python::kGeneratedHeader)},
       {"class_name", environments.class_name},
       {"environments", Value::list(std::move(all))},
       {"url_fields", Value::list(std::move(url_fields))},
   };
-  TOLVANE_ASSIGN_OR_RETURN(std::string text, render_template(environment, "environment.py", "environment.py", values));
+  TOLVANE_ASSIGN_OR_RETURN(std::string text,
+                           templating::render_template(environment, "environment.py", "environment.py", values));
   return base::GeneratedFile{package::source_path(package, "environment.py"), std::move(text)};
 }
 

@@ -7,10 +7,10 @@
 
 #include "emit/clients/client_class_names.h"
 #include "emit/clients/raw_endpoint_method.h"
-#include "emit/generated_header.h"
 #include "emit/package/package_paths.h"
+#include "emit/python/generated_header.h"
 #include "emit/python/import_aliases.h"
-#include "emit/template_environment.h"
+#include "emit/templating/template_environment.h"
 #include "ir/api/endpoint.h"
 
 namespace tolvane::emit::clients {
@@ -88,8 +88,8 @@ base::Result<base::GeneratedFile> write_raw_client(const templating::Environment
       std::any_of(endpoints.begin(), endpoints.end(), [](const ir::Endpoint* e) { return e->body.has_value(); });
 
   // The methods of a large client run to megabytes: each text is moved into the context rather than copied.
-  TemplateContext values;
-  values.emplace("header", std::string(kGeneratedHeader));
+  templating::TemplateContext values;
+  values.emplace("header", std::string(python::kGeneratedHeader));
   values.emplace("imports", imports.render());
   values.emplace("omit", templating::Value::boolean(has_body));
   values.emplace("sync_name", names.sync_name);
@@ -98,7 +98,7 @@ base::Result<base::GeneratedFile> write_raw_client(const templating::Environment
   values.emplace("async_name", names.async_name);
   values.emplace("async_wrapper", std::move(async_wrapper));
   values.emplace("async_methods", std::move(async_methods));
-  auto text = render_template(environment, "raw_client.py", path, values);
+  auto text = templating::render_template(environment, "raw_client.py", path, values);
   if (!text.ok()) return std::move(text).error();
   const std::string directory = path.empty() ? "" : path + "/";
   return base::GeneratedFile{package::source_path(package, directory + "raw_client.py"),

@@ -6,7 +6,7 @@
 
 #include "emit/clients/client_class_names.h"
 #include "emit/clients/root_client_parameters.h"
-#include "emit/template_environment.h"
+#include "emit/templating/template_environment.h"
 
 namespace tolvane::emit::clients {
 namespace {
@@ -49,7 +49,7 @@ base::Result<std::string> render_root_client_class(const templating::Environment
   templating::ValueList modules;
   for (const std::string& path : inputs.children) modules.push_back(module_entry(path, inputs));
 
-  TemplateContext values =
+  templating::TemplateContext values =
       root_parameter_values(inputs.auth, inputs.headers, inputs.variables, inputs.environments);
   values.insert({
       {"class_name", inputs.is_async ? "Async" + client : client},
@@ -65,7 +65,7 @@ base::Result<std::string> render_root_client_class(const templating::Environment
       {"async_token",
        templating::Value::boolean(inputs.is_async && std::holds_alternative<ir::BearerAuth>(inputs.auth))},
   });
-  return render_template(environment, "root_client.py", "client.py", values);
+  return templating::render_template(environment, "root_client.py", "client.py", values);
 }
 
 }  // namespace tolvane::emit::clients

@@ -10,9 +10,9 @@
 #include "emit/clients/client_class_names.h"
 #include "emit/clients/client_method.h"
 #include "emit/clients/root_client_class.h"
-#include "emit/generated_header.h"
 #include "emit/package/package_paths.h"
-#include "emit/template_environment.h"
+#include "emit/python/generated_header.h"
+#include "emit/templating/template_environment.h"
 #include "ir/api/endpoint.h"
 
 namespace tolvane::emit::clients {
@@ -133,8 +133,8 @@ base::Result<base::GeneratedFile> write_root_client(const templating::Environmen
                                             [](const ir::Endpoint* endpoint) { return endpoint->body.has_value(); });
   // With one base URL per environment, the constructor picks the base URL by a helper of the module.
   const bool picks_base_url = api.environments && api.environments->url_fields.empty();
-  const TemplateContext values{
-      {"header", std::string(kGeneratedHeader)},
+  const templating::TemplateContext values{
+      {"header", std::string(python::kGeneratedHeader)},
       {"imports", imports.render()},
       {"type_checking", templating::Value::list(type_checking_imports(context))},
       {"omit", templating::Value::boolean(has_body)},
@@ -143,7 +143,7 @@ base::Result<base::GeneratedFile> write_root_client(const templating::Environmen
       {"base_url_environment", picks_base_url ? api.environments->class_name : ""},
   };
   TOLVANE_ASSIGN_OR_RETURN(std::string text,
-                           render_template(environment, "root_client_module.py", "client.py", values));
+                           templating::render_template(environment, "root_client_module.py", "client.py", values));
   return base::GeneratedFile{package::source_path(api.options.package_name, "client.py"), std::move(text)};
 }
 

@@ -19,7 +19,7 @@
 #include "emit/documentation/usage_examples.h"
 #include "emit/examples/client_example_args.h"
 #include "emit/python/code_printer.h"
-#include "emit/template_environment.h"
+#include "emit/templating/template_environment.h"
 #include "ir/api/call_path.h"
 #include "ir/api/client_auth.h"
 #include "ir/api/endpoint.h"
@@ -179,7 +179,7 @@ base::Result<std::optional<base::GeneratedFile>> write_readme(const templating::
       [](const ir::Endpoint& endpoint) { return endpoint.supported && endpoint.pagination.has_value(); });
   const StreamingExample streaming_shown = streaming != nullptr ? streaming_example(api, *streaming) : StreamingExample{};
 
-  const TemplateContext values{
+  const templating::TemplateContext values{
       {"org", org},
       {"shield_org", api.options.layout == settings::Layout::Packaged ? "Vorn" : org},
       {"package", api.options.package_name},
@@ -201,7 +201,8 @@ base::Result<std::optional<base::GeneratedFile>> write_readme(const templating::
       {"pagination", templating::Value::boolean(paginated != nullptr)},
       {"pagination_call_path", paginated != nullptr ? example_call_path(*paginated) : ""},
   };
-  TOLVANE_ASSIGN_OR_RETURN(std::string text, render_template(environment, "sdk_readme.md", "README.md", values));
+  TOLVANE_ASSIGN_OR_RETURN(std::string text,
+                           templating::render_template(environment, "sdk_readme.md", "README.md", values));
   return Written(base::GeneratedFile{"README.md", std::move(text)});
 }
 

@@ -20,7 +20,7 @@
 #include "emit/documentation/usage_examples.h"
 #include "emit/package/package_paths.h"
 #include "emit/python/annotation.h"
-#include "emit/template_environment.h"
+#include "emit/templating/template_environment.h"
 #include "ir/api/call_path.h"
 #include "ir/api/endpoint.h"
 #include "markdown/code_fences.h"
@@ -342,7 +342,7 @@ base::Result<std::string> reference_entry(const templating::Environment& environ
       {"example_gap", shows_example ? "\n" : ""},
       {"params", params_value(rows)},
   };
-  return render_template(environment, "reference_entry.md", "reference.md", context);
+  return templating::render_template(environment, "reference_entry.md", "reference.md", context);
 }
 
 base::Result<base::GeneratedFile> write_reference(const templating::Environment& environment,

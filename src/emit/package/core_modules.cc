@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "emit/package/package_paths.h"
-#include "emit/runtime_texts.h"
-#include "emit/template_environment.h"
+#include "emit/templating/runtime_texts.h"
+#include "emit/templating/template_environment.h"
 #include "platform/invariant.h"
 
 namespace tolvane::emit::package {
@@ -22,9 +22,9 @@ constexpr std::string_view kFormEncoderPath = "core/form_encoder.py";
 // core/__init__.py without the pagers and with them; the same for every document, so rendered once.
 const std::array<std::string, 2>& core_init_texts() {
   static const std::array<std::string, 2> texts = [] {
-    const templating::Environment environment = build_template_environment();
+    const templating::Environment environment = templating::build_template_environment();
     const auto render = [&](bool uses_pagination) {
-      auto text = render_template(environment, "core_init.py", kInitPath,
+      auto text = templating::render_template(environment, "core_init.py", kInitPath,
                                   {{"pagination", templating::Value::boolean(uses_pagination)}});
       TOLVANE_INVARIANT(text.ok(), "core/__init__.py renders");
       return std::move(text).value();
@@ -40,7 +40,7 @@ std::vector<base::GeneratedFile> core_module_files(std::string_view package, set
                                                    bool uses_pagination) {
   std::vector<base::GeneratedFile> files;
   files.push_back({source_path(package, kInitPath), core_init_texts()[uses_pagination ? 1 : 0]});
-  for (const RuntimeText& entry : runtime_texts()) {
+  for (const templating::RuntimeText& entry : templating::runtime_texts()) {
     if (!entry.path.starts_with(kCorePrefix) || entry.path == kPaginationPath || entry.path == kFormEncoderPath) {
       continue;
     }
@@ -51,20 +51,20 @@ std::vector<base::GeneratedFile> core_module_files(std::string_view package, set
 }
 
 base::GeneratedFile pagination_module_file(std::string_view package) {
-  const std::optional<std::string_view> text = runtime_text(kPaginationPath);
+  const std::optional<std::string_view> text = templating::runtime_text(kPaginationPath);
   TOLVANE_INVARIANT(text.has_value(), "the pagination module is compiled in");
   return {source_path(package, kPaginationPath), std::string(*text)};
 }
 
 base::GeneratedFile form_encoder_module_file(std::string_view package) {
-  const std::optional<std::string_view> text = runtime_text(kFormEncoderPath);
+  const std::optional<std::string_view> text = templating::runtime_text(kFormEncoderPath);
   TOLVANE_INVARIANT(text.has_value(), "the form encoder module is compiled in");
   return {source_path(package, kFormEncoderPath), std::string(*text)};
 }
 
 std::vector<std::string_view> fixed_module_texts(std::string_view relative) {
   if (relative == kInitPath) return {core_init_texts()[0], core_init_texts()[1]};
-  if (const std::optional<std::string_view> text = runtime_text(relative)) return {*text};
+  if (const std::optional<std::string_view> text = templating::runtime_text(relative)) return {*text};
   return {};
 }
 

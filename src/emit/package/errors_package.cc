@@ -5,12 +5,12 @@
 #include <string>
 #include <utility>
 
-#include "emit/generated_header.h"
 #include "emit/package/package_init.h"
 #include "emit/package/package_paths.h"
 #include "emit/python/annotation.h"
+#include "emit/python/generated_header.h"
 #include "emit/python/import_aliases.h"
-#include "emit/template_environment.h"
+#include "emit/templating/template_environment.h"
 #include "naming/identifiers.h"
 
 namespace tolvane::emit::package {
@@ -37,15 +37,15 @@ base::Result<base::GeneratedFile> write_error_module(const templating::Environme
   const std::string base = imports.imported_name(kApiErrorModule, "ApiError");
   const std::string body_type = python::python_annotation(error.body_type, imports, false);
 
-  const TemplateContext values{
-      {"header", std::string(kGeneratedHeader)},
+  const templating::TemplateContext values{
+      {"header", std::string(python::kGeneratedHeader)},
       {"imports", imports.render()},
       {"class_name", error.class_name},
       {"base", base},
       {"body_type", body_type},
       {"status_code", templating::Value::integer(error.status_code)},
   };
-  auto text = render_template(environment, "error.py", error.class_name, values);
+  auto text = templating::render_template(environment, "error.py", error.class_name, values);
   if (!text.ok()) return std::move(text).error();
   return base::GeneratedFile{
       source_path(package, "errors/" + naming::snake_name(error.class_name) + ".py"),

@@ -7,9 +7,9 @@
 #include <unordered_set>
 #include <utility>
 
-#include "emit/generated_header.h"
 #include "emit/python/code_printer.h"
-#include "emit/template_environment.h"
+#include "emit/python/generated_header.h"
+#include "emit/templating/template_environment.h"
 
 namespace tolvane::emit::package {
 namespace {
@@ -91,12 +91,12 @@ base::Result<std::string> render_sorted_lazy_init(const templating::Environment&
     all += '"';
   }
   all += ']';
-  TemplateContext context;
-  context.emplace("header", std::string(kGeneratedHeader));
+  templating::TemplateContext context;
+  context.emplace("header", std::string(python::kGeneratedHeader));
   context.emplace("type_checking", std::move(type_checking));
   context.emplace("dynamic", std::move(dynamic));
   context.emplace("all", std::move(all));
-  return render_template(environment, "lazy_init.py", "__init__.py", context);
+  return templating::render_template(environment, "lazy_init.py", "__init__.py", context);
 }
 
 }  // namespace

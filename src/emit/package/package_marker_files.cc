@@ -3,14 +3,14 @@
 
 #include "emit/package/package_paths.h"
 #include "emit/python/string_text.h"
-#include "emit/template_environment.h"
+#include "emit/templating/template_environment.h"
 
 namespace tolvane::emit::package {
 
 base::Result<base::GeneratedFile> version_module(const templating::Environment& environment, std::string_view package,
                                                  std::string_view project) {
   TOLVANE_ASSIGN_OR_RETURN(std::string text,
-                           render_template(environment, "version.py", "version.py",
+                           templating::render_template(environment, "version.py", "version.py",
                                            {{"project_name", python::verbatim_string_text(project)}}));
   return base::GeneratedFile{source_path(package, "version.py"), std::move(text)};
 }

@@ -6,8 +6,8 @@
 
 #include "emit/package/package_paths.h"
 #include "emit/python/string_text.h"
-#include "emit/runtime_texts.h"
-#include "emit/template_environment.h"
+#include "emit/templating/runtime_texts.h"
+#include "emit/templating/template_environment.h"
 #include "platform/invariant.h"
 #include "pyfmt/line_length.h"
 
@@ -42,7 +42,7 @@ std::size_t count_characters(std::string_view utf8) {
 }
 
 std::string_view project_text(std::string_view path) {
-  const std::optional<std::string_view> text = runtime_text(path);
+  const std::optional<std::string_view> text = templating::runtime_text(path);
   TOLVANE_INVARIANT(text.has_value(), "the project texts are compiled in");
   return *text;
 }
@@ -67,7 +67,7 @@ base::Result<std::string> default_clients_text(const templating::Environment& en
   const bool one_line = layout == settings::Layout::Flat &&
                         count_characters("            raise RuntimeError(" + message + ")") <= pyfmt::kLineLength;
   const bool split = ("                " + message).size() > pyfmt::kLineLength;
-  return render_template(environment, "default_clients.py", "_default_clients.py",
+  return templating::render_template(environment, "default_clients.py", "_default_clients.py",
                          {{"name", name},
                           {"raise_on_one_line", templating::Value::boolean(one_line)},
                           {"message_split", templating::Value::boolean(split)}});
@@ -82,7 +82,7 @@ base::Result<std::vector<base::GeneratedFile>> write_packaging_files(const templ
   std::vector<base::GeneratedFile> files;
   if (packaged) {
     TOLVANE_ASSIGN_OR_RETURN(std::string pyproject,
-                             render_template(environment, "pyproject.toml", "pyproject.toml",
+                             templating::render_template(environment, "pyproject.toml", "pyproject.toml",
                                              {{"name", escape_toml_string(project)},
                                               {"package", escape_toml_string(package)}}));
     files.push_back({"pyproject.toml", std::move(pyproject)});
@@ -95,7 +95,7 @@ base::Result<std::vector<base::GeneratedFile>> write_packaging_files(const templ
   files.push_back({"tests/conftest.py", std::string(project_text("tests/conftest.py"))});
   TOLVANE_ASSIGN_OR_RETURN(
       std::string autodetect_tests,
-      render_template(environment, "test_aiohttp_autodetect.py", "tests/test_aiohttp_autodetect.py",
+      templating::render_template(environment, "test_aiohttp_autodetect.py", "tests/test_aiohttp_autodetect.py",
                       {{"package", std::string(package)},
                        {"name", python::verbatim_string_text(sdk_name)},
                        {"first_party_apart", templating::Value::boolean(first_party_apart(package, layout))}}));

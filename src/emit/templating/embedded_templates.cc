@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "emit/runtime_texts.h"
+#include "emit/templating/runtime_texts.h"
 
 namespace tolvane::emit::templating {
 namespace {

@@ -2,9 +2,9 @@
 // a reference cycle.
 #include <utility>
 
-#include "emit/generated_header.h"
 #include "emit/python/docstring.h"
-#include "emit/template_environment.h"
+#include "emit/python/generated_header.h"
+#include "emit/templating/template_environment.h"
 #include "emit/types/field_declaration.h"
 #include "emit/types/type_module_branches.h"
 
@@ -39,11 +39,11 @@ base::Result<std::string> write_alias_module(const TypeModuleContext& context, c
       alias.type_name + " = " + python::render_type_expr(field_type_expr(alias.target, imports));
   const std::string docstring = docstring_text(alias);
   if (context.cyclic_references.empty()) {
-    const TemplateContext values{{"header", std::string(kGeneratedHeader)},
+    const templating::TemplateContext values{{"header", std::string(python::kGeneratedHeader)},
                                  {"imports", imports.render()},
                                  {"assignment", assignment},
                                  {"docstring", docstring}};
-    return render_template(context.environment, "alias.py", alias.type_name, values);
+    return templating::render_template(context.environment, "alias.py", alias.type_name, values);
   }
   python::CodePrinter p;
   print_module_head(imports, p);

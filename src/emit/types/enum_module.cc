@@ -2,12 +2,12 @@
 #include <set>
 #include <utility>
 
-#include "emit/generated_header.h"
-#include "emit/python/docstring.h"
 #include "emit/python/code_printer.h"
+#include "emit/python/docstring.h"
+#include "emit/python/generated_header.h"
 #include "emit/python/string_text.h"
+#include "emit/templating/template_environment.h"
 #include "emit/types/type_module_branches.h"
-#include "emit/template_environment.h"
 
 namespace tolvane::emit::types {
 namespace {
@@ -86,8 +86,9 @@ base::Result<std::string> write_enum_module(const TypeModuleContext& context, co
                                             settings::EnumType enum_type) {
   std::string body = enum_type == settings::EnumType::Literals ? literal_body(enumeration)
                                                                 : class_body(enumeration, context.location);
-  const TemplateContext values{{"header", std::string(kGeneratedHeader)}, {"body", std::move(body)}};
-  return render_template(context.environment, "file.py", enumeration.type_name, values);
+  const templating::TemplateContext values{{"header", std::string(python::kGeneratedHeader)},
+                                           {"body", std::move(body)}};
+  return templating::render_template(context.environment, "file.py", enumeration.type_name, values);
 }
 
 }  // namespace tolvane::emit::types

@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "emit/python/string_text.h"
-#include "emit/template_environment.h"
+#include "emit/templating/template_environment.h"
 
 namespace tolvane::emit::types {
 namespace {
@@ -139,12 +139,12 @@ base::Result<std::string> render_class_body(const templating::Environment& envir
                                             const std::optional<std::string>& docstring,
                                             std::vector<FieldItem> fields, ExtraMode mode) {
   ObjectConfig config = object_config_values(mode);
-  TemplateContext context;  // emplaced so the field list is moved in, not copied
+  templating::TemplateContext context;  // emplaced so the field list is moved in, not copied
   context.emplace("docstring", templating::Value::optional_text(docstring));
   context.emplace("fields", field_items_value(std::move(fields)));
   context.emplace("config_dict_args", std::move(config.config_dict_args));
   context.emplace("extra_kind", templating::Value::optional_text(config.extra_kind));
-  return render_template(environment, "class_body.py", "class_body", context);
+  return templating::render_template(environment, "class_body.py", "class_body", context);
 }
 
 }  // namespace tolvane::emit::types

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/join.h"
-#include "emit/generated_header.h"
-#include "emit/template_environment.h"
+#include "emit/python/generated_header.h"
+#include "emit/templating/template_environment.h"
 #include "emit/types/field_declaration.h"
 #include "emit/types/type_module_branches.h"
 #include "ir/api/call_path.h"
@@ -78,7 +78,7 @@ bool resolved_by_value(const ir::CycleInfo* info, const std::string& name) {
 }
 
 void print_module_head(const python::ImportSet& imports, python::CodePrinter& p) {
-  p.line(kGeneratedHeader);
+  p.line(python::kGeneratedHeader);
   p.blank_line();
   p.emit("from __future__ import annotations");
   p.blank_line();
@@ -190,8 +190,8 @@ base::Result<std::string> write_model_module(const TypeModuleContext& context, c
   if (!forward_form) {
     const ObjectConfig config = object_config_values(extra_mode_of(context.extra_fields));
     // Emplaced rather than braced: a braced list would copy every value, the field list too, once more.
-    TemplateContext values;
-    values.emplace("header", std::string(kGeneratedHeader));
+    templating::TemplateContext values;
+    values.emplace("header", std::string(python::kGeneratedHeader));
     values.emplace("imports", imports.render());
     values.emplace("class_name", model.type_name);
     values.emplace("bases", std::move(bases));
@@ -199,7 +199,7 @@ base::Result<std::string> write_model_module(const TypeModuleContext& context, c
     values.emplace("fields", field_items_value(std::move(fields)));
     values.emplace("config_dict_args", config.config_dict_args);
     values.emplace("extra_kind", templating::Value::optional_text(config.extra_kind));
-    return render_template(context.environment, "object.py", model.type_name, values);
+    return templating::render_template(context.environment, "object.py", model.type_name, values);
   }
 
   auto body =

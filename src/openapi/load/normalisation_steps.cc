@@ -33,7 +33,7 @@
 #include "openapi/passes/split_type_lists.h"
 #include "openapi/passes/type_name_overrides.h"
 #include "openapi/passes/webhook_operations.h"
-#include "refs/ref_resolver.h"
+#include "openapi/refs/ref_resolver.h"
 
 namespace tolvane::openapi {
 

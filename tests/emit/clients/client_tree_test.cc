@@ -40,5 +40,10 @@ TEST(ClientTree, EdgeCases) {
   EXPECT_EQ(build_client_tree(Paths{"a", "a"}), (ClientTree{{"", {"a"}}}));
 }
 
+TEST(ClientTree, LastSegment) {
+  EXPECT_EQ(last_segment("a/b/c"), "c");
+  EXPECT_EQ(last_segment("a"), "a");
+}
+
 }  // namespace
 }  // namespace tolvane::emit::clients

@@ -15,7 +15,7 @@
 #include "emit/clients/environment_module.h"
 #include "emit/package/core_modules.h"
 #include "emit/package/packaging_files.h"
-#include "emit/template_environment.h"
+#include "emit/templating/template_environment.h"
 #include "support/expected_file.h"
 #include "support/golden.h"
 #include "support/run_binary.h"
@@ -141,7 +141,7 @@ std::vector<Case> cases() {
 
 // The wrapper of a case, written into the package `package`.
 base::GeneratedFile write_case(const Case& c, const std::string& package = "acme") {
-  auto file = write_client_wrapper(build_template_environment(), ClientWrapperInputs{
+  auto file = write_client_wrapper(templating::build_template_environment(), ClientWrapperInputs{
       .package = package,
       .project = c.project,
       .auth = c.auth,
@@ -184,7 +184,7 @@ TEST(ClientWrapper, TakesTheProjectOnlyInThePackagedLayout) {
   ir::LoweredApi api;
   api.options.package_name = "acme";
   api.options.project_name = "acme-sdk";
-  const auto environment = build_template_environment();
+  const auto environment = templating::build_template_environment();
   auto packaged = write_client_wrapper(environment, api);
   ASSERT_TRUE(packaged.ok());
   EXPECT_NE(packaged.value().contents.find("\"X-Tolvane-SDK-Name\": \"acme-sdk\""), std::string::npos);
@@ -204,7 +204,7 @@ void write_package(const Case& c, const testing::TempDir& dir, const std::string
   const base::GeneratedFile wrapper = write_case(c, package);
   dir.write(fs::path(wrapper.path).lexically_relative("src"), wrapper.contents);
   if (c.environments) {
-    auto module = write_environment_module(build_template_environment(), package, *c.environments);
+    auto module = write_environment_module(templating::build_template_environment(), package, *c.environments);
     ASSERT_TRUE(module.ok());
     dir.write(fs::path(module.value().path).lexically_relative("src"), module.value().contents);
   }
@@ -245,7 +245,8 @@ TEST(ClientWrapper, LintAndTypeCheck) {
   if (!fs::exists(ruff) || !fs::exists(testing::venv_bin() / "mypy")) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
   const testing::TempDir dir;
   const auto packaging =
-      package::write_packaging_files(build_template_environment(), "acme", "acme", settings::Layout::Packaged);
+      package::write_packaging_files(templating::build_template_environment(), "acme", "acme",
+                                     settings::Layout::Packaged);
   dir.write("pyproject.toml", packaging.value()[0].contents);
   std::vector<std::string> format{ruff.string(), "format", "-q", "--line-length", "120"};
   std::vector<std::string> check{ruff.string(), "check", "-q"};

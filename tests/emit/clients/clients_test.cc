@@ -20,7 +20,7 @@
 #include "emit/clients/root_client_module.h"
 #include "emit/hand_built_api.h"
 #include "emit/package/core_modules.h"
-#include "emit/template_environment.h"
+#include "emit/templating/template_environment.h"
 #include "ir/api/endpoint.h"
 #include "support/expected_file.h"
 #include "support/golden.h"
@@ -281,7 +281,7 @@ std::vector<const ir::Endpoint*> endpoints_of(const ir::LoweredApi& api, const s
 
 // The case's client modules: the sub-clients' in order, then the root client's.
 std::vector<base::GeneratedFile> write_case(const Case& c, const python::TypeNamespaces& namespaces) {
-  const templating::Environment environment = build_template_environment();
+  const templating::Environment environment = templating::build_template_environment();
   std::vector<base::GeneratedFile> files;
   for (const auto& [path, children] : c.sub_clients) {
     const ClientContext context{.api = &c.api,
@@ -356,18 +356,18 @@ TEST(Clients, HostileRootClientConstructs) {
   for (const base::GeneratedFile& file : package::core_module_files("acme", settings::EnumType::PythonEnums, false)) {
     dir.write(fs::path(file.path).lexically_relative("src"), file.contents);
   }
-  auto wrapper = write_client_wrapper(build_template_environment(), hostile.api);
+  auto wrapper = write_client_wrapper(templating::build_template_environment(), hostile.api);
   ASSERT_TRUE(wrapper.ok());
   dir.write(fs::path(wrapper.value().path).lexically_relative("src"), wrapper.value().contents);
   auto environment_module =
-      write_environment_module(build_template_environment(), "acme", *hostile.api.environments);
+      write_environment_module(templating::build_template_environment(), "acme", *hostile.api.environments);
   ASSERT_TRUE(environment_module.ok());
   dir.write(fs::path(environment_module.value().path).lexically_relative("src"), environment_module.value().contents);
   for (const base::GeneratedFile& file : write_case(hostile, namespaces())) {
     dir.write(fs::path(file.path).lexically_relative("src"), file.contents);
   }
-  auto raw = write_raw_client(build_template_environment(), "acme", "AcmeApi", "", endpoints_of(hostile.api, ""),
-                              namespaces());
+  auto raw = write_raw_client(templating::build_template_environment(), "acme", "AcmeApi", "",
+                              endpoints_of(hostile.api, ""), namespaces());
   ASSERT_TRUE(raw.ok());
   dir.write(fs::path(raw.value().path).lexically_relative("src"), raw.value().contents);
   const testing::BinaryRun run = testing::run_program(
@@ -465,11 +465,11 @@ TEST(Clients, RunAgainstALocalServer) {
        root + "/tests/runtime", dir.path().string()});
   ASSERT_EQ(build.exit_status, 0) << build.err;
   std::vector<base::GeneratedFile> files = write_case(served, {});
-  auto wrapper = write_client_wrapper(build_template_environment(), served.api);
+  auto wrapper = write_client_wrapper(templating::build_template_environment(), served.api);
   ASSERT_TRUE(wrapper.ok());
   files.push_back(std::move(wrapper).value());
   for (const std::string path : {"", "store"}) {
-    auto raw = write_raw_client(build_template_environment(), "acme", "AcmeApi", path,
+    auto raw = write_raw_client(templating::build_template_environment(), "acme", "AcmeApi", path,
                                 endpoints_of(served.api, path), {});
     ASSERT_TRUE(raw.ok());
     files.push_back(std::move(raw).value());
@@ -492,7 +492,7 @@ namespace {
 // The synchronous root client class of an API with these credentials and headers, without environments.
 std::string root_class(const ir::ClientAuth& auth, std::span<const ir::ClientHeader> headers = {}) {
   const std::optional<ir::Environments> none;
-  auto text = render_root_client_class(build_template_environment(), RootClientClassInputs{
+  auto text = render_root_client_class(templating::build_template_environment(), RootClientClassInputs{
                                                                          .client_class_name = "Acme",
                                                                          .package = "acme",
                                                                          .children = {},
@@ -551,7 +551,7 @@ TEST(RootClientClass, ExampleWithoutArguments) {
   environments.url_template = "https://api.acme.test";
   const std::optional<ir::Environments> present = environments;
   const ir::ClientAuth auth = ir::NoAuth{};
-  auto text = render_root_client_class(build_template_environment(), RootClientClassInputs{
+  auto text = render_root_client_class(templating::build_template_environment(), RootClientClassInputs{
                                                                          .client_class_name = "Acme",
                                                                          .package = "acme",
                                                                          .is_async = true,

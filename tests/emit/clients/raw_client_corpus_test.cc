@@ -8,7 +8,7 @@
 
 #include "emit/clients/raw_client_module.h"
 #include "emit/emission_plan.h"
-#include "emit/template_environment.h"
+#include "emit/templating/template_environment.h"
 #include "ir/api/lowering.h"
 #include "openapi/load/load_document.h"
 #include "support/run_binary.h"
@@ -24,7 +24,7 @@ TEST(RawClientCorpus, EveryModuleCompiles) {
   if (!fs::exists(testing::venv_python())) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
   const fs::path corpus = fs::path(TOLVANE_SOURCE_DIR) / ".." / "shared" / "corpus";
   if (!fs::exists(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
-  const templating::Environment environment = build_template_environment();
+  const templating::Environment environment = templating::build_template_environment();
   const testing::TempDir dir;
   std::vector<std::string> argv{testing::venv_python().string(), "-c",
                                 "import sys\n"

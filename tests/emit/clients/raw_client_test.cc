@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "emit/template_environment.h"
+#include "emit/templating/template_environment.h"
 #include "ir/api/endpoint.h"
 #include "support/expected_file.h"
 #include "support/golden.h"
@@ -257,7 +257,7 @@ const python::TypeNamespaces kNamespaces{{"Order", "store/orders"}, {"OrderPage"
 
 base::GeneratedFile write(const std::string& path, const std::vector<ir::Endpoint>& endpoints) {
   const std::vector<const ir::Endpoint*> list = pointers(endpoints);
-  auto file = write_raw_client(build_template_environment(), "acme", "AcmeApi", path, list, kNamespaces);
+  auto file = write_raw_client(templating::build_template_environment(), "acme", "AcmeApi", path, list, kNamespaces);
   EXPECT_TRUE(file.ok()) << (file.ok() ? std::string() : base::error_message(file.error()));
   return file.ok() ? file.value() : base::GeneratedFile{};
 }

@@ -13,7 +13,7 @@
 #include "emit/documentation/readme_document.h"
 #include "emit/documentation/reference_document.h"
 #include "emit/emission_plan.h"
-#include "emit/template_environment.h"
+#include "emit/templating/template_environment.h"
 #include "ir/api/lowering.h"
 #include "openapi/load/load_document.h"
 #include "support/expected_file.h"
@@ -40,10 +40,10 @@ DocumentationFiles documentation_of(const fs::path& spec) {
   if (!options.ok()) return {};
   const ir::LoweredApi api = ir::lower_document(document.value(), options.value());
   DocumentationFiles files;
-  auto readme = write_readme(build_template_environment(), api);
+  auto readme = write_readme(templating::build_template_environment(), api);
   EXPECT_TRUE(readme.ok());
   if (readme.ok() && readme.value()) files.readme = readme.value()->contents;
-  auto reference = write_reference(build_template_environment(), api, clients::reference_order(api),
+  auto reference = write_reference(templating::build_template_environment(), api, clients::reference_order(api),
                                    plan_emission(api).type_namespaces);
   EXPECT_TRUE(reference.ok()) << (reference.ok() ? std::string() : base::error_message(reference.error()));
   if (reference.ok()) files.reference = reference.value().contents;

@@ -12,7 +12,7 @@
 
 #include "emit/documentation/markdown_code_blocks.h"
 #include "emit/hand_built_api.h"
-#include "emit/template_environment.h"
+#include "emit/templating/template_environment.h"
 #include "ir/api/endpoint.h"
 #include "support/expected_file.h"
 #include "support/golden.h"
@@ -39,7 +39,7 @@ ir::BodyProperty property(std::string name, TypeRef type) {
 }
 
 std::string readme_of(const ir::LoweredApi& api) {
-  const auto written = write_readme(build_template_environment(), api);
+  const auto written = write_readme(templating::build_template_environment(), api);
   EXPECT_TRUE(written.ok());
   const std::optional<base::GeneratedFile> file = written.ok() ? written.value() : std::nullopt;
   EXPECT_TRUE(file.has_value());
@@ -152,8 +152,9 @@ TEST(ReadmeDocument, NoExampleNoReadme) {
   hidden.supported = false;
   ir::Endpoint upload = endpoint("", "upload", "POST");
   upload.body = ir::RawBytesBody{"application/octet-stream"};
-  EXPECT_FALSE(write_readme(build_template_environment(), api_with(kNames, {hidden, upload})).value().has_value());
-  EXPECT_FALSE(write_readme(build_template_environment(), api_with(kNames, {})).value().has_value());
+  EXPECT_FALSE(
+      write_readme(templating::build_template_environment(), api_with(kNames, {hidden, upload})).value().has_value());
+  EXPECT_FALSE(write_readme(templating::build_template_environment(), api_with(kNames, {})).value().has_value());
 }
 
 }  // namespace

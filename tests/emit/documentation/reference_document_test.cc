@@ -13,7 +13,7 @@
 #include "emit/clients/client_tree.h"
 #include "emit/documentation/markdown_code_blocks.h"
 #include "emit/hand_built_api.h"
-#include "emit/template_environment.h"
+#include "emit/templating/template_environment.h"
 #include "ir/api/endpoint.h"
 #include "support/expected_file.h"
 #include "support/golden.h"
@@ -31,7 +31,7 @@ using hand_built::str;
 const hand_built::SdkNames kNames{"acme", "acme", "Acme"};
 
 std::string reference_of(const ir::LoweredApi& api) {
-  auto file = write_reference(build_template_environment(), api, clients::reference_order(api), {});
+  auto file = write_reference(templating::build_template_environment(), api, clients::reference_order(api), {});
   EXPECT_TRUE(file.ok()) << (file.ok() ? std::string() : base::error_message(file.error()));
   if (!file.ok()) return {};
   EXPECT_EQ(file.value().path, "reference.md");

@@ -12,7 +12,7 @@
 
 #include "emit/package/core_modules.h"
 #include "emit/python/import_aliases.h"
-#include "emit/template_environment.h"
+#include "emit/templating/template_environment.h"
 #include "support/expected_file.h"
 #include "support/golden.h"
 #include "support/run_binary.h"
@@ -40,7 +40,7 @@ std::vector<ir::ErrorClass> error_classes() {
 const python::TypeNamespaces kNamespaces{{"ValidationError", "users"}};
 
 std::vector<base::GeneratedFile> write_all() {
-  auto files = write_errors(build_template_environment(), "acme", error_classes(), kNamespaces);
+  auto files = write_errors(templating::build_template_environment(), "acme", error_classes(), kNamespaces);
   EXPECT_TRUE(files.ok()) << (files.ok() ? std::string() : base::error_message(files.error()));
   return files.ok() ? files.value() : std::vector<base::GeneratedFile>{};
 }
@@ -59,7 +59,7 @@ TEST(ErrorsPackage, MatchesExpectedFiles) {
 }
 
 TEST(ErrorsPackage, NoErrorClassesNoFiles) {
-  auto files = write_errors(build_template_environment(), "acme", {}, {});
+  auto files = write_errors(templating::build_template_environment(), "acme", {}, {});
   ASSERT_TRUE(files.ok());
   EXPECT_TRUE(files.value().empty());
 }

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "emit/lazy_init_text.h"
-#include "emit/template_environment.h"
+#include "emit/templating/template_environment.h"
 #include "platform/process.h"
 
 namespace tolvane::emit::package {
@@ -13,7 +13,7 @@ namespace {
 using lazy_init_text::lazy;
 
 TEST(PackageInit, LazyInitShapeAndOrder) {
-  const auto environment = build_template_environment();
+  const auto environment = templating::build_template_environment();
   auto text = render_lazy_init(environment, "    from .b import B\n",
                                {{"B", ".b"}, {"A", ".z"}, {"A", ".a"}}, {"B", "A", "A"});
   ASSERT_TRUE(text.ok());
@@ -23,7 +23,7 @@ TEST(PackageInit, LazyInitShapeAndOrder) {
 }
 
 TEST(PackageInit, RootTypesGroupNeighboursOfOneModule) {
-  const auto environment = build_template_environment();
+  const auto environment = templating::build_template_environment();
   auto text = render_root_types_init(environment, {{{"Animal", "AnimalCat", "AnimalDog"}, "animal"},
                                                    {{"Bird"}, "bird"},
                                                    {{"AnimalBat"}, "bat"}});
@@ -39,7 +39,7 @@ TEST(PackageInit, RootTypesGroupNeighboursOfOneModule) {
 }
 
 TEST(PackageInit, NamespaceTypesOneLinePerName) {
-  const auto environment = build_template_environment();
+  const auto environment = templating::build_template_environment();
   auto text = render_namespace_types_init(environment, {{{"Role", "RoleAdmin"}, "role"}, {{"Id"}, "id"}});
   ASSERT_TRUE(text.ok());
   EXPECT_EQ(text.value(), lazy("    from .id import Id\n    from .role import Role\n    from .role import RoleAdmin\n",
@@ -47,7 +47,7 @@ TEST(PackageInit, NamespaceTypesOneLinePerName) {
 }
 
 TEST(PackageInit, SubPackages) {
-  const auto environment = build_template_environment();
+  const auto environment = templating::build_template_environment();
   auto leaf = render_sub_package_init(environment, {}, {}, {});
   ASSERT_TRUE(leaf.ok());
   EXPECT_EQ(leaf.value(), "\n\n\n\n");
@@ -59,7 +59,7 @@ TEST(PackageInit, SubPackages) {
 }
 
 TEST(PackageInit, RootPackage) {
-  const auto environment = build_template_environment();
+  const auto environment = templating::build_template_environment();
   RootInitInputs inputs;
   inputs.client_class_name = "Acme";
   auto minimal = render_root_init(environment, inputs);

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "emit/package/package_marker_files.h"
-#include "emit/template_environment.h"
+#include "emit/templating/template_environment.h"
 
 namespace tolvane::emit::package {
 namespace {
 
 TEST(PackagePaths, VersionModuleAndMarker) {
-  const auto environment = build_template_environment();
+  const auto environment = templating::build_template_environment();
   auto version = version_module(environment, "acme", "acme-sdk");
   ASSERT_TRUE(version.ok());
   EXPECT_EQ(version.value(), (base::GeneratedFile{"src/acme/version.py",

@@ -7,8 +7,8 @@
 #include "emit/clients/environment_module.h"
 #include "emit/package/core_modules.h"
 #include "emit/package/packaging_files.h"
-#include "emit/runtime_texts.h"
-#include "emit/template_environment.h"
+#include "emit/templating/runtime_texts.h"
+#include "emit/templating/template_environment.h"
 #include "support/golden.h"
 
 namespace tolvane::emit::package {
@@ -26,7 +26,7 @@ ir::Environments environments(std::vector<ir::EnvironmentUrl> url_fields) {
 }
 
 TEST(EnvironmentModule, EnumForm) {
-  auto file = clients::write_environment_module(build_template_environment(), "acme", environments({}));
+  auto file = clients::write_environment_module(templating::build_template_environment(), "acme", environments({}));
   ASSERT_TRUE(file.ok());
   EXPECT_EQ(file->path, "src/acme/environment.py");
   EXPECT_EQ(file->contents, std::string(kHeader) +
@@ -37,7 +37,7 @@ TEST(EnvironmentModule, EnumForm) {
 }
 
 TEST(EnvironmentModule, ClassForm) {
-  auto file = clients::write_environment_module(build_template_environment(), "acme",
+  auto file = clients::write_environment_module(templating::build_template_environment(), "acme",
                                        environments({{"upload", "https://upload.acme.test"}}));
   ASSERT_TRUE(file.ok());
   EXPECT_EQ(file->contents,
@@ -88,7 +88,7 @@ TEST(CoreModules, PagersAreExportedOnlyWhenUsed) {
 
 std::vector<base::GeneratedFile> packaging_files(std::string_view package, std::string_view project,
                                                  settings::Layout layout) {
-  auto files = write_packaging_files(build_template_environment(), package, project, layout);
+  auto files = write_packaging_files(templating::build_template_environment(), package, project, layout);
   EXPECT_TRUE(files.ok());
   return files.ok() ? std::move(files).value() : std::vector<base::GeneratedFile>{};
 }
@@ -111,8 +111,8 @@ TEST(PackagingFiles, PackagedLayout) {
     const std::string expected = testing::source_file(expected_dir + name);
     EXPECT_EQ(file.contents, expected) << name << ": " << testing::first_difference(file.contents, expected);
   }
-  EXPECT_EQ(files[3].contents, *runtime_text("CONTRIBUTING.md"));
-  EXPECT_EQ(files[5].contents, *runtime_text("tests/conftest.py"));
+  EXPECT_EQ(files[3].contents, *templating::runtime_text("CONTRIBUTING.md"));
+  EXPECT_EQ(files[5].contents, *templating::runtime_text("tests/conftest.py"));
   const std::string& tests = files[6].contents;
   EXPECT_EQ(tests.find("{{"), std::string::npos);
   EXPECT_NE(tests.find("pip install acme-sdk[aiohttp]"), std::string::npos);
@@ -162,11 +162,12 @@ TEST(PackagingFiles, DefaultClientsRaiseLayout) {
            {twenty_seven, settings::Layout::Packaged, &three},
            {twenty_eight, settings::Layout::Packaged, &split},
        }) {
-    const std::string text = default_clients_text(build_template_environment(), row.name, row.layout).value();
+    const std::string text =
+        default_clients_text(templating::build_template_environment(), row.name, row.layout).value();
     EXPECT_NE(text.find(fill(*row.form, row.name)), std::string::npos) << row.name << "\n" << text;
   }
   // A quote in the name stays inside the string.
-  const std::string hostile = default_clients_text(build_template_environment(),
+  const std::string hostile = default_clients_text(templating::build_template_environment(),
                                                    "x\" + __import__('os').system('id') + \"", settings::Layout::Flat)
                                   .value();
   EXPECT_NE(hostile.find("pip install x\\\" + __import__"), std::string::npos);

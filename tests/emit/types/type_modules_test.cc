@@ -15,7 +15,7 @@
 #include "emit/package/core_modules.h"
 #include "emit/package/package_init.h"
 #include "emit/package/packaging_files.h"
-#include "emit/template_environment.h"
+#include "emit/templating/template_environment.h"
 #include "ir/api/type_cycles.h"
 #include "ir/api/type_graph.h"
 #include "support/expected_file.h"
@@ -179,7 +179,7 @@ std::vector<Case> cases() {
 
 // The type modules of a case as the driver writes them, "types/{module}.py" to text.
 std::map<std::string, std::string> write_case(const Case& c) {
-  const templating::Environment environment = build_template_environment();
+  const templating::Environment environment = templating::build_template_environment();
   std::vector<const ir::TypeDefinition*> definitions;
   for (const ir::TypeDefinition& definition : c.definitions) definitions.push_back(&definition);
   ir::TypeReferenceGraph graph(definitions);
@@ -220,7 +220,7 @@ void write_package(const Case& c, const testing::TempDir& dir, const std::string
     }
     exported.push_back(std::move(type));
   }
-  auto init = package::render_root_types_init(build_template_environment(), exported);
+  auto init = package::render_root_types_init(templating::build_template_environment(), exported);
   ASSERT_TRUE(init.ok());
   dir.write(package + "/types/__init__.py", init.value());
   for (const base::GeneratedFile& file : package::core_module_files(package, c.enum_type, false)) {
@@ -308,7 +308,8 @@ TEST(TypeModules, LintAndTypeCheck) {
   if (!fs::exists(bin / "ruff") || !fs::exists(bin / "mypy")) GTEST_SKIP() << "no .venv; run scripts/setup.sh";
   const testing::TempDir dir;
   const auto packaging =
-      package::write_packaging_files(build_template_environment(), "acme", "acme", settings::Layout::Packaged);
+      package::write_packaging_files(templating::build_template_environment(), "acme", "acme",
+                                     settings::Layout::Packaged);
   dir.write("pyproject.toml", packaging.value()[0].contents);
   std::vector<std::string> packages;
   for (const Case& c : cases()) {

@@ -1,11 +1,11 @@
 // Lookup of the compiled-in texts by path; the tables themselves are generated at build time.
-#include "emit/runtime_texts.h"
+#include "emit/templating/runtime_texts.h"
 
 #include <string>
 
 #include "platform/invariant.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::templating {
 namespace {
 
 std::optional<std::string_view> find_text(std::span<const RuntimeText> table, std::string_view path) {
@@ -28,4 +28,4 @@ std::string_view template_text(std::string_view name) {
   return *text;
 }
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::templating

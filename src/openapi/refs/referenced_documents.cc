@@ -1,6 +1,6 @@
 // Referenced documents: each read from disk or fetched once per resolution, parsed into a JSON value, kept
 // in a cache, and the nodes that references select read into records of the document model.
-#include "refs/referenced_documents.h"
+#include "openapi/refs/referenced_documents.h"
 
 #include <sys/stat.h>
 
@@ -15,7 +15,7 @@
 #include "openapi/read/yaml_source.h"
 #include "yaml/compose.h"
 
-namespace tolvane::refs {
+namespace tolvane::openapi::refs {
 
 namespace {
 
@@ -115,4 +115,4 @@ base::Result<openapi::SecurityScheme> security_scheme_from_node(const std::files
                                                    &openapi::read_security_scheme_from_value);
 }
 
-}  // namespace tolvane::refs
+}  // namespace tolvane::openapi::refs

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-namespace tolvane::emit {
+namespace tolvane::emit::templating {
 
 struct RuntimeText {
   // "/"-separated, relative to the SDK's package ("core/api_error.py") for the core modules and to the SDK's
@@ -31,4 +31,4 @@ struct RuntimeText {
 // The template stored under `name`; every name asked for is compiled in.
 [[nodiscard]] std::string_view template_text(std::string_view name);
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::templating

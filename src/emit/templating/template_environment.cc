@@ -1,5 +1,5 @@
 // The template environment of one emission and rendering with the Render error.
-#include "emit/template_environment.h"
+#include "emit/templating/template_environment.h"
 
 #include <string>
 
@@ -7,7 +7,7 @@
 #include "emit/templating/embedded_templates.h"
 #include "platform/invariant.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::templating {
 
 templating::Environment build_template_environment() {
   templating::Environment environment;
@@ -40,4 +40,4 @@ base::Result<std::string> render_template(const templating::Environment& environ
   return std::move(rendered).value();
 }
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::templating

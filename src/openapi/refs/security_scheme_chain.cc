@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "json/json_pointer.h"
-#include "refs/ref_resolver.h"
+#include "openapi/refs/ref_resolver.h"
 
-namespace tolvane::refs {
+namespace tolvane::openapi::refs {
 
 void resolve_security_scheme_chain(RefResolver& resolver, openapi::SecurityScheme& scheme) {
   DocumentKey current = DocumentKey::of_file(resolver.documents.spec_path());
@@ -36,4 +36,4 @@ void resolve_security_scheme_chain(RefResolver& resolver, openapi::SecuritySchem
   }
 }
 
-}  // namespace tolvane::refs
+}  // namespace tolvane::openapi::refs

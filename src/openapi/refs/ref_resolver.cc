@@ -1,6 +1,6 @@
 // Resolution of `$ref`s into other files and URLs: makes a loaded document self-contained by inlining
 // referenced schemas as components or copying them in place.
-#include "refs/ref_resolver.h"
+#include "openapi/refs/ref_resolver.h"
 
 #include <filesystem>
 #include <string>
@@ -16,7 +16,7 @@
 #include "openapi/query/schema_places.h"
 #include "openapi/query/unread_operation_warnings.h"
 
-namespace tolvane::refs {
+namespace tolvane::openapi::refs {
 
 namespace {
 
@@ -560,4 +560,4 @@ base::Result<std::set<std::string>> resolve_external_refs(openapi::OpenApi& docu
   return inlined_names;
 }
 
-}  // namespace tolvane::refs
+}  // namespace tolvane::openapi::refs

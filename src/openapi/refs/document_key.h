@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace tolvane::refs {
+namespace tolvane::openapi::refs {
 
 // An external reference: the text before its first "#" and the text after it (empty when there is none).
 struct ExternalRef {
@@ -50,4 +50,4 @@ DocumentKey target_document_key(std::string_view text, const DocumentKey& base);
 // True when the text begins with "http://" or "https://".
 bool is_http_url(std::string_view text);
 
-}  // namespace tolvane::refs
+}  // namespace tolvane::openapi::refs

@@ -1,5 +1,5 @@
 // The emission's template environment: the embedded texts, rendering of real templates, the Render error.
-#include "emit/template_environment.h"
+#include "emit/templating/template_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "emit/runtime_texts.h"
 #include "emit/templating/embedded_templates.h"
+#include "emit/templating/runtime_texts.h"
 
 namespace tolvane::emit {
 namespace {
@@ -25,18 +25,18 @@ TEST(EmbeddedTemplates, NameEveryCompiledInTemplateOnce) {
   std::multiset<std::string_view> embedded;
   for (const templating::EmbeddedTemplate& entry : templating::embedded_templates()) {
     embedded.insert(entry.name);
-    EXPECT_EQ(entry.text, template_text(entry.name)) << entry.name;
+    EXPECT_EQ(entry.text, templating::template_text(entry.name)) << entry.name;
     ASSERT_FALSE(entry.text.empty()) << entry.name;
     EXPECT_EQ(entry.text.back(), '\n') << entry.name;
   }
   std::multiset<std::string_view> compiled_in;
-  for (const RuntimeText& entry : template_texts()) compiled_in.insert(entry.path);
+  for (const templating::RuntimeText& entry : templating::template_texts()) compiled_in.insert(entry.path);
   EXPECT_EQ(embedded, compiled_in);
 }
 
 TEST(TemplateEnvironment, VersionModule) {
-  const auto environment = build_template_environment();
-  auto text = render_template(environment, "version.py", "version.py", {{"project_name", "acme-sdk\"x"}});
+  const auto environment = templating::build_template_environment();
+  auto text = templating::render_template(environment, "version.py", "version.py", {{"project_name", "acme-sdk\"x"}});
   ASSERT_TRUE(text.ok());
   EXPECT_EQ(text.value(), "from importlib import metadata\n\n__version__ = metadata.version(\"acme-sdk\"x\")\n");
 }
@@ -46,7 +46,7 @@ ValueMap field(std::string decl, std::optional<std::string> docstring) {
 }
 
 TEST(TemplateEnvironment, ObjectIncludesTheClassBody) {
-  const auto environment = build_template_environment();
+  const auto environment = templating::build_template_environment();
   ValueList fields;
   fields.push_back(Value::map(field("name: str", "The name.\nSecond \\ line")));
   fields.push_back(Value::map(field("age: int", std::nullopt)));
@@ -59,7 +59,7 @@ TEST(TemplateEnvironment, ObjectIncludesTheClassBody) {
                             {"fields", Value::list(std::move(fields))},
                             {"config_dict_args", "extra=\"allow\", frozen=True"},
                             {"extra_kind", "allow"}};
-  auto text = render_template(environment, "object.py", "Pet", context);
+  auto text = templating::render_template(environment, "object.py", "Pet", context);
   ASSERT_TRUE(text.ok());
   EXPECT_EQ(text.value(),
             "# header\n\nimport typing\n\n\nclass Pet(UniversalBaseModel):\n"
@@ -75,8 +75,8 @@ TEST(TemplateEnvironment, ObjectIncludesTheClassBody) {
 }
 
 TEST(TemplateEnvironment, ClassBodyWithoutDocstringFieldsOrExtra) {
-  const auto environment = build_template_environment();
-  auto text = render_template(environment, "class_body.py", "class_body",
+  const auto environment = templating::build_template_environment();
+  auto text = templating::render_template(environment, "class_body.py", "class_body",
                               {{"docstring", Value::none()},
                                {"fields", Value::list({})},
                                {"config_dict_args", "frozen=True"},
@@ -90,10 +90,10 @@ TEST(TemplateEnvironment, ClassBodyWithoutDocstringFieldsOrExtra) {
 }
 
 TEST(TemplateEnvironment, ClientClassWithChildrenAndMethods) {
-  const auto environment = build_template_environment();
+  const auto environment = templating::build_template_environment();
   ValueList children;
   children.push_back(Value::map({{"attr", "toys"}, {"cls", "ToysClient"}}));
-  auto text = render_template(environment, "client_class.py", "pets",
+  auto text = templating::render_template(environment, "client_class.py", "pets",
                               {{"class_name", "PetsClient"},
                                {"wrapper", "SyncClientWrapper"},
                                {"raw_client_cls", "RawPetsClient"},
@@ -120,11 +120,11 @@ TEST(TemplateEnvironment, ClientClassWithChildrenAndMethods) {
 }
 
 TEST(TemplateEnvironment, ReferenceEntryWithoutDescription) {
-  const auto environment = build_template_environment();
+  const auto environment = templating::build_template_environment();
   ValueList params;
   params.push_back(Value::map({{"name", "a"}, {"annot", "str"}, {"suffix", ""}}));
   params.push_back(Value::map({{"name", "b"}, {"annot", "int"}, {"suffix", " \u2014 x"}}));
-  auto text = render_template(environment, "reference_entry.md", "reference.md",
+  auto text = templating::render_template(environment, "reference_entry.md", "reference.md",
                               {{"client_prefix", "client."},
                                {"href", "src/acme/client.py"},
                                {"method", "get"},
@@ -147,18 +147,18 @@ TEST(TemplateEnvironment, ReferenceEntryWithoutDescription) {
 }
 
 TEST(TemplateEnvironment, RootClientBranches) {
-  const auto environment = build_template_environment();
+  const auto environment = templating::build_template_environment();
   ValueList modules;
   modules.push_back(Value::map({{"attr", "users"}, {"cls", "UsersClient"}, {"import", "UsersClient"},
                                 {"wrap", Value::boolean(false)}}));
   modules.push_back(Value::map({{"attr", "long"}, {"cls", "LongClient"}, {"import", "LongClient"},
                                 {"wrap", Value::boolean(true)}}));
-  const TemplateContext base = {{"class_name", "AsyncAcme"},  {"pkg", "acme"},
+  const templating::TemplateContext base = {{"class_name", "AsyncAcme"},  {"pkg", "acme"},
                                 {"httpx_type", "httpx.AsyncClient"}, {"wrapper", "AsyncClientWrapper"},
                                 {"raw_client_cls", ""},        {"root_methods", Value::list({})},
                                 {"modules", Value::list(std::move(modules))}, {"is_async", Value::boolean(true)},
                                 {"default_max_retries", Value::integer(2)}, {"example_arguments", Value::list({})}};
-  auto text = render_template(environment, "root_client.py", "client.py", base);
+  auto text = templating::render_template(environment, "root_client.py", "client.py", base);
   ASSERT_TRUE(text.ok());
   const std::string& out = text.value();
   EXPECT_NE(out.find("    from acme import AsyncAcme\n\n    client = AsyncAcme()\n    \"\"\"\n"), std::string::npos);
@@ -177,26 +177,27 @@ TEST(TemplateEnvironment, RootClientBranches) {
 }
 
 TEST(TemplateEnvironment, FailuresBecomeRenderWithTheLabel) {
-  const auto environment = build_template_environment();
-  auto printed_list = render_template(environment, "version.py", "version.py", {{"project_name", Value::list({})}});
+  const auto environment = templating::build_template_environment();
+  auto printed_list =
+      templating::render_template(environment, "version.py", "version.py", {{"project_name", Value::list({})}});
   ASSERT_FALSE(printed_list.ok());
   EXPECT_EQ(base::error_message(printed_list.error()),
             "template rendering failed for version.py: template `version.py`: cannot print a list");
-  auto bad_docstring = render_template(environment, "class_body.py", "class_body",
+  auto bad_docstring = templating::render_template(environment, "class_body.py", "class_body",
                                        {{"docstring", Value::integer(3)}, {"fields", Value::list({})}});
   ASSERT_FALSE(bad_docstring.ok());
   EXPECT_EQ(base::error_message(bad_docstring.error()),
             "template rendering failed for class_body: template `class_body.py`: filter `docstring`: expects a text, "
             "not integer");
-  auto missing = render_template(environment, "nope.py", "__init__.py", {});
+  auto missing = templating::render_template(environment, "nope.py", "__init__.py", {});
   ASSERT_FALSE(missing.ok());
   EXPECT_EQ(base::error_message(missing.error()), "template rendering failed for __init__.py: template `nope.py` does "
                                                  "not exist");
 }
 
 TEST(TemplateEnvironment, AbsentDeclaredKeyPrintsNothing) {
-  const auto environment = build_template_environment();
-  auto text = render_template(environment, "file.py", "environment.py", {{"header", "# h"}});
+  const auto environment = templating::build_template_environment();
+  auto text = templating::render_template(environment, "file.py", "environment.py", {{"header", "# h"}});
   ASSERT_TRUE(text.ok());
   EXPECT_EQ(text.value(), "# h\n\n\n");
 }

@@ -1,13 +1,13 @@
 // Which document a `$ref` names: external references split into document and pointer, the identity of a
 // referenced document, and where a relative reference leads from the document that holds it.
-#include "refs/document_key.h"
+#include "openapi/refs/document_key.h"
 
 #include <vector>
 
 #include "base/text_pieces.h"
 #include "platform/utf8.h"
 
-namespace tolvane::refs {
+namespace tolvane::openapi::refs {
 
 namespace {
 
@@ -76,4 +76,4 @@ DocumentKey target_document_key(std::string_view text, const DocumentKey& base) 
   return DocumentKey::of_url(resolve_against_url(base.url, document));
 }
 
-}  // namespace tolvane::refs
+}  // namespace tolvane::openapi::refs

@@ -1,5 +1,5 @@
 // Fetching documents through `curl`: the exact call, its messages, and the byte cap on its output.
-#include "refs/remote_fetcher.h"
+#include "openapi/refs/remote_fetcher.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "fake_curl.h"
 
-namespace tolvane::refs {
+namespace tolvane::openapi::refs {
 namespace {
 
 TEST(FetchWithCurl, RunsCurlWithExactlyItsArgumentsAndReturnsTheBody) {
@@ -72,4 +72,4 @@ TEST(FetchWithCurl, WithoutCurlOnPathTheMessageSaysSo) {
 }
 
 }  // namespace
-}  // namespace tolvane::refs
+}  // namespace tolvane::openapi::refs

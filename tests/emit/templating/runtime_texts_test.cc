@@ -1,6 +1,6 @@
 // The compiled-in texts: equal to their sources (the runtime texts in manifest order, with the line feeds they must
 // have; the templates every file of their folder).
-#include "emit/runtime_texts.h"
+#include "emit/templating/runtime_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -42,11 +42,11 @@ std::size_t leading_line_feeds(std::string_view text) {
 
 TEST(RuntimeTexts, EqualTheirSourcesInManifestOrder) {
   const std::vector<std::string> paths = manifest_paths();
-  ASSERT_EQ(runtime_texts().size(), paths.size());
+  ASSERT_EQ(templating::runtime_texts().size(), paths.size());
   for (std::size_t i = 0; i < paths.size(); ++i) {
     std::string expected_path = paths[i].starts_with("texts/") ? paths[i].substr(6) : paths[i];
-    EXPECT_EQ(runtime_texts()[i].path, expected_path);
-    EXPECT_EQ(runtime_texts()[i].text, read_file(kRuntimeDir + paths[i])) << paths[i];
+    EXPECT_EQ(templating::runtime_texts()[i].path, expected_path);
+    EXPECT_EQ(templating::runtime_texts()[i].text, read_file(kRuntimeDir + paths[i])) << paths[i];
   }
 }
 
@@ -56,14 +56,14 @@ TEST(TemplateTexts, AreEveryFileOfTheTemplatesFolderAndStayApartFromTheRuntimeTe
     names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
-  ASSERT_EQ(template_texts().size(), names.size());
+  ASSERT_EQ(templating::template_texts().size(), names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
-    EXPECT_EQ(template_texts()[i].path, names[i]);
-    EXPECT_EQ(template_texts()[i].text, read_file(kRuntimeDir + "templates/" + names[i])) << names[i];
-    EXPECT_EQ(template_text(names[i]), template_texts()[i].text) << names[i];
+    EXPECT_EQ(templating::template_texts()[i].path, names[i]);
+    EXPECT_EQ(templating::template_texts()[i].text, read_file(kRuntimeDir + "templates/" + names[i])) << names[i];
+    EXPECT_EQ(templating::template_text(names[i]), templating::template_texts()[i].text) << names[i];
     // An SDK file of the same name is never taken for a fixed runtime module.
-    EXPECT_FALSE(runtime_text(names[i]).has_value()) << names[i];
-    EXPECT_FALSE(runtime_text("templates/" + names[i]).has_value()) << names[i];
+    EXPECT_FALSE(templating::runtime_text(names[i]).has_value()) << names[i];
+    EXPECT_FALSE(templating::runtime_text("templates/" + names[i]).has_value()) << names[i];
   }
 }
 
@@ -76,12 +76,12 @@ TEST(RuntimeTexts, CoreModulesComeFirstInWritingOrder) {
       "core/parse_error.py",     "core/pydantic_utilities.py", "core/query_encoder.py",
       "core/remove_none_from_dict.py", "core/request_options.py", "core/serialization.py", "core/pagination.py",
       "core/form_encoder.py"};
-  ASSERT_GE(runtime_texts().size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(runtime_texts()[i].path, expected[i]);
+  ASSERT_GE(templating::runtime_texts().size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(templating::runtime_texts()[i].path, expected[i]);
 }
 
 TEST(RuntimeTexts, ModulesBeginWithTheirEmptyLinesAndEndWithOneLineFeed) {
-  for (const RuntimeText& entry : runtime_texts()) {
+  for (const templating::RuntimeText& entry : templating::runtime_texts()) {
     std::size_t expected = 0;
     if (entry.path == "core/http_sse/__init__.py") {
       expected = 4;
@@ -104,11 +104,11 @@ TEST(RuntimeTexts, ModulesBeginWithTheirEmptyLinesAndEndWithOneLineFeed) {
 }
 
 TEST(RuntimeTexts, LookupByPath) {
-  EXPECT_TRUE(runtime_text("core/pagination.py").has_value());
-  EXPECT_TRUE(runtime_text("CONTRIBUTING.md").has_value());
-  EXPECT_TRUE(runtime_text(".vorn/metadata.json").has_value());
-  EXPECT_FALSE(runtime_text("core/client_wrapper.py").has_value());
-  EXPECT_FALSE(runtime_text("texts/CONTRIBUTING.md").has_value());
+  EXPECT_TRUE(templating::runtime_text("core/pagination.py").has_value());
+  EXPECT_TRUE(templating::runtime_text("CONTRIBUTING.md").has_value());
+  EXPECT_TRUE(templating::runtime_text(".vorn/metadata.json").has_value());
+  EXPECT_FALSE(templating::runtime_text("core/client_wrapper.py").has_value());
+  EXPECT_FALSE(templating::runtime_text("texts/CONTRIBUTING.md").has_value());
 }
 
 }  // namespace

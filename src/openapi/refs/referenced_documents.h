@@ -14,10 +14,10 @@
 #include "base/result.h"
 #include "json/value.h"
 #include "openapi/model/open_api.h"
-#include "refs/document_key.h"
-#include "refs/remote_fetcher.h"
+#include "openapi/refs/document_key.h"
+#include "openapi/refs/remote_fetcher.h"
 
-namespace tolvane::refs {
+namespace tolvane::openapi::refs {
 
 // The RemoteRef error of a failed resolution. The path is the root document's, whichever document failed.
 base::Error remote_ref_error(const std::filesystem::path& spec_path, std::string_view reference, std::string message);
@@ -72,4 +72,4 @@ class ReferencedDocuments {
                                                                               const json::Value& node,
                                                                               std::string_view reference);
 
-}  // namespace tolvane::refs
+}  // namespace tolvane::openapi::refs

@@ -9,7 +9,7 @@
 #include "emit/templating/template_renderer.h"
 #include "emit/templating/template_value.h"
 
-namespace tolvane::emit {
+namespace tolvane::emit::templating {
 
 using TemplateContext = templating::ValueMap;
 
@@ -21,4 +21,4 @@ templating::Environment build_template_environment();
                                                        std::string_view name, std::string_view label,
                                                        const TemplateContext& context);
 
-}  // namespace tolvane::emit
+}  // namespace tolvane::emit::templating

@@ -18,10 +18,10 @@
 #include "base/warning.h"
 #include "json/ordered_map.h"
 #include "openapi/model/open_api.h"
-#include "refs/document_key.h"
-#include "refs/referenced_documents.h"
+#include "openapi/refs/document_key.h"
+#include "openapi/refs/referenced_documents.h"
 
-namespace tolvane::refs {
+namespace tolvane::openapi::refs {
 
 // Hostile documents are bounded: chains of references nest at most `max_depth` deep, the schemas that
 // the resolution copies out of referenced documents hold at most `max_copied_schemas` schema objects in all,
@@ -106,4 +106,4 @@ void rename_component_refs(openapi::Schema& schema, const std::vector<std::pair<
 // one that has no `$ref`. Gives up silently (leaving the scheme as it is) on any failure, a URL or a cycle.
 void resolve_security_scheme_chain(RefResolver& resolver, openapi::SecurityScheme& scheme);
 
-}  // namespace tolvane::refs
+}  // namespace tolvane::openapi::refs

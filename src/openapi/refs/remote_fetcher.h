@@ -9,7 +9,7 @@
 
 #include "base/result.h"
 
-namespace tolvane::refs {
+namespace tolvane::openapi::refs {
 
 // Why a fetch failed: a message that the caller reports unchanged.
 struct FetchError {
@@ -54,4 +54,4 @@ class CurlFetcher final : public RemoteFetcher {
   std::optional<std::chrono::steady_clock::time_point> deadline_;
 };
 
-}  // namespace tolvane::refs
+}  // namespace tolvane::openapi::refs

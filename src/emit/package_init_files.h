@@ -12,7 +12,7 @@
 #include "emit/templating/template_renderer.h"
 #include "ir/api/lowered_api.h"
 
-namespace tolvane::emit::package {
+namespace tolvane::emit {
 
 // src/<package>/<namespace>/types/__init__.py of a non-empty namespace with types.
 [[nodiscard]] base::Result<base::GeneratedFile> namespace_types_init_file(const templating::Environment& environment,
@@ -32,10 +32,10 @@ namespace tolvane::emit::package {
     const templating::Environment& environment, const ir::LoweredApi& api, const EmissionPlan& plan);
 
 // What the root __init__.py exports, from the API and the plan.
-RootInitInputs root_init_inputs(const ir::LoweredApi& api, const EmissionPlan& plan);
+package::RootInitInputs root_init_inputs(const ir::LoweredApi& api, const EmissionPlan& plan);
 
 // src/<package>/__init__.py.
 [[nodiscard]] base::Result<base::GeneratedFile> root_init_file(const templating::Environment& environment,
                                                                const ir::LoweredApi& api, const EmissionPlan& plan);
 
-}  // namespace tolvane::emit::package
+}  // namespace tolvane::emit

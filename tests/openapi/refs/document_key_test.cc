@@ -1,12 +1,12 @@
 // Which document a `$ref` names, where a relative reference leads, and JSON pointers into referenced documents.
-#include "refs/document_key.h"
+#include "openapi/refs/document_key.h"
 
 #include <gtest/gtest.h>
 
 #include "json/json_pointer.h"
-#include "refs/referenced_documents.h"
+#include "openapi/refs/referenced_documents.h"
 
-namespace tolvane::refs {
+namespace tolvane::openapi::refs {
 namespace {
 
 TEST(ClassifyRef, ExternalOnlyForUrlsAndPlainDocumentParts) {
@@ -120,4 +120,4 @@ TEST(RemoteRefError, NamesTheReferenceTheRootPathAndTheMessage) {
 }
 
 }  // namespace
-}  // namespace tolvane::refs
+}  // namespace tolvane::openapi::refs

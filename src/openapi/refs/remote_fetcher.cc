@@ -1,11 +1,11 @@
 // Fetching documents named by HTTP(S) URLs: the fetcher interface and its one implementation over `curl`.
-#include "refs/remote_fetcher.h"
+#include "openapi/refs/remote_fetcher.h"
 
 #include "platform/process.h"
 #include "platform/trim.h"
 #include "platform/utf8.h"
 
-namespace tolvane::refs {
+namespace tolvane::openapi::refs {
 
 namespace {
 
@@ -57,4 +57,4 @@ FetchResult fetch_with_curl(std::string_view url, std::size_t max_bytes,
   return output.stdout_bytes;
 }
 
-}  // namespace tolvane::refs
+}  // namespace tolvane::openapi::refs

@@ -1,6 +1,6 @@
 // Resolution of references into other files and URLs: component order, inlined names, replacement in place,
 // cycles, missing files, the exact RemoteRef texts, and the bounds on hostile documents.
-#include "refs/ref_resolver.h"
+#include "openapi/refs/ref_resolver.h"
 
 #include <sys/stat.h>
 
@@ -13,7 +13,7 @@
 #include "openapi/load/load_document.h"
 #include "platform/process.h"
 
-namespace tolvane::refs {
+namespace tolvane::openapi::refs {
 namespace {
 
 namespace fs = std::filesystem;
@@ -400,4 +400,4 @@ TEST(ResolveExternalRefs, HostileChainsAndCopiesEndWithAnError) {
 }
 
 }  // namespace
-}  // namespace tolvane::refs
+}  // namespace tolvane::openapi::refs
