@@ -21,6 +21,14 @@
 
 namespace tolvane::ir {
 
+// How the JSON body's schema stands among the document's allOf inheritance.
+enum class BodyInheritance : std::uint8_t {
+  None,         // it extends no referenced base
+  ExtendsBase,  // it (or the component it refers to) is an allOf with a referenced member
+  // It extends a base, and the component it refers to is itself a referenced member of another component's allOf.
+  ExtendsBaseAndIsExtended,
+};
+
 struct Endpoint {
   // Names, path and method.
   std::string group_path;  // "/"-joined module names; empty for the root client
@@ -112,7 +120,7 @@ struct Endpoint {
   bool supported = false;
   std::string unsupported_reason;  // why an endpoint that is not supported is left out
   std::optional<bool> body_union_untitled;
-  std::uint8_t body_extends = 0;  // 0, 1 or 2
+  BodyInheritance body_inheritance = BodyInheritance::None;
   // The JSON body's schema was an allOf of one reference beside texts, sent as that reference.
   bool body_all_of_unwrapped = false;
 

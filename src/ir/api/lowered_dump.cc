@@ -404,6 +404,7 @@ json::Value dump_environments(const std::optional<Environments>& environments) {
 }
 
 json::Value dump_endpoint(const Endpoint& endpoint) {
+  static constexpr const char* kInheritances[] = {"None", "ExtendsBase", "ExtendsBaseAndIsExtended"};
   return Fields()
       .text("group_path", endpoint.group_path)
       .text("method_name", endpoint.method_name)
@@ -472,7 +473,7 @@ json::Value dump_endpoint(const Endpoint& endpoint) {
       .flag("binary_any_response", endpoint.binary_any_response)
       .flag("supported", endpoint.supported)
       .add("body_union_untitled", optional_flag(endpoint.body_union_untitled))
-      .number("body_extends", endpoint.body_extends)
+      .text("body_inheritance", kInheritances[static_cast<int>(endpoint.body_inheritance)])
       .add("example_facts", dump_example_facts(endpoint.example_facts))
       .done();
 }

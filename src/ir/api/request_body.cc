@@ -589,13 +589,15 @@ void set_request_body_fields(const EndpointScope& scope, Endpoint& endpoint) {
       bool extends = false;
       for (const Schema& member : *counted->all_of) extends = extends || member.reference.has_value();
       if (extends) {
-        endpoint.body_extends = 1;
+        endpoint.body_inheritance = BodyInheritance::ExtendsBase;
         if (json->schema->reference) {
           const std::string& reference = *json->schema->reference;
           for (const auto& [name, component] : scope.document.components.schemas) {
             if (!component.all_of) continue;
             for (const Schema& member : *component.all_of) {
-              if (member.reference && *member.reference == reference) endpoint.body_extends = 2;
+              if (member.reference && *member.reference == reference) {
+                endpoint.body_inheritance = BodyInheritance::ExtendsBaseAndIsExtended;
+              }
             }
           }
         }
