@@ -29,6 +29,13 @@ enum class BodyInheritance : std::uint8_t {
   ExtendsBaseAndIsExtended,
 };
 
+// The shape of the first request-body schema given, as the content-type decision tells them apart.
+enum class BodySchemaShape : std::uint8_t {
+  Other,
+  Reference,
+  UntitledUnion,  // a oneOf or anyOf without title or discriminator
+};
+
 struct Endpoint {
   // Names, path and method.
   std::string group_path;  // "/"-joined module names; empty for the root client
@@ -119,7 +126,7 @@ struct Endpoint {
   bool binary_any_response = false;
   bool supported = false;
   std::string unsupported_reason;  // why an endpoint that is not supported is left out
-  std::optional<bool> body_union_untitled;
+  BodySchemaShape body_schema_shape = BodySchemaShape::Other;
   BodyInheritance body_inheritance = BodyInheritance::None;
   // The JSON body's schema was an allOf of one reference beside texts, sent as that reference.
   bool body_all_of_unwrapped = false;

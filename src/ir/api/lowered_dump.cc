@@ -405,6 +405,7 @@ json::Value dump_environments(const std::optional<Environments>& environments) {
 
 json::Value dump_endpoint(const Endpoint& endpoint) {
   static constexpr const char* kInheritances[] = {"None", "ExtendsBase", "ExtendsBaseAndIsExtended"};
+  static constexpr const char* kShapes[] = {"Other", "Reference", "UntitledUnion"};
   return Fields()
       .text("group_path", endpoint.group_path)
       .text("method_name", endpoint.method_name)
@@ -472,7 +473,7 @@ json::Value dump_endpoint(const Endpoint& endpoint) {
       .flag("binary_success_response", endpoint.binary_success_response)
       .flag("binary_any_response", endpoint.binary_any_response)
       .flag("supported", endpoint.supported)
-      .add("body_union_untitled", optional_flag(endpoint.body_union_untitled))
+      .text("body_schema_shape", kShapes[static_cast<int>(endpoint.body_schema_shape)])
       .text("body_inheritance", kInheritances[static_cast<int>(endpoint.body_inheritance)])
       .add("example_facts", dump_example_facts(endpoint.example_facts))
       .done();

@@ -572,9 +572,9 @@ void set_request_body_fields(const EndpointScope& scope, Endpoint& endpoint) {
   if (first != nullptr) {
     const Schema& schema = *first->schema;
     if (schema.reference) {
-      endpoint.body_union_untitled = false;
+      endpoint.body_schema_shape = BodySchemaShape::Reference;
     } else if ((schema.one_of || schema.any_of) && !schema.discriminator) {
-      if (!not_blank(schema.title)) endpoint.body_union_untitled = true;
+      if (!not_blank(schema.title)) endpoint.body_schema_shape = BodySchemaShape::UntitledUnion;
     }
   }
 
