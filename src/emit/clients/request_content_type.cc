@@ -32,15 +32,15 @@ class Decision {
       : e_(endpoint), is_object_(is_object), properties_(properties), shape_(endpoint.body_schema_shape) {}
 
   std::optional<std::string> decide() const {
-    if (e_.json_body_union) return std::nullopt;
+    if (e_.json_body_untitled) return std::nullopt;
     if (e_.body_example && is_object_ && shape_ != Shape::Reference && !e_.body_shares_response_ref) return json();
     if (!e_.header_parameters.empty() || !e_.query_parameters.empty() || !e_.path_parameters.empty()) return json();
     if (!is_object_) {
       if (!single().described) return std::nullopt;
-      if (e_.body_ref_shared && !e_.body_required && e_.body_undescribed) return x();
+      if (e_.body_ref_shared && !e_.body_declared_required && e_.body_undescribed) return x();
       return y();
     }
-    if (!e_.body_ref_shared || e_.body_required) return y();
+    if (!e_.body_ref_shared || e_.body_declared_required) return y();
     if (!properties_.empty() && !any_optional(properties_)) return y();
     if (e_.body_undescribed) return x();
     if (any_listed_required(properties_)) return std::nullopt;
@@ -69,7 +69,7 @@ class Decision {
   }
 
   std::optional<std::string> z() const {
-    if (shape_ == Shape::Reference && e_.body_extra_flag) return std::nullopt;
+    if (shape_ == Shape::Reference && e_.body_inlined_from_component) return std::nullopt;
     const bool conditional = e_.stream_condition_property.has_value();
     if (!is_object_) {
       if (conditional) return m();

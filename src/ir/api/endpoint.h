@@ -92,14 +92,16 @@ struct Endpoint {
 
   // Flags; the body_ref_* flags are about the component that the chosen body schema refers to.
   bool openapi_31 = false;
-  bool body_required = false;
+  bool body_declared_required = false;  // the request body declares `required: true`
   bool body_multipart_related = false;
   bool body_name_without_2xx = false;
   bool body_undescribed = false;
-  std::optional<bool> body_is_required;
-  bool body_extra_flag = false;  // the request body was inlined from a component
+  std::optional<bool> body_required_as_written;  // the request body's `required`, when it gives one
+  bool body_inlined_from_component = false;
   bool body_media_types_several = false;
-  bool json_body_union = false;
+  // The lone JSON body (no parameters beside it) has no title to name it by: an undescribed oneOf or anyOf,
+  // or a single body referring to a component without title.
+  bool json_body_untitled = false;
   bool body_flattened = false;
   bool body_ref_shared = false;
   bool body_ref_undocumented = false;

@@ -614,16 +614,16 @@ void set_request_body_fields(const EndpointScope& scope, Endpoint& endpoint) {
       const Schema* component = openapi::component_by_last_segment(&scope.document.components.schemas, *b.reference);
       single_untitled_ref = component != nullptr && !component->title;
     }
-    endpoint.json_body_union = untitled_union || single_untitled_ref;
+    endpoint.json_body_untitled = untitled_union || single_untitled_ref;
   }
 
-  endpoint.body_required = declared_true(request_body);
+  endpoint.body_declared_required = declared_true(request_body);
   endpoint.body_multipart_related = content.contains("multipart/related");
   endpoint.body_name_without_2xx =
       operation.codegen_request_body_name.has_value() && !operation.responses.contains("2XX");
   endpoint.body_undescribed = !request_body.description;
-  endpoint.body_is_required = request_body.required;
-  endpoint.body_extra_flag = request_body.from_component;
+  endpoint.body_required_as_written = request_body.required;
+  endpoint.body_inlined_from_component = request_body.from_component;
   endpoint.body_all_of_unwrapped = request_body.all_of_unwrapped;
   endpoint.body_media_types_several = content.size() >= 2;
   if (first != nullptr && first->schema->reference) {
