@@ -11,12 +11,7 @@ namespace tolvane::emit::clients {
 namespace {
 
 using Properties = std::span<const ir::BodyProperty>;
-
-// 0: the body schema is a reference; 1: an untitled union without discriminator; 2: anything else.
-int body_schema_shape(const ir::Endpoint& endpoint) {
-  if (!endpoint.body_union_untitled) return 2;
-  return *endpoint.body_union_untitled ? 1 : 0;
-}
+using Shape = ir::BodySchemaShape;
 
 bool any_optional(Properties properties) {
   return std::any_of(properties.begin(), properties.end(), [](const ir::BodyProperty& p) { return p.is_optional; });
@@ -34,18 +29,18 @@ std::size_t count_listed_required(Properties properties) {
 class Decision {
  public:
   Decision(const ir::Endpoint& endpoint, bool is_object, Properties properties)
-      : e_(endpoint), is_object_(is_object), properties_(properties), shape_(body_schema_shape(endpoint)) {}
+      : e_(endpoint), is_object_(is_object), properties_(properties), shape_(endpoint.body_schema_shape) {}
 
   std::optional<std::string> decide() const {
-    if (e_.json_body_union) return std::nullopt;
-    if (e_.body_example && is_object_ && shape_ != 0 && !e_.body_shares_response_ref) return json();
+    if (e_.json_body_untitled) return std::nullopt;
+    if (e_.body_example && is_object_ && shape_ != Shape::Reference && !e_.body_shares_response_ref) return json();
     if (!e_.header_parameters.empty() || !e_.query_parameters.empty() || !e_.path_parameters.empty()) return json();
     if (!is_object_) {
       if (!single().described) return std::nullopt;
-      if (e_.body_ref_shared && !e_.body_required && e_.body_undescribed) return x();
+      if (e_.body_ref_shared && !e_.body_declared_required && e_.body_undescribed) return x();
       return y();
     }
-    if (!e_.body_ref_shared || e_.body_required) return y();
+    if (!e_.body_ref_shared || e_.body_declared_required) return y();
     if (!properties_.empty() && !any_optional(properties_)) return y();
     if (e_.body_undescribed) return x();
     if (any_listed_required(properties_)) return std::nullopt;
@@ -64,17 +59,17 @@ class Decision {
   }
 
   std::optional<std::string> x() const {
-    if (!e_.body_ref_described || shape_ == 1 || e_.body_name_without_2xx) return std::nullopt;
+    if (!e_.body_ref_described || shape_ == Shape::UntitledUnion || e_.body_name_without_2xx) return std::nullopt;
     return z();
   }
 
   std::optional<std::string> y() const {
-    if (shape_ == 1 || e_.body_name_without_2xx) return std::nullopt;
+    if (shape_ == Shape::UntitledUnion || e_.body_name_without_2xx) return std::nullopt;
     return z();
   }
 
   std::optional<std::string> z() const {
-    if (shape_ == 0 && e_.body_extra_flag) return std::nullopt;
+    if (shape_ == Shape::Reference && e_.body_inlined_from_component) return std::nullopt;
     const bool conditional = e_.stream_condition_property.has_value();
     if (!is_object_) {
       if (conditional) return m();
@@ -84,12 +79,12 @@ class Decision {
       return json();
     }
     const bool d = lone_required_read_only();
-    if (shape_ == 0 && !conditional && !d) {
+    if (shape_ == Shape::Reference && !conditional && !d) {
       if (e_.body_media_types_several || !e_.body_ref_titled) return std::nullopt;
     }
     if (!d && !e_.body_ref_titled && e_.shared_ref_without_key_auth) return std::nullopt;
     if (conditional) return m();
-    if (shape_ == 0) return n();
+    if (shape_ == Shape::Reference) return n();
     return o();
   }
 
@@ -140,7 +135,7 @@ class Decision {
   const ir::Endpoint& e_;
   bool is_object_;
   Properties properties_;
-  int shape_;
+  ir::BodySchemaShape shape_;
 };
 
 }  // namespace

@@ -298,7 +298,9 @@ bool is_sample_date_time(const std::string& text) {
 ExampleValue constructor_value(ExampleContext& ctx, const ConstructorField& field, const json::Value* w) {
   const auto synthetic = [&] { return synthetic_example(ctx, field.type, ExampleHint::field(field.wire_name)); };
   if (w == nullptr) return synthetic();
-  if (w->is_null()) return field.requirement == 2 ? ExampleValue::of_text("None") : synthetic();
+  if (w->is_null()) {
+    return field.requirement == FieldRequirement::RequiredMayBeLeftOut ? ExampleValue::of_text("None") : synthetic();
+  }
   if (w->is_text()) {
     const std::string& s = w->as_text();
     const bool date_type = is_date_type(ctx, field.type);
@@ -318,9 +320,10 @@ std::vector<ExampleArg> constructor_args(ExampleContext& ctx, const std::vector<
     auto it = object.find(field.wire_name);
     const json::Value* w = it == object.end() ? nullptr : &it->second;
     const bool present_value = w != nullptr && !w->is_null() && !(w->is_object() && w->as_object().empty());
-    const bool argument = field.requirement == 1 ||
-                          (field.requirement == 2 && ctx.markdown && w != nullptr && w->is_null()) ||
-                          (present_value && !field.deprecated);
+    const bool null_shown = field.requirement == FieldRequirement::RequiredMayBeLeftOut && ctx.markdown &&
+                            w != nullptr && w->is_null();
+    const bool argument =
+        field.requirement == FieldRequirement::Required || null_shown || (present_value && !field.deprecated);
     if (!argument) continue;
     args.push_back({field.keyword, constructor_value(ctx, field, w)});
   }

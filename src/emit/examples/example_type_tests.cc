@@ -68,7 +68,7 @@ int model_match_score(const ExampleContext& ctx, const ir::Model& model, const j
 bool object_fits_model(const std::vector<ConstructorField>& fields, const json::Object& object) {
   if (fields.empty()) return object.empty();
   for (const ConstructorField& field : fields) {
-    if (field.requirement == 1 && !object.contains(field.wire_name)) return false;
+    if (field.requirement == FieldRequirement::Required && !object.contains(field.wire_name)) return false;
   }
   return std::all_of(object.begin(), object.end(), [&](const auto& entry) {
     return std::any_of(fields.begin(), fields.end(),
@@ -93,7 +93,7 @@ std::optional<json::Value> coerce_to_model(const ExampleContext& ctx, const ir::
       std::optional<json::Value> reshaped = coerce_to_type(ctx, field.type, it->second, fresh);
       if (!reshaped) return std::nullopt;
       out.insert_or_assign(field.wire_name, std::move(*reshaped));
-    } else if (field.requirement == 1) {
+    } else if (field.requirement == FieldRequirement::Required) {
       if (!is_str_type(ctx, field.type)) return std::nullopt;
       out.insert_or_assign(field.wire_name, json::Value::text(field.wire_name));
     }

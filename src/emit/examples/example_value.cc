@@ -123,7 +123,9 @@ void append_constructor_fields(const ExampleContext& ctx, const ir::Model& model
         .type = field.type_ref,
         .in_example = model.example_keys.contains(field.wire_name),
         .deprecated = field.deprecated,
-        .requirement = !field.required ? 0 : (field.optional ? 2 : 1),
+        .requirement = !field.required  ? FieldRequirement::NotRequired
+                       : field.optional ? FieldRequirement::RequiredMayBeLeftOut
+                                        : FieldRequirement::Required,
     };
     out.push_back(std::move(argument));
   }

@@ -2,6 +2,7 @@
 // every example function goes through.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
@@ -88,8 +89,10 @@ struct ExampleContext {
   std::optional<std::string> variant_enum_prefix;
 };
 
-// A model's field as a constructor argument. Requirement 0: not required; 1: required and not optional;
-// 2: required and optional.
+// Whether a constructor argument's field is listed as required, and if so whether it may still be left out.
+enum class FieldRequirement : std::uint8_t { NotRequired, Required, RequiredMayBeLeftOut };
+
+// A model's field as a constructor argument.
 struct ConstructorField {
   std::string keyword;
   std::string wire_name;
@@ -97,7 +100,7 @@ struct ConstructorField {
   ir::TypeRef type;
   bool in_example = false;
   bool deprecated = false;
-  int requirement = 0;
+  FieldRequirement requirement = FieldRequirement::NotRequired;
 };
 
 // The definition of a type name: the root types first, then the namespaced ones; null when there is none.

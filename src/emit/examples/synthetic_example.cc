@@ -146,7 +146,7 @@ ExampleValue model_rule(ExampleContext& ctx, const std::string& name, const ir::
   note_type_import(ctx, name);
   std::vector<ExampleArg> args;
   for (const ConstructorField& field : constructor_fields(ctx, model)) {
-    if (field.requirement != 1 && !(field.in_example && !field.deprecated)) continue;
+    if (field.requirement != FieldRequirement::Required && !(field.in_example && !field.deprecated)) continue;
     if (through_optional(field.type).is_primitive(PrimitiveKind::Any)) ctx.any_field_keywords.insert(field.keyword);
     args.push_back({field.keyword, field_example(ctx, field.type, field.wire_name, field.example)});
   }

@@ -21,6 +21,21 @@
 
 namespace tolvane::ir {
 
+// How the JSON body's schema stands among the document's allOf inheritance.
+enum class BodyInheritance : std::uint8_t {
+  None,         // it extends no referenced base
+  ExtendsBase,  // it (or the component it refers to) is an allOf with a referenced member
+  // It extends a base, and the component it refers to is itself a referenced member of another component's allOf.
+  ExtendsBaseAndIsExtended,
+};
+
+// The shape of the first request-body schema given, as the content-type decision tells them apart.
+enum class BodySchemaShape : std::uint8_t {
+  Other,
+  Reference,
+  UntitledUnion,  // a oneOf or anyOf without title or discriminator
+};
+
 struct Endpoint {
   // Names, path and method.
   std::string group_path;  // "/"-joined module names; empty for the root client
@@ -77,14 +92,16 @@ struct Endpoint {
 
   // Flags; the body_ref_* flags are about the component that the chosen body schema refers to.
   bool openapi_31 = false;
-  bool body_required = false;
+  bool body_declared_required = false;  // the request body declares `required: true`
   bool body_multipart_related = false;
   bool body_name_without_2xx = false;
   bool body_undescribed = false;
-  std::optional<bool> body_is_required;
-  bool body_extra_flag = false;  // the request body was inlined from a component
+  std::optional<bool> body_required_as_written;  // the request body's `required`, when it gives one
+  bool body_inlined_from_component = false;
   bool body_media_types_several = false;
-  bool json_body_union = false;
+  // The lone JSON body (no parameters beside it) has no title to name it by: an undescribed oneOf or anyOf,
+  // or a single body referring to a component without title.
+  bool json_body_untitled = false;
   bool body_flattened = false;
   bool body_ref_shared = false;
   bool body_ref_undocumented = false;
@@ -111,8 +128,8 @@ struct Endpoint {
   bool binary_any_response = false;
   bool supported = false;
   std::string unsupported_reason;  // why an endpoint that is not supported is left out
-  std::optional<bool> body_union_untitled;
-  std::uint8_t body_extends = 0;  // 0, 1 or 2
+  BodySchemaShape body_schema_shape = BodySchemaShape::Other;
+  BodyInheritance body_inheritance = BodyInheritance::None;
   // The JSON body's schema was an allOf of one reference beside texts, sent as that reference.
   bool body_all_of_unwrapped = false;
   // The JSON body's schema was a referenced object closed to every property, or an untyped schema with `items`,

@@ -17,13 +17,25 @@ bool binary_upload(const openapi::OpenApi& document, const openapi::Operation& o
   return is_binary_string_ref(document, *any->schema);
 }
 
+ExamplePropertyOrder property_order(BodyInheritance inheritance) {
+  switch (inheritance) {
+    case BodyInheritance::None:
+      return ExamplePropertyOrder::Body;
+    case BodyInheritance::ExtendsBase:
+      return ExamplePropertyOrder::Inheritance;
+    case BodyInheritance::ExtendsBaseAndIsExtended:
+      return ExamplePropertyOrder::Declaration;
+  }
+  return ExamplePropertyOrder::Body;
+}
+
 }  // namespace
 
 EndpointExampleFacts endpoint_example_facts(const openapi::OpenApi& document, const openapi::Operation& operation,
                                             const Endpoint& endpoint) {
   EndpointExampleFacts facts;
   // The order in which a body's properties are shown follows how the body extends referenced bases.
-  facts.property_order = static_cast<ExamplePropertyOrder>(endpoint.body_extends);
+  facts.property_order = property_order(endpoint.body_inheritance);
   // Examples built from placeholders show none of the document's own example texts.
   facts.examples_suppressed = endpoint.synthetic_examples;
   facts.text_response = endpoint.response_text;

@@ -404,6 +404,8 @@ json::Value dump_environments(const std::optional<Environments>& environments) {
 }
 
 json::Value dump_endpoint(const Endpoint& endpoint) {
+  static constexpr const char* kInheritances[] = {"None", "ExtendsBase", "ExtendsBaseAndIsExtended"};
+  static constexpr const char* kShapes[] = {"Other", "Reference", "UntitledUnion"};
   return Fields()
       .text("group_path", endpoint.group_path)
       .text("method_name", endpoint.method_name)
@@ -438,14 +440,14 @@ json::Value dump_endpoint(const Endpoint& endpoint) {
       .optional_type("stream_item_type", endpoint.stream_item_type)
       .add("stream", dump_stream(endpoint.stream))
       .flag("openapi_31", endpoint.openapi_31)
-      .flag("body_required", endpoint.body_required)
+      .flag("body_declared_required", endpoint.body_declared_required)
       .flag("body_multipart_related", endpoint.body_multipart_related)
       .flag("body_name_without_2xx", endpoint.body_name_without_2xx)
       .flag("body_undescribed", endpoint.body_undescribed)
-      .add("body_is_required", optional_flag(endpoint.body_is_required))
-      .flag("body_extra_flag", endpoint.body_extra_flag)
+      .add("body_required_as_written", optional_flag(endpoint.body_required_as_written))
+      .flag("body_inlined_from_component", endpoint.body_inlined_from_component)
       .flag("body_media_types_several", endpoint.body_media_types_several)
-      .flag("json_body_union", endpoint.json_body_union)
+      .flag("json_body_untitled", endpoint.json_body_untitled)
       .flag("body_flattened", endpoint.body_flattened)
       .flag("body_ref_shared", endpoint.body_ref_shared)
       .flag("body_ref_undocumented", endpoint.body_ref_undocumented)
@@ -471,8 +473,8 @@ json::Value dump_endpoint(const Endpoint& endpoint) {
       .flag("binary_success_response", endpoint.binary_success_response)
       .flag("binary_any_response", endpoint.binary_any_response)
       .flag("supported", endpoint.supported)
-      .add("body_union_untitled", optional_flag(endpoint.body_union_untitled))
-      .number("body_extends", endpoint.body_extends)
+      .text("body_schema_shape", kShapes[static_cast<int>(endpoint.body_schema_shape)])
+      .text("body_inheritance", kInheritances[static_cast<int>(endpoint.body_inheritance)])
       .add("example_facts", dump_example_facts(endpoint.example_facts))
       .done();
 }

@@ -617,9 +617,9 @@ void set_request_body_fields(const EndpointScope& scope, Endpoint& endpoint) {
   if (first != nullptr) {
     const Schema& schema = *first->schema;
     if (schema.reference) {
-      endpoint.body_union_untitled = false;
+      endpoint.body_schema_shape = BodySchemaShape::Reference;
     } else if ((schema.one_of || schema.any_of) && !schema.discriminator) {
-      if (!not_blank(schema.title)) endpoint.body_union_untitled = true;
+      if (!not_blank(schema.title)) endpoint.body_schema_shape = BodySchemaShape::UntitledUnion;
     }
   }
 
@@ -634,13 +634,15 @@ void set_request_body_fields(const EndpointScope& scope, Endpoint& endpoint) {
       bool extends = false;
       for (const Schema& member : *counted->all_of) extends = extends || member.reference.has_value();
       if (extends) {
-        endpoint.body_extends = 1;
+        endpoint.body_inheritance = BodyInheritance::ExtendsBase;
         if (json->schema->reference) {
           const std::string& reference = *json->schema->reference;
           for (const auto& [name, component] : scope.document.components.schemas) {
             if (!component.all_of) continue;
             for (const Schema& member : *component.all_of) {
-              if (member.reference && *member.reference == reference) endpoint.body_extends = 2;
+              if (member.reference && *member.reference == reference) {
+                endpoint.body_inheritance = BodyInheritance::ExtendsBaseAndIsExtended;
+              }
             }
           }
         }
@@ -657,16 +659,16 @@ void set_request_body_fields(const EndpointScope& scope, Endpoint& endpoint) {
       const Schema* component = openapi::component_by_last_segment(&scope.document.components.schemas, *b.reference);
       single_untitled_ref = component != nullptr && !component->title;
     }
-    endpoint.json_body_union = untitled_union || single_untitled_ref;
+    endpoint.json_body_untitled = untitled_union || single_untitled_ref;
   }
 
-  endpoint.body_required = declared_true(request_body);
+  endpoint.body_declared_required = declared_true(request_body);
   endpoint.body_multipart_related = content.contains("multipart/related");
   endpoint.body_name_without_2xx =
       operation.codegen_request_body_name.has_value() && !operation.responses.contains("2XX");
   endpoint.body_undescribed = !request_body.description;
-  endpoint.body_is_required = request_body.required;
-  endpoint.body_extra_flag = request_body.from_component;
+  endpoint.body_required_as_written = request_body.required;
+  endpoint.body_inlined_from_component = request_body.from_component;
   endpoint.body_all_of_unwrapped = request_body.all_of_unwrapped;
   endpoint.body_media_types_several = content.size() >= 2;
   if (first != nullptr && first->schema->reference) {

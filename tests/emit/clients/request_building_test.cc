@@ -240,18 +240,18 @@ TEST(RequestContentType, ByBodyKindAndSchemaFacts) {
   described.described = true;
   value.body = described;
   EXPECT_EQ(request_content_type(value), "application/json");
-  value.body_union_untitled = true;
+  value.body_schema_shape = ir::BodySchemaShape::UntitledUnion;
   EXPECT_EQ(request_content_type(value), std::nullopt);
   value.body_ref_described = true;
   value.body_ref_has_example = true;
-  value.body_union_untitled = false;
+  value.body_schema_shape = ir::BodySchemaShape::Reference;
   EXPECT_EQ(request_content_type(value), std::nullopt);
   value.body_ref_example_has_request_body = true;
   EXPECT_EQ(request_content_type(value), "application/json");
 
   ir::Endpoint referenced;
   referenced.body = ir::InlineBody{{property("a", "a")}};
-  referenced.body_union_untitled = false;
+  referenced.body_schema_shape = ir::BodySchemaShape::Reference;
   EXPECT_EQ(request_content_type(referenced), std::nullopt);
   referenced.body_ref_titled = true;
   EXPECT_EQ(request_content_type(referenced), "application/json");
