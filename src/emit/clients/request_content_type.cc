@@ -37,14 +37,16 @@ class Decision {
     if (!e_.header_parameters.empty() || !e_.query_parameters.empty() || !e_.path_parameters.empty()) return json();
     if (!is_object_) {
       if (!single().described) return std::nullopt;
-      if (e_.body_ref_shared && !e_.body_declared_required && e_.body_undescribed) return x();
-      return y();
+      if (e_.body_ref_shared && !e_.body_declared_required && e_.body_undescribed) {
+        return unless_component_undescribed();
+      }
+      return unless_body_unnamed();
     }
-    if (!e_.body_ref_shared || e_.body_declared_required) return y();
-    if (!properties_.empty() && !any_optional(properties_)) return y();
-    if (e_.body_undescribed) return x();
+    if (!e_.body_ref_shared || e_.body_declared_required) return unless_body_unnamed();
+    if (!properties_.empty() && !any_optional(properties_)) return unless_body_unnamed();
+    if (e_.body_undescribed) return unless_component_undescribed();
     if (any_listed_required(properties_)) return std::nullopt;
-    return y();
+    return unless_body_unnamed();
   }
 
  private:
@@ -58,75 +60,88 @@ class Decision {
            count_listed_required(properties_) == 1;
   }
 
-  std::optional<std::string> x() const {
+  // Nothing unless the referred component is described and the body can be named; else by the component's facts.
+  std::optional<std::string> unless_component_undescribed() const {
     if (!e_.body_ref_described || shape_ == Shape::UntitledUnion || e_.body_name_without_2xx) return std::nullopt;
-    return z();
+    return by_component_facts();
   }
 
-  std::optional<std::string> y() const {
+  // Nothing for an untitled union or a body named without a 2xx response; else by the component's facts.
+  std::optional<std::string> unless_body_unnamed() const {
     if (shape_ == Shape::UntitledUnion || e_.body_name_without_2xx) return std::nullopt;
-    return z();
+    return by_component_facts();
   }
 
-  std::optional<std::string> z() const {
+  // Weighs the referred component: inlined, titled, several media types, a stream condition, a lone required property.
+  std::optional<std::string> by_component_facts() const {
     if (shape_ == Shape::Reference && e_.body_inlined_from_component) return std::nullopt;
-    const bool conditional = e_.stream_condition_property.has_value();
+    const bool stream_variant = e_.stream_condition_property.has_value();
     if (!is_object_) {
-      if (conditional) return m();
+      if (stream_variant) return for_stream_variant();
       if (e_.body_ref_described && e_.body_ref_has_example && !e_.body_ref_example_has_request_body) {
         return std::nullopt;
       }
       return json();
     }
-    const bool d = lone_required_read_only();
-    if (shape_ == Shape::Reference && !conditional && !d) {
+    const bool lone_required = lone_required_read_only();
+    if (shape_ == Shape::Reference && !stream_variant && !lone_required) {
       if (e_.body_media_types_several || !e_.body_ref_titled) return std::nullopt;
     }
-    if (!d && !e_.body_ref_titled && e_.shared_ref_without_key_auth) return std::nullopt;
-    if (conditional) return m();
-    if (shape_ == Shape::Reference) return n();
-    return o();
+    if (!lone_required && !e_.body_ref_titled && e_.shared_ref_without_key_auth) return std::nullopt;
+    if (stream_variant) return for_stream_variant();
+    if (shape_ == Shape::Reference) return for_referenced_body();
+    return by_component_example();
   }
 
-  std::optional<std::string> m() const {
-    if (e_.body_ref_described && e_.body_ref_has_example && !e_.body_ref_example_has_request_body) return s();
+  // A body of an operation split by its stream condition.
+  std::optional<std::string> for_stream_variant() const {
+    if (e_.body_ref_described && e_.body_ref_has_example && !e_.body_ref_example_has_request_body) {
+      return json_if_object_all_required();
+    }
     if (!is_object_ || !e_.body_ref_example_has_request_body) return json();
-    return r();
+    return by_example_coverage();
   }
 
-  std::optional<std::string> n() const {
+  // A body that is a reference: nothing for an undocumented or mostly read-only closed component.
+  std::optional<std::string> for_referenced_body() const {
     if (e_.body_ref_undocumented && e_.body_ref_closed && !e_.body_shares_response_ref) return std::nullopt;
     if (e_.body_ref_mostly_read_only && e_.body_ref_closed && e_.body_undescribed && !e_.body_ref_described &&
         !properties_.empty() && count_listed_required(properties_) == 1) {
       return std::nullopt;
     }
-    return o();
+    return by_component_example();
   }
 
-  std::optional<std::string> o() const {
-    if (e_.body_ref_described && e_.body_ref_has_example && !e_.body_ref_example_has_request_body) return q();
+  // By the component's example and whether it carries a request body.
+  std::optional<std::string> by_component_example() const {
+    if (e_.body_ref_described && e_.body_ref_has_example && !e_.body_ref_example_has_request_body) {
+      return json_if_all_required();
+    }
     if (!e_.body_ref_example_has_request_body) return json();
-    return r();
+    return by_example_coverage();
   }
 
-  std::optional<std::string> r() const {
+  // The example carries a request body: JSON unless it covers two or more optional properties, one complex.
+  std::optional<std::string> by_example_coverage() const {
     if (properties_.size() < 2) return json();
     if (!std::all_of(properties_.begin(), properties_.end(), [](const ir::BodyProperty& p) { return p.is_optional; })) {
       return json();
     }
     if (!e_.body_ref_example_covers_properties) return json();
     if (std::any_of(properties_.begin(), properties_.end(), [](const ir::BodyProperty& p) { return p.is_complex; })) {
-      return s();
+      return json_if_object_all_required();
     }
     return json();
   }
 
-  std::optional<std::string> s() const {
+  // Nothing for a single (non-object) body; else as json_if_all_required.
+  std::optional<std::string> json_if_object_all_required() const {
     if (!is_object_) return std::nullopt;
-    return q();
+    return json_if_all_required();
   }
 
-  std::optional<std::string> q() const {
+  // JSON when the object has properties and none is optional; else nothing.
+  std::optional<std::string> json_if_all_required() const {
     if (properties_.empty()) return std::nullopt;
     if (!any_optional(properties_)) return json();
     return std::nullopt;
