@@ -19,23 +19,7 @@ constexpr std::string_view kOmit = ",omit=OMIT";
 
 bool is_raw_client(std::string_view path) { return path == "raw_client.py" || path.ends_with("/raw_client.py"); }
 
-struct Call {
-  std::size_t start = 0;  // the line that opens the request call
-  std::size_t end = 0;    // one past the line that closes it
-};
-
-std::vector<Call> request_calls(const std::vector<std::string>& lines) {
-  std::vector<Call> calls;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (!lines[i].ends_with("_client_wrapper.httpx_client.request(")) continue;
-    std::size_t end = i + 1;
-    while (end < lines.size() && lines[end] != "        )") ++end;
-    if (end == lines.size()) break;
-    calls.push_back({i, end + 1});
-    i = end;
-  }
-  return calls;
-}
+using Call = RequestCallLines;
 
 // The call's text without white space and without the commas that close a bracket, so that the two layouts the
 // formatter may choose for one entry read the same.

@@ -179,4 +179,17 @@ std::optional<CallText> parse_call(std::string_view text) {
   return std::nullopt;
 }
 
+std::vector<RequestCallLines> request_calls(const std::vector<std::string>& lines) {
+  std::vector<RequestCallLines> calls;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!lines[i].ends_with("_client_wrapper.httpx_client.request(")) continue;
+    std::size_t end = i + 1;
+    while (end < lines.size() && lines[end] != "        )") ++end;
+    if (end == lines.size()) break;
+    calls.push_back({i, end + 1});
+    i = end;
+  }
+  return calls;
+}
+
 }  // namespace tolvane::departures

@@ -45,4 +45,13 @@ struct CallText {
 };
 std::optional<CallText> parse_call(std::string_view text);
 
+// One request call of a raw client module: the line that opens it and one past the line that closes it.
+struct RequestCallLines {
+  std::size_t start = 0;
+  std::size_t end = 0;
+};
+
+// The request calls of a raw client module's lines, each from its opening line to its closing parenthesis.
+std::vector<RequestCallLines> request_calls(const std::vector<std::string>& lines);
+
 }  // namespace tolvane::departures

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "departures/rules/rule_hooks.h"
+#include "departures/rules/rule_text.h"
 
 namespace tolvane::departures {
 
@@ -15,24 +16,7 @@ namespace {
 
 constexpr std::string_view kContentTypeLine = "                \"content-type\": \"application/x-www-form-urlencoded\",";
 
-struct Call {
-  std::size_t start = 0;  // the line that opens the request call
-  std::size_t end = 0;    // one past the line that closes it
-};
-
-// The request calls of a raw client module, each from its opening line to its closing parenthesis.
-std::vector<Call> request_calls(const std::vector<std::string>& lines) {
-  std::vector<Call> calls;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (!lines[i].ends_with("_client_wrapper.httpx_client.request(")) continue;
-    std::size_t end = i + 1;
-    while (end < lines.size() && lines[end] != "        )") ++end;
-    if (end == lines.size()) break;
-    calls.push_back({i, end + 1});
-    i = end;
-  }
-  return calls;
-}
+using Call = RequestCallLines;
 
 // The reference lines that tolvane leaves out of one call: the URL-encoded content type of a call that also sends
 // files, with its headers block when that line is all the block holds.
