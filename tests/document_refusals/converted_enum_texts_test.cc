@@ -1,6 +1,6 @@
 // An enum text in a union member that an earlier member converts is refused only where the member cannot go first
 // and no earlier member keeps the text as it is.
-#include "document_refusals/converted_enum_texts.h"
+#include "document_refusals/lowered/converted_enum_texts.h"
 
 #include <gtest/gtest.h>
 

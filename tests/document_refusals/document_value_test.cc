@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "document_refusals/document_value.h"
+#include "document_refusals/raw/document_value.h"
 #include "openapi/json_text/raw_value.h"
 #include "support/temp_dir.h"
 

@@ -1,5 +1,5 @@
 // The refusals on the lowered API, on hand-built lowered APIs beside small documents.
-#include "document_refusals/lowered_api_refusals.h"
+#include "document_refusals/lowered/lowered_api_refusals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The checks without an id on the lowered API: each finding's exact text, and the root client constructor's
 // parameters that would repeat each other or one of the constructor's own.
-#include "document_refusals/lowered_name_checks.h"
+#include "document_refusals/lowered/lowered_name_checks.h"
 
 #include <gtest/gtest.h>
 

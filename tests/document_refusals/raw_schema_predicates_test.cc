@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "document_refusals/document_value.h"
-#include "document_refusals/enum_default_probe.h"
-#include "document_refusals/example_names.h"
-#include "document_refusals/example_shape.h"
-#include "document_refusals/raw_schema_walkers.h"
-#include "document_refusals/reference_closure.h"
-#include "document_refusals/schema_shapes.h"
-#include "document_refusals/untyped_schema.h"
+#include "document_refusals/raw/document_value.h"
+#include "document_refusals/raw/enum_default_probe.h"
+#include "document_refusals/raw/example_names.h"
+#include "document_refusals/raw/example_shape.h"
+#include "document_refusals/raw/raw_schema_walkers.h"
+#include "document_refusals/raw/reference_closure.h"
+#include "document_refusals/raw/schema_shapes.h"
+#include "document_refusals/raw/untyped_schema.h"
 #include "json/json_pointer.h"
 #include "json/json_writer.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "document_refusals/document_value.h"
-#include "document_refusals/extension_cycles.h"
+#include "document_refusals/raw/document_value.h"
+#include "document_refusals/raw/extension_cycles.h"
 #include "json/json_pointer.h"
 
 namespace tolvane::document_refusals {

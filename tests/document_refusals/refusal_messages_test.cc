@@ -1,5 +1,5 @@
 // The refusal ids and the messages built from them.
-#include "document_refusals/refusal_messages.h"
+#include "document_refusals/shared/refusal_messages.h"
 
 #include <gtest/gtest.h>
 

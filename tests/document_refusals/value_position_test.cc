@@ -1,12 +1,12 @@
 // Finding a value of the raw document again in its text, as the typed load would place an error about it.
-#include "document_refusals/value_position.h"
+#include "document_refusals/raw/value_position.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "document_refusals/document_value.h"
+#include "document_refusals/raw/document_value.h"
 #include "support/temp_dir.h"
 
 namespace tolvane::document_refusals {

@@ -1,5 +1,5 @@
 // The version probe and the version refusal it applies.
-#include "document_refusals/version_probe.h"
+#include "document_refusals/raw/version_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/error.h"
-#include "document_refusals/document_value.h"
-#include "document_refusals/version_refusal.h"
+#include "document_refusals/raw/document_value.h"
+#include "document_refusals/raw/version_refusal.h"
 #include "support/temp_dir.h"
 
 namespace tolvane::document_refusals {
