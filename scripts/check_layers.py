@@ -51,6 +51,15 @@ INNER_LAYERS = {
         ["documentation"],
         [""],
     ],
+    # The refusals, by the stage whose data they read, in the order the stages run: what every stage shares (the
+    # refusal ids and messages, places, small helpers), the raw value tree, the loaded document, the lowered API.
+    # A later stage may reuse an earlier stage's readers; no file lies directly in the folder.
+    "document_refusals": [
+        ["shared"],
+        ["raw"],
+        ["loaded"],
+        ["lowered"],
+    ],
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
@@ -88,7 +97,8 @@ def inner_problem(folder, relative, included):
     source, target = inner_folder(folder, relative), inner_folder(folder, included)
     for name in (source, target):
         if name not in rows:
-            return f"the folder {folder}/{name} is not in the inner layer table of {folder}"
+            place = f"the folder {folder}/{name} is" if name else f"{folder}'s own files are"
+            return f"{place} not in the inner layer table of {folder}"
     if source == target or rows[target] < rows[source]:
         return None
     direction = "upward" if rows[target] > rows[source] else "sideways"

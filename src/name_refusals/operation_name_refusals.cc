@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "base/text_display.h"
-#include "document_refusals/document_value.h"
-#include "document_refusals/raw_operations.h"
-#include "document_refusals/raw_tree.h"
-#include "document_refusals/refusal_messages.h"
+#include "document_refusals/raw/document_value.h"
+#include "document_refusals/raw/raw_operations.h"
+#include "document_refusals/raw/raw_tree.h"
+#include "document_refusals/shared/refusal_messages.h"
 #include "name_refusals/inlined_body_reference.h"
 #include "name_refusals/request_property_collision.h"
 #include "name_refusals/schema_member_refusals.h"

@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "base/result.h"
-#include "document_refusals/declared_type_name.h"
-#include "document_refusals/refusal_messages.h"
+#include "document_refusals/raw/declared_type_name.h"
+#include "document_refusals/shared/refusal_messages.h"
 #include "ir/api/lowered_api.h"
 #include "json/value.h"
 #include "openapi/model/open_api.h"

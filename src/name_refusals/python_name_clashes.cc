@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/text_display.h"
-#include "document_refusals/refusal_messages.h"
+#include "document_refusals/shared/refusal_messages.h"
 #include "ir/api/call_path.h"
 #include "ir/api/endpoint.h"
 

@@ -5,7 +5,7 @@
 #pragma once
 
 
-#include "document_refusals/refusal_messages.h"
+#include "document_refusals/shared/refusal_messages.h"
 #include "ir/api/lowered_api.h"
 
 namespace tolvane::name_refusals {

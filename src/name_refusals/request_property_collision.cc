@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/text_display.h"
-#include "document_refusals/raw_tree.h"
-#include "document_refusals/refusal_messages.h"
+#include "document_refusals/raw/raw_tree.h"
+#include "document_refusals/shared/refusal_messages.h"
 
 namespace tolvane::name_refusals {
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "document_refusals/refusal_messages.h"
+#include "document_refusals/shared/refusal_messages.h"
 #include "json/value.h"
 
 namespace tolvane::name_refusals {

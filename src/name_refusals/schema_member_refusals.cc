@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/text_display.h"
-#include "document_refusals/refusal_helpers.h"
-#include "document_refusals/refusal_messages.h"
+#include "document_refusals/shared/refusal_helpers.h"
+#include "document_refusals/shared/refusal_messages.h"
 #include "ir/types/discriminated_unions.h"
 #include "ir/types/enum_members.h"
 #include "ir/types/schema_access.h"

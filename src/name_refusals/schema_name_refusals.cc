@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "base/text_display.h"
-#include "document_refusals/declared_type_name.h"
-#include "document_refusals/raw_operations.h"
-#include "document_refusals/raw_tree.h"
-#include "document_refusals/refusal_messages.h"
-#include "document_refusals/schema_members.h"
+#include "document_refusals/raw/declared_type_name.h"
+#include "document_refusals/raw/raw_operations.h"
+#include "document_refusals/raw/raw_tree.h"
+#include "document_refusals/raw/schema_members.h"
+#include "document_refusals/shared/refusal_messages.h"
 #include "json/json_pointer.h"
 #include "naming/ascii.h"
 #include "openapi/model/extension_pair.h"

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "document_refusals/refusal_messages.h"
+#include "document_refusals/shared/refusal_messages.h"
 #include "json/value.h"
 #include "openapi/model/open_api.h"
 

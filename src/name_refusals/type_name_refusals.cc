@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "base/text_display.h"
-#include "document_refusals/refusal_messages.h"
+#include "document_refusals/shared/refusal_messages.h"
 #include "ir/api/method_names.h"
 #include "ir/api/parameter_types.h"
 #include "ir/api/request_type_name.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 
-#include "document_refusals/refusal_messages.h"
+#include "document_refusals/shared/refusal_messages.h"
 #include "ir/api/lowered_api.h"
 #include "openapi/model/open_api.h"
 

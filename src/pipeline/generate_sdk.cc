@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "document_refusals/document_value.h"
-#include "document_refusals/raw_schema_walkers.h"
-#include "document_refusals/security_refusals.h"
+#include "document_refusals/loaded/security_refusals.h"
+#include "document_refusals/raw/document_value.h"
+#include "document_refusals/raw/raw_schema_walkers.h"
 #include "emit/emit_sdk.h"
 #include "emit/left_out_warnings.h"
 #include "ir/api/body_loss_warnings.h"

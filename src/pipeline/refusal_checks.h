@@ -8,8 +8,8 @@
 
 #include "base/result.h"
 #include "base/warning.h"
-#include "document_refusals/refusal_messages.h"
-#include "document_refusals/spec_text.h"
+#include "document_refusals/raw/spec_text.h"
+#include "document_refusals/shared/refusal_messages.h"
 #include "ir/api/lowering.h"
 #include "ir/api/type_graph.h"
 #include "json/value.h"

@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "document_refusals/discriminant_refusal.h"
-#include "document_refusals/example_names.h"
-#include "document_refusals/example_refusals.h"
-#include "document_refusals/refusal_messages.h"
-#include "document_refusals/schema_refusals.h"
-#include "document_refusals/untyped_schema.h"
+#include "document_refusals/raw/discriminant_refusal.h"
+#include "document_refusals/raw/example_names.h"
+#include "document_refusals/raw/example_refusals.h"
+#include "document_refusals/raw/schema_refusals.h"
+#include "document_refusals/raw/untyped_schema.h"
+#include "document_refusals/shared/refusal_messages.h"
 
 namespace tolvane::pipeline {
 

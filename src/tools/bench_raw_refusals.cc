@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "document_refusals/document_value.h"
+#include "document_refusals/raw/document_value.h"
 #include "pipeline/refusal_checks.h"
 #include "tools/bench_documents.h"
 

@@ -16,7 +16,7 @@ HEAD = "{openapi: 3.0.0, info: {title: t, version: '1'}, "
 
 def code_refusal_ids():
     # The one table of ids in the code: every row of both kinds of refusal.
-    source = (ROOT / "src" / "document_refusals" / "refusal_ids.def").read_text()
+    source = (ROOT / "src" / "document_refusals" / "shared" / "refusal_ids.def").read_text()
     ids = re.findall(r'^TOLVANE_(?:DOCUMENT|NAME)_REFUSAL\(\w+, "([a-z0-9-]+)"\)$', source, re.M)
     assert ids, "refusal_ids.def lists no ids"
     return ids

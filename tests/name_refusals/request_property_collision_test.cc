@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/error.h"
-#include "document_refusals/document_value.h"
-#include "document_refusals/raw_tree.h"
+#include "document_refusals/raw/document_value.h"
+#include "document_refusals/raw/raw_tree.h"
 
 namespace tolvane::name_refusals {
 namespace {

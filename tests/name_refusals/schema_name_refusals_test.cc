@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/error.h"
-#include "document_refusals/document_value.h"
+#include "document_refusals/raw/document_value.h"
 #include "ir/support/documents.h"
 
 namespace tolvane::name_refusals {

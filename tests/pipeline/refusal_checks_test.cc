@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "document_refusals/refusal_messages.h"
+#include "document_refusals/shared/refusal_messages.h"
 
 namespace tolvane::pipeline {
 namespace {

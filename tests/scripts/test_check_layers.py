@@ -43,6 +43,10 @@ def test_the_source_tree_holds_its_layers():
         ("emit/clients/client_module.cc", ["emit/package/package_paths.h", "emit/templating/runtime_texts.h"]),
         ("emit/types/type_module.cc", ["emit/types/field_declaration.h", "emit/python/generated_header.h"]),
         ("emit/templating/template_environment.cc", ["emit/python/docstring.h"]),
+        ("document_refusals/lowered/type_module_refusals.cc", ["document_refusals/raw/declared_type_name.h",
+                                                               "document_refusals/shared/refusal_messages.h"]),
+        ("document_refusals/loaded/security_refusals.cc", ["document_refusals/raw/document_value.h",
+                                                           "document_refusals/shared/refusal_helpers.h"]),
     ],
 )
 def test_downward_and_own_includes_pass(tmp_path, path, includes):
@@ -73,6 +77,14 @@ def test_downward_and_own_includes_pass(tmp_path, path, includes):
          "upward include of emit/templating/template_value.h from emit/python (inner layer 0) into emit/templating"),
         ("emit/gadgets/gear.cc", "emit/python/docstring.h",
          "the folder emit/gadgets is not in the inner layer table of emit"),
+        ("document_refusals/raw/schema_refusals.cc", "document_refusals/lowered/type_module_refusals.h",
+         "upward include of document_refusals/lowered/type_module_refusals.h from document_refusals/raw (inner layer 1)"
+         " into document_refusals/lowered (inner layer 3)"),
+        ("document_refusals/shared/refusal_messages.cc", "document_refusals/raw/raw_tree.h",
+         "upward include of document_refusals/raw/raw_tree.h from document_refusals/shared (inner layer 0) into"
+         " document_refusals/raw"),
+        ("document_refusals/stray_check.cc", "document_refusals/shared/refusal_messages.h",
+         "document_refusals's own files are not in the inner layer table of document_refusals"),
         ("base/error.h", "widgets/gear.h", "includes widgets/gear.h, whose folder is not in the layer table"),
         ("widgets/gear.h", "base/error.h", "the folder of widgets/gear.h is not in the layer table"),
     ],

@@ -5,7 +5,7 @@
 #include "departures/rules/rule_hooks.h"
 #include "departures/rules/rule_text.h"
 #include "departures/tree_reader.h"
-#include "document_refusals/document_value.h"
+#include "document_refusals/raw/document_value.h"
 #include "naming/identifiers.h"
 
 namespace tolvane::departures {

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "document_refusals/document_value.h"
+#include "document_refusals/raw/document_value.h"
 #include "openapi/load/document_readers.h"
 #include "openapi/model/open_api.h"
 #include "openapi/read/schema_value_readers.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "document_refusals/document_value.h"
+#include "document_refusals/raw/document_value.h"
 #include "ir/types/type_definition.h"
 #include "ir/types/lowering_state.h"
 #include "openapi/read/schema_value_readers.h"

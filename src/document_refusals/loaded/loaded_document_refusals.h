@@ -1,0 +1,16 @@
+// The refusals on the loaded document that need no lowering: pagination that reads a nullable response, a
+// HEAD operation with a body, and security requirements without any usable scheme.
+#pragma once
+
+#include "document_refusals/shared/refusal_messages.h"
+#include "openapi/model/open_api.h"
+
+namespace tolvane::document_refusals {
+
+// paginated-nullable-response: a paginated operation whose 200 JSON response refers to a nullable component.
+[[nodiscard]] Refused check_paginated_nullable_response(const openapi::OpenApi& document);
+
+// head-request-body: a HEAD operation, not marked ignored, with a request body.
+[[nodiscard]] Refused check_head_request_body(const openapi::OpenApi& document);
+
+}  // namespace tolvane::document_refusals

@@ -1,0 +1,103 @@
+#include "document_refusals/lowered/date_time_date_unions.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "ir/api/type_ref_places.h"
+
+namespace tolvane::document_refusals {
+
+namespace {
+
+using AliasTargets = std::map<std::string, const ir::TypeRef*>;
+
+struct UnionDates {
+  bool date_time = false;
+  bool date = false;
+};
+
+// Answers each alias once, so that aliases that share members are walked in linear time; an alias met again
+// while it is being answered (a cycle) counts as holding nothing.
+class DateUnionFinder {
+ public:
+  explicit DateUnionFinder(AliasTargets aliases) : aliases_(std::move(aliases)) {}
+
+  // Whether the type holds, at any depth and through aliases, a union with both a date-time and a date member.
+  bool holds(const ir::TypeRef& type) {
+    if (const auto* union_type = type.get_if<ir::UnionType>()) {
+      UnionDates dates;
+      for (const ir::TypeRef& member : union_type->members) note_member(member, dates);
+      if (dates.date_time && dates.date) return true;
+      return std::ranges::any_of(union_type->members, [&](const ir::TypeRef& member) { return holds(member); });
+    }
+    if (const auto* named = type.get_if<ir::NamedType>()) {
+      const auto alias = aliases_.find(named->name);
+      if (alias == aliases_.end()) return false;
+      const auto [answer, first] = holds_.try_emplace(named->name, false);
+      // Map entries stay where they are while the walk adds others.
+      if (first) answer->second = holds(*alias->second);
+      return answer->second;
+    }
+    if (const auto* optional = type.get_if<ir::OptionalType>()) return holds(*optional->inner);
+    if (const auto* list = type.get_if<ir::ListType>()) return holds(*list->inner);
+    if (const auto* set = type.get_if<ir::SetType>()) return holds(*set->inner);
+    if (const auto* dict = type.get_if<ir::DictType>()) return holds(*dict->value);
+    return false;
+  }
+
+ private:
+  // What a union member stands for once Optional, nested unions and aliases are seen through.
+  void note_member(const ir::TypeRef& member, UnionDates& dates) {
+    if (member.is_primitive(ir::PrimitiveKind::DateTime)) dates.date_time = true;
+    if (member.is_primitive(ir::PrimitiveKind::Date)) dates.date = true;
+    if (const auto* optional = member.get_if<ir::OptionalType>()) note_member(*optional->inner, dates);
+    if (const auto* nested = member.get_if<ir::UnionType>()) {
+      for (const ir::TypeRef& inner : nested->members) note_member(inner, dates);
+    }
+    if (const auto* named = member.get_if<ir::NamedType>()) {
+      const auto alias = aliases_.find(named->name);
+      if (alias == aliases_.end()) return;
+      const auto [answer, first] = stands_for_.try_emplace(named->name);
+      if (first) {
+        UnionDates own;
+        note_member(*alias->second, own);
+        answer->second = own;
+      }
+      const UnionDates& own = answer->second;
+      dates.date_time = dates.date_time || own.date_time;
+      dates.date = dates.date || own.date;
+    }
+  }
+
+  AliasTargets aliases_;
+  std::map<std::string, bool> holds_;
+  std::map<std::string, UnionDates> stands_for_;
+};
+
+std::string refusal(const std::string& place) {
+  return place +
+         " is a union of a date-time and a date, and pydantic reads one as the other (a date as a midnight "
+         "date-time, or a midnight date-time as a date), so its payloads would not keep their values; declare the "
+         "date member without `format: date`";
+}
+
+}  // namespace
+
+Refused check_date_time_date_unions(const ir::LoweredApi& api) {
+  AliasTargets aliases;
+  ir::for_each_type_ref(api, [&](const ir::TypeRef& type, const ir::TypeRefPlace& place) {
+    if (place.kind == ir::TypeRefPlaceKind::Alias) aliases.emplace(std::string(place.type_name), &type);
+  });
+  DateUnionFinder finder(std::move(aliases));
+  for (const auto& [type, place] : ir::parsed_places_in_naming_order(api)) {
+    if (finder.holds(*type)) return RefusalFinding(refusal(ir::describe_type_ref_place(place)));
+  }
+  return std::nullopt;
+}
+
+}  // namespace tolvane::document_refusals

@@ -1,0 +1,312 @@
+// The refusals on the lowered API.
+#include "document_refusals/lowered/lowered_api_refusals.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "base/text_display.h"
+#include "document_refusals/shared/refusal_messages.h"
+#include "ir/api/endpoint.h"
+#include "ir/api/naming_extensions_set_aside.h"
+#include "ir/types/discriminated_union.h"
+#include "naming/identifiers.h"
+#include "openapi/query/path_item_operations.h"
+#include "platform/invariant.h"
+#include "platform/unicode.h"
+#include "platform/utf8.h"
+
+namespace tolvane::document_refusals {
+
+namespace {
+
+
+constexpr std::string_view kPythonKeywords[] = {
+    "False", "None",   "True",    "and",      "as",       "assert", "async",  "await",    "break",
+    "class", "continue", "def",   "del",      "elif",     "else",   "except", "finally",  "for",
+    "from",  "global", "if",      "import",   "in",       "is",     "lambda", "nonlocal", "not",
+    "or",    "pass",   "raise",   "return",   "try",      "while",  "with",   "yield"};
+
+bool is_python_identifier(std::string_view name) {
+  if (name.empty()) return false;
+  for (const std::string_view keyword : kPythonKeywords) {
+    if (name == keyword) return false;
+  }
+  const std::u32string code_points = platform::decode_utf8(name);
+  for (std::size_t i = 0; i < code_points.size(); ++i) {
+    const char32_t c = code_points[i];
+    const bool ascii_letter = (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+    const bool allowed = ascii_letter || c == U'_' || platform::is_alphabetic(c) ||
+                         (i > 0 && ((c >= U'0' && c <= U'9') || platform::is_numeric_nd_nl_no(c)));
+    if (!allowed) return false;
+  }
+  return true;
+}
+
+bool is_list(ir::HeaderScalar scalar) {
+  using enum ir::HeaderScalar;
+  return scalar == StrList || scalar == IntList || scalar == FloatList || scalar == BoolList;
+}
+
+bool is_optional(ir::HeaderPresence presence) {
+  return presence == ir::HeaderPresence::Optional || presence == ir::HeaderPresence::OptionalDefaulted;
+}
+
+struct Checks {
+  const openapi::OpenApi& document;
+  const ir::LoweredApi& api;
+  bool vorn_strict = false;
+
+  Refused lint(const std::string& evidence, std::string fix) const {
+    return RefusalFinding(DocumentRefusal::kGeneratorLintFailure, evidence, std::move(fix));
+  }
+
+  Refused optional_list_headers() const {
+    for (const ir::ClientHeader& header : api.client_headers) {
+      if (!is_optional(header.presence) || !is_list(header.scalar)) continue;
+      for (const auto& [path, item] : document.paths) {
+        for (const auto& [method, operation] : openapi::path_item_operations(item)) {
+          for (const openapi::Parameter& parameter : operation->parameters) {
+            if (parameter.location != openapi::ParameterLocation::Header || parameter.name != header.header) continue;
+            return RefusalFinding(DocumentRefusal::kExampleTypeMismatch,
+                                  std::string(method) + " " + path + " header " + header.header,
+                                  "declare the header required: true, or give it a schema that is no array");
+          }
+        }
+      }
+    }
+    return std::nullopt;
+  }
+
+  Refused global_headers() const {
+    const auto& headers = document.global_headers.pick();
+    if (!headers) return std::nullopt;
+    for (const openapi::GlobalHeaderExtension& entry : *headers) {
+      if (!naming::snake_identifier(entry.name).empty()) continue;
+      const std::string_view key =
+          document.global_headers.tolvane ? "x-tolvane-global-headers" : "x-vorn-global-headers";
+      return lint("global header " + base::quoted_form(entry.header) + " constructor name " +
+                      base::quoted_form(entry.name),
+                  "give the header's entry in " + std::string(key) + " a name with a letter");
+    }
+    return std::nullopt;
+  }
+
+  Refused fields(const std::string& type, const std::vector<ir::ModelField>& list) const {
+    for (const ir::ModelField& field : list) {
+      if (field.python_name.empty() || (vorn_strict && field.named_from_marks)) {
+        return lint("type " + type + " property " + base::quoted_form(field.wire_name),
+                    "name it with x-tolvane-property-name on its schema (an inline enum or object there needs an "
+                    "x-tolvane-type-name too)");
+      }
+    }
+    return std::nullopt;
+  }
+
+  Refused definition(const ir::TypeDefinition& definition) const {
+    if (const auto* model = std::get_if<ir::Model>(&definition)) return fields(model->type_name, model->fields);
+    const auto* unions = std::get_if<ir::DiscriminatedUnion>(&definition);
+    if (unions == nullptr) return std::nullopt;
+    const std::vector<ir::DiscriminatedVariant>& variants = unions->variants;
+    for (std::size_t later = 1; later < variants.size(); ++later) {
+      for (std::size_t earlier = 0; earlier < later; ++earlier) {
+        if (variants[earlier].class_name != variants[later].class_name ||
+            variants[earlier].value == variants[later].value) {
+          continue;
+        }
+        return lint("type " + unions->type_name + " variants " + base::quoted_form(variants[earlier].value) + " and " +
+                        base::quoted_form(variants[later].value) + " are both " + variants[later].class_name,
+                    "make the union undiscriminated with x-tolvane-discriminated: false on its schema");
+      }
+    }
+    if (ir::discriminant_python_name(*unions).empty()) {
+      return lint("type " + unions->type_name + " discriminant " + base::quoted_form(unions->discriminant),
+                  "name it with x-tolvane-property-name on the union's discriminator");
+    }
+    TOLVANE_RETURN_REFUSAL(fields(unions->type_name, unions->base_fields));
+    for (const ir::DiscriminatedVariant& variant : variants) {
+      TOLVANE_RETURN_REFUSAL(fields(unions->type_name, variant.fields));
+    }
+    return std::nullopt;
+  }
+
+  Refused type_definitions() const {
+    for (const ir::TypeDefinition& item : api.type_definitions) TOLVANE_RETURN_REFUSAL(definition(item));
+    for (const ir::NamespacedType& item : api.namespaced_types) {
+      TOLVANE_RETURN_REFUSAL(definition(item.definition));
+    }
+    return std::nullopt;
+  }
+
+  // The operation of the document that the endpoint comes from, found through the place the endpoint records
+  // ("paths/{path key}/{method}"): its path may differ from the key, led by a base path.
+  const openapi::Operation* operation_of(const ir::Endpoint& endpoint) const {
+    constexpr std::string_view kPrefix = "paths/";
+    const std::size_t method_at = endpoint.place.rfind('/');
+    if (!endpoint.place.starts_with(kPrefix) || method_at == std::string::npos || method_at < kPrefix.size()) {
+      return nullptr;
+    }
+    const std::string_view key = std::string_view(endpoint.place).substr(kPrefix.size(), method_at - kPrefix.size());
+    for (const auto& [path, item] : document.paths) {
+      if (path != key) continue;
+      for (const auto& [method, operation] : openapi::path_item_operations(item)) {
+        if (method == endpoint.request_method) return operation;
+      }
+    }
+    return nullptr;
+  }
+
+  // The member that names the endpoint's method as Vorn names it: x-vorn-sdk-method-name before operationId.
+  bool named_by_vorn_extension(const ir::Endpoint& endpoint) const {
+    const openapi::Operation* operation = operation_of(endpoint);
+    if (operation == nullptr) return false;
+    const std::optional<std::string>& name = operation->sdk_method_name.vorn;
+    return name && !openapi::is_blank(*name);
+  }
+
+  // A child client of the endpoint's group named like the method replaces the method on the client object,
+  // whichever group the two share, so every group is checked, not only the root client.
+  Refused method_and_subclient(const ir::Endpoint& endpoint, const std::string& prefix) const {
+    const std::string parent = endpoint.group_path.empty() ? "" : endpoint.group_path + "/";
+    for (const std::string& path : api.subclient_paths) {
+      if (!path.starts_with(parent)) continue;
+      const std::string_view rest = std::string_view(path).substr(parent.size());
+      if (rest.substr(0, rest.find('/')) != endpoint.method_name) continue;
+      const openapi::Operation* operation = operation_of(endpoint);
+      std::string fix = "name the method apart from the sub-client with an operationId";
+      if (named_by_vorn_extension(endpoint)) {
+        fix = "name the method apart from the sub-client with another x-vorn-sdk-method-name on the operation";
+      } else if (operation != nullptr && operation->operation_id) {
+        fix = "name the method apart from the sub-client with another operationId";
+      }
+      if (endpoint.group_path.empty()) return lint(prefix + " root method and sub-client " + endpoint.method_name, fix);
+      return lint(prefix + " method " + endpoint.method_name + " and sub-client " + parent + endpoint.method_name, fix);
+    }
+    return std::nullopt;
+  }
+
+  Refused empty_method_name(const ir::Endpoint& endpoint, const std::string& prefix) const {
+    if (vorn_strict && endpoint.named_from_path) {
+      return lint(prefix + " method name is empty", "give the operation an operationId with a letter");
+    }
+    if (!endpoint.method_name.empty()) return std::nullopt;
+    bool refused = false;
+    for (const ir::Endpoint& other : api.endpoints) {
+      refused = refused || (&other != &endpoint && other.group_path == endpoint.group_path);
+    }
+    if (!refused) {
+      for (const auto& [path, item] : document.paths) {
+        if (!endpoint.path.ends_with(path)) continue;
+        for (const auto& [method, operation] : openapi::path_item_operations(item)) {
+          if (method != endpoint.request_method || operation->operation_id) continue;
+          const std::optional<std::string>& declared = operation->sdk_method_name.tolvane
+                                                           ? operation->sdk_method_name.tolvane
+                                                           : operation->sdk_method_name.vorn;
+          refused = refused || !declared || openapi::is_blank(*declared);
+        }
+      }
+    }
+    if (!refused) return std::nullopt;
+    return lint(prefix + " method name is empty", named_by_vorn_extension(endpoint)
+                                                      ? "give the operation an x-vorn-sdk-method-name with a letter"
+                                                      : "give the operation an operationId with a letter");
+  }
+
+  Refused idempotency_arguments(const ir::Endpoint& endpoint, const std::string& prefix) const {
+    std::vector<std::string> names;
+    for (const ir::PathParameter& parameter : endpoint.path_parameters) names.push_back(parameter.python_name);
+    for (const ir::QueryParameter& parameter : endpoint.query_parameters) names.push_back(parameter.python_name);
+    for (const ir::HeaderParameter& parameter : endpoint.header_parameters) names.push_back(parameter.python_name);
+    if (endpoint.body) {
+      if (const auto* inline_body = std::get_if<ir::InlineBody>(&*endpoint.body)) {
+        for (const ir::BodyProperty& property : inline_body->properties) names.push_back(property.python_name);
+      } else if (const auto* form = std::get_if<ir::FormBody>(&*endpoint.body)) {
+        for (const ir::BodyProperty& property : form->properties) names.push_back(property.python_name);
+      } else {
+        names.emplace_back("request");
+      }
+    }
+    names.emplace_back("request_options");
+    for (const ir::HeaderParameter& header : endpoint.idempotency_headers) {
+      bool taken = header.python_name.empty();
+      for (const std::string& name : names) taken = taken || name == header.python_name;
+      if (taken) {
+        const std::string_view key =
+            document.idempotency_headers.tolvane ? "x-tolvane-idempotency-headers" : "x-vorn-idempotency-headers";
+        return lint(prefix + " idempotency header " + base::quoted_form(header.name) + " argument " +
+                        base::quoted_form(header.python_name),
+                    "the argument is named after the header: list in " + std::string(key) +
+                        " a header whose name gives another argument");
+      }
+      names.push_back(header.python_name);
+    }
+    return std::nullopt;
+  }
+
+  Refused endpoints() const {
+    for (const ir::Endpoint& endpoint : api.endpoints) {
+      if (!endpoint.supported) continue;
+      const std::string prefix = std::string(endpoint.request_method) + " " + endpoint.path;
+      TOLVANE_RETURN_REFUSAL(method_and_subclient(endpoint, prefix));
+      TOLVANE_RETURN_REFUSAL(empty_method_name(endpoint, prefix));
+      TOLVANE_RETURN_REFUSAL(idempotency_arguments(endpoint, prefix));
+    }
+    return std::nullopt;
+  }
+
+  Refused environments() const {
+    if (!api.environments) return std::nullopt;
+    const ir::Environments& environments = *api.environments;
+    const std::string& url = environments.url_template;
+    for (const ir::UrlVariable& variable : environments.url_variables) {
+      // A name like `ip-address` makes the parameter `ip_address` and fills its placeholder through a keyword of
+      // its own; only Vorn, which takes the name as it is, cannot write it.
+      if (!is_python_identifier(variable.name) && (vorn_strict || !is_python_identifier(variable.parameter))) {
+        return lint("server " + url + " variable " + base::quoted_form(variable.name),
+                    "rename the variable, in the URL and under the server's variables, to a name of letters, digits "
+                    "and underscores that starts with a letter and is no Python keyword");
+      }
+    }
+    std::size_t at = url.find('{');
+    while (at != std::string::npos) {
+      const std::size_t close = url.find('}', at + 1);
+      if (close == std::string::npos) break;
+      const std::string placeholder = url.substr(at + 1, close - at - 1);
+      bool declared = false;
+      for (const ir::UrlVariable& variable : environments.url_variables) {
+        declared = declared || variable.name == placeholder;
+      }
+      if (!declared) {
+        return lint("server " + url + " placeholder " + base::quoted_form(placeholder),
+                    "declare the variable under the server's variables, with a default");
+      }
+      at = url.find('{', close + 1);
+    }
+    return std::nullopt;
+  }
+
+  Refused run() const {
+    TOLVANE_RETURN_REFUSAL(optional_list_headers());
+    TOLVANE_RETURN_REFUSAL(global_headers());
+    TOLVANE_RETURN_REFUSAL(type_definitions());
+    TOLVANE_RETURN_REFUSAL(endpoints());
+    return environments();
+  }
+};
+
+}  // namespace
+
+Refused check_lowered_api_refusals(const openapi::OpenApi& document, const ir::LoweredApi& api,
+                                   const ir::LoweredApi* without_naming_extensions, bool vorn_strict) {
+  if (without_naming_extensions != nullptr) {
+    return Checks{document, *without_naming_extensions, vorn_strict}.run();
+  }
+  TOLVANE_INVARIANT(!ir::has_own_naming_extensions(document),
+                    "the lowering without the naming extensions is given for a document that has them");
+  return Checks{document, api, vorn_strict}.run();
+}
+
+}  // namespace tolvane::document_refusals

@@ -1,0 +1,449 @@
+// The type modules an SDK cannot have.
+#include "document_refusals/lowered/type_module_refusals.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "base/join.h"
+#include "base/text_display.h"
+#include "base/view_pair_hash.h"
+#include "ir/api/type_graph.h"
+#include "ir/api/type_reference_graph.h"
+#include "ir/types/discriminated_union.h"
+#include "ir/types/formed_inline_types.h"
+#include "naming/ascii.h"
+#include "naming/words.h"
+#include "openapi/query/reference_text.h"
+#include "openapi/query/schema_place_names.h"
+#include "openapi/query/schema_predicates.h"
+#include "openapi/query/schema_walker.h"
+
+namespace tolvane::document_refusals {
+namespace {
+
+// Where a type comes from, for a message: the component schema whose key gives its name, else the type itself.
+std::string type_place(const ir::LoweredApi& api, const std::string& type) {
+  for (const std::string& key : api.component_schema_keys) {
+    if (naming::pascal_case(key) == type) return "component schema " + base::quoted_form(key);
+  }
+  return "type " + base::quoted_form(type);
+}
+
+bool has_ascii_letter_or_digit(std::string_view name) {
+  return std::any_of(name.begin(), name.end(), [](char c) { return naming::is_letter_or_digit(c); });
+}
+
+std::string module_path(std::string_view space, const std::string& module) {
+  return (space.empty() ? std::string() : std::string(space) + "/") + "types/" + module + ".py";
+}
+
+struct Placed {
+  const ir::TypeDefinition* definition;
+  std::string_view space;
+};
+
+std::vector<Placed> all_definitions(const ir::LoweredApi& api) {
+  std::vector<Placed> out;
+  for (const ir::TypeDefinition& definition : api.type_definitions) out.push_back({&definition, ""});
+  for (const ir::NamespacedType& namespaced : api.namespaced_types) {
+    out.push_back({&namespaced.definition, namespaced.group_path});
+  }
+  return out;
+}
+
+// A name with no ASCII letter or digit gives the type no Python name and its module no file name (`Σ` would be
+// class `_` in `types/.py`).
+// A name declared so is blamed on the schema that declares it, by its key, with the name as written (a "/" in it
+// is a blank in the type name).
+std::optional<std::string> unnamed_type(const ir::LoweredApi& api, const std::vector<Placed>& placed,
+                                        const RenamedComponents* renamed) {
+  for (const auto& [definition, space] : placed) {
+    const std::string& type = ir::type_name_of(*definition);
+    if (has_ascii_letter_or_digit(type) && !ir::module_name_of(*definition).empty()) continue;
+    if (renamed != nullptr) {
+      for (const std::string& key : api.component_schema_keys) {
+        const auto found = renamed->find(key);
+        if (naming::pascal_case(key) != type || found == renamed->end()) continue;
+        return "the `" + found->second.extension + "` " + base::quoted_form(found->second.declared) +
+               " of component schema " + base::quoted_form(found->second.key) +
+               " has no ASCII letter or digit to form a type name; give it one of ASCII letters and digits";
+      }
+    }
+    return type_place(api, type) +
+           " has no ASCII letter or digit to form a type name; give it an `x-tolvane-type-name` of ASCII letters "
+           "and digits";
+  }
+  return std::nullopt;
+}
+
+// Two types of one package written to one module: the later file would replace the earlier one and every
+// import of the earlier type would fail. Definitions of one name share their module. The modules are looked up
+// by hash: the first clash in definition order is reported whatever the table's order, and ordering the many
+// long module names cost more than the rest of the checks.
+std::optional<std::string> module_clash(const ir::LoweredApi& api, const std::vector<Placed>& placed) {
+  std::unordered_map<std::pair<std::string_view, std::string_view>, const ir::TypeDefinition*, base::ViewPairHash>
+      written;
+  written.reserve(placed.size());
+  for (const auto& [definition, space] : placed) {
+    const std::string& type = ir::type_name_of(*definition);
+    const std::string& module = ir::module_name_of(*definition);
+    const auto [found, added] = written.try_emplace({space, module}, definition);
+    if (added) continue;
+    const std::string& earlier = ir::type_name_of(*found->second);
+    if (earlier != type) {
+      const std::string earlier_place = type_place(api, earlier);
+      const std::string place = type_place(api, type);
+      // A type that no component key names is an inline schema's, whose name is made from its component's:
+      // renaming the component moves both names, so only the inline schema's own name parts them.
+      const bool earlier_inline = earlier_place.starts_with("type ");
+      const std::string fix = earlier_inline != place.starts_with("type ")
+                                  ? "give the inline schema of the type " + (earlier_inline ? earlier : type) +
+                                        " an `x-tolvane-type-name`"
+                                  : "give one of them an `x-tolvane-type-name`";
+      return earlier_place + " and " + place + " give the types " + earlier + " and " + type + " one module, " +
+             module_path(space, module) + "; " + fix;
+    }
+    // An operation's inline schema whose synthesized name a component schema also gives, with other content:
+    // one module could hold only one of the two.
+    if (*found->second != *definition) {
+      return type_place(api, type) + " and an inline schema of an operation give two different types named " +
+             type + " one module, " + module_path(space, module) + "; give one of them an `x-tolvane-type-name`";
+    }
+  }
+  return std::nullopt;
+}
+
+// Two component schemas whose keys give one type name and that lower to different definitions: one module
+// holds only the later, so the earlier schema would be lost without a word. Keys of equal schemas share it.
+std::optional<std::string> replaced_component(const ir::LoweredApi& api, const std::vector<Placed>& placed) {
+  for (const std::string& type : api.replaced_type_names) {
+    std::vector<std::string_view> keys;
+    for (const std::string& key : api.component_schema_keys) {
+      if (naming::pascal_case(key) == type) keys.push_back(key);
+    }
+    const auto written = std::find_if(placed.begin(), placed.end(), [&](const Placed& entry) {
+      return ir::type_name_of(*entry.definition) == type;
+    });
+    if (keys.size() < 2 || written == placed.end()) continue;
+    return "component schema " + base::quoted_form(keys.front()) + " and component schema " +
+           base::quoted_form(keys.back()) + " give two different types named " + type + " one module, " +
+           module_path(written->space, ir::module_name_of(*written->definition)) +
+           "; give one of them an `x-tolvane-type-name`";
+  }
+  return std::nullopt;
+}
+
+// Where the schemas that give one type name are: the component schemas whose keys give it, then the inline
+// schemas below components that form it; "" when the document shows none.
+std::string places_of_type(const openapi::OpenApi* document, const std::string& type) {
+  if (document == nullptr) return "";
+  std::vector<std::string> places;
+  for (const auto& [key, schema] : document->components.schemas) {
+    if (openapi::schema_ref_type_name(openapi::component_schema_ref(key)) == type) {
+      places.push_back("component schema " + base::quoted_form(key));
+    }
+  }
+  for (const auto& [key, schema] : document->components.schemas) {
+    std::string place = "components/schemas/" + key;
+    std::vector<std::string> found;
+    // A few places show the user where to look.
+    ir::for_each_inline_type_named(
+        schema, openapi::schema_ref_type_name(openapi::component_schema_ref(key)), type, place,
+        [&](const openapi::Schema&, const std::string& at) { found.push_back(at); },
+        [&] { return found.size() <= 4; });
+    for (std::string& at : found) places.push_back("the inline schema at " + at);
+  }
+  if (places.size() < 2) return "";
+  return " (" + base::join_listed(places) + ")";
+}
+
+// Any other name that two different definitions were given: a property whose name has no ASCII letter or digit
+// adds nothing to its parent's name, so its inline type takes the parent's; properties such as `a` (an array of
+// objects) and `aItem` (an object) form one name; an inline property's type is named like a component. Only one
+// definition of the name is written, and the payloads of the other would not parse. Every such name is listed,
+// with the places that give it, so that one pass over the document parts them all.
+std::optional<std::string> replaced_inline_type(const ir::LoweredApi& api, const openapi::OpenApi* document) {
+  const auto component_keys = [&](const std::string& type) {
+    return std::count_if(api.component_schema_keys.begin(), api.component_schema_keys.end(),
+                         [&](const std::string& key) { return naming::pascal_case(key) == type; });
+  };
+  std::vector<std::string> named;
+  for (const std::vector<std::string>* names : {&api.replaced_type_names, &api.replaced_operation_type_names}) {
+    for (const std::string& type : *names) {
+      if (names == &api.replaced_type_names && component_keys(type) >= 2) continue;
+      const std::string entry = type + places_of_type(document, type);
+      if (std::find(named.begin(), named.end(), entry) == named.end()) named.push_back(entry);
+    }
+  }
+  if (named.empty()) return std::nullopt;
+  std::string others;
+  for (std::size_t i = 1; i < named.size(); ++i) others += (i == 1 ? "" : ", ") + named[i];
+  return "two different schemas give the type name " + named.front() +
+         " and only one can be written, so the other's payloads would not parse" +
+         (others.empty() ? "" : "; so do two schemas for each of the type names " + others) +
+         "; give the inline property's "
+         "schema an `x-tolvane-type-name`, or, where the property's name has no ASCII letter or digit (it then "
+         "adds nothing to its parent's name), move its schema into a component and write the property as "
+         "`{$ref: <component>, x-tolvane-property-name: <name>}`";
+}
+
+// A model, or a discriminated union with its variant classes: a type whose module resolves forward references.
+bool has_classes(const ir::TypeReferenceGraph& graph, ir::NodeId node) {
+  return graph.is_model(node) || (graph.is_union_type(node) && !graph.is_alias(node));
+}
+
+// The shortest way from the node back to itself inside its component that passes through no type with classes,
+// the node first and last; empty when every way back passes through one.
+std::vector<ir::NodeId> cycle_without_classes(const ir::TypeReferenceGraph& graph, ir::NodeId start) {
+  std::unordered_map<ir::NodeId, ir::NodeId> parent;
+  std::vector<ir::NodeId> queue{start};
+  for (std::size_t at = 0; at < queue.size(); ++at) {
+    const ir::NodeId node = queue[at];
+    for (const ir::NodeId next : graph.references(node)) {
+      if (!graph.same_component(next, start) || has_classes(graph, next)) continue;
+      if (next == start) {
+        std::vector<ir::NodeId> path{start};
+        for (ir::NodeId back = node; back != start; back = parent.at(back)) path.push_back(back);
+        path.push_back(start);
+        std::reverse(path.begin() + 1, path.end() - 1);
+        return path;
+      }
+      if (parent.try_emplace(next, node).second) queue.push_back(next);
+    }
+  }
+  return {};
+}
+
+std::string joined_names(const ir::TypeReferenceGraph& graph, const std::vector<ir::NodeId>& path) {
+  std::string out;
+  for (const ir::NodeId node : path) out += (out.empty() ? "" : " → ") + graph.name(node);
+  return out;
+}
+
+// An alias (other than a union, whose module imports its members late) on a reference cycle is assigned only
+// after its module has imported everything it names, and one of those imports comes back for the alias while
+// it is still unbound. A model or a discriminated union on the cycle breaks it: its module imports the alias for
+// type checkers only and resolves it to its value. A cycle of aliases alone has no such module, so importing it
+// always fails. A union alias imports, but pydantic builds a recursive type only through a class: on a cycle of
+// aliases alone, building it recurses without end (pydantic 2) or never ends (pydantic 1). `unions` chooses
+// which of the two kinds to look for.
+std::optional<std::string> recursive_alias(const ir::LoweredApi& api,
+                                           const std::vector<const ir::TypeDefinition*>& definitions,
+                                           const ir::TypeReferenceGraph& graph, bool unions) {
+  for (const ir::TypeDefinition* definition : definitions) {
+    const auto* alias = std::get_if<ir::Alias>(definition);
+    if (alias == nullptr || ir::is_union_alias(*alias) != unions) continue;
+    const ir::NodeId node = *graph.find(alias->type_name);
+    if (!graph.cyclic(node)) continue;
+    const std::vector<ir::NodeId> cycle = cycle_without_classes(graph, node);
+    if (cycle.empty()) continue;
+    const std::string_view fails = unions ? "pydantic cannot build it" : "its module cannot be imported";
+    return type_place(api, alias->type_name) + " is a type alias that refers back to itself (" +
+           joined_names(graph, cycle) + "), so " + std::string(fails) + "; make a schema on the cycle an object schema with properties, or refer to what the alias names "
+           "directly";
+  }
+  return std::nullopt;
+}
+
+// The type names a module names for its classes' fields and bases, besides the types of its reference cycle: a
+// model's, and a discriminated union's shared and variant fields (its members' models live in their own modules).
+std::vector<std::string> names_of_fields_and_bases(const ir::TypeDefinition& definition) {
+  std::vector<std::string> names;
+  if (std::holds_alternative<ir::Model>(definition)) names = ir::definition_reference_list(definition);
+  if (const auto* union_type = std::get_if<ir::DiscriminatedUnion>(&definition)) {
+    for (const ir::ModelField& field : union_type->base_fields) ir::collect_type_names(field.type_ref, names);
+    for (const ir::DiscriminatedVariant& variant : union_type->variants) {
+      for (const ir::ModelField& field : variant.fields) ir::collect_type_names(field.type_ref, names);
+    }
+  }
+  return names;
+}
+
+bool writes_model_classes(const ir::TypeDefinition& definition) {
+  const auto* model = std::get_if<ir::Model>(&definition);
+  return model != nullptr ? model->bases.empty() : std::holds_alternative<ir::DiscriminatedUnion>(definition);
+}
+
+// A field whose Python name is not its wire name is annotated with the SDK's `FieldMetadata`; a union's
+// discriminant counts too (`class` is written `class_`).
+bool has_renamed_field(const ir::TypeDefinition& definition) {
+  const auto renamed = [](const std::vector<ir::ModelField>& fields) {
+    return std::ranges::any_of(fields, [](const ir::ModelField& field) { return field.python_name != field.wire_name; });
+  };
+  if (const auto* model = std::get_if<ir::Model>(&definition)) return renamed(model->fields);
+  const auto* union_type = std::get_if<ir::DiscriminatedUnion>(&definition);
+  if (union_type == nullptr) return false;
+  return ir::discriminant_python_name(*union_type) != union_type->discriminant || renamed(union_type->base_fields) ||
+         std::ranges::any_of(union_type->variants,
+                             [&](const ir::DiscriminatedVariant& variant) { return renamed(variant.fields); });
+}
+
+bool writes_shared_base(const ir::TypeDefinition& definition) {
+  const auto* union_type = std::get_if<ir::DiscriminatedUnion>(&definition);
+  return union_type != nullptr && !union_type->base_fields.empty();
+}
+
+// A name that a type module binds itself, and the modules that bind it.
+struct ModuleOwnName {
+  std::string_view name;
+  std::string_view description;
+  bool (*bound_by)(const ir::TypeDefinition&);
+};
+
+constexpr ModuleOwnName kModuleOwnNames[] = {
+    {"UniversalBaseModel", "the base class of the SDK's models", writes_model_classes},
+    {"FieldMetadata", "the SDK's field metadata class", has_renamed_field},
+    {"Base", "the class that a discriminated union's module writes for the properties its variants share",
+     writes_shared_base},
+};
+
+// A module that binds one of those names for itself cannot also hold a type of that name: as its own type, a type
+// its fields or bases name, or a type on a reference cycle through it (imported late). One would hide the other:
+// a model would extend an enum, or a field would be typed by the helper.
+std::optional<std::string> named_like_a_module_own_name(const std::vector<const ir::TypeDefinition*>& definitions,
+                                                        const ir::TypeReferenceGraph& graph) {
+  for (const ModuleOwnName& own : kModuleOwnNames) {
+    const std::optional<ir::NodeId> helper = graph.find(own.name);
+    if (!helper) continue;
+    for (const ir::TypeDefinition* definition : definitions) {
+      if (!own.bound_by(*definition)) continue;
+      const ir::NodeId node = *graph.find(ir::type_name_of(*definition));
+      const std::vector<std::string> named = names_of_fields_and_bases(*definition);
+      if (node == *helper || std::ranges::find(named, own.name) != named.end() || graph.same_component(node, *helper)) {
+        return "the schema type `" + std::string(own.name) + "` has the name of " + std::string(own.description) +
+               ", and one would hide the other; rename the schema with `x-tolvane-type-name`";
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+// The names Python's builtins bind with a capital letter (those of 3.8 to 3.13), which a schema's type name can be.
+constexpr std::string_view kBuiltinClassNames[] = {
+    "ArithmeticError", "AssertionError", "AttributeError", "BaseException", "BaseExceptionGroup", "BlockingIOError",
+    "BrokenPipeError", "BufferError", "BytesWarning", "ChildProcessError", "ConnectionAbortedError",
+    "ConnectionError", "ConnectionRefusedError", "ConnectionResetError", "DeprecationWarning", "EOFError", "Ellipsis",
+    "EncodingWarning", "EnvironmentError", "Exception", "ExceptionGroup", "FileExistsError", "FileNotFoundError",
+    "FloatingPointError", "FutureWarning", "GeneratorExit", "IOError", "ImportError", "ImportWarning",
+    "IndentationError", "IndexError", "InterruptedError", "IsADirectoryError", "KeyError", "KeyboardInterrupt",
+    "LookupError", "MemoryError", "ModuleNotFoundError", "NameError", "NotADirectoryError", "NotImplemented",
+    "NotImplementedError", "OSError", "OverflowError", "PendingDeprecationWarning", "PermissionError",
+    "ProcessLookupError", "PythonFinalizationError", "RecursionError", "ReferenceError", "ResourceWarning",
+    "RuntimeError", "RuntimeWarning", "StopAsyncIteration", "StopIteration", "SyntaxError", "SyntaxWarning",
+    "SystemError", "SystemExit", "TabError", "TimeoutError", "TypeError", "UnboundLocalError", "UnicodeDecodeError",
+    "UnicodeEncodeError", "UnicodeError", "UnicodeTranslateError", "UnicodeWarning", "UserWarning", "ValueError",
+    "Warning", "ZeroDivisionError"};
+
+// A type that other modules import late (one on a reference cycle, or one that refers to itself) is named in
+// their annotations as text, which pydantic reads when the class is made: a name that Python's builtins bind
+// (`Exception`) is read as the builtin, not as the type imported after it, and the model cannot be built, so the
+// module does not import. In the type's own module the class is bound by then.
+std::optional<std::string> named_like_a_builtin(const std::vector<const ir::TypeDefinition*>& definitions,
+                                                const ir::TypeReferenceGraph& graph) {
+  // Almost no document names a type so: the references imported late are worked out only when one does.
+  const bool any = std::ranges::any_of(definitions, [](const ir::TypeDefinition* definition) {
+    return std::ranges::find(kBuiltinClassNames, ir::type_name_of(*definition)) != std::end(kBuiltinClassNames);
+  });
+  if (!any) return std::nullopt;
+  const ir::CyclicReferences late = ir::compute_cyclic_references(definitions, graph);
+  for (const ir::TypeDefinition* definition : definitions) {
+    const auto found = late.find(ir::type_name_of(*definition));
+    if (found == late.end()) continue;
+    for (const std::string_view builtin : kBuiltinClassNames) {
+      if (builtin == found->first || !found->second.contains(builtin)) continue;
+      return "the schema type `" + std::string(builtin) +
+             "` has the name of a Python builtin, which the types that refer to it on a reference cycle would "
+             "read in its place; rename the schema with `x-tolvane-type-name`";
+    }
+  }
+  return std::nullopt;
+}
+
+// Every module on a chain of references is imported while the one before it is still being imported. Each
+// component counts once, as its members may already be loaded, so a chain found here is one that Python must
+// nest at least this deep.
+std::optional<std::string> deep_import_chain(const ir::LoweredApi& api, const ir::TypeReferenceGraph& graph) {
+  const std::size_t count = graph.component_count();
+  std::vector<std::size_t> depth(count, 0);
+  std::vector<std::size_t> next(count, count);
+  std::size_t deepest = count;
+  for (std::size_t number = 0; number < count; ++number) {
+    depth[number] = 1;
+    for (const std::size_t successor : graph.successors_of_component(number)) {
+      if (depth[successor] + 1 <= depth[number]) continue;
+      depth[number] = depth[successor] + 1;
+      next[number] = successor;
+    }
+    if (deepest == count || depth[number] > depth[deepest]) deepest = number;
+  }
+  if (deepest == count || depth[deepest] <= kDeepestImportChain) return std::nullopt;
+  std::size_t last = deepest;
+  while (next[last] != count) last = next[last];
+  const std::string& head = graph.name(graph.members_of_component(deepest).front());
+  const std::string& tail = graph.name(graph.members_of_component(last).front());
+  return type_place(api, head) + " starts a chain of " + std::to_string(depth[deepest]) +
+         " type modules that import one another (" + head + " → … → " + tail + "), deeper than Python nests "
+         "imports (" + std::to_string(kDeepestImportChain) + " at most); shorten the chain of references";
+}
+
+// Every model on a reference cycle imports every type of its cycle and names each in its `update_forward_refs`
+// call: the output grows with the square of a cycle's size.
+std::optional<std::string> cycles_too_large(const ir::LoweredApi& api, const ir::TypeReferenceGraph& graph) {
+  std::size_t names = 0;
+  std::size_t largest = 0;
+  for (std::size_t number = 0; number < graph.component_count(); ++number) {
+    const std::size_t size = graph.members_of_component(number).size();
+    if (size < 2) continue;
+    names += size * size;
+    if (size > graph.members_of_component(largest).size()) largest = number;
+  }
+  if (names <= kMostCycleNames) return std::nullopt;
+  const std::vector<ir::NodeId>& members = graph.members_of_component(largest);
+  // The first of the cycle's types in the order of their definitions.
+  const std::string& first = graph.name(*std::min_element(members.begin(), members.end()));
+  return type_place(api, first) + " is on a reference cycle of " + std::to_string(members.size()) +
+         " types; each type module on a cycle imports and names every type of its cycle, " + std::to_string(names) +
+         " names on this document's cycles, more than the " + std::to_string(kMostCycleNames) +
+         " that tolvane writes (about 40 bytes of Python each); break the cycle, for example by referring to some "
+         "of its types by an id property instead of a $ref";
+}
+
+std::optional<std::string> first_fault(const ir::LoweredApi& api, const ir::TypeDefinitionGraph& types,
+                                       const RenamedComponents* renamed,
+                                       const openapi::OpenApi* document) {
+  const std::vector<Placed> placed = all_definitions(api);
+  if (std::optional<std::string> finding = unnamed_type(api, placed, renamed)) return finding;
+  if (std::optional<std::string> finding = module_clash(api, placed)) return finding;
+  if (std::optional<std::string> finding = replaced_component(api, placed)) return finding;
+  if (std::optional<std::string> finding = replaced_inline_type(api, document)) return finding;
+  // The aliases whose modules cannot be imported first: theirs is the more basic fault.
+  for (const bool unions : {false, true}) {
+    if (std::optional<std::string> finding = recursive_alias(api, types.definitions, types.graph, unions)) {
+      return finding;
+    }
+  }
+  if (std::optional<std::string> finding = named_like_a_module_own_name(types.definitions, types.graph)) {
+    return finding;
+  }
+  if (std::optional<std::string> finding = named_like_a_builtin(types.definitions, types.graph)) return finding;
+  if (std::optional<std::string> finding = deep_import_chain(api, types.graph)) return finding;
+  return cycles_too_large(api, types.graph);
+}
+
+}  // namespace
+
+document_refusals::Refused check_type_modules(const ir::LoweredApi& api, const ir::TypeDefinitionGraph& types,
+                                              const RenamedComponents* renamed,
+                                              const openapi::OpenApi* document) {
+  std::optional<std::string> fault = first_fault(api, types, renamed, document);
+  if (!fault) return std::nullopt;
+  return RefusalFinding(std::move(*fault));
+}
+
+}  // namespace tolvane::document_refusals

@@ -1,0 +1,139 @@
+// The extension cycle check of the raw document.
+#include "document_refusals/raw/extension_cycles.h"
+
+#include "document_refusals/raw/raw_operations.h"
+#include "document_refusals/raw/raw_tree.h"
+#include "document_refusals/shared/refusal_messages.h"
+#include "json/json_pointer.h"
+
+namespace tolvane::document_refusals {
+
+namespace {
+
+bool is_extension_key(std::string_view key) { return key.size() >= 2 && key.starts_with("x-"); }
+
+bool is_searched_extension_key(std::string_view key, const ReferenceWalkState& state) {
+  return state.every_extension || is_read_extension_key(key);
+}
+
+bool over_budget(ReferenceWalkState& state) {
+  if (++state.visited > state.budget) state.exhausted = true;
+  return state.exhausted;
+}
+
+// A place of the walk, linked to its parent on the stack of the walk: its text is built only for a finding.
+struct Where {
+  static constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);
+  const Where* parent;            // none at the start of the walk
+  std::string_view piece;         // at the start: the location given
+  std::size_t index = kNoIndex;   // an array item's index, in place of a piece
+  bool always_joined = false;     // "/" before the piece even after an empty text
+};
+
+// The parent's text, then the piece; "/" between them unless the parent's text is empty.
+std::string place_text(const Where& where) {
+  if (where.parent == nullptr) return std::string(where.piece);
+  std::string out = place_text(*where.parent);
+  if (!out.empty() || where.always_joined) out += '/';
+  if (where.index != Where::kNoIndex) {
+    out += std::to_string(where.index);
+  } else {
+    out += where.piece;
+  }
+  return out;
+}
+
+std::optional<std::string> find_cycle(const json::Value& node, const json::Value& tree, const Where& location,
+                                      ReferenceWalkState& state, bool in_property_schema);
+
+bool extension_value_reaches_cycle(const json::Value& value, const json::Value& tree, ReferenceWalkState& state) {
+  if (over_budget(state)) return false;
+  if (value.is_array()) {
+    for (const json::Value& element : value.as_array()) {
+      if (extension_value_reaches_cycle(element, tree, state)) return true;
+    }
+    return false;
+  }
+  if (!value.is_object()) return false;
+  if (const std::string* reference = text_member(value, "$ref")) {
+    if (reference->empty() || !reference->starts_with('#') || state.done.contains(*reference)) return false;
+    if (state.in_progress.contains(*reference)) return true;
+    state.in_progress.insert(*reference);
+    const json::Value* target = json::follow_local_reference(tree, *reference);
+    const bool cycle = target != nullptr && find_cycle(*target, tree, Where{nullptr, ""}, state, false);
+    state.in_progress.erase(*reference);
+    if (cycle) return true;
+    // A walk cut short by the budget has not shown the reference free of cycles.
+    if (!state.exhausted) state.done.insert(*reference);
+    return false;
+  }
+  for (const auto& [key, member] : value.as_object()) {
+    if (extension_value_reaches_cycle(member, tree, state)) return true;
+  }
+  return false;
+}
+
+std::optional<std::string> find_cycle(const json::Value& node, const json::Value& tree, const Where& location,
+                                      ReferenceWalkState& state, bool in_property_schema) {
+  if (over_budget(state) || is_marked_ignored(node)) return std::nullopt;
+  if (node.is_array()) {
+    const json::Array& items = node.as_array();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      std::optional<std::string> found = find_cycle(items[i], tree, Where{&location, {}, i}, state, false);
+      if (found || state.exhausted) return found;
+    }
+    return std::nullopt;
+  }
+  if (!node.is_object()) return std::nullopt;
+  for (const auto& [key, value] : node.as_object()) {
+    const Where child{&location, key};
+    if (is_extension_key(key)) {
+      if (!is_searched_extension_key(key, state)) continue;
+      if (in_property_schema && raw_member(value, "$ref") != nullptr) continue;
+      if (extension_value_reaches_cycle(value, tree, state)) return place_text(child);
+      // Walks of targets run inside this one; the key of the outermost walk, the document's own, is set last.
+      if (state.exhausted) state.exhausted_at = place_text(child);
+    } else if (key == "enum" || key == "const" || key == "example" || key == "default" || key == "examples") {
+      continue;
+    } else if (key == "properties") {
+      if (!value.is_object()) continue;
+      for (const auto& [name, schema] : value.as_object()) {
+        std::optional<std::string> found =
+            find_cycle(schema, tree, Where{&child, name, Where::kNoIndex, true}, state, true);
+        if (found) return found;
+        if (state.exhausted) return std::nullopt;
+      }
+    } else {
+      std::optional<std::string> found = find_cycle(value, tree, child, state, false);
+      if (found) return found;
+    }
+    if (state.exhausted) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+ReferenceWalkState new_reference_walk_state() { return {}; }
+
+bool is_read_extension_key(std::string_view key) {
+  return key.starts_with("x-tolvane-") || key.starts_with("x-vorn-") || key == "x-tags" || key == "x-is-beta" ||
+         key == "x-enum-varnames" || key == "x-codegen-request-body-name";
+}
+
+std::optional<std::string> find_extension_reference_cycle(const json::Value& node, const json::Value& tree,
+                                                          std::string_view location, ReferenceWalkState& state,
+                                                          bool in_property_schema) {
+  return find_cycle(node, tree, Where{nullptr, location}, state, in_property_schema);
+}
+
+Refused check_extension_reference_cycles(const json::Value& tree, bool every_extension) {
+  ReferenceWalkState state = new_reference_walk_state();
+  state.every_extension = every_extension;
+  const std::optional<std::string> found = find_extension_reference_cycle(tree, tree, "", state, false);
+  if (found) return RefusalFinding(DocumentRefusal::kExtensionReferenceCycle, *found);
+  if (state.exhausted) return RefusalFinding(DocumentRefusal::kHeapExhausted, state.exhausted_at);
+  return std::nullopt;
+}
+
+}  // namespace tolvane::document_refusals

@@ -1,0 +1,16 @@
+// The method word of a raw operation's key.
+#include "document_refusals/raw/raw_operations.h"
+
+#include <string>
+
+#include "naming/ascii.h"
+
+namespace tolvane::document_refusals {
+
+std::string method_word(std::string_view key) {
+  std::string word(key);
+  for (char& c : word) c = naming::to_upper(c);
+  return word;
+}
+
+}  // namespace tolvane::document_refusals

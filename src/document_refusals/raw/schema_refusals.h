@@ -1,0 +1,16 @@
+// The schema step of the raw-document refusals: every component schema, and every schema an operation reaches
+// through its parameters, request body and responses, passes the per-schema checks.
+#pragma once
+
+#include "document_refusals/shared/refusal_messages.h"
+#include "json/value.h"
+
+namespace tolvane::document_refusals {
+
+// The first refusal of: inline enum defaults of component schemas named like models, the schema tree checks
+// of each component schema, then of each operation's schemas (with the required-reference check and the
+// generator-missing-type refusal of enum-typed global headers).
+// `vorn_strict` names the types from the schema keys alone, as Vorn does.
+[[nodiscard]] Refused check_schema_refusals(const json::Value& document, bool vorn_strict);
+
+}  // namespace tolvane::document_refusals

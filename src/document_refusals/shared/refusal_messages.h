@@ -1,0 +1,71 @@
+// The refusal ids, what a refusal check finds, and the message made of a finding: every refusal is an
+// InvalidSpec error whose message starts with its id, and vorn-strict mode only adds a suffix, worded here and
+// nowhere else.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+
+namespace tolvane::document_refusals {
+
+// The documents Vorn refuses, in their fixed order.
+enum class DocumentRefusal : std::uint8_t {
+#define TOLVANE_DOCUMENT_REFUSAL(name, id) name,
+#include "document_refusals/shared/refusal_ids.def"
+};
+
+// The names that cannot be formed or would clash, in alphabetical order of their ids.
+enum class NameRefusal : std::uint8_t {
+#define TOLVANE_NAME_REFUSAL(name, id) name,
+#include "document_refusals/shared/refusal_ids.def"
+};
+
+// The id as messages show it, e.g. "path-without-leading-slash".
+std::string_view refusal_id(DocumentRefusal refusal);
+std::string_view refusal_id(NameRefusal refusal);
+
+// What a refusal check finds: the refusal's id, the evidence that shows it and, where the check knows one, what
+// the author can change so that the document generates. The document's path and the vorn-strict suffix are not
+// part of it: the one runner of the checks adds them (refusal_error).
+struct RefusalFinding {
+  RefusalFinding(DocumentRefusal refusal, std::string text, std::string fix_text = {});
+  RefusalFinding(NameRefusal refusal, std::string text);
+  // A check of our own, which has no id: the text is the whole message.
+  explicit RefusalFinding(std::string text);
+
+  // "{id}: {evidence}", then "; {fix}" when there is one; or the evidence alone without an id.
+  std::string text() const;
+
+  std::string_view id;  // empty without an id
+  std::string evidence;
+  std::string fix;  // empty when the evidence says all
+};
+
+// The first refusal a check finds, if any.
+using Refused = std::optional<RefusalFinding>;
+
+// Returns the finding of a check, when it has one, from the function that runs the check.
+#define TOLVANE_RETURN_REFUSAL(expr)                                                   \
+  do {                                                                                 \
+    if (::tolvane::document_refusals::Refused refused_ = (expr)) return refused_;     \
+  } while (false)
+
+// How a finding's message is finished.
+enum class RefusalFamily : std::uint8_t {
+  Document,  // a refusal Vorn makes itself: " (vorn-strict refusal)" in vorn-strict mode
+  Name,      // tolvane's own that Vorn would make too: line feeds and carriage returns written as \n and \r, and
+             // " (vorn-strict: Vorn refuses this document)" in vorn-strict mode
+  Plain,     // a check of our own: the message as found, in either mode
+};
+
+// The InvalidSpec error of the document for the finding: "{id}: {evidence}" (the evidence alone without an id),
+// finished as its family words it.
+base::Error refusal_error(const std::filesystem::path& spec, bool vorn_strict, RefusalFamily family,
+                          const RefusalFinding& finding);
+
+}  // namespace tolvane::document_refusals
