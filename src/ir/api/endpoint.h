@@ -93,10 +93,8 @@ struct Endpoint {
   // Flags; the body_ref_* flags are about the component that the chosen body schema refers to.
   bool openapi_31 = false;
   bool body_declared_required = false;  // the request body declares `required: true`
-  bool body_multipart_related = false;
   bool body_name_without_2xx = false;
   bool body_undescribed = false;
-  std::optional<bool> body_required_as_written;  // the request body's `required`, when it gives one
   bool body_inlined_from_component = false;
   bool body_media_types_several = false;
   // The lone JSON body (no parameters beside it) has no title to name it by: an undescribed oneOf or anyOf,
@@ -107,25 +105,20 @@ struct Endpoint {
   bool body_ref_undocumented = false;
   bool body_ref_has_example = false;
   bool body_ref_example_has_request_body = false;
-  bool body_ref_beta = false;
   bool body_ref_example_covers_properties = false;
-  bool body_media_has_example = false;
   bool body_ref_described = false;
   bool body_ref_titled = false;
   bool body_ref_mostly_read_only = false;
   bool body_ref_closed = false;
-  bool body_untyped_object = false;
   bool shared_ref_without_key_auth = false;
   bool body_shares_response_ref = false;
   bool response_discarded = false;
   bool response_ref_unconstrained = false;
   bool streaming = false;
   bool response_text = false;
-  bool returns_markdown = false;
   bool returns_file = false;
   bool synthetic_examples = false;
   bool binary_success_response = false;
-  bool binary_any_response = false;
   bool supported = false;
   std::string unsupported_reason;  // why an endpoint that is not supported is left out
   BodySchemaShape body_schema_shape = BodySchemaShape::Other;

@@ -268,10 +268,6 @@ void set_response_fields(const EndpointScope& scope, Endpoint& endpoint) {
     endpoint.response_text =
         !content.contains("application/json") && !content.contains("*/*") && has_text_media(content);
     endpoint.returns_file = returns_file(scope.document, operation.responses);
-    endpoint.returns_markdown = content.contains("text/markdown") && !endpoint.returns_file;
-    if (const openapi::MediaTypeDecl* any = content.get("*/*")) {
-      endpoint.binary_any_response = any->schema && !any->schema->reference && is_binary_string(*any->schema);
-    }
   } else {
     endpoint.returns_file = returns_file(scope.document, operation.responses);
   }

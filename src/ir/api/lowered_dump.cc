@@ -236,8 +236,6 @@ Value dump_example_facts(const EndpointExampleFacts& facts) {
       .done();
 }
 
-Value optional_flag(const std::optional<bool>& value) { return value ? Value::boolean(*value) : Value::null(); }
-
 }  // namespace
 
 json::Value dump_model_field(const ModelField& field) {
@@ -441,10 +439,8 @@ json::Value dump_endpoint(const Endpoint& endpoint) {
       .add("stream", dump_stream(endpoint.stream))
       .flag("openapi_31", endpoint.openapi_31)
       .flag("body_declared_required", endpoint.body_declared_required)
-      .flag("body_multipart_related", endpoint.body_multipart_related)
       .flag("body_name_without_2xx", endpoint.body_name_without_2xx)
       .flag("body_undescribed", endpoint.body_undescribed)
-      .add("body_required_as_written", optional_flag(endpoint.body_required_as_written))
       .flag("body_inlined_from_component", endpoint.body_inlined_from_component)
       .flag("body_media_types_several", endpoint.body_media_types_several)
       .flag("json_body_untitled", endpoint.json_body_untitled)
@@ -453,25 +449,20 @@ json::Value dump_endpoint(const Endpoint& endpoint) {
       .flag("body_ref_undocumented", endpoint.body_ref_undocumented)
       .flag("body_ref_has_example", endpoint.body_ref_has_example)
       .flag("body_ref_example_has_request_body", endpoint.body_ref_example_has_request_body)
-      .flag("body_ref_beta", endpoint.body_ref_beta)
       .flag("body_ref_example_covers_properties", endpoint.body_ref_example_covers_properties)
-      .flag("body_media_has_example", endpoint.body_media_has_example)
       .flag("body_ref_described", endpoint.body_ref_described)
       .flag("body_ref_titled", endpoint.body_ref_titled)
       .flag("body_ref_mostly_read_only", endpoint.body_ref_mostly_read_only)
       .flag("body_ref_closed", endpoint.body_ref_closed)
-      .flag("body_untyped_object", endpoint.body_untyped_object)
       .flag("shared_ref_without_key_auth", endpoint.shared_ref_without_key_auth)
       .flag("body_shares_response_ref", endpoint.body_shares_response_ref)
       .flag("response_discarded", endpoint.response_discarded)
       .flag("response_ref_unconstrained", endpoint.response_ref_unconstrained)
       .flag("streaming", endpoint.streaming)
       .flag("response_text", endpoint.response_text)
-      .flag("returns_markdown", endpoint.returns_markdown)
       .flag("returns_file", endpoint.returns_file)
       .flag("synthetic_examples", endpoint.synthetic_examples)
       .flag("binary_success_response", endpoint.binary_success_response)
-      .flag("binary_any_response", endpoint.binary_any_response)
       .flag("supported", endpoint.supported)
       .text("body_schema_shape", kShapes[static_cast<int>(endpoint.body_schema_shape)])
       .text("body_inheritance", kInheritances[static_cast<int>(endpoint.body_inheritance)])

@@ -499,7 +499,6 @@ void set_component_flags(const Schema& c, Endpoint& endpoint) {
   const json::Value* request_body = nullptr;
   if (example != nullptr && example->is_object()) request_body = example->as_object().get("request_body");
   endpoint.body_ref_example_has_request_body = request_body != nullptr;
-  endpoint.body_ref_beta = c.is_beta.value_or(false);
   if (request_body != nullptr && request_body->is_object() && !c.properties.values.empty()) {
     bool covered = true;
     for (const auto& [key, property] : c.properties.values) {
@@ -663,11 +662,9 @@ void set_request_body_fields(const EndpointScope& scope, Endpoint& endpoint) {
   }
 
   endpoint.body_declared_required = declared_true(request_body);
-  endpoint.body_multipart_related = content.contains("multipart/related");
   endpoint.body_name_without_2xx =
       operation.codegen_request_body_name.has_value() && !operation.responses.contains("2XX");
   endpoint.body_undescribed = !request_body.description;
-  endpoint.body_required_as_written = request_body.required;
   endpoint.body_inlined_from_component = request_body.from_component;
   endpoint.body_all_of_unwrapped = request_body.all_of_unwrapped;
   endpoint.body_media_types_several = content.size() >= 2;
@@ -680,12 +677,6 @@ void set_request_body_fields(const EndpointScope& scope, Endpoint& endpoint) {
             openapi::component_by_last_segment(&scope.document.components.schemas, *first->schema->reference)) {
       set_component_flags(*c, endpoint);
     }
-  }
-  for (const auto& [key, entry] : content) {
-    endpoint.body_media_has_example = endpoint.body_media_has_example || entry.example || !entry.examples.empty();
-  }
-  if (first != nullptr) {
-    endpoint.body_untyped_object = !first->schema->ty && !first->schema->properties.values.empty();
   }
 }
 
