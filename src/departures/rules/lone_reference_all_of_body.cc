@@ -59,7 +59,7 @@ const AllOfBodyMethods& methods_of(const DepartureFacts& facts) {
     std::set<std::string> other_errors;
     std::set<std::string> recovered_errors;
     for (const ir::Endpoint& endpoint : api.endpoints) {
-      if (!endpoint.body_all_of_unwrapped && !endpoint.body_shape_recovered) {
+      if (!endpoint.body_schema.all_of_unwrapped && !endpoint.body_schema.shape_recovered) {
         for (const ir::ErrorClass& error : endpoint.errors) other_errors.insert(error.class_name);
         continue;
       }

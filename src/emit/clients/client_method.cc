@@ -21,8 +21,8 @@ namespace {
 enum class Form { TypedStream, ByteStream, Regular };
 
 Form form_of(const ir::Endpoint& endpoint) {
-  if (endpoint.streaming) return Form::TypedStream;
-  if (endpoint.returns_file) return Form::ByteStream;
+  if (endpoint.response_kind.streaming) return Form::TypedStream;
+  if (endpoint.response_kind.file) return Form::ByteStream;
   return Form::Regular;
 }
 
@@ -99,7 +99,7 @@ std::optional<std::vector<std::string>> docstring_example_lines(const ClientCont
 
 // A download at the root of a 3.0 document shows no example.
 bool shows_example(const ir::Endpoint& endpoint, Form form) {
-  return !(form == Form::ByteStream && endpoint.group_path.empty() && endpoint.binary_success_response &&
+  return !(form == Form::ByteStream && endpoint.group_path.empty() && endpoint.response_kind.binary_success &&
            !endpoint.openapi_31);
 }
 

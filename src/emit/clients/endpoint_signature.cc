@@ -138,7 +138,7 @@ std::vector<SignatureParameter> query_signature(const ir::Endpoint& endpoint, py
 EndpointSignature endpoint_signature(const ir::Endpoint& endpoint, python::ImportSet& imports,
                                      const python::AnnotationSpelling& spelling) {
   EndpointSignature signature;
-  signature.return_annotation = endpoint.returns_file || !endpoint.response_type
+  signature.return_annotation = endpoint.response_kind.file || !endpoint.response_type
                                     ? "None"
                                     : python::python_annotation(*endpoint.response_type, imports, false, spelling);
   for (const ir::PathParameter& parameter : endpoint.path_parameters) {

@@ -24,8 +24,8 @@ using python::CodePrinter;
 enum class Form { ItemStream, ByteStream, Paginated, Plain };
 
 Form form_of(const ir::Endpoint& endpoint) {
-  if (endpoint.streaming) return Form::ItemStream;
-  if (endpoint.returns_file) return Form::ByteStream;
+  if (endpoint.response_kind.streaming) return Form::ItemStream;
+  if (endpoint.response_kind.file) return Form::ByteStream;
   if (endpoint.pagination) return Form::Paginated;
   return Form::Plain;
 }
@@ -108,7 +108,7 @@ void record_imports(const ir::Endpoint& endpoint, Form form, const Twin& twin, p
   }
   if (form == Form::Paginated) imports.import_from_core("pagination", twin.pager);
   const bool parses_json = form == Form::Paginated || (form == Form::Plain && reads_success_body(endpoint));
-  if (parses_json && !endpoint.response_text) imports.import_from_core("pydantic_utilities", "parse_obj_as");
+  if (parses_json && !endpoint.response_kind.text) imports.import_from_core("pydantic_utilities", "parse_obj_as");
   if (form == Form::ItemStream) {
     if (const auto* sse = std::get_if<ir::SseStream>(&endpoint.stream)) {
       imports.import_from("logging", "warning");
@@ -312,10 +312,10 @@ void print_pager_block(const ir::Endpoint& endpoint, const EndpointSignature& si
 // --- plain body ---
 
 bool writes_empty_body_guard(const ir::Endpoint& endpoint) {
-  if (!endpoint.response_type) return endpoint.response_discarded && endpoint.response_ref_unconstrained;
+  const ir::ResponseKind& kind = endpoint.response_kind;
+  if (!endpoint.response_type) return kind.discarded && kind.ref_unconstrained;
   if (endpoint.response_type->is<ir::OptionalType>()) return true;
-  return endpoint.response_discarded &&
-         (endpoint.response_type->is_primitive(ir::PrimitiveKind::Any) || endpoint.response_ref_unconstrained);
+  return kind.discarded && (endpoint.response_type->is_primitive(ir::PrimitiveKind::Any) || kind.ref_unconstrained);
 }
 
 void print_plain_body(const ir::Endpoint& endpoint, const EndpointSignature& signature, const Twin& twin,
@@ -341,7 +341,7 @@ void print_plain_body(const ir::Endpoint& endpoint, const EndpointSignature& sig
           )",
              response);
     }
-    if (endpoint.response_text) {
+    if (endpoint.response_kind.text) {
       p.emit("return $response$(response=_response, data=_response.text)", response);
     } else if (!endpoint.pagination && !reads_success_body(endpoint)) {
       p.emit("return $response$(response=_response, data=None)", response);

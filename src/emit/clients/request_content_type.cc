@@ -29,22 +29,27 @@ std::size_t count_listed_required(Properties properties) {
 class Decision {
  public:
   Decision(const ir::Endpoint& endpoint, bool is_object, Properties properties)
-      : e_(endpoint), is_object_(is_object), properties_(properties), shape_(endpoint.body_schema_shape) {}
+      : e_(endpoint),
+        declared_(endpoint.body_declaration),
+        ref_(endpoint.body_ref),
+        is_object_(is_object),
+        properties_(properties),
+        shape_(endpoint.body_schema.shape) {}
 
   std::optional<std::string> decide() const {
-    if (e_.json_body_untitled) return std::nullopt;
-    if (e_.body_example && is_object_ && shape_ != Shape::Reference && !e_.body_shares_response_ref) return json();
+    if (e_.body_schema.untitled) return std::nullopt;
+    if (e_.body_example && is_object_ && shape_ != Shape::Reference && !ref_.same_as_response) return json();
     if (!e_.header_parameters.empty() || !e_.query_parameters.empty() || !e_.path_parameters.empty()) return json();
     if (!is_object_) {
       if (!single().described) return std::nullopt;
-      if (e_.body_ref_shared && !e_.body_declared_required && e_.body_undescribed) {
+      if (ref_.shared && !declared_.required && declared_.undescribed) {
         return unless_component_undescribed();
       }
       return unless_body_unnamed();
     }
-    if (!e_.body_ref_shared || e_.body_declared_required) return unless_body_unnamed();
+    if (!ref_.shared || declared_.required) return unless_body_unnamed();
     if (!properties_.empty() && !any_optional(properties_)) return unless_body_unnamed();
-    if (e_.body_undescribed) return unless_component_undescribed();
+    if (declared_.undescribed) return unless_component_undescribed();
     if (any_listed_required(properties_)) return std::nullopt;
     return unless_body_unnamed();
   }
@@ -56,38 +61,37 @@ class Decision {
 
   // One property listed as required, in a described component whose properties are mostly read-only.
   bool lone_required_read_only() const {
-    return is_object_ && e_.body_ref_described && e_.body_ref_mostly_read_only &&
-           count_listed_required(properties_) == 1;
+    return is_object_ && ref_.described && ref_.mostly_read_only && count_listed_required(properties_) == 1;
   }
 
   // Nothing unless the referred component is described and the body can be named; else by the component's facts.
   std::optional<std::string> unless_component_undescribed() const {
-    if (!e_.body_ref_described || shape_ == Shape::UntitledUnion || e_.body_name_without_2xx) return std::nullopt;
+    if (!ref_.described || shape_ == Shape::UntitledUnion || declared_.named_without_2xx) return std::nullopt;
     return by_component_facts();
   }
 
   // Nothing for an untitled union or a body named without a 2xx response; else by the component's facts.
   std::optional<std::string> unless_body_unnamed() const {
-    if (shape_ == Shape::UntitledUnion || e_.body_name_without_2xx) return std::nullopt;
+    if (shape_ == Shape::UntitledUnion || declared_.named_without_2xx) return std::nullopt;
     return by_component_facts();
   }
 
   // Weighs the referred component: inlined, titled, several media types, a stream condition, a lone required property.
   std::optional<std::string> by_component_facts() const {
-    if (shape_ == Shape::Reference && e_.body_inlined_from_component) return std::nullopt;
+    if (shape_ == Shape::Reference && declared_.inlined_from_component) return std::nullopt;
     const bool stream_variant = e_.stream_condition_property.has_value();
     if (!is_object_) {
       if (stream_variant) return for_stream_variant();
-      if (e_.body_ref_described && e_.body_ref_has_example && !e_.body_ref_example_has_request_body) {
+      if (ref_.described && ref_.has_example && !ref_.example_has_request_body) {
         return std::nullopt;
       }
       return json();
     }
     const bool lone_required = lone_required_read_only();
     if (shape_ == Shape::Reference && !stream_variant && !lone_required) {
-      if (e_.body_media_types_several || !e_.body_ref_titled) return std::nullopt;
+      if (declared_.several_media_types || !ref_.titled) return std::nullopt;
     }
-    if (!lone_required && !e_.body_ref_titled && e_.shared_ref_without_key_auth) return std::nullopt;
+    if (!lone_required && !ref_.titled && ref_.same_as_response_without_key_auth) return std::nullopt;
     if (stream_variant) return for_stream_variant();
     if (shape_ == Shape::Reference) return for_referenced_body();
     return by_component_example();
@@ -95,17 +99,19 @@ class Decision {
 
   // A body of an operation split by its stream condition.
   std::optional<std::string> for_stream_variant() const {
-    if (e_.body_ref_described && e_.body_ref_has_example && !e_.body_ref_example_has_request_body) {
+    if (ref_.described && ref_.has_example && !ref_.example_has_request_body) {
       return json_if_object_all_required();
     }
-    if (!is_object_ || !e_.body_ref_example_has_request_body) return json();
+    if (!is_object_ || !ref_.example_has_request_body) return json();
     return by_example_coverage();
   }
 
-  // A body that is a reference: nothing for an undocumented or mostly read-only closed component.
+  // A body that is a reference: nothing for an undocumented or mostly read-only component that leaves
+  // additionalProperties undeclared.
   std::optional<std::string> for_referenced_body() const {
-    if (e_.body_ref_undocumented && e_.body_ref_closed && !e_.body_shares_response_ref) return std::nullopt;
-    if (e_.body_ref_mostly_read_only && e_.body_ref_closed && e_.body_undescribed && !e_.body_ref_described &&
+    const bool extras_undeclared = ref_.additional_properties_undeclared;
+    if (ref_.undocumented && extras_undeclared && !ref_.same_as_response) return std::nullopt;
+    if (ref_.mostly_read_only && extras_undeclared && declared_.undescribed && !ref_.described &&
         !properties_.empty() && count_listed_required(properties_) == 1) {
       return std::nullopt;
     }
@@ -114,10 +120,10 @@ class Decision {
 
   // By the component's example and whether it carries a request body.
   std::optional<std::string> by_component_example() const {
-    if (e_.body_ref_described && e_.body_ref_has_example && !e_.body_ref_example_has_request_body) {
+    if (ref_.described && ref_.has_example && !ref_.example_has_request_body) {
       return json_if_all_required();
     }
-    if (!e_.body_ref_example_has_request_body) return json();
+    if (!ref_.example_has_request_body) return json();
     return by_example_coverage();
   }
 
@@ -127,7 +133,7 @@ class Decision {
     if (!std::all_of(properties_.begin(), properties_.end(), [](const ir::BodyProperty& p) { return p.is_optional; })) {
       return json();
     }
-    if (!e_.body_ref_example_covers_properties) return json();
+    if (!ref_.example_covers_properties) return json();
     if (std::any_of(properties_.begin(), properties_.end(), [](const ir::BodyProperty& p) { return p.is_complex; })) {
       return json_if_object_all_required();
     }
@@ -148,6 +154,8 @@ class Decision {
   }
 
   const ir::Endpoint& e_;
+  const ir::RequestBodyDeclaration& declared_;
+  const ir::BodyReferenceFacts& ref_;
   bool is_object_;
   Properties properties_;
   ir::BodySchemaShape shape_;

@@ -71,7 +71,7 @@ bool body_can_be_shown(const ir::Endpoint& endpoint) {
 
 bool can_be_example(const ir::LoweredApi& api, const ir::Endpoint& endpoint) {
   return endpoint.supported && snippet_allowed(endpoint) &&
-         !(endpoint.returns_file && endpoint.group_path.empty() && endpoint.binary_success_response &&
+         !(endpoint.response_kind.file && endpoint.group_path.empty() && endpoint.response_kind.binary_success &&
            !endpoint.openapi_31) &&
          path_models_exemplifiable(api, endpoint) && body_can_be_shown(endpoint);
 }
@@ -173,8 +173,8 @@ base::Result<std::optional<base::GeneratedFile>> write_readme(const templating::
                                     [&](const ir::Endpoint* endpoint) { return passes(*endpoint); });
     return found == candidates.end() ? nullptr : *found;
   };
-  const ir::Endpoint* streaming =
-      first_candidate([](const ir::Endpoint& endpoint) { return endpoint.streaming && endpoint.supported; });
+  const ir::Endpoint* streaming = first_candidate(
+      [](const ir::Endpoint& endpoint) { return endpoint.response_kind.streaming && endpoint.supported; });
   const ir::Endpoint* paginated = first_candidate(
       [](const ir::Endpoint& endpoint) { return endpoint.supported && endpoint.pagination.has_value(); });
   const StreamingExample streaming_shown = streaming != nullptr ? streaming_example(api, *streaming) : StreamingExample{};

@@ -248,7 +248,7 @@ std::vector<KeywordParameter> keyword_order(std::initializer_list<KeywordList> l
 
 // The endpoint's root method of a 3.0 document with a binary string response is shown without a snippet.
 bool snippet_skipped(const ir::Endpoint& endpoint) {
-  return endpoint.group_path.empty() && endpoint.binary_success_response && !endpoint.openapi_31;
+  return endpoint.group_path.empty() && endpoint.response_kind.binary_success && !endpoint.openapi_31;
 }
 
 std::string return_type(const ir::Endpoint& endpoint, const python::TypeNamespaces& namespaces) {
@@ -257,9 +257,9 @@ std::string return_type(const ir::Endpoint& endpoint, const python::TypeNamespac
                                ? python::python_annotation(*endpoint.stream_item_type, imports, false, kReturnSpelling)
                                : "typing.Any";
   std::string result = item;
-  if (endpoint.streaming) {
+  if (endpoint.response_kind.streaming) {
     result = "typing.Iterator[" + item + "]";
-  } else if (endpoint.returns_file) {
+  } else if (endpoint.response_kind.file) {
     result = "typing.Iterator[bytes]";
   }
   if (result == "None") return "";

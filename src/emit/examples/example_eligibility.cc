@@ -87,7 +87,7 @@ bool usage_snippet_allowed(const ir::Endpoint& endpoint) {
       endpoint.body && !empty_looking_body(*endpoint.body) &&
       std::any_of(endpoint.path_parameters.begin(), endpoint.path_parameters.end(),
                   [](const ir::PathParameter& parameter) { return is_list(parameter.type_ref); });
-  if (!endpoint.returns_file) return !upload_block && !list_in_path;
+  if (!endpoint.response_kind.file) return !upload_block && !list_in_path;
   if (has_path_parameter || trivial_get || upload_block) return false;
   if (endpoint.example_facts.examples_suppressed && endpoint.errors.empty()) return false;
   return !list_in_path;

@@ -159,7 +159,7 @@ std::optional<std::string> property_text(const ir::Endpoint& endpoint, const Sel
   if (!p.example) return std::nullopt;
   if (*p.example == "null" && shown.facts.null_default) return std::nullopt;
   if (selection.suppression) return std::nullopt;
-  if (endpoint.returns_file && shown.facts.null_default && !shown.facts.sample_date) return std::nullopt;
+  if (endpoint.response_kind.file && shown.facts.null_default && !shown.facts.sample_date) return std::nullopt;
   return p.example;
 }
 
@@ -222,7 +222,7 @@ ExampleArg property_arg(ExampleContext& ctx, const ir::Endpoint& endpoint, const
       value = synthetic_example(ctx, p.type_ref, ExampleHint::field(p.wire_name));
     }
   }
-  const bool plain_response = endpoint.example_facts.text_response || endpoint.returns_file;
+  const bool plain_response = endpoint.example_facts.text_response || endpoint.response_kind.file;
   if ((plain_response || endpoint.example_facts.examples_suppressed) && p.is_required && value->is_list() &&
       !value->items.empty()) {
     value->items.resize(value->items.size() == 1 ? 1 : 2);
@@ -270,7 +270,7 @@ void append_typed_arg(ExampleContext& ctx, const ir::Endpoint& endpoint, const i
       value = ExampleValue::dict(form == SnippetForm::Reference ? ExampleKind::BlockDict : ExampleKind::PlainDict,
                                  {{"string", std::move(any)}});
     }
-    if (endpoint.returns_file) value = double_single_list(std::move(*value));
+    if (endpoint.response_kind.file) value = double_single_list(std::move(*value));
     if (endpoint.example_facts.examples_suppressed && (is_any_valued_dict(type) || is_free_form_dict_type(ctx, type))) {
       value = single_entry_dict(form, "string", std::move(*value));
     }

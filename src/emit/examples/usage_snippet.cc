@@ -88,7 +88,7 @@ bool append_path_args(SnippetState& state) {
         value = ExampleValue::of_text(python::string_literal(parameter.name));
       }
     } else {
-      if (parameter.example && !endpoint.returns_file && !endpoint.example_facts.text_response &&
+      if (parameter.example && !endpoint.response_kind.file && !endpoint.example_facts.text_response &&
           is_plain_scalar_type(ctx, type)) {
         value = example_from_literal(ctx, type, *parameter.example);
       }
@@ -184,7 +184,7 @@ void append_headers(SnippetState& state, bool required) {
     }
     if (!value) {
       const std::string hint =
-          example_name_hint(endpoint.example_facts.text_response, endpoint.returns_file, header.name);
+          example_name_hint(endpoint.example_facts.text_response, endpoint.response_kind.file, header.name);
       value = double_single_list(synthetic_example(ctx, header.type_ref, ExampleHint::field(hint)));
     }
     state.args.push_back({header.python_name, std::move(*value)});
@@ -254,7 +254,7 @@ std::string call_block(const SnippetState& state, const SnippetOptions& options,
   const std::string loop = options.is_async ? "async for" : "for";
   if (state.form != SnippetForm::Docstring) {
     const std::string text = render_example(call, width, width, &state.style);
-    if (!state.endpoint.streaming) {
+    if (!state.endpoint.response_kind.streaming) {
       printer.line(text);
       return std::move(printer).block();
     }
@@ -267,7 +267,7 @@ std::string call_block(const SnippetState& state, const SnippetOptions& options,
     return std::move(printer).block();
   }
   std::string text = render_example(call, width, width);
-  if (state.endpoint.streaming) {
+  if (state.endpoint.response_kind.streaming) {
     // A call that ends just short of the line limit is put in parentheses, as the formatter would.
     // The layout follows the awaited call that an async stream used to show, so that only the await goes.
     const std::size_t length = width + last_line(text).size() + (options.is_async ? 6 : 0);
@@ -539,7 +539,7 @@ std::optional<SnippetParts> usage_snippet_parts(const ir::Endpoint& endpoint, Ex
     method = *endpoint.example_facts.reference_method_name;
   }
   // An async streaming method is an async generator: it is iterated, not awaited.
-  const std::string await = options.is_async && !endpoint.streaming ? "await " : "";
+  const std::string await = options.is_async && !endpoint.response_kind.streaming ? "await " : "";
   const std::string callee = await + "client." + ir::method_call_path(options.group_path, method);
   if (options.markdown) {
     for (ExampleArg& arg : state.args) arg.value = tighten_dicts(arg.value);

@@ -235,8 +235,8 @@ void mark_flattened_endpoints(const openapi::OpenApi& document, const OrderedNam
     if (operation == nullptr || !operation->request_body) continue;
     const openapi::Schema* schema = first_schema(operation->request_body->content);
     if (schema == nullptr || !schema->reference) continue;
-    endpoint.body_flattened = flattened.contains(openapi::schema_ref_type_name(*schema->reference));
-    if (!endpoint.body_flattened) continue;
+    endpoint.body_schema.flattened = flattened.contains(openapi::schema_ref_type_name(*schema->reference));
+    if (!endpoint.body_schema.flattened) continue;
     const openapi::Schema* component =
         openapi::component_by_last_segment(&document.components.schemas, *schema->reference);
     auto* inline_body = endpoint.body ? std::get_if<InlineBody>(&*endpoint.body) : nullptr;

@@ -134,7 +134,8 @@ base::Warnings body_loss_warnings(const openapi::OpenApi& document, const Lowere
       }
     }
     const auto* success = success_response_by_key(*operation);
-    if (success != nullptr && !endpoint->streaming && !endpoint->response_type && !endpoint->returns_file) {
+    const ResponseKind& kind = endpoint->response_kind;
+    if (success != nullptr && !kind.streaming && !endpoint->response_type && !kind.file) {
       if (auto why = return_loss(*operation, *success)) {
         warnings.push_back({place, "return type left out: " + *why, base::WarningKind::ReturnTypeLeftOut});
       }

@@ -1,8 +1,8 @@
-// One method of the SDK. The flags are facts about the operation that the emitters consult to choose between
-// two ways of writing the same thing.
+// One method of the SDK. Its facts about the operation, grouped by what they describe (the request body's
+// declaration, schema and referenced component, the kind of response), are what the emitters consult to choose
+// between two ways of writing the same thing.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,28 +13,15 @@
 #include "ir/api/example_facts.h"
 #include "ir/api/pagination_shape.h"
 #include "ir/api/parameters.h"
+#include "ir/api/request_body_facts.h"
 #include "ir/api/request_body_shapes.h"
+#include "ir/api/response_kind.h"
 #include "ir/api/server_url_field.h"
 #include "ir/api/stream_mode.h"
 #include "ir/types/type_ref.h"
 #include "json/value.h"
 
 namespace tolvane::ir {
-
-// How the JSON body's schema stands among the document's allOf inheritance.
-enum class BodyInheritance : std::uint8_t {
-  None,         // it extends no referenced base
-  ExtendsBase,  // it (or the component it refers to) is an allOf with a referenced member
-  // It extends a base, and the component it refers to is itself a referenced member of another component's allOf.
-  ExtendsBaseAndIsExtended,
-};
-
-// The shape of the first request-body schema given, as the content-type decision tells them apart.
-enum class BodySchemaShape : std::uint8_t {
-  Other,
-  Reference,
-  UntitledUnion,  // a oneOf or anyOf without title or discriminator
-};
 
 struct Endpoint {
   // Names, path and method.
@@ -70,11 +57,15 @@ struct Endpoint {
   std::optional<std::string> verbatim_content_type;
   std::optional<std::string> content_type;
   std::optional<json::Value> body_example;
+  RequestBodyDeclaration body_declaration;
+  BodySchemaFacts body_schema;
+  BodyReferenceFacts body_ref;
 
   // Response.
   std::optional<TypeRef> response_type;
   std::optional<std::string> response_description;
   std::vector<ErrorClass> errors;  // ascending status order
+  ResponseKind response_kind;
 
   // Documentation.
   std::optional<std::string> description;
@@ -90,51 +81,11 @@ struct Endpoint {
   std::optional<TypeRef> stream_item_type;
   StreamMode stream = NotStreaming{};
 
-  // Flags; the body_ref_* flags are about the component that the chosen body schema refers to.
-  bool openapi_31 = false;
-  bool body_declared_required = false;  // the request body declares `required: true`
-  bool body_multipart_related = false;
-  bool body_name_without_2xx = false;
-  bool body_undescribed = false;
-  std::optional<bool> body_required_as_written;  // the request body's `required`, when it gives one
-  bool body_inlined_from_component = false;
-  bool body_media_types_several = false;
-  // The lone JSON body (no parameters beside it) has no title to name it by: an undescribed oneOf or anyOf,
-  // or a single body referring to a component without title.
-  bool json_body_untitled = false;
-  bool body_flattened = false;
-  bool body_ref_shared = false;
-  bool body_ref_undocumented = false;
-  bool body_ref_has_example = false;
-  bool body_ref_example_has_request_body = false;
-  bool body_ref_beta = false;
-  bool body_ref_example_covers_properties = false;
-  bool body_media_has_example = false;
-  bool body_ref_described = false;
-  bool body_ref_titled = false;
-  bool body_ref_mostly_read_only = false;
-  bool body_ref_closed = false;
-  bool body_untyped_object = false;
-  bool shared_ref_without_key_auth = false;
-  bool body_shares_response_ref = false;
-  bool response_discarded = false;
-  bool response_ref_unconstrained = false;
-  bool streaming = false;
-  bool response_text = false;
-  bool returns_markdown = false;
-  bool returns_file = false;
-  bool synthetic_examples = false;
-  bool binary_success_response = false;
-  bool binary_any_response = false;
-  bool supported = false;
-  std::string unsupported_reason;  // why an endpoint that is not supported is left out
-  BodySchemaShape body_schema_shape = BodySchemaShape::Other;
-  BodyInheritance body_inheritance = BodyInheritance::None;
-  // The JSON body's schema was an allOf of one reference beside texts, sent as that reference.
-  bool body_all_of_unwrapped = false;
-  // The JSON body's schema was a referenced object closed to every property, or an untyped schema with `items`,
-  // which the reference generator takes no body rule for.
-  bool body_shape_recovered = false;
+  // The document and the generation.
+  bool openapi_31 = false;          // the document's `openapi` version is 3.1
+  bool synthetic_examples = false;  // its examples are made from placeholders, not from the document's own
+  bool supported = false;           // the SDK writes its method
+  std::string unsupported_reason;   // why an endpoint that is not supported is left out
 
   // What usage examples read from the endpoint.
   EndpointExampleFacts example_facts;

@@ -35,10 +35,10 @@ EndpointExampleFacts endpoint_example_facts(const openapi::OpenApi& document, co
                                             const Endpoint& endpoint) {
   EndpointExampleFacts facts;
   // The order in which a body's properties are shown follows how the body extends referenced bases.
-  facts.property_order = property_order(endpoint.body_inheritance);
+  facts.property_order = property_order(endpoint.body_schema.inheritance);
   // Examples built from placeholders show none of the document's own example texts.
   facts.examples_suppressed = endpoint.synthetic_examples;
-  facts.text_response = endpoint.response_text;
+  facts.text_response = endpoint.response_kind.text;
   facts.binary_upload = binary_upload(document, operation, endpoint);
   // Reference pages name a split operation by its streaming method.
   facts.reference_method_name = endpoint.stream_method_name;

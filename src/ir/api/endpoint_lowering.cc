@@ -404,9 +404,9 @@ Endpoint lower_endpoint(const EndpointLoweringInputs& inputs, std::string_view p
   endpoint.retries_disabled = retries_disabled(operation);
   endpoint.server_url_field = server_url_field(inputs, operation);
   set_request_body_fields(scope, endpoint);
-  endpoint.body_shares_response_ref = body_shares_response_ref(operation);
-  endpoint.shared_ref_without_key_auth =
-      shared_ref_without_key_auth(document, operation, endpoint.body_shares_response_ref);
+  endpoint.body_ref.same_as_response = body_shares_response_ref(operation);
+  endpoint.body_ref.same_as_response_without_key_auth =
+      shared_ref_without_key_auth(document, operation, endpoint.body_ref.same_as_response);
 
   if (const openapi::Response* success = success_response(operation)) {
     if (!success->description) {

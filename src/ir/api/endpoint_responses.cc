@@ -175,10 +175,10 @@ std::optional<TypeRef> object_response_items(std::optional<TypeRef> previous, Op
 
 void lower_response(EndpointScope& scope, std::string_view stem, Endpoint& endpoint) {
   const openapi::Operation& operation = scope.operation;
-  endpoint.streaming = endpoint_streams(scope.document, operation);
+  endpoint.response_kind.streaming = endpoint_streams(scope.document, operation);
   // Only a streaming endpoint reads a changed copy; a copy of the others would copy every inline schema.
   std::optional<openapi::Operation> events_view;
-  if (endpoint.streaming) events_view = with_event_stream_as_json(operation);
+  if (endpoint.response_kind.streaming) events_view = with_event_stream_as_json(operation);
   const openapi::Operation& working = events_view ? *events_view : operation;
   const Schema* schema = success_response_schema(working);
   std::optional<TypeRef> type;
@@ -220,7 +220,7 @@ void lower_response(EndpointScope& scope, std::string_view stem, Endpoint& endpo
       }
     }
   }
-  if (endpoint.streaming) {
+  if (endpoint.response_kind.streaming) {
     endpoint.stream_item_type = std::move(type);
   } else {
     endpoint.response_type = std::move(type);
@@ -230,7 +230,7 @@ void lower_response(EndpointScope& scope, std::string_view stem, Endpoint& endpo
 void set_response_fields(const EndpointScope& scope, Endpoint& endpoint) {
   const openapi::Operation& operation = scope.operation;
   const openapi::Streaming* streaming = declaration(operation);
-  if (!endpoint.streaming) {
+  if (!endpoint.response_kind.streaming) {
     endpoint.stream = NotStreaming{};
   } else if (streaming != nullptr &&
              (std::get_if<bool>(streaming) != nullptr
@@ -256,31 +256,25 @@ void set_response_fields(const EndpointScope& scope, Endpoint& endpoint) {
     endpoint.stream = std::move(sse);
   }
 
+  ResponseKind& kind = endpoint.response_kind;
   const Schema* s0 = success_response_schema(operation);
   const auto* success = success_response_by_key(operation);
   const Schema* component = component_reference(scope.document, s0);
-  endpoint.response_ref_unconstrained = component != nullptr && constrains_nothing(*component);
-  endpoint.response_discarded = returns_nothing(operation) || (success != nullptr && success->second.reference) ||
-                                endpoint.response_ref_unconstrained || (s0 != nullptr && constrains_nothing(*s0)) ||
-                                (s0 != nullptr && s0->unresolved_reference);
+  kind.ref_unconstrained = component != nullptr && constrains_nothing(*component);
+  kind.discarded = returns_nothing(operation) || (success != nullptr && success->second.reference) ||
+                   kind.ref_unconstrained || (s0 != nullptr && constrains_nothing(*s0)) ||
+                   (s0 != nullptr && s0->unresolved_reference);
   if (success != nullptr) {
     const Content& content = success->second.content;
-    endpoint.response_text =
-        !content.contains("application/json") && !content.contains("*/*") && has_text_media(content);
-    endpoint.returns_file = returns_file(scope.document, operation.responses);
-    endpoint.returns_markdown = content.contains("text/markdown") && !endpoint.returns_file;
-    if (const openapi::MediaTypeDecl* any = content.get("*/*")) {
-      endpoint.binary_any_response = any->schema && !any->schema->reference && is_binary_string(*any->schema);
-    }
-  } else {
-    endpoint.returns_file = returns_file(scope.document, operation.responses);
+    kind.text = !content.contains("application/json") && !content.contains("*/*") && has_text_media(content);
   }
+  kind.file = returns_file(scope.document, operation.responses);
   for (const auto& [key, response] : operation.responses) {
     if (key.empty() || key.front() != '2') continue;
     for (const auto& [media, entry] : response.content) {
       if (!entry.schema) continue;
       const Schema* target = component_reference(scope.document, entry.schema.get());
-      if (is_binary_string(target != nullptr ? *target : *entry.schema)) endpoint.binary_success_response = true;
+      if (is_binary_string(target != nullptr ? *target : *entry.schema)) kind.binary_success = true;
     }
   }
 }

@@ -13,7 +13,7 @@ namespace tolvane::ir {
 // The operation streams: declared so with a success response, or an undeclared event stream.
 bool endpoint_streams(const openapi::OpenApi& document, const openapi::Operation& operation);
 
-// Sets `streaming`, and `response_type` or `stream_item_type`; creates response types in the context.
+// Sets `response_kind.streaming`, and `response_type` or `stream_item_type`; creates response types in the context.
 void lower_response(EndpointScope& scope, std::string_view stem, Endpoint& endpoint);
 
 // Sets `stream` and the response flags.

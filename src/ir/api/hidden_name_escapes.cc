@@ -187,8 +187,9 @@ std::set<std::string, std::less<>> names_method_reads(const Endpoint& endpoint) 
     names.insert("parse_obj_as");
     collect_names_run(type, names);
   };
-  const bool parses_response = !endpoint.streaming && !endpoint.returns_file && !endpoint.response_text &&
-                               (endpoint.pagination || endpoint.response_type);
+  const ResponseKind& kind = endpoint.response_kind;
+  const bool parses_response =
+      !kind.streaming && !kind.file && !kind.text && (endpoint.pagination || endpoint.response_type);
   if (parses_response && endpoint.response_type) {
     names.insert({"_data", "_parsed_response", "_items"});
     parsed(*endpoint.response_type);
@@ -197,9 +198,9 @@ std::set<std::string, std::less<>> names_method_reads(const Endpoint& endpoint) 
     names.insert(error.class_name);
     parsed(error.body_type);
   }
-  if (endpoint.streaming || endpoint.returns_file) names.insert({"typing", "bytes"});
-  if (endpoint.streaming && endpoint.stream_item_type) parsed(*endpoint.stream_item_type);
-  if (const auto* sse = std::get_if<SseStream>(&endpoint.stream); sse != nullptr && endpoint.streaming) {
+  if (kind.streaming || kind.file) names.insert({"typing", "bytes"});
+  if (kind.streaming && endpoint.stream_item_type) parsed(*endpoint.stream_item_type);
+  if (const auto* sse = std::get_if<SseStream>(&endpoint.stream); sse != nullptr && kind.streaming) {
     names.insert({"EventSource", "parse_sse_obj"});
     for (const EventVariant& event : sse->events) parsed(TypeRef::named(event.type_name));
   }
@@ -238,7 +239,7 @@ std::set<std::string, std::less<>> names_method_reads(const Endpoint& endpoint) 
   if (const auto* sse = std::get_if<SseStream>(&endpoint.stream); sse != nullptr && sse->events.empty()) {
     names.insert("type");
   }
-  if (const auto* sse = std::get_if<SseStream>(&endpoint.stream); sse != nullptr && endpoint.streaming) {
+  if (const auto* sse = std::get_if<SseStream>(&endpoint.stream); sse != nullptr && kind.streaming) {
     names.insert("warning");
     if (sse->events.empty()) names.insert("error");
   }

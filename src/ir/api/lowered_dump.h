@@ -1,6 +1,7 @@
 // The records of lowering as JSON values whose member names are the records' field names, in field order:
 // the form in which tests and dump-lowered show what lowering built. Type expressions are written in their
-// readable text form ("Optional[List[Str]]", "Named(Pet)").
+// readable text form ("Optional[List[Str]]", "Named(Pet)"). An endpoint's fact records are written flat among its
+// fields, each fact under a name that stands on its own ("body_ref_titled", "returns_file").
 #pragma once
 
 #include "ir/api/lowered_api.h"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ir/api/call_path.h"
+#include "ir/api/endpoint.h"
 
 namespace tolvane::ir {
 

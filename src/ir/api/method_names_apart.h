@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/warning.h"
-#include "ir/api/endpoint.h"
+#include "ir/api/endpoint_fwd.h"
 #include "ir/api/lowered_api.h"
 
 namespace tolvane::ir {

@@ -493,24 +493,23 @@ void set_component_flags(const Schema& c, Endpoint& endpoint) {
     properties_documented = properties_documented || property.title || property.description;
     if (property.read_only.value_or(false)) ++read_only;
   }
-  endpoint.body_ref_undocumented = !c.title && !c.description && !properties_documented;
-  endpoint.body_ref_has_example = has_example(c);
+  endpoint.body_ref.undocumented = !c.title && !c.description && !properties_documented;
+  endpoint.body_ref.has_example = has_example(c);
   const json::Value* example = c.example ? c.example.get() : c.examples.empty() ? nullptr : &c.examples.front();
   const json::Value* request_body = nullptr;
   if (example != nullptr && example->is_object()) request_body = example->as_object().get("request_body");
-  endpoint.body_ref_example_has_request_body = request_body != nullptr;
-  endpoint.body_ref_beta = c.is_beta.value_or(false);
+  endpoint.body_ref.example_has_request_body = request_body != nullptr;
   if (request_body != nullptr && request_body->is_object() && !c.properties.values.empty()) {
     bool covered = true;
     for (const auto& [key, property] : c.properties.values) {
       covered = covered && request_body->as_object().contains(key);
     }
-    endpoint.body_ref_example_covers_properties = covered;
+    endpoint.body_ref.example_covers_properties = covered;
   }
-  endpoint.body_ref_described = not_blank(c.description);
-  endpoint.body_ref_titled = not_blank(c.title);
-  endpoint.body_ref_mostly_read_only = 2 * read_only > c.properties.values.size();
-  endpoint.body_ref_closed = !c.additional_properties;
+  endpoint.body_ref.described = not_blank(c.description);
+  endpoint.body_ref.titled = not_blank(c.title);
+  endpoint.body_ref.mostly_read_only = 2 * read_only > c.properties.values.size();
+  endpoint.body_ref.additional_properties_undeclared = !c.additional_properties;
 }
 
 }  // namespace
@@ -590,7 +589,7 @@ void set_request_body_fields(const EndpointScope& scope, Endpoint& endpoint) {
     if (resolved != nullptr && resolved->reference) {
       resolved = &resolve_ref_chain(*resolved, &scope.document.components.schemas, scope.finished_definitions);
     }
-    endpoint.body_shape_recovered =
+    endpoint.body_schema.shape_recovered =
         resolved != nullptr && (untyped_items_only(*resolved) ||
                                 (chosen.reference && !chosen.reference_nullable && closed_empty_object(*resolved)));
   }
@@ -617,9 +616,9 @@ void set_request_body_fields(const EndpointScope& scope, Endpoint& endpoint) {
   if (first != nullptr) {
     const Schema& schema = *first->schema;
     if (schema.reference) {
-      endpoint.body_schema_shape = BodySchemaShape::Reference;
+      endpoint.body_schema.shape = BodySchemaShape::Reference;
     } else if ((schema.one_of || schema.any_of) && !schema.discriminator) {
-      if (!not_blank(schema.title)) endpoint.body_schema_shape = BodySchemaShape::UntitledUnion;
+      if (!not_blank(schema.title)) endpoint.body_schema.shape = BodySchemaShape::UntitledUnion;
     }
   }
 
@@ -634,14 +633,14 @@ void set_request_body_fields(const EndpointScope& scope, Endpoint& endpoint) {
       bool extends = false;
       for (const Schema& member : *counted->all_of) extends = extends || member.reference.has_value();
       if (extends) {
-        endpoint.body_inheritance = BodyInheritance::ExtendsBase;
+        endpoint.body_schema.inheritance = BodyInheritance::ExtendsBase;
         if (json->schema->reference) {
           const std::string& reference = *json->schema->reference;
           for (const auto& [name, component] : scope.document.components.schemas) {
             if (!component.all_of) continue;
             for (const Schema& member : *component.all_of) {
               if (member.reference && *member.reference == reference) {
-                endpoint.body_inheritance = BodyInheritance::ExtendsBaseAndIsExtended;
+                endpoint.body_schema.inheritance = BodyInheritance::ExtendsBaseAndIsExtended;
               }
             }
           }
@@ -659,33 +658,26 @@ void set_request_body_fields(const EndpointScope& scope, Endpoint& endpoint) {
       const Schema* component = openapi::component_by_last_segment(&scope.document.components.schemas, *b.reference);
       single_untitled_ref = component != nullptr && !component->title;
     }
-    endpoint.json_body_untitled = untitled_union || single_untitled_ref;
+    endpoint.body_schema.untitled = untitled_union || single_untitled_ref;
   }
 
-  endpoint.body_declared_required = declared_true(request_body);
-  endpoint.body_multipart_related = content.contains("multipart/related");
-  endpoint.body_name_without_2xx =
+  endpoint.body_schema.all_of_unwrapped = request_body.all_of_unwrapped;
+  RequestBodyDeclaration& declaration = endpoint.body_declaration;
+  declaration.required = declared_true(request_body);
+  declaration.undescribed = !request_body.description;
+  declaration.inlined_from_component = request_body.from_component;
+  declaration.several_media_types = content.size() >= 2;
+  declaration.named_without_2xx =
       operation.codegen_request_body_name.has_value() && !operation.responses.contains("2XX");
-  endpoint.body_undescribed = !request_body.description;
-  endpoint.body_required_as_written = request_body.required;
-  endpoint.body_inlined_from_component = request_body.from_component;
-  endpoint.body_all_of_unwrapped = request_body.all_of_unwrapped;
-  endpoint.body_media_types_several = content.size() >= 2;
   if (first != nullptr && first->schema->reference) {
     if (scope.body_reference_uses != nullptr) {
       const auto found = scope.body_reference_uses->find(*first->schema->reference);
-      endpoint.body_ref_shared = found != scope.body_reference_uses->end() && found->second >= 2;
+      endpoint.body_ref.shared = found != scope.body_reference_uses->end() && found->second >= 2;
     }
     if (const Schema* c =
             openapi::component_by_last_segment(&scope.document.components.schemas, *first->schema->reference)) {
       set_component_flags(*c, endpoint);
     }
-  }
-  for (const auto& [key, entry] : content) {
-    endpoint.body_media_has_example = endpoint.body_media_has_example || entry.example || !entry.examples.empty();
-  }
-  if (first != nullptr) {
-    endpoint.body_untyped_object = !first->schema->ty && !first->schema->properties.values.empty();
   }
 }
 

@@ -111,7 +111,7 @@ std::vector<ir::Endpoint> root_endpoints() {
   request.type_ref = TypeRef::named("EventRequest");
   request.required = true;
   stream.body = std::move(request);
-  stream.streaming = true;
+  stream.response_kind.streaming = true;
   stream.stream = ir::SseStream{};
   stream.stream_item_type = TypeRef::named("Event");
   stream.response_type = TypeRef::named("Event");
@@ -119,8 +119,8 @@ std::vector<ir::Endpoint> root_endpoints() {
   all.push_back(std::move(stream));
 
   ir::Endpoint download = endpoint("", "download", "GET");
-  download.returns_file = true;
-  download.binary_success_response = true;
+  download.response_kind.file = true;
+  download.response_kind.binary_success = true;
   download.response_description = "The file.";
   all.push_back(std::move(download));
 
@@ -153,7 +153,7 @@ std::vector<ir::Endpoint> sub_client_endpoints() {
   all.push_back(std::move(names));
 
   ir::Endpoint lines = endpoint("pets", "watch", "GET");
-  lines.streaming = true;
+  lines.response_kind.streaming = true;
   lines.stream = ir::JsonStream{};
   all.push_back(std::move(lines));
 
@@ -420,13 +420,13 @@ std::vector<ir::Endpoint> served_endpoints() {
   all.push_back(std::move(list));
 
   ir::Endpoint lines = at("", "stream_pets", "GET", "/pets/lines");
-  lines.streaming = true;
+  lines.response_kind.streaming = true;
   lines.stream = ir::JsonStream{};
   lines.stream_item_type = TypeRef::named("Pet");
   all.push_back(std::move(lines));
 
   ir::Endpoint download = at("", "download", "GET", "/download");
-  download.returns_file = true;
+  download.response_kind.file = true;
   all.push_back(std::move(download));
 
   all.push_back(at("", "head_pets", "HEAD", "/pets"));
@@ -437,7 +437,7 @@ std::vector<ir::Endpoint> served_endpoints() {
   all.push_back(std::move(create));
 
   ir::Endpoint events = at("store", "stream_events", "POST", "/events");
-  events.streaming = true;
+  events.response_kind.streaming = true;
   events.stream = ir::SseStream{{}, "[DONE]"};
   events.stream_item_type = TypeRef::named("Event");
   events.body = ir::InlineBody{{property("topic", str(), false, std::nullopt)}};

@@ -84,7 +84,7 @@ TEST(EndpointSignature, BodyKinds) {
                                       "c: typing.Optional[typing.Optional[int]] = OMIT"}));
 
   endpoint.body = ir::RawBytesBody{"application/octet-stream"};
-  endpoint.body_declared_required = false;
+  endpoint.body_declaration.required = false;
   EXPECT_EQ(lines(endpoint_signature(endpoint, imports).body),
             (std::vector<std::string>{
                 "request: typing.Union[bytes, typing.Iterator[bytes], typing.AsyncIterator[bytes]]"}));

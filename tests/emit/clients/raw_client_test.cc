@@ -156,7 +156,7 @@ std::vector<ir::Endpoint> root_endpoints() {
   all.push_back(cursor);
 
   ir::Endpoint events = endpoint("stream_events", "POST", "/events");
-  events.streaming = true;
+  events.response_kind.streaming = true;
   events.stream = ir::SseStream{{}, "[DONE]"};
   events.stream_item_type = TypeRef::named("Event");
   events.body = ir::InlineBody{{property("topic", "topic", kStr, false)}};
@@ -164,27 +164,27 @@ std::vector<ir::Endpoint> root_endpoints() {
   all.push_back(events);
 
   ir::Endpoint typed = endpoint("stream_typed_events", "GET", "/typed-events");
-  typed.streaming = true;
+  typed.response_kind.streaming = true;
   typed.stream = ir::SseStream{{{"message", "EventMessage"}, {"x{__import__('os')._exit(7)}\"", "EventDone"}},
                                std::nullopt};
   typed.stream_item_type = TypeRef::named("Event");
   all.push_back(typed);
 
   ir::Endpoint lines = endpoint("stream_pets", "GET", "/pets/lines");
-  lines.streaming = true;
+  lines.response_kind.streaming = true;
   lines.stream = ir::JsonStream{};
   lines.stream_item_type = TypeRef::named("Pet");
   all.push_back(lines);
 
   ir::Endpoint download = endpoint("download", "GET", "/download");
-  download.returns_file = true;
+  download.response_kind.file = true;
   download.response_description = "The bytes.";
   download.errors = {kNotFound};
   all.push_back(download);
 
   ir::Endpoint text = endpoint("get_text", "GET", "/text");
   text.response_type = kStr;
-  text.response_text = true;
+  text.response_kind.text = true;
   all.push_back(text);
 
   ir::Endpoint ping = endpoint("ping", "GET", "/");

@@ -240,23 +240,23 @@ TEST(RequestContentType, ByBodyKindAndSchemaFacts) {
   described.described = true;
   value.body = described;
   EXPECT_EQ(request_content_type(value), "application/json");
-  value.body_schema_shape = ir::BodySchemaShape::UntitledUnion;
+  value.body_schema.shape = ir::BodySchemaShape::UntitledUnion;
   EXPECT_EQ(request_content_type(value), std::nullopt);
-  value.body_ref_described = true;
-  value.body_ref_has_example = true;
-  value.body_schema_shape = ir::BodySchemaShape::Reference;
+  value.body_ref.described = true;
+  value.body_ref.has_example = true;
+  value.body_schema.shape = ir::BodySchemaShape::Reference;
   EXPECT_EQ(request_content_type(value), std::nullopt);
-  value.body_ref_example_has_request_body = true;
+  value.body_ref.example_has_request_body = true;
   EXPECT_EQ(request_content_type(value), "application/json");
 
   ir::Endpoint referenced;
   referenced.body = ir::InlineBody{{property("a", "a")}};
-  referenced.body_schema_shape = ir::BodySchemaShape::Reference;
+  referenced.body_schema.shape = ir::BodySchemaShape::Reference;
   EXPECT_EQ(request_content_type(referenced), std::nullopt);
-  referenced.body_ref_titled = true;
+  referenced.body_ref.titled = true;
   EXPECT_EQ(request_content_type(referenced), "application/json");
-  referenced.body_ref_undocumented = true;
-  referenced.body_ref_closed = true;
+  referenced.body_ref.undocumented = true;
+  referenced.body_ref.additional_properties_undeclared = true;
   EXPECT_EQ(request_content_type(referenced), std::nullopt);
 }
 

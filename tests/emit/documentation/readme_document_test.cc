@@ -56,7 +56,7 @@ TEST(ReadmeDocument, SectionsOfAnApiWithoutServers) {
   ir::Endpoint list = endpoint("", "list_pets");
   list.pagination = ir::EndpointPagination{"data", std::nullopt, "offset", str()};
   ir::Endpoint stream = endpoint("pets", "stream_updates");
-  stream.streaming = true;
+  stream.response_kind.streaming = true;
   stream.stream = ir::SseStream{};
   ir::LoweredApi api = api_with(kNames, {list, create, stream}, {"pets"});
   api.auth = ir::BearerAuth{{"token", std::nullopt}, true};

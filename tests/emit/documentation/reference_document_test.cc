@@ -118,7 +118,7 @@ ir::Endpoint rich_endpoint() {
   e.body = body;
   e.stream_condition_property = "stream";
   e.body_type = TypeRef::named("ImportRequest");
-  e.streaming = true;
+  e.response_kind.streaming = true;
   e.stream_item_type = TypeRef::primitive(PrimitiveKind::DateTime);
   return e;
 }
@@ -145,10 +145,10 @@ TEST(ReferenceDocument, BodiesAndResponses) {
   bytes.type_ref = TypeRef::primitive(PrimitiveKind::Bytes);
   bytes.required = true;
   upload.body = bytes;
-  upload.returns_file = true;
+  upload.response_kind.file = true;
   ir::Endpoint binary = endpoint("", "download");
-  binary.binary_success_response = true;
-  binary.returns_file = true;
+  binary.response_kind.binary_success = true;
+  binary.response_kind.file = true;
   const std::string text = reference_of(api_with(kNames, {alias, upload, binary}));
   testing::expect_expected_file(text, "tests/emit/fixtures/documentation/reference_bodies.md");
   expect_code_blocks_parse(text);

@@ -26,12 +26,12 @@ TEST(ExampleEligibility, UsageSnippetAllowed) {
   list_get.query_parameters.push_back({});
   list_get.query_parameters.back().type_ref = TypeRef::list(str());
   EXPECT_TRUE(usage_snippet_allowed(list_get));
-  list_get.returns_file = true;  // only list queries and a byte stream: nothing worth showing
+  list_get.response_kind.file = true;  // only list queries and a byte stream: nothing worth showing
   EXPECT_FALSE(usage_snippet_allowed(list_get));
 
   ir::Endpoint download;
   download.request_method = "GET";
-  download.returns_file = true;
+  download.response_kind.file = true;
   download.path_parameters = {path(str())};
   EXPECT_FALSE(usage_snippet_allowed(download));
 
@@ -60,7 +60,7 @@ TEST(ExampleEligibility, UsageSnippetAllowed) {
 
   ir::Endpoint suppressed;
   suppressed.request_method = "POST";
-  suppressed.returns_file = true;
+  suppressed.response_kind.file = true;
   suppressed.example_facts.examples_suppressed = true;
   EXPECT_FALSE(usage_snippet_allowed(suppressed));
   suppressed.errors.push_back({});

@@ -92,7 +92,7 @@ ir::Endpoint streamed_chat(std::string method) {
   ir::Endpoint e = endpoint(std::move(method), "POST", "chat");
   e.body = ir::InlineBody{{property("prompt", str(), true), property("stream", prim(PrimitiveKind::Bool), true)}};
   e.stream_condition_property = "stream";
-  e.streaming = true;
+  e.response_kind.streaming = true;
   return e;
 }
 
@@ -145,7 +145,7 @@ ir::Endpoint with_body(std::string method, ir::EndpointBody body) {
 
 ir::Endpoint streamed_without_body(std::size_t method_length) {
   ir::Endpoint e = endpoint(std::string(method_length, 'm'), "GET", "chat");
-  e.streaming = true;
+  e.response_kind.streaming = true;
   return e;
 }
 

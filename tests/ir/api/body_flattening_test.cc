@@ -87,11 +87,11 @@ TEST(BodyFlattening, WhichComponentsAreFlattened) {
   EXPECT_EQ(definition_names(work.types.definitions),
             (Names{"Shared", "Referenced", "Holder", "AsResponse", "Color", "Level", "Choice", "MaybeNull", "FreeMap",
                    "FormThing", "Cond"}));
-  EXPECT_TRUE(endpoint_at(work, "/pets", "POST").body_flattened);
-  EXPECT_TRUE(endpoint_at(work, "/pets-get", "GET").body_flattened);  // marked, though its use is not counted
-  EXPECT_TRUE(endpoint_at(work, "/empty", "POST").body_flattened);
-  EXPECT_FALSE(endpoint_at(work, "/shared-a", "POST").body_flattened);
-  EXPECT_FALSE(endpoint_at(work, "/form", "POST").body_flattened);
+  EXPECT_TRUE(endpoint_at(work, "/pets", "POST").body_schema.flattened);
+  EXPECT_TRUE(endpoint_at(work, "/pets-get", "GET").body_schema.flattened);  // marked, though its use is not counted
+  EXPECT_TRUE(endpoint_at(work, "/empty", "POST").body_schema.flattened);
+  EXPECT_FALSE(endpoint_at(work, "/shared-a", "POST").body_schema.flattened);
+  EXPECT_FALSE(endpoint_at(work, "/form", "POST").body_schema.flattened);
 }
 
 TEST(BodyFlattening, ReadOnlyPropertiesLeaveTheInlineBody) {
@@ -108,7 +108,7 @@ TEST(BodyFlattening, ReadOnlyPropertiesLeaveTheInlineBody) {
   ASSERT_EQ(body_property_names(endpoint_at(work, "/pets", "POST")), (Names{"id", "name", "owner", "tag"}));
   flatten_request_bodies(document, work);
   const Endpoint& endpoint = endpoint_at(work, "/pets", "POST");
-  EXPECT_TRUE(endpoint.body_flattened);
+  EXPECT_TRUE(endpoint.body_schema.flattened);
   EXPECT_EQ(body_property_names(endpoint), (Names{"name", "tag"}));
   for (const BodyProperty& property : std::get<InlineBody>(*endpoint.body).properties) {
     EXPECT_FALSE(property.collision_prefix) << property.wire_name;
@@ -124,7 +124,7 @@ TEST(BodyFlattening, NothingIsFlattenedBehindABasePath) {
   LoweringWork work = lowered_work(document);
   flatten_request_bodies(document, work);
   EXPECT_EQ(definition_names(work.types.definitions), (Names{"CreatePet"}));
-  EXPECT_FALSE(work.endpoints.front().body_flattened);
+  EXPECT_FALSE(work.endpoints.front().body_schema.flattened);
 }
 
 TEST(BodyFlattening, PropNotReadOnly) {

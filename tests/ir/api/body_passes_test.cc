@@ -118,7 +118,7 @@ TEST(BodyPasses, TheWholeLowering) {
   EXPECT_EQ(namespaced, (std::vector<std::string>{"toys:CreateToyKind", "pets:CreatePetSize"}));
 
   ASSERT_EQ(api.endpoints.size(), 3u);
-  for (const Endpoint& endpoint : api.endpoints) EXPECT_TRUE(endpoint.body_flattened) << endpoint.method_name;
+  for (const Endpoint& endpoint : api.endpoints) EXPECT_TRUE(endpoint.body_schema.flattened) << endpoint.method_name;
   EXPECT_EQ(body_texts(api.endpoints[0]), (std::vector<std::string>{"name:Str", "size:Named(CreatePetSize)"}));
   EXPECT_EQ(body_texts(api.endpoints[2]), (std::vector<std::string>{"kind:Named(CreateToyKind)"}));
   std::vector<std::string> errors;

@@ -98,19 +98,19 @@ TEST(EndpointLowering, DeclaredStreamingNeedsASuccessResponse) {
   const Endpoint json = endpoint_of(
       "paths:\n  /x:\n    post:\n      x-tolvane-streaming: true\n"
       "      responses: {'201': {description: ok, content: {application/json: {schema: {type: string}}}}}\n");
-  EXPECT_TRUE(json.streaming);
+  EXPECT_TRUE(json.response_kind.streaming);
   EXPECT_EQ(json.stream, StreamMode(JsonStream{}));
   EXPECT_EQ(json.stream_item_type, TypeRef::primitive(PrimitiveKind::Str));
   EXPECT_FALSE(json.response_type.has_value());
 
   const Endpoint none = endpoint_of("paths:\n  /x:\n    post:\n      x-tolvane-streaming: true\n      responses: {}\n");
-  EXPECT_FALSE(none.streaming);
+  EXPECT_FALSE(none.response_kind.streaming);
   EXPECT_EQ(none.stream, StreamMode(NotStreaming{}));
 
   const Endpoint both = endpoint_of(
       "paths:\n  /x:\n    get:\n      responses: {'200': {description: ok, content: {application/json: {schema: "
       "{type: string}}, text/event-stream: {schema: {type: string}}}}}\n");
-  EXPECT_FALSE(both.streaming);
+  EXPECT_FALSE(both.response_kind.streaming);
 }
 
 TEST(EndpointLowering, EmptySuccessMakesTheResponseOptional) {
@@ -122,7 +122,7 @@ TEST(EndpointLowering, EmptySuccessMakesTheResponseOptional) {
       "paths:\n  /x:\n    get:\n      responses:\n        '204': {description: none, content: {text/plain: "
       "{schema: {type: string}}}}\n");
   EXPECT_EQ(only_204.response_type, TypeRef::primitive(PrimitiveKind::Str));
-  EXPECT_TRUE(only_204.response_text);
+  EXPECT_TRUE(only_204.response_kind.text);
 }
 
 const char* kPagedDocument =

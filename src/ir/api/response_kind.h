@@ -1,0 +1,21 @@
+// What kind of answer an endpoint's method returns: the facts that choose how it reads the success response.
+#pragma once
+
+namespace tolvane::ir {
+
+struct ResponseKind {
+  bool streaming = false;  // the method yields the items of a stream
+  bool file = false;       // some 2xx response returns a file: the method yields the body's bytes
+  // The success content has neither "application/json" nor "*/*", but a text media type: the method returns the
+  // body's text.
+  bool text = false;
+  // The success data may be left unread: the success may come without a body, the success response is a
+  // reference, or its schema is unresolved or constrains nothing.
+  bool discarded = false;
+  bool ref_unconstrained = false;  // the success schema refers to a component that constrains nothing
+  // Some 2xx response has a media type whose schema (or the component it refers to) is a binary string.
+  bool binary_success = false;
+  friend bool operator==(const ResponseKind&, const ResponseKind&) = default;
+};
+
+}  // namespace tolvane::ir
