@@ -9,8 +9,9 @@ import re
 import sys
 
 # Bottom to top. A folder may include its own files and those of any folder in a lower row; folders in one row
-# do not include each other. The model, its readers and JSON text reading are one unit (they share the record
-# tables), so they form one row whose folders may include each other.
+# do not include each other, except the folders of one entry joined by "+" (a unit). The document model (its
+# records, their tables and field kinds) lies below its readers, which alone know how a kind is read; the readers
+# and JSON text reading share buffered content, so they form one unit.
 LAYERS = [
     ["platform"],
     ["base"],
@@ -18,7 +19,8 @@ LAYERS = [
     ["naming"],
     ["settings"],
     ["config_schema"],
-    ["openapi/model+openapi/read+openapi/json_text"],
+    ["openapi/model"],
+    ["openapi/read+openapi/json_text"],
     ["openapi/query"],
     ["openapi/refs"],
     ["openapi/passes"],

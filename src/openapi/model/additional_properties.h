@@ -5,8 +5,8 @@
 
 #include "json/value.h"
 #include "openapi/model/box.h"
-#include "openapi/read/field_kinds.h"
-#include "openapi/read/untagged.h"
+#include "openapi/model/field_kinds.h"
+#include "openapi/model/untagged_variant.h"
 
 namespace tolvane::openapi {
 
@@ -18,9 +18,7 @@ template <class R>
 struct BoxedRecord {
   using value_type = Box<R>;
   template <class Src>
-  static ReadStatus read(Src& src, SourceValue<Src> value, Box<R>& out) {
-    return read_record(src, value, out.emplace());
-  }
+  static ReadStatus read(Src& src, SourceValue<Src> value, Box<R>& out);
   static json::Value dump(const Box<R>& box) { return box ? dump_record(*box) : json::Value::null(); }
 };
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "json/value.h"
-#include "openapi/read/field_kinds.h"
-#include "openapi/read/untagged.h"
+#include "openapi/model/field_kinds.h"
+#include "openapi/model/untagged_variant.h"
 
 namespace tolvane::openapi {
 
@@ -53,10 +53,7 @@ struct RecordTraits<BasePathObject> {
 struct BasePathObjectKind {
   using value_type = BasePathObject;
   template <class Src>
-  static ReadStatus read(Src& src, SourceValue<Src> value, BasePathObject& out) {
-    if (src.shape(value) != Shape::Mapping) return src.type_error(value, "struct variant BasePath::Object");
-    return read_record(src, value, out);
-  }
+  static ReadStatus read(Src& src, SourceValue<Src> value, BasePathObject& out);
   static json::Value dump(const BasePathObject& object) { return dump_record(object); }
 };
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "json/value.h"
+#include "openapi/model/field_kinds.h"
 #include "openapi/model/open_api.h"
-#include "openapi/read/field_kinds.h"
 
 namespace tolvane::openapi {
 

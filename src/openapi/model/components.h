@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "openapi/model/field_kinds.h"
 #include "openapi/model/parameter.h"
 #include "openapi/model/parameter_example.h"
 #include "openapi/model/record_special_members.h"
@@ -10,7 +11,6 @@
 #include "openapi/model/response.h"
 #include "openapi/model/schema.h"
 #include "openapi/model/security_scheme.h"
-#include "openapi/read/field_kinds.h"
 
 namespace tolvane::openapi {
 

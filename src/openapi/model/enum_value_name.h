@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "openapi/read/field_kinds.h"
+#include "openapi/model/field_kinds.h"
 
 namespace tolvane::openapi {
 

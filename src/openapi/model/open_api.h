@@ -10,6 +10,7 @@
 #include "openapi/model/api_tag.h"
 #include "openapi/model/base_path.h"
 #include "openapi/model/components.h"
+#include "openapi/model/field_kinds.h"
 #include "openapi/model/global_header_extension.h"
 #include "openapi/model/info.h"
 #include "openapi/model/pagination.h"
@@ -17,7 +18,6 @@
 #include "openapi/model/record_special_members.h"
 #include "openapi/model/security_requirement.h"
 #include "openapi/model/server.h"
-#include "openapi/read/field_kinds.h"
 
 namespace tolvane::openapi {
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "openapi/model/declared_pagination.h"
+#include "openapi/model/field_kinds.h"
 #include "openapi/model/method_name.h"
 #include "openapi/model/parameter.h"
 #include "openapi/model/record_special_members.h"
@@ -15,7 +16,6 @@
 #include "openapi/model/security_requirement.h"
 #include "openapi/model/server.h"
 #include "openapi/model/streaming.h"
-#include "openapi/read/field_kinds.h"
 
 namespace tolvane::openapi {
 

@@ -5,12 +5,12 @@
 #include <cstddef>
 #include <string_view>
 
+#include "openapi/model/field_kinds.h"
 #include "openapi/model/media_type.h"
 #include "openapi/model/parameter_example.h"
 #include "openapi/model/parameter_location.h"
 #include "openapi/model/record_special_members.h"
-#include "openapi/read/field_kinds.h"
-#include "openapi/read/maybe_schema.h"
+#include "openapi/model/schema.h"
 
 namespace tolvane::openapi {
 

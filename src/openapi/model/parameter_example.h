@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "openapi/read/field_kinds.h"
+#include "openapi/model/field_kinds.h"
 
 namespace tolvane::openapi {
 

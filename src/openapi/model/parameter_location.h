@@ -7,8 +7,7 @@
 #include <string_view>
 
 #include "json/value.h"
-#include "openapi/read/field_kinds.h"
-#include "openapi/read/word_enum.h"
+#include "openapi/model/field_kinds.h"
 
 namespace tolvane::openapi {
 
@@ -24,12 +23,7 @@ struct ParameterLocationKind {
   using value_type = ParameterLocation;
   static constexpr std::string_view expecting = "enum ParameterLocation";
   template <class Src>
-  static ReadStatus read(Src& src, SourceValue<Src> value, ParameterLocation& out) {
-    std::string word;
-    TOLVANE_READ_TRY(read_variant_word(src, value, expecting, word));
-    out = parameter_location_from_word(word);
-    return {};
-  }
+  static ReadStatus read(Src& src, SourceValue<Src> value, ParameterLocation& out);
   static json::Value dump(ParameterLocation location) {
     return json::Value::text(std::string(parameter_location_name(location)));
   }

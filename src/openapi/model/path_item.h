@@ -6,10 +6,10 @@
 #include <cstddef>
 #include <string_view>
 
+#include "openapi/model/field_kinds.h"
 #include "openapi/model/operation.h"
 #include "openapi/model/parameter.h"
 #include "openapi/model/record_special_members.h"
-#include "openapi/read/field_kinds.h"
 
 namespace tolvane::openapi {
 

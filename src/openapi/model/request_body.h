@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <string_view>
 
+#include "openapi/model/field_kinds.h"
 #include "openapi/model/media_type.h"
 #include "openapi/model/record_special_members.h"
-#include "openapi/read/field_kinds.h"
 
 namespace tolvane::openapi {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "json/value.h"
-#include "openapi/read/field_kinds.h"
+#include "openapi/model/field_kinds.h"
 
 namespace tolvane::openapi {
 
@@ -46,12 +46,7 @@ RequiredList required_list_from_value(const json::Value& value);
 struct RequiredListKind {
   using value_type = RequiredList;
   template <class Src>
-  static ReadStatus read(Src& src, SourceValue<Src> value, RequiredList& out) {
-    json::Value raw;
-    TOLVANE_READ_TRY(src.read_raw(value, raw));
-    out = required_list_from_value(raw);
-    return {};
-  }
+  static ReadStatus read(Src& src, SourceValue<Src> value, RequiredList& out);
   // Listed: the array of names; Unlisted: the text "Unlisted".
   static json::Value dump(const RequiredList& list);
 };

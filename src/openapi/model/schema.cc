@@ -1,9 +1,9 @@
-// The one instantiation of the schema readers and of the schema dump, and the dumps of the schema parts.
+// The schema's special members and equality, the schema constructors, the one instantiation of the schema dump,
+// and the dumps of the schema parts.
 #include "openapi/model/schema.h"
 
-#include "openapi/read/buffered_source.h"
-#include "openapi/read/untagged.h"
-#include "openapi/read/yaml_source.h"
+#include <string>
+#include <utility>
 
 namespace tolvane::openapi {
 
@@ -33,9 +33,19 @@ bool operator==(const Schema& a, const Schema& b) {
   return members_equal(a, b, RecordTraits<Schema>::fields{}) && members_equal(a, b, RecordTraits<Schema>::extras{});
 }
 
-template ReadStatus read_record<Schema, YamlSource>(YamlSource&, yaml::Node, Schema&);
-template ReadStatus read_record<Schema, BufferedSource>(BufferedSource&, const BufferedNode*, Schema&);
 template json::Value dump_record<Schema>(const Schema&);
+
+Schema malformed_schema() {
+  Schema schema;
+  schema.malformed = true;
+  return schema;
+}
+
+Schema schema_of_type(std::string_view type_name) {
+  Schema schema;
+  schema.ty.emplace(std::in_place_index<0>, std::string(type_name));
+  return schema;
+}
 
 json::Value CompositionKind::dump(const std::vector<Schema>& schemas) {
   json::Array array;

@@ -16,17 +16,16 @@
 #include "openapi/model/discriminator.h"
 #include "openapi/model/enum_value_name.h"
 #include "openapi/model/extension_pair.h"
+#include "openapi/model/field_kinds.h"
 #include "openapi/model/record_special_members.h"
 #include "openapi/model/required_list.h"
 #include "openapi/model/schema_field_kinds.h"
 #include "openapi/model/schema_properties.h"
 #include "openapi/model/type_field.h"
-#include "openapi/read/field_kinds.h"
 
 namespace tolvane::openapi {
 
-// The any-shape schema reading (a mapping is a schema object, a bare text names a type, other nodes degrade
-// to the malformed schema); defined with the readers, included at the end of this header.
+// The schema node of any shape as a field kind; defined at the end of this header, once Schema is complete.
 struct MaybeSchemaKind;
 
 // A plain value tree: nested schemas live in their owner's lists and maps (`items` in its own allocation),
@@ -79,10 +78,18 @@ Schema malformed_schema();
 // The empty schema whose `ty` is Single of the text given (any text, the empty text included).
 Schema schema_of_type(std::string_view type_name);
 
-// The schema readers are instantiated once, in schema.cc (declared beside their sources: yaml_source.h,
-// buffered_source.h).
+// The schema dump is instantiated once, in schema.cc; the schema readers once, in
+// openapi/read/schema_reading.cc (declared beside their sources: yaml_source.h, buffered_source.h).
 extern template json::Value dump_record<Schema>(const Schema&);
 
-}  // namespace tolvane::openapi
+// A schema node of any shape: a mapping is a schema object, a bare text names a type, and any other node
+// degrades to the malformed schema (openapi/read/maybe_schema.h reads it). Null is not special here (it
+// degrades); the optional form is Opt<MaybeSchemaKind>, whose null test runs first and gives none.
+struct MaybeSchemaKind {
+  using value_type = Schema;
+  template <class Src>
+  static ReadStatus read(Src& src, SourceValue<Src> value, Schema& out);
+  static json::Value dump(const Schema& schema) { return dump_record(schema); }
+};
 
-#include "openapi/read/maybe_schema.h"
+}  // namespace tolvane::openapi

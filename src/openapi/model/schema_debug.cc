@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "openapi/read/shown_value.h"
+#include "openapi/model/shown_value.h"
 
 namespace tolvane::openapi {
 namespace {

@@ -9,8 +9,8 @@
 #include "json/ordered_map.h"
 #include "json/value.h"
 #include "openapi/model/box.h"
+#include "openapi/model/field_kinds.h"
 #include "openapi/model/schema_properties.h"
-#include "openapi/read/field_kinds.h"
 
 namespace tolvane::openapi {
 
@@ -22,13 +22,7 @@ template <class T, class Node>
 struct OptionalBoxedNode {
   using value_type = Box<T>;
   template <class Src>
-  static ReadStatus read(Src& src, SourceValue<Src> value, value_type& out) {
-    if (src.is_null(value, NullRole::Other)) {
-      out.reset();
-      return src.skip(value);
-    }
-    return Node::read(src, value, out.emplace());
-  }
+  static ReadStatus read(Src& src, SourceValue<Src> value, value_type& out);
   static json::Value dump(const value_type& box) { return box ? Node::dump(*box) : json::Value::null(); }
 };
 
@@ -40,16 +34,7 @@ template <class Node>
 struct LenientDefsKind {
   using value_type = Box<SchemaMap>;
   template <class Src>
-  static ReadStatus read(Src& src, SourceValue<Src> value, value_type& out) {
-    SourceDependent<Src, Captured> captured;
-    TOLVANE_READ_TRY(src.capture(value, captured));
-    SourceDependent<Src, BufferedSource> buffered;
-    out.reset();
-    SchemaMap defs;
-    if (Map<Node>::read(buffered, captured.node, defs).failed() || defs.empty()) return {};
-    out.emplace(std::move(defs));
-    return {};
-  }
+  static ReadStatus read(Src& src, SourceValue<Src> value, value_type& out);
   static json::Value dump(const value_type& defs) {
     return defs ? Map<Node>::dump(*defs) : json::Value::object(json::Object());
   }
@@ -66,12 +51,7 @@ std::vector<json::Value> examples_from_value(json::Value value);
 struct ExampleListKind {
   using value_type = std::vector<json::Value>;
   template <class Src>
-  static ReadStatus read(Src& src, SourceValue<Src> value, value_type& out) {
-    json::Value raw;
-    TOLVANE_READ_TRY(src.read_raw(value, raw));
-    out = examples_from_value(std::move(raw));
-    return {};
-  }
+  static ReadStatus read(Src& src, SourceValue<Src> value, value_type& out);
   static json::Value dump(const value_type& values) { return json::Value::array(values); }
 };
 
@@ -80,12 +60,7 @@ struct ExampleListKind {
 struct DeprecatedKind {
   using value_type = bool;
   template <class Src>
-  static ReadStatus read(Src& src, SourceValue<Src> value, bool& out) {
-    json::Value raw;
-    TOLVANE_READ_TRY(src.read_raw(value, raw));
-    out = raw.is_bool() && raw.as_bool();
-    return {};
-  }
+  static ReadStatus read(Src& src, SourceValue<Src> value, bool& out);
   static json::Value dump(bool flag) { return json::Value::boolean(flag); }
 };
 

@@ -5,7 +5,7 @@
 
 #include "json/ordered_map.h"
 #include "json/value.h"
-#include "openapi/read/field_kinds.h"
+#include "openapi/model/field_kinds.h"
 
 namespace tolvane::openapi {
 
@@ -40,12 +40,7 @@ template <class Node>
 struct SchemaPropertiesKind {
   using value_type = SchemaProperties;
   template <class Src>
-  static ReadStatus read(Src& src, SourceValue<Src> value, SchemaProperties& out) {
-    out.values.clear();
-    TOLVANE_READ_TRY(Map<Node>::read(src, value, out.values));
-    out.declared = true;
-    return {};
-  }
+  static ReadStatus read(Src& src, SourceValue<Src> value, SchemaProperties& out);
   static json::Value dump(const SchemaProperties& properties) {
     json::Object object;
     object.insert_or_assign("values", Map<Node>::dump(properties.values));

@@ -6,8 +6,8 @@
 #include <variant>
 #include <vector>
 
-#include "openapi/read/field_kinds.h"
-#include "openapi/read/untagged.h"
+#include "openapi/model/field_kinds.h"
+#include "openapi/model/untagged_variant.h"
 
 namespace tolvane::openapi {
 

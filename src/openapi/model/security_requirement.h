@@ -1,7 +1,7 @@
 // A security requirement: security scheme name to the scope names required for it, in document order.
 #pragma once
 
-#include "openapi/read/field_kinds.h"
+#include "openapi/model/field_kinds.h"
 
 namespace tolvane::openapi {
 

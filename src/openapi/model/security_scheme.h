@@ -5,10 +5,10 @@
 #include <cstddef>
 #include <string_view>
 
+#include "openapi/model/field_kinds.h"
 #include "openapi/model/oauth_flows.h"
 #include "openapi/model/parameter_location.h"
 #include "openapi/model/security_scheme_type.h"
-#include "openapi/read/field_kinds.h"
 
 namespace tolvane::openapi {
 

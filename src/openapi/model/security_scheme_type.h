@@ -7,8 +7,7 @@
 #include <string_view>
 
 #include "json/value.h"
-#include "openapi/read/field_kinds.h"
-#include "openapi/read/word_enum.h"
+#include "openapi/model/field_kinds.h"
 
 namespace tolvane::openapi {
 
@@ -34,18 +33,7 @@ struct SecuritySchemeTypeKind {
   static constexpr std::string_view expecting = "enum SecuritySchemeType";
   static SecuritySchemeType absent() { return SecuritySchemeType::Other; }
   template <class Src>
-  static ReadStatus read(Src& src, SourceValue<Src> value, SecuritySchemeType& out) {
-    if constexpr (!ReadsChoiceWords<Src>) {
-      if (src.shape(value) == Shape::Null) {
-        out = SecuritySchemeType::Other;
-        return src.skip(value);
-      }
-    }
-    std::string word;
-    TOLVANE_READ_TRY(read_variant_word(src, value, expecting, word));
-    out = security_scheme_type_from_name(word);
-    return {};
-  }
+  static ReadStatus read(Src& src, SourceValue<Src> value, SecuritySchemeType& out);
   static json::Value dump(SecuritySchemeType type) {
     return json::Value::text(std::string(security_scheme_type_name(type)));
   }
@@ -55,12 +43,7 @@ struct SecuritySchemeTypeKind {
 struct HttpSchemeKind {
   using value_type = HttpScheme;
   template <class Src>
-  static ReadStatus read(Src& src, SourceValue<Src> value, HttpScheme& out) {
-    std::string text;
-    TOLVANE_READ_TRY(src.read_text(value, text));
-    out = http_scheme_from_text(text);
-    return {};
-  }
+  static ReadStatus read(Src& src, SourceValue<Src> value, HttpScheme& out);
   static json::Value dump(HttpScheme scheme) { return json::Value::text(std::string(http_scheme_name(scheme))); }
 };
 

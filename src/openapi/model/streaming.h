@@ -10,10 +10,8 @@
 #include <variant>
 
 #include "json/value.h"
+#include "openapi/model/field_kinds.h"
 #include "openapi/model/schema.h"
-#include "openapi/read/field_kinds.h"
-#include "openapi/read/scalar_rules.h"
-#include "openapi/read/word_enum.h"
 
 namespace tolvane::openapi {
 
@@ -22,28 +20,12 @@ enum class StreamFormat : std::uint8_t { Sse, Json };
 
 inline constexpr std::array<std::string_view, 2> kStreamFormatWords = {"sse", "json"};
 
-// The refusal of a format word outside the list: "unknown variant `{word}`, expected `sse` or `json`".
-inline std::string stream_format_unknown_variant(std::string_view word) {
-  return messages::unknown_variant(word, messages::variant_list(kStreamFormatWords.data(), kStreamFormatWords.size()));
-}
-
 // The optional form is Opt<StreamFormatKind>: null gives none.
 struct StreamFormatKind {
   using value_type = StreamFormat;
   static constexpr std::string_view expecting = "enum StreamFormat";
   template <class Src>
-  static ReadStatus read(Src& src, SourceValue<Src> value, StreamFormat& out) {
-    std::string word;
-    return read_checked_variant_word(src, value, expecting, word, [&](std::string_view w) -> ReadStatus {
-      for (std::size_t i = 0; i < kStreamFormatWords.size(); ++i) {
-        if (w == kStreamFormatWords[i]) {
-          out = static_cast<StreamFormat>(i);
-          return {};
-        }
-      }
-      return src.fail(value, stream_format_unknown_variant(w));
-    });
-  }
+  static ReadStatus read(Src& src, SourceValue<Src> value, StreamFormat& out);
   static json::Value dump(StreamFormat format) { return json::Value::text(format == StreamFormat::Sse ? "Sse" : "Json"); }
 };
 
@@ -63,8 +45,6 @@ struct RecordTraits<StreamingConfig> {
   >;
 };
 
-inline constexpr std::string_view kStreamingExpecting = "a boolean or a streaming mapping";
-
 // Flag (index 0) or Config (index 1).
 using Streaming = std::variant<bool, StreamingConfig>;
 
@@ -72,21 +52,7 @@ using Streaming = std::variant<bool, StreamingConfig>;
 struct StreamingKind {
   using value_type = Streaming;
   template <class Src>
-  static ReadStatus read(Src& src, SourceValue<Src> value, Streaming& out) {
-    switch (src.shape(value)) {
-      case Shape::Mapping:
-        return read_record(src, value, out.emplace<StreamingConfig>());
-      case Shape::Sequence:
-        return src.type_error(value, kStreamingExpecting);
-      default:
-        break;
-    }
-    TypedScalar scalar;
-    TOLVANE_READ_TRY(src.read_any_scalar(value, kStreamingExpecting, scalar));
-    if (scalar.kind != TypedScalar::Kind::Bool) return src.type_error(value, kStreamingExpecting);
-    out.emplace<bool>(scalar.boolean);
-    return {};
-  }
+  static ReadStatus read(Src& src, SourceValue<Src> value, Streaming& out);
   static json::Value dump(const Streaming& value) {
     if (const bool* flag = std::get_if<bool>(&value)) return json::Value::boolean(*flag);
     return dump_record(std::get<StreamingConfig>(value));

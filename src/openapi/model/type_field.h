@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "json/value.h"
-#include "openapi/read/field_kinds.h"
-#include "openapi/read/untagged.h"
+#include "openapi/model/field_kinds.h"
+#include "openapi/model/untagged_variant.h"
 
 namespace tolvane::openapi {
 
@@ -31,14 +31,7 @@ const char* type_extension_name(TypeExtension value);  // "True", "False", "Unsu
 struct TypeExtensionKind {
   using value_type = TypeExtension;
   template <class Src>
-  static ReadStatus read(Src& src, SourceValue<Src> value, TypeExtension& out) {
-    std::string text;
-    TOLVANE_READ_TRY(src.read_text(value, text));
-    out = text == "literal<true>"    ? TypeExtension::True
-          : text == "literal<false>" ? TypeExtension::False
-                                     : TypeExtension::Unsupported;
-    return {};
-  }
+  static ReadStatus read(Src& src, SourceValue<Src> value, TypeExtension& out);
   static json::Value dump(TypeExtension value) { return json::Value::text(type_extension_name(value)); }
 };
 

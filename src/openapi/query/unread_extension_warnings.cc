@@ -6,7 +6,7 @@
 #include <string>
 
 #include "openapi/model/open_api.h"
-#include "openapi/read/record_table.h"
+#include "openapi/model/record_table.h"
 
 namespace tolvane::openapi {
 

@@ -1,7 +1,7 @@
 // The value-tree source: scalar rules and messages.
 #include "openapi/read/json_value_source.h"
 
-#include "openapi/read/shown_value.h"
+#include "openapi/model/shown_value.h"
 #include "platform/invariant.h"
 
 namespace tolvane::openapi {

@@ -9,6 +9,11 @@
 #include <string_view>
 
 #include "json/value.h"
+#include "openapi/model/operation.h"
+#include "openapi/model/parameter.h"
+#include "openapi/model/path_item.h"
+#include "openapi/model/schema.h"
+#include "openapi/model/security_scheme.h"
 #include "openapi/read/buffered_node.h"
 #include "openapi/read/buffered_source.h"
 #include "openapi/read/read_error.h"
@@ -132,5 +137,16 @@ ReadStatus read_record_from_value(const json::Value& value, R& out) {
   JsonValueSource source;
   return read_record(source, &value, out);
 }
+
+// The readings of the large records over value trees, instantiated once, in the value readers
+// (schema_value_readers.cc, operation_value_readers.cc, security_value_readers.cc).
+extern template ReadStatus read_record<PathItem, JsonValueSource>(JsonValueSource&, const json::Value*, PathItem&);
+extern template ReadStatus read_record<Operation, JsonValueSource>(JsonValueSource&, const json::Value*,
+                                                                   Operation&);
+extern template ReadStatus read_record<Parameter, JsonValueSource>(JsonValueSource&, const json::Value*,
+                                                                   Parameter&);
+extern template ReadStatus read_record<Schema, JsonValueSource>(JsonValueSource&, const json::Value*, Schema&);
+extern template ReadStatus read_record<SecurityScheme, JsonValueSource>(JsonValueSource&, const json::Value*,
+                                                                        SecurityScheme&);
 
 }  // namespace tolvane::openapi

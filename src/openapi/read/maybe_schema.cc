@@ -1,21 +1,9 @@
-// Schema constructors and the any-shape readings from YAML.
+// The any-shape readings from YAML.
 #include "openapi/read/maybe_schema.h"
 
 #include "openapi/read/yaml_source.h"
 
 namespace tolvane::openapi {
-
-Schema malformed_schema() {
-  Schema schema;
-  schema.malformed = true;
-  return schema;
-}
-
-Schema schema_of_type(std::string_view type_name) {
-  Schema schema;
-  schema.ty.emplace(std::in_place_index<0>, std::string(type_name));
-  return schema;
-}
 
 ReadStatus read_maybe_schema_from_yaml(yaml::Node node, Schema& out) {
   YamlSource source;

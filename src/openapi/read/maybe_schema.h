@@ -1,13 +1,15 @@
-// Schema nodes of any shape: a mapping is a schema object, a bare text names a type, and any other node
-// degrades to the malformed schema (the non-finite floats name the types ".inf", "-.inf" and ".nan").
+// Reading schema nodes of any shape (MaybeSchemaKind): a mapping is a schema object, a bare text names a type,
+// and any other node degrades to the malformed schema (the non-finite floats name the types ".inf", "-.inf" and
+// ".nan").
 #pragma once
 
 #include <optional>
 #include <string_view>
 
 #include "openapi/model/schema.h"
-#include "openapi/read/source_interface.h"
+#include "openapi/read/read_error.h"
 #include "openapi/read/scalar_rules.h"
+#include "openapi/read/source_interface.h"
 
 namespace tolvane::yaml {
 class Node;
@@ -17,34 +19,28 @@ namespace tolvane::openapi {
 
 inline constexpr std::string_view kMaybeSchemaExpecting = "a schema object or a non-object value to degrade";
 
-// The any-shape reading as a field kind. Null is not special here (it degrades); the optional form is
-// Opt<MaybeSchemaKind>, whose null test runs first and gives none.
-struct MaybeSchemaKind {
-  using value_type = Schema;
-  template <class Src>
-  static ReadStatus read(Src& src, SourceValue<Src> value, Schema& out) {
-    switch (src.shape(value)) {
-      case Shape::Mapping:
-        return read_record(src, value, out);
-      case Shape::Sequence:
-        out = malformed_schema();
-        return skip_sequence(src, value);  // the elements are not read as schemas
-      default:
-        break;
-    }
-    TypedScalar scalar;
-    TOLVANE_READ_TRY(src.read_any_scalar(value, kMaybeSchemaExpecting, scalar));
-    if (scalar.kind == TypedScalar::Kind::Text) {
-      out = schema_of_type(scalar.text);
-    } else if (scalar.kind == TypedScalar::Kind::Float && is_non_finite(scalar.float_value)) {
-      out = schema_of_type(canonical_non_finite(scalar.float_value));
-    } else {
+template <class Src>
+ReadStatus MaybeSchemaKind::read(Src& src, SourceValue<Src> value, Schema& out) {
+  switch (src.shape(value)) {
+    case Shape::Mapping:
+      return read_record(src, value, out);
+    case Shape::Sequence:
       out = malformed_schema();
-    }
-    return {};
+      return skip_sequence(src, value);  // the elements are not read as schemas
+    default:
+      break;
   }
-  static json::Value dump(const Schema& schema) { return dump_record(schema); }
-};
+  TypedScalar scalar;
+  TOLVANE_READ_TRY(src.read_any_scalar(value, kMaybeSchemaExpecting, scalar));
+  if (scalar.kind == TypedScalar::Kind::Text) {
+    out = schema_of_type(scalar.text);
+  } else if (scalar.kind == TypedScalar::Kind::Float && is_non_finite(scalar.float_value)) {
+    out = schema_of_type(canonical_non_finite(scalar.float_value));
+  } else {
+    out = malformed_schema();
+  }
+  return {};
+}
 
 // A schema node of any shape, read from YAML (a property value of `properties`).
 ReadStatus read_maybe_schema_from_yaml(yaml::Node node, Schema& out);

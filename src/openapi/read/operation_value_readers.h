@@ -20,16 +20,9 @@
 #include "openapi/model/response.h"
 #include "openapi/model/server.h"
 #include "openapi/model/streaming.h"
-#include "openapi/read/json_value_source.h"
 #include "openapi/read/read_error.h"
 
 namespace tolvane::openapi {
-
-extern template ReadStatus read_record<PathItem, JsonValueSource>(JsonValueSource&, const json::Value*, PathItem&);
-extern template ReadStatus read_record<Operation, JsonValueSource>(JsonValueSource&, const json::Value*,
-                                                                   Operation&);
-extern template ReadStatus read_record<Parameter, JsonValueSource>(JsonValueSource&, const json::Value*,
-                                                                   Parameter&);
 
 // Records: an object by the record's keys, an array by position; null and every other kind fail with
 // "invalid type: {shown}, expected struct {Record}"; an array longer than the record has fields fails with

@@ -1,5 +1,5 @@
-// The record engine: reads any record of the model from any source by the record's table. A source is a class
-// with the operations listed in source_interface.h.
+// The record engine: reads any record of the model from any source by the record's table, each field by its
+// kind's reading (kind_readings.h). A source is a class with the operations listed in source_interface.h.
 #pragma once
 
 #include <bitset>
@@ -7,8 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "openapi/model/record_table.h"
+#include "openapi/read/kind_readings.h"
 #include "openapi/read/read_error.h"
-#include "openapi/read/record_table.h"
 #include "openapi/read/source_interface.h"
 
 namespace tolvane::openapi {

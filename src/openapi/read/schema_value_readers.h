@@ -13,13 +13,9 @@
 #include "openapi/model/schema.h"
 #include "openapi/model/sdk_group_name.h"
 #include "openapi/read/buffered_node.h"
-#include "openapi/read/json_value_source.h"
 #include "openapi/read/read_error.h"
 
 namespace tolvane::openapi {
-
-// The schema reading over value trees is instantiated once, in schema_value_readers.cc.
-extern template ReadStatus read_record<Schema, JsonValueSource>(JsonValueSource&, const json::Value*, Schema&);
 
 // ---- Schemas ---------------------------------------------------------------------------------------------
 

@@ -12,13 +12,9 @@
 #include "openapi/model/security_requirement.h"
 #include "openapi/model/security_scheme.h"
 #include "openapi/model/security_scheme_type.h"
-#include "openapi/read/json_value_source.h"
 #include "openapi/read/read_error.h"
 
 namespace tolvane::openapi {
-
-extern template ReadStatus read_record<SecurityScheme, JsonValueSource>(JsonValueSource&, const json::Value*,
-                                                                        SecurityScheme&);
 
 // A security scheme: an object by its keys, an array by position (at most 14 elements); null and every other
 // kind fail with "expected struct SecurityScheme".

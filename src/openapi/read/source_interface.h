@@ -1,5 +1,5 @@
-// The source interface: what a kind's reading may ask of a source, and the declarations a kind needs to be
-// written without the record engine (record_reader.h), which only the files that read include.
+// The source interface: what a kind's reading may ask of a source, and the declarations a kind's reading needs
+// to be written without the record engine (record_reader.h). SourceValue<Src> is declared with the kinds.
 //
 // A source is a class that presents one kind of input (YAML nodes, buffered content, JSON values, JSON text)
 // through a small set of operations; the record and field rules are written once, in record_reader.h and
@@ -50,8 +50,8 @@
 
 #include <cstddef>
 
+#include "openapi/model/field_kinds.h"
 #include "openapi/read/read_error.h"
-#include "openapi/read/record_table.h"
 
 namespace tolvane::openapi {
 
@@ -61,12 +61,10 @@ enum class NullRole { Text, Other };
 
 enum class Shape { Null, Mapping, Sequence, Scalar };
 
-template <class Src>
-using SourceValue = typename Src::Value;
-
 // Buffered content (buffered_source.h), through which untagged forms and lenient fields are read. Kinds name
 // these types as SourceDependent<Src, T>, so that they must be complete only where a reading is instantiated,
-// in a file that includes a source, and the model headers need not include one.
+// in a file that includes a source, and the kinds' readings, which every source includes through the record
+// engine, need not include one.
 struct BufferedNode;
 struct Captured;
 class BufferedSource;

@@ -9,9 +9,9 @@
 #include <utility>
 
 #include "json/value.h"
+#include "openapi/model/record_table.h"
 #include "openapi/read/json_value_source.h"
 #include "openapi/read/read_error.h"
-#include "openapi/read/record_table.h"
 
 namespace tolvane::openapi {
 

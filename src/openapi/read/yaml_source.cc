@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "openapi/read/shown_value.h"
+#include "openapi/model/shown_value.h"
 #include "platform/utf8.h"
 
 namespace tolvane::openapi {

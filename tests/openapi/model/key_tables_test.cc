@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "openapi/model/open_api.h"
+#include "openapi/read/word_kind_readings.h"
 
 namespace tolvane::openapi {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "openapi/model/shown_value.h"
 #include "openapi/read/field_kinds.h"
-#include "openapi/read/shown_value.h"
 #include "openapi/read/yaml_source.h"
 #include "read_test_support.h"
 

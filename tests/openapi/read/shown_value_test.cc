@@ -1,5 +1,5 @@
 // Rendering of offending values in reader messages.
-#include "openapi/read/shown_value.h"
+#include "openapi/model/shown_value.h"
 
 #include <gtest/gtest.h>
 

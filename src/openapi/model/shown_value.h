@@ -1,4 +1,5 @@
-// How an offending value is written inside a reader's message ("integer `5`", "string \"yes\"", "map").
+// How an offending value is written inside a reader's message ("integer `5`", "string \"yes\"", "map"), and the
+// texts and floats of the schema's diagnostic rendering.
 #pragma once
 
 #include <cstdint>

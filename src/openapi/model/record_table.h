@@ -203,5 +203,5 @@ std::size_t field_from_key(std::string_view key) {
 //   #include "openapi/model/info.def"
 //   };
 //
-// Each `.def` file starts with #include "openapi/read/def_begin.h" and ends with
-// #include "openapi/read/def_end.h", which define and then undefine the row macros for the chosen mode.
+// Each `.def` file starts with #include "openapi/model/def_begin.h" and ends with
+// #include "openapi/model/def_end.h", which define and then undefine the row macros for the chosen mode.
