@@ -9,9 +9,10 @@
 #include "ir/api/endpoint.h"
 #include "ir/api/error_body_types.h"
 #include "ir/api/responses.h"
+#include "ir/types/type_ref.h"
 #include "naming/status_codes.h"
 #include "openapi/query/path_item_operations.h"
-#include "openapi/query/schema_predicates.h"
+#include "openapi/query/schema_type_words.h"
 
 namespace tolvane::ir {
 

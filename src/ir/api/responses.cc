@@ -5,9 +5,10 @@
 #include <string>
 #include <variant>
 
-#include "naming/status_codes.h"
-#include "openapi/query/schema_predicates.h"
+#include "ir/types/type_ref.h"
 #include "naming/ascii.h"
+#include "naming/status_codes.h"
+#include "openapi/query/media_types.h"
 
 namespace tolvane::ir {
 
