@@ -66,10 +66,6 @@ const Schema* component_reference(const openapi::OpenApi& document, const Schema
   return openapi::component_by_last_segment(&document.components.schemas, *schema->reference);
 }
 
-bool is_binary_string(const Schema& schema) {
-  return openapi::first_non_null_type(schema) == "string" && schema.format && *schema.format == "binary";
-}
-
 std::optional<TypeRef> lower_union_response(EndpointScope& scope, std::string_view stem, const Schema& schema,
                                             const openapi::Operation& working) {
   const std::vector<Schema>& members = *composition_of(schema);
@@ -275,7 +271,7 @@ void set_response_fields(const EndpointScope& scope, Endpoint& endpoint) {
     endpoint.returns_file = returns_file(scope.document, operation.responses);
     endpoint.returns_markdown = content.contains("text/markdown") && !endpoint.returns_file;
     if (const openapi::MediaTypeDecl* any = content.get("*/*")) {
-      endpoint.binary_any_response = any->schema && !any->schema->reference && is_binary_string(*any->schema);
+      endpoint.binary_any_response = any->schema && !any->schema->reference && is_binary_format_string(*any->schema);
     }
   } else {
     endpoint.returns_file = returns_file(scope.document, operation.responses);
@@ -285,7 +281,7 @@ void set_response_fields(const EndpointScope& scope, Endpoint& endpoint) {
     for (const auto& [media, entry] : response.content) {
       if (!entry.schema) continue;
       const Schema* target = component_reference(scope.document, entry.schema.get());
-      if (is_binary_string(target != nullptr ? *target : *entry.schema)) endpoint.binary_success_response = true;
+      if (is_binary_format_string(target != nullptr ? *target : *entry.schema)) endpoint.binary_success_response = true;
     }
   }
 }

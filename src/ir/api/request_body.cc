@@ -98,10 +98,6 @@ bool untyped_items_only(const Schema& schema) {
   return !schema.ty && schema.items && !schema.additional_properties && shapes_nothing_but(schema);
 }
 
-bool is_binary_string(const Schema& schema) {
-  return openapi::first_non_null_type(schema) == "string" && schema.format && *schema.format == "binary";
-}
-
 // The schema of a form entry: its component when the reference names one, else itself.
 const Schema& form_schema(const EndpointScope& scope, const Schema& schema) {
   const Schema* component = component_of(scope, schema);
@@ -308,7 +304,7 @@ std::optional<EndpointBody> inline_json_body(EndpointScope& scope, const openapi
     body.required = schema.nullable.value_or(false) ? false : media == "*/*" ? true : not_declared_false(request_body);
     return body;
   }
-  if (media == "*/*" && is_binary_string(schema)) {
+  if (media == "*/*" && is_binary_format_string(schema)) {
     const json::Value* example = entry.example ? &*entry.example : nullptr;
     if (example == nullptr && schema.example) example = schema.example.get();
     if (example == nullptr && !schema.examples.empty()) example = &schema.examples.front();
@@ -381,7 +377,7 @@ std::optional<EndpointBody> referenced_json_body(EndpointScope& scope, const ope
   if (closed_empty_object(c) && !schema.reference_nullable) return InlineBody{};
   if (openapi::schema_is_nullable(c) && (c.properties.declared || c.all_of)) return single(false, true, false);
   if (openapi::string_enum_values(c) || is_integer_enum(c)) return single(required, false, true);
-  if (is_binary_string(c)) {
+  if (is_binary_format_string(c)) {
     SingleBody body = single(declared_true(request_body), false, false);
     if (media == "*/*") body.content_type = "*/*";
     body.example = "\"string\"";

@@ -57,11 +57,11 @@ std::string property_argument_name(const std::string& key, const Schema& propert
 bool is_file_property(const Schema& property, bool multipart) {
   if (multipart && property.any_of) {
     const Schema* variant = sole_non_null_variant(property);
-    if (variant != nullptr && is_binary_string_schema(*variant)) return true;
+    if (variant != nullptr && is_binary_or_octet_stream_string(*variant)) return true;
   }
-  if (is_binary_string_schema(property)) return true;
+  if (is_binary_or_octet_stream_string(property)) return true;
   return openapi::first_non_null_type(property) == "array" && property.items &&
-         is_binary_string_schema(*property.items);
+         is_binary_or_octet_stream_string(*property.items);
 }
 
 bool is_json_part(OperationLoweringContext& context, const Schema& property) {
@@ -152,10 +152,10 @@ bool is_binary_body_media(const openapi::OpenApi& document, std::string_view key
 
 bool is_binary_string_ref(const openapi::OpenApi& document, const Schema& schema) {
   const Schema& target = resolved(&document.components.schemas, schema);
-  return openapi::first_non_null_type(target) == "string" && target.format && *target.format == "binary";
+  return is_binary_format_string(target);
 }
 
-bool is_binary_string_schema(const Schema& schema) {
+bool is_binary_or_octet_stream_string(const Schema& schema) {
   if (openapi::first_non_null_type(schema) != "string") return false;
   return (schema.format && *schema.format == "binary") ||
          (schema.content_media_type && *schema.content_media_type == "application/octet-stream");

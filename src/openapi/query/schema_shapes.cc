@@ -72,6 +72,10 @@ bool is_integer_enum(const Schema& schema) {
   return first_non_null_type(schema) == "integer" && schema.enum_values;
 }
 
+bool is_binary_format_string(const Schema& schema) {
+  return first_non_null_type(schema) == "string" && schema.format && *schema.format == "binary";
+}
+
 std::optional<std::vector<std::string>> string_enum_values(const Schema& schema) {
   std::vector<json::Value> candidates;
   if (schema.enum_values) {

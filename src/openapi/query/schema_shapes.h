@@ -40,6 +40,8 @@ bool constrains_nothing_without_properties_key(const Schema& schema);
 bool is_blank_schema(const Schema& schema);
 
 bool is_integer_enum(const Schema& schema);
+// "string" as the first type word that is not "null", with the format "binary".
+bool is_binary_format_string(const Schema& schema);
 // The schema's allowed values when they form a closed set of strings (enum, else const); see the
 // definition for how a type and nulls decide.
 std::optional<std::vector<std::string>> string_enum_values(const Schema& schema);
