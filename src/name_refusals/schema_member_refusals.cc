@@ -14,12 +14,14 @@
 #include "document_refusals/shared/refusal_messages.h"
 #include "ir/types/discriminated_unions.h"
 #include "ir/types/enum_members.h"
-#include "ir/types/schema_access.h"
+#include "ir/types/lowering_state.h"
 #include "naming/ascii.h"
 #include "naming/spelled_enum_names.h"
 #include "openapi/model/extension_pair.h"
 #include "openapi/query/component_pointer.h"
 #include "openapi/query/reference_text.h"
+#include "openapi/query/schema_keys.h"
+#include "openapi/query/schema_type_words.h"
 #include "platform/trim.h"
 
 namespace tolvane::name_refusals {
@@ -76,14 +78,14 @@ void collect_schema_property_names(const Schema& schema, const ir::ComponentSche
     if (without_read_only && (property.read_only == true || refers_to_read_only(property, components))) continue;
     names.push_back(key);
   }
-  for (const Schema& member : ir::members_of(schema.all_of)) {
+  for (const Schema& member : openapi::members_of(schema.all_of)) {
     collect_schema_property_names(member, components, visited, names, without_read_only);
   }
 }
 
 Refused check_nullable_parent(const Schema& schema, const Place& location,
                               const ir::ComponentSchemas& components) {
-  for (const Schema& member : ir::members_of(schema.all_of)) {
+  for (const Schema& member : openapi::members_of(schema.all_of)) {
     const Schema* parent = openapi::referenced_component(member, components);
     if (parent == nullptr || parent->nullable != true) continue;
     std::set<std::string> visited;
@@ -121,7 +123,7 @@ std::optional<std::string> declared_discriminant(const openapi::Discriminator& d
 }
 
 bool takes_declared_discriminant(const Schema& schema) {
-  const bool object_typed = ir::first_type_is(schema, "object");
+  const bool object_typed = openapi::first_type_is(schema, "object");
   if (schema.enum_values) return schema.ty.has_value() && object_typed;
   if (schema.ty) return object_typed;
   return !(schema.any_of && !schema.one_of);
@@ -151,7 +153,7 @@ bool is_string_enum(const Schema& schema) {
     }
     return true;
   }
-  if (!ir::first_type_is(schema, "string")) return false;
+  if (!openapi::first_type_is(schema, "string")) return false;
   for (const json::Value& value : values) {
     if (!value.is_text() && !value.is_null()) return false;
   }
@@ -224,14 +226,14 @@ Refused check_subschemas(const Schema& schema, const Place& location,
   if (schema.items) {
     TOLVANE_RETURN_REFUSAL(check_members(*schema.items, {.parent = &location, .step = "/items"}, components, true, vorn_strict));
   }
-  if (const Schema* additional = ir::additional_schema(schema)) {
+  if (const Schema* additional = openapi::additional_schema(schema)) {
     TOLVANE_RETURN_REFUSAL(
         check_members(*additional, {.parent = &location, .step = "/additionalProperties"}, components, true, vorn_strict));
   }
   const std::pair<std::string_view, const openapi::Box<std::vector<Schema>>*> lists[] = {
       {"/allOf", &schema.all_of}, {"/oneOf", &schema.one_of}, {"/anyOf", &schema.any_of}};
   for (const auto& [step, list] : lists) {
-    const std::span<const Schema> members = ir::members_of(*list);
+    const std::span<const Schema> members = openapi::members_of(*list);
     for (std::size_t i = 0; i < members.size(); ++i) {
       TOLVANE_RETURN_REFUSAL(
           check_members(members[i], {.parent = &location, .step = step, .index = i}, components, true, vorn_strict));

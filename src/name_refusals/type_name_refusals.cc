@@ -17,7 +17,7 @@
 #include "ir/api/method_names.h"
 #include "ir/api/parameter_types.h"
 #include "ir/api/request_type_name.h"
-#include "ir/types/schema_access.h"
+#include "ir/types/type_definition.h"
 #include "name_refusals/inlined_body_reference.h"
 #include "naming/words.h"
 #include "openapi/model/extension_pair.h"
@@ -25,7 +25,8 @@
 #include "openapi/query/operation_groups.h"
 #include "openapi/query/path_item_operations.h"
 #include "openapi/query/reference_text.h"
-#include "openapi/query/schema_predicates.h"
+#include "openapi/query/schema_keys.h"
+#include "openapi/query/schema_type_words.h"
 
 namespace tolvane::name_refusals {
 
@@ -65,7 +66,7 @@ Refused check_module_names(const ir::LoweredApi& api) {
 }
 
 bool declares_own_type(const Schema& schema) {
-  return !schema.ty || ir::first_type_is(schema, "object") || openapi::type_absent_or_only_null(schema) ||
+  return !schema.ty || openapi::first_type_is(schema, "object") || openapi::type_absent_or_only_null(schema) ||
          schema.enum_values.has_value();
 }
 
@@ -169,7 +170,7 @@ struct OperationSteps {
 
   static bool has_inline_object_body(const openapi::Operation& operation) {
     for (const auto& [media_type, entry] : operation.request_body->content) {
-      if (entry.schema && !entry.schema->reference && ir::has_properties(*entry.schema)) return true;
+      if (entry.schema && !entry.schema->reference && openapi::has_properties(*entry.schema)) return true;
     }
     return false;
   }
@@ -180,7 +181,7 @@ struct OperationSteps {
     if (content.size() != 1) return false;
     const auto& [media_type, entry] = *content.begin();
     if (media_type != "multipart/form-data" || !entry.schema || entry.schema->reference ||
-        !ir::has_properties(*entry.schema)) {
+        !openapi::has_properties(*entry.schema)) {
       return false;
     }
     for (const auto& [key, property] : entry.schema->properties.values) {

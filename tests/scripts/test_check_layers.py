@@ -60,7 +60,7 @@ def test_downward_and_own_includes_pass(tmp_path, path, includes):
     [
         ("settings/resolution.h", "cli/cli_overrides.h",
          "upward include of cli/cli_overrides.h from settings (layer 4) into cli (layer 21)"),
-        ("openapi/query/schema_predicates.cc", "openapi/passes/float_types.h",
+        ("openapi/query/schema_shapes.cc", "openapi/passes/float_types.h",
          "upward include of openapi/passes/float_types.h from openapi/query (layer 8) into openapi/passes"),
         ("json/value.h", "yaml/node.h", "sideways include of yaml/node.h from json (layer 2) into yaml (layer 2)"),
         ("openapi/model/schema.h", "openapi/read/field_kinds.h",

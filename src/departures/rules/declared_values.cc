@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "openapi/query/path_item_operations.h"
-#include "openapi/query/schema_predicates.h"
+#include "openapi/query/schema_type_words.h"
 
 namespace tolvane::departures {
 

@@ -12,8 +12,8 @@
 #include "departures/rules/rule_hooks.h"
 #include "departures/rules/rule_text.h"
 #include "departures/tree_reader.h"
-#include "ir/types/schema_access.h"
-#include "openapi/query/schema_predicates.h"
+#include "openapi/query/schema_keys.h"
+#include "openapi/query/schema_shapes.h"
 
 namespace tolvane::departures {
 
@@ -22,8 +22,10 @@ namespace {
 bool document_has_the_shape(const DepartureFacts& facts) {
   bool found = false;
   visit_document_schemas(facts.document ? &*facts.document : nullptr, [&](const openapi::Schema& schema) {
-    const openapi::Schema* value = ir::additional_schema(schema);
-    if (!found && value != nullptr && ir::has_properties(schema) && openapi::string_enum_values(*value)) found = true;
+    const openapi::Schema* value = openapi::additional_schema(schema);
+    if (!found && value != nullptr && openapi::has_properties(schema) && openapi::string_enum_values(*value)) {
+      found = true;
+    }
   });
   return found;
 }

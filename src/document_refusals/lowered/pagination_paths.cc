@@ -9,7 +9,7 @@
 #include "ir/api/success_responses.h"
 #include "ir/api/written_operations.h"
 #include "openapi/query/component_pointer.h"
-#include "openapi/query/schema_predicates.h"
+#include "openapi/query/schema_type_words.h"
 
 namespace tolvane::document_refusals {
 

@@ -17,11 +17,12 @@
 #include "ir/api/type_reference_graph.h"
 #include "ir/types/discriminated_union.h"
 #include "ir/types/formed_inline_types.h"
+#include "ir/types/type_definition.h"
 #include "naming/ascii.h"
 #include "naming/words.h"
 #include "openapi/query/reference_text.h"
+#include "openapi/query/reference_type_names.h"
 #include "openapi/query/schema_place_names.h"
-#include "openapi/query/schema_predicates.h"
 #include "openapi/query/schema_walker.h"
 
 namespace tolvane::document_refusals {

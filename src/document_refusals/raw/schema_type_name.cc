@@ -2,7 +2,7 @@
 #include "document_refusals/raw/schema_type_name.h"
 
 #include "document_refusals/raw/raw_values.h"
-#include "openapi/query/schema_predicates.h"
+#include "openapi/query/schema_type_words.h"
 
 namespace tolvane::document_refusals {
 

@@ -2,9 +2,12 @@
 #include "ir/api/body_examples.h"
 
 #include "ir/types/body_properties.h"
+#include "ir/types/type_definition.h"
+#include "ir/types/type_ref.h"
 #include "json/json_writer.h"
 #include "naming/identifiers.h"
-#include "openapi/query/schema_predicates.h"
+#include "openapi/query/reference_type_names.h"
+#include "openapi/query/schema_type_words.h"
 
 namespace tolvane::ir {
 

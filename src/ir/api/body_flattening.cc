@@ -11,15 +11,21 @@
 #include <utility>
 #include <vector>
 
-#include "openapi/query/component_pointer.h"
 #include "ir/api/body_namespacing.h"
 #include "ir/api/error_body_types.h"
 #include "ir/api/responses.h"
 #include "ir/api/stream_variants.h"
 #include "ir/api/type_ref_names.h"
-#include "ir/types/schema_access.h"
+#include "ir/types/type_definition.h"
+#include "ir/types/type_ref.h"
+#include "openapi/query/component_pointer.h"
+#include "openapi/query/media_types.h"
 #include "openapi/query/path_item_operations.h"
-#include "openapi/query/schema_predicates.h"
+#include "openapi/query/reference_type_names.h"
+#include "openapi/query/schema_keys.h"
+#include "openapi/query/schema_nullness.h"
+#include "openapi/query/schema_shapes.h"
+#include "openapi/query/schema_type_words.h"
 
 namespace tolvane::ir {
 

@@ -12,7 +12,7 @@
 #include "ir/api/success_responses.h"
 #include "ir/api/written_operations.h"
 #include "naming/ascii.h"
-#include "openapi/query/schema_predicates.h"
+#include "openapi/query/media_types.h"
 
 namespace tolvane::ir {
 

@@ -6,10 +6,13 @@
 
 #include "ir/api/responses.h"
 #include "ir/api/type_ref_names.h"
+#include "ir/types/type_definition.h"
+#include "ir/types/type_ref.h"
 #include "naming/words.h"
+#include "openapi/query/media_types.h"
 #include "openapi/query/operation_groups.h"
 #include "openapi/query/path_item_operations.h"
-#include "openapi/query/schema_predicates.h"
+#include "openapi/query/reference_type_names.h"
 
 namespace tolvane::ir {
 

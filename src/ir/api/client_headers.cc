@@ -5,10 +5,11 @@
 #include <variant>
 
 #include "ir/api/client_auth_rules.h"
-#include "openapi/query/path_item_operations.h"
-#include "openapi/query/schema_predicates.h"
 #include "naming/ascii.h"
 #include "naming/identifiers.h"
+#include "openapi/query/path_item_operations.h"
+#include "openapi/query/schema_shapes.h"
+#include "openapi/query/schema_type_words.h"
 
 namespace tolvane::ir {
 

@@ -4,13 +4,16 @@
 #include <utility>
 
 #include "ir/types/discriminated_unions.h"
+#include "ir/types/lowering_state.h"
+#include "ir/types/name_lookup.h"
 #include "ir/types/named_schema.h"
 #include "ir/types/null_admission.h"
-#include "ir/types/schema_access.h"
 #include "naming/words.h"
 #include "openapi/query/component_pointer.h"
 #include "openapi/query/path_item_operations.h"
-#include "openapi/query/schema_predicates.h"
+#include "openapi/query/reference_type_names.h"
+#include "openapi/query/schema_keys.h"
+#include "openapi/query/schema_type_words.h"
 
 namespace tolvane::ir {
 

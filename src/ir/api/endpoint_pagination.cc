@@ -3,7 +3,7 @@
 
 #include "ir/api/success_responses.h"
 #include "ir/types/schema_type.h"
-#include "ir/types/type_helpers.h"
+#include "ir/types/type_ref.h"
 #include "naming/identifiers.h"
 #include "openapi/query/component_pointer.h"
 

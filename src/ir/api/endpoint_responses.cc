@@ -5,24 +5,29 @@
 #include <string>
 
 #include "ir/api/endpoint.h"
-#include "openapi/query/component_pointer.h"
 #include "ir/api/event_variants.h"
-#include "ir/types/all_of_lowering.h"
-#include "ir/types/inline_schema.h"
-#include "ir/types/model_fields.h"
-#include "ir/types/union_variants.h"
 #include "ir/api/request_body_helpers.h"
 #include "ir/api/responses.h"
 #include "ir/api/success_responses.h"
+#include "ir/types/all_of_lowering.h"
 #include "ir/types/docstrings.h"
 #include "ir/types/enum_members.h"
+#include "ir/types/inline_schema.h"
+#include "ir/types/lowering_state.h"
+#include "ir/types/model_fields.h"
 #include "ir/types/null_admission.h"
-#include "ir/types/schema_shapes.h"
+#include "ir/types/nullable_schema_type.h"
 #include "ir/types/schema_type.h"
-#include "ir/types/type_helpers.h"
+#include "ir/types/type_definition.h"
+#include "ir/types/type_ref.h"
+#include "ir/types/union_variants.h"
 #include "naming/identifiers.h"
+#include "openapi/query/component_pointer.h"
 #include "openapi/query/reference_text.h"
-#include "openapi/query/schema_predicates.h"
+#include "openapi/query/reference_type_names.h"
+#include "openapi/query/schema_nullness.h"
+#include "openapi/query/schema_shapes.h"
+#include "openapi/query/schema_type_words.h"
 
 namespace tolvane::ir {
 
@@ -59,10 +64,6 @@ const std::vector<Schema>* composition_of(const Schema& schema) {
 const Schema* component_reference(const openapi::OpenApi& document, const Schema* schema) {
   if (schema == nullptr || !schema->reference) return nullptr;
   return openapi::component_by_last_segment(&document.components.schemas, *schema->reference);
-}
-
-bool is_binary_string(const Schema& schema) {
-  return openapi::first_non_null_type(schema) == "string" && schema.format && *schema.format == "binary";
 }
 
 std::optional<TypeRef> lower_union_response(EndpointScope& scope, std::string_view stem, const Schema& schema,
@@ -274,7 +275,7 @@ void set_response_fields(const EndpointScope& scope, Endpoint& endpoint) {
     for (const auto& [media, entry] : response.content) {
       if (!entry.schema) continue;
       const Schema* target = component_reference(scope.document, entry.schema.get());
-      if (is_binary_string(target != nullptr ? *target : *entry.schema)) kind.binary_success = true;
+      if (is_binary_format_string(target != nullptr ? *target : *entry.schema)) kind.binary_success = true;
     }
   }
 }

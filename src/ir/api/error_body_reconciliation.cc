@@ -9,9 +9,10 @@
 #include "ir/api/endpoint.h"
 #include "ir/api/error_body_types.h"
 #include "ir/api/responses.h"
+#include "ir/types/type_ref.h"
 #include "naming/status_codes.h"
 #include "openapi/query/path_item_operations.h"
-#include "openapi/query/schema_predicates.h"
+#include "openapi/query/schema_shapes.h"
 
 namespace tolvane::ir {
 
@@ -20,14 +21,8 @@ namespace {
 constexpr std::array<std::string_view, 3> kPreferredErrorMedia = {"application/json", "application/jwt", "*/*"};
 
 // The schema says something about the body's shape.
-bool is_informative(const openapi::Schema& schema) {
-  return schema.reference || openapi::first_non_null_type(schema) || schema.one_of || schema.any_of ||
-         schema.all_of || schema.enum_values || schema.const_value || !schema.properties.values.empty() ||
-         schema.additional_properties || schema.items;
-}
-
 bool has_informative_schema(const openapi::MediaTypeDecl& entry) {
-  return entry.schema && is_informative(*entry.schema);
+  return entry.schema && !constrains_nothing(*entry.schema);
 }
 
 // The media type an error body is read from: a preferred one with an informative schema, any with one, a

@@ -8,14 +8,20 @@
 #include <vector>
 
 #include "ir/api/responses.h"
+#include "ir/types/lowering_state.h"
+#include "ir/types/name_lookup.h"
 #include "ir/types/named_schema.h"
-#include "ir/types/schema_access.h"
+#include "ir/types/type_definition.h"
+#include "ir/types/type_ref.h"
 #include "naming/identifiers.h"
 #include "naming/status_codes.h"
 #include "naming/words.h"
 #include "openapi/query/component_pointer.h"
 #include "openapi/query/path_item_operations.h"
-#include "openapi/query/schema_predicates.h"
+#include "openapi/query/reference_type_names.h"
+#include "openapi/query/schema_keys.h"
+#include "openapi/query/schema_shapes.h"
+#include "openapi/query/schema_type_words.h"
 #include "openapi/query/schema_walker.h"
 
 namespace tolvane::ir {

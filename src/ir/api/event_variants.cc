@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "openapi/query/component_pointer.h"
-#include "openapi/query/schema_predicates.h"
+#include "openapi/query/reference_type_names.h"
 
 namespace tolvane::ir {
 

@@ -5,9 +5,10 @@
 #include <set>
 #include <string>
 
+#include "ir/types/type_definition.h"
 #include "openapi/query/operation_groups.h"
 #include "openapi/query/reference_text.h"
-#include "openapi/query/schema_predicates.h"
+#include "openapi/query/reference_type_names.h"
 #include "platform/trim.h"
 
 namespace tolvane::ir {

@@ -17,15 +17,15 @@
 #include "ir/api/component_types.h"
 #include "ir/api/endpoint_lowering.h"
 #include "ir/api/endpoint_variants.h"
-#include "ir/api/method_names_apart.h"
 #include "ir/api/environments_rules.h"
 #include "ir/api/error_body_reconciliation.h"
 #include "ir/api/error_body_types.h"
 #include "ir/api/error_union.h"
-#include "ir/api/grouped_types.h"
 #include "ir/api/field_names_apart.h"
+#include "ir/api/grouped_types.h"
 #include "ir/api/hidden_name_escapes.h"
 #include "ir/api/lowering_work.h"
+#include "ir/api/method_names_apart.h"
 #include "ir/api/model_bases.h"
 #include "ir/api/naming_extensions_set_aside.h"
 #include "ir/api/scope_enum.h"
@@ -35,13 +35,15 @@
 #include "ir/api/union_member_order.h"
 #include "ir/api/variant_field_types.h"
 #include "ir/api/webhook_payloads.h"
-#include "ir/types/schema_shapes.h"
+#include "ir/types/lowering_state.h"
+#include "ir/types/type_definition.h"
 #include "naming/ascii.h"
 #include "naming/identifiers.h"
 #include "naming/name_words.h"
-#include "naming/python_module_names.h"
 #include "naming/python_literal.h"
+#include "naming/python_module_names.h"
 #include "naming/words.h"
+#include "openapi/query/ref_chain_nullness.h"
 #include "platform/utf8.h"
 
 namespace tolvane::ir {
@@ -250,12 +252,12 @@ LoweredApi lower_after_component_types(const openapi::OpenApi& document, const L
 }  // namespace
 
 LoweredApi lower_document(const openapi::OpenApi& document, const LoweringOptions& options) {
-  const RefChainMemoScope nullable_chains(document.components.schemas);
+  const openapi::RefChainMemoScope nullable_chains(document.components.schemas);
   return lower_after_component_types(document, options, lower_component_types(document));
 }
 
 LoweredApis lower_document_both_ways(openapi::OpenApi& document, const LoweringOptions& options) {
-  const RefChainMemoScope nullable_chains(document.components.schemas);
+  const openapi::RefChainMemoScope nullable_chains(document.components.schemas);
   LoweringState component_types = lower_component_types(document);
   LoweredApis lowered;
   std::unordered_set<const openapi::Operation*> named = operations_with_own_naming_extensions(document);

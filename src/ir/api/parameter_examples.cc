@@ -6,9 +6,9 @@
 #include <limits>
 #include <set>
 
-#include "openapi/query/component_pointer.h"
-#include "openapi/query/schema_predicates.h"
 #include "naming/ascii.h"
+#include "openapi/query/component_pointer.h"
+#include "openapi/query/schema_type_words.h"
 
 namespace tolvane::ir {
 

@@ -7,12 +7,15 @@
 #include "ir/api/parameter_types.h"
 #include "ir/types/body_properties.h"
 #include "ir/types/docstrings.h"
-#include "ir/types/schema_shapes.h"
+#include "ir/types/lowering_state.h"
 #include "ir/types/schema_type.h"
-#include "ir/types/type_helpers.h"
+#include "ir/types/type_definition.h"
+#include "ir/types/type_ref.h"
 #include "naming/identifiers.h"
 #include "openapi/query/component_pointer.h"
-#include "openapi/query/schema_predicates.h"
+#include "openapi/query/schema_nullness.h"
+#include "openapi/query/schema_shapes.h"
+#include "openapi/query/schema_type_words.h"
 
 namespace tolvane::ir {
 
@@ -120,11 +123,6 @@ bool date_member_in(const TypeRef& type, const OperationLoweringContext& context
 
 bool complex_and_not_scalar(const OperationLoweringContext& context, const TypeRef& type) {
   return is_complex_type(context, type) && !is_scalar_type(element_type(type), context);
-}
-
-bool is_primitive_typed_schema(const Schema& schema) {
-  const auto word = openapi::first_non_null_type(schema);
-  return word && openapi::is_primitive_type_word(*word);
 }
 
 bool skipped_header(const EndpointScope& scope, const Parameter& parameter,
@@ -239,9 +237,9 @@ std::vector<QueryParameter> lower_query_parameters(EndpointScope& scope) {
     if (effective != nullptr) {
       const Schema& resolved_effective = resolved(scope, *effective);
       const auto word = openapi::first_non_null_type(resolved_effective);
-      query.primitive = is_primitive_typed_schema(resolved_effective) ||
+      query.primitive = openapi::first_type_is_primitive(resolved_effective) ||
                         (word == "array" && resolved_effective.items &&
-                         is_primitive_typed_schema(*resolved_effective.items));
+                         openapi::first_type_is_primitive(*resolved_effective.items));
       const bool form_style = !parameter.style || *parameter.style == "form";
       query.comma_separated = parameter.explode == false && form_style && word == "array" &&
                               !openapi::schema_declares_null(resolved_effective);

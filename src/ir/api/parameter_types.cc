@@ -4,19 +4,25 @@
 #include <vector>
 
 #include "ir/types/all_of_lowering.h"
-#include "ir/types/inline_schema.h"
-#include "ir/types/model_fields.h"
-#include "ir/types/union_variants.h"
 #include "ir/types/docstrings.h"
 #include "ir/types/enum_members.h"
-#include "ir/types/schema_access.h"
-#include "ir/types/schema_shapes.h"
+#include "ir/types/inline_schema.h"
+#include "ir/types/lowering_state.h"
+#include "ir/types/model_fields.h"
+#include "ir/types/nullable_schema_type.h"
 #include "ir/types/schema_type.h"
-#include "ir/types/type_helpers.h"
+#include "ir/types/type_dedup.h"
+#include "ir/types/type_definition.h"
+#include "ir/types/type_ref.h"
+#include "ir/types/union_variants.h"
 #include "naming/identifiers.h"
 #include "naming/words.h"
 #include "openapi/query/component_pointer.h"
-#include "openapi/query/schema_predicates.h"
+#include "openapi/query/reference_type_names.h"
+#include "openapi/query/schema_keys.h"
+#include "openapi/query/schema_nullness.h"
+#include "openapi/query/schema_shapes.h"
+#include "openapi/query/schema_type_words.h"
 
 namespace tolvane::ir {
 
@@ -28,16 +34,10 @@ bool is_ascii_word_char(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-bool additional_properties_schema_or_true(const Schema& schema) {
-  if (!schema.additional_properties) return false;
-  if (const bool* flag = std::get_if<bool>(&*schema.additional_properties)) return *flag;
-  return true;
-}
-
 bool is_member_map(const Schema& member) {
   const auto type = openapi::first_non_null_type(member);
   const bool object_like = openapi::type_absent_or_only_null(member) || type == "object";
-  return object_like && !has_properties(member) && additional_properties_schema_or_true(member);
+  return object_like && !has_properties(member) && additional_given_not_false(member);
 }
 
 // An Any stays Any when the union admits null.
@@ -59,7 +59,7 @@ TypeRef lower_single_member(OperationLoweringContext& context, std::string_view 
   }
   if (constrains_nothing(member)) return TypeRef::primitive(PrimitiveKind::Any);
   if (is_member_map(member)) return lower_map_value(member);
-  return lower_nullable_ref(context.component_schemas, member);
+  return lower_optional_via_refs(context.component_schemas, member);
 }
 
 TypeRef lower_member_of_several(OperationLoweringContext& context, std::string_view type_name, std::size_t position,
@@ -159,7 +159,7 @@ TypeRef lower_parameter_type(OperationLoweringContext& context, std::string_view
       if (non_null >= 2) {
         TypeRef item = lower_parameter_union(context, prefix, name, type_name + "Item", items, *members);
         if (auto* optional = item.get_if<OptionalType>()) item = TypeRef(*optional->inner);
-        if (any_null_schema(items.nullable.value_or(false), *members)) item = make_optional(std::move(item));
+        if (items.nullable.value_or(false) || has_null_variant(*members)) item = make_optional(std::move(item));
         return TypeRef::list(std::move(item));
       }
     }

@@ -7,22 +7,30 @@
 
 #include "ir/api/body_examples.h"
 #include "ir/api/endpoint.h"
+#include "ir/api/request_body_helpers.h"
 #include "ir/types/all_of_lowering.h"
+#include "ir/types/body_properties.h"
+#include "ir/types/docstrings.h"
 #include "ir/types/inline_schema.h"
 #include "ir/types/model_fields.h"
 #include "ir/types/null_admission.h"
-#include "ir/types/union_variants.h"
-#include "ir/api/request_body_helpers.h"
-#include "ir/types/body_properties.h"
-#include "ir/types/docstrings.h"
-#include "ir/types/schema_shapes.h"
+#include "ir/types/ref_chain_target.h"
+#include "ir/types/scalar_parameter_kind.h"
 #include "ir/types/schema_type.h"
-#include "ir/types/type_helpers.h"
+#include "ir/types/type_dedup.h"
+#include "ir/types/type_definition.h"
+#include "ir/types/type_ref.h"
+#include "ir/types/union_variants.h"
 #include "json/json_writer.h"
 #include "naming/identifiers.h"
 #include "openapi/query/component_pointer.h"
+#include "openapi/query/media_types.h"
 #include "openapi/query/path_item_operations.h"
-#include "openapi/query/schema_predicates.h"
+#include "openapi/query/reference_type_names.h"
+#include "openapi/query/schema_keys.h"
+#include "openapi/query/schema_nullness.h"
+#include "openapi/query/schema_shapes.h"
+#include "openapi/query/schema_type_words.h"
 #include "platform/trim.h"
 
 namespace tolvane::ir {
@@ -69,16 +77,6 @@ std::optional<std::string> compact_example(const EndpointScope& scope, const Med
 
 bool has_title_or_description(const Schema& schema) { return schema.title || schema.description; }
 
-bool additional_properties_true(const Schema& schema) {
-  const bool* flag = schema.additional_properties ? std::get_if<bool>(&*schema.additional_properties) : nullptr;
-  return flag != nullptr && *flag;
-}
-
-bool additional_properties_false(const Schema& schema) {
-  const bool* flag = schema.additional_properties ? std::get_if<bool>(&*schema.additional_properties) : nullptr;
-  return flag != nullptr && !*flag;
-}
-
 // Nothing but the two keys below (and texts) shapes the payload.
 bool shapes_nothing_but(const Schema& schema) {
   return !schema.reference && !schema.properties.declared && !schema.all_of && !schema.one_of && !schema.any_of &&
@@ -90,7 +88,7 @@ bool shapes_nothing_but(const Schema& schema) {
 // An object that declares no properties and closes out every other: `{}` is its only payload.
 bool closed_empty_object(const Schema& schema) {
   const auto word = openapi::first_non_null_type(schema);
-  return (!schema.ty || word == "object") && additional_properties_false(schema) && !schema.items &&
+  return (!schema.ty || word == "object") && openapi::additional_is(schema, false) && !schema.items &&
          shapes_nothing_but(schema) && !openapi::schema_is_nullable(schema) && !schema.reference_nullable;
 }
 
@@ -98,10 +96,6 @@ bool closed_empty_object(const Schema& schema) {
 // only), and is typed `typing.Any` as such a schema is everywhere else.
 bool untyped_items_only(const Schema& schema) {
   return !schema.ty && schema.items && !schema.additional_properties && shapes_nothing_but(schema);
-}
-
-bool is_binary_string(const Schema& schema) {
-  return openapi::first_non_null_type(schema) == "string" && schema.format && *schema.format == "binary";
 }
 
 // The schema of a form entry: its component when the reference names one, else itself.
@@ -292,7 +286,7 @@ std::optional<EndpointBody> inline_json_body(EndpointScope& scope, const openapi
     body.described = has_title_or_description(schema);
     return body;
   }
-  const bool open_form = schema.all_of || schema.properties.declared || !additional_properties_false(schema);
+  const bool open_form = schema.all_of || schema.properties.declared || !openapi::additional_is(schema, false);
   const bool free_form =
       open_form ? is_bare_object_schema(schema) : is_bare_object_schema(schema) || is_object_schema(schema);
   if (free_form) {
@@ -310,7 +304,7 @@ std::optional<EndpointBody> inline_json_body(EndpointScope& scope, const openapi
     body.required = schema.nullable.value_or(false) ? false : media == "*/*" ? true : not_declared_false(request_body);
     return body;
   }
-  if (media == "*/*" && is_binary_string(schema)) {
+  if (media == "*/*" && is_binary_format_string(schema)) {
     const json::Value* example = entry.example ? &*entry.example : nullptr;
     if (example == nullptr && schema.example) example = schema.example.get();
     if (example == nullptr && !schema.examples.empty()) example = &schema.examples.front();
@@ -383,7 +377,7 @@ std::optional<EndpointBody> referenced_json_body(EndpointScope& scope, const ope
   if (closed_empty_object(c) && !schema.reference_nullable) return InlineBody{};
   if (openapi::schema_is_nullable(c) && (c.properties.declared || c.all_of)) return single(false, true, false);
   if (openapi::string_enum_values(c) || is_integer_enum(c)) return single(required, false, true);
-  if (is_binary_string(c)) {
+  if (is_binary_format_string(c)) {
     SingleBody body = single(declared_true(request_body), false, false);
     if (media == "*/*") body.content_type = "*/*";
     body.example = "\"string\"";
@@ -448,7 +442,7 @@ std::optional<EndpointBody> json_body(EndpointScope& scope, const openapi::Reque
   const Schema& schema = *entry.schema;
   const Schema* component = component_of(scope, schema);
   const bool free_form = component != nullptr && free_form_object_kind(*component);
-  const bool open_map = is_map_schema(schema) && !schema.all_of && additional_properties_true(schema);
+  const bool open_map = is_map_schema(schema) && !schema.all_of && openapi::additional_is(schema, true);
   const bool required = (media == "*/*" || not_declared_false(request_body) || free_form || open_map) &&
                         !openapi::schema_is_nullable(schema);
   std::optional<std::string> content_type;

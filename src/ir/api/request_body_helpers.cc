@@ -4,21 +4,26 @@
 #include <algorithm>
 #include <array>
 
-#include "ir/types/all_of_lowering.h"
-#include "ir/types/inline_schema.h"
-#include "ir/types/model_fields.h"
-#include "ir/types/union_variants.h"
 #include "ir/api/success_responses.h"
+#include "ir/types/all_of_lowering.h"
 #include "ir/types/body_properties.h"
 #include "ir/types/docstrings.h"
-#include "ir/types/schema_access.h"
-#include "ir/types/schema_shapes.h"
+#include "ir/types/inline_schema.h"
+#include "ir/types/lowering_state.h"
+#include "ir/types/model_fields.h"
+#include "ir/types/name_lookup.h"
+#include "ir/types/ref_chain_target.h"
 #include "ir/types/schema_type.h"
-#include "ir/types/type_helpers.h"
+#include "ir/types/type_definition.h"
+#include "ir/types/type_ref.h"
+#include "ir/types/union_variants.h"
 #include "naming/identifiers.h"
 #include "openapi/model/extension_pair.h"
 #include "openapi/query/component_pointer.h"
-#include "openapi/query/schema_predicates.h"
+#include "openapi/query/media_types.h"
+#include "openapi/query/schema_nullness.h"
+#include "openapi/query/schema_shapes.h"
+#include "openapi/query/schema_type_words.h"
 #include "platform/trim.h"
 
 namespace tolvane::ir {
@@ -52,11 +57,11 @@ std::string property_argument_name(const std::string& key, const Schema& propert
 bool is_file_property(const Schema& property, bool multipart) {
   if (multipart && property.any_of) {
     const Schema* variant = sole_non_null_variant(property);
-    if (variant != nullptr && is_binary_string_schema(*variant)) return true;
+    if (variant != nullptr && is_binary_or_octet_stream_string(*variant)) return true;
   }
-  if (is_binary_string_schema(property)) return true;
+  if (is_binary_or_octet_stream_string(property)) return true;
   return openapi::first_non_null_type(property) == "array" && property.items &&
-         is_binary_string_schema(*property.items);
+         is_binary_or_octet_stream_string(*property.items);
 }
 
 bool is_json_part(OperationLoweringContext& context, const Schema& property) {
@@ -147,10 +152,10 @@ bool is_binary_body_media(const openapi::OpenApi& document, std::string_view key
 
 bool is_binary_string_ref(const openapi::OpenApi& document, const Schema& schema) {
   const Schema& target = resolved(&document.components.schemas, schema);
-  return openapi::first_non_null_type(target) == "string" && target.format && *target.format == "binary";
+  return is_binary_format_string(target);
 }
 
-bool is_binary_string_schema(const Schema& schema) {
+bool is_binary_or_octet_stream_string(const Schema& schema) {
   if (openapi::first_non_null_type(schema) != "string") return false;
   return (schema.format && *schema.format == "binary") ||
          (schema.content_media_type && *schema.content_media_type == "application/octet-stream");

@@ -30,7 +30,7 @@ bool is_binary_body_media(const openapi::OpenApi& document, std::string_view key
 // The schema, resolved by its reference's last segment, is a binary string.
 bool is_binary_string_ref(const openapi::OpenApi& document, const openapi::Schema& schema);
 // A string of format "binary" or of content media type "application/octet-stream"; references not followed.
-bool is_binary_string_schema(const openapi::Schema& schema);
+bool is_binary_or_octet_stream_string(const openapi::Schema& schema);
 
 // One argument per property of the object schema, in property order.
 std::vector<BodyProperty> form_body_properties(OperationLoweringContext& context, std::string_view prefix,

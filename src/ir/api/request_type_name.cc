@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "ir/api/method_names.h"
-#include "ir/types/schema_access.h"
 #include "naming/words.h"
 #include "openapi/passes/type_name_overrides.h"
+#include "openapi/query/schema_keys.h"
 
 namespace tolvane::ir {
 

@@ -5,9 +5,11 @@
 #include <string>
 #include <variant>
 
-#include "naming/status_codes.h"
-#include "openapi/query/schema_predicates.h"
+#include "ir/types/type_ref.h"
 #include "naming/ascii.h"
+#include "naming/status_codes.h"
+#include "openapi/query/media_types.h"
+#include "openapi/query/schema_shapes.h"
 
 namespace tolvane::ir {
 
@@ -28,22 +30,6 @@ std::optional<std::uint16_t> plain_number(std::string_view key) {
     if (value > 65535) return std::nullopt;
   }
   return static_cast<std::uint16_t>(value);
-}
-
-bool has_type_word_other_than_null(const openapi::Schema& schema) {
-  if (!schema.ty) return false;
-  if (std::holds_alternative<std::string>(*schema.ty)) return true;
-  for (const std::string& word : std::get<std::vector<std::string>>(*schema.ty)) {
-    if (word != "null") return true;
-  }
-  return false;
-}
-
-// Says enough to type an error body.
-bool is_informative(const openapi::Schema& schema) {
-  return schema.reference || has_type_word_other_than_null(schema) || schema.one_of || schema.any_of ||
-         schema.all_of || schema.enum_values || schema.const_value || !schema.properties.values.empty() ||
-         schema.additional_properties || schema.items;
 }
 
 bool is_plain_2xx(std::string_view key) {
@@ -93,7 +79,8 @@ std::vector<ErrorClass> error_classes(const Responses& responses) {
 
 const openapi::Schema* error_body_schema(const openapi::Response& response) {
   for (const auto& [key, entry] : response.content) {
-    if (entry.schema && is_informative(*entry.schema)) return entry.schema.get();
+    // A schema that constrains something says enough to type an error body.
+    if (entry.schema && !constrains_nothing(*entry.schema)) return entry.schema.get();
   }
   for (const auto& [key, entry] : response.content) {
     if (entry.schema) return entry.schema.get();

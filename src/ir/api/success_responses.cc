@@ -3,10 +3,13 @@
 
 #include <string>
 
-#include "openapi/query/component_pointer.h"
-#include "openapi/query/schema_predicates.h"
 #include "ir/types/schema_type.h"
+#include "ir/types/type_ref.h"
 #include "naming/ascii.h"
+#include "openapi/query/component_pointer.h"
+#include "openapi/query/media_types.h"
+#include "openapi/query/schema_nullness.h"
+#include "openapi/query/schema_type_words.h"
 #include "platform/trim.h"
 
 namespace tolvane::ir {

@@ -7,10 +7,10 @@
 #include "ir/api/responses.h"
 #include "ir/api/success_responses.h"
 #include "ir/types/name_lookup.h"
-#include "ir/types/schema_shapes.h"
-#include "ir/types/type_helpers.h"
 #include "openapi/query/component_pointer.h"
-#include "openapi/query/schema_predicates.h"
+#include "openapi/query/media_types.h"
+#include "openapi/query/schema_shapes.h"
+#include "openapi/query/schema_type_words.h"
 
 namespace tolvane::ir {
 
@@ -29,16 +29,10 @@ const Schema& resolved(const openapi::OpenApi& document, const Schema& schema) {
 
 bool has_example(const Schema& schema) { return schema.example || !schema.examples.empty(); }
 
-const std::vector<std::string>& required_of(const Schema& schema) {
+// The names of a listed `required`; none for an unlisted one, whatever names it was given since.
+const std::vector<std::string>& listed_required_names(const Schema& schema) {
   static const std::vector<std::string> kNone;
   return schema.required.is_listed() ? schema.required.names() : kNone;
-}
-
-bool contains(const std::vector<std::string>& names, std::string_view name) {
-  for (const std::string& entry : names) {
-    if (entry == name) return true;
-  }
-  return false;
 }
 
 bool body_not_json(const openapi::Operation& operation) {
@@ -91,13 +85,13 @@ bool empty_union_members(const openapi::RequestBody& body, const Schema& schema)
 bool inherited_required_without_example(const openapi::OpenApi& document, const Schema& schema) {
   if (!schema.all_of) return false;
   std::set<std::string> inherited;
-  std::set<std::string> own(required_of(schema).begin(), required_of(schema).end());
+  std::set<std::string> own(listed_required_names(schema).begin(), listed_required_names(schema).end());
   for (const Schema& member : *schema.all_of) {
     if (member.reference) {
       const Schema* component = openapi::component_by_last_segment(&document.components.schemas, *member.reference);
       if (component != nullptr) collect_required_names(document, *component, inherited, 0);
     } else {
-      own.insert(required_of(member).begin(), required_of(member).end());
+      own.insert(listed_required_names(member).begin(), listed_required_names(member).end());
     }
   }
   if (inherited.empty()) return false;
@@ -125,7 +119,7 @@ bool media_has_resolvable_example(const openapi::OpenApi& document, const openap
 void collect_required_names(const openapi::OpenApi& document, const Schema& schema, std::set<std::string>& names,
                             unsigned depth) {
   if (depth > kRequiredDepth) return;
-  names.insert(required_of(schema).begin(), required_of(schema).end());
+  names.insert(listed_required_names(schema).begin(), listed_required_names(schema).end());
   if (!schema.all_of) return;
   for (const Schema& member : *schema.all_of) {
     const Schema* component = member.reference
@@ -160,7 +154,7 @@ bool has_empty_required_property(const openapi::OpenApi& document, const Schema&
   if (has_example(schema)) return false;
   const Schema& r = resolved(document, schema);
   if (has_example(r)) return false;
-  const NameLookup required(required_of(r));
+  const NameLookup required(listed_required_names(r));
   for (const auto& [key, property] : r.properties.values) {
     if (!required.contains(key) || has_example(property)) continue;
     const Schema& t = property.reference ? resolved(document, property) : property;
@@ -178,7 +172,7 @@ bool has_example_deep(const openapi::OpenApi& document, const Schema& schema, un
   const Schema* s = &schema;
   while (true) {
     if (s->reference) {
-      if (contains(visited, *s->reference)) return false;
+      if (contains_name(visited, *s->reference)) return false;
       const Schema* component = openapi::component_by_last_segment(&document.components.schemas, *s->reference);
       if (component == nullptr) return false;
       visited.push_back(*s->reference);

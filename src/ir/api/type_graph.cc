@@ -26,25 +26,6 @@ std::vector<const TypeDefinition*> type_definitions_in_order(const LoweredApi& a
 TypeDefinitionGraph::TypeDefinitionGraph(const LoweredApi& api)
     : definitions(type_definitions_in_order(api)), graph(definitions) {}
 
-void collect_type_names(const TypeRef& type, std::vector<std::string>& names) {
-  std::visit(
-      [&](const auto& variant) {
-        using T = std::decay_t<decltype(variant)>;
-        if constexpr (std::is_same_v<T, NamedType>) {
-          names.push_back(variant.name);
-        } else if constexpr (std::is_same_v<T, OptionalType> || std::is_same_v<T, ListType> ||
-                             std::is_same_v<T, SetType>) {
-          collect_type_names(*variant.inner, names);
-        } else if constexpr (std::is_same_v<T, DictType>) {
-          collect_type_names(*variant.key, names);
-          collect_type_names(*variant.value, names);
-        } else if constexpr (std::is_same_v<T, UnionType>) {
-          for (const TypeRef& member : variant.members) collect_type_names(member, names);
-        }
-      },
-      type.value());
-}
-
 std::vector<std::string> definition_reference_list(const TypeDefinition& definition) {
   std::vector<std::string> names;
   if (const auto* model = std::get_if<Model>(&definition)) {

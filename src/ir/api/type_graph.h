@@ -12,6 +12,7 @@
 #include "ir/api/lowered_api.h"
 #include "ir/api/type_reference_graph.h"
 #include "ir/types/type_definition.h"
+#include "ir/types/type_names.h"
 #include "ir/types/type_ref.h"
 
 namespace tolvane::ir {
@@ -31,9 +32,6 @@ struct TypeDefinitionGraph {
   std::vector<const TypeDefinition*> definitions;  // type_definitions_in_order
   TypeReferenceGraph graph;                            // over `definitions`
 };
-
-// Appends every type name the expression mentions, depth first, left to right, duplicates kept.
-void collect_type_names(const TypeRef& type, std::vector<std::string>& names);
 
 // An alias whose target, under any Optional wrappers, is a union.
 bool is_union_alias(const Alias& alias);

@@ -10,12 +10,13 @@
 
 #include "ir/api/request_type_name.h"
 #include "ir/types/formed_inline_types.h"
-#include "ir/types/schema_access.h"
+#include "ir/types/type_definition.h"
 #include "naming/words.h"
 #include "openapi/query/path_item_operations.h"
 #include "openapi/query/reference_text.h"
+#include "openapi/query/reference_type_names.h"
+#include "openapi/query/schema_keys.h"
 #include "openapi/query/schema_place_names.h"
-#include "openapi/query/schema_predicates.h"
 #include "openapi/query/schema_walker.h"
 
 namespace tolvane::ir {

@@ -4,15 +4,22 @@
 #include "ir/types/all_of_value.h"
 #include "ir/types/docstrings.h"
 #include "ir/types/enum_members.h"
+#include "ir/types/lowering_state.h"
+#include "ir/types/name_lookup.h"
 #include "ir/types/named_schema.h"
 #include "ir/types/null_admission.h"
 #include "ir/types/object_model.h"
-#include "ir/types/schema_access.h"
-#include "ir/types/schema_shapes.h"
 #include "ir/types/schema_type.h"
+#include "ir/types/type_definition.h"
+#include "ir/types/type_ref.h"
 #include "naming/identifiers.h"
 #include "openapi/query/component_pointer.h"
-#include "openapi/query/schema_predicates.h"
+#include "openapi/query/ref_chain_nullness.h"
+#include "openapi/query/reference_type_names.h"
+#include "openapi/query/schema_keys.h"
+#include "openapi/query/schema_nullness.h"
+#include "openapi/query/schema_shapes.h"
+#include "openapi/query/schema_type_words.h"
 
 namespace tolvane::ir {
 
@@ -20,16 +27,11 @@ using openapi::Schema;
 
 namespace {
 
-// Nullable itself, or through its chain of references.
-bool nullable_rule(const Schema& schema, const ComponentSchemas& components) {
-  return openapi::schema_is_nullable(schema) || ref_chain_is_nullable(schema, components);
-}
-
 // The type expression of the schema; a null its array items or map values admit reaches their type, since the
 // referring field sees only the reference.
 TypeRef plain_type(const LoweringState& state, const Schema& schema) {
   TypeRef type = admit_null_within(schema, lower_schema_type(schema), state.definitions);
-  return nullable_rule(schema, *state.component_schemas) ? make_optional(std::move(type)) : type;
+  return schema_or_ref_chain_nullable(schema, *state.component_schemas) ? make_optional(std::move(type)) : type;
 }
 
 }  // namespace
@@ -122,7 +124,7 @@ TypeRef lower_all_of(LoweringState& state, std::string_view name, const Schema& 
     if (first_type_is(*s, "array") && s->items) {
       if (std::optional<TypeRef> item = lower_all_of_items(state, type_name, *s->items)) {
         TypeRef list = list_of(std::move(*item));
-        return nullable_rule(*s, components) ? make_optional(std::move(list)) : list;
+        return schema_or_ref_chain_nullable(*s, components) ? make_optional(std::move(list)) : list;
       }
     }
     return plain_type(state, *s);

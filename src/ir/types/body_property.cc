@@ -1,7 +1,8 @@
 // What a body property's declared part media type says.
 #include "ir/types/body_property.h"
 
-#include "openapi/query/schema_predicates.h"
+#include "openapi/query/media_types.h"
+
 
 namespace tolvane::ir {
 

@@ -4,16 +4,22 @@
 #include <set>
 
 #include "ir/types/docstrings.h"
+#include "ir/types/lowering_state.h"
 #include "ir/types/model_fields.h"
+#include "ir/types/name_lookup.h"
 #include "ir/types/object_model.h"
 #include "ir/types/property_type.h"
-#include "ir/types/schema_access.h"
+#include "ir/types/type_definition.h"
+#include "ir/types/type_ref.h"
 #include "ir/types/union_member_fields.h"
 #include "naming/identifiers.h"
 #include "naming/words.h"
 #include "openapi/query/component_pointer.h"
 #include "openapi/query/reference_text.h"
-#include "openapi/query/schema_predicates.h"
+#include "openapi/query/reference_type_names.h"
+#include "openapi/query/schema_keys.h"
+#include "openapi/query/schema_shapes.h"
+#include "openapi/query/schema_type_words.h"
 #include "platform/trim.h"
 
 namespace tolvane::ir {

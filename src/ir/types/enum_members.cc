@@ -3,11 +3,15 @@
 
 #include <algorithm>
 
-#include "openapi/query/schema_predicates.h"
 #include "ir/types/docstrings.h"
+#include "ir/types/lowering_state.h"
+#include "ir/types/type_definition.h"
+#include "ir/types/type_ref.h"
 #include "naming/ascii.h"
 #include "naming/identifiers.h"
 #include "naming/spelled_enum_names.h"
+#include "openapi/query/schema_shapes.h"
+#include "openapi/query/schema_type_words.h"
 #include "platform/trim.h"
 #include "platform/utf8.h"
 

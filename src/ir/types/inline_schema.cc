@@ -10,19 +10,27 @@
 #include "ir/types/bounded_depth.h"
 #include "ir/types/docstrings.h"
 #include "ir/types/enum_members.h"
+#include "ir/types/lowering_state.h"
 #include "ir/types/model_fields.h"
+#include "ir/types/name_lookup.h"
 #include "ir/types/named_schema.h"
 #include "ir/types/null_admission.h"
-#include "ir/types/schema_access.h"
-#include "ir/types/schema_shapes.h"
+#include "ir/types/nullable_schema_type.h"
 #include "ir/types/schema_type.h"
-#include "ir/types/type_helpers.h"
+#include "ir/types/type_dedup.h"
+#include "ir/types/type_definition.h"
+#include "ir/types/type_ref.h"
 #include "ir/types/union_members.h"
 #include "ir/types/union_variants.h"
 #include "naming/identifiers.h"
 #include "naming/words.h"
 #include "openapi/query/component_pointer.h"
-#include "openapi/query/schema_predicates.h"
+#include "openapi/query/ref_chain_nullness.h"
+#include "openapi/query/reference_type_names.h"
+#include "openapi/query/schema_keys.h"
+#include "openapi/query/schema_nullness.h"
+#include "openapi/query/schema_shapes.h"
+#include "openapi/query/schema_type_words.h"
 
 namespace tolvane::ir {
 
@@ -39,10 +47,6 @@ TypeRef push_enum(OperationLoweringContext& context, const std::string& name, co
 bool nullable_via_refs(const OperationLoweringContext& context, const Schema& schema) {
   return openapi::schema_is_nullable(schema) ||
          (context.component_schemas != nullptr && ref_chain_is_nullable(schema, *context.component_schemas));
-}
-
-bool free_form_map_member(const Schema& schema) {
-  return object_like(schema) && !has_properties(schema) && additional_open(schema);
 }
 
 // The type name that a property's schema gives a type of its own, made when first asked for: most properties
@@ -82,7 +86,7 @@ TypeRef reference_path(OperationLoweringContext& context, const std::string& der
     TypeRef type = admit_null_within(copy, lower_schema_type(copy), context.definitions);
     return nullable_via_refs(context, copy) ? make_optional(std::move(type)) : type;
   };
-  if (free_form_map_member(copy) || (!copy.reference && !has_properties(copy) && !copy.all_of &&
+  if (is_open_map_schema(copy) || (!copy.reference && !has_properties(copy) && !copy.all_of &&
                                      !copy.additional_properties && first_type_is(copy, "object")))
     return plain();
   if (has_properties(copy) || copy.all_of || is_object_schema(copy)) {

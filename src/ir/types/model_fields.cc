@@ -7,18 +7,25 @@
 #include "ir/types/all_of_lowering.h"
 #include "ir/types/docstrings.h"
 #include "ir/types/enum_members.h"
+#include "ir/types/lowering_state.h"
+#include "ir/types/name_lookup.h"
 #include "ir/types/null_admission.h"
 #include "ir/types/object_model.h"
 #include "ir/types/property_type.h"
-#include "ir/types/schema_access.h"
-#include "ir/types/schema_shapes.h"
 #include "ir/types/schema_type.h"
+#include "ir/types/type_definition.h"
+#include "ir/types/type_ref.h"
 #include "ir/types/value_checks.h"
 #include "naming/identifiers.h"
 #include "naming/python_literal.h"
 #include "naming/spelled_enum_names.h"
 #include "openapi/query/component_pointer.h"
-#include "openapi/query/schema_predicates.h"
+#include "openapi/query/ref_chain_nullness.h"
+#include "openapi/query/reference_type_names.h"
+#include "openapi/query/schema_keys.h"
+#include "openapi/query/schema_nullness.h"
+#include "openapi/query/schema_shapes.h"
+#include "openapi/query/schema_type_words.h"
 #include "platform/trim.h"
 
 namespace tolvane::ir {
@@ -194,7 +201,7 @@ bool admits_string_values(const json::Value& value) {
 }
 
 std::optional<std::string> field_description_source(const Schema& property, bool optional) {
-  if (property.reference && is_anonymous_component_path(*property.reference)) return std::nullopt;
+  if (property.reference && openapi::is_anonymous_component_path(*property.reference)) return std::nullopt;
   if (property.unresolved_reference) return std::nullopt;
   if (constrains_nothing(property) && !optional) return std::nullopt;
   if (property.description) return property.description;

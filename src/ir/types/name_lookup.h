@@ -1,4 +1,5 @@
-// A list of names asked about once per property of a schema.
+// Whether a list of names holds a name: a plain scan for short lists, and a lookup for a list asked about once per
+// property of a schema.
 #pragma once
 
 #include <algorithm>
@@ -9,6 +10,14 @@
 #include <vector>
 
 namespace tolvane::ir {
+
+// A plain scan, for the short lists of names in progress.
+inline bool contains_name(const std::vector<std::string>& names, std::string_view name) {
+  for (const std::string& candidate : names) {
+    if (candidate == name) return true;
+  }
+  return false;
+}
 
 // A list of names asked about once per property of a schema: a short list is scanned, a long one hashed once,
 // so that a schema of many properties and many required names costs linear time, not quadratic.

@@ -1,22 +1,30 @@
 // One schema that becomes a named type of the SDK.
 #include "ir/types/named_schema.h"
 
+#include "ir/types/all_of_description.h"
 #include "ir/types/all_of_lowering.h"
 #include "ir/types/discriminated_unions.h"
 #include "ir/types/docstrings.h"
 #include "ir/types/enum_members.h"
+#include "ir/types/lowering_state.h"
 #include "ir/types/null_admission.h"
+#include "ir/types/nullable_schema_type.h"
 #include "ir/types/object_model.h"
 #include "ir/types/property_type.h"
-#include "ir/types/schema_access.h"
-#include "ir/types/schema_shapes.h"
 #include "ir/types/schema_type.h"
-#include "ir/types/type_helpers.h"
+#include "ir/types/type_dedup.h"
+#include "ir/types/type_definition.h"
+#include "ir/types/type_ref.h"
 #include "ir/types/union_members.h"
 #include "ir/types/union_variants.h"
 #include "naming/identifiers.h"
 #include "openapi/query/component_pointer.h"
-#include "openapi/query/schema_predicates.h"
+#include "openapi/query/ref_chain_nullness.h"
+#include "openapi/query/reference_type_names.h"
+#include "openapi/query/schema_keys.h"
+#include "openapi/query/schema_nullness.h"
+#include "openapi/query/schema_shapes.h"
+#include "openapi/query/schema_type_words.h"
 
 namespace tolvane::ir {
 
@@ -24,11 +32,6 @@ using openapi::Schema;
 
 namespace {
 
-bool nullable(const Schema& schema, const ComponentSchemas& components) {
-  return openapi::schema_is_nullable(schema) || ref_chain_is_nullable(schema, components);
-}
-
-bool is_map(const Schema& schema) { return object_like(schema) && !has_properties(schema) && additional_open(schema); }
 
 // 1. An allOf that only wraps a reference to a scalar component.
 const Schema* scalar_all_of_target(const Schema& schema, const ComponentSchemas& components) {
@@ -74,12 +77,13 @@ void union_alias(LoweringState& state, const std::string& name, const std::strin
   if (null_member) {
     target = types.size() == 1 ? make_optional(std::move(types.front())) : TypeRef::union_of(std::move(types));
   } else if (types.size() == 1 && non_null_members == 1) {
-    target = nullable(schema, components) ? make_optional(std::move(types.front())) : std::move(types.front());
+    target = schema_or_ref_chain_nullable(schema, components) ? make_optional(std::move(types.front()))
+                                                              : std::move(types.front());
   } else {
     bool some_not_plain = false;
     for (const Schema& member : members) some_not_plain = some_not_plain || !is_plain_primitive_schema(member);
     target = TypeRef::union_of(std::move(types));
-    if (nullable(schema, components) && some_not_plain) target = make_optional(std::move(target));
+    if (schema_or_ref_chain_nullable(schema, components) && some_not_plain) target = make_optional(std::move(target));
   }
   push_alias(state, name, module, std::move(target), std::move(docstring));
 }
@@ -87,7 +91,7 @@ void union_alias(LoweringState& state, const std::string& name, const std::strin
 // 4. Compositions; false when the step does not apply.
 bool lower_composition(LoweringState& state, const std::string& name, const std::string& module,
                        const std::optional<std::string>& docstring, const Schema& schema) {
-  if (is_map(schema)) return false;
+  if (is_open_map_schema(schema)) return false;
   const std::vector<Schema>* composition = one_of_else_any_of(schema);
   if (composition == nullptr) return false;
   const std::vector<Schema>& members = *composition;
@@ -133,7 +137,7 @@ bool lower_composition(LoweringState& state, const std::string& name, const std:
 // 5. Maps without allOf; false when the step does not apply.
 bool lower_map(LoweringState& state, const std::string& name, const std::string& module,
                const std::optional<std::string>& docstring, const Schema& schema) {
-  if (!is_map(schema) || schema.all_of) return false;
+  if (!is_open_map_schema(schema) || schema.all_of) return false;
   auto plain = [&]() {
     TypeRef type = lower_schema_type(schema);
     if (openapi::schema_is_nullable(schema)) type = make_optional(std::move(type));
@@ -184,7 +188,9 @@ bool lower_array(LoweringState& state, const std::string& name, const Schema& sc
   const std::optional<std::string> docstring = definition_docstring(schema.description);
   auto alias_list = [&](TypeRef element, bool optional_when_nullable) {
     TypeRef list = admit_null_within(schema, TypeRef::list(std::move(element)), state.definitions);
-    if (optional_when_nullable && nullable(schema, components)) list = make_optional(std::move(list));
+    if (optional_when_nullable && schema_or_ref_chain_nullable(schema, components)) {
+      list = make_optional(std::move(list));
+    }
     push_alias(state, name, module, std::move(list), docstring);
     return true;
   };
@@ -277,7 +283,7 @@ void lower_named_schema(LoweringState& state, std::string_view type_name, const 
       schema.all_of->front().reference) {
     TypeRef target = TypeRef::named(openapi::schema_ref_type_name(*schema.all_of->front().reference));
     // A null the referenced component admits passes the allOf too.
-    if (openapi::schema_declares_null(schema) || nullable(schema.all_of->front(), components)) {
+    if (openapi::schema_declares_null(schema) || schema_or_ref_chain_nullable(schema.all_of->front(), components)) {
       target = make_optional(std::move(target));
     }
     push_alias(state, name, module, std::move(target), docstring);

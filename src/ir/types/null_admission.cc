@@ -3,8 +3,10 @@
 
 #include <string_view>
 
-#include "ir/types/schema_access.h"
+#include "ir/types/type_definition.h"
+#include "ir/types/type_ref.h"
 #include "openapi/query/null_admitting_schema.h"
+#include "openapi/query/schema_keys.h"
 
 namespace tolvane::ir {
 

@@ -9,16 +9,23 @@
 #include <unordered_set>
 #include <utility>
 
-#include "openapi/query/component_pointer.h"
 #include "ir/types/all_of_value.h"
 #include "ir/types/discriminated_unions.h"
+#include "ir/types/lowering_state.h"
 #include "ir/types/model_fields.h"
+#include "ir/types/name_lookup.h"
 #include "ir/types/reference_reach.h"
-#include "ir/types/schema_access.h"
-#include "ir/types/schema_shapes.h"
+#include "ir/types/type_definition.h"
+#include "ir/types/type_names.h"
+#include "ir/types/type_ref.h"
 #include "naming/python_literal.h"
+#include "openapi/query/component_pointer.h"
 #include "openapi/query/reference_text.h"
-#include "openapi/query/schema_predicates.h"
+#include "openapi/query/reference_type_names.h"
+#include "openapi/query/schema_keys.h"
+#include "openapi/query/schema_nullness.h"
+#include "openapi/query/schema_shapes.h"
+#include "openapi/query/schema_type_words.h"
 
 namespace tolvane::ir {
 
@@ -106,25 +113,6 @@ bool only_forbids_itself(const Schema& property) {
          !property.reference && !property.ty && !has_properties(property) && !property.items &&
          !property.additional_properties && !property.enum_values && !property.const_value && !property.all_of &&
          !property.one_of && !property.any_of;
-}
-
-void collect_type_names(const TypeRef& type, std::set<std::string>& names) {
-  std::visit(
-      [&](const auto& variant) {
-        using T = std::decay_t<decltype(variant)>;
-        if constexpr (std::is_same_v<T, NamedType>) {
-          names.insert(variant.name);
-        } else if constexpr (std::is_same_v<T, OptionalType> || std::is_same_v<T, ListType> ||
-                             std::is_same_v<T, SetType>) {
-          collect_type_names(*variant.inner, names);
-        } else if constexpr (std::is_same_v<T, DictType>) {
-          collect_type_names(*variant.key, names);
-          collect_type_names(*variant.value, names);
-        } else if constexpr (std::is_same_v<T, UnionType>) {
-          for (const TypeRef& member : variant.members) collect_type_names(member, names);
-        }
-      },
-      type.value());
 }
 
 // The type names that a definition other than an enumeration mentions.

@@ -7,18 +7,25 @@
 #include "ir/types/discriminated_unions.h"
 #include "ir/types/docstrings.h"
 #include "ir/types/enum_members.h"
+#include "ir/types/lowering_state.h"
 #include "ir/types/model_fields.h"
+#include "ir/types/name_lookup.h"
+#include "ir/types/nullable_schema_type.h"
 #include "ir/types/object_model.h"
-#include "ir/types/schema_access.h"
-#include "ir/types/schema_shapes.h"
 #include "ir/types/schema_type.h"
-#include "ir/types/type_helpers.h"
+#include "ir/types/type_dedup.h"
+#include "ir/types/type_definition.h"
+#include "ir/types/type_ref.h"
 #include "ir/types/union_members.h"
 #include "naming/identifiers.h"
 #include "naming/words.h"
 #include "openapi/query/component_pointer.h"
 #include "openapi/query/reference_text.h"
-#include "openapi/query/schema_predicates.h"
+#include "openapi/query/reference_type_names.h"
+#include "openapi/query/schema_keys.h"
+#include "openapi/query/schema_nullness.h"
+#include "openapi/query/schema_shapes.h"
+#include "openapi/query/schema_type_words.h"
 
 namespace tolvane::ir {
 
@@ -70,8 +77,6 @@ bool has_null_typed_member(std::span<const Schema> members) {
   }
   return false;
 }
-
-bool is_object_model(const Schema& schema) { return openapi::schema_is_object_model(schema); }
 
 // The one non-blank member of an allOf without references whose other members are blank.
 const Schema* sole_substantive_all_of_member(const Schema& schema) {
@@ -133,10 +138,11 @@ std::optional<TypeRef> nullable_map(LoweringState& state, const std::string& joi
   if (has_composition(*value) && push_union(state, name, *value, docstring_text(value->description))) {
     return string_dict(TypeRef::optional(TypeRef::named(name)));
   }
-  if (is_object_model(*value)) {
+  if (schema_is_object_model(*value)) {
     return string_dict(TypeRef::optional(push_model(state, name, *value, docstring_text(value->description))));
   }
-  if (first_type_is(*value, "array") && value->items && !value->items->reference && is_object_model(*value->items)) {
+  if (first_type_is(*value, "array") && value->items && !value->items->reference &&
+      schema_is_object_model(*value->items)) {
     const Schema& items = *value->items;
     return string_dict(
         TypeRef::optional(TypeRef::list(push_model(state, name + "Item", items, docstring_text(items.description)))));
@@ -151,13 +157,13 @@ std::optional<TypeRef> schema_valued_map(LoweringState& state, const std::string
   const std::string name = normalised + "Value";
   // Declared properties make the object a model (its extra values kept as they come): a map of the enum would
   // refuse every declared property's own value.
-  if (has_properties(schema) && is_object_model(schema) && !has_composition(schema)) return std::nullopt;
+  if (has_properties(schema) && schema_is_object_model(schema) && !has_composition(schema)) return std::nullopt;
   if (const std::optional<std::vector<std::string>> values = openapi::string_enum_values(*value)) {
     return string_dict(push_enum(state, name, *value, *values, docstring_text(value->description)));
   }
   if (has_properties(schema) || value->reference) return std::nullopt;
   if (const Schema* variant = sole_non_null_variant(*value)) {
-    if (!is_object_model(*variant)) return string_dict(make_optional(lower_schema_type(*variant)));
+    if (!schema_is_object_model(*variant)) return string_dict(make_optional(lower_schema_type(*variant)));
   }
   if (const std::vector<Schema>* composition = one_of_else_any_of(*value)) {
     if ((value->discriminator || composition->size() >= 2) &&
@@ -182,8 +188,11 @@ std::optional<TypeRef> schema_valued_map(LoweringState& state, const std::string
       return string_dict(std::move(value_type));
     }
   }
-  if (is_object_model(*value)) return string_dict(push_model(state, name, *value, docstring_text(value->description)));
-  if (first_type_is(*value, "array") && value->items && !value->items->reference && is_object_model(*value->items)) {
+  if (schema_is_object_model(*value)) {
+    return string_dict(push_model(state, name, *value, docstring_text(value->description)));
+  }
+  if (first_type_is(*value, "array") && value->items && !value->items->reference &&
+      schema_is_object_model(*value->items)) {
     const Schema& items = *value->items;
     return string_dict(TypeRef::list(push_model(state, name + "Item", items, docstring_text(items.description))));
   }
@@ -222,9 +231,11 @@ std::optional<TypeRef> array_property(LoweringState& state, const std::string& j
     // (taking its schema here would copy the model under an item name, and recurse forever on a model that
     // lists itself).
     const Schema* pointed =
-        openapi::ref_points_into_component(reference) ? resolve_component_pointer(components, reference) : nullptr;
+        openapi::ref_points_into_component(reference)
+            ? openapi::resolve_undecoded_component_pointer(components, reference)
+            : nullptr;
     if (pointed == nullptr && openapi::ref_points_into_component(reference)) return TypeRef::list(any());
-    if (ref_has_composition_step(reference)) return TypeRef::list(any());
+    if (openapi::ref_has_composition_step(reference)) return TypeRef::list(any());
     const Schema* component = openapi::component_by_last_segment(&components, reference);
     if (component != nullptr && openapi::schema_is_nullable(*component)) {
       return TypeRef::list(TypeRef::optional(TypeRef::named(openapi::schema_ref_type_name(reference))));
@@ -241,7 +252,7 @@ std::optional<TypeRef> array_property(LoweringState& state, const std::string& j
     return TypeRef::list(TypeRef::list(std::move(named)));
   }
   // d. Arrays of arrays of objects.
-  if (first_type_is(t, "array") && !t.reference && t.items && is_object_model(*t.items)) {
+  if (first_type_is(t, "array") && !t.reference && t.items && schema_is_object_model(*t.items)) {
     if (std::optional<TypeRef> type = lower_array_items(state, joined, schema)) return type;
   }
   // e. to g.
@@ -258,7 +269,7 @@ std::optional<TypeRef> array_property(LoweringState& state, const std::string& j
     if (all_of_ref_with_description(t)) {
       if (std::optional<TypeRef> type = lower_all_of_ref(state, item_name, t)) return TypeRef::list(std::move(*type));
     }
-    if (!t.reference && is_object_model(t)) {
+    if (!t.reference && schema_is_object_model(t)) {
       TypeRef named = push_model(state, item_name, t, docstring_text(t.description));
       return TypeRef::list(openapi::schema_is_nullable(t) ? TypeRef::optional(std::move(named)) : std::move(named));
     }
@@ -266,7 +277,7 @@ std::optional<TypeRef> array_property(LoweringState& state, const std::string& j
   }
   // h. Items with a composition.
   const std::optional<std::string> docstring = docstring_text(t.description);
-  if (composition->size() == 1 && is_object_model(composition->front())) {
+  if (composition->size() == 1 && schema_is_object_model(composition->front())) {
     return TypeRef::list(push_model(state, item_name, composition->front(), docstring));
   }
   if (push_union(state, item_name, t, docstring)) {
@@ -307,7 +318,7 @@ std::optional<TypeRef> sole_real_member(LoweringState& state, std::string_view p
     if (const Schema* variant = sole_non_null_variant(j)) {
       return TypeRef::list(make_optional(ref_or_lower(variant->reference, *variant)));
     }
-    if (!has_composition(j) && is_object_model(j)) {
+    if (!has_composition(j) && schema_is_object_model(j)) {
       return TypeRef::list(push_model(state, item_name, j, docstring_text(j.description)));
     }
     if (const std::vector<Schema>* composition = one_of_else_any_of(j)) {
@@ -346,7 +357,7 @@ TypeRef composition_property(LoweringState& state, std::string_view parent, std:
   }
   if (const Schema* v = sole_non_null_variant(schema)) {
     if (v->reference) return TypeRef::named(openapi::schema_ref_type_name(*v->reference));
-    if (is_object_model(*v)) return push_model(state, joined, *v, docstring_text(v->description));
+    if (schema_is_object_model(*v)) return push_model(state, joined, *v, docstring_text(v->description));
     if (constrains_nothing_without_properties_key(*v)) return any();
     if (is_map_schema(*v)) {
       const Schema* value = additional_schema(*v);
@@ -363,7 +374,7 @@ TypeRef composition_property(LoweringState& state, std::string_view parent, std:
   }
   if (const Schema* primitive = sole_primitive_variant(schema)) return lower_schema_type(*primitive);
   for (const auto& [name, inner] : schema.properties.values) lower_property_type(state, joined, name, inner);
-  if (members.size() == 1 && is_object_model(members.front())) {
+  if (members.size() == 1 && schema_is_object_model(members.front())) {
     const Schema& member = members.front();
     return push_model(state, joined, member,
                       docstring_text(schema.description ? schema.description : member.description));
@@ -404,7 +415,7 @@ TypeRef lower_property_type_at(LoweringState& state, std::string_view parent_nam
   if (const std::optional<std::vector<std::string>> values = openapi::string_enum_values(schema)) {
     return push_enum(state, joined, schema, *values, docstring_text(schema.description));
   }
-  if (is_object_model(schema) && !has_composition(schema)) {
+  if (schema_is_object_model(schema) && !has_composition(schema)) {
     const bool single_ref_all_of =
         schema.all_of && schema.all_of->size() == 1 && schema.all_of->front().reference.has_value();
     if (!single_ref_all_of || has_properties(schema)) {

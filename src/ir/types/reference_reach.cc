@@ -6,9 +6,11 @@
 #include <memory>
 #include <unordered_set>
 
-#include "ir/types/schema_access.h"
+#include "ir/types/lowering_state.h"
 #include "ir/types/strongly_connected_groups.h"
 #include "openapi/query/component_pointer.h"
+#include "openapi/query/reference_type_names.h"
+#include "openapi/query/schema_keys.h"
 
 namespace tolvane::ir {
 

@@ -3,11 +3,13 @@
 
 #include <string>
 
-#include "ir/types/schema_access.h"
-#include "ir/types/schema_shapes.h"
 #include "openapi/query/reference_text.h"
+#include "openapi/query/reference_type_names.h"
 #include "openapi/query/scalar_kind.h"
-#include "openapi/query/schema_predicates.h"
+#include "openapi/query/schema_keys.h"
+#include "openapi/query/schema_nullness.h"
+#include "openapi/query/schema_shapes.h"
+#include "openapi/query/schema_type_words.h"
 
 namespace tolvane::ir {
 
@@ -76,44 +78,6 @@ TypeRef by_type_word(const openapi::Schema& schema, std::string_view word) {
 
 }  // namespace
 
-bool is_anonymous_component_path(std::string_view reference) {
-  if (!reference.starts_with(openapi::kComponentSchemasPrefix)) return false;
-  std::vector<std::string_view> segments;
-  std::string_view rest = reference.substr(openapi::kComponentSchemasPrefix.size());
-  while (true) {
-    const std::size_t slash = rest.find('/');
-    segments.push_back(rest.substr(0, slash));
-    if (slash == std::string_view::npos) break;
-    rest.remove_prefix(slash + 1);
-  }
-  if (segments.size() < 2) return false;
-  for (std::size_t i = 1; i < segments.size();) {
-    const std::string_view segment = segments[i];
-    if (segment == "items") {
-      i += 1;
-    } else if (segment == "properties") {
-      if (i + 1 >= segments.size()) return true;
-      i += 2;
-    } else if (segment == "allOf" || segment == "oneOf" || segment == "anyOf") {
-      i += 2;
-      if (i >= segments.size()) return true;
-    } else {
-      return true;
-    }
-  }
-  return false;
-}
-
-bool is_closed_object_schema(const openapi::Schema& schema) {
-  if (schema.reference) return false;
-  if (schema.ty) {
-    if (!first_type_is(schema, "object")) return false;
-  } else if (has_properties(schema) || !schema.additional_properties) {
-    return false;
-  }
-  return !has_properties(schema) && !schema.properties.declared && !schema.all_of && additional_is(schema, false);
-}
-
 std::optional<std::pair<std::vector<TypeRef>, bool>> union_members_with_null(const openapi::Schema& schema) {
   const openapi::Box<std::vector<openapi::Schema>>& members = schema.one_of ? schema.one_of : schema.any_of;
   if (!members) return std::nullopt;
@@ -139,12 +103,17 @@ TypeRef lower_array_item_type(const openapi::Schema* items, TypeRef default_type
   return openapi::schema_is_nullable(*items) ? make_optional(std::move(type)) : type;
 }
 
+TypeRef ref_or_lower(const std::optional<std::string>& reference, const openapi::Schema& schema) {
+  if (reference) return TypeRef::named(openapi::schema_ref_type_name(*reference));
+  return lower_schema_type(schema);
+}
+
 TypeRef lower_schema_type(const openapi::Schema& schema) {
   if (schema.malformed) return TypeRef::optional(any());
 
   if (schema.reference) {
     const std::string& reference = *schema.reference;
-    if (reference.starts_with(openapi::kComponentSchemasPrefix) && !is_anonymous_component_path(reference)) {
+    if (reference.starts_with(openapi::kComponentSchemasPrefix) && !openapi::is_anonymous_component_path(reference)) {
       return TypeRef::named(openapi::schema_ref_type_name(reference));
     }
     return any();
@@ -161,8 +130,7 @@ TypeRef lower_schema_type(const openapi::Schema& schema) {
     return TypeRef::union_of(std::move(members));
   }
 
-  const bool map_with_composition = object_like(schema) && !has_properties(schema) &&
-                                    (additional_schema(schema) != nullptr || additional_is(schema, true)) &&
+  const bool map_with_composition = object_like(schema) && !has_properties(schema) && additional_open(schema) &&
                                     (schema.one_of || schema.any_of);
   if (!map_with_composition) {
     if (std::optional<std::pair<std::vector<TypeRef>, bool>> members = union_members_with_null(schema)) {

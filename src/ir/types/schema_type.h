@@ -2,7 +2,7 @@
 #pragma once
 
 #include <optional>
-#include <string_view>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -15,14 +15,6 @@ namespace tolvane::ir {
 // dictionaries, `oneOf`/`anyOf` unions, string enums open literal unions. Pure; never fails.
 TypeRef lower_schema_type(const openapi::Schema& schema);
 
-// No `$ref`; an object (or an untyped schema with `additionalProperties` and no properties) that declares no
-// properties, has no `allOf`, and whose `additionalProperties` is false.
-bool is_closed_object_schema(const openapi::Schema& schema);
-
-// A reference into a component schema at a place that has no type name of its own (a composition member,
-// `additionalProperties`, a bare "properties").
-bool is_anonymous_component_path(std::string_view reference);
-
 // The distinct types of the `oneOf` (else `anyOf`) members in first-occurrence order, members typed "null"
 // only setting the flag; none without either list.
 std::optional<std::pair<std::vector<TypeRef>, bool>> union_members_with_null(const openapi::Schema& schema);
@@ -30,5 +22,8 @@ std::optional<std::pair<std::vector<TypeRef>, bool>> union_members_with_null(con
 // The item type of an array: the default without items; Optional(Any) for "null" items; Any (Optional when
 // nullable) for items that say nothing; else the items' type, made optional when they are nullable.
 TypeRef lower_array_item_type(const openapi::Schema* items, TypeRef default_type);
+
+// Named of the reference when one is given, else the schema's lowered type.
+TypeRef ref_or_lower(const std::optional<std::string>& reference, const openapi::Schema& schema);
 
 }  // namespace tolvane::ir

@@ -2,15 +2,19 @@
 #include "ir/types/union_member_fields.h"
 
 #include "ir/types/model_fields.h"
+#include "ir/types/name_lookup.h"
 #include "ir/types/null_admission.h"
-#include "ir/types/schema_access.h"
-#include "ir/types/schema_shapes.h"
+#include "ir/types/nullable_schema_type.h"
 #include "ir/types/schema_type.h"
-#include "ir/types/type_helpers.h"
+#include "ir/types/type_definition.h"
+#include "ir/types/type_ref.h"
 #include "naming/identifiers.h"
 #include "naming/spelled_enum_names.h"
 #include "naming/words.h"
-#include "openapi/query/schema_predicates.h"
+#include "openapi/query/schema_keys.h"
+#include "openapi/query/schema_nullness.h"
+#include "openapi/query/schema_shapes.h"
+#include "openapi/query/schema_type_words.h"
 #include "platform/trim.h"
 
 namespace tolvane::ir {
@@ -19,10 +23,6 @@ using openapi::Schema;
 
 namespace {
 
-bool free_form_map(const Schema& schema) {
-  return object_like(schema) && !has_properties(schema) && additional_open(schema);
-}
-
 std::string joined(std::string_view parent, std::string_view key, std::string_view suffix) {
   return std::string(parent) + naming::pascal_case(key) + std::string(suffix);
 }
@@ -30,7 +30,7 @@ std::string joined(std::string_view parent, std::string_view key, std::string_vi
 TypeRef member_property_type(const Schema& property, std::string_view key,
                              const std::optional<std::string_view>& parent) {
   if (const Schema* sole = sole_non_null_variant(property)) {
-    if (free_form_map(*sole)) return lower_map_value(*sole);
+    if (is_open_map_schema(*sole)) return lower_map_value(*sole);
     if (sole->items && parent) {
       const Schema& items = *sole->items;
       if (items.one_of || items.any_of || (!items.reference && openapi::schema_is_object_model(items))) {
@@ -39,7 +39,9 @@ TypeRef member_property_type(const Schema& property, std::string_view key,
     }
     return lower_schema_type(*sole);
   }
-  if (free_form_map(property) && openapi::schema_is_nullable(property)) return lower_open_map_without_null(property);
+  if (is_open_map_schema(property) && openapi::schema_is_nullable(property)) {
+    return lower_open_map_without_null(property);
+  }
   if (first_type_is(property, "array") && property.items && !property.items->reference &&
       (openapi::schema_is_object_model(*property.items) || has_composition(*property.items))) {
     if (parent) return TypeRef::list(TypeRef::named(joined(*parent, key, "Item")));

@@ -5,16 +5,21 @@
 #include "ir/types/discriminated_unions.h"
 #include "ir/types/docstrings.h"
 #include "ir/types/enum_members.h"
+#include "ir/types/lowering_state.h"
 #include "ir/types/null_admission.h"
 #include "ir/types/object_model.h"
-#include "ir/types/schema_access.h"
-#include "ir/types/schema_shapes.h"
 #include "ir/types/schema_type.h"
-#include "ir/types/type_helpers.h"
+#include "ir/types/type_dedup.h"
+#include "ir/types/type_definition.h"
+#include "ir/types/type_ref.h"
 #include "ir/types/union_variants.h"
 #include "naming/identifiers.h"
 #include "naming/number_words.h"
-#include "openapi/query/schema_predicates.h"
+#include "openapi/query/reference_type_names.h"
+#include "openapi/query/schema_keys.h"
+#include "openapi/query/schema_nullness.h"
+#include "openapi/query/schema_shapes.h"
+#include "openapi/query/schema_type_words.h"
 
 namespace tolvane::ir {
 
@@ -23,10 +28,6 @@ using openapi::Schema;
 namespace {
 
 TypeRef any() { return TypeRef::primitive(PrimitiveKind::Any); }
-
-bool free_form_map_member(const Schema& schema) {
-  return object_like(schema) && !has_properties(schema) && additional_open(schema);
-}
 
 std::string variant_name_of(std::string_view parent, std::size_t position, const Schema& member,
                             std::span<const Schema> members) {
@@ -122,7 +123,7 @@ TypeRef lower_member_itself(LoweringState& state, std::string_view parent, std::
     }
   }
   // 5. A free-form map.
-  if (free_form_map_member(member)) {
+  if (is_open_map_schema(member)) {
     if (std::optional<TypeRef> type =
             lower_map_member(state, variant_name_of(parent, position, member, members), member)) {
       return std::move(*type);
@@ -220,7 +221,7 @@ std::optional<TypeRef> lower_map_member(LoweringState& state, std::string_view n
   if (value == nullptr || value->reference) return std::nullopt;
   const std::string value_name = std::string(name) + "Value";
   if (const Schema* variant = sole_non_null_variant(*value)) {
-    if (variant->reference || !free_form_map_member(*variant)) return std::nullopt;
+    if (variant->reference || !is_open_map_schema(*variant)) return std::nullopt;
     std::optional<TypeRef> inner = lower_map_member(state, value_name, *variant);
     if (!inner) return std::nullopt;
     return string_dict(make_optional(std::move(*inner)));

@@ -2,22 +2,17 @@
 #include "openapi/passes/drop_scalar_compositions.h"
 
 #include "openapi/query/schema_places.h"
-#include "openapi/query/schema_predicates.h"
+#include "openapi/query/schema_type_words.h"
 
 namespace tolvane::openapi {
 
 namespace {
 
-bool is_scalar_typed(const Schema& schema) {
-  const std::optional<std::string_view> type = first_non_null_type(schema);
-  return type && is_primitive_type_word(*type);
-}
-
 void drop(Schema& schema) {
   for (Box<std::vector<Schema>>* list : {&schema.one_of, &schema.any_of, &schema.all_of}) {
     if (*list && (*list)->empty()) list->reset();
   }
-  if (is_scalar_typed(schema)) {
+  if (first_type_is_primitive(schema)) {
     if (schema.one_of || schema.any_of || schema.all_of) schema.discarded_composition = true;
     schema.one_of.reset();
     schema.any_of.reset();

@@ -8,13 +8,14 @@
 #include "json/json_pointer.h"
 #include "openapi/query/reference_text.h"
 #include "openapi/query/schema_places.h"
-#include "openapi/query/schema_predicates.h"
+#include "openapi/query/schema_type_words.h"
 
 namespace tolvane::openapi {
 
 namespace {
 
-bool is_object_schema(const Schema& schema) {
+// Properties of its own, whatever its type, or "object" as its type.
+bool has_properties_or_object_type(const Schema& schema) {
   if (!schema.properties.values.empty()) return true;
   const std::optional<std::string_view> type = first_non_null_type(schema);
   return type && *type == "object";
@@ -50,7 +51,7 @@ void hoist_response_schema_refs(OpenApi& document) {
     if (response == nullptr) continue;
     const MediaTypeDecl* declaration = response->content.get(media_type);
     if (declaration == nullptr || !declaration->schema || declaration->schema->reference ||
-        !is_object_schema(*declaration->schema))
+        !has_properties_or_object_type(*declaration->schema))
       continue;
     if (!document.components.schemas.contains(response_name)) {
       document.components.schemas.insert_or_assign(response_name, *declaration->schema);

@@ -6,8 +6,9 @@
 
 #include "openapi/query/null_admitting_schema.h"
 #include "openapi/query/reference_text.h"
+#include "openapi/query/schema_nullness.h"
 #include "openapi/query/schema_places.h"
-#include "openapi/query/schema_predicates.h"
+#include "openapi/query/schema_type_words.h"
 
 namespace tolvane::openapi {
 
@@ -31,7 +32,7 @@ bool bare_all_of(const Schema& schema) {
 }
 
 // An object, or an allOf of such: what an allOf of it becomes is a model, never a value alias that could hold None.
-bool object_like(const Schema& schema) {
+bool makes_an_all_of_a_model(const Schema& schema) {
   if (schema.enum_values || schema.const_value) return false;
   return !schema.properties.values.empty() || first_non_null_type(schema) == "object" || (schema.all_of && !schema.ty);
 }
@@ -44,7 +45,7 @@ void add_all_ofs_admitting_null(const OpenApi& document, std::set<std::string, s
     const std::optional<std::string_view> name = component_schema_ref_name(*reference.reference);
     if (!name || !nullable.contains(*name)) return false;
     const Schema* target = document.components.schemas.get(std::string(*name));
-    return target != nullptr && object_like(*target);
+    return target != nullptr && makes_an_all_of_a_model(*target);
   };
   for (bool grew = true; grew;) {
     grew = false;

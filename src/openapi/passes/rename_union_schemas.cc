@@ -7,7 +7,7 @@
 #include "naming/number_words.h"
 #include "openapi/passes/component_renames.h"
 #include "openapi/query/scalar_kind.h"
-#include "openapi/query/schema_predicates.h"
+#include "openapi/query/schema_type_words.h"
 
 namespace tolvane::openapi {
 

@@ -2,9 +2,9 @@
 // one-member union.
 #include "openapi/passes/request_body_refs.h"
 
+#include "openapi/query/media_types.h"
 #include "openapi/query/path_item_operations.h"
 #include "openapi/query/reference_text.h"
-#include "openapi/query/schema_predicates.h"
 
 namespace tolvane::openapi {
 

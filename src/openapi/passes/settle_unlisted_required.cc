@@ -2,7 +2,7 @@
 #include "openapi/passes/settle_unlisted_required.h"
 
 #include "openapi/query/schema_places.h"
-#include "openapi/query/schema_predicates.h"
+#include "openapi/query/schema_type_words.h"
 
 namespace tolvane::openapi {
 

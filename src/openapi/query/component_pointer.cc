@@ -2,7 +2,9 @@
 // step by step through the schema they name.
 #include "openapi/query/component_pointer.h"
 
+#include "base/text_pieces.h"
 #include "json/json_pointer.h"
+#include "naming/ascii.h"
 #include "openapi/model/composition.h"
 #include "openapi/query/reference_text.h"
 
@@ -15,6 +17,19 @@ const Box<std::vector<Schema>>* composition(const Schema& schema, std::string_vi
   if (word == "oneOf") return &schema.one_of;
   if (word == "anyOf") return &schema.any_of;
   return nullptr;
+}
+
+// An index of a pointer step: decimal digits with an optional leading "+".
+std::optional<std::size_t> pointer_index(std::string_view text) {
+  if (text.starts_with('+')) text.remove_prefix(1);
+  if (text.empty() || !naming::all_digits(text)) return std::nullopt;
+  std::size_t value = 0;
+  for (const char c : text) {
+    const std::size_t digit = static_cast<std::size_t>(c - '0');
+    if (value > (static_cast<std::size_t>(-1) - digit) / 10) return std::nullopt;
+    value = value * 10 + digit;
+  }
+  return value;
 }
 
 }  // namespace
@@ -78,6 +93,29 @@ const Schema* resolve_component_subschema(const SchemaEntries& schemas, std::str
   const Schema* component = schemas.get((*segments)[0]);
   if (component == nullptr) return nullptr;
   return walk_component_path(*component, *segments, 1, false);
+}
+
+const Schema* resolve_undecoded_component_pointer(const SchemaEntries& schemas, std::string_view reference) {
+  const std::optional<std::string_view> rest = rest_after_prefix(reference, kComponentSchemasPrefix);
+  if (!rest) return nullptr;
+  const std::vector<std::string_view> segments = base::split_slashes(*rest);
+  const Schema* current = find_component_schema(schemas, segments.front());
+  for (std::size_t i = 1; current != nullptr && i < segments.size(); ++i) {
+    const std::string_view segment = segments[i];
+    if (segment == "items") {
+      current = current->items ? current->items.get() : nullptr;
+    } else if (i + 1 >= segments.size()) {
+      return nullptr;
+    } else if (segment == "properties") {
+      current = current->properties.values.get(segments[++i]);
+    } else if (const Box<std::vector<Schema>>* members = composition(*current, segment)) {
+      const std::optional<std::size_t> index = pointer_index(segments[++i]);
+      current = *members && index && *index < (*members)->size() ? &(**members)[*index] : nullptr;
+    } else {
+      return nullptr;
+    }
+  }
+  return current;
 }
 
 const Schema* find_component_schema(const SchemaEntries& schemas, std::string_view name) {

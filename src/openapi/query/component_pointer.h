@@ -32,6 +32,13 @@ bool takes_definitions_step(const std::vector<std::string>& segments);
 // properties and composition member steps only); null otherwise.
 const Schema* resolve_component_subschema(const SchemaEntries& schemas, std::string_view reference);
 
+// The schema a pointer designates inside a component schema, read as the type lowering reads it. Unlike
+// resolve_component_subschema: the segments after the component name are not decoded, there is no
+// additionalProperties step, an index may carry a leading "+", the component is found as find_component_schema
+// finds it, and the component itself (no step) is an answer. Null when a step fails or the text is no
+// component-schema pointer.
+const Schema* resolve_undecoded_component_pointer(const SchemaEntries& schemas, std::string_view reference);
+
 // The component schema that `name`, taken from a reference text, names: the entry with that key as written,
 // or else the one whose key is the name decoded as a pointer token ("a~1b" names "a/b", "a~0b" names "a~b").
 const Schema* find_component_schema(const SchemaEntries& schemas, std::string_view name);

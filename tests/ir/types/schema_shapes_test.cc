@@ -1,10 +1,20 @@
 // Shape tests on schemas, the sole non-null variant, scalar kinds, reference chains and dedup_types.
-#include "ir/types/schema_shapes.h"
-
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "ir/support/documents.h"
+#include "ir/types/lowering_state.h"
+#include "ir/types/nullable_schema_type.h"
+#include "ir/types/ref_chain_target.h"
+#include "ir/types/scalar_parameter_kind.h"
+#include "ir/types/type_dedup.h"
+#include "ir/types/type_definition.h"
+#include "ir/types/type_ref.h"
 #include "openapi/query/component_pointer.h"
+#include "openapi/query/ref_chain_nullness.h"
+#include "openapi/query/schema_nullness.h"
+#include "openapi/query/schema_shapes.h"
 
 namespace tolvane::ir {
 namespace {
@@ -18,6 +28,12 @@ TEST(SchemaShapes, EachPredicateOnItsEdges) {
   EXPECT_TRUE(is_map_schema(schema("{additionalProperties: true}")));
   EXPECT_TRUE(is_map_schema(schema("{type: [object, 'null'], additionalProperties: {type: string}}")));
   EXPECT_FALSE(is_map_schema(schema("{type: object, additionalProperties: false}")));
+  // The two map rules part only where the additionalProperties schema box holds nothing.
+  EXPECT_TRUE(is_open_map_schema(schema("{type: [object, 'null'], additionalProperties: {type: string}}")));
+  openapi::Schema empty_box = schema("{type: object}");
+  empty_box.additional_properties.emplace(std::in_place_index<openapi::kAdditionalPropertiesSchema>);
+  EXPECT_TRUE(is_map_schema(empty_box));
+  EXPECT_FALSE(is_open_map_schema(empty_box));
   EXPECT_TRUE(is_object_schema(schema("{additionalProperties: false}")));
   EXPECT_FALSE(is_object_schema(schema("{}")));
   EXPECT_TRUE(is_bare_object_schema(schema("{type: object}")));

@@ -6,6 +6,7 @@
 #include "document_refusals/raw/document_value.h"
 #include "ir/types/type_definition.h"
 #include "ir/types/lowering_state.h"
+#include "openapi/query/reference_type_names.h"
 #include "openapi/read/schema_value_readers.h"
 
 namespace tolvane::ir {
@@ -94,15 +95,15 @@ TEST(LowerSchemaType, EverySchemaShapeGivesItsType) {
 }
 
 TEST(IsAnonymousComponentPath, PlacesWithoutATypeNameOfTheirOwn) {
-  EXPECT_FALSE(is_anonymous_component_path("#/components/schemas/Pet"));
-  EXPECT_FALSE(is_anonymous_component_path("#/components/schemas/Pet/items"));
-  EXPECT_FALSE(is_anonymous_component_path("#/components/schemas/Pet/properties/a/items"));
-  EXPECT_FALSE(is_anonymous_component_path("#/components/schemas/Pet/oneOf/1/items"));
-  EXPECT_TRUE(is_anonymous_component_path("#/components/schemas/Pet/oneOf/1"));
-  EXPECT_TRUE(is_anonymous_component_path("#/components/schemas/Pet/oneOf"));
-  EXPECT_TRUE(is_anonymous_component_path("#/components/schemas/Pet/properties"));
-  EXPECT_TRUE(is_anonymous_component_path("#/components/schemas/Pet/not"));
-  EXPECT_FALSE(is_anonymous_component_path("#/definitions/Pet/not"));
+  EXPECT_FALSE(openapi::is_anonymous_component_path("#/components/schemas/Pet"));
+  EXPECT_FALSE(openapi::is_anonymous_component_path("#/components/schemas/Pet/items"));
+  EXPECT_FALSE(openapi::is_anonymous_component_path("#/components/schemas/Pet/properties/a/items"));
+  EXPECT_FALSE(openapi::is_anonymous_component_path("#/components/schemas/Pet/oneOf/1/items"));
+  EXPECT_TRUE(openapi::is_anonymous_component_path("#/components/schemas/Pet/oneOf/1"));
+  EXPECT_TRUE(openapi::is_anonymous_component_path("#/components/schemas/Pet/oneOf"));
+  EXPECT_TRUE(openapi::is_anonymous_component_path("#/components/schemas/Pet/properties"));
+  EXPECT_TRUE(openapi::is_anonymous_component_path("#/components/schemas/Pet/not"));
+  EXPECT_FALSE(openapi::is_anonymous_component_path("#/definitions/Pet/not"));
 }
 
 TEST(TypeConstructors, MakeOptionalListOfAndAliases) {

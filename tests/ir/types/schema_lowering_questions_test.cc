@@ -1,18 +1,24 @@
-// The helpers shared by the type, parameter and request-body lowerings.
-#include "ir/types/type_helpers.h"
-
+// The questions the type, parameter and request-body lowerings share: optional and map-value types, component
+// pointers, reference steps, the description of an allOf, union variants.
 #include <gtest/gtest.h>
 
 #include "ir/support/documents.h"
-#include "ir/types/schema_shapes.h"
+#include "ir/types/all_of_description.h"
+#include "ir/types/lowering_state.h"
+#include "ir/types/nullable_schema_type.h"
+#include "ir/types/schema_type.h"
+#include "openapi/query/component_pointer.h"
 #include "openapi/query/reference_text.h"
+#include "openapi/query/reference_type_names.h"
+#include "openapi/query/schema_nullness.h"
+#include "openapi/query/schema_shapes.h"
 
 namespace tolvane::ir {
 namespace {
 
 using testing::schema;
 
-TEST(TypeHelpers, MapsOfMapsGetOptionalValuesAtEveryLevel) {
+TEST(SchemaLoweringQuestions, MapsOfMapsGetOptionalValuesAtEveryLevel) {
   EXPECT_EQ(debug_text(lower_map_value(schema(
                 "{type: object, additionalProperties: {type: object, additionalProperties: {type: string}}}"))),
             "Dict[Str, Optional[Dict[Str, Optional[Str]]]]");
@@ -21,7 +27,7 @@ TEST(TypeHelpers, MapsOfMapsGetOptionalValuesAtEveryLevel) {
   EXPECT_EQ(debug_text(lower_map_value(schema("{type: string}"))), "Str");
 }
 
-TEST(TypeHelpers, OptionalWhenNullable) {
+TEST(SchemaLoweringQuestions, OptionalWhenNullable) {
   const openapi::OpenApi document = testing::document(R"(
 openapi: 3.0.0
 components:
@@ -32,10 +38,10 @@ components:
   EXPECT_EQ(debug_text(lower_nullable_schema(schema("{type: string, nullable: true}"))), "Optional[Str]");
   EXPECT_EQ(debug_text(lower_with_nullable(to_maybe, document.components.schemas)), "Optional[Named(Maybe)]");
   EXPECT_EQ(debug_text(lower_optional_via_refs(nullptr, to_maybe)), "Named(Maybe)");
-  EXPECT_EQ(debug_text(lower_nullable_ref(&document.components.schemas, to_maybe)), "Optional[Named(Maybe)]");
+  EXPECT_EQ(debug_text(lower_optional_via_refs(&document.components.schemas, to_maybe)), "Optional[Named(Maybe)]");
 }
 
-TEST(TypeHelpers, ComponentPointers) {
+TEST(SchemaLoweringQuestions, ComponentPointers) {
   const openapi::OpenApi document = testing::document(R"(
 openapi: 3.0.0
 components:
@@ -45,10 +51,11 @@ components:
         tags: {type: array, items: {description: the tag}}
       allOf:
         - {description: first}
+      additionalProperties: {description: extra}
 )");
   const ComponentSchemas& components = document.components.schemas;
   const auto description = [&](std::string_view reference) {
-    const openapi::Schema* found = resolve_component_pointer(components, reference);
+    const openapi::Schema* found = openapi::resolve_undecoded_component_pointer(components, reference);
     return found == nullptr ? std::string("none") : found->description.value_or("?");
   };
   EXPECT_EQ(description("#/components/schemas/Pet/properties/tags/items"), "the tag");
@@ -62,13 +69,19 @@ components:
                               "#/components/schemas/Pet/other", "#/definitions/Pet"}) {
     EXPECT_EQ(description(missing), "none") << missing;
   }
+  // The lowering's reading takes no additionalProperties step, where the decoded walk does.
+  EXPECT_EQ(description("#/components/schemas/Pet/additionalProperties"), "none");
+  const openapi::Schema* extra =
+      openapi::resolve_component_subschema(components, "#/components/schemas/Pet/additionalProperties");
+  ASSERT_NE(extra, nullptr);
+  EXPECT_EQ(extra->description, "extra");
   EXPECT_TRUE(openapi::ref_points_into_component("#/components/schemas/Pet/items"));
   EXPECT_FALSE(openapi::ref_points_into_component("#/components/schemas/Pet"));
-  EXPECT_TRUE(ref_has_composition_step("#/components/schemas/Pet/allOf/0"));
-  EXPECT_FALSE(ref_has_composition_step("#/components/schemas/Pet/allOf"));
+  EXPECT_TRUE(openapi::ref_has_composition_step("#/components/schemas/Pet/allOf/0"));
+  EXPECT_FALSE(openapi::ref_has_composition_step("#/components/schemas/Pet/allOf"));
 }
 
-TEST(TypeHelpers, AllOfDescription) {
+TEST(SchemaLoweringQuestions, AllOfDescription) {
   const openapi::OpenApi document = testing::document(R"(
 openapi: 3.0.0
 components:
@@ -87,7 +100,7 @@ components:
   EXPECT_EQ(all_of_description(std::string("Given."), schema("{}"), components), "Given.");
 }
 
-TEST(TypeHelpers, SmallDecisions) {
+TEST(SchemaLoweringQuestions, SmallDecisions) {
   EXPECT_EQ(debug_text(ref_or_lower(std::string("#/components/schemas/pet"), schema("{type: string}"))),
             "Named(Pet)");
   EXPECT_EQ(debug_text(ref_or_lower(std::nullopt, schema("{type: string}"))), "Str");
@@ -103,7 +116,7 @@ TEST(TypeHelpers, SmallDecisions) {
       schema("{discriminator: {propertyName: kind}, oneOf: [{$ref: '#/x'}, {properties: {a: {}}}]}")));
   const openapi::Schema members = schema("{oneOf: [{type: 'null'}, {type: string}, {type: ['null']}]}");
   EXPECT_EQ(non_null_members(*members.one_of).size(), 2u);
-  EXPECT_TRUE(any_null_schema(false, *members.one_of));
+  EXPECT_TRUE(has_null_variant(*members.one_of));
   EXPECT_TRUE(is_blank_schema(schema("{type: ['null']}")));
   EXPECT_FALSE(is_blank_schema(schema("{type: 'null'}")));
   EXPECT_FALSE(is_blank_schema(schema("{properties: {}}")));

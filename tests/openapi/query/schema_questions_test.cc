@@ -1,10 +1,15 @@
-// Schema predicates and reference type names.
+// The questions asked of a schema alone: type words, string enum values, null marks, the object-model shape,
+// reference type names and JSON media types.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "openapi/query/schema_predicates.h"
+#include "openapi/query/media_types.h"
+#include "openapi/query/reference_type_names.h"
+#include "openapi/query/schema_nullness.h"
+#include "openapi/query/schema_shapes.h"
+#include "openapi/query/schema_type_words.h"
 #include "openapi/read/schema_test_support.h"
 
 namespace tolvane::openapi {
