@@ -16,7 +16,6 @@
 #include "ir/types/reference_reach.h"
 #include "ir/types/schema_access.h"
 #include "ir/types/schema_shapes.h"
-#include "naming/python_literal.h"
 #include "openapi/query/reference_text.h"
 #include "openapi/query/schema_predicates.h"
 
@@ -495,7 +494,9 @@ void apply_model_example(const json::Value& example, std::vector<ModelField>& fi
   for (ModelField& field : fields) {
     const json::Value* value = example.as_object().get(field.wire_name);
     if (value == nullptr) continue;
-    if (std::optional<std::string> literal = naming::python_literal(*value)) field.example = std::move(literal);
+    if (std::optional<ExampleLiteral> literal = ExampleLiteral::of_python(*value, false)) {
+      field.example = std::move(literal);
+    }
   }
 }
 
