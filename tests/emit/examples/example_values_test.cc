@@ -110,10 +110,11 @@ TEST(DeclaredExample, Cases) {
   }
 }
 
-// A Python literal is read from its value only where its text reads as that value: a text it puts in single quotes
-// or writes with a \x escape, and True where plain JSON is read, read as nothing; an integer beyond 2^53 is shown
-// with the nearest double's digits, which are what a list of it reads.
-TEST(DeclaredExample, PythonLiteralsReadAsTheirTextWould) {
+// A literal is read from its value only where its text reads as that value: a text a Python literal puts in single
+// quotes or writes with a \x escape, and True where plain JSON is read, read as nothing; an integer beyond 2^53 is
+// shown with the nearest double's digits, which are what a list of it reads; a quoted text with a \x escape is no
+// JSON string, so a docstring keeps it as quoted.
+TEST(DeclaredExample, LiteralsReadAsTheirTextWould) {
   const ir::LoweredApi api = example_api();
   const auto python = [](const std::string& json_text) {
     return *ir::ExampleLiteral::of_python(*ir::read_example_text(json_text), false);
@@ -140,6 +141,10 @@ TEST(DeclaredExample, PythonLiteralsReadAsTheirTextWould) {
       {"a float's whole value", Mode::Docstring, prim(PrimitiveKind::Float), python("5"), "5.0"},
       {"a string in single quotes in reference.md", Mode::Reference, str(), python(R"("tab\t \"q\"")"),
        R"("tab\t \"q\"")"},
+      {"a quoted text holding a double quote", Mode::Docstring, str(), ir::ExampleLiteral::of_quoted_text("say \"hi\""),
+       "'say \"hi\"'"},
+      {"a quoted text with a \\x escape", Mode::Docstring, str(), ir::ExampleLiteral::of_quoted_text("\"bell\"\x07"),
+       R"("\"bell\"\x07")"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(declared(api, c.mode, c.type, c.literal), c.expected) << c.name;
