@@ -203,6 +203,15 @@ std::string quote_python_text(std::string_view text) {
   return out + '"';
 }
 
+bool quoted_python_text_is_json(std::string_view text) {
+  for (const char32_t code_point : platform::decode_utf8(text)) {
+    if (code_point == U'\0') return false;
+    if (code_point == U'\t' || code_point == U'\r' || code_point == U'\n') continue;
+    if (needs_code_point_escape(code_point) && (code_point < 0x100 || code_point >= 0x10000)) return false;
+  }
+  return true;
+}
+
 std::string js_integer_text(std::uint64_t value) { return integer_text(false, value); }
 
 std::string js_integer_text(std::int64_t value) { return integer_text(value < 0, magnitude_of(value)); }
@@ -246,6 +255,12 @@ std::optional<std::string> python_literal(const json::Value& value) {
     }
   }
   return std::nullopt;
+}
+
+std::string double_quoted_python_literal(std::string_view text) {
+  std::string out = "\"";
+  append_escaped(out, text, '"', true);
+  return out + '"';
 }
 
 std::optional<std::string> python_literal_int64(const json::Value& value, bool exact_int64) {

@@ -18,6 +18,10 @@ namespace tolvane::naming {
 // written as float("inf"), float("-inf") and float("nan").
 std::optional<std::string> python_literal(const json::Value& value);
 
+// A text as `python_literal` writes it between double quotes (a double quote takes a backslash), whatever quotes it
+// holds.
+std::string double_quoted_python_literal(std::string_view text);
+
 // As `python_literal`, but an integer of an int64 field keeps its exact digits when they fit a signed 64-bit
 // integer, where a JavaScript number would round them.
 std::optional<std::string> python_literal_int64(const json::Value& value, bool exact_int64);
@@ -36,5 +40,8 @@ std::string escape_python_string(std::string_view text);
 // printable (controls, format characters, separators other than the blank, private-use, unassigned), is written by
 // code point as \xNN, \uNNNN or \UNNNNNNNN; every other byte, the single quote included, stays as it is.
 std::string quote_python_text(std::string_view text);
+
+// Whether `quote_python_text` of the UTF-8 text uses only escapes that JSON shares (no \0, \xNN or \UNNNNNNNN).
+bool quoted_python_text_is_json(std::string_view text);
 
 }  // namespace tolvane::naming

@@ -28,7 +28,7 @@
 #include "openapi/query/operation_groups.h"
 #include "openapi/query/path_item_operations.h"
 #include "json/json_writer.h"
-#include "naming/python_literal.h"
+#include "ir/types/example_literal.h"
 #include "openapi/load/ignored_items.h"
 #include "openapi/load/load_document.h"
 #include "settings/resolution.h"
@@ -157,7 +157,7 @@ json::Value endpoints_view(const openapi::OpenApi& document) {
   const std::vector<ir::TypeDefinition> finished = ir::lower_component_types(document).definitions;
   const ir::EndpointLoweringInputs inputs =
       ir::endpoint_lowering_inputs(document, finished, [](const json::Value& value, bool int64) {
-        return tolvane::naming::python_literal_int64(value, int64);
+        return tolvane::ir::ExampleLiteral::of_python(value, int64);
       });
   std::vector<ir::NamespacedType> namespaced;
   json::Array dumped;

@@ -1,17 +1,21 @@
-// Declared examples (Python literal text or compact JSON text) read as example values of a type.
+// Declared examples (the literals lowering kept, and values read from the document) read as example values of a
+// type.
 #include "emit/examples/declared_example.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <variant>
 
 #include "emit/examples/example_type_tests.h"
+#include "emit/examples/python_literal_reading.h"
 #include "emit/examples/synthetic_example.h"
 #include "emit/python/string_text.h"
 #include "ir/types/example_text.h"
 #include "naming/python_literal.h"
+#include "platform/utf8.h"
 #include "json/json_writer.h"
 
 namespace tolvane::emit::examples {
@@ -23,42 +27,8 @@ constexpr std::string_view kDefaultDateTime = "2024-01-15T09:30:00+00:00";
 
 bool starts_with(std::string_view text, char c) { return !text.empty() && text.front() == c; }
 
-// A declared example: the literal text lowering wrote, or a part of a value read from such a text already. A part
-// is not written out to be read again: its text is written only where the text itself is shown or compared.
-class Declared {
- public:
-  static Declared of_text(std::string_view text) {
-    Declared declared;
-    declared.text_ = std::string(text);
-    return declared;
-  }
-  static Declared of_value(const json::Value& value) {
-    Declared declared;
-    declared.value_ = &value;
-    return declared;
-  }
-
-  const std::string& text() const {
-    if (!text_) text_ = json::write_compact(*value_);
-    return *text_;
-  }
-  // The value of a text that is JSON alone.
-  std::optional<json::Value> strict() const { return value_ != nullptr ? *value_ : ir::read_example_text(*text_); }
-  // The value of JSON text, or of JSON with True, False and None outside strings.
-  std::optional<json::Value> lenient() const { return value_ != nullptr ? *value_ : literal_to_json(*text_); }
-  // Whether its text starts with the bracket of an array or an object.
-  bool opens_with(char bracket) const {
-    if (value_ == nullptr) return starts_with(*text_, bracket);
-    return bracket == '[' ? value_->is_array() : bracket == '{' && value_->is_object();
-  }
-
- private:
-  Declared() = default;
-  mutable std::optional<std::string> text_;
-  const json::Value* value_ = nullptr;
-};
-
-std::optional<ExampleValue> example_from(ExampleContext& ctx, const ir::TypeRef& declared, const Declared& example);
+std::optional<ExampleValue> example_from(ExampleContext& ctx, const ir::TypeRef& declared,
+                                         const DeclaredExample& example);
 
 bool is_int64_text(std::string_view text) {
   if (starts_with(text, '+')) {
@@ -70,54 +40,59 @@ bool is_int64_text(std::string_view text) {
   return !text.empty() && result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
 
-std::optional<ExampleValue> string_example(const ExampleContext& ctx, std::string_view text) {
+std::optional<ExampleValue> string_example(const ExampleContext& ctx, const DeclaredExample& example) {
+  const std::string& text = example.text();
   if (text.empty()) return ExampleValue::of_text("");
-  if (ctx.reference_mode && text.size() >= 2 && text.front() == '\'' && text.back() == '\'') {
-    return ExampleValue::of_text(python::double_quoted_from_single(text));
-  }
-  if (ctx.markdown) {
-    return ExampleValue::of_text(starts_with(text, '"') ? python::markdown_snippet_literal(text) : std::string(text));
-  }
-  if (starts_with(text, '"')) {
-    std::optional<json::Value> value = ir::read_example_text(text);
-    if (value && value->is_text() && value->as_text().find('"') != std::string::npos &&
-        value->as_text().find('\'') == std::string::npos) {
-      return ExampleValue::of_text(*naming::python_literal(*value));
+  if (ctx.reference_mode) {
+    if (std::optional<std::string> double_quoted = example.single_quoted_as_double()) {
+      return ExampleValue::of_text(std::move(*double_quoted));
     }
   }
-  return ExampleValue::of_text(std::string(text));
+  if (ctx.markdown) {
+    return ExampleValue::of_text(starts_with(text, '"') ? python::markdown_snippet_literal(text) : text);
+  }
+  if (std::optional<std::string> single_quoted = example.single_quoted_from_json()) {
+    return ExampleValue::of_text(std::move(*single_quoted));
+  }
+  return ExampleValue::of_text(text);
 }
 
 // A number too large for a double (a 5,000-digit integer, 1e999) or a YAML .inf / .nan is read as the text of
 // its YAML spelling; the Python for it, when a number field can take it.
-std::optional<std::string> non_finite_number(PrimitiveKind kind, std::string_view text) {
+std::optional<std::string> non_finite_number(PrimitiveKind kind, const DeclaredExample& example) {
   const bool number = kind == PrimitiveKind::Int || kind == PrimitiveKind::Int64 || kind == PrimitiveKind::Float;
-  if (!number || (text != "\".inf\"" && text != "\"-.inf\"" && text != "\".nan\"")) return std::nullopt;
+  if (!number) return std::nullopt;
+  const bool nan = example.is_plain_string(".nan");
+  const bool infinity = example.is_plain_string(".inf");
+  if (!nan && !infinity && !example.is_plain_string("-.inf")) return std::nullopt;
   if (kind != PrimitiveKind::Float) return "";  // no int is infinite: the example is left out
-  if (text == "\".nan\"") return "float(\"nan\")";
-  return text == "\".inf\"" ? "float(\"inf\")" : "float(\"-inf\")";
+  if (nan) return "float(\"nan\")";
+  return infinity ? "float(\"inf\")" : "float(\"-inf\")";
 }
 
-std::optional<ExampleValue> scalar_example(const ExampleContext& ctx, PrimitiveKind kind, std::string_view text) {
-  if (const std::optional<std::string> python = non_finite_number(kind, text)) {
+std::optional<ExampleValue> scalar_example(const ExampleContext& ctx, PrimitiveKind kind,
+                                           const DeclaredExample& example) {
+  const std::string& text = example.text();
+  if (const std::optional<std::string> python = non_finite_number(kind, example)) {
     if (python->empty()) return std::nullopt;
     return ExampleValue::of_text(*python);
   }
   switch (kind) {
     case PrimitiveKind::Str:
     case PrimitiveKind::Bytes:
-      return string_example(ctx, text);
+      return string_example(ctx, example);
     case PrimitiveKind::Float:
-      if (!ctx.markdown && is_int64_text(text)) return ExampleValue::of_text(std::string(text) + ".0");
-      return ExampleValue::of_text(std::string(text));
+      if (!ctx.markdown && example.is_int64_integer()) return ExampleValue::of_text(text + ".0");
+      return ExampleValue::of_text(text);
     case PrimitiveKind::Bool:
     case PrimitiveKind::BoolLiteralFalse:
     case PrimitiveKind::BoolLiteralTrue:
-      if (text == "true") return ExampleValue::of_text("True");
-      if (text == "false") return ExampleValue::of_text("False");
-      return ExampleValue::of_text(std::string(text));
+      if (const std::optional<bool> boolean = example.json_boolean()) {
+        return ExampleValue::of_text(*boolean ? "True" : "False");
+      }
+      return ExampleValue::of_text(text);
     default:
-      return ExampleValue::of_text(std::string(text));
+      return ExampleValue::of_text(text);
   }
 }
 
@@ -204,7 +179,7 @@ std::optional<std::string> read_date_time(std::string_view text) {
   return std::string(buffer);
 }
 
-std::optional<ExampleValue> date_example(ExampleContext& ctx, PrimitiveKind kind, const Declared& example) {
+std::optional<ExampleValue> date_example(ExampleContext& ctx, PrimitiveKind kind, const DeclaredExample& example) {
   std::optional<json::Value> value = example.strict();
   if (!value || !value->is_text()) return std::nullopt;
   note_datetime_import(ctx);
@@ -219,7 +194,7 @@ std::optional<ExampleValue> date_example(ExampleContext& ctx, PrimitiveKind kind
                             {{std::nullopt, ExampleValue::of_text(python::string_literal(normalised))}});
 }
 
-std::optional<ExampleValue> list_example(ExampleContext& ctx, const ir::TypeRef& item, const Declared& example) {
+std::optional<ExampleValue> list_example(ExampleContext& ctx, const ir::TypeRef& item, const DeclaredExample& example) {
   std::optional<json::Value> value = example.lenient();
   if (!value || !value->is_array()) return std::nullopt;
   std::vector<const json::Value*> kept;
@@ -234,7 +209,7 @@ std::optional<ExampleValue> list_example(ExampleContext& ctx, const ir::TypeRef&
       items.push_back(synthetic_example(ctx, item, ExampleHint::plain()));
       continue;
     }
-    std::optional<ExampleValue> read = example_from(ctx, item, Declared::of_value(*element));
+    std::optional<ExampleValue> read = example_from(ctx, item, DeclaredExample::of_value(*element));
     items.push_back(read ? std::move(*read) : json_to_example(*element, !ctx.markdown));
   }
   return ExampleValue::list(ctx.markdown ? ExampleKind::BlockList : ExampleKind::DeclaredList, std::move(items));
@@ -255,7 +230,7 @@ bool alias_chain_on_stack(const ExampleContext& ctx, const ir::TypeRef& member, 
 }
 
 std::optional<ExampleValue> union_example(ExampleContext& ctx, const ir::UnionType& union_type,
-                                          const Declared& example) {
+                                          const DeclaredExample& example) {
   std::optional<json::Value> value = example.lenient();
   if (!value) return std::nullopt;
   if (value->is_object() && value->as_object().size() == 1 && value->as_object().contains("$ref")) {
@@ -281,8 +256,8 @@ std::optional<ExampleValue> union_example(ExampleContext& ctx, const ir::UnionTy
   std::optional<json::Value> coerced = coerce_to_type(ctx, *best, *value, coerce_visited);
   const bool changed = coerced && !(*coerced == *value);
   if (changed) value = std::move(coerced);
-  const Declared coerced_example = Declared::of_value(*value);
-  const Declared& read = changed ? coerced_example : example;
+  const DeclaredExample coerced_example = DeclaredExample::of_value(*value);
+  const DeclaredExample& read = changed ? coerced_example : example;
   for (const ir::TypeRef& member : union_type.members) {
     if (alias_chain_on_stack(ctx, member, read.text())) continue;
     VisitedNames fresh;
@@ -309,7 +284,7 @@ ExampleValue constructor_value(ExampleContext& ctx, const ConstructorField& fiel
     if (!date_type && scalars != nullptr && scalars->contains(s) && looks_like_date(s)) return synthetic();
   }
   if (w->is_array() && w->as_array().empty()) return synthetic();
-  std::optional<ExampleValue> read = example_from(ctx, field.type, Declared::of_value(*w));
+  std::optional<ExampleValue> read = example_from(ctx, field.type, DeclaredExample::of_value(*w));
   return read ? std::move(*read) : json_to_example(*w, !ctx.markdown);
 }
 
@@ -331,7 +306,7 @@ std::vector<ExampleArg> constructor_args(ExampleContext& ctx, const std::vector<
 }
 
 std::optional<ExampleValue> model_example(ExampleContext& ctx, const std::string& name, const ir::Model& model,
-                                          const Declared& example) {
+                                          const DeclaredExample& example) {
   const std::vector<ConstructorField> fields = constructor_fields(ctx, model);
   if (fields.empty()) {
     note_type_import(ctx, name);
@@ -366,7 +341,7 @@ std::optional<ExampleValue> dict_example(ExampleContext& ctx, const ir::TypeRef&
         entries.push_back({python::verbatim_string_text(key), ExampleValue::one_line(json_to_example(member, false))});
         continue;
       }
-      std::optional<ExampleValue> read = example_from(ctx, value_type, Declared::of_value(member));
+      std::optional<ExampleValue> read = example_from(ctx, value_type, DeclaredExample::of_value(member));
       entries.push_back({python::verbatim_string_text(key), read ? std::move(*read) : json_to_example(member, models && !ctx.markdown)});
     }
     return ExampleValue::dict(ctx.reference_mode ? ExampleKind::BlockDict : ExampleKind::PlainDict,
@@ -402,7 +377,8 @@ class AliasFrame {
   ExampleContext& ctx_;
 };
 
-std::optional<ExampleValue> example_from(ExampleContext& ctx, const ir::TypeRef& declared, const Declared& example) {
+std::optional<ExampleValue> example_from(ExampleContext& ctx, const ir::TypeRef& declared,
+                                         const DeclaredExample& example) {
   const ir::TypeRef& type = through_optional(declared);
   const ir::TypeDefinition* definition = definition_of(ctx, type);
   const std::string* name = type.is<ir::NamedType>() ? &type.get_if<ir::NamedType>()->name : nullptr;
@@ -418,7 +394,7 @@ std::optional<ExampleValue> example_from(ExampleContext& ctx, const ir::TypeRef&
     if (primitive->kind == PrimitiveKind::DateTime || primitive->kind == PrimitiveKind::Date) {
       return date_example(ctx, primitive->kind, example);
     }
-    if (primitive->kind != PrimitiveKind::Any) return scalar_example(ctx, primitive->kind, example.text());
+    if (primitive->kind != PrimitiveKind::Any) return scalar_example(ctx, primitive->kind, example);
   }
   if (example.opens_with('{') && is_any_type(ctx, type)) {
     std::optional<json::Value> value = example.strict();
@@ -449,9 +425,144 @@ std::optional<ExampleValue> example_from(ExampleContext& ctx, const ir::TypeRef&
 
 }  // namespace
 
+DeclaredExample DeclaredExample::of_literal(const ir::ExampleLiteral& literal) {
+  DeclaredExample example;
+  example.literal_text_ = &literal.python;
+  if (literal.spelling != ir::ExampleSpelling::Written) example.value_ = &literal.value;
+  example.spelling_ = literal.spelling;
+  return example;
+}
+
+DeclaredExample DeclaredExample::of_value(const json::Value& value) {
+  DeclaredExample example;
+  example.value_ = &value;
+  return example;
+}
+
+const std::string& DeclaredExample::text() const {
+  if (literal_text_ != nullptr) return *literal_text_;
+  if (!written_) written_ = json::write_compact(*value_);
+  return *written_;
+}
+
+const json::Value* DeclaredExample::spelled_value() const {
+  return spelling_ == ir::ExampleSpelling::Written ? nullptr : value_;
+}
+
+std::optional<json::Value> DeclaredExample::reading(bool python_constants) const {
+  switch (spelling_) {
+    case ir::ExampleSpelling::Json:
+      return *value_;
+    case ir::ExampleSpelling::Python:
+      switch (python_literal_reading(*value_, python_constants)) {
+        case LiteralReading::Value:
+          return *value_;
+        case LiteralReading::Nothing:
+          return std::nullopt;
+        case LiteralReading::Text:
+          break;
+      }
+      break;
+    case ir::ExampleSpelling::QuotedText: {
+      const std::string& quoted = value_->as_text();
+      if (!platform::is_valid_utf8(quoted)) break;
+      if (naming::quoted_python_text_is_json(quoted)) return *value_;
+      return std::nullopt;
+    }
+    case ir::ExampleSpelling::Written:
+      break;
+  }
+  return python_constants ? literal_to_json(text()) : ir::read_example_text(text());
+}
+
+std::optional<json::Value> DeclaredExample::strict() const { return reading(false); }
+
+std::optional<json::Value> DeclaredExample::lenient() const { return reading(true); }
+
+bool DeclaredExample::opens_with(char bracket) const {
+  if (const json::Value* value = spelled_value()) {
+    return bracket == '[' ? value->is_array() : bracket == '{' && value->is_object();
+  }
+  return starts_with(text(), bracket);
+}
+
+namespace {
+
+// A text that `naming::python_literal` writes between single quotes.
+bool single_quoted_in_python(const std::string& text) {
+  return text.find('"') != std::string::npos && text.find('\'') == std::string::npos;
+}
+
+}  // namespace
+
+bool DeclaredExample::is_string_starting_with(std::string_view prefix) const {
+  if (const json::Value* value = spelled_value()) {
+    if (!value->is_text() || !value->as_text().starts_with(prefix)) return false;
+    return spelling_ != ir::ExampleSpelling::Python || !single_quoted_in_python(value->as_text());
+  }
+  const std::string& written = text();
+  return !written.empty() && written.front() == '"' && std::string_view(written).substr(1).starts_with(prefix);
+}
+
+bool DeclaredExample::is_plain_string(std::string_view wanted) const {
+  if (const json::Value* value = spelled_value()) return value->is_text() && value->as_text() == wanted;
+  const std::string& written = text();
+  return written.size() == wanted.size() + 2 && written.front() == '"' && written.back() == '"' &&
+         std::string_view(written).substr(1, wanted.size()) == wanted;
+}
+
+std::optional<bool> DeclaredExample::json_boolean() const {
+  if (spelling_ == ir::ExampleSpelling::Json) {
+    return value_->is_bool() ? std::optional<bool>(value_->as_bool()) : std::nullopt;
+  }
+  // A Python literal writes True and False already, and a quoted text is no boolean.
+  if (spelling_ != ir::ExampleSpelling::Written) return std::nullopt;
+  if (text() == "true") return true;
+  if (text() == "false") return false;
+  return std::nullopt;
+}
+
+bool DeclaredExample::is_int64_integer() const {
+  constexpr auto kInt64Max = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+  if (spelling_ == ir::ExampleSpelling::Json) {
+    return value_->is_signed() || (value_->is_unsigned() && value_->as_unsigned() <= kInt64Max);
+  }
+  if (spelling_ == ir::ExampleSpelling::QuotedText) return false;
+  // Beyond 2^53 a Python literal shows the nearest double's digits, which may not fit where the value does.
+  if (spelling_ == ir::ExampleSpelling::Python && python_literal_reading(*value_, true) == LiteralReading::Value) {
+    return value_->is_integer();
+  }
+  return is_int64_text(text());
+}
+
+std::optional<std::string> DeclaredExample::single_quoted_as_double() const {
+  if (spelling_ == ir::ExampleSpelling::Json || spelling_ == ir::ExampleSpelling::QuotedText) return std::nullopt;
+  if (spelling_ == ir::ExampleSpelling::Python) {
+    if (!value_->is_text() || !single_quoted_in_python(value_->as_text())) return std::nullopt;
+    return naming::double_quoted_python_literal(value_->as_text());
+  }
+  const std::string& written = text();
+  if (written.size() < 2 || written.front() != '\'' || written.back() != '\'') return std::nullopt;
+  return python::double_quoted_from_single(written);
+}
+
+std::optional<std::string> DeclaredExample::single_quoted_from_json() const {
+  // A Python literal holding such a text is in single quotes already.
+  if (spelling_ == ir::ExampleSpelling::Python) return std::nullopt;
+  if (spelling_ == ir::ExampleSpelling::Written && !starts_with(text(), '"')) return std::nullopt;
+  const std::optional<json::Value> value = strict();
+  if (!value || !value->is_text() || !single_quoted_in_python(value->as_text())) return std::nullopt;
+  return naming::python_literal(*value);
+}
+
+std::optional<ExampleValue> example_from_declared(ExampleContext& ctx, const ir::TypeRef& declared,
+                                                  const DeclaredExample& example) {
+  return example_from(ctx, declared, example);
+}
+
 std::optional<ExampleValue> example_from_literal(ExampleContext& ctx, const ir::TypeRef& declared,
-                                                 std::string_view text) {
-  return example_from(ctx, declared, Declared::of_text(text));
+                                                 const ir::ExampleLiteral& literal) {
+  return example_from(ctx, declared, DeclaredExample::of_literal(literal));
 }
 
 ExampleValue json_to_example(const json::Value& value, bool prefer_single_quotes) {

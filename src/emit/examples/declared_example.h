@@ -1,16 +1,62 @@
-// Declared examples (Python literal text or compact JSON text) read as example values of a type.
+// Declared examples (the literals lowering kept, and values read from the document) read as example values of a
+// type.
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "emit/examples/example_value.h"
+#include "ir/types/example_literal.h"
 #include "json/value.h"
 
 namespace tolvane::emit::examples {
 
+// A declared example: a literal lowering kept, or a value of the document (or a part of either). It is read from
+// its value; its text is written only where the text itself is shown or compared.
+class DeclaredExample {
+ public:
+  static DeclaredExample of_literal(const ir::ExampleLiteral& literal);
+  static DeclaredExample of_value(const json::Value& value);
+
+  // The text as shown: the literal's, or the value's compact JSON.
+  const std::string& text() const;
+  // The value a JSON reading of the text gives.
+  std::optional<json::Value> strict() const;
+  // The value a reading of the text as JSON with True, False and None gives.
+  std::optional<json::Value> lenient() const;
+  // Whether the text starts with the bracket of an array or an object.
+  bool opens_with(char bracket) const;
+  // Whether the text is a string between double quotes that starts with `prefix` (which needs no escape).
+  bool is_string_starting_with(std::string_view prefix) const;
+  // Whether the text is the string between double quotes that needs no escape.
+  bool is_plain_string(std::string_view text) const;
+  // Whether the text is true or false as JSON writes them.
+  std::optional<bool> json_boolean() const;
+  // Whether the text is a signed 64-bit decimal integer.
+  bool is_int64_integer() const;
+  // Whether the text is a string between single quotes; then the same string between double quotes.
+  std::optional<std::string> single_quoted_as_double() const;
+  // Whether the text is a JSON string holding a double quote and no single quote; then its Python literal.
+  std::optional<std::string> single_quoted_from_json() const;
+
+ private:
+  DeclaredExample() = default;
+  // The value itself, when the spelling lets it stand for its text.
+  const json::Value* spelled_value() const;
+  std::optional<json::Value> reading(bool python_constants) const;
+
+  const std::string* literal_text_ = nullptr;
+  mutable std::optional<std::string> written_;
+  const json::Value* value_ = nullptr;
+  ir::ExampleSpelling spelling_ = ir::ExampleSpelling::Json;
+};
+
 // The declared example read as a value of the type; none when it does not fit, and the caller makes one up.
-std::optional<ExampleValue> example_from_literal(ExampleContext& ctx, const ir::TypeRef& type, std::string_view text);
+std::optional<ExampleValue> example_from_declared(ExampleContext& ctx, const ir::TypeRef& type,
+                                                  const DeclaredExample& example);
+std::optional<ExampleValue> example_from_literal(ExampleContext& ctx, const ir::TypeRef& type,
+                                                 const ir::ExampleLiteral& literal);
 
 // A JSON value written as Python without looking at a type.
 ExampleValue json_to_example(const json::Value& value, bool prefer_single_quotes);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ir/api/lowered_api.h"
+#include "ir/types/example_literal.h"
 #include "ir/types/type_definition.h"
 #include "ir/types/type_ref.h"
 
@@ -96,7 +97,7 @@ enum class FieldRequirement : std::uint8_t { NotRequired, Required, RequiredMayB
 struct ConstructorField {
   std::string keyword;
   std::string wire_name;
-  std::optional<std::string> example;
+  std::optional<ir::ExampleLiteral> example;
   ir::TypeRef type;
   bool in_example = false;
   bool deprecated = false;

@@ -11,13 +11,12 @@
 #include "emit/examples/synthetic_example.h"
 #include "emit/python/string_text.h"
 #include "ir/api/endpoint.h"
-#include "json/json_writer.h"
 #include "naming/identifiers.h"
 
 namespace tolvane::emit::examples {
 namespace {
 
-constexpr std::string_view kSampleDateTime = "\"2000-01-23T04:56:07";
+constexpr std::string_view kSampleDateTime = "2000-01-23T04:56:07";
 
 ExampleValue empty_dict(SnippetForm form) {
   return ExampleValue::dict(form == SnippetForm::Reference ? ExampleKind::BlockDict : ExampleKind::PlainDict, {});
@@ -81,7 +80,7 @@ bool shows_body_property(const Selection& selection, const ShownProperty& shown)
   const json::Value* member = example_member(selection, p.wire_name);
   const bool counts_null = selection.example_object != nullptr
                                ? member != nullptr && member->is_null()
-                               : shown.facts.null_default && p.example == std::optional<std::string>("null");
+                               : shown.facts.null_default && p.example && p.example->is_null();
   const bool any = is_any_through_optional(p.type_ref);
   if (counts_null) {
     if (!p.is_required) return false;
@@ -147,52 +146,55 @@ std::vector<ShownProperty> chosen_properties(const ir::Endpoint& endpoint, const
   return chosen;
 }
 
-// The example text of a property: its member of the example object, else its own literal.
-std::optional<std::string> property_text(const ir::Endpoint& endpoint, const Selection& selection,
-                                         const ShownProperty& shown) {
+// The example of a property: its member of the example object, else its own literal.
+std::optional<DeclaredExample> property_example(const ir::Endpoint& endpoint, const Selection& selection,
+                                                const ShownProperty& shown) {
   const ir::BodyProperty& p = *shown.property;
   if (selection.example_object != nullptr) {
     const json::Value* member = example_member(selection, p.wire_name);
-    if (member != nullptr && !member->is_null()) return json::write_compact(*member);
+    if (member != nullptr && !member->is_null()) return DeclaredExample::of_value(*member);
     return std::nullopt;
   }
   if (!p.example) return std::nullopt;
-  if (*p.example == "null" && shown.facts.null_default) return std::nullopt;
+  if (p.example->is_null() && shown.facts.null_default) return std::nullopt;
   if (selection.suppression) return std::nullopt;
   if (endpoint.response_kind.file && shown.facts.null_default && !shown.facts.sample_date) return std::nullopt;
-  return p.example;
+  return DeclaredExample::of_literal(*p.example);
 }
 
-// Null items of a string list read as the property's name, so that the example stays a list of strings.
-std::string fill_null_string_items(ExampleContext& ctx, const ir::BodyProperty& p, std::string text) {
+// A string list's example with its null items read as the property's name, so that the example stays a list of
+// strings; none when it holds no null item.
+std::optional<json::Value> null_string_items_named(ExampleContext& ctx, const ir::BodyProperty& p,
+                                                   const DeclaredExample& example) {
   const ir::TypeRef* item = item_type(p.type_ref);
-  if (item == nullptr || !is_str_type(ctx, *item) || !text.starts_with('[') ||
-      text.find("null") == std::string::npos) {
-    return text;
-  }
-  std::optional<json::Value> value = literal_to_json(text);
-  if (!value || !value->is_array()) return text;
+  if (item == nullptr || !is_str_type(ctx, *item) || !example.opens_with('[')) return std::nullopt;
+  std::optional<json::Value> value = example.lenient();
+  if (!value || !value->is_array()) return std::nullopt;
+  bool named = false;
   for (json::Value& element : value->as_array()) {
-    if (element.is_null()) element = json::Value::text(p.wire_name);
+    if (!element.is_null()) continue;
+    element = json::Value::text(p.wire_name);
+    named = true;
   }
-  return json::write_compact(*value);
+  return named ? std::move(value) : std::nullopt;
 }
 
-std::optional<ExampleValue> property_value_from_text(ExampleContext& ctx, const ir::Endpoint& endpoint,
-                                                     const Selection& selection, const ShownProperty& shown,
-                                                     std::string text) {
+std::optional<ExampleValue> property_value(ExampleContext& ctx, const ir::Endpoint& endpoint,
+                                           const Selection& selection, const ShownProperty& shown,
+                                           const DeclaredExample& declared) {
   const ir::BodyProperty& p = *shown.property;
-  text = fill_null_string_items(ctx, p, std::move(text));
-  if (shown.facts.sample_date && is_date_type(ctx, p.type_ref) && text.starts_with(kSampleDateTime)) {
+  const std::optional<json::Value> named = null_string_items_named(ctx, p, declared);
+  const DeclaredExample example = named ? DeclaredExample::of_value(*named) : declared;
+  if (shown.facts.sample_date && is_date_type(ctx, p.type_ref) && example.is_string_starting_with(kSampleDateTime)) {
     return std::nullopt;
   }
   if (selection.example_object == nullptr && !endpoint.example_facts.literal_conversion && !shown.facts.null_default) {
-    const bool convertible = (text.starts_with('{') && is_any_type(ctx, p.type_ref)) ||
+    const bool convertible = (example.opens_with('{') && is_any_type(ctx, p.type_ref)) ||
                              is_plain_scalar_type(ctx, p.type_ref) || is_collection_type(ctx, p.type_ref) ||
                              is_date_type(ctx, p.type_ref);
     if (!convertible) return std::nullopt;
   }
-  return example_from_literal(ctx, p.type_ref, text);
+  return example_from_declared(ctx, p.type_ref, example);
 }
 
 std::string property_keyword(const ir::Endpoint& endpoint, const ir::BodyProperty& p) {
@@ -206,14 +208,14 @@ ExampleArg property_arg(ExampleContext& ctx, const ir::Endpoint& endpoint, const
                         SnippetForm form, const ShownProperty& shown) {
   const ir::BodyProperty& p = *shown.property;
   std::optional<ExampleValue> value;
-  if (std::optional<std::string> text = property_text(endpoint, selection, shown)) {
-    value = property_value_from_text(ctx, endpoint, selection, shown, std::move(*text));
+  if (std::optional<DeclaredExample> example = property_example(endpoint, selection, shown)) {
+    value = property_value(ctx, endpoint, selection, shown, *example);
   }
   if (!value) {
     const json::Value* member = example_member(selection, p.wire_name);
     const bool shown_as_null = selection.example_object != nullptr
                                    ? member != nullptr && member->is_null()
-                                   : shown.facts.null_default && p.example == std::optional<std::string>("null");
+                                   : shown.facts.null_default && p.example && p.example->is_null();
     if (selection.markdown && p.is_optional && !is_any_through_optional(p.type_ref) && shown_as_null) {
       value = ExampleValue::of_text("None");
     } else if (p.is_closed_empty_object) {
@@ -249,7 +251,7 @@ void append_typed_arg(ExampleContext& ctx, const ir::Endpoint& endpoint, const i
   const ir::TypeRef& type = body.type_ref;
   std::optional<ExampleValue> value;
   if (endpoint_example != nullptr) {
-    value = example_from_literal(ctx, type, json::write_compact(*endpoint_example));
+    value = example_from_declared(ctx, type, DeclaredExample::of_value(*endpoint_example));
   } else if (body.example) {
     value = example_from_literal(ctx, type, *body.example);
   }

@@ -282,11 +282,13 @@ std::optional<ExampleValue> model_call_example(ExampleContext& ctx, const ir::Ty
 }
 
 ExampleValue field_example(ExampleContext& ctx, const ir::TypeRef& type, const std::string& wire_name,
-                           const std::optional<std::string>& literal) {
-  if (literal && !ctx.example_suppression && !is_free_form_dict_type(ctx, type) &&
-      (is_plain_scalar_type(ctx, type) || (!literal->empty() && (literal->front() == '[' || literal->front() == '{')) ||
-       is_date_type(ctx, type))) {
-    if (std::optional<ExampleValue> read = example_from_literal(ctx, type, *literal)) return std::move(*read);
+                           const std::optional<ir::ExampleLiteral>& literal) {
+  if (literal && !ctx.example_suppression && !is_free_form_dict_type(ctx, type)) {
+    const DeclaredExample example = DeclaredExample::of_literal(*literal);
+    const bool collection = example.opens_with('[') || example.opens_with('{');
+    if (is_plain_scalar_type(ctx, type) || collection || is_date_type(ctx, type)) {
+      if (std::optional<ExampleValue> read = example_from_declared(ctx, type, example)) return std::move(*read);
+    }
   }
   return synthetic_example(ctx, type, ExampleHint::field(wire_name));
 }

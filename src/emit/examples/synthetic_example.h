@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "emit/examples/example_value.h"
+#include "ir/types/example_literal.h"
 
 namespace tolvane::emit::examples {
 
@@ -31,7 +32,7 @@ std::optional<ExampleValue> model_call_example(ExampleContext& ctx, const ir::Ty
 
 // The value of one constructor argument: its declared example when usable, else a made-up one.
 ExampleValue field_example(ExampleContext& ctx, const ir::TypeRef& type, const std::string& wire_name,
-                           const std::optional<std::string>& literal);
+                           const std::optional<ir::ExampleLiteral>& literal);
 
 // The enum member of a discriminant value, and whether it needs the enum's import.
 std::optional<std::pair<ExampleValue, bool>> discriminant_example(ExampleContext& ctx, const std::string& value,

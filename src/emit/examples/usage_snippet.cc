@@ -153,7 +153,7 @@ void append_required_query(SnippetState& state, bool form_like, bool list_guard)
 // A plain string example that looks like a date, for a parameter that is no date, is left out: the document's
 // writer most likely meant a date the type cannot carry.
 bool misleading_date_example(const ExampleContext& ctx, const ir::QueryParameter& parameter) {
-  const std::optional<json::Value> value = literal_to_json(*parameter.example);
+  const std::optional<json::Value> value = DeclaredExample::of_literal(*parameter.example).lenient();
   if (!value || !value->is_text()) return false;
   const std::string& text = value->as_text();
   const bool scalar_date = ctx.api->date_scalars && ctx.api->date_scalars->contains(text);
@@ -168,7 +168,7 @@ void append_optional_query(SnippetState& state) {
     if (parameter.required || !parameter.example || !query_facts(state.endpoint, i).example_usable) continue;
     if (misleading_date_example(ctx, parameter)) continue;
     std::optional<ExampleValue> value = example_from_literal(ctx, parameter.type_ref, *parameter.example);
-    if (!value) value = ExampleValue::of_text(*parameter.example);
+    if (!value) value = ExampleValue::of_text(parameter.example->python);
     state.args.push_back({parameter.python_name, std::move(*value)});
   }
 }

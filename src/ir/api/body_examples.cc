@@ -4,7 +4,6 @@
 #include "ir/types/body_properties.h"
 #include "ir/types/type_definition.h"
 #include "ir/types/type_ref.h"
-#include "json/json_writer.h"
 #include "naming/identifiers.h"
 #include "openapi/query/reference_type_names.h"
 #include "openapi/query/schema_type_words.h"
@@ -43,13 +42,15 @@ void apply_example_to_properties(std::vector<BodyProperty>& properties, const js
   for (BodyProperty& property : properties) {
     const json::Value* member = members.get(property.wire_name);
     if (member == nullptr) continue;
-    property.example = json::write_compact(*member);
+    property.example = ExampleLiteral::of_json(*member);
     property.example_applied = true;
     property.example_from_schema = !from_media;
   }
 }
 
-std::string default_string_literal(const std::optional<std::string>& text) { return text ? *text : "\"string\""; }
+ExampleLiteral default_string_literal(const std::optional<ExampleLiteral>& example) {
+  return example ? *example : ExampleLiteral::of_json(json::Value::text("string"));
+}
 
 SingleBody scalar_body(std::optional<std::string> content_type, std::string_view, const Schema& schema, bool required,
                        std::pair<PrimitiveKind, bool> kind, const openapi::OpenApi& document,
@@ -108,7 +109,9 @@ InlineBody inline_body_from_component(const Schema& component, const openapi::Op
     for (BodyProperty& property : properties) {
       if (property.example) continue;
       const Schema* schema = component.properties.values.get(property.wire_name);
-      if (schema != nullptr && placeholder_worthy(*schema)) property.example = "\"x\"";
+      if (schema != nullptr && placeholder_worthy(*schema)) {
+        property.example = ExampleLiteral::of_json(json::Value::text("x"));
+      }
     }
   }
   apply_example_to_properties(properties, own_or_first_example(component), false);

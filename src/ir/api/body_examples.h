@@ -24,8 +24,8 @@ const json::Value* media_type_example(const openapi::OpenApi& document, const op
 // value that is not an object. `from_media` tells the media type's example from a schema's.
 void apply_example_to_properties(std::vector<BodyProperty>& properties, const json::Value* value, bool from_media);
 
-// The text, else "\"string\"".
-std::string default_string_literal(const std::optional<std::string>& text);
+// The example, else the text "string".
+ExampleLiteral default_string_literal(const std::optional<ExampleLiteral>& example);
 
 // One scalar value of the schema's primitive kind.
 SingleBody scalar_body(std::optional<std::string> content_type, std::string_view media, const openapi::Schema& schema,

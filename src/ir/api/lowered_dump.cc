@@ -27,6 +27,10 @@ class Fields {
   Fields& optional_text(std::string key, const std::optional<std::string>& value) {
     return add(std::move(key), value ? Value::text(*value) : Value::null());
   }
+  // An example is shown by its Python text.
+  Fields& optional_example(std::string key, const std::optional<ExampleLiteral>& value) {
+    return add(std::move(key), value ? Value::text(value->python) : Value::null());
+  }
   Fields& type(std::string key, const TypeRef& value) { return text(std::move(key), debug_text(value)); }
   Fields& optional_type(std::string key, const std::optional<TypeRef>& value) {
     return add(std::move(key), value ? Value::text(debug_text(*value)) : Value::null());
@@ -92,7 +96,7 @@ Value dump_path_parameter(const PathParameter& parameter) {
       .text("name", parameter.name)
       .text("python_name", parameter.python_name)
       .optional_text("description", parameter.description)
-      .optional_text("example", parameter.example)
+      .optional_example("example", parameter.example)
       .type("type_ref", parameter.type_ref)
       .flag("ref_has_pattern", parameter.ref_has_pattern)
       .flag("complex_value", parameter.complex_value)
@@ -104,7 +108,7 @@ Value dump_query_parameter(const QueryParameter& parameter) {
       .text("name", parameter.name)
       .text("python_name", parameter.python_name)
       .optional_text("default", parameter.default_value)
-      .optional_text("example", parameter.example)
+      .optional_example("example", parameter.example)
       .optional_text("description", parameter.description)
       .type("type_ref", parameter.type_ref)
       .flag("required", parameter.required)
@@ -123,7 +127,7 @@ Value dump_header_parameter(const HeaderParameter& parameter) {
       .text("name", parameter.name)
       .text("python_name", parameter.python_name)
       .optional_text("description", parameter.description)
-      .optional_text("example", parameter.example)
+      .optional_example("example", parameter.example)
       .type("type_ref", parameter.type_ref)
       .flag("required", parameter.required)
       .flag("is_enum", parameter.is_enum)
@@ -143,7 +147,7 @@ Value dump_body(const std::optional<EndpointBody>& body) {
           return Fields()
               .text("kind", "Single")
               .optional_text("content_type", value.content_type)
-              .optional_text("example", value.example)
+              .optional_example("example", value.example)
               .type("type_ref", value.type_ref)
               .flag("required", value.required)
               .flag("complex", value.complex)
@@ -243,7 +247,7 @@ json::Value dump_model_field(const ModelField& field) {
       .text("wire_name", field.wire_name)
       .text("python_name", field.python_name)
       .optional_text("description", field.description)
-      .optional_text("example", field.example)
+      .optional_example("example", field.example)
       .optional_text("name_override", field.name_override)
       .type("type_ref", field.type_ref)
       .flag("optional", field.optional)
@@ -311,7 +315,7 @@ json::Value dump_body_property(const BodyProperty& property) {
       .optional_text("description", property.description)
       .optional_text("content_type", property.content_type)
       .optional_text("collision_prefix", property.collision_prefix)
-      .optional_text("example", property.example)
+      .optional_example("example", property.example)
       .type("type_ref", property.type_ref)
       .number("order_a", property.order_a)
       .number("order_b", property.order_b)

@@ -40,7 +40,6 @@
 #include "naming/ascii.h"
 #include "naming/identifiers.h"
 #include "naming/name_words.h"
-#include "naming/python_literal.h"
 #include "naming/python_module_names.h"
 #include "naming/words.h"
 #include "openapi/query/ref_chain_nullness.h"
@@ -193,7 +192,7 @@ LoweredApi lower_after_component_types(const openapi::OpenApi& document, const L
   {
     EndpointLoweringInputs inputs =
         endpoint_lowering_inputs(document, root, [](const json::Value& value, bool int64) {
-          return naming::python_literal_int64(value, int64);
+          return ExampleLiteral::of_python(value, int64);
         });
     inputs.merge_memo = work.types.merge_memo;
     LoweredEndpoints lowered = lower_endpoints(inputs, work.namespaced, shared, options.name_methods_apart);

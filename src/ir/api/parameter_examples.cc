@@ -86,7 +86,7 @@ const json::Value* parameter_example_value(const openapi::OpenApi& document, con
   return nullptr;
 }
 
-std::optional<std::string> parameter_example_literal(const openapi::OpenApi& document,
+std::optional<ExampleLiteral> parameter_example_literal(const openapi::OpenApi& document,
                                                      const openapi::Parameter& parameter,
                                                      const PythonLiteralWriter& literal) {
   const json::Value* value = parameter_example_value(document, parameter);
@@ -101,8 +101,8 @@ std::optional<std::string> parameter_example_literal(const openapi::OpenApi& doc
   const std::optional<std::string_view> type = first_non_null_type(*schema);
   if (type == "string" && !value->is_text()) return std::nullopt;
   if (type == "number") {
-    std::optional<std::string> text = literal(*value, false);
-    if (text) return float_literal_text(*text);
+    std::optional<ExampleLiteral> example = literal(*value, false);
+    if (example) return as_float_literal(std::move(*example));
     return std::nullopt;
   }
   return literal(*value, schema->format == "int64");
@@ -117,7 +117,22 @@ std::string float_literal_text(std::string_view text) {
   return std::string(text) + ".0";
 }
 
-std::optional<std::string> placeholder_string_literal(const openapi::Parameter& parameter,
+ExampleLiteral as_float_literal(ExampleLiteral example) {
+  std::string text = float_literal_text(example.python);
+  if (text.size() == example.python.size()) return example;
+  example.python = std::move(text);
+  // Digits beyond 2^53 are the nearest double's, not the value's: the value stays, and a reader takes the text.
+  constexpr std::uint64_t kExactInDouble = std::uint64_t{1} << 53;
+  const json::Value& value = example.value;
+  if (value.is_unsigned() && value.as_unsigned() <= kExactInDouble) {
+    example.value = json::Value::floating(static_cast<double>(value.as_unsigned()));
+  } else if (value.is_signed() && value.as_signed() >= -static_cast<std::int64_t>(kExactInDouble)) {
+    example.value = json::Value::floating(static_cast<double>(value.as_signed()));
+  }
+  return example;
+}
+
+std::optional<ExampleLiteral> placeholder_string_literal(const openapi::Parameter& parameter,
                                                       const PythonLiteralWriter& literal) {
   static constexpr std::array<std::string_view, 13> kWords = {
       "",       "x",       "xy",       "foo",       "buzz",       "alpha",       "banana",
@@ -140,7 +155,7 @@ std::optional<std::string> placeholder_string_literal(const openapi::Parameter& 
   } else {
     word = std::string(kWords[12]) + std::string(length - 12, '.');
   }
-  return "\"" + word + "\"";
+  return ExampleLiteral::of_json(json::Value::text(std::move(word)));
 }
 
 }  // namespace tolvane::ir

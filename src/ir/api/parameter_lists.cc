@@ -131,7 +131,7 @@ bool skipped_header(const EndpointScope& scope, const Parameter& parameter,
          is_auth_header(scope.document, parameter.name);
 }
 
-std::optional<std::string> query_example(const EndpointScope& scope, const Parameter& parameter) {
+std::optional<ExampleLiteral> query_example(const EndpointScope& scope, const Parameter& parameter) {
   bool exists = parameter_example_value(scope.document, parameter) != nullptr;
   if (!exists && parameter.schema && openapi::first_non_null_type(*parameter.schema) == "array" &&
       parameter.schema->items) {
@@ -268,7 +268,9 @@ std::vector<QueryParameter> lower_query_parameters(EndpointScope& scope) {
     query.description = trim_trailing_newlines(parameter.description);
     query.required = is_required(parameter);
     query.nullable = parameter.schema && openapi::schema_declares_null(*parameter.schema);
-    if (const auto& value = parameter.default_value.pick()) query.default_value = scope.literal(*value, false);
+    if (const auto& value = parameter.default_value.pick()) {
+      if (std::optional<ExampleLiteral> literal = scope.literal(*value, false)) query.default_value = literal->python;
+    }
     parameters.push_back(std::move(query));
   }
   return parameters;

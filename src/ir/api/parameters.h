@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "ir/types/example_literal.h"
 #include "ir/types/type_ref.h"
 
 namespace tolvane::ir {
@@ -12,7 +13,7 @@ struct PathParameter {
   std::string name;  // the wire name
   std::string python_name;
   std::optional<std::string> description;
-  std::optional<std::string> example;  // a Python literal
+  std::optional<ExampleLiteral> example;
   TypeRef type_ref = TypeRef::primitive(PrimitiveKind::Str);
   bool ref_has_pattern = false;  // the schema refers to a component that declares a pattern
   bool complex_value = false;    // the type reaches a model or union and is not scalar
@@ -24,7 +25,7 @@ struct QueryParameter {
   std::string name;
   std::string python_name;
   std::optional<std::string> default_value;  // a Python literal of the default extension
-  std::optional<std::string> example;
+  std::optional<ExampleLiteral> example;
   std::optional<std::string> description;
   TypeRef type_ref = TypeRef::primitive(PrimitiveKind::Str);
   bool required = false;
@@ -42,7 +43,7 @@ struct HeaderParameter {
   std::string name;  // as written in the document
   std::string python_name;
   std::optional<std::string> description;
-  std::optional<std::string> example;
+  std::optional<ExampleLiteral> example;
   TypeRef type_ref = TypeRef::primitive(PrimitiveKind::Str);
   bool required = false;
   bool is_enum = false;  // the values form a closed set of strings

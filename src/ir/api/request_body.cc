@@ -21,7 +21,6 @@
 #include "ir/types/type_definition.h"
 #include "ir/types/type_ref.h"
 #include "ir/types/union_variants.h"
-#include "json/json_writer.h"
 #include "naming/identifiers.h"
 #include "openapi/query/component_pointer.h"
 #include "openapi/query/media_types.h"
@@ -70,9 +69,9 @@ const Schema* component_of(const EndpointScope& scope, const Schema& schema) {
   return openapi::component_by_last_segment(&scope.document.components.schemas, *schema.reference);
 }
 
-std::optional<std::string> compact_example(const EndpointScope& scope, const MediaTypeDecl& entry) {
+std::optional<ExampleLiteral> compact_example(const EndpointScope& scope, const MediaTypeDecl& entry) {
   const json::Value* value = media_type_example(scope.document, entry);
-  return value != nullptr ? std::optional<std::string>(json::write_compact(*value)) : std::nullopt;
+  return value != nullptr ? std::optional<ExampleLiteral>(ExampleLiteral::of_json(*value)) : std::nullopt;
 }
 
 bool has_title_or_description(const Schema& schema) { return schema.title || schema.description; }
@@ -380,7 +379,7 @@ std::optional<EndpointBody> referenced_json_body(EndpointScope& scope, const ope
   if (is_binary_format_string(c)) {
     SingleBody body = single(declared_true(request_body), false, false);
     if (media == "*/*") body.content_type = "*/*";
-    body.example = "\"string\"";
+    body.example = ExampleLiteral::of_json(json::Value::text("string"));
     return body;
   }
   if (c.one_of || c.any_of) {
@@ -434,7 +433,7 @@ std::optional<EndpointBody> json_body(EndpointScope& scope, const openapi::Reque
   if (!entry.schema) {
     if (!entry.example) return std::nullopt;
     SingleBody body;
-    body.example = json::write_compact(*entry.example);
+    body.example = ExampleLiteral::of_json(*entry.example);
     body.type_ref = TypeRef::primitive(PrimitiveKind::Any);
     body.required = true;
     return body;

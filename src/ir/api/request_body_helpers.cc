@@ -87,7 +87,7 @@ const json::Value* own_or_first_example(const Schema& schema) {
 bool is_int64(const Schema& schema) { return schema.format && *schema.format == "int64"; }
 
 // The example of the first allOf member without a reference that gives one (its items' in brackets).
-std::optional<std::string> all_of_member_example(const Schema& property, const PythonLiteralWriter& literal) {
+std::optional<ExampleLiteral> all_of_member_example(const Schema& property, const PythonLiteralWriter& literal) {
   if (!property.all_of) return std::nullopt;
   for (const Schema& member : *property.all_of) {
     if (member.reference) continue;
@@ -96,14 +96,14 @@ std::optional<std::string> all_of_member_example(const Schema& property, const P
     }
     if (member.items) {
       if (const json::Value* value = own_or_first_example(*member.items)) {
-        if (auto text = literal(*value, is_int64(*member.items))) return "[" + *text + "]";
+        if (auto example = literal(*value, is_int64(*member.items))) return in_list(std::move(example));
       }
     }
   }
   return std::nullopt;
 }
 
-std::optional<std::string> component_example(const OperationLoweringContext& context,
+std::optional<ExampleLiteral> component_example(const OperationLoweringContext& context,
                                              const std::optional<std::string>& reference) {
   if (!reference || context.component_schemas == nullptr) return std::nullopt;
   const Schema* component = openapi::component_by_last_segment(context.component_schemas, *reference);

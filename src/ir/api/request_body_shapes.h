@@ -14,7 +14,7 @@ namespace tolvane::ir {
 // One body value.
 struct SingleBody {
   std::optional<std::string> content_type;  // absent for application/json
-  std::optional<std::string> example;       // a Python literal
+  std::optional<ExampleLiteral> example;
   TypeRef type_ref = TypeRef::primitive(PrimitiveKind::Any);
   bool required = false;
   bool complex = false;    // the type reaches a model or union

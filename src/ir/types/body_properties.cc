@@ -61,7 +61,7 @@ std::optional<Model> resolve_base_model(const std::vector<TypeDefinition>& defin
     // The body's own discriminant value is the argument's example.
     for (const DiscriminatedVariant& variant : union_type.variants) {
       if (!body_name.empty() && variant.referenced_type == body_name) {
-        discriminant.example = naming::quote_python_text(variant.value);
+        discriminant.example = ExampleLiteral::of_quoted_text(variant.value);
         break;
       }
     }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "ir/types/example_literal.h"
 #include "ir/types/type_ref.h"
 
 namespace tolvane::ir {
@@ -19,7 +20,7 @@ struct BodyProperty {
   std::optional<std::string> description;
   std::optional<std::string> content_type;      // a multipart part's media type
   std::optional<std::string> collision_prefix;  // prefixed to the python name when it collides
-  std::optional<std::string> example;
+  std::optional<ExampleLiteral> example;
   TypeRef type_ref = TypeRef::primitive(PrimitiveKind::Any);
   std::uint64_t order_a = 0;  // body order: required fields before optional ones, bases first
   std::uint64_t order_b = 0;  // inheritance order

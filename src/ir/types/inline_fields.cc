@@ -68,8 +68,8 @@ std::optional<std::string> inline_field_description(const OperationLoweringConte
   return all_of_ref_target_description(property, *context.component_schemas);
 }
 
-std::optional<std::string> inline_field_example(const OperationLoweringContext& context, const Schema& property) {
-  if (std::optional<std::string> own = example_literal(property)) return own;
+std::optional<ExampleLiteral> inline_field_example(const OperationLoweringContext& context, const Schema& property) {
+  if (std::optional<ExampleLiteral> own = example_literal(property)) return own;
   if (context.component_schemas == nullptr) return std::nullopt;
   std::optional<std::string> reference = property.reference;
   if (!reference) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ir/types/example_literal.h"
 #include "ir/types/type_ref.h"
 
 namespace tolvane::ir {
@@ -15,7 +16,7 @@ struct ModelField {
   std::string wire_name;    // the property key as written in JSON
   std::string python_name;  // the attribute name, from the override when there is one
   std::optional<std::string> description;
-  std::optional<std::string> example;  // a Python literal
+  std::optional<ExampleLiteral> example;
   std::optional<std::string> name_override;  // the declared Python name, trimmed and non-empty
   // Never wrapped in Optional because of the flags below.
   TypeRef type_ref = TypeRef::primitive(PrimitiveKind::Any);

@@ -17,7 +17,6 @@
 #include "ir/types/type_ref.h"
 #include "ir/types/value_checks.h"
 #include "naming/identifiers.h"
-#include "naming/python_literal.h"
 #include "naming/spelled_enum_names.h"
 #include "openapi/query/component_pointer.h"
 #include "openapi/query/ref_chain_nullness.h"
@@ -103,21 +102,16 @@ std::optional<std::string> field_description(const Schema& property, bool option
   return all_of_ref_target_description(property, components);
 }
 
-std::optional<std::string> bracketed(std::optional<std::string> text) {
-  if (!text) return std::nullopt;
-  return "[" + *text + "]";
-}
-
-std::optional<std::string> field_example(const Schema& property, const ComponentSchemas& components) {
-  if (std::optional<std::string> own = example_literal(property)) return own;
+std::optional<ExampleLiteral> field_example(const Schema& property, const ComponentSchemas& components) {
+  if (std::optional<ExampleLiteral> own = example_literal(property)) return own;
   if (property.reference) {
     if (const Schema* target = openapi::component_by_last_segment(&components, *property.reference)) {
-      if (std::optional<std::string> text = example_literal_unless_map(*target)) return text;
+      if (std::optional<ExampleLiteral> example = example_literal_unless_map(*target)) return example;
     }
   }
   if (property.all_of && property.all_of->size() == 1 && property.all_of->front().reference) {
     if (const Schema* target = openapi::component_by_last_segment(&components, *property.all_of->front().reference)) {
-      if (std::optional<std::string> text = example_literal_unless_map(*target)) return text;
+      if (std::optional<ExampleLiteral> example = example_literal_unless_map(*target)) return example;
     }
   }
   if (property.items) {
@@ -128,19 +122,19 @@ std::optional<std::string> field_example(const Schema& property, const Component
       reference = &*items.all_of->front().reference;
     if (reference != nullptr) {
       if (const Schema* target = openapi::component_by_last_segment(&components, *reference)) {
-        return bracketed(example_literal_unless_map(*target));
+        return in_list(example_literal_unless_map(*target));
       }
     }
   }
   return std::nullopt;
 }
 
-std::optional<std::string> literal_of(const Schema& schema) {
+std::optional<ExampleLiteral> literal_of(const Schema& schema) {
   const json::Value* value = nullptr;
   if (schema.example) value = &*schema.example;
   else if (!schema.examples.empty()) value = &schema.examples.front();
   if (value == nullptr) return std::nullopt;
-  return naming::python_literal_int64(*value, schema.format && *schema.format == "int64");
+  return ExampleLiteral::of_python(*value, schema.format && *schema.format == "int64");
 }
 
 bool pattern_properties_admit_no_strings(const Schema& schema) {
@@ -158,13 +152,13 @@ bool closed_without_strings(const Schema& schema) {
 
 }  // namespace
 
-std::optional<std::string> example_literal(const Schema& schema) {
-  if (std::optional<std::string> own = literal_of(schema)) return own;
-  if (schema.items) return bracketed(literal_of(*schema.items));
+std::optional<ExampleLiteral> example_literal(const Schema& schema) {
+  if (std::optional<ExampleLiteral> own = literal_of(schema)) return own;
+  if (schema.items) return in_list(literal_of(*schema.items));
   return std::nullopt;
 }
 
-std::optional<std::string> example_literal_unless_map(const Schema& schema) {
+std::optional<ExampleLiteral> example_literal_unless_map(const Schema& schema) {
   const bool free_form_map = object_like(schema) && !has_properties(schema) && additional_open(schema);
   if (free_form_map && !schema.example) return std::nullopt;
   return example_literal(schema);

@@ -20,10 +20,10 @@ namespace tolvane::ir {
 void build_model_fields(LoweringState& state, std::string_view parent_type_name, const openapi::Schema& schema,
                         const std::vector<std::string>& required_names, std::vector<ModelField>& fields);
 
-// The Python literal of the schema's example (else of its items' example, in brackets).
-std::optional<std::string> example_literal(const openapi::Schema& schema);
+// The schema's example as a Python literal (else its items' example, in a list).
+std::optional<ExampleLiteral> example_literal(const openapi::Schema& schema);
 // As example_literal, but none for a free-form map without an `example`.
-std::optional<std::string> example_literal_unless_map(const openapi::Schema& schema);
+std::optional<ExampleLiteral> example_literal_unless_map(const openapi::Schema& schema);
 // A closed object without properties (or the sole such member of its composition) whose pattern properties
 // admit no strings.
 bool is_closed_empty_object(const openapi::Schema& schema);

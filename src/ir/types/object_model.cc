@@ -18,7 +18,6 @@
 #include "ir/types/type_definition.h"
 #include "ir/types/type_names.h"
 #include "ir/types/type_ref.h"
-#include "naming/python_literal.h"
 #include "openapi/query/component_pointer.h"
 #include "openapi/query/reference_text.h"
 #include "openapi/query/reference_type_names.h"
@@ -483,7 +482,9 @@ void apply_model_example(const json::Value& example, std::vector<ModelField>& fi
   for (ModelField& field : fields) {
     const json::Value* value = example.as_object().get(field.wire_name);
     if (value == nullptr) continue;
-    if (std::optional<std::string> literal = naming::python_literal(*value)) field.example = std::move(literal);
+    if (std::optional<ExampleLiteral> literal = ExampleLiteral::of_python(*value, false)) {
+      field.example = std::move(literal);
+    }
   }
 }
 

@@ -263,7 +263,7 @@ std::vector<Case> cases() {
   ir::Endpoint search = endpoint("", "search", "GET");
   search.description = "Finds \"\"\"things\"\"\" \\N{x}.";
   ir::QueryParameter q = query("q", str(), true, "Ends \"\"\"");
-  q.example = "'say \"\"\"hi \\N'";
+  q.example = ir::ExampleLiteral::written("'say \"\"\"hi \\N'");
   search.query_parameters.push_back(std::move(q));
   search.example_facts.query_parameters.push_back({.wire_name = "q", .example_usable = true});
   hostile.api.endpoints.push_back(std::move(search));

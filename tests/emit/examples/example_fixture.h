@@ -1,18 +1,52 @@
 // A small lowered API built by hand for the example tests: models, an enum, aliases and unions.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "emit/examples/declared_example.h"
 #include "emit/examples/example_value.h"
 #include "ir/api/lowered_api.h"
+#include "ir/types/example_literal.h"
+#include "ir/types/example_text.h"
 
 namespace tolvane::emit::examples::fixture {
 
 inline ir::TypeRef prim(ir::PrimitiveKind kind) { return ir::TypeRef::primitive(kind); }
 inline ir::TypeRef named(std::string name) { return ir::TypeRef::named(std::move(name)); }
 inline ir::TypeRef str() { return prim(ir::PrimitiveKind::Str); }
+
+// The text of a string literal between single quotes, with its backslash escapes taken back; none for other text.
+inline std::optional<json::Value> single_quoted_text(const std::string& text) {
+  if (text.size() < 2 || text.front() != '\'' || text.back() != '\'') return std::nullopt;
+  std::string out;
+  for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+    if (text[i] != '\\' || i + 2 >= text.size()) {
+      out += text[i];
+      continue;
+    }
+    const char escaped = text[++i];
+    out += escaped == 'n' ? '\n' : escaped == 'r' ? '\r' : escaped == 't' ? '\t' : escaped;
+  }
+  return json::Value::text(std::move(out));
+}
+
+// The example lowering keeps for this text: JSON text and Python literals stand beside the value they spell; any
+// other text is kept as written.
+inline ir::ExampleLiteral literal_of(const std::string& text) {
+  if (std::optional<json::Value> value = ir::read_example_text(text)) {
+    return ir::ExampleLiteral{text, std::move(*value), ir::ExampleSpelling::Json};
+  }
+  std::optional<json::Value> value = literal_to_json(text);
+  if (!value) value = single_quoted_text(text);
+  if (value) {
+    std::optional<ir::ExampleLiteral> python_spelled = ir::ExampleLiteral::of_python(*value, false);
+    if (python_spelled && python_spelled->python == text) return std::move(*python_spelled);
+  }
+  return ir::ExampleLiteral::written(text);
+}
 
 inline ir::ModelField field(std::string wire, ir::TypeRef type, bool required, bool optional = false) {
   ir::ModelField out;

@@ -31,11 +31,16 @@ ExampleContext context(const ir::LoweredApi& api, Mode mode) {
 }
 
 std::optional<std::string> declared(const ir::LoweredApi& api, Mode mode, const TypeRef& type,
-                                    const std::string& text) {
+                                    const ir::ExampleLiteral& literal) {
   ExampleContext ctx = context(api, mode);
-  std::optional<ExampleValue> value = example_from_literal(ctx, type, text);
+  std::optional<ExampleValue> value = example_from_literal(ctx, type, literal);
   if (!value) return std::nullopt;
   return render_example_inline(*value);
+}
+
+std::optional<std::string> declared(const ir::LoweredApi& api, Mode mode, const TypeRef& type,
+                                    const std::string& text) {
+  return declared(api, mode, type, literal_of(text));
 }
 
 json::Value parse(const std::string& text) { return *literal_to_json(text); }
@@ -105,16 +110,58 @@ TEST(DeclaredExample, Cases) {
   }
 }
 
+// A literal is read from its value only where its text reads as that value: a text a Python literal puts in single
+// quotes or writes with a \x escape, and True where plain JSON is read, read as nothing; an integer beyond 2^53 is
+// shown with the nearest double's digits, which are what a list of it reads; a quoted text with a \x escape is no
+// JSON string, so a docstring keeps it as quoted.
+TEST(DeclaredExample, LiteralsReadAsTheirTextWould) {
+  const ir::LoweredApi api = example_api();
+  const auto python = [](const std::string& json_text) {
+    return *ir::ExampleLiteral::of_python(*ir::read_example_text(json_text), false);
+  };
+  const TypeRef pet = named("Pet");
+  struct Case {
+    const char* name;
+    Mode mode;
+    TypeRef type;
+    ir::ExampleLiteral literal;
+    std::optional<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"a model reads its fields", Mode::Docstring, pet, python(R"({"name":"Rex"})"), "Pet(name=\"Rex\")"},
+      {"a field in single quotes", Mode::Docstring, pet, python(R"({"name":"say \"hi\""})"), std::nullopt},
+      {"a key in single quotes", Mode::Docstring, pet, python(R"({"name":"Rex","say \"hi\"":1})"), std::nullopt},
+      {"a control character's escape", Mode::Readme, pet, python(R"({"name":"bell\u0007"})"), std::nullopt},
+      {"True read leniently", Mode::Docstring, TypeRef::union_of({named("Dog"), named("Cat")}),
+       python(R"({"meow":true})"), "Cat(meow=True)"},
+      {"True where plain JSON is read", Mode::Docstring, prim(PrimitiveKind::Any), python(R"({"a":true})"),
+       std::nullopt},
+      {"an integer beyond 2^53", Mode::Docstring, TypeRef::list(prim(PrimitiveKind::Int)),
+       python("[9007199254740993]"), "[9007199254740992]"},
+      {"a float's whole value", Mode::Docstring, prim(PrimitiveKind::Float), python("5"), "5.0"},
+      {"a string in single quotes in reference.md", Mode::Reference, str(), python(R"("tab\t \"q\"")"),
+       R"("tab\t \"q\"")"},
+      {"a quoted text holding a double quote", Mode::Docstring, str(), ir::ExampleLiteral::of_quoted_text("say \"hi\""),
+       "'say \"hi\"'"},
+      {"a quoted text with a \\x escape", Mode::Docstring, str(), ir::ExampleLiteral::of_quoted_text("\"bell\"\x07"),
+       R"("\"bell\"\x07")"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(declared(api, c.mode, c.type, c.literal), c.expected) << c.name;
+  }
+}
+
 TEST(DeclaredExample, LiteralEnumsAndImports) {
   ir::LoweredApi api = example_api();
   api.options.enum_type = settings::EnumType::Literals;
   ExampleContext ctx(api);
-  EXPECT_EQ(render_example_inline(*example_from_literal(ctx, named("Color"), "\"RED\"")), "\"RED\"");
-  EXPECT_EQ(render_example_inline(*example_from_literal(ctx, named("Owner"), "{\"pet\": {\"name\": \"Rex\"}}")),
-            "Owner(pet=Pet(name=\"Rex\"))");
+  EXPECT_EQ(render_example_inline(*example_from_literal(ctx, named("Color"), literal_of("\"RED\""))), "\"RED\"");
+  EXPECT_EQ(
+      render_example_inline(*example_from_literal(ctx, named("Owner"), literal_of("{\"pet\": {\"name\": \"Rex\"}}"))),
+      "Owner(pet=Pet(name=\"Rex\"))");
   EXPECT_EQ(ctx.root_imports, (std::vector<std::string>{"Owner", "Pet"}));
   ExampleContext dates(api);
-  ASSERT_TRUE(example_from_literal(dates, prim(PrimitiveKind::Date), "\"2024-01-01\""));
+  ASSERT_TRUE(example_from_literal(dates, prim(PrimitiveKind::Date), literal_of("\"2024-01-01\"")));
   EXPECT_TRUE(dates.needs_datetime_import);
   EXPECT_TRUE(dates.datetime_import_first);
 }
@@ -123,7 +170,7 @@ TEST(DeclaredExample, ReferenceDictsTakeOneEntryPerLine) {
   const ir::LoweredApi api = example_api();
   ExampleContext ctx = context(api, Mode::Reference);
   const auto laid_out = [&](const TypeRef& type, const std::string& text) {
-    return render_example(*example_from_literal(ctx, type, text), 0, 0);
+    return render_example(*example_from_literal(ctx, type, literal_of(text)), 0, 0);
   };
   EXPECT_EQ(laid_out(TypeRef::dict(str(), named("Pet")), "{\"a\": {\"name\": \"Rex\"}}"),
             "{\n    \"a\": Pet(\n        name=\"Rex\",\n    )\n}");
@@ -265,8 +312,9 @@ TEST(QuoteText, EscapesRoundTripThroughPython) {
     // The same text reaching a snippet through a dict example of Any, as README and docstrings write it.
     json::Object object;
     object.insert_or_assign("k", json::Value::text(text));
-    const std::optional<ExampleValue> value = example_from_literal(ctx, prim(PrimitiveKind::Any),
-                                                                   json::write_compact(json::Value::object(object)));
+    const json::Value example = json::Value::object(object);
+    const std::optional<ExampleValue> value =
+        example_from_declared(ctx, prim(PrimitiveKind::Any), DeclaredExample::of_value(example));
     ASSERT_TRUE(value);
     program += "    (" + render_example_inline(*value) + ")[\"k\"],\n";
     std::string hex;

@@ -81,7 +81,7 @@ ir::Endpoint endpoint(std::string method, std::string_view http = "GET", std::st
 ir::Endpoint paginated_list() {
   ir::Endpoint e = endpoint("list", "GET", "pets");
   ir::QueryParameter limit = query("limit", prim(PrimitiveKind::Int), true);
-  limit.example = "10";
+  limit.example = literal_of("10");
   e.query_parameters = {limit};
   note_query_facts(e);
   e.pagination = ir::EndpointPagination{"items", std::nullopt, "offset", str()};
@@ -112,7 +112,7 @@ ir::Endpoint adopt_with_owner() {
   e.path_parameters = {id};
   ir::BodyProperty owner = property("owner", named("Owner"), true);
   ir::BodyProperty note = property("note", str(), true);
-  note.example = "\"a\u00a0b\ufe0f e\u0301\"";
+  note.example = literal_of("\"a\u00a0b\ufe0f e\u0301\"");
   e.body = ir::InlineBody{{owner, note}};
   return e;
 }
@@ -120,7 +120,7 @@ ir::Endpoint adopt_with_owner() {
 ir::Endpoint events_since() {
   ir::Endpoint e = endpoint("events");
   ir::QueryParameter since = query("since", prim(PrimitiveKind::DateTime), true);
-  since.example = "\"2024-01-15T10:30:00.123+02:00\"";
+  since.example = literal_of("\"2024-01-15T10:30:00.123+02:00\"");
   e.query_parameters = {since};
   note_query_facts(e);
   return e;
@@ -130,9 +130,9 @@ ir::Endpoint events_since() {
 ir::Endpoint labelled() {
   ir::Endpoint e = endpoint("label", "PUT", "pets");
   ir::BodyProperty labels = property("labels", TypeRef::dict(str(), prim(PrimitiveKind::Any)), true);
-  labels.example = R"({"owner":{"name":"Rex the very good dog","city":"Amsterdam"},"size":"large"})";
+  labels.example = literal_of(R"({"owner":{"name":"Rex the very good dog","city":"Amsterdam"},"size":"large"})");
   ir::BodyProperty weight = property("weight", prim(PrimitiveKind::Float), true);
-  weight.example = "2.0";
+  weight.example = literal_of("2.0");
   e.body = ir::InlineBody{{labels, weight}};
   return e;
 }
@@ -185,7 +185,7 @@ TEST(UsageSnippet, BodyArguments) {
   nick.is_optional = true;
   ir::BodyProperty digit = property("2fa", str(), true);
   digit.python_name = "_2fa";
-  digit.example = "\"123456\"";
+  digit.example = literal_of("\"123456\"");
   const ir::Endpoint people =
       with_body("people", ir::InlineBody{{property("a", str(), false), nick, digit, property("b", str(), true)}});
   ir::BodyProperty name = property("name", str(), true);
@@ -252,9 +252,9 @@ TEST(UsageSnippet, ParameterArguments) {
   headers.header_parameters = {ids};
   headers.query_parameters = {query("q", str(), true)};
   ir::QueryParameter day = query("day", str(), false);
-  day.example = "\"2024-01-01\"";
+  day.example = literal_of("\"2024-01-01\"");
   ir::QueryParameter date = query("date", prim(PrimitiveKind::Date), false);
-  date.example = "\"2024-01-01\"";
+  date.example = literal_of("\"2024-01-01\"");
   headers.query_parameters.push_back(day);
   headers.query_parameters.push_back(date);
   note_query_facts(headers);
@@ -586,7 +586,7 @@ TEST(UsageSnippet, EverySnippetParsesAsPython) {
   ir::Endpoint odd_path = adopt_with_owner();  // a wire name Python would refuse bare inside a string
   odd_path.path_parameters.front().name = "pet\u00a0id\ufe0f\u0301\u2028\"\\";
   ir::Endpoint greetings = tagged_search();  // a comma inside a list item must not split the item
-  greetings.query_parameters.front().example = R"(["Hello, world", "it's \"x, y\""])";
+  greetings.query_parameters.front().example = literal_of(R"(["Hello, world", "it's \"x, y\""])");
   note_query_facts(greetings);
   const std::vector<ir::Endpoint> endpoints = {endpoint("ping"),   paginated_list(),   streamed_chat("create"),
                                                tagged_search(),    adopt_with_owner(), events_since(),

@@ -11,7 +11,7 @@
 #include "ir/api/stream_variants.h"
 #include "ir/api/synthetic_examples.h"
 #include "ir/support/documents.h"
-#include "naming/python_literal.h"
+#include "ir/types/example_literal.h"
 #include "openapi/query/path_item_operations.h"
 
 namespace tolvane::ir {
@@ -22,7 +22,7 @@ Endpoint first_endpoint(const openapi::OpenApi& document) {
   const std::vector<TypeDefinition> finished;
   const EndpointLoweringInputs inputs = endpoint_lowering_inputs(
       document, finished,
-      [](const json::Value& value, bool int64) { return naming::python_literal_int64(value, int64); });
+      [](const json::Value& value, bool int64) { return ExampleLiteral::of_python(value, int64); });
   std::vector<NamespacedType> namespaced;
   const auto& [path, item] = document.paths.entry(0);
   const auto [method, operation] = openapi::path_item_operations(item).front();
@@ -230,7 +230,7 @@ TEST(EndpointLowering, CreatedTypesJoinTheSubClientExceptQueryParameterTypes) {
   const std::vector<TypeDefinition> finished;
   const EndpointLoweringInputs inputs = endpoint_lowering_inputs(
       document, finished,
-      [](const json::Value& value, bool int64) { return naming::python_literal_int64(value, int64); });
+      [](const json::Value& value, bool int64) { return ExampleLiteral::of_python(value, int64); });
   std::vector<NamespacedType> namespaced;
   const Endpoint endpoint =
       lower_endpoint(inputs, "/x", "POST", *document.paths.entry(0).second.post, namespaced);

@@ -9,7 +9,7 @@
 #include "ir/api/endpoint_lowering.h"
 #include "ir/api/endpoint_variants.h"
 #include "ir/api/lowering_work.h"
-#include "naming/python_literal.h"
+#include "ir/types/example_literal.h"
 #include "openapi/model/open_api.h"
 
 namespace tolvane::ir::testing {
@@ -18,7 +18,7 @@ inline LoweringWork lowered_work(const openapi::OpenApi& document) {
   LoweringWork work(lower_component_types(document));
   EndpointLoweringInputs inputs = endpoint_lowering_inputs(
       document, work.types.definitions,
-      [](const json::Value& value, bool int64) { return naming::python_literal_int64(value, int64); });
+      [](const json::Value& value, bool int64) { return ExampleLiteral::of_python(value, int64); });
   inputs.merge_memo = work.types.merge_memo;
   work.endpoints = lower_endpoints(inputs, work.namespaced).endpoints;
   dedupe_namespaced_types(work.namespaced);

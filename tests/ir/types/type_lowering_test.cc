@@ -29,7 +29,7 @@ std::string line_of(const TypeDefinition& definition) {
           text += ":";
           for (const ModelField& field : value.fields) {
             text += " " + field.wire_name + "=" + debug_text(field.type_ref);
-            if (field.example) text += "~" + *field.example;
+            if (field.example) text += "~" + field.example->python;
           }
           return text;
         } else if constexpr (std::is_same_v<T, Enum>) {

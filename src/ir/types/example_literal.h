@@ -1,0 +1,42 @@
+// An example as lowering keeps it: the Python text a usage snippet may show as it stands, beside the JSON value the
+// text was written from, which the snippet builder takes apart instead of reading the text again.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "json/value.h"
+
+namespace tolvane::ir {
+
+// How the text spells the value; what a reader may take from the value alone depends on it.
+enum class ExampleSpelling : std::uint8_t {
+  Json,        // the value's JSON text (lowering writes it compact)
+  Python,      // the value's Python literal (`naming::python_literal`), possibly with ".0" after a whole number
+  QuotedText,  // a text value as `naming::quote_python_text` writes it
+  Written,     // a text written by hand; no value stands beside it
+};
+
+struct ExampleLiteral {
+  std::string python;
+  json::Value value;  // null when Written
+  ExampleSpelling spelling = ExampleSpelling::Written;
+
+  static ExampleLiteral of_json(json::Value value);
+  // The Python literal, integers of an int64 field with their exact digits; none for a value that holds a null.
+  static std::optional<ExampleLiteral> of_python(const json::Value& value, bool exact_int64);
+  static ExampleLiteral of_quoted_text(std::string text);
+  static ExampleLiteral written(std::string python);
+
+  // Whether it is the JSON null (which an example object may give a property).
+  bool is_null() const { return spelling == ExampleSpelling::Json && value.is_null(); }
+
+  // Two examples are the same when they are written the same.
+  friend bool operator==(const ExampleLiteral& a, const ExampleLiteral& b) { return a.python == b.python; }
+};
+
+// The example as the one item of a list.
+std::optional<ExampleLiteral> in_list(std::optional<ExampleLiteral> example);
+
+}  // namespace tolvane::ir
