@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/text_display.h"
 #include "document_refusals/raw_schema_walkers.h"
 #include "document_refusals/raw_tree.h"
 #include "document_refusals/raw_values.h"
@@ -23,6 +24,12 @@ namespace {
 struct Candidate {
   std::string subject;
   const json::Value* schema;
+};
+
+// What a test finds: where, and what the author can change.
+struct Finding {
+  std::string evidence;
+  std::string fix;
 };
 
 const json::Value& followed_once(const json::Value& document, const json::Value& value) {
@@ -78,7 +85,7 @@ bool has_unresolvable_mapping(const json::Value& document, const json::Value& sc
   return true;
 }
 
-std::optional<std::string> find_example_missing_discriminant(const json::Value& example, const json::Value& schema,
+std::optional<Finding> find_example_missing_discriminant(const json::Value& example, const json::Value& schema,
                                                              const json::Value& document,
                                                              const std::string& subject,
                                                              std::set<std::string>& visited) {
@@ -88,14 +95,15 @@ std::optional<std::string> find_example_missing_discriminant(const json::Value& 
     visited.insert(*reference);
     const json::Value* target = json::follow_local_reference(document, *reference);
     if (target == nullptr) return std::nullopt;
-    std::optional<std::string> found = find_example_missing_discriminant(example, *target, document, subject, visited);
+    std::optional<Finding> found = find_example_missing_discriminant(example, *target, document, subject, visited);
     visited.erase(*reference);
     return found;
   }
   if (!example.is_object()) return std::nullopt;
   if (const std::string* property = mapped_discriminant(schema)) {
     if (!has_member(schema, "oneOf") || has_member(example, *property)) return std::nullopt;
-    return subject + " discriminator " + *property;
+    return Finding{subject + " discriminator " + *property,
+                    "give the example its discriminant " + base::quoted_form(*property) + ", one of the mapping's keys"};
   }
   const json::Object* properties = object_member(schema, "properties");
   if (properties == nullptr) return std::nullopt;
@@ -114,7 +122,7 @@ std::string without_leading_roots(std::string_view reference) {
   return std::string(reference);
 }
 
-std::optional<std::string> find_unresolvable_discriminator(const json::Value& start, const json::Value& document,
+std::optional<Finding> find_unresolvable_discriminator(const json::Value& start, const json::Value& document,
                                                            std::string where, unsigned depth,
                                                            std::set<std::pair<std::string, unsigned>>& visited) {
   const json::Value* schema = &start;
@@ -130,7 +138,10 @@ std::optional<std::string> find_unresolvable_discriminator(const json::Value& st
   }
   if (const std::string* property = mapped_discriminant(*schema)) {
     if (!has_unresolvable_mapping(document, *schema)) return std::nullopt;
-    return where + " discriminator " + *property;
+    const std::string& first = object_member(*member(*schema, "discriminator"), "mapping")->begin()->second.as_text();
+    return Finding{where + " discriminator " + *property,
+                   "map every discriminant value to a schema that exists (" + base::quoted_form(first) +
+                       " names nothing), such as a component schema `#/components/schemas/<name>`"};
   }
   if (depth < 12) {
     if (const json::Object* properties = object_member(*schema, "properties")) {
@@ -175,7 +186,7 @@ std::optional<std::string> find_unresolvable_discriminator(const json::Value& st
   return std::nullopt;
 }
 
-std::optional<std::string> check_operation(const json::Value& document, const json::Value& operation,
+std::optional<Finding> check_operation(const json::Value& document, const json::Value& operation,
                                            const std::string& label, bool schema_test_may_find) {
   std::optional<Candidate> request;
   if (const json::Value* body = member(operation, "requestBody")) {
@@ -225,7 +236,8 @@ std::optional<std::string> check_operation(const json::Value& document, const js
   for (const Candidate* candidate : candidates) {
     std::set<std::pair<std::string, unsigned>> visited;
     if (auto found = find_unresolvable_discriminator(*candidate->schema, document, "schema", 0, visited)) {
-      return candidate->subject + " " + *found;
+      found->evidence = candidate->subject + " " + found->evidence;
+      return found;
     }
   }
   return std::nullopt;
@@ -247,8 +259,9 @@ Refused check_missing_discriminant_property(const json::Value& document) {
       const json::Value* operation = member(item, method);
       if (operation == nullptr || is_marked_ignored(*operation)) continue;
       const std::string label = operation_label(method, path_key);
-      if (auto evidence = check_operation(document, *operation, label, schema_test_may_find)) {
-        return RefusalFinding(DocumentRefusal::kMissingDiscriminantProperty, *evidence);
+      if (auto found = check_operation(document, *operation, label, schema_test_may_find)) {
+        return RefusalFinding(DocumentRefusal::kMissingDiscriminantProperty, std::move(found->evidence),
+                              std::move(found->fix));
       }
     }
   }
