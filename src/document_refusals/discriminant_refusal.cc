@@ -122,14 +122,19 @@ std::string without_leading_roots(std::string_view reference) {
   return std::string(reference);
 }
 
+// `unread`, outside vorn-strict mode, collects the discriminators that lowering never reads instead of refusing
+// them: one without oneOf on an inline allOf member (`merged`), whose properties are merged into the schema that
+// lists it.
 std::optional<Finding> find_unresolvable_discriminator(const json::Value& start, const json::Value& document,
-                                                           std::string where, unsigned depth,
-                                                           std::set<std::pair<std::string, unsigned>>& visited) {
+                                                       std::string where, unsigned depth,
+                                                       std::set<std::pair<std::string, unsigned>>& visited,
+                                                       std::vector<UnreadDiscriminator>* unread, bool merged) {
   const json::Value* schema = &start;
   while (true) {
     if (is_marked_ignored(*schema)) return std::nullopt;
     const std::string* reference = text_member(*schema, "$ref");
     if (reference == nullptr) break;
+    merged = false;
     if (!reference->starts_with('#') || !visited.emplace(*reference, depth).second) return std::nullopt;
     const json::Value* target = json::follow_local_reference(document, *reference);
     if (target == nullptr) return std::nullopt;
@@ -139,6 +144,10 @@ std::optional<Finding> find_unresolvable_discriminator(const json::Value& start,
   if (const std::string* property = mapped_discriminant(*schema)) {
     if (!has_unresolvable_mapping(document, *schema)) return std::nullopt;
     const std::string& first = object_member(*member(*schema, "discriminator"), "mapping")->begin()->second.as_text();
+    if (merged && unread != nullptr && !has_member(*schema, "oneOf")) {
+      unread->push_back({where, *property, first});
+      return std::nullopt;
+    }
     return Finding{where + " discriminator " + *property,
                    "map every discriminant value to a schema that exists (" + base::quoted_form(first) +
                        " names nothing), such as a component schema `#/components/schemas/<name>`"};
@@ -153,7 +162,7 @@ std::optional<Finding> find_unresolvable_discriminator(const json::Value& start,
         }
         if (!listed) continue;
         if (auto found = find_unresolvable_discriminator(property, document, where + "/properties/" + key,
-                                                         depth + 1, visited)) {
+                                                         depth + 1, visited, unread, false)) {
           return found;
         }
       }
@@ -162,7 +171,7 @@ std::optional<Finding> find_unresolvable_discriminator(const json::Value& start,
       const json::Value* child = member(*schema, keyword);
       if (child == nullptr || !child->is_object()) continue;
       if (auto found = find_unresolvable_discriminator(*child, document, where + "/" + std::string(keyword),
-                                                       depth + 1, visited)) {
+                                                       depth + 1, visited, unread, false)) {
         return found;
       }
     }
@@ -170,7 +179,7 @@ std::optional<Finding> find_unresolvable_discriminator(const json::Value& start,
   if (const json::Array* all_of = array_member(*schema, "allOf")) {
     for (std::size_t i = 0; i < all_of->size(); ++i) {
       if (auto found = find_unresolvable_discriminator((*all_of)[i], document, where + "/allOf/" + std::to_string(i),
-                                                       depth, visited)) {
+                                                       depth, visited, unread, true)) {
         return found;
       }
     }
@@ -179,7 +188,8 @@ std::optional<Finding> find_unresolvable_discriminator(const json::Value& start,
     const json::Array* members = array_member(*schema, keyword);
     if (members == nullptr || members->empty()) continue;
     if (auto found = find_unresolvable_discriminator(members->front(), document,
-                                                     where + "/" + std::string(keyword) + "/0", depth, visited)) {
+                                                     where + "/" + std::string(keyword) + "/0", depth, visited,
+                                                     unread, false)) {
       return found;
     }
   }
@@ -187,7 +197,8 @@ std::optional<Finding> find_unresolvable_discriminator(const json::Value& start,
 }
 
 std::optional<Finding> check_operation(const json::Value& document, const json::Value& operation,
-                                           const std::string& label, bool schema_test_may_find) {
+                                       const std::string& label, bool schema_test_may_find,
+                                       std::vector<UnreadDiscriminator>* unread) {
   std::optional<Candidate> request;
   if (const json::Value* body = member(operation, "requestBody")) {
     if (const json::Value* schema = json_schema_of(followed_once(document, *body))) {
@@ -235,7 +246,13 @@ std::optional<Finding> check_operation(const json::Value& document, const json::
   for (const Candidate& error : errors) candidates.push_back(&error);
   for (const Candidate* candidate : candidates) {
     std::set<std::pair<std::string, unsigned>> visited;
-    if (auto found = find_unresolvable_discriminator(*candidate->schema, document, "schema", 0, visited)) {
+    const std::size_t before = unread != nullptr ? unread->size() : 0;
+    std::optional<Finding> found =
+        find_unresolvable_discriminator(*candidate->schema, document, "schema", 0, visited, unread, false);
+    for (std::size_t i = before; unread != nullptr && i < unread->size(); ++i) {
+      (*unread)[i].place = candidate->subject + " " + (*unread)[i].place;
+    }
+    if (found) {
       found->evidence = candidate->subject + " " + found->evidence;
       return found;
     }
@@ -245,7 +262,8 @@ std::optional<Finding> check_operation(const json::Value& document, const json::
 
 }  // namespace
 
-Refused check_missing_discriminant_property(const json::Value& document) {
+Refused check_missing_discriminant_property(const json::Value& document,
+                                            std::vector<UnreadDiscriminator>* unread) {
   const json::Object* paths = object_member(document, "paths");
   if (paths == nullptr || paths->empty()) return std::nullopt;
   // Few objects hold a discriminator: one pass over the keys tells so without a search that hashes the name in
@@ -259,7 +277,7 @@ Refused check_missing_discriminant_property(const json::Value& document) {
       const json::Value* operation = member(item, method);
       if (operation == nullptr || is_marked_ignored(*operation)) continue;
       const std::string label = operation_label(method, path_key);
-      if (auto found = check_operation(document, *operation, label, schema_test_may_find)) {
+      if (auto found = check_operation(document, *operation, label, schema_test_may_find, unread)) {
         return RefusalFinding(DocumentRefusal::kMissingDiscriminantProperty, std::move(found->evidence),
                               std::move(found->fix));
       }
