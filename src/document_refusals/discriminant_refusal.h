@@ -18,8 +18,8 @@ struct UnreadDiscriminator {
   std::string reference;  // the mapping's first value, which names nothing
 };
 
-// `unread` is null in vorn-strict mode, where such a discriminator is refused too; otherwise it collects them.
+// Without `unread` (in vorn-strict mode) such a discriminator is refused too; with it, it is collected there.
 [[nodiscard]] Refused check_missing_discriminant_property(const json::Value& document,
-                                                          std::vector<UnreadDiscriminator>* unread);
+                                                          std::vector<UnreadDiscriminator>* unread = nullptr);
 
 }  // namespace tolvane::document_refusals

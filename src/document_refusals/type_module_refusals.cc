@@ -416,16 +416,14 @@ std::optional<std::string> cycles_too_large(const ir::LoweredApi& api, const ir:
          "of its types by an id property instead of a $ref";
 }
 
-// A model whose base no definition writes: its module imports a module that is never written, so the model, and
-// every type and client that imports it, fails to import. An allOf `$ref` that points into an operation
-// (`#/paths/~1a/post/requestBody/content/application~1json/schema/anyOf/0`) names such a base by its last segment.
-// The allOf `$ref` whose target gives the type name `base`, as written, or "" when the document shows none.
-std::string base_reference(const openapi::OpenApi* document, const std::string& base) {
+// The `$ref` outside the component schemas whose target gives the type name `type`, as written, or "" when the
+// document shows none.
+std::string pointer_reference(const openapi::OpenApi* document, const std::string& type) {
   if (document == nullptr) return "";
   std::string found;
-  openapi::walk_every_schema(*document, [&](const openapi::Schema& schema, const openapi::SchemaEdge& edge) {
-    if (found.empty() && edge.kind == openapi::SchemaEdgeKind::AllOf && schema.reference &&
-        openapi::schema_ref_type_name(*schema.reference) == base) {
+  openapi::walk_every_schema(*document, [&](const openapi::Schema& schema, const openapi::SchemaEdge&) {
+    if (found.empty() && schema.reference && !schema.reference->starts_with("#/components/schemas/") &&
+        openapi::schema_ref_type_name(*schema.reference) == type) {
       found = *schema.reference;
     }
     return found.empty() ? openapi::Walk::Descend : openapi::Walk::Skip;
@@ -433,21 +431,25 @@ std::string base_reference(const openapi::OpenApi* document, const std::string& 
   return found;
 }
 
-std::optional<std::string> unwritten_base(const ir::LoweredApi& api, const std::vector<Placed>& placed,
-                                          const openapi::OpenApi* document) {
-  std::set<std::string_view> written;
+// A type that refers to a type no definition writes (a base, a field's or a union member's type): its module
+// imports a module that is never written, so the type, and every type and client that imports it, fails to
+// import. A `$ref` that points into an operation (`#/paths/~1a/post/requestBody/content/application~1json/schema/
+// anyOf/0`) names such a type by its last segment.
+std::optional<std::string> unwritten_reference(const ir::LoweredApi& api, const std::vector<Placed>& placed,
+                                               const openapi::OpenApi* document) {
+  std::set<std::string, std::less<>> written;
   for (const auto& [definition, space] : placed) written.insert(ir::type_name_of(*definition));
   for (const auto& [definition, space] : placed) {
     const auto* model = std::get_if<ir::Model>(definition);
-    if (model == nullptr) continue;
-    for (const std::string& base : model->bases) {
-      if (written.contains(base)) continue;
-      const std::string reference = base_reference(document, base);
-      return type_place(api, model->type_name) + " extends " + base::quoted_form(base) +
-             (reference.empty() ? "" : ", named by the allOf reference " + base::quoted_form(reference) + ",") +
+    for (const std::string& name : ir::definition_reference_list(*definition)) {
+      if (written.contains(name)) continue;
+      const bool base = model != nullptr && std::ranges::find(model->bases, name) != model->bases.end();
+      const std::string reference = pointer_reference(document, name);
+      return type_place(api, ir::type_name_of(*definition)) + (base ? " extends " : " refers to ") +
+             base::quoted_form(name) +
+             (reference.empty() ? "" : ", named by the reference " + base::quoted_form(reference) + ",") +
              " a type that no schema gives, so its module would import one that is never written; point the "
-             "allOf `$ref` at a component schema (`#/components/schemas/<name>`), moving the schema it points at "
-             "there";
+             "`$ref` at a component schema (`#/components/schemas/<name>`), moving the schema it points at there";
     }
   }
   return std::nullopt;
@@ -473,7 +475,7 @@ std::optional<std::string> first_fault(const ir::LoweredApi& api, const ir::Type
   if (std::optional<std::string> finding = named_like_a_builtin(types.definitions, types.graph)) return finding;
   if (std::optional<std::string> finding = deep_import_chain(api, types.graph)) return finding;
   if (std::optional<std::string> finding = cycles_too_large(api, types.graph)) return finding;
-  return unwritten_base(api, all_definitions(api), document);
+  return unwritten_reference(api, all_definitions(api), document);
 }
 
 }  // namespace

@@ -117,8 +117,8 @@ def test_a_base_named_by_a_pointer_into_an_operation_is_refused_and_its_fix_gene
     assert done.returncode == 1
     assert done.stderr == (
         f'tolvane: invalid OpenAPI document {spec}: type "IpActionRequestBodyOne" extends "Zero", named by the '
-        f'allOf reference "{POINTER}", a type that no schema gives, so its module would import one that is never '
-        "written; point the allOf `$ref` at a component schema (`#/components/schemas/<name>`), moving the schema "
+        f'reference "{POINTER}", a type that no schema gives, so its module would import one that is never '
+        "written; point the `$ref` at a component schema (`#/components/schemas/<name>`), moving the schema "
         "it points at there\n")
     assert not (tmp_path / "out").exists()
 
