@@ -431,7 +431,7 @@ std::string pointer_reference(const openapi::OpenApi* document, const std::strin
   return found;
 }
 
-// A type that refers to a type no definition writes (a base, a field's or a union member's type): its module
+// A type that refers to a type no definition writes (a base, a field's type, an alias's target): its module
 // imports a module that is never written, so the type, and every type and client that imports it, fails to
 // import. A `$ref` that points into an operation (`#/paths/~1a/post/requestBody/content/application~1json/schema/
 // anyOf/0`) names such a type by its last segment.
@@ -440,8 +440,18 @@ std::optional<std::string> unwritten_reference(const ir::LoweredApi& api, const 
   std::set<std::string, std::less<>> written;
   for (const auto& [definition, space] : placed) written.insert(ir::type_name_of(*definition));
   for (const auto& [definition, space] : placed) {
+    // What the module imports by name: a model's bases and field types, an alias's target. A union's variants
+    // are written in its own module.
     const auto* model = std::get_if<ir::Model>(definition);
-    for (const std::string& name : ir::definition_reference_list(*definition)) {
+    const auto* alias = std::get_if<ir::Alias>(definition);
+    std::vector<std::string> imported;
+    if (model != nullptr) {
+      imported = model->bases;
+      for (const ir::ModelField& field : model->fields) ir::collect_type_names(field.type_ref, imported);
+    } else if (alias != nullptr) {
+      ir::collect_type_names(alias->target, imported);
+    }
+    for (const std::string& name : imported) {
       if (written.contains(name)) continue;
       const bool base = model != nullptr && std::ranges::find(model->bases, name) != model->bases.end();
       const std::string reference = pointer_reference(document, name);
