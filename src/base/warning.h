@@ -34,6 +34,7 @@ enum class WarningKind {
   EnvironmentReplaced,       // a document server whose environment member a later server of the same name takes
   PathServersNotRead,        // path items whose own `servers` the SDK does not read
   OperationServersNotRead,   // operations whose own `servers` no server-name extension names
+  DiscriminatorNotRead,      // a discriminator whose mapping leads nowhere, where lowering never reads it
 };
 
 // `place` says where, the way refusals name places ("paths//pets/get", "components/schemas/Pet"), or names

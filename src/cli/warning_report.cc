@@ -72,6 +72,7 @@ constexpr KindNames kKindNames[] = {
     {base::WarningKind::PathServersNotRead, "path items' servers not read", "path items' servers not read"},
     {base::WarningKind::OperationServersNotRead, "operation's servers not read",
      "operations' servers not read"},
+    {base::WarningKind::DiscriminatorNotRead, "discriminator not read", "discriminators not read"},
 };
 
 std::string_view kind_names(base::WarningKind kind, std::size_t count) {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/text_display.h"
 #include "document_refusals/raw/discriminant_refusal.h"
 #include "document_refusals/raw/example_names.h"
 #include "document_refusals/raw/example_refusals.h"
@@ -29,7 +30,20 @@ RefusalCheckOutcome raw_type_not_defined(const RefusalInputs& in) {
 }
 
 RefusalCheckOutcome raw_missing_discriminant_property(const RefusalInputs& in) {
-  return dr::check_missing_discriminant_property(*in.tree);
+  std::vector<dr::UnreadDiscriminator> unread;
+  dr::Refused found = dr::check_missing_discriminant_property(*in.tree, in.vorn_strict ? nullptr : &unread);
+  if (found || in.warnings == nullptr) return found;
+  for (dr::UnreadDiscriminator& discriminator : unread) {
+    in.warnings->push_back({std::move(discriminator.place),
+                            "the discriminator " + base::quoted_form(discriminator.property) +
+                                " of this allOf member maps its values to schemas that do not exist (" +
+                                base::quoted_form(discriminator.reference) +
+                                " names nothing), so it is not read and the member's properties are merged as "
+                                "they are (missing-discriminant-property, refused under --vorn-strict); map "
+                                "every value to a schema that exists",
+                            base::WarningKind::DiscriminatorNotRead});
+  }
+  return found;
 }
 
 RefusalCheckOutcome raw_duplicate_example_names(const RefusalInputs& in) {

@@ -59,19 +59,23 @@ CASES = {
     "parameter reference into the schemas section": (
         f"paths:\n  /pets:\n    get:\n      parameters: [{{$ref: '#/components/schemas/Pet'}}]\n      {OK}\n"
         "components: {schemas: {Pet: {type: object}}}\n",
-        "unresolved-reference: paths//pets/get/parameters/0: #/components/schemas/Pet"),
+        "unresolved-reference: paths//pets/get/parameters/0: #/components/schemas/Pet; point the reference at an "
+        "object of its kind, under `#/components/parameters/`"),
     "header reference under a response": (
         "paths:\n  /pets:\n    get:\n      responses:\n        '200':\n          description: ok\n"
         "          headers: {X-Rate: {$ref: '#/components/responses/Rate'}}\n",
-        "unresolved-reference: paths//pets/get/responses/200/headers/X-Rate: #/components/responses/Rate"),
+        "unresolved-reference: paths//pets/get/responses/200/headers/X-Rate: #/components/responses/Rate; point the "
+        "reference at an object of its kind, under `#/components/headers/`"),
     "response reference to a path item, not to an operation's response": (
         "paths:\n  /a:\n    get:\n      responses: {'200': {$ref: '#/paths/~1b'}}\n"
         f"  /b:\n    get: {{{OK}}}\n",
-        "unresolved-reference: paths//a/get/responses/200: #/paths/~1b"),
+        "unresolved-reference: paths//a/get/responses/200: #/paths/~1b; point the reference at an object of its kind, "
+        "under `#/components/responses/`"),
     "response reference to a schema below a path key that holds /links/": (
         "paths:\n  /a/links/b:\n    get:\n      responses: {'200': {$ref: '#/components/schemas/P'}}\n"
         "components: {schemas: {P: {type: object}}}\n",
-        "unresolved-reference: paths//a/links/b/get/responses/200: #/components/schemas/P"),
+        "unresolved-reference: paths//a/links/b/get/responses/200: #/components/schemas/P; point the reference at "
+        "an object of its kind, under `#/components/responses/`"),
     "response reference with a malformed percent escape": (
         "paths:\n  /a:\n    get:\n      responses: {'200': {$ref: '#/paths/~1b%zz/get/responses/200'}}\n",
         "unresolved-reference: paths//a/get/responses/200: #/paths/~1b%zz/get/responses/200 (a `%` in it starts no "

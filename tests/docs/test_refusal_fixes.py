@@ -214,6 +214,11 @@ FIXES = {
     "two different schemas give the type name ... and only one can be written": {
         "named": [("xItem: {type: object,", "xItem: {x-tolvane-type-name: XOnly, type: object,")],
     },
+    "type ... extends ..., named by the reference ..., a type that no schema gives": {
+        "component": [("{$ref: '#/paths/~1a/post/requestBody/content/application~1json/schema/anyOf/0/allOf/0'}",
+                       "{$ref: '#/components/schemas/Base'}"),
+                      append("components: {schemas: {Base: {type: object, properties: {kind: {type: string}}}}}")],
+    },
     "component schema ... is a type alias that refers back to itself": {
         "object": [("S0: {type: array, items: {$ref: '#/components/schemas/S0'}}",
                     "S0: {type: object, properties: {all: {type: array, items: {$ref: '#/components/schemas/S0'}}}}")],

@@ -290,6 +290,28 @@ components:
 """
 
 
+# An inline property schema whose type, formed from the component and the property, is a sub-client's class name:
+# the message names the inline schema, which takes the fix.
+INLINE_CLIENT_NAMED = """\
+openapi: 3.0.3
+info: {title: Acme, version: '1'}
+paths:
+  /users:
+    post:
+      tags: [user]
+      operationId: create
+      requestBody: {content: {application/json: {schema: {$ref: '#/components/schemas/User'}}}}
+      responses: {'204': {description: ok}}
+components:
+  schemas:
+    User:
+      type: object
+      properties:
+        name: {type: string}
+        client: {type: object, properties: {id: {type: integer}}}
+"""
+
+
 def _document(extra: str = "", schema: str = "Pet", tagged_schema: str = "Pet", schemes: str = "{}") -> str:
     """A root operation returning `schema` and a sub-client operation returning `tagged_schema`."""
     schemas = "".join(
@@ -399,6 +421,13 @@ REFUSED: typing.Dict[str, typing.Tuple[str, typing.Tuple[str, ...], str]] = {
         (),
         _schema_clash("UniversalBaseModel", "the base class of the SDK's models", False),
     ),
+    "inline schema named like a sub-client's class": (
+        INLINE_CLIENT_NAMED,
+        (),
+        f"{PREFIX}the schema type `UserClient` (at components/schemas/User/properties/client) has the name of the "
+        "client class of the sub-client `user`, and one would hide the other; rename the schema with "
+        "`x-tolvane-type-name`",
+    ),
     "client class name typing": (
         _document(),
         ("--client-class-name", "typing"),
@@ -461,6 +490,15 @@ def test_refused_with_the_place_and_the_fix(case: str, tmp_path: pathlib.Path) -
     )  # fmt: skip
     assert (result.returncode, result.stderr, result.stdout) == (1, line + "\n", "")
     assert not (tmp_path / "out").exists()
+
+
+def test_the_inline_schema_the_message_names_takes_the_fix(tmp_path: pathlib.Path) -> None:
+    fixed = INLINE_CLIENT_NAMED.replace("client: {type: object,",
+                                        "client: {x-tolvane-type-name: UserAccount, type: object,")
+    (tmp_path / "api.yaml").write_text(fixed)
+    result = generated_sdk.generate(tmp_path / "api.yaml", tmp_path / "out")
+    assert result.returncode == 0, result.stderr
+    assert (tmp_path / "out" / "src" / "acme" / "types" / "user_account.py").exists()
 
 
 # Imports every module of the package from src/, then runs the case's own code with the package imported.

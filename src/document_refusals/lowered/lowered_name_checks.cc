@@ -16,11 +16,14 @@
 #include "document_refusals/shared/refusal_helpers.h"
 #include "ir/api/endpoint.h"
 #include "ir/api/type_ref_names.h"
+#include "ir/types/formed_inline_types.h"
 #include "naming/ascii.h"
 #include "naming/identifiers.h"
 #include "naming/words.h"
 #include "openapi/query/operation_groups.h"
 #include "openapi/query/path_item_operations.h"
+#include "openapi/query/reference_text.h"
+#include "openapi/query/reference_type_names.h"
 #include "platform/unicode.h"
 #include "settings/setting_words.h"
 
@@ -467,11 +470,35 @@ struct SdkName {
 };
 using SdkNames = std::map<std::string, SdkName, std::less<>>;
 
-std::optional<std::string> type_clash(const std::set<std::string>& types, const SdkNames& names) {
+// Where an inline schema below the components gives the type, as " (at components/schemas/User/properties/
+// client)", so that the author knows which schema to rename; "" for a type that a component's key gives, or one
+// the document does not show.
+std::string inline_type_place(const openapi::OpenApi* document, const std::string& type) {
+  if (document == nullptr) return "";
+  for (const auto& [key, schema] : document->components.schemas) {
+    if (openapi::schema_ref_type_name(openapi::component_schema_ref(key)) == type) return "";
+  }
+  for (const auto& [key, schema] : document->components.schemas) {
+    std::string place = "components/schemas/" + key;
+    std::string found;
+    ir::for_each_inline_type_named(
+        schema, openapi::schema_ref_type_name(openapi::component_schema_ref(key)), type, place,
+        [&](const openapi::Schema&, const std::string& at) {
+          if (found.empty()) found = at;
+        },
+        [&] { return found.empty(); });
+    if (!found.empty()) return " (at " + found + ")";
+  }
+  return "";
+}
+
+std::optional<std::string> type_clash(const std::set<std::string>& types, const SdkNames& names,
+                                      const openapi::OpenApi* document = nullptr) {
   for (const std::string& type : types) {
     const auto found = names.find(type);
     if (found == names.end()) continue;
-    return "the schema type `" + type + "` has the name of " + found->second.description +
+    return "the schema type `" + type + "`" + inline_type_place(document, type) + " has the name of " +
+           found->second.description +
            ", and one would hide the other; rename the schema with `x-tolvane-type-name`" +
            (found->second.from_client_class ? ", or the client with the `client-class-name` setting" : "");
   }
@@ -488,7 +515,7 @@ std::string sub_client_words(std::string_view path) {
 // A type of the SDK must not take a name that a module importing it binds otherwise: the package's __init__.py
 // exports the root types beside the client classes, the environment and the default clients, and a client module
 // imports the types of its methods beside the client wrappers, its raw client and its own classes.
-std::optional<std::string> sdk_class_names(const ir::LoweredApi& api) {
+std::optional<std::string> sdk_class_names(const ir::LoweredApi& api, const openapi::OpenApi* document) {
   // `False`, `None` and `True` are the keywords a PascalCase type name can spell; no class can take them.
   const auto keyword_type = [](const ir::TypeDefinition& definition) -> std::optional<std::string> {
     const std::string& type = ir::type_name_of(definition);
@@ -521,7 +548,7 @@ std::optional<std::string> sdk_class_names(const ir::LoweredApi& api) {
   }
   std::set<std::string> root_types;
   for (const ir::TypeDefinition& definition : api.type_definitions) root_types.insert(ir::type_name_of(definition));
-  if (std::optional<std::string> clash = type_clash(root_types, exported)) return clash;
+  if (std::optional<std::string> clash = type_clash(root_types, exported, document)) return clash;
   // The package exports its top-level sub-client packages by their names too.
   for (const std::string& path : api.subclient_paths) {
     const std::string_view top = std::string_view(path).substr(0, path.find('/'));
@@ -564,7 +591,7 @@ std::optional<std::string> sdk_class_names(const ir::LoweredApi& api) {
                       SdkName{"the asynchronous client class of the sub-client `" + child + "`"});
       }
     }
-    if (std::optional<std::string> clash = type_clash(types, bound)) return clash;
+    if (std::optional<std::string> clash = type_clash(types, bound, document)) return clash;
   }
   return std::nullopt;
 }
@@ -590,8 +617,9 @@ Refused check_added_lowered_names(const ir::LoweredApi& api, const openapi::Open
   if (std::optional<std::string> finding = subclient_package_names(api, document)) {
     return RefusalFinding(std::move(*finding));
   }
-  return first_finding(api, {method_parameter_names, sdk_class_names, method_names,
-                             operation_servers_without_environments, header_names});
+  TOLVANE_RETURN_REFUSAL(first_finding(api, {method_parameter_names}));
+  if (std::optional<std::string> finding = sdk_class_names(api, document)) return RefusalFinding(std::move(*finding));
+  return first_finding(api, {method_names, operation_servers_without_environments, header_names});
 }
 
 }  // namespace tolvane::document_refusals

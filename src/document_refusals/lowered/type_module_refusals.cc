@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -23,6 +24,7 @@
 #include "openapi/query/reference_text.h"
 #include "openapi/query/reference_type_names.h"
 #include "openapi/query/schema_place_names.h"
+#include "openapi/query/schema_places.h"
 #include "openapi/query/schema_walker.h"
 
 namespace tolvane::document_refusals {
@@ -415,6 +417,55 @@ std::optional<std::string> cycles_too_large(const ir::LoweredApi& api, const ir:
          "of its types by an id property instead of a $ref";
 }
 
+// The `$ref` outside the component schemas whose target gives the type name `type`, as written, or "" when the
+// document shows none.
+std::string pointer_reference(const openapi::OpenApi* document, const std::string& type) {
+  if (document == nullptr) return "";
+  std::string found;
+  openapi::walk_every_schema(*document, [&](const openapi::Schema& schema, const openapi::SchemaEdge&) {
+    if (found.empty() && schema.reference && !schema.reference->starts_with("#/components/schemas/") &&
+        openapi::schema_ref_type_name(*schema.reference) == type) {
+      found = *schema.reference;
+    }
+    return found.empty() ? openapi::Walk::Descend : openapi::Walk::Skip;
+  });
+  return found;
+}
+
+// A type that refers to a type no definition writes (a base, a field's type, an alias's target): its module
+// imports a module that is never written, so the type, and every type and client that imports it, fails to
+// import. A `$ref` that points into an operation (`#/paths/~1a/post/requestBody/content/application~1json/schema/
+// anyOf/0`) names such a type by its last segment.
+std::optional<std::string> unwritten_reference(const ir::LoweredApi& api, const std::vector<Placed>& placed,
+                                               const openapi::OpenApi* document) {
+  std::set<std::string, std::less<>> written;
+  for (const auto& [definition, space] : placed) written.insert(ir::type_name_of(*definition));
+  for (const auto& [definition, space] : placed) {
+    // What the module imports by name: a model's bases and field types, an alias's target. A union's variants
+    // are written in its own module.
+    const auto* model = std::get_if<ir::Model>(definition);
+    const auto* alias = std::get_if<ir::Alias>(definition);
+    std::vector<std::string> imported;
+    if (model != nullptr) {
+      imported = model->bases;
+      for (const ir::ModelField& field : model->fields) ir::collect_type_names(field.type_ref, imported);
+    } else if (alias != nullptr) {
+      ir::collect_type_names(alias->target, imported);
+    }
+    for (const std::string& name : imported) {
+      if (written.contains(name)) continue;
+      const bool base = model != nullptr && std::ranges::find(model->bases, name) != model->bases.end();
+      const std::string reference = pointer_reference(document, name);
+      return type_place(api, ir::type_name_of(*definition)) + (base ? " extends " : " refers to ") +
+             base::quoted_form(name) +
+             (reference.empty() ? "" : ", named by the reference " + base::quoted_form(reference) + ",") +
+             " a type that no schema gives, so its module would import one that is never written; point the "
+             "`$ref` at a component schema (`#/components/schemas/<name>`), moving the schema it points at there";
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> first_fault(const ir::LoweredApi& api, const ir::TypeDefinitionGraph& types,
                                        const RenamedComponents* renamed,
                                        const openapi::OpenApi* document) {
@@ -434,7 +485,8 @@ std::optional<std::string> first_fault(const ir::LoweredApi& api, const ir::Type
   }
   if (std::optional<std::string> finding = named_like_a_builtin(types.definitions, types.graph)) return finding;
   if (std::optional<std::string> finding = deep_import_chain(api, types.graph)) return finding;
-  return cycles_too_large(api, types.graph);
+  if (std::optional<std::string> finding = cycles_too_large(api, types.graph)) return finding;
+  return unwritten_reference(api, all_definitions(api), document);
 }
 
 }  // namespace

@@ -77,10 +77,11 @@ struct ReferenceCheck {
   const fs::path& spec;
   bool vorn_strict;
 
-  Refused refuse(DocumentRefusal id, std::string_view location, std::string_view reference) const {
+  Refused refuse(DocumentRefusal id, std::string_view location, std::string_view reference,
+                 std::string fix = {}) const {
     std::string evidence(location);
     evidence.append(": ").append(reference);
-    return RefusalFinding(id, evidence);
+    return RefusalFinding(id, evidence, std::move(fix));
   }
 
   bool resolves(std::string_view reference) const {
@@ -130,9 +131,14 @@ struct ReferenceCheck {
                           " (a `%` in it starts no percent escape: write `%25` for `%`, or the escape of the "
                           "character meant)");
       }
-      if (kind && is_outside_component_kind(reference, *kind) &&
-          (vorn_strict || !is_followed_outside_kind(reference, *kind, location))) {
-        return refuse(DocumentRefusal::kUnresolvedReference, location, reference);
+      if (kind && is_outside_component_kind(reference, *kind)) {
+        // One that loading copies into place is Vorn's refusal alone, which leaving out --vorn-strict mends.
+        if (!is_followed_outside_kind(reference, *kind, location)) {
+          return refuse(DocumentRefusal::kUnresolvedReference, location, reference,
+                        "point the reference at an object of its kind, under `#/components/" + std::string(*kind) +
+                            "/`");
+        }
+        if (vorn_strict) return refuse(DocumentRefusal::kUnresolvedReference, location, reference);
       }
       if (!resolves(reference)) return refuse(DocumentRefusal::kUnresolvedReference, location, reference);
       return std::nullopt;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/text_display.h"
 #include "document_refusals/raw/raw_schema_walkers.h"
 #include "document_refusals/raw/raw_tree.h"
 #include "document_refusals/raw/raw_values.h"
@@ -23,6 +24,12 @@ namespace {
 struct Candidate {
   std::string subject;
   const json::Value* schema;
+};
+
+// What a test finds: where, and what the author can change.
+struct Finding {
+  std::string evidence;
+  std::string fix;
 };
 
 const json::Value& followed_once(const json::Value& document, const json::Value& value) {
@@ -78,7 +85,7 @@ bool has_unresolvable_mapping(const json::Value& document, const json::Value& sc
   return true;
 }
 
-std::optional<std::string> find_example_missing_discriminant(const json::Value& example, const json::Value& schema,
+std::optional<Finding> find_example_missing_discriminant(const json::Value& example, const json::Value& schema,
                                                              const json::Value& document,
                                                              const std::string& subject,
                                                              std::set<std::string>& visited) {
@@ -88,14 +95,15 @@ std::optional<std::string> find_example_missing_discriminant(const json::Value& 
     visited.insert(*reference);
     const json::Value* target = json::follow_local_reference(document, *reference);
     if (target == nullptr) return std::nullopt;
-    std::optional<std::string> found = find_example_missing_discriminant(example, *target, document, subject, visited);
+    std::optional<Finding> found = find_example_missing_discriminant(example, *target, document, subject, visited);
     visited.erase(*reference);
     return found;
   }
   if (!example.is_object()) return std::nullopt;
   if (const std::string* property = mapped_discriminant(schema)) {
     if (!has_member(schema, "oneOf") || has_member(example, *property)) return std::nullopt;
-    return subject + " discriminator " + *property;
+    return Finding{subject + " discriminator " + *property,
+                    "give the example its discriminant " + base::quoted_form(*property) + ", one of the mapping's keys"};
   }
   const json::Object* properties = object_member(schema, "properties");
   if (properties == nullptr) return std::nullopt;
@@ -114,14 +122,19 @@ std::string without_leading_roots(std::string_view reference) {
   return std::string(reference);
 }
 
-std::optional<std::string> find_unresolvable_discriminator(const json::Value& start, const json::Value& document,
-                                                           std::string where, unsigned depth,
-                                                           std::set<std::pair<std::string, unsigned>>& visited) {
+// `unread`, outside vorn-strict mode, collects the discriminators that lowering never reads instead of refusing
+// them: one without oneOf on an inline allOf member (`merged`), whose properties are merged into the schema that
+// lists it.
+std::optional<Finding> find_unresolvable_discriminator(const json::Value& start, const json::Value& document,
+                                                       std::string where, unsigned depth,
+                                                       std::set<std::pair<std::string, unsigned>>& visited,
+                                                       std::vector<UnreadDiscriminator>* unread, bool merged) {
   const json::Value* schema = &start;
   while (true) {
     if (is_marked_ignored(*schema)) return std::nullopt;
     const std::string* reference = text_member(*schema, "$ref");
     if (reference == nullptr) break;
+    merged = false;
     if (!reference->starts_with('#') || !visited.emplace(*reference, depth).second) return std::nullopt;
     const json::Value* target = json::follow_local_reference(document, *reference);
     if (target == nullptr) return std::nullopt;
@@ -130,7 +143,14 @@ std::optional<std::string> find_unresolvable_discriminator(const json::Value& st
   }
   if (const std::string* property = mapped_discriminant(*schema)) {
     if (!has_unresolvable_mapping(document, *schema)) return std::nullopt;
-    return where + " discriminator " + *property;
+    const std::string& first = object_member(*member(*schema, "discriminator"), "mapping")->begin()->second.as_text();
+    if (merged && unread != nullptr && !has_member(*schema, "oneOf")) {
+      unread->push_back({where, *property, first});
+      return std::nullopt;
+    }
+    return Finding{where + " discriminator " + *property,
+                   "map every discriminant value to a schema that exists (" + base::quoted_form(first) +
+                       " names nothing), such as a component schema `#/components/schemas/<name>`"};
   }
   if (depth < 12) {
     if (const json::Object* properties = object_member(*schema, "properties")) {
@@ -142,7 +162,7 @@ std::optional<std::string> find_unresolvable_discriminator(const json::Value& st
         }
         if (!listed) continue;
         if (auto found = find_unresolvable_discriminator(property, document, where + "/properties/" + key,
-                                                         depth + 1, visited)) {
+                                                         depth + 1, visited, unread, false)) {
           return found;
         }
       }
@@ -151,7 +171,7 @@ std::optional<std::string> find_unresolvable_discriminator(const json::Value& st
       const json::Value* child = member(*schema, keyword);
       if (child == nullptr || !child->is_object()) continue;
       if (auto found = find_unresolvable_discriminator(*child, document, where + "/" + std::string(keyword),
-                                                       depth + 1, visited)) {
+                                                       depth + 1, visited, unread, false)) {
         return found;
       }
     }
@@ -159,7 +179,7 @@ std::optional<std::string> find_unresolvable_discriminator(const json::Value& st
   if (const json::Array* all_of = array_member(*schema, "allOf")) {
     for (std::size_t i = 0; i < all_of->size(); ++i) {
       if (auto found = find_unresolvable_discriminator((*all_of)[i], document, where + "/allOf/" + std::to_string(i),
-                                                       depth, visited)) {
+                                                       depth, visited, unread, true)) {
         return found;
       }
     }
@@ -168,15 +188,17 @@ std::optional<std::string> find_unresolvable_discriminator(const json::Value& st
     const json::Array* members = array_member(*schema, keyword);
     if (members == nullptr || members->empty()) continue;
     if (auto found = find_unresolvable_discriminator(members->front(), document,
-                                                     where + "/" + std::string(keyword) + "/0", depth, visited)) {
+                                                     where + "/" + std::string(keyword) + "/0", depth, visited,
+                                                     unread, false)) {
       return found;
     }
   }
   return std::nullopt;
 }
 
-std::optional<std::string> check_operation(const json::Value& document, const json::Value& operation,
-                                           const std::string& label, bool schema_test_may_find) {
+std::optional<Finding> check_operation(const json::Value& document, const json::Value& operation,
+                                       const std::string& label, bool schema_test_may_find,
+                                       std::vector<UnreadDiscriminator>* unread) {
   std::optional<Candidate> request;
   if (const json::Value* body = member(operation, "requestBody")) {
     if (const json::Value* schema = json_schema_of(followed_once(document, *body))) {
@@ -224,8 +246,15 @@ std::optional<std::string> check_operation(const json::Value& document, const js
   for (const Candidate& error : errors) candidates.push_back(&error);
   for (const Candidate* candidate : candidates) {
     std::set<std::pair<std::string, unsigned>> visited;
-    if (auto found = find_unresolvable_discriminator(*candidate->schema, document, "schema", 0, visited)) {
-      return candidate->subject + " " + *found;
+    const std::size_t before = unread != nullptr ? unread->size() : 0;
+    std::optional<Finding> found =
+        find_unresolvable_discriminator(*candidate->schema, document, "schema", 0, visited, unread, false);
+    for (std::size_t i = before; unread != nullptr && i < unread->size(); ++i) {
+      (*unread)[i].place = candidate->subject + " " + (*unread)[i].place;
+    }
+    if (found) {
+      found->evidence = candidate->subject + " " + found->evidence;
+      return found;
     }
   }
   return std::nullopt;
@@ -233,7 +262,8 @@ std::optional<std::string> check_operation(const json::Value& document, const js
 
 }  // namespace
 
-Refused check_missing_discriminant_property(const json::Value& document) {
+Refused check_missing_discriminant_property(const json::Value& document,
+                                            std::vector<UnreadDiscriminator>* unread) {
   const json::Object* paths = object_member(document, "paths");
   if (paths == nullptr || paths->empty()) return std::nullopt;
   // Few objects hold a discriminator: one pass over the keys tells so without a search that hashes the name in
@@ -247,8 +277,9 @@ Refused check_missing_discriminant_property(const json::Value& document) {
       const json::Value* operation = member(item, method);
       if (operation == nullptr || is_marked_ignored(*operation)) continue;
       const std::string label = operation_label(method, path_key);
-      if (auto evidence = check_operation(document, *operation, label, schema_test_may_find)) {
-        return RefusalFinding(DocumentRefusal::kMissingDiscriminantProperty, *evidence);
+      if (auto found = check_operation(document, *operation, label, schema_test_may_find, unread)) {
+        return RefusalFinding(DocumentRefusal::kMissingDiscriminantProperty, std::move(found->evidence),
+                              std::move(found->fix));
       }
     }
   }

@@ -154,7 +154,8 @@ components:
     Cat:
       properties:
         name: {type: string}
-""", "missing-discriminant-property: POST /pets request x-vorn-examples/0 discriminator petType"),
+""", 'missing-discriminant-property: POST /pets request x-vorn-examples/0 discriminator petType; give the example its '
+        'discriminant "petType", one of the mapping\'s keys'),
     ("mapping that leads nowhere", """paths:
   /pets:
     post:
@@ -167,7 +168,9 @@ components:
                 propertyName: petType
                 mapping: {cat: '#/components/schemas/Kitty'}
       responses: {'204': {description: ok}}
-""", "missing-discriminant-property: POST /pets request schema discriminator petType"),
+""", 'missing-discriminant-property: POST /pets request schema discriminator petType; map every discriminant value '
+        'to a schema that exists ("#/components/schemas/Kitty" names nothing), such as a component schema '
+        '`#/components/schemas/<name>`'),
     ("example without a required query parameter", """paths:
   /pets:
     get:
@@ -224,6 +227,25 @@ def test_refused(tmp_path, name, document, message):
     assert done.stderr == refusal(spec, message)
     assert done.returncode == 1
     assert not (tmp_path / "out").exists()
+
+
+# The fix that a missing-discriminant-property message names, applied as written, lets the document generate:
+# (case, the text replaced, its replacement).
+DISCRIMINANT_FIXES = [
+    ("example without the discriminant", "request: {name: Rex}", "request: {petType: cat, name: Rex}"),
+    ("mapping that leads nowhere", "responses: {'204': {description: ok}}\n",
+     "responses: {'204': {description: ok}}\ncomponents: {schemas: {Kitty: {type: object, properties: "
+     "{petType: {type: string}, lives: {type: integer}}}}}\n"),
+]
+
+
+@pytest.mark.parametrize("name, old, new", DISCRIMINANT_FIXES, ids=[case[0] for case in DISCRIMINANT_FIXES])
+def test_the_discriminant_fix_generates(tmp_path, name, old, new):
+    document = next(case[1] for case in REFUSED if case[0] == name)
+    assert document.count(old) == 1
+    spec, done = generate(tmp_path, document.replace(old, new))
+    assert done.returncode == 0, done.stderr
+    assert (tmp_path / "out" / "pyproject.toml").exists()
 
 
 # An example of the document that its own schema does not allow is the document's fault: the SDK follows the
