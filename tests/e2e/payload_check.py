@@ -889,10 +889,13 @@ def _allows(schema: typing.Any, payload: typing.Any) -> bool:
     return True
 
 
-def _plain(value: typing.Any, ascii: bool) -> typing.Any:
-    """A parameter value as the check sends it: texts a URL or header (ASCII only) carries without loss."""
+def _plain(value: typing.Any, ascii: bool, nested: bool = False) -> typing.Any:
+    """A parameter value as the check sends it: texts a URL or header (ASCII only) carries without loss. A list
+    inside a list (drawn for a parameter without `type`) has no serialisation in any parameter style."""
     if isinstance(value, list):
-        items = [_plain(item, ascii) for item in value]
+        if nested:
+            return _UNSENDABLE
+        items = [_plain(item, ascii, nested=True) for item in value]
         return _UNSENDABLE if any(item is _UNSENDABLE for item in items) else items
     if isinstance(value, str) and (not value.isprintable() or value != value.strip() or (ascii and not value.isascii())):
         return _UNSENDABLE

@@ -304,3 +304,11 @@ def charge(self, *, amount, shipping=OMIT, expand=OMIT):
     raw = payload_check.raw_request(function)
     assert raw is not None and not raw.other_body
     assert raw.form == {"amount": "amount", "shipping": "shipping", "expand": "expand"}
+
+
+@pytest.mark.parametrize(
+    "value, sendable",
+    [(["a", 1], True), ([], True), ([[]], False), ([["a"]], False), ({"a": 1}, False), (" a", False)],
+)
+def test_only_values_a_parameter_style_serialises_are_drawn_for_parameters(value: typing.Any, sendable: bool) -> None:
+    assert (payload_check._plain(value, ascii=False) is not payload_check._UNSENDABLE) == sendable
