@@ -101,13 +101,6 @@ CASES = {
         "      requestBody: {content: {application/json: {schema: {type: object}}}}\n"
         f"      {OK}\n",
         "head-request-body: HEAD /pets; remove the request body, or make the operation another method"),
-    "root security naming an undefined scheme": (
-        f"security: [{{api_key: []}}]\npaths:\n  /pets:\n    get: {{{OK}}}\n",
-        API_KEY_UNDEFINED),
-    "root security naming a scheme in a query": (
-        f"security: [{{api_key: []}}]\npaths:\n  /pets:\n    get: {{{OK}}}\n"
-        "components: {securitySchemes: {api_key: {type: apiKey, in: query, name: key}}}\n",
-        API_KEY_UNDEFINED),
     "pagination that reads a nullable response": (
         "paths:\n  /items:\n    get:\n"
         "      x-vorn-pagination:\n"
@@ -155,6 +148,30 @@ NO_CREDENTIAL = (
     "`request_options` (`additional_headers` or `additional_query_parameters`), or declare under "
     "components/securitySchemes a scheme that the SDK sends"
 )
+
+
+# The document's own security that no scheme meets: the same, with the warning at the root security.
+ROOT_UNCREDENTIALED = {
+    "a scheme never declared": "",
+    "an API key in the query": "components: {securitySchemes: {api_key: {type: apiKey, in: query, name: key}}}\n",
+}
+ROOT_NO_CREDENTIAL = (
+    "tolvane: warning: security: the root security asks for a credential, and no security scheme of the document "
+    "gives one that the SDK sends (an apiKey in a header, http bearer or basic, oauth2 or openIdConnect), so the "
+    "client takes none and 2 operations are sent without it; pass it per request with `request_options` "
+    "(`additional_headers` or `additional_query_parameters`), or declare under components/securitySchemes a scheme "
+    "that the SDK sends"
+)
+
+
+@pytest.mark.parametrize("name", ROOT_UNCREDENTIALED)
+def test_a_root_security_that_no_scheme_meets_generates_and_only_vorn_strict_refuses(tmp_path, name):
+    text = (HEAD + f"security: [{{api_key: []}}]\npaths:\n  /pets:\n    get: {{{OK}}}\n"
+            f"  /cats:\n    get: {{{OK}}}\n" + ROOT_UNCREDENTIALED[name])
+    done = generate(tmp_path, text)
+    assert done.returncode == 0, done.stderr
+    assert [line for line in done.stderr.splitlines()[:-1] if "credential" in line] == [ROOT_NO_CREDENTIAL]
+    assert refused(tmp_path, text, "--vorn-strict") == API_KEY_UNDEFINED + " (vorn-strict refusal)"
 
 
 @pytest.mark.parametrize("name", UNCREDENTIALED)
@@ -352,7 +369,7 @@ def test_a_scheme_in_a_file_beside_the_spec_gives_a_credential(tmp_path):
     assert "auth-undefined" not in generate(tmp_path, text).stderr
     shutil.rmtree(tmp_path / "out", ignore_errors=True)
     (tmp_path / "schemes.yaml").write_text("key: {type: apiKey, in: query, name: key}\n")
-    assert refused(tmp_path, text) == API_KEY_UNDEFINED
+    assert refused(tmp_path, text, "--vorn-strict") == API_KEY_UNDEFINED + " (vorn-strict refusal)"
 
 
 @pytest.mark.parametrize("first, second, line", [

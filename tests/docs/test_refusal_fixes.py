@@ -485,7 +485,7 @@ NAMED = {
     "root security naming no scheme": (
         "{security: [{api_key: []}], paths: {/pets: {get: {" + OK + "}}}}",
         'service-auth-undefined: security/api_key; define "api_key" under components/securitySchemes as a scheme '
-        "that the SDK can send " + SCHEME_KINDS + ", or remove the root security",
+        "that the SDK can send " + SCHEME_KINDS + ", or remove the root security" + STRICT,
         {"defined": [append("components: {securitySchemes: {api_key: {type: http, scheme: basic}}}")],
          "removed": [("security: [{api_key: []}], ", "")]},
     ),
@@ -494,12 +494,13 @@ NAMED = {
         "{security: [{k: []}], paths: {/pets: {get: {security: [{k: []}], " + OK + "}}}, "
         "components: {securitySchemes: {k: {type: apiKey, in: query, name: k}}}}",
         'service-auth-undefined: security/k; define "k" under components/securitySchemes as a scheme that the SDK '
-        "can send " + SCHEME_KINDS,
+        "can send " + SCHEME_KINDS + STRICT,
         {"defined": [("in: query", "in: header")]},
     ),
     "root security of an empty requirement": (
         "{security: [{}], paths: {/pets: {get: {" + OK + "}}}}",
-        "service-auth-undefined: security/0; " + SCHEMES + " " + SCHEME_KINDS + ", or remove the root security",
+        "service-auth-undefined: security/0; " + SCHEMES + " " + SCHEME_KINDS + ", or remove the root security"
+        + STRICT,
         {"defined": [append("components: {securitySchemes: {token: {type: http, scheme: bearer}}}")],
          "removed": [("security: [{}], ", "")]},
     ),

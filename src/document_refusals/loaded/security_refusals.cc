@@ -148,7 +148,9 @@ Refused check_security_refusals(const openapi::OpenApi& document, const fs::path
       if (!added) group->second = group->second && secured;
     }
   }
-  if (groups.empty()) return std::nullopt;
+  // Outside the strict mode the SDK is written: its client takes no credential, which a caller passes per
+  // request, and `uncredentialed_operation_warnings` says so.
+  if (groups.empty() || !vorn_strict) return std::nullopt;
 
   bool some_group_secured = false;
   for (const auto& [key, secured] : groups) some_group_secured = some_group_secured || secured;
@@ -158,7 +160,6 @@ Refused check_security_refusals(const openapi::OpenApi& document, const fs::path
                           root_requirement_fix(document, scheme));
   }
 
-  if (!vorn_strict) return std::nullopt;
   for (const auto& [path_key, item] : document.paths) {
     for (const auto& [method, operation] : openapi::path_item_operations(item)) {
       const std::optional<Requirements>& security = effective_security(document, *operation);
@@ -176,6 +177,7 @@ Refused check_security_refusals(const openapi::OpenApi& document, const fs::path
 base::Warnings uncredentialed_operation_warnings(const openapi::OpenApi& document, const fs::path& spec) {
   if (any_scheme_gives_credential(document, spec)) return {};
   std::optional<std::string> first;
+  bool inherited = false;
   std::size_t others = 0;
   for (const auto& [path_key, item] : document.paths) {
     for (const auto& [method, operation] : openapi::path_item_operations(item)) {
@@ -185,15 +187,22 @@ base::Warnings uncredentialed_operation_warnings(const openapi::OpenApi& documen
         ++others;
         continue;
       }
-      first = "paths/" + path_key + "/" + naming::ascii_lower(method) + "/security";
+      // An operation without a `security` of its own asks through the document's, which is where to look.
+      inherited = !operation->security;
+      first = inherited ? std::string("security")
+                        : "paths/" + path_key + "/" + naming::ascii_lower(method) + "/security";
     }
   }
   if (!first) return {};
-  std::string what =
-      "the operation asks for a credential, and no security scheme of the document gives one that the SDK sends "
-      "(an apiKey in a header, http bearer or basic, oauth2 or openIdConnect), so the client takes none and ";
-  what += others == 0 ? std::string("the operation is")
-                      : "it and " + std::to_string(others) + " other operation" + (others == 1 ? " are" : "s are");
+  std::string what = inherited ? "the root security asks for a credential" : "the operation asks for a credential";
+  what += ", and no security scheme of the document gives one that the SDK sends (an apiKey in a header, http "
+          "bearer or basic, oauth2 or openIdConnect), so the client takes none and ";
+  if (inherited) {
+    what += std::to_string(others + 1) + " operation" + (others == 0 ? " is" : "s are");
+  } else {
+    what += others == 0 ? std::string("the operation is")
+                        : "it and " + std::to_string(others) + " other operation" + (others == 1 ? " are" : "s are");
+  }
   what += " sent without it; pass it per request with `request_options` (`additional_headers` or "
           "`additional_query_parameters`), or declare under components/securitySchemes a scheme that the SDK sends";
   return {{*first, std::move(what), base::WarningKind::CredentialNotSent}};

@@ -19,9 +19,9 @@ bool scheme_gives_credential(const openapi::SecurityScheme& scheme);
 // a credential. Remote documents, unreadable files, missing targets and cycles end the chain with false.
 bool follow_scheme_reference(const std::filesystem::path& spec, const openapi::SecurityScheme& scheme);
 
-// Only when no scheme of the document gives a credential and some operation remains: service-auth-undefined,
-// then, only under `vorn_strict`, endpoint-auth-undefined (its SDK works: its client takes no credential, which
-// a caller passes per request; `uncredentialed_operation_warnings` says so).
+// Only under `vorn_strict`, and only when no scheme of the document gives a credential and some operation
+// remains: service-auth-undefined, then endpoint-auth-undefined. Outside it the SDK works: its client takes no
+// credential, which a caller passes per request; `uncredentialed_operation_warnings` says so.
 [[nodiscard]] Refused check_security_refusals(const openapi::OpenApi& document, const std::filesystem::path& spec,
                                               bool vorn_strict = true);
 
