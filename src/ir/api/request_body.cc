@@ -166,153 +166,202 @@ std::optional<EndpointBody> binary_rule(const EndpointScope& scope, const openap
   return RawBytesBody{*chosen};
 }
 
-// A JSON body whose schema has no reference.
+// A body whose schema is a oneOf/anyOf with a single non-null member: that member is the body.
+SingleBody sole_variant_body(EndpointScope& scope, const openapi::RequestBody& request_body, const Schema& member,
+                             const std::optional<std::string>& content_type) {
+  SingleBody body;
+  body.content_type = content_type;
+  body.type_ref = ref_or_lower(member.reference, member);
+  body.required = declared_true(request_body);
+  body.complex = is_complex_type(scope.context, body.type_ref);
+  body.described = true;
+  return body;
+}
+
+// A oneOf/anyOf body: its members become a union type named after the request.
+SingleBody union_json_body(EndpointScope& scope, const std::string& media, const MediaTypeDecl& entry,
+                           const Schema& schema, const std::vector<Schema>& members, bool required,
+                           bool declares_parameters) {
+  const std::string name = declares_parameters ? scope.request_name + "Body" : scope.request_name;
+  const std::optional<std::string> docstring = docstring_text(schema.description);
+  if (!lower_scoped_union(scope.context, name, schema, docstring)) {
+    std::vector<TypeRef> types = lower_variant_list(scope.context, name, members);
+    scope.context.definitions.emplace_back(
+        Alias{name, naming::snake_name(name), docstring, TypeRef::union_of(dedup_types(std::move(types)))});
+  }
+  SingleBody body;
+  if (media == "*/*") body.content_type = "*/*";
+  if (const json::Value* example = media_type_example(scope.document, entry)) {
+    body.example = scope.literal(*example, false);
+  }
+  body.type_ref = TypeRef::named(name);
+  body.required = required;
+  body.complex = true;
+  body.described = true;
+  return body;
+}
+
+// An object that declares an empty `properties`: no body arguments, unless it admits null, when it is sent as a
+// model of its own.
+EndpointBody empty_object_body(EndpointScope& scope, const Schema& schema, bool required) {
+  if (!openapi::schema_is_nullable(schema)) return InlineBody{};
+  const std::string name = scope.request_name + "Body";
+  lower_inline_object_documented(scope.context, name, schema);
+  SingleBody body;
+  body.type_ref = TypeRef::named(name);
+  body.required = required;
+  body.complex = true;
+  body.described = true;
+  return body;
+}
+
+// The members of an allOf of plain objects merged into one schema; names declared by more than one member land in
+// `collisions`, and the first declaration stays.
+Schema merged_all_of_schema(const Schema& schema, std::set<std::string>& collisions) {
+  Schema merged = schema;
+  merged.all_of = std::nullopt;
+  std::vector<std::string> required_names = merged.required.names();
+  for (const Schema& member : *schema.all_of) {
+    for (const auto& [key, property] : member.properties.values) {
+      if (merged.properties.values.contains(key)) {
+        collisions.insert(key);
+      } else {
+        merged.properties.values.insert_or_assign(key, property);
+      }
+    }
+    for (const std::string& name : member.required.names()) {
+      bool present = false;
+      for (const std::string& kept : required_names) present = present || kept == name;
+      if (!present) required_names.push_back(name);
+    }
+  }
+  merged.required = openapi::RequiredList::listed(std::move(required_names));
+  return merged;
+}
+
+std::optional<EndpointBody> merged_all_of_body(EndpointScope& scope, const MediaTypeDecl& entry,
+                                               const Schema& schema) {
+  std::set<std::string> collisions;
+  const Schema merged = merged_all_of_schema(schema, collisions);
+  return merge_all_of_body(
+      collisions, scope.request_name, scope.document, entry,
+      request_requirements(scope.document, merged, json_body_properties(merged, scope.context, scope.request_name)));
+}
+
+SingleBody map_json_body(EndpointScope& scope, const MediaTypeDecl& entry, const Schema& schema, bool required,
+                         const std::optional<std::string>& content_type) {
+  SingleBody body;
+  body.content_type = content_type;
+  body.type_ref = lower_schema_type(schema);
+  body.complex = references_complex_type(body.type_ref, scope.finished_definitions);
+  body.described = content_type ? true : has_title_or_description(schema);
+  const auto* dict = body.type_ref.get_if<DictType>();
+  if (dict != nullptr && dict->value->is_primitive(PrimitiveKind::Str)) {
+    body.example = compact_example(scope, entry);
+  }
+  body.required = required;
+  return body;
+}
+
+// An array body; inline object items become a model named after the request.
+std::optional<EndpointBody> array_json_body(EndpointScope& scope, const MediaTypeDecl& entry, const Schema& schema,
+                                            bool required, bool declares_parameters) {
+  if (!schema.items) return std::nullopt;
+  const Schema& items = *schema.items;
+  TypeRef item_type = TypeRef::primitive(PrimitiveKind::Any);
+  if (!items.reference && openapi::schema_is_object_model(items)) {
+    const std::string name = scope.request_name + (declares_parameters ? "BodyItem" : "Item");
+    lower_inline_object_documented(scope.context, name, items);
+    item_type = TypeRef::named(name);
+    // Items that admit null take None, as the response of the same schema does: a list holding None is a body
+    // the schema allows, and the annotation is what type checkers hold a call to.
+    if (openapi::schema_is_nullable(items)) item_type = make_optional(std::move(item_type));
+  } else {
+    item_type = lower_schema_type(items);
+  }
+  SingleBody body;
+  body.example = compact_example(scope, entry);
+  body.complex = is_complex_type(scope.context, item_type);
+  body.type_ref = TypeRef::list(std::move(item_type));
+  body.required = required;
+  body.described = has_title_or_description(schema);
+  return body;
+}
+
+// A body sent as `type_ref` whatever its payload (`typing.Any` or a free-form dict).
+SingleBody loose_json_body(EndpointScope& scope, const MediaTypeDecl& entry, const Schema& schema, bool required,
+                           const std::optional<std::string>& content_type, TypeRef type_ref) {
+  SingleBody body;
+  body.content_type = content_type;
+  body.example = compact_example(scope, entry);
+  body.type_ref = std::move(type_ref);
+  body.required = required;
+  body.described = has_title_or_description(schema);
+  return body;
+}
+
+// Whether the schema is a free-form object: one left open takes only a bare object, one closed any object shape.
+bool free_form_json_schema(const Schema& schema) {
+  const bool open_form = schema.all_of || schema.properties.declared || !openapi::additional_is(schema, false);
+  return open_form ? is_bare_object_schema(schema) : is_bare_object_schema(schema) || is_object_schema(schema);
+}
+
+SingleBody unconstrained_json_body(const openapi::RequestBody& request_body, const std::string& media,
+                                   const Schema& schema) {
+  SingleBody body;
+  body.type_ref = TypeRef::primitive(PrimitiveKind::Any);
+  body.required = schema.nullable.value_or(false) ? false : media == "*/*" ? true : not_declared_false(request_body);
+  return body;
+}
+
+// A binary string sent under `*/*`: bytes, with the first example found as its default text.
+SingleBody binary_string_body(EndpointScope& scope, const MediaTypeDecl& entry, const Schema& schema, bool required,
+                              const std::optional<std::string>& content_type) {
+  const json::Value* example = entry.example ? &*entry.example : nullptr;
+  if (example == nullptr && schema.example) example = schema.example.get();
+  if (example == nullptr && !schema.examples.empty()) example = &schema.examples.front();
+  SingleBody body;
+  body.content_type = content_type;
+  body.example = default_string_literal(example != nullptr ? scope.literal(*example, false) : std::nullopt);
+  body.type_ref = TypeRef::primitive(PrimitiveKind::Bytes);
+  body.required = required;
+  return body;
+}
+
+// A JSON body whose schema has no reference: the first shape the schema has decides how it is sent.
 std::optional<EndpointBody> inline_json_body(EndpointScope& scope, const openapi::RequestBody& request_body,
                                              const std::string& media, const MediaTypeDecl& entry,
                                              const Schema& schema, bool required,
                                              const std::optional<std::string>& content_type,
                                              bool declares_parameters) {
   if (const Schema* member = sole_non_null_variant(schema)) {
-    SingleBody body;
-    body.content_type = content_type;
-    body.type_ref = ref_or_lower(member->reference, *member);
-    body.required = declared_true(request_body);
-    body.complex = is_complex_type(scope.context, body.type_ref);
-    body.described = true;
-    return body;
+    return sole_variant_body(scope, request_body, *member, content_type);
   }
   if (const std::vector<Schema>* members = composition_of(schema)) {
-    const std::string name = declares_parameters ? scope.request_name + "Body" : scope.request_name;
-    const std::optional<std::string> docstring = docstring_text(schema.description);
-    if (!lower_scoped_union(scope.context, name, schema, docstring)) {
-      std::vector<TypeRef> types = lower_variant_list(scope.context, name, *members);
-      scope.context.definitions.emplace_back(
-          Alias{name, naming::snake_name(name), docstring, TypeRef::union_of(dedup_types(std::move(types)))});
-    }
-    SingleBody body;
-    if (media == "*/*") body.content_type = "*/*";
-    if (const json::Value* example = media_type_example(scope.document, entry)) {
-      body.example = scope.literal(*example, false);
-    }
-    body.type_ref = TypeRef::named(name);
-    body.required = required;
-    body.complex = true;
-    body.described = true;
-    return body;
+    return union_json_body(scope, media, entry, schema, *members, required, declares_parameters);
   }
   const auto word = openapi::first_non_null_type(schema);
   if (word == "object" && schema.properties.values.empty() && schema.properties.declared) {
-    if (!openapi::schema_is_nullable(schema)) return InlineBody{};
-    const std::string name = scope.request_name + "Body";
-    lower_inline_object_documented(scope.context, name, schema);
-    SingleBody body;
-    body.type_ref = TypeRef::named(name);
-    body.required = required;
-    body.complex = true;
-    body.described = true;
-    return body;
+    return empty_object_body(scope, schema, required);
   }
   if (!schema.properties.values.empty()) {
     return inline_body_with_bases(
         schema, scope.finished_definitions, scope.document, entry,
         request_requirements(scope.document, schema, json_body_properties(schema, scope.context, scope.request_name)));
   }
-  if (schema.all_of && all_plain_objects(*schema.all_of)) {
-    Schema merged = schema;
-    merged.all_of = std::nullopt;
-    std::set<std::string> collisions;
-    std::vector<std::string> required_names = merged.required.names();
-    for (const Schema& member : *schema.all_of) {
-      for (const auto& [key, property] : member.properties.values) {
-        if (merged.properties.values.contains(key)) {
-          collisions.insert(key);
-        } else {
-          merged.properties.values.insert_or_assign(key, property);
-        }
-      }
-      for (const std::string& name : member.required.names()) {
-        bool present = false;
-        for (const std::string& kept : required_names) present = present || kept == name;
-        if (!present) required_names.push_back(name);
-      }
-    }
-    merged.required = openapi::RequiredList::listed(std::move(required_names));
-    return merge_all_of_body(
-        collisions, scope.request_name, scope.document, entry,
-        request_requirements(scope.document, merged, json_body_properties(merged, scope.context, scope.request_name)));
-  }
-  if (is_map_schema(schema)) {
-    SingleBody body;
-    body.content_type = content_type;
-    body.type_ref = lower_schema_type(schema);
-    body.complex = references_complex_type(body.type_ref, scope.finished_definitions);
-    body.described = content_type ? true : has_title_or_description(schema);
-    const auto* dict = body.type_ref.get_if<DictType>();
-    if (dict != nullptr && dict->value->is_primitive(PrimitiveKind::Str)) {
-      body.example = compact_example(scope, entry);
-    }
-    body.required = required;
-    return body;
-  }
-  if (word == "array") {
-    if (!schema.items) return std::nullopt;
-    const Schema& items = *schema.items;
-    TypeRef item_type = TypeRef::primitive(PrimitiveKind::Any);
-    if (!items.reference && openapi::schema_is_object_model(items)) {
-      const std::string name = scope.request_name + (declares_parameters ? "BodyItem" : "Item");
-      lower_inline_object_documented(scope.context, name, items);
-      item_type = TypeRef::named(name);
-      // Items that admit null take None, as the response of the same schema does: a list holding None is a body
-      // the schema allows, and the annotation is what type checkers hold a call to.
-      if (openapi::schema_is_nullable(items)) item_type = make_optional(std::move(item_type));
-    } else {
-      item_type = lower_schema_type(items);
-    }
-    SingleBody body;
-    body.example = compact_example(scope, entry);
-    body.complex = is_complex_type(scope.context, item_type);
-    body.type_ref = TypeRef::list(std::move(item_type));
-    body.required = required;
-    body.described = has_title_or_description(schema);
-    return body;
-  }
+  if (schema.all_of && all_plain_objects(*schema.all_of)) return merged_all_of_body(scope, entry, schema);
+  if (is_map_schema(schema)) return map_json_body(scope, entry, schema, required, content_type);
+  if (word == "array") return array_json_body(scope, entry, schema, required, declares_parameters);
   if (untyped_items_only(schema)) {
-    SingleBody body;
-    body.content_type = content_type;
-    body.example = compact_example(scope, entry);
-    body.type_ref = TypeRef::primitive(PrimitiveKind::Any);
-    body.required = required;
-    body.described = has_title_or_description(schema);
-    return body;
+    return loose_json_body(scope, entry, schema, required, content_type, TypeRef::primitive(PrimitiveKind::Any));
   }
-  const bool open_form = schema.all_of || schema.properties.declared || !openapi::additional_is(schema, false);
-  const bool free_form =
-      open_form ? is_bare_object_schema(schema) : is_bare_object_schema(schema) || is_object_schema(schema);
-  if (free_form) {
-    SingleBody body;
-    body.content_type = content_type;
-    body.example = compact_example(scope, entry);
-    body.type_ref = TypeRef::dict(TypeRef::primitive(PrimitiveKind::Str), TypeRef::primitive(PrimitiveKind::Any));
-    body.required = required;
-    body.described = has_title_or_description(schema);
-    return body;
+  if (free_form_json_schema(schema)) {
+    TypeRef free_form = TypeRef::dict(TypeRef::primitive(PrimitiveKind::Str), TypeRef::primitive(PrimitiveKind::Any));
+    return loose_json_body(scope, entry, schema, required, content_type, std::move(free_form));
   }
-  if (constrains_nothing_without_properties_key(schema)) {
-    SingleBody body;
-    body.type_ref = TypeRef::primitive(PrimitiveKind::Any);
-    body.required = schema.nullable.value_or(false) ? false : media == "*/*" ? true : not_declared_false(request_body);
-    return body;
-  }
+  if (constrains_nothing_without_properties_key(schema)) return unconstrained_json_body(request_body, media, schema);
   if (media == "*/*" && is_binary_format_string(schema)) {
-    const json::Value* example = entry.example ? &*entry.example : nullptr;
-    if (example == nullptr && schema.example) example = schema.example.get();
-    if (example == nullptr && !schema.examples.empty()) example = &schema.examples.front();
-    SingleBody body;
-    body.content_type = content_type;
-    body.example = default_string_literal(example != nullptr ? scope.literal(*example, false) : std::nullopt);
-    body.type_ref = TypeRef::primitive(PrimitiveKind::Bytes);
-    body.required = required;
-    return body;
+    return binary_string_body(scope, entry, schema, required, content_type);
   }
   const auto kind = scalar_parameter_kind(schema);
   if (!kind) return std::nullopt;
