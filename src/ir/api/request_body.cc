@@ -554,6 +554,160 @@ void set_component_flags(const Schema& c, Endpoint& endpoint) {
   endpoint.body_ref.additional_properties_undeclared = !c.additional_properties;
 }
 
+// The body's description texts and the content type its method sends.
+void set_body_texts(const openapi::RequestBody& request_body, const std::optional<MediaEntry>& media,
+                    Endpoint& endpoint) {
+  endpoint.body_description = trim_trailing_newlines(request_body.description);
+  if (media && media->second->schema && !media->second->schema->reference) {
+    endpoint.body_schema_description = trim_trailing_newlines(media->second->schema->description);
+  }
+  if (media) {
+    const std::string& name = *media->first;
+    if (name.ends_with("ndjson") || name.find(';') != std::string::npos) endpoint.verbatim_content_type = name;
+    if (name != "*/*" && name != "application/json") endpoint.content_type = name;
+  }
+}
+
+// The named type of a referenced body, unless the body is sent without it: an empty object beside parameters, or
+// inline properties of a chained reference none of which is named `request`.
+void set_body_type(const EndpointScope& scope, const openapi::RequestBody& request_body,
+                   const std::optional<MediaEntry>& media, bool has_parameters, Endpoint& endpoint) {
+  const MediaTypeDecl* typed = media ? media->second : request_body.content.get("application/x-www-form-urlencoded");
+  if (typed == nullptr || !typed->schema || !typed->schema->reference) return;
+  const std::string& reference = *typed->schema->reference;
+  const Schema* component = openapi::component_by_last_segment(&scope.document.components.schemas, reference);
+  const bool empty_object = component != nullptr && ((component->properties.declared &&
+                                                      component->properties.values.empty() && !component->all_of &&
+                                                      !component->additional_properties) ||
+                                                     (media && closed_empty_object(*component)));
+  bool named_request = false;
+  bool inline_properties = false;
+  if (endpoint.body) {
+    if (const auto* inline_body = std::get_if<InlineBody>(&*endpoint.body)) {
+      inline_properties = !inline_body->properties.empty();
+      for (const BodyProperty& property : inline_body->properties) {
+        named_request = named_request || property.wire_name == "request";
+      }
+    }
+  }
+  const bool chained =
+      media && *media->first == "application/json" && component != nullptr && component->reference.has_value();
+  const bool skip = (has_parameters && empty_object) || (inline_properties && !named_request && chained);
+  if (!skip) endpoint.body_type = TypeRef::named(openapi::schema_ref_type_name(reference));
+}
+
+// Whether the body's schema (through its references) is one whose shape the lowering recovered.
+void set_shape_recovered(const EndpointScope& scope, const std::optional<MediaEntry>& media, Endpoint& endpoint) {
+  if (!endpoint.body || !media || !media->second->schema) return;
+  const Schema& chosen = *media->second->schema;
+  const Schema* resolved = chosen.reference ? component_of(scope, chosen) : &chosen;
+  if (resolved != nullptr && resolved->reference) {
+    resolved = &resolve_ref_chain(*resolved, &scope.document.components.schemas, scope.finished_definitions);
+  }
+  endpoint.body_schema.shape_recovered =
+      resolved != nullptr && (untyped_items_only(*resolved) ||
+                              (chosen.reference && !chosen.reference_nullable && closed_empty_object(*resolved)));
+}
+
+// The example of the JSON entry, taken when it has a named example that resolves.
+void set_body_example(const EndpointScope& scope, const openapi::RequestBody& request_body, Endpoint& endpoint) {
+  const auto& content = request_body.content;
+  const MediaTypeDecl* example_entry = content.get("application/json");
+  if (example_entry == nullptr) {
+    for (const auto& [key, entry] : content) {
+      if (openapi::is_json_media_type(key)) {
+        example_entry = &entry;
+        break;
+      }
+    }
+  }
+  if (example_entry == nullptr) return;
+  for (const auto& [name, named] : example_entry->examples) {
+    const json::Value* resolved = resolve_example(scope.document, named);
+    if (resolved == nullptr) continue;
+    endpoint.body_example = example_entry->example ? *example_entry->example : *resolved;
+    break;
+  }
+}
+
+void set_body_schema_shape(const MediaTypeDecl* first, Endpoint& endpoint) {
+  if (first == nullptr) return;
+  const Schema& schema = *first->schema;
+  if (schema.reference) {
+    endpoint.body_schema.shape = BodySchemaShape::Reference;
+  } else if ((schema.one_of || schema.any_of) && !schema.discriminator) {
+    if (!not_blank(schema.title)) endpoint.body_schema.shape = BodySchemaShape::UntitledUnion;
+  }
+}
+
+// Whether the JSON body's schema extends a base through allOf, and whether another component extends it in turn.
+void set_body_inheritance(const EndpointScope& scope, const openapi::RequestBody& request_body, Endpoint& endpoint) {
+  const MediaTypeDecl* json = request_body.content.get("application/json");
+  if (json == nullptr || !json->schema) return;
+  const Schema* counted = json->schema.get();
+  if (counted->reference) {
+    counted = openapi::component_by_last_segment(&scope.document.components.schemas, *counted->reference);
+  } else if (counted->properties.values.empty()) {
+    counted = nullptr;
+  }
+  if (counted == nullptr || !counted->all_of) return;
+  bool extends = false;
+  for (const Schema& member : *counted->all_of) extends = extends || member.reference.has_value();
+  if (!extends) return;
+  endpoint.body_schema.inheritance = BodyInheritance::ExtendsBase;
+  if (!json->schema->reference) return;
+  const std::string& reference = *json->schema->reference;
+  for (const auto& [name, component] : scope.document.components.schemas) {
+    if (!component.all_of) continue;
+    for (const Schema& member : *component.all_of) {
+      if (member.reference && *member.reference == reference) {
+        endpoint.body_schema.inheritance = BodyInheritance::ExtendsBaseAndIsExtended;
+      }
+    }
+  }
+}
+
+// Whether a parameterless JSON body goes without a title: an undescribed inline union, or a single body whose
+// component has none.
+void set_body_untitled(const EndpointScope& scope, const openapi::RequestBody& request_body,
+                       const std::optional<MediaEntry>& media, bool has_parameters, Endpoint& endpoint) {
+  if (has_parameters || !media || *media->first != "application/json" || !media->second->schema) return;
+  const Schema& b = *media->second->schema;
+  const bool untitled_union =
+      !request_body.description && !b.reference && !b.title && !b.description && (b.one_of || b.any_of);
+  bool single_untitled_ref = false;
+  if (endpoint.body && std::holds_alternative<SingleBody>(*endpoint.body) && !b.description && b.reference) {
+    const Schema* component = openapi::component_by_last_segment(&scope.document.components.schemas, *b.reference);
+    single_untitled_ref = component != nullptr && !component->title;
+  }
+  endpoint.body_schema.untitled = untitled_union || single_untitled_ref;
+}
+
+void set_body_declaration(const openapi::Operation& operation, const openapi::RequestBody& request_body,
+                          Endpoint& endpoint) {
+  endpoint.body_schema.all_of_unwrapped = request_body.all_of_unwrapped;
+  RequestBodyDeclaration& declaration = endpoint.body_declaration;
+  declaration.required = declared_true(request_body);
+  declaration.undescribed = !request_body.description;
+  declaration.inlined_from_component = request_body.from_component;
+  declaration.several_media_types = request_body.content.size() >= 2;
+  declaration.named_without_2xx =
+      operation.codegen_request_body_name.has_value() && !operation.responses.contains("2XX");
+}
+
+// What the component a body refers to says of itself, and whether other operations send it too.
+void set_body_reference_flags(const EndpointScope& scope, const MediaTypeDecl* first, Endpoint& endpoint) {
+  if (first == nullptr || !first->schema->reference) return;
+  if (scope.body_reference_uses != nullptr) {
+    const auto found = scope.body_reference_uses->find(*first->schema->reference);
+    endpoint.body_ref.shared = found != scope.body_reference_uses->end() && found->second >= 2;
+  }
+  if (const Schema* c =
+          openapi::component_by_last_segment(&scope.document.components.schemas, *first->schema->reference)) {
+    set_component_flags(*c, endpoint);
+  }
+}
+
 }  // namespace
 
 std::optional<EndpointBody> lower_request_body(EndpointScope& scope, std::string_view method,
@@ -586,141 +740,20 @@ void set_request_body_fields(const EndpointScope& scope, Endpoint& endpoint) {
   const openapi::Operation& operation = scope.operation;
   if (!operation.request_body) return;
   const openapi::RequestBody& request_body = *operation.request_body;
-  const auto& content = request_body.content;
-  const std::optional<MediaEntry> media = request_body_media(content);
+  const std::optional<MediaEntry> media = request_body_media(request_body.content);
   const bool has_parameters =
       !endpoint.path_parameters.empty() || !endpoint.query_parameters.empty() || !endpoint.header_parameters.empty();
-
-  endpoint.body_description = trim_trailing_newlines(request_body.description);
-  if (media && media->second->schema && !media->second->schema->reference) {
-    endpoint.body_schema_description = trim_trailing_newlines(media->second->schema->description);
-  }
-  if (media) {
-    const std::string& name = *media->first;
-    if (name.ends_with("ndjson") || name.find(';') != std::string::npos) endpoint.verbatim_content_type = name;
-    if (name != "*/*" && name != "application/json") endpoint.content_type = name;
-  }
-
-  const MediaTypeDecl* typed = media ? media->second : content.get("application/x-www-form-urlencoded");
-  if (typed != nullptr && typed->schema && typed->schema->reference) {
-    const std::string& reference = *typed->schema->reference;
-    const Schema* component = openapi::component_by_last_segment(&scope.document.components.schemas, reference);
-    const bool empty_object = component != nullptr && ((component->properties.declared &&
-                                                        component->properties.values.empty() && !component->all_of &&
-                                                        !component->additional_properties) ||
-                                                       (media && closed_empty_object(*component)));
-    bool named_request = false;
-    bool inline_properties = false;
-    if (endpoint.body) {
-      if (const auto* inline_body = std::get_if<InlineBody>(&*endpoint.body)) {
-        inline_properties = !inline_body->properties.empty();
-        for (const BodyProperty& property : inline_body->properties) {
-          named_request = named_request || property.wire_name == "request";
-        }
-      }
-    }
-    const bool chained = media && *media->first == "application/json" && component != nullptr &&
-                         component->reference.has_value();
-    const bool skip = (has_parameters && empty_object) || (inline_properties && !named_request && chained);
-    if (!skip) endpoint.body_type = TypeRef::named(openapi::schema_ref_type_name(reference));
-  }
-
-  if (endpoint.body && media && media->second->schema) {
-    const Schema& chosen = *media->second->schema;
-    const Schema* resolved = chosen.reference ? component_of(scope, chosen) : &chosen;
-    if (resolved != nullptr && resolved->reference) {
-      resolved = &resolve_ref_chain(*resolved, &scope.document.components.schemas, scope.finished_definitions);
-    }
-    endpoint.body_schema.shape_recovered =
-        resolved != nullptr && (untyped_items_only(*resolved) ||
-                                (chosen.reference && !chosen.reference_nullable && closed_empty_object(*resolved)));
-  }
-
-  const MediaTypeDecl* example_entry = content.get("application/json");
-  if (example_entry == nullptr) {
-    for (const auto& [key, entry] : content) {
-      if (openapi::is_json_media_type(key)) {
-        example_entry = &entry;
-        break;
-      }
-    }
-  }
-  if (example_entry != nullptr) {
-    for (const auto& [name, named] : example_entry->examples) {
-      const json::Value* resolved = resolve_example(scope.document, named);
-      if (resolved == nullptr) continue;
-      endpoint.body_example = example_entry->example ? *example_entry->example : *resolved;
-      break;
-    }
-  }
-
   const MediaTypeDecl* first = first_with_schema(request_body);
-  if (first != nullptr) {
-    const Schema& schema = *first->schema;
-    if (schema.reference) {
-      endpoint.body_schema.shape = BodySchemaShape::Reference;
-    } else if ((schema.one_of || schema.any_of) && !schema.discriminator) {
-      if (!not_blank(schema.title)) endpoint.body_schema.shape = BodySchemaShape::UntitledUnion;
-    }
-  }
 
-  if (const MediaTypeDecl* json = content.get("application/json"); json != nullptr && json->schema) {
-    const Schema* counted = json->schema.get();
-    if (counted->reference) {
-      counted = openapi::component_by_last_segment(&scope.document.components.schemas, *counted->reference);
-    } else if (counted->properties.values.empty()) {
-      counted = nullptr;
-    }
-    if (counted != nullptr && counted->all_of) {
-      bool extends = false;
-      for (const Schema& member : *counted->all_of) extends = extends || member.reference.has_value();
-      if (extends) {
-        endpoint.body_schema.inheritance = BodyInheritance::ExtendsBase;
-        if (json->schema->reference) {
-          const std::string& reference = *json->schema->reference;
-          for (const auto& [name, component] : scope.document.components.schemas) {
-            if (!component.all_of) continue;
-            for (const Schema& member : *component.all_of) {
-              if (member.reference && *member.reference == reference) {
-                endpoint.body_schema.inheritance = BodyInheritance::ExtendsBaseAndIsExtended;
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-
-  if (!has_parameters && media && *media->first == "application/json" && media->second->schema) {
-    const Schema& b = *media->second->schema;
-    const bool untitled_union = !request_body.description && !b.reference && !b.title && !b.description &&
-                                (b.one_of || b.any_of);
-    bool single_untitled_ref = false;
-    if (endpoint.body && std::holds_alternative<SingleBody>(*endpoint.body) && !b.description && b.reference) {
-      const Schema* component = openapi::component_by_last_segment(&scope.document.components.schemas, *b.reference);
-      single_untitled_ref = component != nullptr && !component->title;
-    }
-    endpoint.body_schema.untitled = untitled_union || single_untitled_ref;
-  }
-
-  endpoint.body_schema.all_of_unwrapped = request_body.all_of_unwrapped;
-  RequestBodyDeclaration& declaration = endpoint.body_declaration;
-  declaration.required = declared_true(request_body);
-  declaration.undescribed = !request_body.description;
-  declaration.inlined_from_component = request_body.from_component;
-  declaration.several_media_types = content.size() >= 2;
-  declaration.named_without_2xx =
-      operation.codegen_request_body_name.has_value() && !operation.responses.contains("2XX");
-  if (first != nullptr && first->schema->reference) {
-    if (scope.body_reference_uses != nullptr) {
-      const auto found = scope.body_reference_uses->find(*first->schema->reference);
-      endpoint.body_ref.shared = found != scope.body_reference_uses->end() && found->second >= 2;
-    }
-    if (const Schema* c =
-            openapi::component_by_last_segment(&scope.document.components.schemas, *first->schema->reference)) {
-      set_component_flags(*c, endpoint);
-    }
-  }
+  set_body_texts(request_body, media, endpoint);
+  set_body_type(scope, request_body, media, has_parameters, endpoint);
+  set_shape_recovered(scope, media, endpoint);
+  set_body_example(scope, request_body, endpoint);
+  set_body_schema_shape(first, endpoint);
+  set_body_inheritance(scope, request_body, endpoint);
+  set_body_untitled(scope, request_body, media, has_parameters, endpoint);
+  set_body_declaration(operation, request_body, endpoint);
+  set_body_reference_flags(scope, first, endpoint);
 }
 
 }  // namespace tolvane::ir
