@@ -114,81 +114,90 @@ int write_diff_file(const fs::path& directory, const std::string& name, std::str
   return code;
 }
 
-// Everything but recording for one generator; fills `result` as far as it gets.
-base::Result<void, RunFailure> compare_one(CompareRun& run, const std::string& label, const fs::path& config_path,
-                                           const fs::path& config_dir, const settings::FileConfig& config,
-                                           const std::string& generator, std::FILE* progress,
-                                           GeneratorComparison& result) {
-  const std::string generator_label = label + " " + generator;
-  TOLVANE_ASSIGN_OR_RETURN(TemporaryDirectory tolvane_dir, TemporaryDirectory::create());
-  const fs::path tolvane_output = tolvane_dir.path() / "sdk";
-
+// The generator's settings, writing to `output`, with the document's path taken from the configuration's
+// directory; nullopt (the reason in `result`) when they do not resolve.
+std::optional<settings::ResolvedSettings> generator_settings(const settings::FileConfig& config,
+                                                             const std::string& generator, const fs::path& config_dir,
+                                                             const fs::path& output, GeneratorComparison& result) {
   settings::CliOverrides overrides;
-  overrides.output = tolvane_output;
+  overrides.output = output;
   base::Result<settings::ResolvedSettings> resolved =
       settings::resolve_generator(generator, config, settings::GeneratorSettings{}, overrides);
   if (!resolved.ok()) {
     result.reason = base::error_message(resolved.error());
-    return {};
+    return std::nullopt;
   }
   settings::ResolvedSettings settings = std::move(resolved).value();
   settings.spec = normalize_spec_path(config_dir, settings.spec);
   result.spec = display(settings.spec);
+  return settings;
+}
 
+// The names the reference command is told of.
+struct PackageNames {
   std::string package_name;
   std::string project_name;
   std::string client_class_name;
-  {
-    base::Result<openapi::OpenApi> document = openapi::load_document(settings.spec);
-    if (!document.ok()) {
-      result.reason = "tolvane could not read the generator's settings: " + base::error_message(document.error());
-      return {};
-    }
-    base::Result<ir::LoweringOptions> options = ir::build_lowering_options(settings, document->info.title);
-    if (!options.ok()) {
-      result.reason = "tolvane could not read the generator's settings: " + base::error_message(options.error());
-      return {};
-    }
-    package_name = options->package_name;
-    project_name = options->project_name;
-    client_class_name = options->client_class_name;
-  }
+};
 
-  std::optional<std::string> command = configured_reference_command(run, config, generator);
-  if (!command) {
-    result.reason =
-        "no reference command configured: set `reference.command` in tolvane.yml or pass `--reference-command`";
-    return {};
+// The names the generation will give the package; nullopt (the reason in `result`) when the document or the
+// settings cannot be read.
+std::optional<PackageNames> package_names(const settings::ResolvedSettings& settings, GeneratorComparison& result) {
+  base::Result<openapi::OpenApi> document = openapi::load_document(settings.spec);
+  if (!document.ok()) {
+    result.reason = "tolvane could not read the generator's settings: " + base::error_message(document.error());
+    return std::nullopt;
   }
+  base::Result<ir::LoweringOptions> options = ir::build_lowering_options(settings, document->info.title);
+  if (!options.ok()) {
+    result.reason = "tolvane could not read the generator's settings: " + base::error_message(options.error());
+    return std::nullopt;
+  }
+  return PackageNames{options->package_name, options->project_name, options->client_class_name};
+}
 
-  TOLVANE_ASSIGN_OR_RETURN(TemporaryDirectory reference_dir, TemporaryDirectory::create());
-  print_compare_line(progress, generator_label + ": reference command starting: " + *command);
-  const EnvPairs env = reference_env(ReferenceInputs{reference_dir.path(), generator, config_path, settings.spec,
-                                                     package_name, project_name, client_class_name, settings});
-  const ReferenceRun reference_run = run_reference_command(*command, config_dir, env);
+// Runs the reference command and finds the root of the SDK it wrote into `directory`; records its exit and
+// timing in `result`, and nullopt (the reason in `result`) when it failed or wrote no SDK root.
+std::optional<fs::path> run_reference_side(const std::string& command, const fs::path& config_dir,
+                                           const EnvPairs& env, const fs::path& directory,
+                                           const std::string& generator_label, std::FILE* progress,
+                                           GeneratorComparison& result) {
+  print_compare_line(progress, generator_label + ": reference command starting: " + command);
+  const ReferenceRun reference_run = run_reference_command(command, config_dir, env);
   print_compare_line(progress, generator_label + ": reference command finished in " + seconds2(reference_run.seconds) +
                                    "s (" + reference_outcome_word(reference_run) + ")");
-  result.reference = ReferenceResult{*command, reference_exit_code(reference_run), std::nullopt};
+  result.reference = ReferenceResult{command, reference_exit_code(reference_run), std::nullopt};
   result.timing = GeneratorTiming{.reference_seconds = reference_run.seconds};
   if (!reference_succeeded(reference_run)) {
     result.reason = reference_failure_reason(reference_run);
     result.reference->diagnostic = reference_output_tail(reference_run);
-    return {};
+    return std::nullopt;
   }
-  base::Result<fs::path, RootFailure> reference_root = resolve_reference_root(reference_dir.path());
+  base::Result<fs::path, RootFailure> reference_root = resolve_reference_root(directory);
   if (!reference_root.ok()) {
     result.reason = reference_root.error().message;
     result.reference->diagnostic = reference_output_tail(reference_run);
-    return {};
+    return std::nullopt;
   }
+  return std::move(reference_root).value();
+}
 
+// What tolvane's generation leaves for the tree comparison: the document, when it loads.
+struct TolvaneSide {
+  std::optional<openapi::OpenApi> document;
+};
+
+// Generates tolvane's SDK and times it against the reference's `reference_seconds`; nullopt (the reason in
+// `result`) when the generation fails.
+std::optional<TolvaneSide> run_tolvane_side(const CompareRun& run, settings::ResolvedSettings settings,
+                                            double reference_seconds, const std::string& generator_label,
+                                            std::FILE* progress, GeneratorComparison& result) {
   print_compare_line(progress, generator_label + ": tolvane generation starting");
   const auto start = std::chrono::steady_clock::now();
-  std::optional<openapi::OpenApi> document;
+  TolvaneSide side;
   if (base::Result<openapi::OpenApi> loaded = openapi::load_document(settings.spec); loaded.ok()) {
-    document = std::move(loaded).value();
+    side.document = std::move(loaded).value();
   }
-  const settings::Layout layout = settings.layout;
   base::Result<std::vector<base::GeneratedFile>> generated = run.options.generation
                                                                 ? run.options.generation(std::move(settings))
                                                                 : written_files(std::move(settings));
@@ -197,24 +206,19 @@ base::Result<void, RunFailure> compare_one(CompareRun& run, const std::string& l
     print_compare_line(progress, generator_label + ": tolvane generation failed in " + seconds2(tolvane_seconds) + "s");
     result.status = ComparisonStatus::Mismatched;
     result.reason = "tolvane could not generate: " + base::error_message(generated.error());
-    return {};
+    return std::nullopt;
   }
   print_compare_line(progress, generator_label + ": tolvane generation finished in " + seconds2(tolvane_seconds) + "s");
   GeneratorTiming& timing = *result.timing;
   timing.tolvane_seconds = tolvane_seconds;
-  if (tolvane_seconds > 0) timing.speedup = reference_run.seconds / tolvane_seconds;
-  timing.saved_seconds = reference_run.seconds - tolvane_seconds;
+  if (tolvane_seconds > 0) timing.speedup = reference_seconds / tolvane_seconds;
+  timing.saved_seconds = reference_seconds - tolvane_seconds;
+  return side;
+}
 
-  base::Result<TreeComparison, TreeFailure> compared =
-      compare_trees(*reference_root, tolvane_output, run.diff_dir.has_value(), std::move(document));
-  if (!compared.ok()) {
-    result.reason = "the trees could not be compared: " + compared.error().message;
-    return {};
-  }
-  ComparisonSummary summary;
-  summary.layout = layout;
-  summary.files_compared = count_compared_files(*reference_root, tolvane_output);
-  for (const FileDifference& difference : compared->differences) {
+// The differences sorted by kind, those that could not be compared listed again with their reason.
+void sort_differences(const TreeComparison& compared, ComparisonSummary& summary) {
+  for (const FileDifference& difference : compared.differences) {
     if (std::holds_alternative<OnlyInReference>(difference.kind)) {
       summary.only_in_reference.push_back(difference.path);
     } else if (std::holds_alternative<OnlyInTolvane>(difference.kind)) {
@@ -227,32 +231,91 @@ base::Result<void, RunFailure> compare_one(CompareRun& run, const std::string& l
       }
     }
   }
-  if (compared->files_not_read > 0) {
-    print_compare_line(progress, generator_label + ": " + std::to_string(compared->files_not_read) +
+}
+
+// Says on the progress stream what the comparison's size limits left out.
+void report_left_out(const CompareRun& run, const TreeComparison& compared, const std::string& generator_label,
+                     std::FILE* progress) {
+  if (compared.files_not_read > 0) {
+    print_compare_line(progress, generator_label + ": " + std::to_string(compared.files_not_read) +
                                      " reference file(s) not read: the reference files compared would total more "
                                      "than " + std::to_string(kMaxReferenceBytesRead >> 20) +
                                      " MiB; they are listed as could not compare");
   }
-  if (compared->diffs_left_out > 0 && run.diff_dir) {
-    print_compare_line(progress, generator_label + ": the diffs of " + std::to_string(compared->diffs_left_out) +
+  if (compared.diffs_left_out > 0 && run.diff_dir) {
+    print_compare_line(progress, generator_label + ": the diffs of " + std::to_string(compared.diffs_left_out) +
                                      " file(s) are left out of the diff file: the diffs listed would total more "
                                      "than " + std::to_string(kMaxDiffTextBytes >> 20) + " MiB");
   }
+}
+
+// Writes the generator's diff file into --diff-dir and names it in `summary`; a write that fails is said and
+// kept for the run's end.
+void write_generator_diff(CompareRun& run, const std::string& label, const std::string& generator,
+                          const TreeComparison& compared, std::FILE* progress, ComparisonSummary& summary) {
+  const std::string name = diff_file_name(run.results.size() + 1, label, generator);
+  const std::string text = render_diff_file(label, generator, compared.differences);
+  const std::string shown = display(fs::path(run.diff_dir->shown) / name);
+  if (const int code = write_diff_file(run.diff_dir->path, name, text); code == 0) {
+    summary.diff_file = shown;
+  } else {
+    const std::string message = "could not write --diff-dir file " + shown + ": " + platform::os_error_text(code);
+    print_compare_line(progress, label + " " + generator + ": " + message);
+    run.diff_failures.push_back(message);
+  }
+}
+
+// Everything but recording for one generator; fills `result` as far as it gets.
+base::Result<void, RunFailure> compare_one(CompareRun& run, const std::string& label, const fs::path& config_path,
+                                           const fs::path& config_dir, const settings::FileConfig& config,
+                                           const std::string& generator, std::FILE* progress,
+                                           GeneratorComparison& result) {
+  const std::string generator_label = label + " " + generator;
+  TOLVANE_ASSIGN_OR_RETURN(TemporaryDirectory tolvane_dir, TemporaryDirectory::create());
+  const fs::path tolvane_output = tolvane_dir.path() / "sdk";
+
+  std::optional<settings::ResolvedSettings> settings =
+      generator_settings(config, generator, config_dir, tolvane_output, result);
+  if (!settings) return {};
+  const std::optional<PackageNames> names = package_names(*settings, result);
+  if (!names) return {};
+  std::optional<std::string> command = configured_reference_command(run, config, generator);
+  if (!command) {
+    result.reason =
+        "no reference command configured: set `reference.command` in tolvane.yml or pass `--reference-command`";
+    return {};
+  }
+
+  TOLVANE_ASSIGN_OR_RETURN(TemporaryDirectory reference_dir, TemporaryDirectory::create());
+  const EnvPairs env =
+      reference_env(ReferenceInputs{reference_dir.path(), generator, config_path, settings->spec, names->package_name,
+                                    names->project_name, names->client_class_name, *settings});
+  const std::optional<fs::path> reference_root =
+      run_reference_side(*command, config_dir, env, reference_dir.path(), generator_label, progress, result);
+  if (!reference_root) return {};
+
+  const settings::Layout layout = settings->layout;
+  const double reference_seconds = *result.timing->reference_seconds;
+  std::optional<TolvaneSide> tolvane =
+      run_tolvane_side(run, std::move(*settings), reference_seconds, generator_label, progress, result);
+  if (!tolvane) return {};
+
+  base::Result<TreeComparison, TreeFailure> compared =
+      compare_trees(*reference_root, tolvane_output, run.diff_dir.has_value(), std::move(tolvane->document));
+  if (!compared.ok()) {
+    result.reason = "the trees could not be compared: " + compared.error().message;
+    return {};
+  }
+  ComparisonSummary summary;
+  summary.layout = layout;
+  summary.files_compared = count_compared_files(*reference_root, tolvane_output);
+  sort_differences(*compared, summary);
+  report_left_out(run, *compared, generator_label, progress);
   summary.departures = compared->departures;
   summary.matched_after_normalising = compared->matched_after_normalising;
   result.status = compared->differences.empty() ? ComparisonStatus::Matched : ComparisonStatus::Mismatched;
-
   if (result.status == ComparisonStatus::Mismatched && run.diff_dir) {
-    const std::string name = diff_file_name(run.results.size() + 1, label, generator);
-    const std::string text = render_diff_file(label, generator, compared->differences);
-    const std::string shown = display(fs::path(run.diff_dir->shown) / name);
-    if (const int code = write_diff_file(run.diff_dir->path, name, text); code == 0) {
-      summary.diff_file = shown;
-    } else {
-      const std::string message = "could not write --diff-dir file " + shown + ": " + platform::os_error_text(code);
-      print_compare_line(progress, generator_label + ": " + message);
-      run.diff_failures.push_back(message);
-    }
+    write_generator_diff(run, label, generator, *compared, progress, summary);
   }
   result.comparison = std::move(summary);
   return {};

@@ -166,153 +166,202 @@ std::optional<EndpointBody> binary_rule(const EndpointScope& scope, const openap
   return RawBytesBody{*chosen};
 }
 
-// A JSON body whose schema has no reference.
+// A body whose schema is a oneOf/anyOf with a single non-null member: that member is the body.
+SingleBody sole_variant_body(EndpointScope& scope, const openapi::RequestBody& request_body, const Schema& member,
+                             const std::optional<std::string>& content_type) {
+  SingleBody body;
+  body.content_type = content_type;
+  body.type_ref = ref_or_lower(member.reference, member);
+  body.required = declared_true(request_body);
+  body.complex = is_complex_type(scope.context, body.type_ref);
+  body.described = true;
+  return body;
+}
+
+// A oneOf/anyOf body: its members become a union type named after the request.
+SingleBody union_json_body(EndpointScope& scope, const std::string& media, const MediaTypeDecl& entry,
+                           const Schema& schema, const std::vector<Schema>& members, bool required,
+                           bool declares_parameters) {
+  const std::string name = declares_parameters ? scope.request_name + "Body" : scope.request_name;
+  const std::optional<std::string> docstring = docstring_text(schema.description);
+  if (!lower_scoped_union(scope.context, name, schema, docstring)) {
+    std::vector<TypeRef> types = lower_variant_list(scope.context, name, members);
+    scope.context.definitions.emplace_back(
+        Alias{name, naming::snake_name(name), docstring, TypeRef::union_of(dedup_types(std::move(types)))});
+  }
+  SingleBody body;
+  if (media == "*/*") body.content_type = "*/*";
+  if (const json::Value* example = media_type_example(scope.document, entry)) {
+    body.example = scope.literal(*example, false);
+  }
+  body.type_ref = TypeRef::named(name);
+  body.required = required;
+  body.complex = true;
+  body.described = true;
+  return body;
+}
+
+// An object that declares an empty `properties`: no body arguments, unless it admits null, when it is sent as a
+// model of its own.
+EndpointBody empty_object_body(EndpointScope& scope, const Schema& schema, bool required) {
+  if (!openapi::schema_is_nullable(schema)) return InlineBody{};
+  const std::string name = scope.request_name + "Body";
+  lower_inline_object_documented(scope.context, name, schema);
+  SingleBody body;
+  body.type_ref = TypeRef::named(name);
+  body.required = required;
+  body.complex = true;
+  body.described = true;
+  return body;
+}
+
+// The members of an allOf of plain objects merged into one schema; names declared by more than one member land in
+// `collisions`, and the first declaration stays.
+Schema merged_all_of_schema(const Schema& schema, std::set<std::string>& collisions) {
+  Schema merged = schema;
+  merged.all_of = std::nullopt;
+  std::vector<std::string> required_names = merged.required.names();
+  for (const Schema& member : *schema.all_of) {
+    for (const auto& [key, property] : member.properties.values) {
+      if (merged.properties.values.contains(key)) {
+        collisions.insert(key);
+      } else {
+        merged.properties.values.insert_or_assign(key, property);
+      }
+    }
+    for (const std::string& name : member.required.names()) {
+      bool present = false;
+      for (const std::string& kept : required_names) present = present || kept == name;
+      if (!present) required_names.push_back(name);
+    }
+  }
+  merged.required = openapi::RequiredList::listed(std::move(required_names));
+  return merged;
+}
+
+std::optional<EndpointBody> merged_all_of_body(EndpointScope& scope, const MediaTypeDecl& entry,
+                                               const Schema& schema) {
+  std::set<std::string> collisions;
+  const Schema merged = merged_all_of_schema(schema, collisions);
+  return merge_all_of_body(
+      collisions, scope.request_name, scope.document, entry,
+      request_requirements(scope.document, merged, json_body_properties(merged, scope.context, scope.request_name)));
+}
+
+SingleBody map_json_body(EndpointScope& scope, const MediaTypeDecl& entry, const Schema& schema, bool required,
+                         const std::optional<std::string>& content_type) {
+  SingleBody body;
+  body.content_type = content_type;
+  body.type_ref = lower_schema_type(schema);
+  body.complex = references_complex_type(body.type_ref, scope.finished_definitions);
+  body.described = content_type ? true : has_title_or_description(schema);
+  const auto* dict = body.type_ref.get_if<DictType>();
+  if (dict != nullptr && dict->value->is_primitive(PrimitiveKind::Str)) {
+    body.example = compact_example(scope, entry);
+  }
+  body.required = required;
+  return body;
+}
+
+// An array body; inline object items become a model named after the request.
+std::optional<EndpointBody> array_json_body(EndpointScope& scope, const MediaTypeDecl& entry, const Schema& schema,
+                                            bool required, bool declares_parameters) {
+  if (!schema.items) return std::nullopt;
+  const Schema& items = *schema.items;
+  TypeRef item_type = TypeRef::primitive(PrimitiveKind::Any);
+  if (!items.reference && openapi::schema_is_object_model(items)) {
+    const std::string name = scope.request_name + (declares_parameters ? "BodyItem" : "Item");
+    lower_inline_object_documented(scope.context, name, items);
+    item_type = TypeRef::named(name);
+    // Items that admit null take None, as the response of the same schema does: a list holding None is a body
+    // the schema allows, and the annotation is what type checkers hold a call to.
+    if (openapi::schema_is_nullable(items)) item_type = make_optional(std::move(item_type));
+  } else {
+    item_type = lower_schema_type(items);
+  }
+  SingleBody body;
+  body.example = compact_example(scope, entry);
+  body.complex = is_complex_type(scope.context, item_type);
+  body.type_ref = TypeRef::list(std::move(item_type));
+  body.required = required;
+  body.described = has_title_or_description(schema);
+  return body;
+}
+
+// A body sent as `type_ref` whatever its payload (`typing.Any` or a free-form dict).
+SingleBody loose_json_body(EndpointScope& scope, const MediaTypeDecl& entry, const Schema& schema, bool required,
+                           const std::optional<std::string>& content_type, TypeRef type_ref) {
+  SingleBody body;
+  body.content_type = content_type;
+  body.example = compact_example(scope, entry);
+  body.type_ref = std::move(type_ref);
+  body.required = required;
+  body.described = has_title_or_description(schema);
+  return body;
+}
+
+// Whether the schema is a free-form object: one left open takes only a bare object, one closed any object shape.
+bool free_form_json_schema(const Schema& schema) {
+  const bool open_form = schema.all_of || schema.properties.declared || !openapi::additional_is(schema, false);
+  return open_form ? is_bare_object_schema(schema) : is_bare_object_schema(schema) || is_object_schema(schema);
+}
+
+SingleBody unconstrained_json_body(const openapi::RequestBody& request_body, const std::string& media,
+                                   const Schema& schema) {
+  SingleBody body;
+  body.type_ref = TypeRef::primitive(PrimitiveKind::Any);
+  body.required = schema.nullable.value_or(false) ? false : media == "*/*" ? true : not_declared_false(request_body);
+  return body;
+}
+
+// A binary string sent under `*/*`: bytes, with the first example found as its default text.
+SingleBody binary_string_body(EndpointScope& scope, const MediaTypeDecl& entry, const Schema& schema, bool required,
+                              const std::optional<std::string>& content_type) {
+  const json::Value* example = entry.example ? &*entry.example : nullptr;
+  if (example == nullptr && schema.example) example = schema.example.get();
+  if (example == nullptr && !schema.examples.empty()) example = &schema.examples.front();
+  SingleBody body;
+  body.content_type = content_type;
+  body.example = default_string_literal(example != nullptr ? scope.literal(*example, false) : std::nullopt);
+  body.type_ref = TypeRef::primitive(PrimitiveKind::Bytes);
+  body.required = required;
+  return body;
+}
+
+// A JSON body whose schema has no reference: the first shape the schema has decides how it is sent.
 std::optional<EndpointBody> inline_json_body(EndpointScope& scope, const openapi::RequestBody& request_body,
                                              const std::string& media, const MediaTypeDecl& entry,
                                              const Schema& schema, bool required,
                                              const std::optional<std::string>& content_type,
                                              bool declares_parameters) {
   if (const Schema* member = sole_non_null_variant(schema)) {
-    SingleBody body;
-    body.content_type = content_type;
-    body.type_ref = ref_or_lower(member->reference, *member);
-    body.required = declared_true(request_body);
-    body.complex = is_complex_type(scope.context, body.type_ref);
-    body.described = true;
-    return body;
+    return sole_variant_body(scope, request_body, *member, content_type);
   }
   if (const std::vector<Schema>* members = composition_of(schema)) {
-    const std::string name = declares_parameters ? scope.request_name + "Body" : scope.request_name;
-    const std::optional<std::string> docstring = docstring_text(schema.description);
-    if (!lower_scoped_union(scope.context, name, schema, docstring)) {
-      std::vector<TypeRef> types = lower_variant_list(scope.context, name, *members);
-      scope.context.definitions.emplace_back(
-          Alias{name, naming::snake_name(name), docstring, TypeRef::union_of(dedup_types(std::move(types)))});
-    }
-    SingleBody body;
-    if (media == "*/*") body.content_type = "*/*";
-    if (const json::Value* example = media_type_example(scope.document, entry)) {
-      body.example = scope.literal(*example, false);
-    }
-    body.type_ref = TypeRef::named(name);
-    body.required = required;
-    body.complex = true;
-    body.described = true;
-    return body;
+    return union_json_body(scope, media, entry, schema, *members, required, declares_parameters);
   }
   const auto word = openapi::first_non_null_type(schema);
   if (word == "object" && schema.properties.values.empty() && schema.properties.declared) {
-    if (!openapi::schema_is_nullable(schema)) return InlineBody{};
-    const std::string name = scope.request_name + "Body";
-    lower_inline_object_documented(scope.context, name, schema);
-    SingleBody body;
-    body.type_ref = TypeRef::named(name);
-    body.required = required;
-    body.complex = true;
-    body.described = true;
-    return body;
+    return empty_object_body(scope, schema, required);
   }
   if (!schema.properties.values.empty()) {
     return inline_body_with_bases(
         schema, scope.finished_definitions, scope.document, entry,
         request_requirements(scope.document, schema, json_body_properties(schema, scope.context, scope.request_name)));
   }
-  if (schema.all_of && all_plain_objects(*schema.all_of)) {
-    Schema merged = schema;
-    merged.all_of = std::nullopt;
-    std::set<std::string> collisions;
-    std::vector<std::string> required_names = merged.required.names();
-    for (const Schema& member : *schema.all_of) {
-      for (const auto& [key, property] : member.properties.values) {
-        if (merged.properties.values.contains(key)) {
-          collisions.insert(key);
-        } else {
-          merged.properties.values.insert_or_assign(key, property);
-        }
-      }
-      for (const std::string& name : member.required.names()) {
-        bool present = false;
-        for (const std::string& kept : required_names) present = present || kept == name;
-        if (!present) required_names.push_back(name);
-      }
-    }
-    merged.required = openapi::RequiredList::listed(std::move(required_names));
-    return merge_all_of_body(
-        collisions, scope.request_name, scope.document, entry,
-        request_requirements(scope.document, merged, json_body_properties(merged, scope.context, scope.request_name)));
-  }
-  if (is_map_schema(schema)) {
-    SingleBody body;
-    body.content_type = content_type;
-    body.type_ref = lower_schema_type(schema);
-    body.complex = references_complex_type(body.type_ref, scope.finished_definitions);
-    body.described = content_type ? true : has_title_or_description(schema);
-    const auto* dict = body.type_ref.get_if<DictType>();
-    if (dict != nullptr && dict->value->is_primitive(PrimitiveKind::Str)) {
-      body.example = compact_example(scope, entry);
-    }
-    body.required = required;
-    return body;
-  }
-  if (word == "array") {
-    if (!schema.items) return std::nullopt;
-    const Schema& items = *schema.items;
-    TypeRef item_type = TypeRef::primitive(PrimitiveKind::Any);
-    if (!items.reference && openapi::schema_is_object_model(items)) {
-      const std::string name = scope.request_name + (declares_parameters ? "BodyItem" : "Item");
-      lower_inline_object_documented(scope.context, name, items);
-      item_type = TypeRef::named(name);
-      // Items that admit null take None, as the response of the same schema does: a list holding None is a body
-      // the schema allows, and the annotation is what type checkers hold a call to.
-      if (openapi::schema_is_nullable(items)) item_type = make_optional(std::move(item_type));
-    } else {
-      item_type = lower_schema_type(items);
-    }
-    SingleBody body;
-    body.example = compact_example(scope, entry);
-    body.complex = is_complex_type(scope.context, item_type);
-    body.type_ref = TypeRef::list(std::move(item_type));
-    body.required = required;
-    body.described = has_title_or_description(schema);
-    return body;
-  }
+  if (schema.all_of && all_plain_objects(*schema.all_of)) return merged_all_of_body(scope, entry, schema);
+  if (is_map_schema(schema)) return map_json_body(scope, entry, schema, required, content_type);
+  if (word == "array") return array_json_body(scope, entry, schema, required, declares_parameters);
   if (untyped_items_only(schema)) {
-    SingleBody body;
-    body.content_type = content_type;
-    body.example = compact_example(scope, entry);
-    body.type_ref = TypeRef::primitive(PrimitiveKind::Any);
-    body.required = required;
-    body.described = has_title_or_description(schema);
-    return body;
+    return loose_json_body(scope, entry, schema, required, content_type, TypeRef::primitive(PrimitiveKind::Any));
   }
-  const bool open_form = schema.all_of || schema.properties.declared || !openapi::additional_is(schema, false);
-  const bool free_form =
-      open_form ? is_bare_object_schema(schema) : is_bare_object_schema(schema) || is_object_schema(schema);
-  if (free_form) {
-    SingleBody body;
-    body.content_type = content_type;
-    body.example = compact_example(scope, entry);
-    body.type_ref = TypeRef::dict(TypeRef::primitive(PrimitiveKind::Str), TypeRef::primitive(PrimitiveKind::Any));
-    body.required = required;
-    body.described = has_title_or_description(schema);
-    return body;
+  if (free_form_json_schema(schema)) {
+    TypeRef free_form = TypeRef::dict(TypeRef::primitive(PrimitiveKind::Str), TypeRef::primitive(PrimitiveKind::Any));
+    return loose_json_body(scope, entry, schema, required, content_type, std::move(free_form));
   }
-  if (constrains_nothing_without_properties_key(schema)) {
-    SingleBody body;
-    body.type_ref = TypeRef::primitive(PrimitiveKind::Any);
-    body.required = schema.nullable.value_or(false) ? false : media == "*/*" ? true : not_declared_false(request_body);
-    return body;
-  }
+  if (constrains_nothing_without_properties_key(schema)) return unconstrained_json_body(request_body, media, schema);
   if (media == "*/*" && is_binary_format_string(schema)) {
-    const json::Value* example = entry.example ? &*entry.example : nullptr;
-    if (example == nullptr && schema.example) example = schema.example.get();
-    if (example == nullptr && !schema.examples.empty()) example = &schema.examples.front();
-    SingleBody body;
-    body.content_type = content_type;
-    body.example = default_string_literal(example != nullptr ? scope.literal(*example, false) : std::nullopt);
-    body.type_ref = TypeRef::primitive(PrimitiveKind::Bytes);
-    body.required = required;
-    return body;
+    return binary_string_body(scope, entry, schema, required, content_type);
   }
   const auto kind = scalar_parameter_kind(schema);
   if (!kind) return std::nullopt;
@@ -505,6 +554,160 @@ void set_component_flags(const Schema& c, Endpoint& endpoint) {
   endpoint.body_ref.additional_properties_undeclared = !c.additional_properties;
 }
 
+// The body's description texts and the content type its method sends.
+void set_body_texts(const openapi::RequestBody& request_body, const std::optional<MediaEntry>& media,
+                    Endpoint& endpoint) {
+  endpoint.body_description = trim_trailing_newlines(request_body.description);
+  if (media && media->second->schema && !media->second->schema->reference) {
+    endpoint.body_schema_description = trim_trailing_newlines(media->second->schema->description);
+  }
+  if (media) {
+    const std::string& name = *media->first;
+    if (name.ends_with("ndjson") || name.find(';') != std::string::npos) endpoint.verbatim_content_type = name;
+    if (name != "*/*" && name != "application/json") endpoint.content_type = name;
+  }
+}
+
+// The named type of a referenced body, unless the body is sent without it: an empty object beside parameters, or
+// inline properties of a chained reference none of which is named `request`.
+void set_body_type(const EndpointScope& scope, const openapi::RequestBody& request_body,
+                   const std::optional<MediaEntry>& media, bool has_parameters, Endpoint& endpoint) {
+  const MediaTypeDecl* typed = media ? media->second : request_body.content.get("application/x-www-form-urlencoded");
+  if (typed == nullptr || !typed->schema || !typed->schema->reference) return;
+  const std::string& reference = *typed->schema->reference;
+  const Schema* component = openapi::component_by_last_segment(&scope.document.components.schemas, reference);
+  const bool empty_object = component != nullptr && ((component->properties.declared &&
+                                                      component->properties.values.empty() && !component->all_of &&
+                                                      !component->additional_properties) ||
+                                                     (media && closed_empty_object(*component)));
+  bool named_request = false;
+  bool inline_properties = false;
+  if (endpoint.body) {
+    if (const auto* inline_body = std::get_if<InlineBody>(&*endpoint.body)) {
+      inline_properties = !inline_body->properties.empty();
+      for (const BodyProperty& property : inline_body->properties) {
+        named_request = named_request || property.wire_name == "request";
+      }
+    }
+  }
+  const bool chained =
+      media && *media->first == "application/json" && component != nullptr && component->reference.has_value();
+  const bool skip = (has_parameters && empty_object) || (inline_properties && !named_request && chained);
+  if (!skip) endpoint.body_type = TypeRef::named(openapi::schema_ref_type_name(reference));
+}
+
+// Whether the body's schema (through its references) is one whose shape the lowering recovered.
+void set_shape_recovered(const EndpointScope& scope, const std::optional<MediaEntry>& media, Endpoint& endpoint) {
+  if (!endpoint.body || !media || !media->second->schema) return;
+  const Schema& chosen = *media->second->schema;
+  const Schema* resolved = chosen.reference ? component_of(scope, chosen) : &chosen;
+  if (resolved != nullptr && resolved->reference) {
+    resolved = &resolve_ref_chain(*resolved, &scope.document.components.schemas, scope.finished_definitions);
+  }
+  endpoint.body_schema.shape_recovered =
+      resolved != nullptr && (untyped_items_only(*resolved) ||
+                              (chosen.reference && !chosen.reference_nullable && closed_empty_object(*resolved)));
+}
+
+// The example of the JSON entry, taken when it has a named example that resolves.
+void set_body_example(const EndpointScope& scope, const openapi::RequestBody& request_body, Endpoint& endpoint) {
+  const auto& content = request_body.content;
+  const MediaTypeDecl* example_entry = content.get("application/json");
+  if (example_entry == nullptr) {
+    for (const auto& [key, entry] : content) {
+      if (openapi::is_json_media_type(key)) {
+        example_entry = &entry;
+        break;
+      }
+    }
+  }
+  if (example_entry == nullptr) return;
+  for (const auto& [name, named] : example_entry->examples) {
+    const json::Value* resolved = resolve_example(scope.document, named);
+    if (resolved == nullptr) continue;
+    endpoint.body_example = example_entry->example ? *example_entry->example : *resolved;
+    break;
+  }
+}
+
+void set_body_schema_shape(const MediaTypeDecl* first, Endpoint& endpoint) {
+  if (first == nullptr) return;
+  const Schema& schema = *first->schema;
+  if (schema.reference) {
+    endpoint.body_schema.shape = BodySchemaShape::Reference;
+  } else if ((schema.one_of || schema.any_of) && !schema.discriminator) {
+    if (!not_blank(schema.title)) endpoint.body_schema.shape = BodySchemaShape::UntitledUnion;
+  }
+}
+
+// Whether the JSON body's schema extends a base through allOf, and whether another component extends it in turn.
+void set_body_inheritance(const EndpointScope& scope, const openapi::RequestBody& request_body, Endpoint& endpoint) {
+  const MediaTypeDecl* json = request_body.content.get("application/json");
+  if (json == nullptr || !json->schema) return;
+  const Schema* counted = json->schema.get();
+  if (counted->reference) {
+    counted = openapi::component_by_last_segment(&scope.document.components.schemas, *counted->reference);
+  } else if (counted->properties.values.empty()) {
+    counted = nullptr;
+  }
+  if (counted == nullptr || !counted->all_of) return;
+  bool extends = false;
+  for (const Schema& member : *counted->all_of) extends = extends || member.reference.has_value();
+  if (!extends) return;
+  endpoint.body_schema.inheritance = BodyInheritance::ExtendsBase;
+  if (!json->schema->reference) return;
+  const std::string& reference = *json->schema->reference;
+  for (const auto& [name, component] : scope.document.components.schemas) {
+    if (!component.all_of) continue;
+    for (const Schema& member : *component.all_of) {
+      if (member.reference && *member.reference == reference) {
+        endpoint.body_schema.inheritance = BodyInheritance::ExtendsBaseAndIsExtended;
+      }
+    }
+  }
+}
+
+// Whether a parameterless JSON body goes without a title: an undescribed inline union, or a single body whose
+// component has none.
+void set_body_untitled(const EndpointScope& scope, const openapi::RequestBody& request_body,
+                       const std::optional<MediaEntry>& media, bool has_parameters, Endpoint& endpoint) {
+  if (has_parameters || !media || *media->first != "application/json" || !media->second->schema) return;
+  const Schema& b = *media->second->schema;
+  const bool untitled_union =
+      !request_body.description && !b.reference && !b.title && !b.description && (b.one_of || b.any_of);
+  bool single_untitled_ref = false;
+  if (endpoint.body && std::holds_alternative<SingleBody>(*endpoint.body) && !b.description && b.reference) {
+    const Schema* component = openapi::component_by_last_segment(&scope.document.components.schemas, *b.reference);
+    single_untitled_ref = component != nullptr && !component->title;
+  }
+  endpoint.body_schema.untitled = untitled_union || single_untitled_ref;
+}
+
+void set_body_declaration(const openapi::Operation& operation, const openapi::RequestBody& request_body,
+                          Endpoint& endpoint) {
+  endpoint.body_schema.all_of_unwrapped = request_body.all_of_unwrapped;
+  RequestBodyDeclaration& declaration = endpoint.body_declaration;
+  declaration.required = declared_true(request_body);
+  declaration.undescribed = !request_body.description;
+  declaration.inlined_from_component = request_body.from_component;
+  declaration.several_media_types = request_body.content.size() >= 2;
+  declaration.named_without_2xx =
+      operation.codegen_request_body_name.has_value() && !operation.responses.contains("2XX");
+}
+
+// What the component a body refers to says of itself, and whether other operations send it too.
+void set_body_reference_flags(const EndpointScope& scope, const MediaTypeDecl* first, Endpoint& endpoint) {
+  if (first == nullptr || !first->schema->reference) return;
+  if (scope.body_reference_uses != nullptr) {
+    const auto found = scope.body_reference_uses->find(*first->schema->reference);
+    endpoint.body_ref.shared = found != scope.body_reference_uses->end() && found->second >= 2;
+  }
+  if (const Schema* c =
+          openapi::component_by_last_segment(&scope.document.components.schemas, *first->schema->reference)) {
+    set_component_flags(*c, endpoint);
+  }
+}
+
 }  // namespace
 
 std::optional<EndpointBody> lower_request_body(EndpointScope& scope, std::string_view method,
@@ -537,141 +740,20 @@ void set_request_body_fields(const EndpointScope& scope, Endpoint& endpoint) {
   const openapi::Operation& operation = scope.operation;
   if (!operation.request_body) return;
   const openapi::RequestBody& request_body = *operation.request_body;
-  const auto& content = request_body.content;
-  const std::optional<MediaEntry> media = request_body_media(content);
+  const std::optional<MediaEntry> media = request_body_media(request_body.content);
   const bool has_parameters =
       !endpoint.path_parameters.empty() || !endpoint.query_parameters.empty() || !endpoint.header_parameters.empty();
-
-  endpoint.body_description = trim_trailing_newlines(request_body.description);
-  if (media && media->second->schema && !media->second->schema->reference) {
-    endpoint.body_schema_description = trim_trailing_newlines(media->second->schema->description);
-  }
-  if (media) {
-    const std::string& name = *media->first;
-    if (name.ends_with("ndjson") || name.find(';') != std::string::npos) endpoint.verbatim_content_type = name;
-    if (name != "*/*" && name != "application/json") endpoint.content_type = name;
-  }
-
-  const MediaTypeDecl* typed = media ? media->second : content.get("application/x-www-form-urlencoded");
-  if (typed != nullptr && typed->schema && typed->schema->reference) {
-    const std::string& reference = *typed->schema->reference;
-    const Schema* component = openapi::component_by_last_segment(&scope.document.components.schemas, reference);
-    const bool empty_object = component != nullptr && ((component->properties.declared &&
-                                                        component->properties.values.empty() && !component->all_of &&
-                                                        !component->additional_properties) ||
-                                                       (media && closed_empty_object(*component)));
-    bool named_request = false;
-    bool inline_properties = false;
-    if (endpoint.body) {
-      if (const auto* inline_body = std::get_if<InlineBody>(&*endpoint.body)) {
-        inline_properties = !inline_body->properties.empty();
-        for (const BodyProperty& property : inline_body->properties) {
-          named_request = named_request || property.wire_name == "request";
-        }
-      }
-    }
-    const bool chained = media && *media->first == "application/json" && component != nullptr &&
-                         component->reference.has_value();
-    const bool skip = (has_parameters && empty_object) || (inline_properties && !named_request && chained);
-    if (!skip) endpoint.body_type = TypeRef::named(openapi::schema_ref_type_name(reference));
-  }
-
-  if (endpoint.body && media && media->second->schema) {
-    const Schema& chosen = *media->second->schema;
-    const Schema* resolved = chosen.reference ? component_of(scope, chosen) : &chosen;
-    if (resolved != nullptr && resolved->reference) {
-      resolved = &resolve_ref_chain(*resolved, &scope.document.components.schemas, scope.finished_definitions);
-    }
-    endpoint.body_schema.shape_recovered =
-        resolved != nullptr && (untyped_items_only(*resolved) ||
-                                (chosen.reference && !chosen.reference_nullable && closed_empty_object(*resolved)));
-  }
-
-  const MediaTypeDecl* example_entry = content.get("application/json");
-  if (example_entry == nullptr) {
-    for (const auto& [key, entry] : content) {
-      if (openapi::is_json_media_type(key)) {
-        example_entry = &entry;
-        break;
-      }
-    }
-  }
-  if (example_entry != nullptr) {
-    for (const auto& [name, named] : example_entry->examples) {
-      const json::Value* resolved = resolve_example(scope.document, named);
-      if (resolved == nullptr) continue;
-      endpoint.body_example = example_entry->example ? *example_entry->example : *resolved;
-      break;
-    }
-  }
-
   const MediaTypeDecl* first = first_with_schema(request_body);
-  if (first != nullptr) {
-    const Schema& schema = *first->schema;
-    if (schema.reference) {
-      endpoint.body_schema.shape = BodySchemaShape::Reference;
-    } else if ((schema.one_of || schema.any_of) && !schema.discriminator) {
-      if (!not_blank(schema.title)) endpoint.body_schema.shape = BodySchemaShape::UntitledUnion;
-    }
-  }
 
-  if (const MediaTypeDecl* json = content.get("application/json"); json != nullptr && json->schema) {
-    const Schema* counted = json->schema.get();
-    if (counted->reference) {
-      counted = openapi::component_by_last_segment(&scope.document.components.schemas, *counted->reference);
-    } else if (counted->properties.values.empty()) {
-      counted = nullptr;
-    }
-    if (counted != nullptr && counted->all_of) {
-      bool extends = false;
-      for (const Schema& member : *counted->all_of) extends = extends || member.reference.has_value();
-      if (extends) {
-        endpoint.body_schema.inheritance = BodyInheritance::ExtendsBase;
-        if (json->schema->reference) {
-          const std::string& reference = *json->schema->reference;
-          for (const auto& [name, component] : scope.document.components.schemas) {
-            if (!component.all_of) continue;
-            for (const Schema& member : *component.all_of) {
-              if (member.reference && *member.reference == reference) {
-                endpoint.body_schema.inheritance = BodyInheritance::ExtendsBaseAndIsExtended;
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-
-  if (!has_parameters && media && *media->first == "application/json" && media->second->schema) {
-    const Schema& b = *media->second->schema;
-    const bool untitled_union = !request_body.description && !b.reference && !b.title && !b.description &&
-                                (b.one_of || b.any_of);
-    bool single_untitled_ref = false;
-    if (endpoint.body && std::holds_alternative<SingleBody>(*endpoint.body) && !b.description && b.reference) {
-      const Schema* component = openapi::component_by_last_segment(&scope.document.components.schemas, *b.reference);
-      single_untitled_ref = component != nullptr && !component->title;
-    }
-    endpoint.body_schema.untitled = untitled_union || single_untitled_ref;
-  }
-
-  endpoint.body_schema.all_of_unwrapped = request_body.all_of_unwrapped;
-  RequestBodyDeclaration& declaration = endpoint.body_declaration;
-  declaration.required = declared_true(request_body);
-  declaration.undescribed = !request_body.description;
-  declaration.inlined_from_component = request_body.from_component;
-  declaration.several_media_types = content.size() >= 2;
-  declaration.named_without_2xx =
-      operation.codegen_request_body_name.has_value() && !operation.responses.contains("2XX");
-  if (first != nullptr && first->schema->reference) {
-    if (scope.body_reference_uses != nullptr) {
-      const auto found = scope.body_reference_uses->find(*first->schema->reference);
-      endpoint.body_ref.shared = found != scope.body_reference_uses->end() && found->second >= 2;
-    }
-    if (const Schema* c =
-            openapi::component_by_last_segment(&scope.document.components.schemas, *first->schema->reference)) {
-      set_component_flags(*c, endpoint);
-    }
-  }
+  set_body_texts(request_body, media, endpoint);
+  set_body_type(scope, request_body, media, has_parameters, endpoint);
+  set_shape_recovered(scope, media, endpoint);
+  set_body_example(scope, request_body, endpoint);
+  set_body_schema_shape(first, endpoint);
+  set_body_inheritance(scope, request_body, endpoint);
+  set_body_untitled(scope, request_body, media, has_parameters, endpoint);
+  set_body_declaration(operation, request_body, endpoint);
+  set_body_reference_flags(scope, first, endpoint);
 }
 
 }  // namespace tolvane::ir
