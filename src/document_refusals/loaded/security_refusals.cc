@@ -139,7 +139,9 @@ bool follow_scheme_reference(const fs::path& spec, const openapi::SecurityScheme
 }
 
 Refused check_security_refusals(const openapi::OpenApi& document, const fs::path& spec, bool vorn_strict) {
-  if (any_scheme_gives_credential(document, spec)) return std::nullopt;
+  // Outside the strict mode the SDK is written: its client takes no credential, which a caller passes per
+  // request, and `uncredentialed_operation_warnings` says so.
+  if (!vorn_strict || any_scheme_gives_credential(document, spec)) return std::nullopt;
   std::map<std::vector<std::string>, bool> groups;
   for (const auto& [path_key, item] : document.paths) {
     for (const auto& [method, operation] : openapi::path_item_operations(item)) {
@@ -148,9 +150,7 @@ Refused check_security_refusals(const openapi::OpenApi& document, const fs::path
       if (!added) group->second = group->second && secured;
     }
   }
-  // Outside the strict mode the SDK is written: its client takes no credential, which a caller passes per
-  // request, and `uncredentialed_operation_warnings` says so.
-  if (groups.empty() || !vorn_strict) return std::nullopt;
+  if (groups.empty()) return std::nullopt;
 
   bool some_group_secured = false;
   for (const auto& [key, secured] : groups) some_group_secured = some_group_secured || secured;
