@@ -17,6 +17,7 @@
 #include "emit/left_out_warnings.h"
 #include "ir/api/body_loss_warnings.h"
 #include "ir/api/deferred_annotation_fields.h"
+#include "ir/api/discriminators_leading_nowhere.h"
 #include "ir/api/lowering.h"
 #include "ir/api/method_names_apart.h"
 #include "ir/api/optional_client_header_warnings.h"
@@ -351,6 +352,7 @@ void warn_about_lowering(Generation& run) {
   append(warnings, ir::subclients_named_apart_warnings(api));
   append(warnings, emit::left_out_warnings(api));
   append(warnings, ir::renamed_method_warnings(api));
+  append(warnings, ir::discriminator_leading_nowhere_warnings(document));
   append(warnings, ir::body_loss_warnings(document, api));
   append(warnings, ir::undeclared_required_warnings(document, api));
   append(warnings, ir::unused_server_variable_warnings(api));

@@ -15,6 +15,7 @@
 #include "ir/api/client_headers.h"
 #include "ir/api/client_variables.h"
 #include "ir/api/component_types.h"
+#include "ir/api/discriminators_leading_nowhere.h"
 #include "ir/api/endpoint_lowering.h"
 #include "ir/api/endpoint_variants.h"
 #include "ir/api/environments_rules.h"
@@ -251,11 +252,18 @@ LoweredApi lower_after_component_types(const openapi::OpenApi& document, const L
 }  // namespace
 
 LoweredApi lower_document(const openapi::OpenApi& document, const LoweringOptions& options) {
+  if (!discriminators_leading_nowhere(document).empty()) {
+    openapi::OpenApi read = document;
+    const DiscriminatorsSetAside unread_discriminators(read);
+    const openapi::RefChainMemoScope nullable_chains(read.components.schemas);
+    return lower_after_component_types(read, options, lower_component_types(read));
+  }
   const openapi::RefChainMemoScope nullable_chains(document.components.schemas);
   return lower_after_component_types(document, options, lower_component_types(document));
 }
 
 LoweredApis lower_document_both_ways(openapi::OpenApi& document, const LoweringOptions& options) {
+  const DiscriminatorsSetAside unread_discriminators(document);
   const openapi::RefChainMemoScope nullable_chains(document.components.schemas);
   LoweringState component_types = lower_component_types(document);
   LoweredApis lowered;
