@@ -88,6 +88,13 @@ struct AllOfBodyMethods {
 // What tolvane's tree says about request bodies and examples; its rules define the content.
 struct RequestExampleFacts;
 
+// Component discriminators read as objects, and the types of their discriminants that only tolvane writes.
+struct DiscriminatorsNowhere {
+  std::vector<std::pair<std::string, std::string>> unread;  // (type name of the component, discriminant)
+  std::set<std::string> added_names;
+  std::set<std::string> tolvane_only;  // their modules
+};
+
 // One per tree comparison, dropped when it ends. Each fact is computed by its rule on first use; a comparison
 // whose files all match computes none.
 struct DepartureFacts {
@@ -111,6 +118,7 @@ struct DepartureFacts {
   LazyFact<std::map<std::pair<std::string, std::string>, std::string>> method_return_annotations;
   LazyFact<std::shared_ptr<const RequestExampleFacts>> request_example_facts;
   LazyFact<EmptyNamespacePaths> empty_namespace_paths;
+  LazyFact<DiscriminatorsNowhere> discriminators_nowhere;
   // tolvane's modules of the components kept for inline error bodies although their bodies flatten.
   LazyFact<std::set<std::string>> error_body_component_modules;
   LazyFact<std::vector<ExampleUnion>> example_unions;

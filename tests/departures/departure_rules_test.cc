@@ -279,6 +279,32 @@ const Files kEnumMapTolvane = {
     {"src/acme/types/tagged_labels.py", "import typing\n\n\nclass TaggedLabels(UniversalBaseModel):\n    kind: int\n"},
     {"src/acme/types/tagged_labels_kind.py", "import enum\n\n\nclass TaggedLabelsKind(enum.StrEnum):\n    A = \"a\"\n"}};
 
+// A component whose discriminator maps, without oneOf or anyOf, to a schema that does not exist; its model, as Vorn
+// writes it (without the discriminant) and as tolvane does.
+constexpr std::string_view kNowhereSpec = R"(openapi: 3.0.3
+info: {title: Acme, version: "1"}
+paths: {}
+components:
+  schemas:
+    Action:
+      type: object
+      required: [type]
+      properties:
+        type: {type: string, enum: [assign, unassign]}
+        note: {type: string}
+      discriminator:
+        propertyName: type
+        mapping: {assign: '#/action_assign'}
+)";
+const Files kNowhereTolvane = {
+    {"src/acme/types/action_type.py", "import enum\n\n\nclass ActionType(enum.StrEnum):\n    ASSIGN = \"assign\"\n"}};
+std::string action_module(bool discriminant, std::string_view extra = "") {
+  return "import typing\n\nfrom ..core.pydantic_utilities import UniversalBaseModel\n" +
+         std::string(discriminant ? "from .action_type import ActionType\n" : "") +
+         "\n\nclass Action(UniversalBaseModel):\n" + (discriminant ? "    type: ActionType\n" : "") +
+         std::string(extra) + "    note: typing.Optional[str] = None\n";
+}
+
 // A usage example of an argument of the type: Vorn's map of one enum value (literals), tolvane's model built in place.
 std::string tagged_example(bool model, std::string_view extra = "") {
   if (model) {
@@ -1091,6 +1117,15 @@ std::vector<RuleCase> rule_cases() {
       {"pattern-narrowed-enum-example", "a member outside an example", {}, {}, "README.md",
        joined({"    mode=JobMode.FAST,"}), joined({"    mode=JobMode.SLOW,"}),
        AcceptsHunk{"    mode=JobMode.FAST,", "    mode=JobMode.SLOW,", false}},
+      {"discriminator-mapping-nowhere", "the discriminant kept in its component's model", {}, kNowhereTolvane,
+       "src/acme/types/action.py", action_module(false), action_module(true), Locates{LineWindow{3, 6, 3, 8}},
+       kNowhereSpec},
+      {"discriminator-mapping-nowhere", "another field beside it", {}, kNowhereTolvane, "src/acme/types/action.py",
+       action_module(false), action_module(true, "    other: int = 1\n"), Locates{}, kNowhereSpec},
+      {"discriminator-mapping-nowhere", "the discriminant's enum, only in tolvane", {}, kNowhereTolvane, "", "", "",
+       AcceptsUnpaired{"src/acme/types/action_type.py", true, true}, kNowhereSpec},
+      {"discriminator-mapping-nowhere", "a module of another type", {}, kOtherModule, "", "", "",
+       AcceptsUnpaired{"src/acme/types/job.py", true, false}, kNowhereSpec},
       {"properties-beside-enum-map", "the model of the properties for the map of the enum", kEnumMapReference,
        kEnumMapTolvane, "src/acme/types/tagged.py", tagged_module(false), tagged_module(true),
        Locates{LineWindow{2, 7, 2, 7}}},

@@ -17,6 +17,10 @@ LocateResult locate_enum_member_named_apart(const FileView& view);
 // Inline schemas named apart from the type whose name they would form.
 LocateResult locate_inline_type_twin(const FileView& view);
 bool accept_inline_type_twin_module(const DepartureFacts& facts, std::string_view path, bool only_in_tolvane);
+// Component discriminators that map, without oneOf or anyOf, to a schema that does not exist, read as objects.
+LocateResult locate_discriminator_mapping_nowhere(const FileView& view);
+bool accept_discriminator_mapping_nowhere_file(const DepartureFacts& facts, std::string_view path,
+                                               bool only_in_tolvane);
 // Body arguments inherited through a base that lowered to an alias or a discriminated union.
 LocateResult locate_inherited_body_arguments(const FileView& view);
 // Read-only arguments of an OpenAPI 3.0 inline body, optional.
