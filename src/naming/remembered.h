@@ -4,20 +4,48 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace tolvane::naming {
 
-// Hashes a std::string key and a std::string_view probe alike, so that a lookup copies no text.
-struct RememberedTextHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
+// Texts and their converted forms, found by open addressing over a power-of-two table of hashes. Most names of a
+// large document are asked for once, so a lookup that misses must be cheap too: a miss reads the slots alone
+// (each holds the text's hash), and an entry is two strings in one array, with no node of its own.
+class RememberedTable {
+ public:
+  // The converted form of `text`, or null when it is not yet remembered. Stays valid until the next insert.
+  const std::string* find(std::string_view text, std::size_t hash) const {
+    if (slots_.empty()) return nullptr;
+    for (std::size_t at = hash & mask();; at = (at + 1) & mask()) {
+      const Slot& slot = slots_[at];
+      if (slot.entry == kEmpty) return nullptr;
+      if (slot.hash == hash && entries_[slot.entry].first == text) return &entries_[slot.entry].second;
+    }
+  }
 
-using RememberedTable = std::unordered_map<std::string, std::string, RememberedTextHash, std::equal_to<>>;
+  // Remembers `converted` for `text`, which find has just missed, and gives back the remembered copy.
+  const std::string& insert(std::string_view text, std::size_t hash, std::string converted);
+
+  // Lets go of every entry and of the room they took.
+  void release();
+
+ private:
+  static constexpr std::uint32_t kEmpty = UINT32_MAX;
+  struct Slot {
+    std::size_t hash = 0;
+    std::uint32_t entry = kEmpty;
+  };
+  std::size_t mask() const { return slots_.size() - 1; }
+  void place(std::size_t hash, std::uint32_t entry);
+
+  std::vector<Slot> slots_;
+  std::vector<std::pair<std::string, std::string>> entries_;
+};
 
 // Notes a table of the calling thread, for forget_remembered_names.
 void note_remembered_table(RememberedTable& table);
@@ -33,8 +61,9 @@ std::string remembered(std::string_view text) {
   thread_local RememberedTable results;
   thread_local const bool noted = (note_remembered_table(results), true);
   static_cast<void>(noted);
-  if (const auto found = results.find(text); found != results.end()) return found->second;
-  return results.emplace(std::string(text), convert(text)).first->second;
+  const std::size_t hash = std::hash<std::string_view>{}(text);
+  if (const std::string* found = results.find(text, hash)) return *found;
+  return results.insert(text, hash, convert(text));
 }
 
 }  // namespace tolvane::naming

@@ -9,6 +9,7 @@
 
 #include "naming/identifiers.h"
 #include "naming/method_name_parts.h"
+#include "naming/remembered.h"
 #include "naming/words.h"
 
 namespace tolvane::naming {
@@ -130,6 +131,16 @@ TEST(Words, EveryTextFunctionGivesEmptyForEmpty) {
     EXPECT_EQ(f(""), "");
   EXPECT_EQ(joined_type_name("", ""), "");
   EXPECT_FALSE(is_reserved_name(""));
+}
+
+// Thousands of names outgrow the remembered table several times; each keeps its own result through the growth and
+// after the table is let go.
+TEST(Words, RememberedNamesSurviveGrowthAndForgetting) {
+  constexpr int kNames = 5000;
+  for (int i = 0; i < kNames; ++i) ASSERT_EQ(pascal_case("item_x" + std::to_string(i)), "ItemX" + std::to_string(i));
+  for (int i = kNames; i-- > 0;) ASSERT_EQ(pascal_case("item_x" + std::to_string(i)), "ItemX" + std::to_string(i));
+  forget_remembered_names();
+  EXPECT_EQ(pascal_case("item_x7"), "ItemX7");
 }
 
 TEST(Words, SplitWords) {

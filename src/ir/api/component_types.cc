@@ -61,7 +61,7 @@ void scan_document(const openapi::OpenApi& document, bool get_bodies, Visit visi
   scan_paths(document.webhooks);
 }
 
-void visit_ref_member_parts(const Schema& member, std::set<std::string>& names) {
+void visit_ref_member_parts(const Schema& member, std::unordered_set<std::string>& names) {
   for (const auto& [key, property] : member.properties.values) collect_referenced_names(property, names);
   if (member.items) collect_referenced_names(*member.items, names);
   for (const Schema& inner : members_of(member.all_of)) collect_referenced_names(inner, names);
@@ -69,7 +69,7 @@ void visit_ref_member_parts(const Schema& member, std::set<std::string>& names) 
 
 }  // namespace
 
-void collect_referenced_names(const Schema& schema, std::set<std::string>& names) {
+void collect_referenced_names(const Schema& schema, std::unordered_set<std::string>& names) {
   if (schema.reference) names.insert(openapi::schema_ref_type_name(*schema.reference));
   for (const auto& [key, property] : schema.properties.values) collect_referenced_names(property, names);
   if (schema.items) collect_referenced_names(*schema.items, names);
@@ -88,7 +88,7 @@ void collect_referenced_names(const Schema& schema, std::set<std::string>& names
 }
 
 void collect_discriminant_properties(const Schema& schema, const openapi::OpenApi& document,
-                                     const std::set<std::string>& referenced_names,
+                                     const std::unordered_set<std::string>& referenced_names,
                                      DiscriminantProperties& discriminant_properties) {
   const ComponentSchemas& components = document.components.schemas;
   std::optional<std::string> property;
@@ -152,7 +152,7 @@ void collect_discriminant_properties(const Schema& schema, const openapi::OpenAp
 }
 
 DiscriminantProperties discriminant_properties(const openapi::OpenApi& document) {
-  std::set<std::string> referenced;
+  std::unordered_set<std::string> referenced;
   scan_document(document, false, [&](const Schema& schema) { collect_referenced_names(schema, referenced); });
   DiscriminantProperties properties;
   scan_document(document, true, [&](const Schema& schema) {

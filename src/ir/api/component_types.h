@@ -2,7 +2,7 @@
 // property; then every component schema lowered into the root type definitions.
 #pragma once
 
-#include <set>
+#include <unordered_set>
 #include <string>
 #include <vector>
 
@@ -16,10 +16,10 @@ namespace tolvane::ir {
 using DiscriminantProperties = json::OrderedMap<std::string, std::string>;
 
 // Adds the type names the schema refers to otherwise than as a member of a real union.
-void collect_referenced_names(const openapi::Schema& schema, std::set<std::string>& referenced_names);
+void collect_referenced_names(const openapi::Schema& schema, std::unordered_set<std::string>& referenced_names);
 // Adds the variants of the unions in and below the schema with their discriminant property.
 void collect_discriminant_properties(const openapi::Schema& schema, const openapi::OpenApi& document,
-                                     const std::set<std::string>& referenced_names,
+                                     const std::unordered_set<std::string>& referenced_names,
                                      DiscriminantProperties& discriminant_properties);
 // Both scans over the document and the propagation to allOf parents.
 DiscriminantProperties discriminant_properties(const openapi::OpenApi& document);

@@ -1,11 +1,13 @@
 // Fields of one class whose wire names give one Python name.
 #include "ir/api/field_names_apart.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <variant>
@@ -28,9 +30,21 @@ bool merged_into(ModelField& earlier, const ModelField& later) {
   return true;
 }
 
+// Whether no two of the fields (and `extra`) share a Python name: nearly always, and then nothing is renamed or
+// merged.
+bool python_names_distinct(const std::vector<ModelField>& fields, const ModelField* extra) {
+  std::vector<std::string_view> names;
+  names.reserve(fields.size() + 1);
+  for (const ModelField& field : fields) names.emplace_back(field.python_name);
+  if (extra != nullptr) names.emplace_back(extra->python_name);
+  std::sort(names.begin(), names.end());
+  return std::adjacent_find(names.begin(), names.end()) == names.end();
+}
+
 // `extra` is a field the class writes before them (a variant's discriminant).
 void name_apart(std::vector<ModelField>& fields, const ModelField* extra) {
   if (fields.size() < 2 && extra == nullptr) return;
+  if (python_names_distinct(fields, extra)) return;
   // Python name -> the index of its field, or none for `extra`.
   std::map<std::string, std::optional<std::size_t>, std::less<>> by_python;
   if (extra != nullptr) by_python.emplace(extra->python_name, std::nullopt);

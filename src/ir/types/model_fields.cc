@@ -291,6 +291,7 @@ void build_model_fields(LoweringState& state, std::string_view parent_type_name,
   if (hashed) {
     for (const ModelField& field : fields) present.insert(field.wire_name);
   }
+  fields.reserve(fields.size() + schema.properties.values.size());
   for (const auto& [key, property] : schema.properties.values) {
     if (omitted != state.omitted_properties.end() && omitted->second == key) continue;
     if (hashed) {
