@@ -2,6 +2,7 @@
 // one request body that declare the same name.
 #include "name_refusals/request_property_collision.h"
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -80,9 +81,15 @@ Refused check_schema(const json::Value& tree, const json::Value& schema,
     std::vector<BodyPropertyName> gathered;
     std::set<std::string> seen;
     collect_body_property_names(tree, schema, seen, gathered, /*skip_read_only=*/true);
-    std::set<std::string> declared;
+    std::map<std::string, std::string> key_by_declared;
+    const json::Value* own = member(followed, "properties");
     for (const BodyPropertyName& property : gathered) {
-      if (!declared.insert(property.declared).second) return collision(method, path_key, property.declared);
+      const auto [earlier, added] = key_by_declared.try_emplace(property.declared, property.key);
+      if (added) continue;
+      const bool own_again = earlier->second == property.key && own != nullptr && member(*own, property.key);
+      if (!own_again) return collision(method, path_key, property.declared);
+      return collision(method, path_key, property.declared,
+                       same_key_body_collision_fix(own_properties_place(schema)));
     }
   }
 
