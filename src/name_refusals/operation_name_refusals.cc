@@ -278,15 +278,25 @@ struct OperationCheck {
       }
       if (base.properties.values.empty()) continue;
       std::set<std::string_view> composed;
+      std::set<std::string_view> composed_keys;
       for (const Schema* part : referenced_parts) {
         std::set<std::string_view> part_seen;
         std::vector<std::string_view> part_keys;
         collect_typed_body_property_names(*part, components, part_seen, part_keys, false);
-        for (const std::string_view key : part_keys) composed.insert(name_of(key));
+        for (const std::string_view key : part_keys) {
+          composed.insert(name_of(key));
+          composed_keys.insert(key);
+        }
       }
       for (const auto& [key, property] : base.properties.values) {
         if (is_read_only_property(property, components)) continue;
-        if (composed.contains(name_of(key))) return body_collision(name_of(key), false);
+        if (!composed.contains(name_of(key))) continue;
+        if (!composed_keys.contains(key)) return body_collision(name_of(key), false);
+        // One key in both places takes one declared name in both: only leaving one declaration out parts them.
+        const std::string place = target != nullptr ? schema.reference->substr(2) : "the request body's schema";
+        return refuse(NameRefusal::kRequestPropertyNameCollision,
+                      "body property " + base::quoted_form(name_of(key)) +
+                          " collides with another request property" + same_key_body_collision_fix(place));
       }
     }
     return std::nullopt;

@@ -12,6 +12,7 @@
 #include "document_refusals/shared/refusal_messages.h"
 #include "ir/api/call_path.h"
 #include "ir/api/endpoint.h"
+#include "naming/words.h"
 
 namespace tolvane::name_refusals {
 
@@ -156,9 +157,34 @@ Refused check_arguments(const ir::Endpoint& endpoint) {
   return std::nullopt;
 }
 
-Refused field_clash(const std::string& class_name, std::string_view earlier_wire, const ir::ModelField& field) {
+// What a variant class stands on, for a message: the component its fields come from, and whether the clash is
+// with the discriminant, which the union writes itself.
+struct VariantOrigin {
+  std::string place;  // `component schema "Pet"`, or empty when no component gives the variant
+  bool with_discriminant = false;
+};
+
+Refused field_clash(const std::string& class_name, std::string_view earlier_wire, const ir::ModelField& field,
+                    const VariantOrigin* origin = nullptr) {
   // One property declared twice with different schemas (two parts of an allOf): a value must satisfy both, which
   // no one field type says. Renaming one would read the same key twice.
+  if (earlier_wire == field.wire_name && origin != nullptr && !origin->place.empty()) {
+    const std::string property = base::quoted_form(field.wire_name);
+    if (origin->with_discriminant) {
+      // The variant's own declaration of the discriminant stays among its fields when another variant extends its
+      // component: two fields of one name, and the union's literal is lost.
+      return RefusalFinding(NameRefusal::kObjectPropertyNameCollision,
+                            "type " + class_name + ", the variant of " + origin->place + ", declares the union's " +
+                                "discriminant " + property + " again besides the one the union writes; declare it " +
+                                "once: remove " + property + " from the properties of " + origin->place +
+                                " (and of its allOf parts), leaving it to the schema that declares the discriminator");
+    }
+    return RefusalFinding(NameRefusal::kObjectPropertyNameCollision,
+                          "type " + class_name + ", the variant of " + origin->place + ", declares property " +
+                              property + " twice with different schemas, in " + origin->place +
+                              " (or its allOf parts) and in a schema it extends; declare it once, or give both "
+                              "declarations one schema");
+  }
   if (earlier_wire == field.wire_name) {
     return RefusalFinding(NameRefusal::kObjectPropertyNameCollision,
                           "type " + class_name + " declares property " + base::quoted_form(field.wire_name) +
@@ -174,17 +200,17 @@ Refused field_clash(const std::string& class_name, std::string_view earlier_wire
 // The fields of one class body; `extra` is a field the writer adds before them (a variant's discriminant). The
 // first field whose Python name an earlier one has is refused, against the earliest such.
 Refused check_fields(const std::string& class_name, const std::vector<ir::ModelField>& fields,
-                     const ir::ModelField* extra) {
+                     const ir::ModelField* extra, VariantOrigin* origin = nullptr) {
+  const auto clash = [&](std::string_view earlier_wire, const ir::ModelField& field, bool with_extra) {
+    if (origin != nullptr) origin->with_discriminant = with_extra;
+    return field_clash(class_name, earlier_wire, field, origin);
+  };
   if (fields.size() <= kNamesComparedPairwise) {
     for (std::size_t later = 0; later < fields.size(); ++later) {
       const std::string& name = fields[later].python_name;
-      if (extra != nullptr && extra->python_name == name) {
-        return field_clash(class_name, extra->wire_name, fields[later]);
-      }
+      if (extra != nullptr && extra->python_name == name) return clash(extra->wire_name, fields[later], true);
       for (std::size_t earlier = 0; earlier < later; ++earlier) {
-        if (fields[earlier].python_name == name) {
-          return field_clash(class_name, fields[earlier].wire_name, fields[later]);
-        }
+        if (fields[earlier].python_name == name) return clash(fields[earlier].wire_name, fields[later], false);
       }
     }
     return std::nullopt;
@@ -194,12 +220,24 @@ Refused check_fields(const std::string& class_name, const std::vector<ir::ModelF
   if (extra != nullptr) wire_by_python.emplace(extra->python_name, extra->wire_name);
   for (const ir::ModelField& field : fields) {
     const auto [found, added] = wire_by_python.try_emplace(field.python_name, field.wire_name);
-    if (!added) return field_clash(class_name, found->second, field);
+    if (!added) {
+      const bool with_extra = extra != nullptr && found->second.data() == extra->wire_name.data();
+      return clash(found->second, field, with_extra);
+    }
   }
   return std::nullopt;
 }
 
-Refused check_definition(const ir::TypeDefinition& definition) {
+// The component schema a variant's type stands on, as `component schema "Pet"`; empty when none does.
+std::string component_place(const ir::LoweredApi& api, const std::optional<std::string>& type) {
+  if (!type) return "";
+  for (const std::string& key : api.component_schema_keys) {
+    if (naming::pascal_case(key) == *type) return "component schema " + base::quoted_form(key);
+  }
+  return "";
+}
+
+Refused check_definition(const ir::LoweredApi& api, const ir::TypeDefinition& definition) {
   if (const auto* model = std::get_if<ir::Model>(&definition)) {
     return check_fields(model->type_name, model->fields, nullptr);
   }
@@ -210,7 +248,8 @@ Refused check_definition(const ir::TypeDefinition& definition) {
   discriminant.wire_name = union_type->discriminant;
   discriminant.python_name = ir::discriminant_python_name(*union_type);
   for (const ir::DiscriminatedVariant& variant : union_type->variants) {
-    TOLVANE_RETURN_REFUSAL(check_fields(variant.class_name, variant.fields, &discriminant));
+    VariantOrigin origin{component_place(api, variant.referenced_type)};
+    TOLVANE_RETURN_REFUSAL(check_fields(variant.class_name, variant.fields, &discriminant, &origin));
   }
   return std::nullopt;
 }
@@ -221,10 +260,10 @@ Refused check_python_name_clashes(const ir::LoweredApi& api) {
   TOLVANE_RETURN_REFUSAL(check_methods(api));
   for (const ir::Endpoint& endpoint : api.endpoints) TOLVANE_RETURN_REFUSAL(check_arguments(endpoint));
   for (const ir::TypeDefinition& definition : api.type_definitions) {
-    TOLVANE_RETURN_REFUSAL(check_definition(definition));
+    TOLVANE_RETURN_REFUSAL(check_definition(api, definition));
   }
   for (const ir::NamespacedType& namespaced : api.namespaced_types) {
-    TOLVANE_RETURN_REFUSAL(check_definition(namespaced.definition));
+    TOLVANE_RETURN_REFUSAL(check_definition(api, namespaced.definition));
   }
   return std::nullopt;
 }

@@ -2,6 +2,7 @@
 // one request body that declare the same name.
 #include "name_refusals/request_property_collision.h"
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -45,14 +46,24 @@ std::string lower_ascii(std::string_view text) {
   return out;
 }
 
-Refused collision(std::string_view method, std::string_view path_key,
-                  std::string_view name) {
+Refused collision(std::string_view method, std::string_view path_key, std::string_view name,
+                  std::string_view fix = kComposedBodyCollisionFix) {
   std::string message(method);
   message.append(" ").append(path_key).append(" body property ");
   message += base::quoted_form(name);
   message += " collides with another request property";
-  message += kComposedBodyCollisionFix;
+  message += fix;
   return RefusalFinding(NameRefusal::kRequestPropertyNameCollision, message);
+}
+
+// Where the body schema's own properties are: the component a local reference names, else the body's schema.
+std::string own_properties_place(const json::Value& schema) {
+  const json::Value* reference = member(schema, "$ref");
+  constexpr std::string_view kPrefix = "#/components/schemas/";
+  if (reference != nullptr && reference->is_text() && reference->as_text().starts_with(kPrefix)) {
+    return reference->as_text().substr(2);
+  }
+  return "the request body's schema";
 }
 
 Refused check_schema(const json::Value& tree, const json::Value& schema,
@@ -70,18 +81,24 @@ Refused check_schema(const json::Value& tree, const json::Value& schema,
     std::vector<BodyPropertyName> gathered;
     std::set<std::string> seen;
     collect_body_property_names(tree, schema, seen, gathered, /*skip_read_only=*/true);
-    std::set<std::string> declared;
+    std::map<std::string, std::string> key_by_declared;
+    const json::Value* own = member(followed, "properties");
     for (const BodyPropertyName& property : gathered) {
-      if (!declared.insert(property.declared).second) return collision(method, path_key, property.declared);
+      const auto [earlier, added] = key_by_declared.try_emplace(property.declared, property.key);
+      if (added) continue;
+      const bool own_again = earlier->second == property.key && own != nullptr && member(*own, property.key);
+      if (!own_again) return collision(method, path_key, property.declared);
+      return collision(method, path_key, property.declared,
+                       same_key_body_collision_fix(own_properties_place(schema)));
     }
   }
 
-  std::vector<std::string> direct;
+  std::vector<BodyPropertyName> direct;
   const json::Value* properties = member(followed, "properties");
   if (properties != nullptr && properties->is_object()) {
     for (const auto& [key, property] : properties->as_object()) {
       if (is_read_only(follow_json_ref(tree, property))) continue;
-      direct.push_back(document_refusals::declared_property_name(property).value_or(key));
+      direct.push_back({key, document_refusals::declared_property_name(property).value_or(key)});
     }
   }
   std::vector<BodyPropertyName> inherited;
@@ -89,15 +106,23 @@ Refused check_schema(const json::Value& tree, const json::Value& schema,
     std::set<std::string> seen;
     collect_body_property_names(tree, *part, seen, inherited, /*skip_read_only=*/false);
   }
-  for (const std::string& name : direct) {
+  for (const BodyPropertyName& own : direct) {
     for (const BodyPropertyName& property : inherited) {
-      if (property.declared == name) return collision(method, path_key, name);
+      if (property.declared != own.declared) continue;
+      if (property.key != own.key) return collision(method, path_key, own.declared);
+      return collision(method, path_key, own.declared, same_key_body_collision_fix(own_properties_place(schema)));
     }
   }
   return std::nullopt;
 }
 
 }  // namespace
+
+std::string same_key_body_collision_fix(std::string_view place) {
+  return ", the one of that key in the body's allOf parts, which would give the method that argument twice (a "
+         "declared name renames both); declare it once: remove it from the `properties` of " +
+         std::string(place);
+}
 
 Refused check_request_property_collision(const json::Value& tree, std::string_view path_key,
                                          std::string_view method) {

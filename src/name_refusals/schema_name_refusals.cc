@@ -300,7 +300,10 @@ bool walk_property_reference(const json::Value& tree, const json::Value& schema,
     if (!r.starts_with(openapi::kComponentSchemasPrefix) || r.find("/properties/") == std::string::npos) {
       return false;
     }
-    if (walk.in_progress.contains(r)) return true;
+    if (walk.in_progress.contains(r)) {
+      walk.recurring = r;
+      return true;
+    }
     // A reference followed to its end without meeting one in progress cannot meet one later either: any
     // reference it reaches that is in progress now would have closed a cycle through it then.
     if (walk.done.contains(r)) return false;
@@ -373,9 +376,11 @@ class SchemaNameCheck {
       }
       if (has_recursive_property_reference(tree_, schema, walk_)) {
         return RefusalFinding(NameRefusal::kGeneratedFileNameTooLong,
-                              location() +
-                                  " has a recursive inline property reference whose generated filename grows "
-                                  "without bound; use a named component reference");
+                              location() + " has a recursive inline property reference (" +
+                                  base::quoted_form(walk_.recurring) +
+                                  " comes back to itself) whose generated filename grows without bound; use a "
+                                  "named component reference: move the schema it points at into a component "
+                                  "schema of its own and point each `$ref` to it there");
       }
       if (walk_.exhausted) return RefusalFinding(DocumentRefusal::kHeapExhausted, "components/schemas/" + name);
       bool refused = false;

@@ -40,6 +40,7 @@ struct PropertyReferenceWalk {
   std::size_t budget = std::size_t{1} << 24;  // each reference is followed to its end once; this stops only
                                               // documents of absurd size
   bool exhausted = false;
+  std::string recurring;  // the reference met again, once one is
 };
 
 // True when a reference into a component's properties ("#/components/schemas/.../properties/...") reaches

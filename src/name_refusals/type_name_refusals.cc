@@ -1,6 +1,7 @@
 // The type name refusals.
 #include "name_refusals/type_name_refusals.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -15,6 +16,7 @@
 #include "base/text_display.h"
 #include "document_refusals/shared/refusal_messages.h"
 #include "ir/api/method_names.h"
+#include "ir/api/operations_forming_type.h"
 #include "ir/api/parameter_types.h"
 #include "ir/api/request_type_name.h"
 #include "ir/types/type_definition.h"
@@ -57,10 +59,20 @@ Refused check_module_names(const ir::LoweredApi& api) {
   for (const auto& [definition, space] : all_definitions(api)) {
     const std::string& module = ir::module_name_of(*definition);
     if (module.size() <= kLongestModuleName) continue;
+    // An operation's own types are named after its group and method, which the author does not see written.
+    const std::string& type = ir::type_name_of(*definition);
+    const bool from_component = std::any_of(api.component_schema_keys.begin(), api.component_schema_keys.end(),
+                                            [&](const std::string& key) {
+                                              const std::string name = naming::pascal_case(key);
+                                              return !name.empty() && type.starts_with(name);
+                                            });
+    const std::vector<std::string> operations =
+        from_component ? std::vector<std::string>{} : ir::operations_forming_type(api, type, 1);
+    const std::string origin = operations.empty() ? "" : " (from the operation " + operations.front() + ")";
     return RefusalFinding(NameRefusal::kGeneratedFileNameTooLong,
-                          "type " + ir::type_name_of(*definition) + " would write " + module +
-                              ".py, exceeding the filename limit; shorten its declared name or "
-                              "nested property names");
+                          "type " + type + origin + " would write " + module +
+                              ".py, exceeding the filename limit; shorten its declared name (`x-tolvane-type-name` "
+                              "on the schema that gives it) or nested property names");
   }
   return std::nullopt;
 }

@@ -417,10 +417,14 @@ EXPLAINED = {
     ),
     # In an operation's inline schema, where an allOf wrapper around the reference would form the name again.
     "inline_property_without_name_letters.yaml": (
-        "two different schemas give the type name GetPetResponse and only one can be written, so the other's payloads "
-        "would not parse; give the inline property's schema an `x-tolvane-type-name`, or, where the property's name "
-        "has no ASCII letter or digit (it then adds nothing to its parent's name), move its schema into a component "
-        "and write the property as `{$ref: <component>, x-tolvane-property-name: <name>}`",
+        "two different schemas give the type name GetPetResponse (from the operation GET /pets) and only one can be "
+        "written, so the other's payloads would not parse; give the inline property's schema an "
+        "`x-tolvane-type-name`, or, where the property's name has no ASCII letter or digit (it then adds nothing to "
+        "its parent's name), move its schema into a component and write the property as `{$ref: <component>, "
+        "x-tolvane-property-name: <name>}`; an operation's own request or response schema is named after its method, "
+        "not by `x-tolvane-type-name`: give one of the operations another method name with "
+        "`x-tolvane-sdk-method-name`; where the two are one property declared in two parts of an allOf, declare it "
+        "once",
         {
             "type and property named": [("{type: object, properties: {first: {type: string}}}",
                                          "{type: object, properties: {first: {type: string}}, "
@@ -679,6 +683,129 @@ NAMED = {
                                "OrderStatus: {type: integer, x-tolvane-type-name: Code}")],
          "property named": [("{code: {type: string}}}", "{code: {type: string}}, x-tolvane-type-name: OrderState}")]},
     ),
+    # A body schema that declares again, under the same key, a property of the component it extends (Azure's etag,
+    # Linode's rules): a declared name is looked up by the key, so it would rename both; only one declaration helps.
+    "body component redeclaring a property of its allOf part": (
+        "{paths: {/groups: {post: {requestBody: {content: {application/json: {schema: {$ref: "
+        "'#/components/schemas/Group'}}}}, " + OK + "}}}, components: {schemas: {Resource: {type: object, "
+        "properties: {etag: {type: string}, kind: {type: string}}}, Group: {allOf: [{$ref: "
+        "'#/components/schemas/Resource'}], properties: {etag: {type: string}, size: {type: integer}}}}}}",
+        'request-property-name-collision: POST /groups body property "etag" collides with another request property, '
+        "the one of that key in the body's allOf parts, which would give the method that argument twice (a declared "
+        "name renames both); declare it once: remove it from the `properties` of components/schemas/Group",
+        {"declared once": [("properties: {etag: {type: string}, size:", "properties: {size:")]},
+    ),
+    "inline body narrowing a property of its allOf part": (
+        "{paths: {/firewalls: {post: {requestBody: {content: {application/json: {schema: {allOf: [{$ref: "
+        "'#/components/schemas/Firewall'}], properties: {devices: {type: array, items: {type: integer}}, rules: "
+        "{required: [inbound]}}, required: [label]}}}}, "
+        + OK + "}}}, components: {schemas: {Firewall: {type: object, properties: {label: {type: string}, rules: "
+        "{type: object, properties: {inbound: {type: string}}}}}}}}",
+        'request-property-name-collision: POST /firewalls body property "rules" collides with another request '
+        "property, the one of that key in the body's allOf parts, which would give the method that argument twice (a "
+        "declared name renames both); declare it once: remove it from the `properties` of the request body's schema",
+        {"declared once": [(", rules: {required: [inbound]}}", "}")]},
+    ),
+    # Orthanc names a query parameter `...`: there is a name to send, but none for Python.
+    "query parameter named with punctuation alone": (
+        "{paths: {'/instances/{id}/content': {get: {parameters: [{name: '...', in: query, required: true, schema: "
+        "{type: string}}, {name: id, in: path, required: true, schema: {type: string}}], " + OK + "}}}}",
+        'the query parameter "..." of the operation GET /instances/{id}/content has no ASCII letter or digit, which '
+        "makes no Python parameter; give it an argument name with `x-tolvane-parameter-name` (the name sent stays)",
+        {"argument named": [("{name: '...', in: query,", "{name: '...', in: query, x-tolvane-parameter-name: tag,")]},
+    ),
+    # A JSON value (Vercel's EdgeConfigItemValue): an alias whose array items are the alias again.
+    "alias holding itself through its array items": (
+        "{paths: {}, components: {schemas: {Item: {type: object, properties: {value: {$ref: "
+        "'#/components/schemas/ItemValue'}}}, ItemValue: {nullable: true, oneOf: [{type: string}, {type: number}, "
+        "{type: array, items: {$ref: '#/components/schemas/ItemValue'}}]}}}}",
+        'component schema "ItemValue" is a type alias that refers back to itself (ItemValue → ItemValue), so pydantic '
+        "cannot build it; make a schema on the cycle an object schema with properties, refer to what the alias names "
+        'directly, or write each `$ref` to it within the component schema "ItemValue" as `{}` (any value)',
+        {"any value": [("items: {$ref: '#/components/schemas/ItemValue'}", "items: {}")]},
+    ),
+    # A reference into a component's property that comes back to itself through another one (Azure's network
+    # descriptions): the message names the reference to move into a component.
+    "inline property reference coming back to itself": (
+        "{paths: {}, components: {schemas: {Pool: {type: object, properties: {configs: {type: array, items: {$ref: "
+        "'#/components/schemas/Server/properties/config'}}}}, Server: {type: object, properties: {config: {type: "
+        "object, properties: {pools: {type: array, items: {$ref: '#/components/schemas/Pool/properties/configs/items'"
+        "}}}}}}}}}",
+        'generated-file-name-too-long: #/components/schemas/Pool has a recursive inline property reference '
+        '("#/components/schemas/Server/properties/config" comes back to itself) whose generated filename grows '
+        "without bound; use a named component reference: move the schema it points at into a component schema of "
+        "its own and point each `$ref` to it there",
+        {"named component": [("{$ref: '#/components/schemas/Server/properties/config'}",
+                              "{$ref: '#/components/schemas/Config'}"),
+                             ("config: {type: object, properties: {pools: {type: array, items: {$ref: "
+                              "'#/components/schemas/Pool/properties/configs/items'}}}}",
+                              "config: {$ref: '#/components/schemas/Config'}}}, Config: {type: object, properties: "
+                              "{pools: {type: array, items: {$ref: '#/components/schemas/Pool/properties/configs/items'"
+                              "}}")]},
+    ),
+    # Two operations whose paths form one name (Here's /aliases/trackingId and /aliases/{trackingId}): their inline
+    # response schemas are named after their methods.
+    "inline responses of two operations of one type name": (
+        "{paths: {/aliases/trackingId: {get: {responses: {'200': {description: ok, content: {application/json: "
+        "{schema: {type: object, properties: {trackingId: {type: string}}}}}}}}}, '/aliases/{trackingId}': {get: "
+        "{parameters: [{name: trackingId, in: path, required: true, schema: {type: string}}], responses: {'200': "
+        "{description: ok, content: {application/json: {schema: {type: object, properties: {count: {type: integer}"
+        "}}}}}}}}}}",
+        "two different schemas give the type name GetAliasesTrackingIdResponse (from the operations GET "
+        "/aliases/trackingId and GET /aliases/{trackingId}) and only one can be written, so the other's payloads would "
+        "not parse; give the inline property's schema an `x-tolvane-type-name`, or, where the property's name has no "
+        "ASCII letter or digit (it then adds nothing to its parent's name), move its schema into a component and "
+        "write the property as `{$ref: <component>, x-tolvane-property-name: <name>}`; an operation's own request or "
+        "response schema is named after its method, not by `x-tolvane-type-name`: give one of the operations another "
+        "method name with `x-tolvane-sdk-method-name`; where the two are one property declared in two parts of an "
+        "allOf, declare it once",
+        {"method named": [("'/aliases/{trackingId}': {get: {", "'/aliases/{trackingId}': {get: "
+                                                                "{x-tolvane-sdk-method-name: list_aliases, ")]},
+    ),
+    # Microsoft Graph: each variant declares the discriminant again in an allOf part, and one variant extends
+    # another; the variant class would hold the discriminant twice, even where both declarations are one schema.
+    "variant redeclaring the discriminant while another variant extends it": (
+        "{paths: {/s: {get: {responses: {'200': {description: ok, content: {application/json: {schema: {$ref: "
+        "'#/components/schemas/Scope'}}}}}}}}, components: {schemas: {Scope: {type: object, discriminator: "
+        "{propertyName: '@odata.type', mapping: {'#q': '#/components/schemas/Query', '#i': "
+        "'#/components/schemas/Inactive'}}, properties: {'@odata.type': {type: string}}, required: ['@odata.type']}, "
+        "Query: {allOf: [{$ref: '#/components/schemas/Scope'}, {type: object, properties: {'@odata.type': {type: "
+        "string}, query: {type: string}}}]}, Inactive: {allOf: [{$ref: '#/components/schemas/Query'}, {type: "
+        "object, properties: {days: {type: integer}}}]}}}}",
+        'object-property-name-collision: type Scope_Q, the variant of component schema "Query", declares the union\'s '
+        'discriminant "@odata.type" again besides the one the union writes; declare it once: remove "@odata.type" '
+        'from the properties of component schema "Query" (and of its allOf parts), leaving it to the schema that '
+        "declares the discriminator",
+        {"declared once": [("properties: {'@odata.type': {type: string}, query:", "properties: {query:")]},
+    ),
+    # Microsoft Graph Beta: a method named after a long path, whose `$select` items are an enum of their own.
+    "operation whose parameter type would write too long a file name": (
+        "{paths: {/a: {get: {operationId: " + "Abcdefghij" * 27 + ", parameters: [{name: $select, in: query, "
+        "explode: false, schema: {type: array, items: {type: string, enum: [id, name]}}}], " + OK + "}}}}",
+        "generated-file-name-too-long: type " + "Abcdefghij" * 27 + "RequestSelectItem (from the operation GET /a) "
+        "would write " + "abcdefghij_" * 27 + "request_select_item.py, exceeding the filename limit; shorten its "
+        "declared name (`x-tolvane-type-name` on the schema that gives it) or nested property names",
+        {"named": [("items: {type: string,", "items: {x-tolvane-type-name: SelectItem, type: string,")]},
+    ),
+    # Apple's SiriKit: a variant of one union whose component extends another union and declares its property
+    # again with another schema.
+    "variant of a component that redeclares a property of the union it extends": (
+        "{paths: {/i: {get: {responses: {'200': {description: ok, content: {application/json: {schema: {$ref: "
+        "'#/components/schemas/AddResponse'}}}}}}}}, components: {schemas: {Invocation: {type: object, "
+        "discriminator: {propertyName: method, mapping: {add.confirm: '#/components/schemas/AddConfirm'}}, "
+        "properties: {method: {type: string}, result: {nullable: true, type: object}}, required: [method, result]}, "
+        "AddResponse: {discriminator: {propertyName: method, mapping: {add.confirm: "
+        "'#/components/schemas/AddConfirm'}}, oneOf: [{$ref: '#/components/schemas/AddConfirm'}]}, AddConfirm: "
+        "{allOf: [{$ref: '#/components/schemas/Invocation'}], type: object, properties: {method: {type: string, "
+        "enum: [add.confirm]}, result: {type: object, properties: {response: {type: string}}}}, required: "
+        "[method, result]}}}}",
+        'object-property-name-collision: type AddResponse_AddConfirm, the variant of component schema "AddConfirm", '
+        'declares property "result" twice with different schemas, in component schema "AddConfirm" (or its allOf '
+        "parts) and in a schema it extends; declare it once, or give both declarations one schema",
+        {"declared once": [(", result: {type: object, properties: {response: {type: string}}}}", "}")],
+         "one schema": [("result: {type: object, properties: {response: {type: string}}}}",
+                         "result: {nullable: true, type: object}}")]},
+    ),
 }
 # An inline property's union takes the type name of a component that it holds. The reference writes one of the two,
 # so --vorn-strict refuses, naming both places and every name met so, so that one pass over the document parts them
@@ -695,7 +822,8 @@ TWINS = (
     "schema \"intent_options_bank\" and the inline schema at components/schemas/intent_options/properties/bank); "
     "give the inline property's schema an `x-tolvane-type-name`, or, where the property's name has no ASCII "
     "letter or digit (it then adds nothing to its parent's name), move its schema into a component and write the "
-    "property as `{$ref: <component>, x-tolvane-property-name: <name>}`",
+    "property as `{$ref: <component>, x-tolvane-property-name: <name>}`; where the two are one property declared in "
+    "two parts of an allOf, declare it once",
     {"named": [("card: {anyOf:", "card: {x-tolvane-type-name: CardOptions, anyOf:"),
                (" bank: {type: object,", " bank: {x-tolvane-type-name: BankOptions, type: object,")]},
 )

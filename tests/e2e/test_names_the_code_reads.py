@@ -214,7 +214,8 @@ def _shared_properties_union(common: typing.Optional[Document] = None,
 
 PREFIX = "tolvane: invalid OpenAPI document api.json: "
 ALIAS_FIX = (
-    "make a schema on the cycle an object schema with properties, or refer to what the alias names directly"
+    "make a schema on the cycle an object schema with properties, refer to what the alias names directly, or write "
+    "each `$ref` to it within the {} as `{{}}` (any value)"
 )
 GROUP_FIX = "give those operations another tag, or an `x-tolvane-sdk-group-name` beside an `x-tolvane-sdk-method-name`"
 REFUSED = {
@@ -294,13 +295,13 @@ REFUSED = {
             "InnerErrors": _object(["_errors"], _errors={"type": "array", "items": STRING}),
         }),
         'component schema "ErrorDetails" is a type alias that refers back to itself (ErrorDetails → ErrorDetails), '
-        f"so pydantic cannot build it; {ALIAS_FIX}",
+        "so pydantic cannot build it; " + ALIAS_FIX.format('component schema "ErrorDetails"'),
     ),
     "a map of a union holding a map of itself": (
         _api({"Item": {"additionalProperties": _ref("Entry")},
               "Entry": {"oneOf": [{}, {"additionalProperties": _ref("Entry")}]}}),
         'component schema "Entry" is a type alias that refers back to itself (Entry → Entry), so pydantic cannot '
-        f"build it; {ALIAS_FIX}",
+        "build it; " + ALIAS_FIX.format('component schema "Entry"'),
     ),
 }  # fmt: skip
 

@@ -101,8 +101,8 @@ def _chain(length: int, link: typing.Callable[[str], Schema]) -> typing.Dict[str
 
 ALIAS_AGAIN = "is a type alias that refers back to itself"
 ALIAS_FIX = (
-    "so its module cannot be imported; make a schema on the cycle an object schema with properties, or refer to what "
-    "the alias names directly"
+    "so its module cannot be imported; make a schema on the cycle an object schema with properties, refer to what the "
+    "alias names directly, or write each `$ref` to it within the {} as `{{}}` (any value)"
 )
 REFUSED = {
     "two keys, one module": (
@@ -139,26 +139,26 @@ REFUSED = {
         "of ASCII letters and digits"),
     "a list of itself": (
         {"S0": {"type": "array", "items": _ref("S0")}},
-        f'component schema "S0" {ALIAS_AGAIN} (S0 → S0), {ALIAS_FIX}'),
+        f'component schema "S0" {ALIAS_AGAIN} (S0 → S0), ' + ALIAS_FIX.format('component schema "S0"')),
     "a map of itself": (
         {"S0": {"type": "object", "additionalProperties": _ref("S0")}},
-        f'component schema "S0" {ALIAS_AGAIN} (S0 → S0), {ALIAS_FIX}'),
+        f'component schema "S0" {ALIAS_AGAIN} (S0 → S0), ' + ALIAS_FIX.format('component schema "S0"')),
     "anyOf itself": (
         {"S0": {"anyOf": [_ref("S0")]}},
-        f'component schema "S0" {ALIAS_AGAIN} (S0 → S0), {ALIAS_FIX}'),
+        f'component schema "S0" {ALIAS_AGAIN} (S0 → S0), ' + ALIAS_FIX.format('component schema "S0"')),
     "a reference to itself": (
         {"S0": _ref("S0")},
-        f'component schema "S0" {ALIAS_AGAIN} (S0 → S0), {ALIAS_FIX}'),
+        f'component schema "S0" {ALIAS_AGAIN} (S0 → S0), ' + ALIAS_FIX.format('component schema "S0"')),
     "a list of allOfs of a reference back to it": (
         {"S0": _ref("B"), "B": {"type": "array", "items": {"allOf": [_ref("S0"), {"required": ["name"]}]}}},
-        f'component schema "S0" {ALIAS_AGAIN} (S0 → B → S0), {ALIAS_FIX}'),
+        f'component schema "S0" {ALIAS_AGAIN} (S0 → B → S0), ' + ALIAS_FIX.format('component schema "B"')),
     "two lists of each other": (
         {"S0": {"type": "array", "items": _ref("B")}, "B": {"type": "array", "items": _ref("S0")}},
-        f'component schema "S0" {ALIAS_AGAIN} (S0 → B → S0), {ALIAS_FIX}'),
+        f'component schema "S0" {ALIAS_AGAIN} (S0 → B → S0), ' + ALIAS_FIX.format('component schema "B"')),
     "a map of itself that also holds a model referring back": (
         {"S0": {"type": "object", "additionalProperties": {"anyOf": [_ref("S0"), _ref("Node")]}},
          "Node": _object(s0=_ref("S0"))},
-        f'component schema "S0" {ALIAS_AGAIN} (S0 → S0Value → S0), {ALIAS_FIX}'),
+        f'component schema "S0" {ALIAS_AGAIN} (S0 → S0Value → S0), ' + ALIAS_FIX.format('type "S0Value"')),
     "a 1,000-deep allOf chain": (
         _chain(1000, lambda next_name: {"allOf": [_ref(next_name)]}),
         'component schema "S0" starts a chain of 1001 type modules that import one another (S0 → … → S1000), '

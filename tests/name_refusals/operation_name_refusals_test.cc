@@ -127,7 +127,8 @@ TEST(TypeNameRefusals, Messages) {
   std::get<ir::Model>(api.namespaced_types[0].definition).module_name += "m";
   EXPECT_EQ(check_types("paths: {}\n", api),
             "generated-file-name-too-long: type Long would write " + std::string(253, 'm') +
-                ".py, exceeding the filename limit; shorten its declared name or nested property names");
+                ".py, exceeding the filename limit; shorten its declared name (`x-tolvane-type-name` on the schema "
+                "that gives it) or nested property names");
 
   ir::Model x;
   x.type_name = "X";

@@ -49,9 +49,25 @@ paths:
               allOf: [{$ref: '#/components/schemas/Base'}]
               properties:
                 name: {type: string}
+  /labels:
+    post:
+      requestBody:
+        content:
+          application/json:
+            schema:
+              allOf: [{$ref: '#/components/schemas/Base'}]
+              properties:
+                label: {type: string, x-tolvane-property-name: name}
 )") + std::string(kComponents);
+  // Under one key a declared name would rename both declarations: only declaring it once parts them.
   EXPECT_EQ(check(doc, "/pets", "POST"),
             "request-property-name-collision: POST /pets body property \"name\" "
+            "collides with another request property, the one of that key in the body's allOf parts, which would give "
+            "the method that argument twice (a declared name renames both); declare it once: remove it from the "
+            "`properties` of the request body's schema");
+  // Under two keys renaming either one parts them.
+  EXPECT_EQ(check(doc, "/labels", "POST"),
+            "request-property-name-collision: POST /labels body property \"name\" "
             "collides with another request property"
             ", of the same name in the body's allOf parts; give one of the two an `x-tolvane-property-name` on its "
             "schema (it renames the method's argument and the model's field; the name sent stays)");
@@ -114,9 +130,9 @@ paths:
   // the ignored schema adds nothing, so `name` is not repeated.
   EXPECT_EQ(check(doc, "/a", "POST"),
             "request-property-name-collision: POST /a body property \"id\" "
-            "collides with another request property"
-            ", of the same name in the body's allOf parts; give one of the two an `x-tolvane-property-name` on its "
-            "schema (it renames the method's argument and the model's field; the name sent stays)");
+            "collides with another request property, the one of that key in the body's allOf parts, which would give "
+            "the method that argument twice (a declared name renames both); declare it once: remove it from the "
+            "`properties` of the request body's schema");
 }
 
 TEST(RawTree, LocalReferencesAndDeclaredNames) {

@@ -33,9 +33,10 @@ TEST(SchemaNameRefusals, ComponentDeclarations) {
   EXPECT_EQ(check(head + "    '9999': {type: object}\n    '99999999999999999999999': {type: object}\n"), "");
   EXPECT_EQ(check(head + "    A:\n      type: object\n      properties:\n"
                          "        x: {properties: {y: {$ref: '#/components/schemas/A/properties/x'}}}\n"),
-            "generated-file-name-too-long: #/components/schemas/A has a recursive inline "
-            "property reference whose generated filename grows without bound; use a named "
-            "component reference");
+            "generated-file-name-too-long: #/components/schemas/A has a recursive inline property reference "
+            "(\"#/components/schemas/A/properties/x\" comes back to itself) whose generated filename grows without "
+            "bound; use a named component reference: move the schema it points at into a component schema of its "
+            "own and point each `$ref` to it there");
 }
 
 // Twenty properties, each of which refers to the next twice: 2^20 paths through the component.

@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/text_display.h"
 #include "document_refusals/shared/refusal_helpers.h"
 #include "ir/api/endpoint.h"
 #include "ir/api/type_ref_names.h"
@@ -409,6 +410,23 @@ std::optional<std::string> method_parameter_names(const ir::LoweredApi& api) {
       }
     }
     if (std::ranges::none_of(names, [](const std::string* name) { return name->empty(); })) continue;
+    // A name of punctuation alone (`...`, `$`) gives no Python name, though the name sent is there: renaming
+    // the argument keeps it.
+    const auto named_apart = [&](std::string_view location, const std::string& name, std::string_view extension) {
+      return "the " + std::string(location) + " " + base::quoted_form(name) + " of the operation " + operation +
+             " has no ASCII letter or digit, which makes no Python parameter; give it an argument name with `" +
+             std::string(extension) + "` (the name sent stays)";
+    };
+    for (const ir::PathParameter& parameter : endpoint.path_parameters) {
+      if (parameter.python_name.empty() && !parameter.name.empty() && !parameter.undeclared) {
+        return named_apart("path parameter", parameter.name, "x-tolvane-parameter-name");
+      }
+    }
+    for (const ir::QueryParameter& parameter : endpoint.query_parameters) {
+      if (parameter.python_name.empty() && !parameter.name.empty()) {
+        return named_apart("query parameter", parameter.name, "x-tolvane-parameter-name");
+      }
+    }
     return "a parameter of the operation " + operation +
            " has no name (an empty `{}` in the path gives one), which makes no Python parameter; give every "
            "parameter and path placeholder a name";

@@ -14,6 +14,7 @@
 #include "base/join.h"
 #include "base/text_display.h"
 #include "base/view_pair_hash.h"
+#include "ir/api/operations_forming_type.h"
 #include "ir/api/type_graph.h"
 #include "ir/api/type_reference_graph.h"
 #include "ir/types/discriminated_union.h"
@@ -166,6 +167,14 @@ std::string places_of_type(const openapi::OpenApi* document, const std::string& 
   return " (" + base::join_listed(places) + ")";
 }
 
+// The operations whose types form the name, as " (from the operations GET /a and GET /b)"; "" when none does.
+std::string operations_of_type(const ir::LoweredApi& api, const std::string& type) {
+  const std::vector<std::string> operations = ir::operations_forming_type(api, type, 5);  // a few show where
+  if (operations.empty()) return "";
+  return " (from the operation" + std::string(operations.size() > 1 ? "s " : " ") + base::join_listed(operations) +
+         ")";
+}
+
 // Any other name that two different definitions were given: a property whose name has no ASCII letter or digit
 // adds nothing to its parent's name, so its inline type takes the parent's; properties such as `a` (an array of
 // objects) and `aItem` (an object) form one name; an inline property's type is named like a component. Only one
@@ -177,11 +186,15 @@ std::optional<std::string> replaced_inline_type(const ir::LoweredApi& api, const
                          [&](const std::string& key) { return naming::pascal_case(key) == type; });
   };
   std::vector<std::string> named;
+  bool of_operations = false;
   for (const std::vector<std::string>* names : {&api.replaced_type_names, &api.replaced_operation_type_names}) {
     for (const std::string& type : *names) {
       if (names == &api.replaced_type_names && component_keys(type) >= 2) continue;
-      const std::string entry = type + places_of_type(document, type);
-      if (std::find(named.begin(), named.end(), entry) == named.end()) named.push_back(entry);
+      const bool operation = names == &api.replaced_operation_type_names;
+      const std::string entry = type + (operation ? operations_of_type(api, type) : places_of_type(document, type));
+      if (std::find(named.begin(), named.end(), entry) != named.end()) continue;
+      named.push_back(entry);
+      of_operations = of_operations || operation;
     }
   }
   if (named.empty()) return std::nullopt;
@@ -193,7 +206,12 @@ std::optional<std::string> replaced_inline_type(const ir::LoweredApi& api, const
          "; give the inline property's "
          "schema an `x-tolvane-type-name`, or, where the property's name has no ASCII letter or digit (it then "
          "adds nothing to its parent's name), move its schema into a component and write the property as "
-         "`{$ref: <component>, x-tolvane-property-name: <name>}`";
+         "`{$ref: <component>, x-tolvane-property-name: <name>}`" +
+         (of_operations ? "; an operation's own request or response schema is named after its method, not by "
+                          "`x-tolvane-type-name`: give one of the operations another method name with "
+                          "`x-tolvane-sdk-method-name`"
+                        : "") +
+         "; where the two are one property declared in two parts of an allOf, declare it once";
 }
 
 // A model, or a discriminated union with its variant classes: a type whose module resolves forward references.
@@ -247,9 +265,13 @@ std::optional<std::string> recursive_alias(const ir::LoweredApi& api,
     const std::vector<ir::NodeId> cycle = cycle_without_classes(graph, node);
     if (cycle.empty()) continue;
     const std::string_view fails = unions ? "pydantic cannot build it" : "its module cannot be imported";
+    // Any value in place of the reference that closes the cycle breaks it where the document says least.
+    const std::string& closing = graph.name(cycle[cycle.size() - 2]);
     return type_place(api, alias->type_name) + " is a type alias that refers back to itself (" +
-           joined_names(graph, cycle) + "), so " + std::string(fails) + "; make a schema on the cycle an object schema with properties, or refer to what the alias names "
-           "directly";
+           joined_names(graph, cycle) + "), so " + std::string(fails) +
+           "; make a schema on the cycle an object schema with properties, refer to what the alias names "
+           "directly, or write each `$ref` to it within the " + type_place(api, closing) +
+           " as `{}` (any value)";
   }
   return std::nullopt;
 }
