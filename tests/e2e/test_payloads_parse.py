@@ -340,9 +340,11 @@ def test_two_types_of_one_name_are_refused_naming_it(case: str, tmp_path: pathli
     result = generated_sdk.generate(spec, tmp_path / "out")
     assert result.returncode == 1, result.stderr
     assert result.stderr.count("\n") == 1
-    # Where the schemas are below components, both places are named: (component schema "Box" and the inline ...).
-    assert re.search(f"two different schemas give the type name {name}( \\([^)]+ and [^)]+\\))? and only one can be "
-                     "written", result.stderr), result.stderr
+    # Where the schemas are below components, both places are named: (component schema "Box" and the inline ...);
+    # where both are an operation's own, the operation is: (from the operation GET /o).
+    places = "( \\((from the operation [^)]+|[^)]+ and [^)]+)\\))?"
+    assert re.search(f"two different schemas give the type name {name}{places} and only one can be written",
+                     result.stderr), result.stderr
     assert "`x-tolvane-type-name`" in result.stderr
     assert not (tmp_path / "out").exists()
 
