@@ -2,9 +2,11 @@
 #include "pipeline/refusal_checks.h"
 
 #include <array>
+#include <exception>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "document_refusals/raw/component_references.h"
 #include "document_refusals/lowered/converted_enum_texts.h"
@@ -28,6 +30,7 @@
 #include "name_refusals/type_name_refusals.h"
 #include "openapi/query/path_item_operations.h"
 #include "pipeline/schema_and_example_checks.h"
+#include "platform/deep_stack_tasks.h"
 
 namespace tolvane::pipeline {
 
@@ -243,17 +246,62 @@ constexpr std::array<RefusalCheck, 30> kChecks = {{
 
 std::span<const RefusalCheck> refusal_checks() { return kChecks; }
 
-base::Status run_refusal_checks(RefusalStage stage, const RefusalInputs& inputs) {
-  // A refusal of our own (for an SDK that would not work) applies only where no other check refuses, so those
-  // run last.
+namespace {
+
+// As deep as the worker's, which the checks would otherwise run on.
+constexpr std::size_t kCheckStackBytes = std::size_t{64} * 1024 * 1024;
+
+// The stage's checks in the order they are answered: a refusal of our own (for an SDK that would not work)
+// applies only where no other check refuses, so those come last.
+std::vector<const RefusalCheck*> checks_in_order(RefusalStage stage) {
+  std::vector<const RefusalCheck*> checks;
   for (const bool own : {false, true}) {
     for (const RefusalCheck& check : kChecks) {
-      if (check.stage != stage || (check.kind == RefusalKind::Added) != own) continue;
-      TOLVANE_ASSIGN_OR_RETURN(const Refused found, check.run(inputs));
-      if (found) {
-        return document_refusals::refusal_error(inputs.spec, inputs.vorn_strict, refusal_family(check.kind), *found);
-      }
+      if (check.stage == stage && (check.kind == RefusalKind::Added) == own) checks.push_back(&check);
     }
+  }
+  return checks;
+}
+
+base::Status refusal_of(const RefusalCheck& check, const RefusalInputs& inputs, const Refused& found) {
+  return document_refusals::refusal_error(inputs.spec, inputs.vorn_strict, refusal_family(check.kind), *found);
+}
+
+// The lowered API's checks only read the document and the API, and each takes a while: they run side by side,
+// and their outcomes are answered in order, so the first refusal is the one the checks one after the other
+// would give. A check whose outcome a refusal before it makes moot ran for nothing.
+base::Status run_side_by_side(const std::vector<const RefusalCheck*>& checks, const RefusalInputs& inputs) {
+  struct Outcome {
+    std::optional<RefusalCheckOutcome> result;
+    std::exception_ptr thrown;
+  };
+  std::vector<Outcome> outcomes(checks.size());
+  platform::run_tasks_side_by_side(
+      checks.size(),
+      [&](std::size_t i) {
+        try {
+          outcomes[i].result.emplace(checks[i]->run(inputs));
+        } catch (...) {
+          outcomes[i].thrown = std::current_exception();
+        }
+      },
+      kCheckStackBytes);
+  for (std::size_t i = 0; i < checks.size(); ++i) {
+    if (outcomes[i].thrown) std::rethrow_exception(outcomes[i].thrown);
+    TOLVANE_ASSIGN_OR_RETURN(const Refused found, std::move(*outcomes[i].result));
+    if (found) return refusal_of(*checks[i], inputs, found);
+  }
+  return {};
+}
+
+}  // namespace
+
+base::Status run_refusal_checks(RefusalStage stage, const RefusalInputs& inputs) {
+  const std::vector<const RefusalCheck*> checks = checks_in_order(stage);
+  if (stage == RefusalStage::LoweredApi) return run_side_by_side(checks, inputs);
+  for (const RefusalCheck* check : checks) {
+    TOLVANE_ASSIGN_OR_RETURN(const Refused found, check->run(inputs));
+    if (found) return refusal_of(*check, inputs, found);
   }
   return {};
 }
