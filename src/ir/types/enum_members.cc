@@ -2,6 +2,8 @@
 #include "ir/types/enum_members.h"
 
 #include <algorithm>
+#include <functional>
+#include <unordered_map>
 
 #include "ir/types/docstrings.h"
 #include "ir/types/lowering_state.h"
@@ -9,6 +11,7 @@
 #include "ir/types/type_ref.h"
 #include "naming/ascii.h"
 #include "naming/identifiers.h"
+#include "naming/remembered.h"
 #include "naming/spelled_enum_names.h"
 #include "openapi/query/schema_shapes.h"
 #include "openapi/query/schema_type_words.h"
@@ -182,18 +185,55 @@ void name_members_apart(std::vector<EnumMember>& members) {
   }
 }
 
+std::vector<EnumMember> derived_members(const openapi::Schema& schema, const std::vector<std::string>& values) {
+  EnumNamingState state(schema);
+  std::vector<EnumMember> members;
+  for (const std::string& value : values) {
+    if (std::optional<EnumMember> member = derive_enum_member(state, value)) members.push_back(std::move(*member));
+  }
+  name_members_apart(members);
+  return members;
+}
+
+// Without `x-enum-varnames` and enum-name extensions an enum's members follow from its values alone.
+bool named_by_values_alone(const openapi::Schema& schema) {
+  return !schema.enum_varnames && !schema.enum_names.tolvane && !schema.enum_names.vorn;
+}
+
+struct ValueListHash {
+  std::size_t operator()(const std::vector<std::string>& values) const {
+    std::size_t hash = values.size();
+    for (const std::string& value : values) {
+      hash = hash * 1099511628211U ^ std::hash<std::string_view>{}(value);
+    }
+    return hash;
+  }
+};
+
+using MembersByValues = std::unordered_map<std::vector<std::string>, std::vector<EnumMember>, ValueListHash>;
+
+thread_local MembersByValues members_by_values;
+
+void release_members_by_values() { MembersByValues().swap(members_by_values); }
+
+// A large document repeats the same value lists across its operations (a form property's enum in every endpoint
+// that takes it), and deriving the members builds several sets per enum: the members of a value list are derived
+// once per thread, and let go of with the remembered names.
+const std::vector<EnumMember>& remembered_members(const openapi::Schema& schema,
+                                                  const std::vector<std::string>& values) {
+  thread_local const bool noted = (naming::note_remembered_release(&release_members_by_values), true);
+  static_cast<void>(noted);
+  if (const auto found = members_by_values.find(values); found != members_by_values.end()) return found->second;
+  return members_by_values.emplace(values, derived_members(schema, values)).first->second;
+}
+
 }  // namespace
 
 Enum enum_members(const openapi::Schema& schema, std::string_view type_name, const std::vector<std::string>& values,
                   std::optional<std::string> docstring) {
-  EnumNamingState state(schema);
   Enum definition;
-  for (const std::string& value : values) {
-    if (std::optional<EnumMember> member = derive_enum_member(state, value)) {
-      definition.members.push_back(std::move(*member));
-    }
-  }
-  name_members_apart(definition.members);
+  definition.members =
+      named_by_values_alone(schema) ? remembered_members(schema, values) : derived_members(schema, values);
   definition.type_name = std::string(type_name);
   definition.module_name = naming::snake_name(type_name);
   definition.docstring = std::move(docstring);

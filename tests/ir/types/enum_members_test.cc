@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ir/support/documents.h"
+#include "naming/remembered.h"
 
 namespace tolvane::ir {
 namespace {
@@ -130,6 +131,24 @@ TEST(EnumMembers, RepeatedMemberNamesAreNamedApart) {
   // The first keeps its name; a later one takes the first number whose name no member forms.
   EXPECT_EQ(members("{x-tolvane-enum: {c: {name: AB_1}}}", {"a-b", "a_b", "c", "a b"}),
             (std::vector<std::string>{"AB a-b ab", "AB_2 a_b ab_2", "AB_1 c ab1", "AB_3 a b ab_3"}));
+}
+
+TEST(EnumMembers, ARepeatedValueListGivesTheMembersItsOwnSchemaNames) {
+  // The same values are met again beside naming extensions, in another order and after the remembered names are
+  // let go: each time the members are those a first lowering gives.
+  const std::vector<std::string> values = {"a_b", "a-b"};
+  const std::vector<std::string> expected = members("{}", values);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(members("{}", values), expected);
+    EXPECT_EQ(members("{enum: [a_b, a-b], x-enum-varnames: [X_ONE, X_TWO]}", values),
+              (std::vector<std::string>{"ONE a_b one", "TWO a-b two"}));
+    EXPECT_EQ(members("{x-vorn-enum: {a-b: {name: Dash}}}", values),
+              (std::vector<std::string>{"AB a_b ab", "DASH a-b dash"}));
+    EXPECT_EQ(members("{}", {"a-b", "a_b"}), (std::vector<std::string>{"AB a-b ab", "AB_1 a_b ab_1"}));
+    EXPECT_EQ(members("{}", {"a_b"}), (std::vector<std::string>{"AB a_b ab"}));
+    naming::forget_remembered_names();
+  }
+  EXPECT_EQ(expected, (std::vector<std::string>{"AB a_b ab", "AB_1 a-b ab_1"}));
 }
 
 TEST(EnumStrings, KeepsOnlyStrings) {
