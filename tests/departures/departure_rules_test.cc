@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <variant>
@@ -15,6 +14,7 @@
 #include "openapi/load/load_document.h"
 #include "parity/file_pair.h"
 #include "support/temp_dir.h"
+#include "support/venv.h"
 
 namespace tolvane::compare {
 inline void PrintTo(const TreeDeparture& departure, std::ostream* out) {
@@ -1429,14 +1429,6 @@ std::optional<openapi::OpenApi> load_spec(std::string_view text) {
 void PrintTo(const RuleCase& c, std::ostream* out) { *out << c.id << ": " << c.label; }
 
 // Import sorting runs ruff, which the project's virtual environment provides.
-void put_ruff_on_path() {
-  const char* path = std::getenv("PATH");
-  const std::string venv = std::string(TOLVANE_SOURCE_DIR) + "/.venv/bin";
-  if (path == nullptr || std::string_view(path).find(venv) == std::string_view::npos) {
-    ::setenv("PATH", (venv + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
-  }
-}
-
 // The facts of a comparison of the two trees, as the tree comparison starts them.
 DepartureFacts comparison_facts(const testing::TempDir& reference, const testing::TempDir& tolvane,
                                 std::string_view spec = kSpec) {
@@ -1450,7 +1442,7 @@ DepartureFacts comparison_facts(const testing::TempDir& reference, const testing
 
 class DepartureRule : public ::testing::TestWithParam<RuleCase> {
  protected:
-  static void SetUpTestSuite() { put_ruff_on_path(); }
+  static void SetUpTestSuite() { testing::put_venv_on_path(); }
 };
 
 // Whether the rule's hook gives the case's expected answer on these facts.
@@ -1493,7 +1485,7 @@ TEST_P(DepartureRule, RecognisesExactlyItsDifference) {
 // still the first. (The methods that use lifted fields are read anew on each call, so that rule is left out.)
 class DepartureFactsOfRule : public ::testing::TestWithParam<RuleCase> {
  protected:
-  static void SetUpTestSuite() { put_ruff_on_path(); }
+  static void SetUpTestSuite() { testing::put_venv_on_path(); }
 };
 
 TEST_P(DepartureFactsOfRule, ComputedOncePerComparison) {
@@ -1581,7 +1573,7 @@ std::optional<openapi::OpenApi> load_spec(std::string_view text = kSpec);
 
 class EditedTree : public ::testing::TestWithParam<RuleCase> {
  protected:
-  static void SetUpTestSuite() { put_ruff_on_path(); }
+  static void SetUpTestSuite() { testing::put_venv_on_path(); }
 };
 
 TEST_P(EditedTree, MatchesThroughTheRuleAndNotWithAnUnrelatedChange) {

@@ -3,7 +3,6 @@
 // as matched through the rule, file by file; an unrelated change, or a document without the shape, is a mismatch.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -13,10 +12,8 @@
 #include <vector>
 
 #include "compare/tree_comparison.h"
-#include "openapi/load/load_document.h"
 #include "parity/file_pair.h"
-#include "support/run_binary.h"
-#include "support/temp_dir.h"
+#include "support/generated_and_reference_tree.h"
 
 namespace tolvane::compare {
 namespace {
@@ -114,30 +111,9 @@ void write_reference(const std::filesystem::path& tolvane, const std::filesystem
   }
 }
 
-class EnumMapModelTree : public ::testing::Test {
+class EnumMapModelTree : public testing::GeneratedAndReferenceTree {
  protected:
-  static void SetUpTestSuite() {
-    const char* path = std::getenv("PATH");
-    const std::string venv = std::string(TOLVANE_SOURCE_DIR) + "/.venv/bin";
-    ::setenv("PATH", (venv + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
-  }
-
-  void SetUp() override {
-    spec_ = work_.write("openapi.yaml", kSpec);
-    testing::BinaryRun run =
-        testing::run_tolvane({"generate", "--spec", spec_.string(), "--output", (work_.path() / "tolvane").string()});
-    ASSERT_EQ(run.exit_status, 0) << run.err;
-    write_reference(work_.path() / "tolvane", work_.path() / "reference");
-  }
-
-  std::optional<openapi::OpenApi> document() const {
-    auto loaded = openapi::load_document(spec_);
-    if (!loaded.ok()) return std::nullopt;
-    return std::move(*loaded);
-  }
-
-  testing::TempDir work_;
-  std::filesystem::path spec_;
+  void SetUp() override { generate(kSpec, write_reference); }
 };
 
 TEST_F(EnumMapModelTree, MatchesThroughTheRuleUntilAnUnrelatedChange) {

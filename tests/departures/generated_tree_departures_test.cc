@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -17,6 +16,7 @@
 #include "parity/file_pair.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
+#include "support/venv.h"
 
 namespace tolvane::compare {
 
@@ -372,9 +372,7 @@ std::vector<ScriptedEdit> scripted_edits() {
 class GeneratedTree : public ::testing::TestWithParam<ScriptedEdit> {
  protected:
   static void SetUpTestSuite() {
-    const char* path = std::getenv("PATH");
-    const std::string venv = std::string(TOLVANE_SOURCE_DIR) + "/.venv/bin";
-    ::setenv("PATH", (venv + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
+    testing::put_venv_on_path();
     generated_ = new testing::TempDir();
     generated_->write("openapi.yaml", kSpec);
     testing::BinaryRun run = testing::run_tolvane({"generate", "--spec", (generated_->path() / "openapi.yaml").string(),
@@ -460,9 +458,7 @@ double seconds_of(const std::function<void()>& work) {
 // raw client: every rule is tried on many file pairs, yet its facts are computed once, so the comparison
 // costs a small multiple of reading the two trees.
 TEST(GeneratedCorpusTree, ComparingWithEveryRuleActiveCostsASmallMultipleOfReadingTheTrees) {
-  const char* path = std::getenv("PATH");
-  const std::string venv = std::string(TOLVANE_SOURCE_DIR) + "/.venv/bin";
-  ::setenv("PATH", (venv + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
+  testing::put_venv_on_path();
   const std::string spec = std::string(TOLVANE_SOURCE_DIR) + "/../shared/corpus/twilio_messaging_v1.json";
   testing::TempDir reference;
   testing::TempDir tolvane;
@@ -510,9 +506,7 @@ namespace {
 
 // Two unrelated SDKs: every rule is tried on pairs of files that share nothing, and every rule declines.
 TEST(GeneratedCorpusTree, UnrelatedSdksDeclineEveryRule) {
-  const char* path = std::getenv("PATH");
-  const std::string venv = std::string(TOLVANE_SOURCE_DIR) + "/.venv/bin";
-  ::setenv("PATH", (venv + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
+  testing::put_venv_on_path();
   const std::string corpus = std::string(TOLVANE_SOURCE_DIR) + "/../shared/corpus/";
   testing::TempDir reference;
   testing::TempDir tolvane;

@@ -4,7 +4,6 @@
 // else: every file of the difference is explained by the rule, and an unrelated line is not.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -13,6 +12,7 @@
 #include "openapi/load/load_document.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
+#include "support/venv.h"
 
 namespace tolvane::compare {
 namespace {
@@ -160,12 +160,6 @@ std::string spec_with(std::string_view mark, std::string_view spec = kSpec) {
   return text;
 }
 
-void put_ruff_on_path() {
-  const char* path = std::getenv("PATH");
-  const std::string venv = std::string(TOLVANE_SOURCE_DIR) + "/.venv/bin";
-  ::setenv("PATH", (venv + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
-}
-
 // tolvane's tree of the document under `tolvane`, and under `reference` its tree of the document whose wrappers
 // admit null, which both generators leave out.
 std::filesystem::path generate_both(const testing::TempDir& work, std::string_view text,
@@ -181,7 +175,7 @@ std::filesystem::path generate_both(const testing::TempDir& work, std::string_vi
 }
 
 TEST(LoneReferenceAllOfBody, TheRecoveredMethodsAndTheirModulesAreTheDeparture) {
-  put_ruff_on_path();
+  testing::put_venv_on_path();
   testing::TempDir work;
   const std::filesystem::path spec = generate_both(work, kSpec);
   auto document = [&] {
@@ -219,7 +213,7 @@ TEST(LoneReferenceAllOfBody, TheRecoveredMethodsAndTheirModulesAreTheDeparture) 
 }
 
 TEST(LoneReferenceAllOfBody, ATypesPackageOfTheBodyTypeAloneGoesWithIt) {
-  put_ruff_on_path();
+  testing::put_venv_on_path();
   testing::TempDir work;
   const std::filesystem::path spec = generate_both(work, kOnlyTypeSpec);
   auto loaded = openapi::load_document(spec);
@@ -234,7 +228,7 @@ TEST(LoneReferenceAllOfBody, ATypesPackageOfTheBodyTypeAloneGoesWithIt) {
 }
 
 TEST(LoneReferenceAllOfBody, ClosedEmptyAndUntypedArrayBodiesAreTheSameDeparture) {
-  put_ruff_on_path();
+  testing::put_venv_on_path();
   testing::TempDir work;
   const std::filesystem::path spec = generate_both(work, kShapesSpec, ", not: {}");
   auto loaded = openapi::load_document(spec);

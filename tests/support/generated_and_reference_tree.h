@@ -1,0 +1,43 @@
+// Test support: tolvane's tree of a document, and beside it a copy rewritten the way the reference generator writes
+// it, for a departure rule's tests to compare.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "openapi/load/load_document.h"
+#include "support/run_binary.h"
+#include "support/temp_dir.h"
+#include "support/venv.h"
+
+namespace tolvane::testing {
+
+class GeneratedAndReferenceTree : public ::testing::Test {
+ protected:
+  using WriteReference = void (*)(const std::filesystem::path& tolvane, const std::filesystem::path& reference);
+
+  static void SetUpTestSuite() { put_venv_on_path(); }
+
+  // Generates `spec` under work_/tolvane, then lets `write_reference` make work_/reference from it.
+  void generate(std::string_view spec, WriteReference write_reference) {
+    spec_ = work_.write("openapi.yaml", spec);
+    BinaryRun run = run_tolvane({"generate", "--spec", spec_.string(), "--output", (work_.path() / "tolvane").string()});
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    write_reference(work_.path() / "tolvane", work_.path() / "reference");
+  }
+
+  std::optional<openapi::OpenApi> document() const {
+    auto loaded = openapi::load_document(spec_);
+    if (!loaded.ok()) return std::nullopt;
+    return std::move(*loaded);
+  }
+
+  TempDir work_;
+  std::filesystem::path spec_;
+};
+
+}  // namespace tolvane::testing
