@@ -16,6 +16,7 @@
 #include "base/io_error.h"
 #include "cli/run_cli.h"
 #include "platform/child_signals.h"
+#include "platform/stack_size.h"
 
 namespace tolvane::cli {
 
@@ -59,16 +60,6 @@ void* worker_main(void* raw) {
   return nullptr;
 }
 
-// Stack sizes must be a multiple of the page size and at least the system's minimum.
-std::size_t adapt_stack_size(std::size_t requested) {
-  long page = sysconf(_SC_PAGESIZE);
-  auto page_size = static_cast<std::size_t>(page > 0 ? page : 4096);
-  std::size_t minimum = static_cast<std::size_t>(PTHREAD_STACK_MIN);
-  std::size_t size = requested < minimum ? minimum : requested;
-  if (size % page_size != 0) size += page_size - size % page_size;
-  return size;
-}
-
 std::string start_failure_line(std::size_t stack_bytes, int code) {
   return "tolvane: could not start a thread with a " + std::to_string(stack_bytes / (1024 * 1024)) +
          " MiB stack: " + base::IoError::from_errno(code).display() +
@@ -82,7 +73,7 @@ WorkerRun run_on_worker_thread(std::size_t stack_bytes, const std::function<Exit
   if (int code = pthread_attr_init(&attributes); code != 0) return {std::nullopt, start_failure_line(stack_bytes, code)};
   WorkerTask task{&work};
   pthread_t thread;
-  int code = pthread_attr_setstacksize(&attributes, adapt_stack_size(stack_bytes));
+  int code = pthread_attr_setstacksize(&attributes, platform::usable_stack_size(stack_bytes));
   if (code == 0) code = pthread_create(&thread, &attributes, worker_main, &task);
   pthread_attr_destroy(&attributes);
   if (code != 0) return {std::nullopt, start_failure_line(stack_bytes, code)};

@@ -30,7 +30,7 @@
 #include "name_refusals/type_name_refusals.h"
 #include "openapi/query/path_item_operations.h"
 #include "pipeline/schema_and_example_checks.h"
-#include "platform/deep_stack_tasks.h"
+#include "platform/parallel_for.h"
 
 namespace tolvane::pipeline {
 
@@ -276,7 +276,7 @@ base::Status run_side_by_side(const std::vector<const RefusalCheck*>& checks, co
     std::exception_ptr thrown;
   };
   std::vector<Outcome> outcomes(checks.size());
-  platform::run_tasks_side_by_side(
+  platform::parallel_for(
       checks.size(),
       [&](std::size_t i) {
         try {
@@ -285,7 +285,7 @@ base::Status run_side_by_side(const std::vector<const RefusalCheck*>& checks, co
           outcomes[i].thrown = std::current_exception();
         }
       },
-      kCheckStackBytes);
+      /*min_per_thread=*/1, /*max_threads=*/0, kCheckStackBytes);
   for (std::size_t i = 0; i < checks.size(); ++i) {
     if (outcomes[i].thrown) std::rethrow_exception(outcomes[i].thrown);
     TOLVANE_ASSIGN_OR_RETURN(const Refused found, std::move(*outcomes[i].result));
