@@ -42,6 +42,7 @@ DiscriminatorsNowhere find_nowhere_facts(const DepartureFacts& facts) {
   DiscriminatorsNowhere found;
   if (!facts.document) return found;
   for (const ir::DiscriminatorLeadingNowhere& entry : ir::discriminators_leading_nowhere(*facts.document)) {
+    if (entry.component.empty()) continue;
     found.unread.emplace_back(naming::pascal_case(entry.component), entry.property);
   }
   if (found.unread.empty()) return found;
