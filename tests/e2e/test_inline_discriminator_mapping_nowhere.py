@@ -2,7 +2,8 @@
 that does not exist. No union can be built from it; read anyway, it left the discriminant out of the items' model,
 so the required `kind` could not be sent (refused under `extra="forbid"`, dropped under "ignore") nor read back. It
 is not read, with a warning naming where the items are written: the SDK is the one of the document without it. The
-holder is reached only through the body's second oneOf member, where no refusal looks."""
+holder is reached through the body's second oneOf member, where no refusal looks; reached where one does (the first
+member, or the body's own schema), Vorn refuses the document, and tolvane does so only under --vorn-strict."""
 
 import json
 import pathlib
@@ -49,8 +50,9 @@ SHAPES = {
 }  # fmt: skip
 
 
-def document(shape, mapping):
+def document(shape, mapping, holder_first=False):
     holder = SHAPES[shape][0](item(mapping))
+    members = [{"$ref": "#/components/schemas/Note"}, {"$ref": "#/components/schemas/Holder"}]
     top = {"$ref": "#/components/schemas/Top"}
     return {
         "openapi": "3.0.3", "info": {"title": "Ips", "version": "1"},
@@ -62,8 +64,19 @@ def document(shape, mapping):
         "components": {"schemas": {
             "Note": {"type": "object", "properties": {"note": {"type": "string"}}},
             **holder,
-            "Top": {"oneOf": [{"$ref": "#/components/schemas/Note"}, {"$ref": "#/components/schemas/Holder"}]},
+            "Top": {"oneOf": members[::-1] if holder_first else members},
         }},
+    }  # fmt: skip
+
+
+def body_document(mapping):
+    return {
+        "openapi": "3.0.3", "info": {"title": "Ips", "version": "1"},
+        "paths": {"/batches": {"post": {
+            "operationId": "act",
+            "requestBody": {"content": {"application/json": {"schema": item(mapping)}}},
+            "responses": {"204": {"description": "done"}},
+        }}},
     }  # fmt: skip
 
 
@@ -132,3 +145,42 @@ def test_the_items_keep_their_discriminant_sent_and_read(tmp_path, shape, mappin
     assert ran.returncode == 0, ran.stderr
     assert json.loads(received[0].body) == {"items": items}
     assert ran.stdout.split() == ["Holder", item_class, "a", "1"]
+
+
+NOWHERE = {"a": "#/components/schemas/Nowhere"}
+
+
+def warned(place):
+    return [f'tolvane: warning: {place}: the discriminator "kind" has neither oneOf nor anyOf and maps a value to a '
+            'schema that does not exist ("#/components/schemas/Nowhere" names nothing), so it is not read: the schema '
+            'is the object it declares, with "kind" an ordinary property; map every value to a schema that exists']
+
+
+@pytest.mark.parametrize(
+    "written, plain, place, refused_at",
+    [
+        pytest.param(document("property-items", NOWHERE, holder_first=True),
+                     document("property-items", None, holder_first=True),
+                     "components/schemas/Holder/properties/items/items",
+                     "POST /batches request components/schemas/Holder/properties/items/items", id="first-member"),
+        pytest.param(body_document(NOWHERE), body_document(None),
+                     "paths//batches/post/requestBody/content/application/json/schema", "POST /batches request schema",
+                     id="request-body"),
+    ],
+)  # fmt: skip
+def test_reached_where_vorn_refuses_it_is_refused_only_under_vorn_strict(tmp_path, written, plain, place, refused_at):
+    spec = tmp_path / "api.yaml"
+    spec.write_text(yaml.safe_dump(written, sort_keys=False))
+    done = generated_sdk.generate(spec, tmp_path / "out", "--extra-fields", "forbid")
+    assert done.returncode == 0, done.stderr
+    assert [line for line in done.stderr.splitlines() if line.startswith("tolvane: warning:")] == warned(place)
+    (tmp_path / "plain.yaml").write_text(yaml.safe_dump(plain, sort_keys=False))
+    generated_sdk.generate_or_fail(tmp_path / "plain.yaml", tmp_path / "plain", "--extra-fields", "forbid")
+    assert tree(tmp_path / "out") == tree(tmp_path / "plain")
+
+    strict = generated_sdk.generate(spec, tmp_path / "strict", "--vorn-strict")
+    assert strict.returncode == 1
+    assert strict.stderr == (
+        f"tolvane: invalid OpenAPI document {spec}: missing-discriminant-property: {refused_at} discriminator kind; "
+        'map every discriminant value to a schema that exists ("#/components/schemas/Nowhere" names nothing), such '
+        "as a component schema `#/components/schemas/<name>` (vorn-strict refusal)\n")
