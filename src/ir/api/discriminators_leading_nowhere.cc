@@ -11,6 +11,8 @@
 #include "openapi/query/component_pointer.h"
 #include "openapi/query/reference_type_names.h"
 #include "openapi/query/schema_place_names.h"
+#include "openapi/query/schema_places.h"
+#include "openapi/query/schema_walker.h"
 
 namespace tolvane::ir {
 
@@ -26,16 +28,29 @@ bool names_itself(const std::string& reference, const openapi::Schema& schema, c
   return openapi::resolve_undecoded_component_pointer(components, reference) == &schema;
 }
 
+// A discriminator with a property and a mapping but neither oneOf nor anyOf: what may lead nowhere.
+bool is_mapping_only(const openapi::Schema& schema) {
+  const auto& discriminator = schema.discriminator;
+  return discriminator && !discriminator->property_name.empty() && !discriminator->mapping.empty() &&
+         !schema.one_of && !schema.any_of;
+}
+
+// Few documents have one anywhere: a plain walk tells, before the walk that names the places of schemas.
+bool has_mapping_only_discriminator(const openapi::OpenApi& document) {
+  bool found = false;
+  openapi::walk_every_schema(document, [&](const openapi::Schema& schema, const openapi::SchemaEdge&) {
+    found = found || is_mapping_only(schema);
+    return found ? openapi::Walk::Skip : openapi::Walk::Descend;
+  });
+  return found;
+}
+
 // The first mapping value that names neither the schema itself nor a component schema; none when the schema's
 // discriminator makes a mapped union or is not one.
 std::optional<std::string> reference_leading_nowhere(const openapi::Schema& schema, const std::string* own_component,
                                                      const openapi::SchemaEntries& components) {
-  const auto& discriminator = schema.discriminator;
-  if (!discriminator || discriminator->property_name.empty() || discriminator->mapping.empty() || schema.one_of ||
-      schema.any_of) {
-    return std::nullopt;
-  }
-  for (const auto& [value, reference] : discriminator->mapping) {
+  if (!is_mapping_only(schema)) return std::nullopt;
+  for (const auto& [value, reference] : schema.discriminator->mapping) {
     if (names_itself(reference, schema, own_component, components)) continue;
     if (openapi::component_by_last_segment(&components, reference) == nullptr) return reference;
   }
@@ -64,6 +79,7 @@ void visit_below(SchemaT& schema, std::string& place, const std::string* own_com
 template <class Doc, class F>
   requires std::same_as<std::remove_const_t<Doc>, openapi::OpenApi>
 void for_each_leading_nowhere(Doc& document, F&& f) {
+  if (!has_mapping_only_discriminator(document)) return;
   const openapi::SchemaEntries& components = document.components.schemas;
   openapi::for_each_named_schema_place(document, [&](auto& schema, std::string& place) {
     // Only a component schema's own place is "components/schemas/" and its key.
