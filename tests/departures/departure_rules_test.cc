@@ -305,6 +305,33 @@ std::string action_module(bool discriminant, std::string_view extra = "") {
          std::string(extra) + "    note: typing.Optional[str] = None\n";
 }
 
+// The same discriminator on a component's array items, written inline: their model is HolderItemsItem.
+constexpr std::string_view kNowhereItemsSpec = R"(openapi: 3.0.3
+info: {title: Acme, version: "1"}
+paths: {}
+components:
+  schemas:
+    Holder:
+      type: object
+      properties:
+        items:
+          type: array
+          items:
+            type: object
+            required: [kind]
+            properties:
+              kind: {type: string}
+              note: {type: string}
+            discriminator:
+              propertyName: kind
+              mapping: {a: '#/components/schemas/Nowhere'}
+)";
+std::string items_module(bool discriminant, std::string_view class_name = "HolderItemsItem") {
+  return "import typing\n\nfrom ..core.pydantic_utilities import UniversalBaseModel\n\n\nclass " +
+         std::string(class_name) + "(UniversalBaseModel):\n" + (discriminant ? "    kind: str\n" : "") +
+         "    note: typing.Optional[str] = None\n";
+}
+
 // A usage example of an argument of the type: Vorn's map of one enum value (literals), tolvane's model built in place.
 std::string tagged_example(bool model, std::string_view extra = "") {
   if (model) {
@@ -1122,6 +1149,11 @@ std::vector<RuleCase> rule_cases() {
        kNowhereSpec},
       {"discriminator-mapping-nowhere", "another field beside it", {}, kNowhereTolvane, "src/acme/types/action.py",
        action_module(false), action_module(true, "    other: int = 1\n"), Locates{}, kNowhereSpec},
+      {"discriminator-mapping-nowhere", "the discriminant kept in the model of a component's inline items", {}, {},
+       "src/acme/types/holder_items_item.py", items_module(false), items_module(true), Locates{LineWindow{6, 6, 6, 7}},
+       kNowhereItemsSpec},
+      {"discriminator-mapping-nowhere", "a field of that name in another model", {}, {}, "src/acme/types/job.py",
+       items_module(false, "Job"), items_module(true, "Job"), Locates{}, kNowhereItemsSpec},
       {"discriminator-mapping-nowhere", "the discriminant's enum, only in tolvane", {}, kNowhereTolvane, "", "", "",
        AcceptsUnpaired{"src/acme/types/action_type.py", true, true}, kNowhereSpec},
       {"discriminator-mapping-nowhere", "a module of another type", {}, kOtherModule, "", "", "",

@@ -1,6 +1,6 @@
-// A component schema whose discriminator, without oneOf or anyOf, maps a value to a schema that does not exist:
-// tolvane reads the schema as the object it declares, where Vorn leaves the discriminant out of its model, and the
-// component out of the bases of the models that extend it.
+// A component schema, or a schema written inline in one, whose discriminator, without oneOf or anyOf, maps a value
+// to a schema that does not exist: tolvane reads the schema as the object it declares, where Vorn leaves the
+// discriminant out of its model, and a component out of the bases of the models that extend it.
 #include <algorithm>
 #include <optional>
 #include <set>
@@ -14,6 +14,7 @@
 #include "departures/tree_reader.h"
 #include "ir/api/discriminators_leading_nowhere.h"
 #include "naming/words.h"
+#include "openapi/query/reference_type_names.h"
 
 namespace tolvane::departures {
 
@@ -42,7 +43,13 @@ DiscriminatorsNowhere find_nowhere_facts(const DepartureFacts& facts) {
   DiscriminatorsNowhere found;
   if (!facts.document) return found;
   for (const ir::DiscriminatorLeadingNowhere& entry : ir::discriminators_leading_nowhere(*facts.document)) {
-    found.unread.emplace_back(naming::pascal_case(entry.component), entry.property);
+    if (!entry.component.empty()) {
+      found.unread.emplace_back(naming::pascal_case(entry.component), entry.property);
+    } else if (entry.place.starts_with("components/schemas/")) {
+      // Written inline in a component, the schema's model is named after the pointer to it (`HolderItemsItem`
+      // for a component's property's array items). Inline in an operation, Vorn keeps the discriminant too.
+      found.unread.emplace_back(openapi::schema_ref_type_name("#/" + entry.place), entry.property);
+    }
   }
   if (found.unread.empty()) return found;
   auto reference_listing = list_tree_files(facts.reference_root);

@@ -85,6 +85,36 @@ bool has_unresolvable_mapping(const json::Value& document, const json::Value& sc
   return true;
 }
 
+// The text of a pointer token: "~1" read as "/", then "~0" as "~".
+std::string decoded_token(std::string_view token) {
+  std::string text;
+  for (std::size_t i = 0; i < token.size(); ++i) {
+    if (token[i] == '~' && i + 1 < token.size() && (token[i + 1] == '0' || token[i + 1] == '1')) {
+      text.push_back(token[i + 1] == '1' ? '/' : '~');
+      ++i;
+    } else {
+      text.push_back(token[i]);
+    }
+  }
+  return text;
+}
+
+// Whether a mapping value's last segment names no component schema, as written or read as a pointer token. A
+// discriminator without oneOf or anyOf that maps such a value is not read by lowering, which writes the schema as
+// the object it declares and warns about it: the SDK stands without the discriminator.
+bool maps_a_value_to_no_component(const json::Value& document, const json::Value& schema) {
+  const json::Object* components = component_schemas(document);
+  for (const auto& [key, value] : *object_member(*member(schema, "discriminator"), "mapping")) {
+    if (!value.is_text()) continue;
+    const std::string& text = value.as_text();
+    const std::string_view segment = std::string_view(text).substr(text.rfind('/') + 1);
+    const bool named = components != nullptr && (components->find(std::string(segment)) != components->end() ||
+                                                 components->find(decoded_token(segment)) != components->end());
+    if (!named) return true;
+  }
+  return false;
+}
+
 std::optional<Finding> find_example_missing_discriminant(const json::Value& example, const json::Value& schema,
                                                              const json::Value& document,
                                                              const std::string& subject,
@@ -124,7 +154,8 @@ std::string without_leading_roots(std::string_view reference) {
 
 // `unread`, outside vorn-strict mode, collects the discriminators that lowering never reads instead of refusing
 // them: one without oneOf on an inline allOf member (`merged`), whose properties are merged into the schema that
-// lists it.
+// lists it. Outside vorn-strict mode a discriminator without oneOf elsewhere that maps a value to no component
+// schema is not refused either: lowering reads its schema as the object it declares, and warns itself.
 std::optional<Finding> find_unresolvable_discriminator(const json::Value& start, const json::Value& document,
                                                        std::string where, unsigned depth,
                                                        std::set<std::pair<std::string, unsigned>>& visited,
@@ -144,9 +175,12 @@ std::optional<Finding> find_unresolvable_discriminator(const json::Value& start,
   if (const std::string* property = mapped_discriminant(*schema)) {
     if (!has_unresolvable_mapping(document, *schema)) return std::nullopt;
     const std::string& first = object_member(*member(*schema, "discriminator"), "mapping")->begin()->second.as_text();
-    if (merged && unread != nullptr && !has_member(*schema, "oneOf")) {
-      unread->push_back({where, *property, first});
-      return std::nullopt;
+    if (unread != nullptr && !has_member(*schema, "oneOf")) {
+      if (merged) {
+        unread->push_back({where, *property, first});
+        return std::nullopt;
+      }
+      if (maps_a_value_to_no_component(document, *schema)) return std::nullopt;
     }
     return Finding{where + " discriminator " + *property,
                    "map every discriminant value to a schema that exists (" + base::quoted_form(first) +

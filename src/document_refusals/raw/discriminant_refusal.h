@@ -18,7 +18,9 @@ struct UnreadDiscriminator {
   std::string reference;  // the mapping's first value, which names nothing
 };
 
-// Without `unread` (in vorn-strict mode) such a discriminator is refused too; with it, it is collected there.
+// Without `unread` (in vorn-strict mode) such a discriminator is refused too; with it, it is collected there, and a
+// discriminator without oneOf elsewhere whose mapping names a value no component schema has is not refused:
+// lowering reads its schema as the object it declares, with a warning of its own.
 [[nodiscard]] Refused check_missing_discriminant_property(const json::Value& document,
                                                           std::vector<UnreadDiscriminator>* unread = nullptr);
 

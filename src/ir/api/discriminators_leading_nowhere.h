@@ -1,8 +1,9 @@
-// Component schemas whose discriminator, without oneOf or anyOf, maps a value to a schema that does not exist. No
-// union can be built from such a mapping, and reading it anyway would only leave the discriminant out of the
-// schema's model, out of the models of the schemas its mapping does name, and out of every model that extends it:
-// a value the schema requires could then not be set, or would be dropped. Such a discriminator is not read; the
-// schema is lowered as the object it declares.
+// Schemas whose discriminator, without oneOf or anyOf, maps a value to a schema that does not exist: component
+// schemas, and the schemas written inline anywhere in the document (array items, properties, request and response
+// bodies, composition members). No union can be built from such a mapping, and reading it anyway would only leave
+// the discriminant out of the schema's model, out of the models of the schemas its mapping does name, and out of
+// every model that extends it: a value the schema requires could then not be set, or would be dropped. Such a
+// discriminator is not read; the schema is lowered as the object it declares.
 #pragma once
 
 #include <string>
@@ -15,19 +16,20 @@
 namespace tolvane::ir {
 
 struct DiscriminatorLeadingNowhere {
-  std::string component;  // the component schema's key
+  std::string place;      // where the schema is written: "components/schemas/Action", "…/properties/items/items"
+  std::string component;  // the component schema's key when the schema is one itself, else empty
   std::string property;   // the discriminant
   std::string reference;  // the first mapping value that names no component schema
 };
 
-// In component order.
+// In the order of the document's schema places, each place's schemas before the schemas below them.
 std::vector<DiscriminatorLeadingNowhere> discriminators_leading_nowhere(const openapi::OpenApi& document);
 
-// One warning for each, naming the component schema and the mapping value that names nothing.
+// One warning for each, naming the schema's place and the mapping value that names nothing.
 base::Warnings discriminator_leading_nowhere_warnings(const openapi::OpenApi& document);
 
-// While it lives, those component schemas carry no discriminator; at its end each gets its own back. Nothing else
-// may add or remove component schemas meanwhile.
+// While it lives, those schemas carry no discriminator; at its end each gets its own back. Nothing else may add
+// or remove schemas of the document meanwhile.
 class DiscriminatorsSetAside {
  public:
   explicit DiscriminatorsSetAside(openapi::OpenApi& document);
@@ -36,8 +38,7 @@ class DiscriminatorsSetAside {
   DiscriminatorsSetAside& operator=(const DiscriminatorsSetAside&) = delete;
 
  private:
-  openapi::OpenApi& document_;
-  std::vector<std::pair<std::string, openapi::Discriminator>> taken_;
+  std::vector<std::pair<openapi::Schema*, openapi::Discriminator>> taken_;
 };
 
 }  // namespace tolvane::ir

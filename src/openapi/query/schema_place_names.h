@@ -3,8 +3,10 @@
 // "/properties/name", "/items", "/allOf/0" and so on (names as written, not as pointer tokens).
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <string>
+#include <type_traits>
 
 #include "openapi/model/open_api.h"
 #include "openapi/query/operation_place.h"
@@ -14,9 +16,11 @@
 namespace tolvane::openapi {
 
 // Calls f(schema, place) for each place of for_each_schema_place, in its order. `place` is a buffer that
-// holds the place's name; f may lengthen it while it works but leaves it as it found it.
-template <class F>
-void for_each_named_schema_place(OpenApi& document, F&& f);
+// holds the place's name; f may lengthen it while it works but leaves it as it found it. The document may be
+// const; the schemas handed to f follow.
+template <class Doc, class F>
+  requires std::same_as<std::remove_const_t<Doc>, OpenApi>
+void for_each_named_schema_place(Doc& document, F&& f);
 
 // The same for the places of one path item of `paths`, whose key is `path_key`.
 template <class F>
@@ -52,8 +56,8 @@ void content(C& content, std::string& place, F& f) {
   }
 }
 
-template <class F>
-void parameter(Parameter& parameter, std::string& place, F& f) {
+template <class P, class F>
+void parameter(P& parameter, std::string& place, F& f) {
   if (parameter.schema) {
     const PlaceGuard guard(place, "/schema");
     f(*parameter.schema, place);
@@ -69,8 +73,8 @@ void parameters(L& list, std::string& place, F& f) {
   }
 }
 
-template <class F>
-void operation(Operation& operation, std::string& place, F& f) {
+template <class Op, class F>
+void operation(Op& operation, std::string& place, F& f) {
   parameters(operation.parameters, place, f);
   if (operation.request_body) {
     const PlaceGuard guard(place, "/requestBody");
@@ -82,8 +86,8 @@ void operation(Operation& operation, std::string& place, F& f) {
   }
 }
 
-template <class F>
-void path_item(PathItem& item, const std::string& path_key, std::string& place, F& f) {
+template <class Item, class F>
+void path_item(Item& item, const std::string& path_key, std::string& place, F& f) {
   {
     const PlaceGuard guard(place, "paths/" + path_key);
     parameters(item.parameters, place, f);
@@ -104,8 +108,9 @@ void for_each_named_path_item_schema(PathItem& item, const std::string& path_key
   place_names_detail::path_item(item, path_key, place, f);
 }
 
-template <class F>
-void for_each_named_schema_place(OpenApi& document, F&& f) {
+template <class Doc, class F>
+  requires std::same_as<std::remove_const_t<Doc>, OpenApi>
+void for_each_named_schema_place(Doc& document, F&& f) {
   namespace detail = place_names_detail;
   std::string place;
   auto& components = document.components;
