@@ -2,6 +2,8 @@
 #include "pipeline/generate_sdk.h"
 
 #include <chrono>
+#include <cstddef>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <set>
@@ -46,6 +48,7 @@
 #include "pipeline/refusal_checks.h"
 #include "platform/background_removal.h"
 #include "platform/freed_memory.h"
+#include "platform/parallel_for.h"
 #include "pyfmt/format_python_files.h"
 #include "pyfmt/ruff_version.h"
 
@@ -311,13 +314,37 @@ void warn_about_raw_tree(Generation& run) {
   append(run.warnings, std::move(run.raw_check_warnings));
 }
 
-// The name refusals after lowering take what they read of the raw tree now, so that the tree is let go before
-// the lowered API is built beside the document.
-void take_raw_name_facts(Generation& run) {
-  if (!run.raw_tree) return;
+// As deep as the worker's, which the walks over the raw tree would otherwise run on.
+constexpr std::size_t kRawTreeWalkStackBytes = std::size_t{64} * 1024 * 1024;
+
+// The raw tree's warnings, and what the name refusals after lowering read of the raw tree, are taken now, so
+// that the tree is let go before the lowered API is built beside the document. Both only read the tree and the
+// document, so they are taken side by side.
+void take_from_raw_tree(Generation& run) {
+  if (!run.raw_tree) {
+    warn_about_raw_tree(run);
+    return;
+  }
   StageClock clock(run.clock(&StageTimes::refusals));
-  run.raw_names =
-      name_refusals::raw_name_facts(*run.raw_tree, run.document, run.settings.spec, run.settings.vorn_strict);
+  std::exception_ptr thrown[2];
+  platform::parallel_for(
+      2,
+      [&](std::size_t i) {
+        try {
+          if (i == 0) {
+            warn_about_raw_tree(run);
+          } else {
+            run.raw_names = name_refusals::raw_name_facts(*run.raw_tree, run.document, run.settings.spec,
+                                                          run.settings.vorn_strict);
+          }
+        } catch (...) {
+          thrown[i] = std::current_exception();
+        }
+      },
+      /*min_per_thread=*/1, /*max_threads=*/0, kRawTreeWalkStackBytes);
+  for (const std::exception_ptr& error : thrown) {
+    if (error) std::rethrow_exception(error);
+  }
   run.raw_tree.reset();
   // Read on the checks' thread (which has ended), the tree leaves its pages with that thread's memory.
   platform::return_abandoned_memory();
@@ -447,8 +474,7 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   TOLVANE_TRY(check_raw_document(run));
   TOLVANE_TRY(load_and_select(run));
   TOLVANE_TRY(check_loaded_document(run));
-  warn_about_raw_tree(run);
-  take_raw_name_facts(run);
+  take_from_raw_tree(run);
   warn_about_load(run);
   // Unusable names are reported here; nothing has been written yet.
   TOLVANE_ASSIGN_OR_RETURN(const ir::LoweringOptions options,
