@@ -49,6 +49,7 @@
 #include "platform/background_removal.h"
 #include "platform/freed_memory.h"
 #include "platform/parallel_for.h"
+#include "platform/release_beside.h"
 #include "pyfmt/format_python_files.h"
 #include "pyfmt/ruff_version.h"
 
@@ -266,6 +267,8 @@ struct Generation {
   ir::LoweredApi api;
   std::optional<ir::LoweredApi> without_naming_extensions;
   std::shared_ptr<ir::TypeDefinitionGraph> type_graph;
+  // What emission no longer reads is let go of beside it.
+  platform::ReleaseBeside released;
 };
 
 void read_document_text(Generation& run) {
@@ -409,11 +412,20 @@ base::Status check_lowered_api(Generation& run) {
 }
 
 // Nothing after the checks reads the document, what was taken of its raw tree or the other lowering: letting
-// them go before emission keeps them from adding to the emitted texts' peak.
+// them go as emission starts keeps them from adding to the emitted texts' peak. They are let go of beside it,
+// where undoing a large document's many parts keeps no other work waiting.
 void let_go_of_the_document(Generation& run) {
+  struct Unread {
+    openapi::OpenApi document;
+    std::optional<name_refusals::RawNameFacts> raw_names;
+    std::optional<ir::LoweredApi> without_naming_extensions;
+  };
+  auto unread = std::make_shared<Unread>(Unread{std::move(run.document), std::move(run.raw_names),
+                                                std::move(run.without_naming_extensions)});
   run.document = openapi::OpenApi{};
   run.raw_names.reset();
   run.without_naming_extensions.reset();
+  run.released.release(std::move(unread));
   naming::forget_remembered_names();
 }
 
@@ -424,6 +436,7 @@ base::Result<std::vector<base::GeneratedFile>> emit_files(Generation& run) {
   StageClock clock(run.clock(&StageTimes::emission));
   TOLVANE_ASSIGN_OR_RETURN(std::vector<base::GeneratedFile> files,
                            emit::render_sdk_files(run.api, run.type_graph.get()));
+  run.released.wait();
   clock.stop();
   naming::forget_remembered_names();
   if (run.times != nullptr) run.times->own += std::chrono::steady_clock::now() - run.own_start;
