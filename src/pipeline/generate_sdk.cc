@@ -240,6 +240,10 @@ void append(base::Warnings& warnings, base::Warnings more) {
   warnings.insert(warnings.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
 }
 
+// The stack of a thread that walks the raw tree or the document beside the worker: as deep as the worker's, which
+// the walk would otherwise run on.
+constexpr std::size_t kDeepWalkStackBytes = std::size_t{64} * 1024 * 1024;
+
 // What one generation carries from stage to stage. Each stage lets go of what no later stage reads. The checks
 // beside the load read the text, the raw tree and their warnings, so they are declared after them (and so are
 // waited for before those go).
@@ -268,7 +272,7 @@ struct Generation {
   std::optional<ir::LoweredApi> without_naming_extensions;
   std::shared_ptr<ir::TypeDefinitionGraph> type_graph;
   // What emission no longer reads is let go of beside it.
-  platform::ReleaseBeside released;
+  platform::ReleaseBeside released{kDeepWalkStackBytes};
 };
 
 void read_document_text(Generation& run) {
@@ -317,9 +321,6 @@ void warn_about_raw_tree(Generation& run) {
   append(run.warnings, std::move(run.raw_check_warnings));
 }
 
-// As deep as the worker's, which the walks over the raw tree would otherwise run on.
-constexpr std::size_t kRawTreeWalkStackBytes = std::size_t{64} * 1024 * 1024;
-
 // The raw tree's warnings, and what the name refusals after lowering read of the raw tree, are taken now, so
 // that the tree is let go before the lowered API is built beside the document. Both only read the tree and the
 // document, so they are taken side by side.
@@ -344,7 +345,7 @@ void take_from_raw_tree(Generation& run) {
           thrown[i] = std::current_exception();
         }
       },
-      /*min_per_thread=*/1, /*max_threads=*/0, kRawTreeWalkStackBytes);
+      /*min_per_thread=*/1, /*max_threads=*/0, kDeepWalkStackBytes);
   for (const std::exception_ptr& error : thrown) {
     if (error) std::rethrow_exception(error);
   }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -28,7 +29,7 @@ struct Noted {
 TEST(ReleaseBeside, EachValueIsGoneOnceWaitedForAndWentBesideTheCaller) {
   std::mutex guard;
   std::vector<std::thread::id> gone;
-  ReleaseBeside released;
+  ReleaseBeside released(std::size_t{1} << 20);
   auto first = std::make_shared<Noted>(&guard, &gone);
   released.release(std::move(first));
   // A second hand-over waits for the first rather than losing its thread.
@@ -44,7 +45,7 @@ TEST(ReleaseBeside, EndingWaitsForWhatWasHandedOver) {
   std::mutex guard;
   std::vector<std::thread::id> gone;
   {
-    ReleaseBeside released;
+    ReleaseBeside released(std::size_t{1} << 20);
     released.release(std::make_shared<Noted>(&guard, &gone));
   }
   EXPECT_EQ(gone.size(), 1u);
