@@ -193,6 +193,8 @@ base::Status emit_files(const ir::LoweredApi& api, ir::TypeDefinitionGraph* type
     }
     return {};
   });
+  // The reference document describes every endpoint in one file: on a large API the longest job of all.
+  const std::size_t reference_job = jobs.size();
   one([&] {
     return documentation::write_reference(environment, api,
                                           clients::reference_order(plan.client_tree, api.subclient_paths),
@@ -206,11 +208,12 @@ base::Status emit_files(const ir::LoweredApi& api, ir::TypeDefinitionGraph* type
     return {};
   });
   type_module_jobs.resize(jobs.size());
-  std::vector<std::size_t> start_order;
+  // The reference document starts first, so that the other jobs run beside it rather than it on alone after them.
+  std::vector<std::size_t> start_order{reference_job};
   start_order.reserve(jobs.size());
   for (const bool type_modules : {false, true}) {
     for (std::size_t i = 0; i < jobs.size(); ++i) {
-      if (type_module_jobs[i] == type_modules) start_order.push_back(i);
+      if (type_module_jobs[i] == type_modules && i != reference_job) start_order.push_back(i);
     }
   }
   return run_in_order(jobs, start_order, files);

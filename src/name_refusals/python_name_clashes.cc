@@ -157,10 +157,21 @@ Refused check_arguments(const ir::Endpoint& endpoint) {
   return std::nullopt;
 }
 
-// What a variant class stands on, for a message: the component its fields come from, and whether the clash is
-// with the discriminant, which the union writes itself.
+// The component schema a variant's type stands on, as `component schema "Pet"`; empty when none does.
+std::string component_place(const ir::LoweredApi& api, const std::optional<std::string>& type) {
+  if (!type) return "";
+  for (const std::string& key : api.component_schema_keys) {
+    if (naming::pascal_case(key) == *type) return "component schema " + base::quoted_form(key);
+  }
+  return "";
+}
+
+// What a variant class stands on, for a message: the type its fields come from, and whether the clash is with the
+// discriminant, which the union writes itself. The component behind the type is looked for only once a clash is
+// found: the search reads every component's name, and the variants of a large API are many.
 struct VariantOrigin {
-  std::string place;  // `component schema "Pet"`, or empty when no component gives the variant
+  const ir::LoweredApi& api;
+  const std::optional<std::string>& referenced_type;
   bool with_discriminant = false;
 };
 
@@ -168,20 +179,23 @@ Refused field_clash(const std::string& class_name, std::string_view earlier_wire
                     const VariantOrigin* origin = nullptr) {
   // One property declared twice with different schemas (two parts of an allOf): a value must satisfy both, which
   // no one field type says. Renaming one would read the same key twice.
-  if (earlier_wire == field.wire_name && origin != nullptr && !origin->place.empty()) {
+  const std::string place = earlier_wire == field.wire_name && origin != nullptr
+                                ? component_place(origin->api, origin->referenced_type)
+                                : std::string();
+  if (!place.empty()) {
     const std::string property = base::quoted_form(field.wire_name);
     if (origin->with_discriminant) {
       // The variant's own declaration of the discriminant stays among its fields when another variant extends its
       // component: two fields of one name, and the union's literal is lost.
       return RefusalFinding(NameRefusal::kObjectPropertyNameCollision,
-                            "type " + class_name + ", the variant of " + origin->place + ", declares the union's " +
+                            "type " + class_name + ", the variant of " + place + ", declares the union's " +
                                 "discriminant " + property + " again besides the one the union writes; declare it " +
-                                "once: remove " + property + " from the properties of " + origin->place +
+                                "once: remove " + property + " from the properties of " + place +
                                 " (and of its allOf parts), leaving it to the schema that declares the discriminator");
     }
     return RefusalFinding(NameRefusal::kObjectPropertyNameCollision,
-                          "type " + class_name + ", the variant of " + origin->place + ", declares property " +
-                              property + " twice with different schemas, in " + origin->place +
+                          "type " + class_name + ", the variant of " + place + ", declares property " +
+                              property + " twice with different schemas, in " + place +
                               " (or its allOf parts) and in a schema it extends; declare it once, or give both "
                               "declarations one schema");
   }
@@ -228,15 +242,6 @@ Refused check_fields(const std::string& class_name, const std::vector<ir::ModelF
   return std::nullopt;
 }
 
-// The component schema a variant's type stands on, as `component schema "Pet"`; empty when none does.
-std::string component_place(const ir::LoweredApi& api, const std::optional<std::string>& type) {
-  if (!type) return "";
-  for (const std::string& key : api.component_schema_keys) {
-    if (naming::pascal_case(key) == *type) return "component schema " + base::quoted_form(key);
-  }
-  return "";
-}
-
 Refused check_definition(const ir::LoweredApi& api, const ir::TypeDefinition& definition) {
   if (const auto* model = std::get_if<ir::Model>(&definition)) {
     return check_fields(model->type_name, model->fields, nullptr);
@@ -248,7 +253,7 @@ Refused check_definition(const ir::LoweredApi& api, const ir::TypeDefinition& de
   discriminant.wire_name = union_type->discriminant;
   discriminant.python_name = ir::discriminant_python_name(*union_type);
   for (const ir::DiscriminatedVariant& variant : union_type->variants) {
-    VariantOrigin origin{component_place(api, variant.referenced_type)};
+    VariantOrigin origin{.api = api, .referenced_type = variant.referenced_type};
     TOLVANE_RETURN_REFUSAL(check_fields(variant.class_name, variant.fields, &discriminant, &origin));
   }
   return std::nullopt;

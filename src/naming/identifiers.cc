@@ -65,11 +65,15 @@ bool is_reserved_name(std::string_view text) {
 
 std::string ascii_identifier(std::string_view text) {
   std::string out;
-  out.reserve(text.size());
-  // One "_" for each character but an ASCII letter or digit; the bytes are the characters when all are ASCII.
+  // One "_" for each character but an ASCII letter or digit; the bytes are the characters when all are ASCII, and
+  // are changed in place.
   if (is_ascii(text)) {
-    for (char c : text) out += is_letter_or_digit(c) ? c : '_';
+    out = text;
+    for (char& c : out) {
+      if (!is_letter_or_digit(c)) c = '_';
+    }
   } else {
+    out.reserve(text.size());
     for (char32_t c : platform::decode_utf8(text)) out += is_letter_or_digit(c) ? static_cast<char>(c) : '_';
   }
   if (!out.empty() && is_digit(out.front())) return prefixed("_", out);

@@ -53,15 +53,21 @@ class CodePoints {
   std::u32string decoded_;
 };
 
-// Each character that fails the test becomes one space.
+// Each character that fails the test becomes one space. ASCII text keeps its length, and is changed in place.
 template <typename Keep>
 std::string spaces_for_others(std::string_view text, Keep keep) {
+  if (is_ascii(text)) {
+    std::string out(text);
+    for (char& c : out) {
+      if (!keep(static_cast<char32_t>(c))) c = ' ';
+    }
+    return out;
+  }
   std::string out;
   out.reserve(text.size());
-  const CodePoints chars(text);
-  for (std::size_t i = 0; i < chars.size(); ++i) {
-    if (keep(chars[i])) {
-      platform::append_utf8(out, chars[i]);
+  for (const char32_t c : platform::decode_utf8(text)) {
+    if (keep(c)) {
+      platform::append_utf8(out, c);
     } else {
       out += ' ';
     }
@@ -194,23 +200,29 @@ std::string snake_case(std::string_view text) {
 std::string snake_case_text(std::string_view text) {
   const CodePoints chars(text);
   std::string out;
+  out.reserve(text.size());
+  // Each run of characters between white space, with every character but an ASCII letter or digit as a space.
+  std::string mapped;
   std::size_t i = 0;
   while (i < chars.size()) {
     while (i < chars.size() && platform::is_white_space(chars[i])) ++i;
     std::size_t end = i;
     while (end < chars.size() && !platform::is_white_space(chars[end])) ++end;
     if (end == i) break;
-    std::string mapped;
-    for (std::size_t k = i; k < end; ++k)
-      mapped += is_letter_or_digit(chars[k]) ? static_cast<char>(chars[k]) : ' ';
+    mapped.assign(end - i, ' ');
+    for (std::size_t k = i; k < end; ++k) {
+      if (is_letter_or_digit(chars[k])) mapped[k - i] = static_cast<char>(chars[k]);
+    }
     i = end;
     const std::string snake = snake_case(mapped);
-    std::string piece;
-    for (std::size_t k = 0; k < snake.size(); ++k)
-      if (snake[k] != '_' || !drops_in_piece(snake, k)) piece += snake[k];
-    if (piece.empty()) continue;
+    // The run's piece goes after a "_" when one comes before it; a run that leaves nothing takes the "_" back.
+    const std::size_t before = out.size();
     if (!out.empty()) out += '_';
-    out += piece;
+    const std::size_t piece_start = out.size();
+    for (std::size_t k = 0; k < snake.size(); ++k) {
+      if (snake[k] != '_' || !drops_in_piece(snake, k)) out += snake[k];
+    }
+    if (out.size() == piece_start) out.resize(before);
   }
   return out;
 }

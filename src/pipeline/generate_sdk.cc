@@ -2,6 +2,8 @@
 #include "pipeline/generate_sdk.h"
 
 #include <chrono>
+#include <cstddef>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <set>
@@ -46,6 +48,8 @@
 #include "pipeline/refusal_checks.h"
 #include "platform/background_removal.h"
 #include "platform/freed_memory.h"
+#include "platform/parallel_for.h"
+#include "platform/release_beside.h"
 #include "pyfmt/format_python_files.h"
 #include "pyfmt/ruff_version.h"
 
@@ -236,6 +240,10 @@ void append(base::Warnings& warnings, base::Warnings more) {
   warnings.insert(warnings.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
 }
 
+// The stack of a thread that walks the raw tree or the document beside the worker: as deep as the worker's, which
+// the walk would otherwise run on.
+constexpr std::size_t kDeepWalkStackBytes = std::size_t{64} * 1024 * 1024;
+
 // What one generation carries from stage to stage. Each stage lets go of what no later stage reads. The checks
 // beside the load read the text, the raw tree and their warnings, so they are declared after them (and so are
 // waited for before those go).
@@ -263,6 +271,8 @@ struct Generation {
   ir::LoweredApi api;
   std::optional<ir::LoweredApi> without_naming_extensions;
   std::shared_ptr<ir::TypeDefinitionGraph> type_graph;
+  // What emission no longer reads is let go of beside it.
+  platform::ReleaseBeside released{kDeepWalkStackBytes};
 };
 
 void read_document_text(Generation& run) {
@@ -311,13 +321,34 @@ void warn_about_raw_tree(Generation& run) {
   append(run.warnings, std::move(run.raw_check_warnings));
 }
 
-// The name refusals after lowering take what they read of the raw tree now, so that the tree is let go before
-// the lowered API is built beside the document.
-void take_raw_name_facts(Generation& run) {
-  if (!run.raw_tree) return;
+// The raw tree's warnings, and what the name refusals after lowering read of the raw tree, are taken now, so
+// that the tree is let go before the lowered API is built beside the document. Both only read the tree and the
+// document, so they are taken side by side.
+void take_from_raw_tree(Generation& run) {
+  if (!run.raw_tree) {
+    warn_about_raw_tree(run);
+    return;
+  }
   StageClock clock(run.clock(&StageTimes::refusals));
-  run.raw_names =
-      name_refusals::raw_name_facts(*run.raw_tree, run.document, run.settings.spec, run.settings.vorn_strict);
+  std::exception_ptr thrown[2];
+  platform::parallel_for(
+      2,
+      [&](std::size_t i) {
+        try {
+          if (i == 0) {
+            warn_about_raw_tree(run);
+          } else {
+            run.raw_names = name_refusals::raw_name_facts(*run.raw_tree, run.document, run.settings.spec,
+                                                          run.settings.vorn_strict);
+          }
+        } catch (...) {
+          thrown[i] = std::current_exception();
+        }
+      },
+      /*min_per_thread=*/1, /*max_threads=*/0, kDeepWalkStackBytes);
+  for (const std::exception_ptr& error : thrown) {
+    if (error) std::rethrow_exception(error);
+  }
   run.raw_tree.reset();
   // Read on the checks' thread (which has ended), the tree leaves its pages with that thread's memory.
   platform::return_abandoned_memory();
@@ -382,11 +413,20 @@ base::Status check_lowered_api(Generation& run) {
 }
 
 // Nothing after the checks reads the document, what was taken of its raw tree or the other lowering: letting
-// them go before emission keeps them from adding to the emitted texts' peak.
+// them go as emission starts keeps them from adding to the emitted texts' peak. They are let go of beside it,
+// where undoing a large document's many parts keeps no other work waiting.
 void let_go_of_the_document(Generation& run) {
+  struct Unread {
+    openapi::OpenApi document;
+    std::optional<name_refusals::RawNameFacts> raw_names;
+    std::optional<ir::LoweredApi> without_naming_extensions;
+  };
+  auto unread = std::make_shared<Unread>(Unread{std::move(run.document), std::move(run.raw_names),
+                                                std::move(run.without_naming_extensions)});
   run.document = openapi::OpenApi{};
   run.raw_names.reset();
   run.without_naming_extensions.reset();
+  run.released.release(std::move(unread));
   naming::forget_remembered_names();
 }
 
@@ -397,6 +437,7 @@ base::Result<std::vector<base::GeneratedFile>> emit_files(Generation& run) {
   StageClock clock(run.clock(&StageTimes::emission));
   TOLVANE_ASSIGN_OR_RETURN(std::vector<base::GeneratedFile> files,
                            emit::render_sdk_files(run.api, run.type_graph.get()));
+  run.released.wait();
   clock.stop();
   naming::forget_remembered_names();
   if (run.times != nullptr) run.times->own += std::chrono::steady_clock::now() - run.own_start;
@@ -447,8 +488,7 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   TOLVANE_TRY(check_raw_document(run));
   TOLVANE_TRY(load_and_select(run));
   TOLVANE_TRY(check_loaded_document(run));
-  warn_about_raw_tree(run);
-  take_raw_name_facts(run);
+  take_from_raw_tree(run);
   warn_about_load(run);
   // Unusable names are reported here; nothing has been written yet.
   TOLVANE_ASSIGN_OR_RETURN(const ir::LoweringOptions options,

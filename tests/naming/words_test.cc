@@ -94,6 +94,10 @@ const TextCase kTextCases[] = {
     {FN(pascal_words), "::", ""},
     {FN(pascal_case), "!?*", ""},
     {FN(snake_case_text), "!?*", ""},
+    // A run of white-space-separated text that leaves no word adds no "_", wherever it stands.
+    {FN(snake_case_text), "a !? b", "a_b"},
+    {FN(snake_case_text), "!? a", "a"},
+    {FN(snake_case_text), "a ?!", "a"},
     {FN(snake_identifier), "--", ""},
     {FN(parameter_snake_name), "()", ""},
     {FN(snake_case), "a\tb", "a\tb"},

@@ -16,47 +16,57 @@ namespace tolvane::ir {
 
 namespace {
 
-// The lower-case names a field's annotation reads besides `typing`: the builtins of its primitive types, the
-// datetime module's alias, and the names of the types it mentions.
-void collect_annotation_names(const TypeRef& type, std::set<std::string, std::less<>>& names) {
+// Calls `use` with each lower-case name a field's annotation reads besides `typing`: the builtins of its primitive
+// types, the datetime module's alias, and the names of the types it mentions (views into the type).
+template <typename Use>
+void for_each_annotation_name(const TypeRef& type, const Use& use) {
   std::visit(
       [&](const auto& variant) {
         using V = std::decay_t<decltype(variant)>;
         if constexpr (std::is_same_v<V, PrimitiveType>) {
-          if (variant.kind == PrimitiveKind::Str) names.insert("str");
-          if (variant.kind == PrimitiveKind::Bytes) names.insert("bytes");
-          if (variant.kind == PrimitiveKind::Date || variant.kind == PrimitiveKind::DateTime) names.insert("dt");
+          if (variant.kind == PrimitiveKind::Str) use(std::string_view("str"));
+          if (variant.kind == PrimitiveKind::Bytes) use(std::string_view("bytes"));
+          if (variant.kind == PrimitiveKind::Date || variant.kind == PrimitiveKind::DateTime) {
+            use(std::string_view("dt"));
+          }
         } else if constexpr (std::is_same_v<V, NamedType>) {
-          names.insert(variant.name);
+          use(std::string_view(variant.name));
         } else if constexpr (std::is_same_v<V, OptionalType> || std::is_same_v<V, ListType> ||
                              std::is_same_v<V, SetType>) {
-          collect_annotation_names(*variant.inner, names);
+          for_each_annotation_name(*variant.inner, use);
         } else if constexpr (std::is_same_v<V, DictType>) {
-          collect_annotation_names(*variant.key, names);
-          collect_annotation_names(*variant.value, names);
+          for_each_annotation_name(*variant.key, use);
+          for_each_annotation_name(*variant.value, use);
         } else if constexpr (std::is_same_v<V, UnionType>) {
-          for (const TypeRef& member : variant.members) collect_annotation_names(member, names);
+          for (const TypeRef& member : variant.members) for_each_annotation_name(member, use);
         }
       },
       type.value());
 }
 
+// The names a field's annotation reads.
+void collect_annotation_names(const TypeRef& type, std::set<std::string, std::less<>>& names) {
+  for_each_annotation_name(type, [&](std::string_view name) { names.emplace(name); });
+}
+
 bool renamed(const ModelField& field) { return field.python_name != field.wire_name; }
 
-// The names a field's declaration reads once its name is bound: its annotation's when it has a default (the
-// class body binds the default first, then evaluates the annotation); a renamed field's annotation also reads
-// `typing_extensions` for its `Annotated` wrapper.
 // A field with a default binds its name in the class body; one without binds nothing there.
 bool has_default(const ModelField& field) {
   return field.optional || (!renamed(field) && field.description.has_value());
 }
 
-std::set<std::string, std::less<>> names_read_after_binding(const ModelField& field) {
-  std::set<std::string, std::less<>> names;
-  if (!has_default(field)) return names;
-  collect_annotation_names(field.type_ref, names);
-  if (renamed(field)) names.insert("typing_extensions");
-  return names;
+// Whether a field's declaration reads `name` once its name is bound: its annotation's names when it has a default
+// (the class body binds the default first, then evaluates the annotation); a renamed field's annotation also reads
+// `typing_extensions` for its `Annotated` wrapper.
+bool read_after_binding(const ModelField& field, std::string_view name) {
+  if (!has_default(field)) return false;
+  if (renamed(field) && name == "typing_extensions") return true;
+  bool read = false;
+  for_each_annotation_name(field.type_ref, [&](std::string_view annotation_name) {
+    read = read || annotation_name == name;
+  });
+  return read;
 }
 
 // A class body binds its fields in order and evaluates each annotation as it goes: a field named like a name
@@ -65,12 +75,13 @@ std::set<std::string, std::less<>> names_read_after_binding(const ModelField& fi
 // from the last field, so that each test sees the final names of the fields after it. (`typing`, `pydantic` and
 // `model_config`, which every class body reads or binds itself, are escaped by the field naming rule.)
 void escape_fields(std::vector<ModelField>& fields) {
-  std::set<std::string, std::less<>> read_later;
+  // Views into the fields' types, which the walk leaves as they are.
+  std::set<std::string_view> read_later;
   for (auto field = fields.rbegin(); field != fields.rend(); ++field) {
-    if (read_later.contains(field->python_name) || names_read_after_binding(*field).contains(field->python_name)) {
+    if (read_later.contains(field->python_name) || read_after_binding(*field, field->python_name)) {
       field->python_name += '_';
     }
-    collect_annotation_names(field->type_ref, read_later);
+    for_each_annotation_name(field->type_ref, [&](std::string_view name) { read_later.insert(name); });
     if (renamed(*field)) read_later.insert("typing_extensions");
   }
 }

@@ -397,8 +397,19 @@ TypeRef lower_property_type(LoweringState& state, std::string_view parent_name, 
 
 namespace {
 
+// Whether the property's type is its schema's own, and no type is made for it under the property's name: a
+// reference, or a plain value with no allOf, map, enum, object, array or composition of its own. Most properties
+// are one of these, and their name need not be made.
+bool takes_schema_type_unnamed(const Schema& schema) {
+  if (schema.all_of || schema.additional_properties || is_closed_object_schema(schema)) return false;
+  if (schema.reference) return true;
+  return !openapi::string_enum_values(schema) && !schema_is_object_model(schema) &&
+         !(first_type_is(schema, "array") && schema.items) && !has_composition(schema);
+}
+
 TypeRef lower_property_type_at(LoweringState& state, std::string_view parent_name, std::string_view property_name,
                                const Schema& schema) {
+  if (takes_schema_type_unnamed(schema)) return lower_schema_type(schema);
   const std::string joined = std::string(parent_name) + naming::pascal_case(property_name);
   if (std::optional<TypeRef> type = narrowed_enum(state, joined, schema)) return std::move(*type);
   if (std::optional<TypeRef> type = enum_over_string_component(state, joined, schema)) return std::move(*type);
