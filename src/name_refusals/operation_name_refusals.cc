@@ -343,20 +343,32 @@ struct OperationCheck {
             check_schema_member_refusals(*entry.schema, location, components, true, facts.vorn_strict));
       }
     }
+    // Where a body holds several media types, each schema is checked, so the place names the media type: the fix
+    // goes into that schema.
+    const auto media_type_place = [](std::size_t media_types, std::string_view media_type) {
+      return media_types > 1 ? std::array<std::string_view, 3>{" (", media_type, ")"}
+                             : std::array<std::string_view, 3>{};
+    };
     if (operation.request_body) {
-      for (const auto& [media_type, entry] : operation.request_body->content) {
+      const auto& content = operation.request_body->content;
+      for (const auto& [media_type, entry] : content) {
         if (!entry.schema) continue;
         const Schema& schema = *entry.schema;
         const bool single_inline_value = !schema.reference && schema.enum_values && schema.enum_values->size() == 1;
-        TOLVANE_RETURN_REFUSAL(check_schema_member_refusals(schema, {method, " ", path_key, " request body"},
-                                                            components, !single_inline_value, facts.vorn_strict));
+        const auto [open, type, close] = media_type_place(content.size(), media_type);
+        TOLVANE_RETURN_REFUSAL(check_schema_member_refusals(
+            schema, {method, " ", path_key, " request body", open, type, close}, components, !single_inline_value,
+            facts.vorn_strict));
       }
     }
     for (const auto& [status, response] : operation.responses) {
       for (const auto& [media_type, entry] : response.content) {
         if (!entry.schema) continue;
-        TOLVANE_RETURN_REFUSAL(check_schema_member_refusals(
-            *entry.schema, {method, " ", path_key, " response ", status}, components, true, facts.vorn_strict));
+        const auto [open, type, close] = media_type_place(response.content.size(), media_type);
+        TOLVANE_RETURN_REFUSAL(check_schema_member_refusals(*entry.schema,
+                                                            {method, " ", path_key, " response ", status, open, type,
+                                                             close},
+                                                            components, true, facts.vorn_strict));
       }
     }
     return std::nullopt;

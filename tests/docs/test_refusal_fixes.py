@@ -806,6 +806,51 @@ NAMED = {
          "one schema": [("result: {type: object, properties: {response: {type: string}}}}",
                          "result: {nullable: true, type: object}}")]},
     ),
+    # DocuSign's description: component keys that differ in their first letter only, ten times over. Each two are
+    # named, so that one pass names them all apart.
+    "component schemas of one type name, twice": (
+        "{paths: {}, components: {schemas: {Notary: {type: object, properties: {id: {type: string}}}, notary: {type: "
+        "object, properties: {name: {type: string}}}, Rules: {type: object, properties: {a: {type: string}}}, rules: "
+        "{type: object, properties: {b: {type: integer}}}}}}",
+        'type-name-collision: component schemas "Notary" and "notary" both declare type Notary; so do "Rules" and '
+        '"rules" (type Rules); give them distinct names: an `x-tolvane-type-name` on one of each two',
+        {"named": [("notary: {type: object,", "notary: {x-tolvane-type-name: NotaryName, type: object,"),
+                   ("rules: {type: object,", "rules: {x-tolvane-type-name: RuleCodes, type: object,")]},
+    ),
+    # Snyk's: keys that differ in the case of a later word give one module.
+    "component schemas of one module, twice": (
+        "{paths: {}, components: {schemas: {Test_Counts: {type: object, properties: {a: {type: integer}}}, "
+        "Test_counts: {type: object, properties: {b: {type: string}}}, Project_Attributes: {type: object, "
+        "properties: {c: {type: string}}}, Project_attributes: {type: object, properties: {d: {type: boolean}}}}}}",
+        'component schema "Test_Counts" and component schema "Test_counts" give two different types named TestCounts '
+        'one module, types/test_counts.py; so do component schema "Project_Attributes" and component schema '
+        '"Project_attributes" (ProjectAttributes, types/project_attributes.py); give one of each two an '
+        "`x-tolvane-type-name`",
+        {"named": [("Test_counts: {type: object,", "Test_counts: {x-tolvane-type-name: TestTally, type: object,"),
+                   ("Project_attributes: {type: object,",
+                    "Project_attributes: {x-tolvane-type-name: ProjectFlags, type: object,")]},
+    ),
+    # Just Eat's: components whose examples the like-named later component does not allow.
+    "components of one type name whose examples the later one does not allow": (
+        "{paths: {/fees: {get: {responses: {'200': {description: ok, content: {application/json: {schema: {$ref: "
+        "'#/components/schemas/Fee'}}}}}}}, /items: {get: {responses: {'200': {description: ok, content: "
+        "{application/json: {schema: {$ref: '#/components/schemas/Item'}}}}}}}}, components: {schemas: {Fee: "
+        "{properties: {description: {type: string}}, example: {description: bags}}, fee: {type: object, properties: "
+        "{Value: {type: number}}}, Item: {properties: {name: {type: string}}, example: {name: a}}, item: {type: "
+        "object, properties: {count: {type: integer}}}}}}",
+        "example-unexpected-property: GET /fees components/schemas/Fee collides with fee; so do "
+        "components/schemas/Item with item; name one type of each two apart with x-tolvane-type-name",
+        {"named": [("fee: {type: object,", "fee: {x-tolvane-type-name: FeeValue, type: object,"),
+                   ("item: {type: object,", "item: {x-tolvane-type-name: ItemCount, type: object,")]},
+    ),
+    # useapi.net's: an enum of several emoji, each of which needs a name.
+    "enum of several values without a name": (
+        "{paths: {}, components: {schemas: {Button: {type: string, enum: [U1, '⬅', '➡']}}}}",
+        'enum-value-unnameable: #/components/schemas/Button enum values "⬅" and "➡"; declare a usable name for '
+        "each with x-tolvane-enum",
+        {"named": [("enum: [U1, '⬅', '➡']",
+                    "enum: [U1, '⬅', '➡'], x-tolvane-enum: {'⬅': {name: LEFT}, '➡': {name: RIGHT}}")]},
+    ),
 }
 # An inline property's union takes the type name of a component that it holds. The reference writes one of the two,
 # so --vorn-strict refuses, naming both places and every name met so, so that one pass over the document parts them
@@ -890,4 +935,27 @@ def test_each_explained_refusal_and_its_fix(tmp_path, name, way):
     assert result.stderr == f"tolvane: invalid OpenAPI document {FIXTURES / name}: {message}\n"
     spec = tmp_path / "api.yaml"
     spec.write_text(edited((FIXTURES / name).read_text(), fixes[way]))
+    generated_soundly(tmp_path, spec)
+
+
+
+# Telegram's description: a body of three media types, each with the same enum of emoji. Every media type's schema is
+# read, so the message names the one to edit, and the fix applied there moves on to the next.
+def test_an_unnameable_enum_in_a_body_of_several_media_types_names_the_media_type(tmp_path):
+    emoji = "{type: object, properties: {emoji: {type: string, enum: ['🎲', '🎯'], default: '🎲'}}}"
+    named = "{type: object, properties: {emoji: {type: string, enum: ['🎲', '🎯'], default: '🎲', x-tolvane-enum: " \
+            "{'🎲': {name: DICE}, '🎯': {name: DART}}}}}"
+    text = example_document("`{paths: {/sendDice: {post: {requestBody: {content: {application/json: {schema: " + emoji
+                            + "}, multipart/form-data: {schema: " + emoji + "}}}, " + OK + "}}}}`")
+    spec = tmp_path / "api.yaml"
+    for media_type in ("application/json", "multipart/form-data"):
+        spec.write_text(text + "\n")
+        result = generated_sdk.generate(spec, tmp_path / "refused")
+        assert result.returncode == 1
+        assert result.stderr == (
+            f"tolvane: invalid OpenAPI document {spec}: enum-value-unnameable: POST /sendDice request body "
+            f'({media_type})/properties/emoji enum values "🎲" and "🎯"; declare a usable name for each with '
+            "x-tolvane-enum\n")
+        text = text.replace(f"{media_type}: {{schema: {emoji}", f"{media_type}: {{schema: {named}", 1)
+    spec.write_text(text + "\n")
     generated_soundly(tmp_path, spec)

@@ -124,8 +124,10 @@ std::optional<std::string> module_clash(const ir::LoweredApi& api, const std::ve
 }
 
 // Two component schemas whose keys give one type name and that lower to different definitions: one module
-// holds only the later, so the earlier schema would be lost without a word. Keys of equal schemas share it.
+// holds only the later, so the earlier schema would be lost without a word. Keys of equal schemas share it. Every
+// type so met is named, so that one pass over the document parts them all.
 std::optional<std::string> replaced_component(const ir::LoweredApi& api, const std::vector<Placed>& placed) {
+  std::vector<std::string> clashes;
   for (const std::string& type : api.replaced_type_names) {
     std::vector<std::string_view> keys;
     for (const std::string& key : api.component_schema_keys) {
@@ -135,12 +137,16 @@ std::optional<std::string> replaced_component(const ir::LoweredApi& api, const s
       return ir::type_name_of(*entry.definition) == type;
     });
     if (keys.size() < 2 || written == placed.end()) continue;
-    return "component schema " + base::quoted_form(keys.front()) + " and component schema " +
-           base::quoted_form(keys.back()) + " give two different types named " + type + " one module, " +
-           module_path(written->space, ir::module_name_of(*written->definition)) +
-           "; give one of them an `x-tolvane-type-name`";
+    const std::string schemas = "component schema " + base::quoted_form(keys.front()) + " and component schema " +
+                                base::quoted_form(keys.back());
+    const std::string module = module_path(written->space, ir::module_name_of(*written->definition));
+    clashes.push_back(clashes.empty() ? schemas + " give two different types named " + type + " one module, " + module
+                                      : schemas + " (" + type + ", " + module + ")");
   }
-  return std::nullopt;
+  if (clashes.empty()) return std::nullopt;
+  if (clashes.size() == 1) return clashes.front() + "; give one of them an `x-tolvane-type-name`";
+  return clashes.front() + "; so do " + base::join_listed({clashes.begin() + 1, clashes.end()}) +
+         "; give one of each two an `x-tolvane-type-name`";
 }
 
 // Where the schemas that give one type name are: the component schemas whose keys give it, then the inline
