@@ -851,6 +851,16 @@ NAMED = {
         {"named": [("enum: [U1, '⬅', '➡']",
                     "enum: [U1, '⬅', '➡'], x-tolvane-enum: {'⬅': {name: LEFT}, '➡': {name: RIGHT}}")]},
     ),
+    # OpenAQ's: a query parameter's inline union, whose type takes a name formed from the operation's.
+    "inline union of a date-time and a date named from its operation": (
+        "{paths: {/v1/measurements: {get: {parameters: [{name: date_from, in: query, schema: {anyOf: [{type: string, "
+        "format: date-time}, {type: string, format: date}]}}], " + OK + "}}}}",
+        'the type "GetV1MeasurementsRequestDateFrom" (from the operation GET /v1/measurements) is a union of a '
+        "date-time and a date, and pydantic reads one as the other (a date as a midnight date-time, or a midnight "
+        "date-time as a date), so its payloads would not keep their values; declare the date member without "
+        "`format: date`",
+        {"date as a string": [("{type: string, format: date}", "{type: string}")]},
+    ),
 }
 # An inline property's union takes the type name of a component that it holds. The reference writes one of the two,
 # so --vorn-strict refuses, naming both places and every name met so, so that one pass over the document parts them
