@@ -861,6 +861,28 @@ NAMED = {
         "`format: date`",
         {"date as a string": [("{type: string, format: date}", "{type: string}")]},
     ),
+    # DigitalOcean's: references into operations' bodies, dozens of them, each naming a type by its last segment.
+    # Every such reference is named, so that one pass moves them all.
+    "references into two operations naming types by their last segment": (
+        "{paths: {/a: {post: {requestBody: {content: {application/json: {schema: {anyOf: [{allOf: [{type: object, "
+        "properties: {kind: {type: string}}}, {type: object}]}, {allOf: [{$ref: "
+        "'#/paths/~1a/post/requestBody/content/application~1json/schema/anyOf/0/allOf/0'}, {type: object, properties: "
+        "{n: {type: integer}}}]}]}}}}, responses: {'204': {description: ok}}}}, /b: {post: {requestBody: {content: "
+        "{application/json: {schema: {anyOf: [{allOf: [{type: object, properties: {size: {type: string}}}, {type: "
+        "object}]}, {allOf: [{$ref: '#/paths/~1b/post/requestBody/content/application~1json/schema/anyOf/0/allOf/0'}, "
+        "{type: object, properties: {m: {type: integer}}}]}]}}}}, responses: {'204': {description: ok}}}}}}",
+        'type "PostARequestOne" extends "Zero", named by the reference '
+        '"#/paths/~1a/post/requestBody/content/application~1json/schema/anyOf/0/allOf/0", a type that no schema gives, '
+        "so its module would import one that is never written; the reference "
+        '"#/paths/~1b/post/requestBody/content/application~1json/schema/anyOf/0/allOf/0" gives such a name too; point '
+        "each such `$ref` at a component schema (`#/components/schemas/<name>`), moving the schema it points at there",
+        {"components": [("{$ref: '#/paths/~1a/post/requestBody/content/application~1json/schema/anyOf/0/allOf/0'}",
+                         "{$ref: '#/components/schemas/Kind'}"),
+                        ("{$ref: '#/paths/~1b/post/requestBody/content/application~1json/schema/anyOf/0/allOf/0'}",
+                         "{$ref: '#/components/schemas/Size'}"),
+                        append("components: {schemas: {Kind: {type: object, properties: {kind: {type: string}}}, "
+                               "Size: {type: object, properties: {size: {type: string}}}}}")]},
+    ),
 }
 # An inline property's union takes the type name of a component that it holds. The reference writes one of the two,
 # so --vorn-strict refuses, naming both places and every name met so, so that one pass over the document parts them
