@@ -883,6 +883,20 @@ NAMED = {
                         append("components: {schemas: {Kind: {type: object, properties: {kind: {type: string}}}, "
                                "Size: {type: object, properties: {size: {type: string}}}}}")]},
     ),
+    # brainbi's: a query parameter written `name: ''` in operation after operation.
+    "query parameters with an empty name in several operations": (
+        "{paths: {/customers: {get: {parameters: [{name: '', in: query, schema: {type: string}}], " + OK + "}}, "
+        "/orders: {get: {parameters: [{name: '', in: query, schema: {type: string}}], " + OK + "}}, /rules: {get: "
+        "{parameters: [{name: '', in: header, schema: {type: string}}], " + OK + "}}}}",
+        "the query parameter with an empty name of the operation GET /customers makes no Python parameter (and no "
+        "query can be sent without a name); so does a parameter with an empty name of the operations GET /orders and "
+        "GET /rules; give each a name, or remove it",
+        {"removed": [(f"{path}: {{get: {{parameters: [{{name: '', in: {location}, schema: {{type: string}}}}], ",
+                      f"{path}: {{get: {{")
+                     for path, location in (("/customers", "query"), ("/orders", "query"), ("/rules", "header"))],
+         "named": [(f"{path}: {{get: {{parameters: [{{name: ''", f"{path}: {{get: {{parameters: [{{name: {name}")
+                   for path, name in (("/customers", "q"), ("/orders", "q"), ("/rules", "X-Rule"))]},
+    ),
 }
 # An inline property's union takes the type name of a component that it holds. The reference writes one of the two,
 # so --vorn-strict refuses, naming both places and every name met so, so that one pass over the document parts them
