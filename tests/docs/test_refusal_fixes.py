@@ -288,7 +288,8 @@ VORN_REFUSES = {
         'default-not-enum-value: paths//jobs/get/parameters/0/order_by/schema default "-created"' + STRICT,
     "named_type_default_model_renamed.yaml":
         "named-type-default: components/schemas/Req/properties/stream/default; the enum's type would be named "
-        "ReqStream like a model: move the enum into a component schema of its own, or rename the model" + STRICT,
+        "ReqStream like a model: move the enum into a component schema of its own, or rename the model, component "
+        'schema "ReqStream"' + STRICT,
     "example_collision_component_renamed.yaml":
         "example-type-mismatch: GET /c components/schemas/Classification/properties/template collides with "
         "ClassificationTemplate; rename either component schema" + STRICT,
@@ -534,7 +535,8 @@ NAMED = {
         "{paths: {}, components: {schemas: {Pet: {type: object, properties: {kind: {type: string, enum: [cat, dog], "
         "default: cat}}}, PetKind: {type: object, properties: {a: {type: string}}}}}}",
         "named-type-default: components/schemas/Pet/properties/kind/default; the enum's type would be named PetKind "
-        "like a model: move the enum into a component schema of its own, or rename the model",
+        "like a model: move the enum into a component schema of its own, or rename the model, component schema "
+        '"PetKind" (`x-tolvane-type-name` on it)',
         {"component": [("kind: {type: string, enum: [cat, dog], default: cat}",
                         "kind: {$ref: '#/components/schemas/Kind', default: cat}"),
                        ("PetKind: {", "Kind: {type: string, enum: [cat, dog]}, PetKind: {")],
