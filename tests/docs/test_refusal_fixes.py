@@ -899,6 +899,19 @@ NAMED = {
          "named": [(f"{path}: {{get: {{parameters: [{{name: ''", f"{path}: {{get: {{parameters: [{{name: {name}")
                    for path, name in (("/customers", "q"), ("/orders", "q"), ("/rules", "X-Rule"))]},
     ),
+    # Medium's: a query written into path after path, its parameter declared in: query.
+    "placeholders in the query of several paths": (
+        "{paths: {'/search/articles?query={query}': {get: {parameters: [{name: query, in: query, required: true, "
+        "schema: {type: string}}], " + OK + "}}, '/search/users?query={query}': {get: {parameters: [{name: query, "
+        "in: query, required: true, schema: {type: string}}], " + OK + "}}}}",
+        "request-property-camelcase-collision: GET /search/articles?query={query} placeholder {query} names a "
+        'parameter that is not in: path, and both give the argument query; declare "query" with in: path and '
+        'required: true; so do the placeholders of GET /search/users?query={query} ("query"): declare each such '
+        "parameter with in: path and required: true",
+        {"in the path": [(f"'/search/{path}?query={{query}}': {{get: {{parameters: [{{name: query, in: query,",
+                          f"'/search/{path}?query={{query}}': {{get: {{parameters: [{{name: query, in: path,")
+                         for path in ("articles", "users")]},
+    ),
 }
 # An inline property's union takes the type name of a component that it holds. The reference writes one of the two,
 # so --vorn-strict refuses, naming both places and every name met so, so that one pass over the document parts them
