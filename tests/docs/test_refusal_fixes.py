@@ -912,6 +912,22 @@ NAMED = {
                           f"'/search/{path}?query={{query}}': {{get: {{parameters: [{{name: query, in: path,")
                          for path in ("articles", "users")]},
     ),
+    # BKK's: a header and a query parameter of one argument name, declared again in operation after operation.
+    "header and query parameter of one argument name in several operations": (
+        "{paths: {/stops: {get: {parameters: [{name: If-Modified-Since, in: header, schema: {type: integer}}, "
+        "{name: ifModifiedSince, in: query, schema: {type: integer}}], " + OK + "}}, /trips: {get: {parameters: "
+        "[{name: If-Modified-Since, in: header, schema: {type: integer}}, {name: ifModifiedSince, in: query, "
+        "schema: {type: integer}}], " + OK + "}}}}",
+        'request-property-name-collision: GET /stops parameters "ifModifiedSince" and "If-Modified-Since" in '
+        'different locations declare the same request name "ifModifiedSince"; give "ifModifiedSince" another '
+        "argument name with `x-tolvane-parameter-name` on the parameter (also beside its `$ref`; the name sent "
+        'stays); so do the parameter "ifModifiedSince" of GET /trips: give each another argument name so',
+        {"named": [(f"/{path}: {{get: {{parameters: [{{name: If-Modified-Since, in: header, schema: "
+                    "{type: integer}}, {name: ifModifiedSince, in: query,",
+                    f"/{path}: {{get: {{parameters: [{{name: If-Modified-Since, in: header, schema: "
+                    "{type: integer}}, {name: ifModifiedSince, in: query, x-tolvane-parameter-name: modified_since,")
+                   for path in ("stops", "trips")]},
+    ),
 }
 # An inline property's union takes the type name of a component that it holds. The reference writes one of the two,
 # so --vorn-strict refuses, naming both places and every name met so, so that one pass over the document parts them
@@ -1004,8 +1020,8 @@ def test_each_explained_refusal_and_its_fix(tmp_path, name, way):
 # read, so the message names the one to edit, and the fix applied there moves on to the next.
 def test_an_unnameable_enum_in_a_body_of_several_media_types_names_the_media_type(tmp_path):
     emoji = "{type: object, properties: {emoji: {type: string, enum: ['🎲', '🎯'], default: '🎲'}}}"
-    named = "{type: object, properties: {emoji: {type: string, enum: ['🎲', '🎯'], default: '🎲', x-tolvane-enum: " \
-            "{'🎲': {name: DICE}, '🎯': {name: DART}}}}}"
+    named = ("{type: object, properties: {emoji: {type: string, enum: ['🎲', '🎯'], default: '🎲', "
+             "x-tolvane-enum: {'🎲': {name: DICE}, '🎯': {name: DART}}}}}")
     text = example_document("`{paths: {/sendDice: {post: {requestBody: {content: {application/json: {schema: " + emoji
                             + "}, multipart/form-data: {schema: " + emoji + "}}}, " + OK + "}}}}`")
     spec = tmp_path / "api.yaml"
