@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/join.h"
 #include "base/text_display.h"
 #include "document_refusals/raw/document_value.h"
 #include "document_refusals/raw/raw_operations.h"
@@ -173,6 +174,8 @@ struct OperationCheck {
   std::vector<std::string> request_names;
   std::size_t parameter_name_count = 0;  // the names before it are parameters' and placeholders', the rest the body's
   std::set<std::string, std::less<>> path_names;
+  // The parameter whose argument name a parameter in another location has, once check_parameters refuses so.
+  std::string renamed_parameter = {};
 
   Refused refuse(NameRefusal id, const std::string& message) const {
     return RefusalFinding(id, std::string(method) + " " + path_key + " " + message);
@@ -215,6 +218,7 @@ struct OperationCheck {
         if (same_name && !facts.vorn_strict) continue;
         const NameRefusal id =
             same_name ? NameRefusal::kRequestPropertyCamelcaseCollision : NameRefusal::kRequestPropertyNameCollision;
+        renamed_parameter = parameters[later].name;
         return refuse(id, "parameters " + base::quoted_form(parameters[later].name) + " and " +
                       base::quoted_form(parameters[earlier].name) +
                       " in different locations declare the same request name " +
@@ -343,20 +347,32 @@ struct OperationCheck {
             check_schema_member_refusals(*entry.schema, location, components, true, facts.vorn_strict));
       }
     }
+    // Where a body holds several media types, each schema is checked, so the place names the media type: the fix
+    // goes into that schema.
+    const auto media_type_place = [](std::size_t media_types, std::string_view media_type) {
+      return media_types > 1 ? std::array<std::string_view, 3>{" (", media_type, ")"}
+                             : std::array<std::string_view, 3>{};
+    };
     if (operation.request_body) {
-      for (const auto& [media_type, entry] : operation.request_body->content) {
+      const auto& content = operation.request_body->content;
+      for (const auto& [media_type, entry] : content) {
         if (!entry.schema) continue;
         const Schema& schema = *entry.schema;
         const bool single_inline_value = !schema.reference && schema.enum_values && schema.enum_values->size() == 1;
-        TOLVANE_RETURN_REFUSAL(check_schema_member_refusals(schema, {method, " ", path_key, " request body"},
-                                                            components, !single_inline_value, facts.vorn_strict));
+        const auto [open, type, close] = media_type_place(content.size(), media_type);
+        TOLVANE_RETURN_REFUSAL(check_schema_member_refusals(
+            schema, {method, " ", path_key, " request body", open, type, close}, components, !single_inline_value,
+            facts.vorn_strict));
       }
     }
     for (const auto& [status, response] : operation.responses) {
       for (const auto& [media_type, entry] : response.content) {
         if (!entry.schema) continue;
-        TOLVANE_RETURN_REFUSAL(check_schema_member_refusals(
-            *entry.schema, {method, " ", path_key, " response ", status}, components, true, facts.vorn_strict));
+        const auto [open, type, close] = media_type_place(response.content.size(), media_type);
+        TOLVANE_RETURN_REFUSAL(check_schema_member_refusals(*entry.schema,
+                                                            {method, " ", path_key, " response ", status, open, type,
+                                                             close},
+                                                            components, true, facts.vorn_strict));
       }
     }
     return std::nullopt;
@@ -414,6 +430,29 @@ Refused check_operation_name_refusals(const json::Value& tree, const openapi::Op
   return check_operation_name_refusals(raw_name_facts(tree, document, spec), document, api);
 }
 
+// The operations after the one at `path_key` and `method` whose parameters clash across locations, as
+// "; so do ..." for the message that names the first; "" when there is none.
+std::string later_located_clashes(const RawNameFacts& facts, const openapi::OpenApi& document,
+                                  const ir::LoweredApi& api, const std::string& path_key, std::string_view method) {
+  std::vector<std::string> later;
+  bool after = false;
+  for (const auto& [key, item] : document.paths) {
+    for (const auto& [verb, operation] : openapi::path_item_operations(item)) {
+      if (!after) {
+        after = key == path_key && verb == method;
+        continue;
+      }
+      OperationCheck check{facts, document, api, key, verb, *operation, {}, 0, {}};
+      if (check.check_parameters() && !check.renamed_parameter.empty()) {
+        later.push_back(base::quoted_form(check.renamed_parameter) + " of " + std::string(verb) + " " + key);
+      }
+    }
+  }
+  if (later.empty()) return "";
+  return "; so do the parameter" + std::string(later.size() > 1 ? "s " : " ") + base::join_listed(later) +
+         ": give each another argument name so";
+}
+
 Refused check_operation_name_refusals(const RawNameFacts& facts, const openapi::OpenApi& document,
                                       const ir::LoweredApi& api) {
   if (facts.schema_names) return facts.schema_names;
@@ -433,7 +472,15 @@ Refused check_operation_name_refusals(const RawNameFacts& facts, const openapi::
                 "; give the methods distinct declared names");
       }
       OperationCheck check{facts, document, api, path_key, method, *operation, {}, 0, {}};
-      TOLVANE_RETURN_REFUSAL(check.run());
+      Refused refused = check.run();
+      if (!refused) continue;
+      // Parameters that clash across locations are met in operation after operation of one document (a header
+      // and a query parameter declared again in each): the later operations so refused are named too, so that one
+      // pass renames them all.
+      if (!check.renamed_parameter.empty()) {
+        refused->evidence += later_located_clashes(facts, document, api, path_key, method);
+      }
+      return refused;
     }
   }
   return std::nullopt;

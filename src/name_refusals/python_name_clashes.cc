@@ -1,13 +1,16 @@
 // Python names bound twice in one scope of the SDK.
 #include "name_refusals/python_name_clashes.h"
 
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
+#include "base/join.h"
 #include "base/text_display.h"
 #include "document_refusals/shared/refusal_messages.h"
 #include "ir/api/call_path.h"
@@ -106,6 +109,13 @@ std::string argument_fix(const Argument& earlier, const Argument& later) {
   return "leave " + base::quoted_form(renamed.document_name) + " out with x-tolvane-ignore";
 }
 
+// A placeholder (`/search?query={query}`) that names a parameter declared elsewhere than in the path: renaming
+// that parameter would leave the placeholder an argument of its own, sent in its stead.
+bool undeclared_placeholder_clash(const Argument& earlier, const Argument& later) {
+  return earlier.source != ArgumentSource::Method && earlier.undeclared_placeholder &&
+         later.source == ArgumentSource::Parameter && earlier.document_name == later.document_name;
+}
+
 Refused argument_clash(const ir::Endpoint& endpoint, const Argument& earlier, const Argument& later) {
   const std::string prefix = std::string(endpoint.request_method) + " " + endpoint.path + " ";
   const std::string name(later.python_name);
@@ -116,10 +126,7 @@ Refused argument_clash(const ir::Endpoint& endpoint, const Argument& earlier, co
                               " gives the argument " + name + " that the method takes itself; " +
                               argument_fix(other, other));
   }
-  // A placeholder (`/search?query={query}`) that names a parameter declared elsewhere than in the path: renaming
-  // that parameter would leave the placeholder an argument of its own, sent in its stead.
-  if (earlier.undeclared_placeholder && later.source == ArgumentSource::Parameter &&
-      earlier.document_name == later.document_name) {
+  if (undeclared_placeholder_clash(earlier, later)) {
     return RefusalFinding(NameRefusal::kRequestPropertyCamelcaseCollision,
                           prefix + "placeholder {" + std::string(earlier.document_name) +
                               "} names a parameter that is not in: path, and both give the argument " + name +
@@ -135,15 +142,12 @@ Refused argument_clash(const ir::Endpoint& endpoint, const Argument& earlier, co
 // Up to this many names, comparing each with those before it costs less than building a table.
 constexpr std::size_t kNamesComparedPairwise = 16;
 
-// The first argument whose Python name an earlier one has is refused, against the earliest such.
-Refused check_arguments(const ir::Endpoint& endpoint) {
-  const std::vector<Argument> arguments = method_arguments(endpoint);
+// The first argument whose Python name an earlier one has, with the earliest such: their indexes.
+std::optional<std::pair<std::size_t, std::size_t>> first_clash(const std::vector<Argument>& arguments) {
   if (arguments.size() <= kNamesComparedPairwise) {
     for (std::size_t later = 1; later < arguments.size(); ++later) {
       for (std::size_t earlier = 0; earlier < later; ++earlier) {
-        if (arguments[earlier].python_name == arguments[later].python_name) {
-          return argument_clash(endpoint, arguments[earlier], arguments[later]);
-        }
+        if (arguments[earlier].python_name == arguments[later].python_name) return std::pair{earlier, later};
       }
     }
     return std::nullopt;
@@ -152,7 +156,36 @@ Refused check_arguments(const ir::Endpoint& endpoint) {
   first_by_name.reserve(arguments.size());
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const auto [found, added] = first_by_name.try_emplace(arguments[i].python_name, i);
-    if (!added) return argument_clash(endpoint, arguments[found->second], arguments[i]);
+    if (!added) return std::pair{found->second, i};
+  }
+  return std::nullopt;
+}
+
+// The first clash of the endpoint's arguments is refused. A placeholder that names a parameter not in the path is
+// met in path after path of one document (`/search/articles?query={query}`, `/search/users?query={query}`): the
+// later endpoints so refused are named too, so that one pass declares them all.
+Refused check_arguments(const std::vector<ir::Endpoint>& endpoints) {
+  for (auto endpoint = endpoints.begin(); endpoint != endpoints.end(); ++endpoint) {
+    const std::vector<Argument> arguments = method_arguments(*endpoint);
+    const auto clash = first_clash(arguments);
+    if (!clash) continue;
+    const Argument& earlier = arguments[clash->first];
+    const Argument& later = arguments[clash->second];
+    Refused refused = argument_clash(*endpoint, earlier, later);
+    if (!undeclared_placeholder_clash(earlier, later)) return refused;
+    std::vector<std::string> others;
+    for (auto next = std::next(endpoint); next != endpoints.end(); ++next) {
+      const std::vector<Argument> more = method_arguments(*next);
+      const auto other = first_clash(more);
+      if (!other || !undeclared_placeholder_clash(more[other->first], more[other->second])) continue;
+      others.push_back(std::string(next->request_method) + " " + next->path + " (" +
+                       base::quoted_form(more[other->second].document_name) + ")");
+    }
+    if (!others.empty()) {
+      refused->evidence += "; so do the placeholders of " + base::join_listed(others) +
+                           ": declare each such parameter with in: path and required: true";
+    }
+    return refused;
   }
   return std::nullopt;
 }
@@ -263,7 +296,7 @@ Refused check_definition(const ir::LoweredApi& api, const ir::TypeDefinition& de
 
 Refused check_python_name_clashes(const ir::LoweredApi& api) {
   TOLVANE_RETURN_REFUSAL(check_methods(api));
-  for (const ir::Endpoint& endpoint : api.endpoints) TOLVANE_RETURN_REFUSAL(check_arguments(endpoint));
+  TOLVANE_RETURN_REFUSAL(check_arguments(api.endpoints));
   for (const ir::TypeDefinition& definition : api.type_definitions) {
     TOLVANE_RETURN_REFUSAL(check_definition(api, definition));
   }

@@ -1,6 +1,7 @@
 // The schema member refusals.
 #include "name_refusals/schema_member_refusals.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <map>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/join.h"
 #include "base/text_display.h"
 #include "document_refusals/shared/refusal_helpers.h"
 #include "document_refusals/shared/refusal_messages.h"
@@ -183,13 +185,15 @@ Refused check_given_enum_names(const Schema& schema, const Place& location) {
 
 // A value that no name can be told from is refused. One whose formed name is only unsuitable (it starts with "_",
 // or it drops the sign before a number), or a long run of digits, is named with its marks spelled or VALUE_ in front,
-// and refused only by Vorn.
+// and refused only by Vorn. Every value of the enum refused so is named, so that one edit of the enum names them all.
 Refused check_enum_values(const Schema& schema, const Place& location, bool vorn_strict) {
   if (!schema.enum_values || !is_string_enum(schema)) return std::nullopt;
   std::set<std::string> declared;
   for (const auto& [value, name] : ir::enum_varname_map(schema)) {
     if (is_plain_identifier(name)) declared.insert(value);
   }
+  std::optional<NameRefusal> first;
+  std::vector<std::string> refused;
   for (const json::Value& value : *schema.enum_values) {
     if (!value.is_text() || declared.contains(value.as_text())) continue;
     const std::string& text = value.as_text();
@@ -207,9 +211,16 @@ Refused check_enum_values(const Schema& schema, const Place& location, bool vorn
       case naming::EnumNameFitness::kUsable:
         break;
     }
-    if (!refusal) continue;
-    return RefusalFinding(*refusal, location.text() + " enum value " + base::quoted_form(text) +
-                                        "; declare a usable name with x-tolvane-enum");
+    if (!refusal || (first && *first != *refusal)) continue;
+    first = refusal;
+    const std::string quoted = base::quoted_form(text);
+    if (std::find(refused.begin(), refused.end(), quoted) == refused.end()) refused.push_back(quoted);
+  }
+  if (first) {
+    const bool one = refused.size() == 1;
+    return RefusalFinding(*first, location.text() + (one ? " enum value " : " enum values ") +
+                                      base::join_listed(refused) + "; declare a usable name" +
+                                      (one ? "" : " for each") + " with x-tolvane-enum");
   }
   return check_given_enum_names(schema, location);
 }

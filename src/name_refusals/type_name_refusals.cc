@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/join.h"
 #include "base/text_display.h"
 #include "document_refusals/shared/refusal_messages.h"
 #include "ir/api/method_names.h"
@@ -96,10 +97,13 @@ std::vector<std::string> component_type_names(const openapi::OpenApi& document) 
   return types;
 }
 
+// Every two component schemas so met are named, the first as the message begins, so that one pass over the
+// document parts them all.
 Refused check_component_declarations(const openapi::OpenApi& document, const std::vector<std::string>& types) {
-  // The latest component of each type, by views of the texts: the first refusal does not depend on an order.
+  // The latest component of each type, by views of the texts: the refusal does not depend on an order.
   std::unordered_map<std::string_view, const std::string*> declarations;
   declarations.reserve(types.size());
+  std::vector<std::string> pairs;
   std::size_t position = 0;
   for (const auto& [name, schema] : document.components.schemas) {
     const std::string& type = types[position++];
@@ -109,10 +113,13 @@ Refused check_component_declarations(const openapi::OpenApi& document, const std
     const std::string& earlier = *found->second;
     found->second = &name;
     if (remainder(earlier) != remainder(name)) continue;
-    return collision("component schemas " + base::quoted_form(earlier) + " and " + base::quoted_form(name) +
-                     " both declare type " + type + "; give them distinct names");
+    pairs.push_back(base::quoted_form(earlier) + " and " + base::quoted_form(name) +
+                    (pairs.empty() ? " both declare type " : " (type ") + type + (pairs.empty() ? "" : ")"));
   }
-  return std::nullopt;
+  if (pairs.empty()) return std::nullopt;
+  const std::string others(pairs.size() > 1 ? "; so do " + base::join_listed({pairs.begin() + 1, pairs.end()}) : "");
+  return collision("component schemas " + pairs.front() + others + "; give them distinct names: an " +
+                   "`x-tolvane-type-name` on one of " + (pairs.size() > 1 ? "each two" : "them"));
 }
 
 struct OperationSteps {

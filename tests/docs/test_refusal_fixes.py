@@ -288,7 +288,8 @@ VORN_REFUSES = {
         'default-not-enum-value: paths//jobs/get/parameters/0/order_by/schema default "-created"' + STRICT,
     "named_type_default_model_renamed.yaml":
         "named-type-default: components/schemas/Req/properties/stream/default; the enum's type would be named "
-        "ReqStream like a model: move the enum into a component schema of its own, or rename the model" + STRICT,
+        "ReqStream like a model: move the enum into a component schema of its own, or rename the model, component "
+        'schema "ReqStream"' + STRICT,
     "example_collision_component_renamed.yaml":
         "example-type-mismatch: GET /c components/schemas/Classification/properties/template collides with "
         "ClassificationTemplate; rename either component schema" + STRICT,
@@ -534,7 +535,8 @@ NAMED = {
         "{paths: {}, components: {schemas: {Pet: {type: object, properties: {kind: {type: string, enum: [cat, dog], "
         "default: cat}}}, PetKind: {type: object, properties: {a: {type: string}}}}}}",
         "named-type-default: components/schemas/Pet/properties/kind/default; the enum's type would be named PetKind "
-        "like a model: move the enum into a component schema of its own, or rename the model",
+        "like a model: move the enum into a component schema of its own, or rename the model, component schema "
+        '"PetKind" (`x-tolvane-type-name` on it)',
         {"component": [("kind: {type: string, enum: [cat, dog], default: cat}",
                         "kind: {$ref: '#/components/schemas/Kind', default: cat}"),
                        ("PetKind: {", "Kind: {type: string, enum: [cat, dog]}, PetKind: {")],
@@ -806,6 +808,126 @@ NAMED = {
          "one schema": [("result: {type: object, properties: {response: {type: string}}}}",
                          "result: {nullable: true, type: object}}")]},
     ),
+    # DocuSign's description: component keys that differ in their first letter only, ten times over. Each two are
+    # named, so that one pass names them all apart.
+    "component schemas of one type name, twice": (
+        "{paths: {}, components: {schemas: {Notary: {type: object, properties: {id: {type: string}}}, notary: {type: "
+        "object, properties: {name: {type: string}}}, Rules: {type: object, properties: {a: {type: string}}}, rules: "
+        "{type: object, properties: {b: {type: integer}}}}}}",
+        'type-name-collision: component schemas "Notary" and "notary" both declare type Notary; so do "Rules" and '
+        '"rules" (type Rules); give them distinct names: an `x-tolvane-type-name` on one of each two',
+        {"named": [("notary: {type: object,", "notary: {x-tolvane-type-name: NotaryName, type: object,"),
+                   ("rules: {type: object,", "rules: {x-tolvane-type-name: RuleCodes, type: object,")]},
+    ),
+    # Snyk's: keys that differ in the case of a later word give one module.
+    "component schemas of one module, twice": (
+        "{paths: {}, components: {schemas: {Test_Counts: {type: object, properties: {a: {type: integer}}}, "
+        "Test_counts: {type: object, properties: {b: {type: string}}}, Project_Attributes: {type: object, "
+        "properties: {c: {type: string}}}, Project_attributes: {type: object, properties: {d: {type: boolean}}}}}}",
+        'component schema "Test_Counts" and component schema "Test_counts" give two different types named TestCounts '
+        'one module, types/test_counts.py; so do component schema "Project_Attributes" and component schema '
+        '"Project_attributes" (ProjectAttributes, types/project_attributes.py); give one of each two an '
+        "`x-tolvane-type-name`",
+        {"named": [("Test_counts: {type: object,", "Test_counts: {x-tolvane-type-name: TestTally, type: object,"),
+                   ("Project_attributes: {type: object,",
+                    "Project_attributes: {x-tolvane-type-name: ProjectFlags, type: object,")]},
+    ),
+    # Just Eat's: components whose examples the like-named later component does not allow.
+    "components of one type name whose examples the later one does not allow": (
+        "{paths: {/fees: {get: {responses: {'200': {description: ok, content: {application/json: {schema: {$ref: "
+        "'#/components/schemas/Fee'}}}}}}}, /items: {get: {responses: {'200': {description: ok, content: "
+        "{application/json: {schema: {$ref: '#/components/schemas/Item'}}}}}}}}, components: {schemas: {Fee: "
+        "{properties: {description: {type: string}}, example: {description: bags}}, fee: {type: object, properties: "
+        "{Value: {type: number}}}, Item: {properties: {name: {type: string}}, example: {name: a}}, item: {type: "
+        "object, properties: {count: {type: integer}}}}}}",
+        "example-unexpected-property: GET /fees components/schemas/Fee collides with fee; so do "
+        "components/schemas/Item with item; name one type of each two apart with x-tolvane-type-name",
+        {"named": [("fee: {type: object,", "fee: {x-tolvane-type-name: FeeValue, type: object,"),
+                   ("item: {type: object,", "item: {x-tolvane-type-name: ItemCount, type: object,")]},
+    ),
+    # useapi.net's: an enum of several emoji, each of which needs a name.
+    "enum of several values without a name": (
+        "{paths: {}, components: {schemas: {Button: {type: string, enum: [U1, '⬅', '➡']}}}}",
+        'enum-value-unnameable: #/components/schemas/Button enum values "⬅" and "➡"; declare a usable name for '
+        "each with x-tolvane-enum",
+        {"named": [("enum: [U1, '⬅', '➡']",
+                    "enum: [U1, '⬅', '➡'], x-tolvane-enum: {'⬅': {name: LEFT}, '➡': {name: RIGHT}}")]},
+    ),
+    # OpenAQ's: a query parameter's inline union, whose type takes a name formed from the operation's.
+    "inline union of a date-time and a date named from its operation": (
+        "{paths: {/v1/measurements: {get: {parameters: [{name: date_from, in: query, schema: {anyOf: [{type: string, "
+        "format: date-time}, {type: string, format: date}]}}], " + OK + "}}}}",
+        'the type "GetV1MeasurementsRequestDateFrom" (from the operation GET /v1/measurements) is a union of a '
+        "date-time and a date, and pydantic reads one as the other (a date as a midnight date-time, or a midnight "
+        "date-time as a date), so its payloads would not keep their values; declare the date member without "
+        "`format: date`",
+        {"date as a string": [("{type: string, format: date}", "{type: string}")]},
+    ),
+    # DigitalOcean's: references into operations' bodies, dozens of them, each naming a type by its last segment.
+    # Every such reference is named, so that one pass moves them all.
+    "references into two operations naming types by their last segment": (
+        "{paths: {/a: {post: {requestBody: {content: {application/json: {schema: {anyOf: [{allOf: [{type: object, "
+        "properties: {kind: {type: string}}}, {type: object}]}, {allOf: [{$ref: "
+        "'#/paths/~1a/post/requestBody/content/application~1json/schema/anyOf/0/allOf/0'}, {type: object, properties: "
+        "{n: {type: integer}}}]}]}}}}, responses: {'204': {description: ok}}}}, /b: {post: {requestBody: {content: "
+        "{application/json: {schema: {anyOf: [{allOf: [{type: object, properties: {size: {type: string}}}, {type: "
+        "object}]}, {allOf: [{$ref: '#/paths/~1b/post/requestBody/content/application~1json/schema/anyOf/0/allOf/0'}, "
+        "{type: object, properties: {m: {type: integer}}}]}]}}}}, responses: {'204': {description: ok}}}}}}",
+        'type "PostARequestOne" extends "Zero", named by the reference '
+        '"#/paths/~1a/post/requestBody/content/application~1json/schema/anyOf/0/allOf/0", a type that no schema gives, '
+        "so its module would import one that is never written; the reference "
+        '"#/paths/~1b/post/requestBody/content/application~1json/schema/anyOf/0/allOf/0" gives such a name too; point '
+        "each such `$ref` at a component schema (`#/components/schemas/<name>`), moving the schema it points at there",
+        {"components": [("{$ref: '#/paths/~1a/post/requestBody/content/application~1json/schema/anyOf/0/allOf/0'}",
+                         "{$ref: '#/components/schemas/Kind'}"),
+                        ("{$ref: '#/paths/~1b/post/requestBody/content/application~1json/schema/anyOf/0/allOf/0'}",
+                         "{$ref: '#/components/schemas/Size'}"),
+                        append("components: {schemas: {Kind: {type: object, properties: {kind: {type: string}}}, "
+                               "Size: {type: object, properties: {size: {type: string}}}}}")]},
+    ),
+    # brainbi's: a query parameter written `name: ''` in operation after operation.
+    "query parameters with an empty name in several operations": (
+        "{paths: {/customers: {get: {parameters: [{name: '', in: query, schema: {type: string}}], " + OK + "}}, "
+        "/orders: {get: {parameters: [{name: '', in: query, schema: {type: string}}], " + OK + "}}, /rules: {get: "
+        "{parameters: [{name: '', in: header, schema: {type: string}}], " + OK + "}}}}",
+        "the query parameter with an empty name of the operation GET /customers makes no Python parameter (and no "
+        "query can be sent without a name); so does a parameter with an empty name of the operations GET /orders and "
+        "GET /rules; give each a name, or remove it",
+        {"removed": [(f"{path}: {{get: {{parameters: [{{name: '', in: {location}, schema: {{type: string}}}}], ",
+                      f"{path}: {{get: {{")
+                     for path, location in (("/customers", "query"), ("/orders", "query"), ("/rules", "header"))],
+         "named": [(f"{path}: {{get: {{parameters: [{{name: ''", f"{path}: {{get: {{parameters: [{{name: {name}")
+                   for path, name in (("/customers", "q"), ("/orders", "q"), ("/rules", "X-Rule"))]},
+    ),
+    # Medium's: a query written into path after path, its parameter declared in: query.
+    "placeholders in the query of several paths": (
+        "{paths: {'/search/articles?query={query}': {get: {parameters: [{name: query, in: query, required: true, "
+        "schema: {type: string}}], " + OK + "}}, '/search/users?query={query}': {get: {parameters: [{name: query, "
+        "in: query, required: true, schema: {type: string}}], " + OK + "}}}}",
+        "request-property-camelcase-collision: GET /search/articles?query={query} placeholder {query} names a "
+        'parameter that is not in: path, and both give the argument query; declare "query" with in: path and '
+        'required: true; so do the placeholders of GET /search/users?query={query} ("query"): declare each such '
+        "parameter with in: path and required: true",
+        {"in the path": [(f"'/search/{path}?query={{query}}': {{get: {{parameters: [{{name: query, in: query,",
+                          f"'/search/{path}?query={{query}}': {{get: {{parameters: [{{name: query, in: path,")
+                         for path in ("articles", "users")]},
+    ),
+    # BKK's: a header and a query parameter of one argument name, declared again in operation after operation.
+    "header and query parameter of one argument name in several operations": (
+        "{paths: {/stops: {get: {parameters: [{name: If-Modified-Since, in: header, schema: {type: integer}}, "
+        "{name: ifModifiedSince, in: query, schema: {type: integer}}], " + OK + "}}, /trips: {get: {parameters: "
+        "[{name: If-Modified-Since, in: header, schema: {type: integer}}, {name: ifModifiedSince, in: query, "
+        "schema: {type: integer}}], " + OK + "}}}}",
+        'request-property-name-collision: GET /stops parameters "ifModifiedSince" and "If-Modified-Since" in '
+        'different locations declare the same request name "ifModifiedSince"; give "ifModifiedSince" another '
+        "argument name with `x-tolvane-parameter-name` on the parameter (also beside its `$ref`; the name sent "
+        'stays); so do the parameter "ifModifiedSince" of GET /trips: give each another argument name so',
+        {"named": [(f"/{path}: {{get: {{parameters: [{{name: If-Modified-Since, in: header, schema: "
+                    "{type: integer}}, {name: ifModifiedSince, in: query,",
+                    f"/{path}: {{get: {{parameters: [{{name: If-Modified-Since, in: header, schema: "
+                    "{type: integer}}, {name: ifModifiedSince, in: query, x-tolvane-parameter-name: modified_since,")
+                   for path in ("stops", "trips")]},
+    ),
 }
 # An inline property's union takes the type name of a component that it holds. The reference writes one of the two,
 # so --vorn-strict refuses, naming both places and every name met so, so that one pass over the document parts them
@@ -890,4 +1012,27 @@ def test_each_explained_refusal_and_its_fix(tmp_path, name, way):
     assert result.stderr == f"tolvane: invalid OpenAPI document {FIXTURES / name}: {message}\n"
     spec = tmp_path / "api.yaml"
     spec.write_text(edited((FIXTURES / name).read_text(), fixes[way]))
+    generated_soundly(tmp_path, spec)
+
+
+
+# Telegram's description: a body of three media types, each with the same enum of emoji. Every media type's schema is
+# read, so the message names the one to edit, and the fix applied there moves on to the next.
+def test_an_unnameable_enum_in_a_body_of_several_media_types_names_the_media_type(tmp_path):
+    emoji = "{type: object, properties: {emoji: {type: string, enum: ['🎲', '🎯'], default: '🎲'}}}"
+    named = ("{type: object, properties: {emoji: {type: string, enum: ['🎲', '🎯'], default: '🎲', "
+             "x-tolvane-enum: {'🎲': {name: DICE}, '🎯': {name: DART}}}}}")
+    text = example_document("`{paths: {/sendDice: {post: {requestBody: {content: {application/json: {schema: " + emoji
+                            + "}, multipart/form-data: {schema: " + emoji + "}}}, " + OK + "}}}}`")
+    spec = tmp_path / "api.yaml"
+    for media_type in ("application/json", "multipart/form-data"):
+        spec.write_text(text + "\n")
+        result = generated_sdk.generate(spec, tmp_path / "refused")
+        assert result.returncode == 1
+        assert result.stderr == (
+            f"tolvane: invalid OpenAPI document {spec}: enum-value-unnameable: POST /sendDice request body "
+            f'({media_type})/properties/emoji enum values "🎲" and "🎯"; declare a usable name for each with '
+            "x-tolvane-enum\n")
+        text = text.replace(f"{media_type}: {{schema: {emoji}", f"{media_type}: {{schema: {named}", 1)
+    spec.write_text(text + "\n")
     generated_soundly(tmp_path, spec)

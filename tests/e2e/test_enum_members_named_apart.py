@@ -125,8 +125,8 @@ def test_vorn_strict_refuses_a_sign_before_a_number_naming_the_place(tmp_path: p
     assert result.returncode == 1
     assert result.stderr == (
         f'tolvane: invalid OpenAPI document {spec}: enum-name-unsuitable: #/components/schemas/Reaction/properties/'
-        'content enum value "+1"; declare a usable name with x-tolvane-enum (vorn-strict: Vorn refuses this '
-        "document)\n"
+        'content enum values "+1", "-1", "#307af7", "£5", " ", ",", "\'" and "&#10003;"; declare a usable name for '
+        "each with x-tolvane-enum (vorn-strict: Vorn refuses this document)\n"
     )
     assert not (tmp_path / "strict").exists()
     # The fix the message names, applied: the values named, the document generates under --vorn-strict too.

@@ -113,7 +113,7 @@ std::string check_types(const std::string& body, const ir::LoweredApi& api = {})
 TEST(TypeNameRefusals, Messages) {
   EXPECT_EQ(check_types("paths: {}\ncomponents: {schemas: {pet: {type: object}, Pet: {type: object}}}\n"),
             "type-name-collision: component schemas \"pet\" and \"Pet\" both declare type Pet; give them distinct "
-            "names");
+            "names: an `x-tolvane-type-name` on one of them");
   EXPECT_EQ(check_types("paths: {}\ncomponents: {schemas: {pet_status: {type: object}, PetStatus: {type: object}}}\n"),
             "");
   EXPECT_EQ(check_types("paths: {}\ncomponents: {schemas: {pet: {type: string}, Pet: {type: object}}}\n"), "");

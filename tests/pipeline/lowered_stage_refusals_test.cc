@@ -97,7 +97,7 @@ TEST(LoweredStageRefusals, NameRefusalsInTheirOrder) {
             "a distinct name (vorn-strict: Vorn refuses this document)");
   EXPECT_EQ(refusal("paths: {}\n" + components),
             "type-name-collision: component schemas \"pet\" and \"Pet\" both declare type Pet; give them distinct "
-            "names");
+            "names: an `x-tolvane-type-name` on one of them");
 }
 
 TEST(LoweredStageRefusals, ReferencedBodyPropertiesCarriedByTheEndpoint) {

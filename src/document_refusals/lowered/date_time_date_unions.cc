@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "base/join.h"
+#include "ir/api/operations_forming_type.h"
 #include "ir/api/type_ref_places.h"
 
 namespace tolvane::document_refusals {
@@ -95,7 +97,18 @@ Refused check_date_time_date_unions(const ir::LoweredApi& api) {
   });
   DateUnionFinder finder(std::move(aliases));
   for (const auto& [type, place] : ir::parsed_places_in_naming_order(api)) {
-    if (finder.holds(*type)) return RefusalFinding(refusal(ir::describe_type_ref_place(place)));
+    if (!finder.holds(*type)) continue;
+    std::string described = ir::describe_type_ref_place(place);
+    // An alias of an operation's inline schema has a formed name that no key of the document shows: name the
+    // operations whose schemas form it.
+    if (place.kind == ir::TypeRefPlaceKind::Alias) {
+      const std::vector<std::string> operations = ir::operations_forming_type(api, std::string(place.type_name), 3);
+      if (!operations.empty()) {
+        described += " (from the operation" + std::string(operations.size() > 1 ? "s " : " ") +
+                     base::join_listed(operations) + ")";
+      }
+    }
+    return RefusalFinding(refusal(described));
   }
   return std::nullopt;
 }

@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/join.h"
 #include "base/text_display.h"
 #include "document_refusals/shared/refusal_helpers.h"
 #include "ir/api/endpoint.h"
@@ -379,20 +380,36 @@ std::optional<std::string> subclient_package_names(const ir::LoweredApi& api, co
 // A parameter without a name (an empty path placeholder `{}` gives one, or a query or header parameter written with
 // `name: ""`) makes no Python parameter. (A parameter named like what its method body reads takes a trailing `_`
 // when the API is lowered, so its name is no finding.)
+// The location of an endpoint's first query or header parameter whose own name is empty, or "" for none.
+std::string_view unnamed_parameter_location(const ir::Endpoint& endpoint) {
+  for (const ir::QueryParameter& parameter : endpoint.query_parameters) {
+    if (parameter.name.empty() && parameter.python_name.empty()) return "query";
+  }
+  for (const ir::HeaderParameter& parameter : endpoint.header_parameters) {
+    if (parameter.name.empty() && parameter.python_name.empty()) return "header";
+  }
+  return "";
+}
+
 std::optional<std::string> method_parameter_names(const ir::LoweredApi& api) {
-  for (const ir::Endpoint& endpoint : api.endpoints) {
+  for (auto endpoint_at = api.endpoints.begin(); endpoint_at != api.endpoints.end(); ++endpoint_at) {
+    const ir::Endpoint& endpoint = *endpoint_at;
     const std::string operation = std::string(endpoint.request_method) + " " + endpoint.path;
-    // A query or header parameter whose own name is empty: the document says nothing the SDK could send.
-    const auto unnamed = [&](std::string_view location) {
+    // A query or header parameter whose own name is empty: the document says nothing the SDK could send. Every
+    // later operation with one is named too, so that one pass mends them all.
+    if (const std::string_view location = unnamed_parameter_location(endpoint); !location.empty()) {
+      std::vector<std::string> others;
+      for (auto later = std::next(endpoint_at); later != api.endpoints.end(); ++later) {
+        if (!unnamed_parameter_location(*later).empty()) {
+          others.push_back(std::string(later->request_method) + " " + later->path);
+        }
+      }
       return "the " + std::string(location) + " parameter with an empty name of the operation " + operation +
-             " makes no Python parameter (and no " + std::string(location) +
-             " can be sent without a name); give it a name, or remove it";
-    };
-    for (const ir::QueryParameter& parameter : endpoint.query_parameters) {
-      if (parameter.name.empty() && parameter.python_name.empty()) return unnamed("query");
-    }
-    for (const ir::HeaderParameter& parameter : endpoint.header_parameters) {
-      if (parameter.name.empty() && parameter.python_name.empty()) return unnamed("header");
+             " makes no Python parameter (and no " + std::string(location) + " can be sent without a name)" +
+             (others.empty() ? "; give it a name, or remove it"
+                             : "; so does a parameter with an empty name of the operation" +
+                                   std::string(others.size() > 1 ? "s " : " ") + base::join_listed(others) +
+                                   "; give each a name, or remove it");
     }
     std::vector<const std::string*> names;
     for (const ir::PathParameter& parameter : endpoint.path_parameters) names.push_back(&parameter.python_name);

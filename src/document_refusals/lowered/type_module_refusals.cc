@@ -124,8 +124,10 @@ std::optional<std::string> module_clash(const ir::LoweredApi& api, const std::ve
 }
 
 // Two component schemas whose keys give one type name and that lower to different definitions: one module
-// holds only the later, so the earlier schema would be lost without a word. Keys of equal schemas share it.
+// holds only the later, so the earlier schema would be lost without a word. Keys of equal schemas share it. Every
+// type so met is named, so that one pass over the document parts them all.
 std::optional<std::string> replaced_component(const ir::LoweredApi& api, const std::vector<Placed>& placed) {
+  std::vector<std::string> clashes;
   for (const std::string& type : api.replaced_type_names) {
     std::vector<std::string_view> keys;
     for (const std::string& key : api.component_schema_keys) {
@@ -135,12 +137,16 @@ std::optional<std::string> replaced_component(const ir::LoweredApi& api, const s
       return ir::type_name_of(*entry.definition) == type;
     });
     if (keys.size() < 2 || written == placed.end()) continue;
-    return "component schema " + base::quoted_form(keys.front()) + " and component schema " +
-           base::quoted_form(keys.back()) + " give two different types named " + type + " one module, " +
-           module_path(written->space, ir::module_name_of(*written->definition)) +
-           "; give one of them an `x-tolvane-type-name`";
+    const std::string schemas = "component schema " + base::quoted_form(keys.front()) + " and component schema " +
+                                base::quoted_form(keys.back());
+    const std::string module = module_path(written->space, ir::module_name_of(*written->definition));
+    clashes.push_back(clashes.empty() ? schemas + " give two different types named " + type + " one module, " + module
+                                      : schemas + " (" + type + ", " + module + ")");
   }
-  return std::nullopt;
+  if (clashes.empty()) return std::nullopt;
+  if (clashes.size() == 1) return clashes.front() + "; give one of them an `x-tolvane-type-name`";
+  return clashes.front() + "; so do " + base::join_listed({clashes.begin() + 1, clashes.end()}) +
+         "; give one of each two an `x-tolvane-type-name`";
 }
 
 // Where the schemas that give one type name are: the component schemas whose keys give it, then the inline
@@ -454,35 +460,69 @@ std::string pointer_reference(const openapi::OpenApi* document, const std::strin
   return found;
 }
 
+// Every other `$ref` outside the component schemas whose target gives one of the type names `unwritten`, as
+// written, in the document's order: one pass over the document moves them all. "" when there is none.
+std::string other_pointer_references(const openapi::OpenApi* document,
+                                     const std::set<std::string, std::less<>>& unwritten, const std::string& first) {
+  if (document == nullptr) return "";
+  std::vector<std::string> found;
+  std::set<std::string, std::less<>> seen{first};
+  openapi::walk_every_schema(*document, [&](const openapi::Schema& schema, const openapi::SchemaEdge&) {
+    if (schema.reference && !schema.reference->starts_with("#/components/schemas/") &&
+        unwritten.contains(openapi::schema_ref_type_name(*schema.reference)) &&
+        seen.insert(*schema.reference).second) {
+      found.push_back(base::quoted_form(*schema.reference));
+    }
+    return openapi::Walk::Descend;
+  });
+  if (found.empty()) return "";
+  return found.size() > 1 ? "; the references " + base::join_listed(found) + " give such names too"
+                          : "; the reference " + found.front() + " gives such a name too";
+}
+
 // A type that refers to a type no definition writes (a base, a field's type, an alias's target): its module
 // imports a module that is never written, so the type, and every type and client that imports it, fails to
 // import. A `$ref` that points into an operation (`#/paths/~1a/post/requestBody/content/application~1json/schema/
-// anyOf/0`) names such a type by its last segment.
+// anyOf/0`) names such a type by its last segment; every such reference is named.
 std::optional<std::string> unwritten_reference(const ir::LoweredApi& api, const std::vector<Placed>& placed,
                                                const openapi::OpenApi* document) {
   std::set<std::string, std::less<>> written;
   for (const auto& [definition, space] : placed) written.insert(ir::type_name_of(*definition));
-  for (const auto& [definition, space] : placed) {
-    // What the module imports by name: a model's bases and field types, an alias's target. A union's variants
-    // are written in its own module.
-    const auto* model = std::get_if<ir::Model>(definition);
-    const auto* alias = std::get_if<ir::Alias>(definition);
+  // What a module imports by name: a model's bases and field types, an alias's target. A union's variants are
+  // written in its own module.
+  const auto imported_by = [](const ir::TypeDefinition& definition) {
     std::vector<std::string> imported;
-    if (model != nullptr) {
+    if (const auto* model = std::get_if<ir::Model>(&definition)) {
       imported = model->bases;
       for (const ir::ModelField& field : model->fields) ir::collect_type_names(field.type_ref, imported);
-    } else if (alias != nullptr) {
+    } else if (const auto* alias = std::get_if<ir::Alias>(&definition)) {
       ir::collect_type_names(alias->target, imported);
     }
-    for (const std::string& name : imported) {
+    return imported;
+  };
+  // The names imported and never written, for the references named after the first: sought only once one is met.
+  const auto unwritten = [&] {
+    std::set<std::string, std::less<>> names;
+    for (const auto& [definition, space] : placed) {
+      for (std::string& name : imported_by(*definition)) {
+        if (!written.contains(name)) names.insert(std::move(name));
+      }
+    }
+    return names;
+  };
+  for (const auto& [definition, space] : placed) {
+    const auto* model = std::get_if<ir::Model>(definition);
+    for (const std::string& name : imported_by(*definition)) {
       if (written.contains(name)) continue;
       const bool base = model != nullptr && std::ranges::find(model->bases, name) != model->bases.end();
       const std::string reference = pointer_reference(document, name);
+      const std::string others = reference.empty() ? "" : other_pointer_references(document, unwritten(), reference);
       return type_place(api, ir::type_name_of(*definition)) + (base ? " extends " : " refers to ") +
              base::quoted_form(name) +
              (reference.empty() ? "" : ", named by the reference " + base::quoted_form(reference) + ",") +
-             " a type that no schema gives, so its module would import one that is never written; point the "
-             "`$ref` at a component schema (`#/components/schemas/<name>`), moving the schema it points at there";
+             " a type that no schema gives, so its module would import one that is never written" + others +
+             "; point " + (others.empty() ? "the `$ref`" : "each such `$ref`") +
+             " at a component schema (`#/components/schemas/<name>`), moving the schema it points at there";
     }
   }
   return std::nullopt;

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/join.h"
 #include "document_refusals/raw/declared_type_name.h"
 #include "document_refusals/raw/raw_schema_walkers.h"
 #include "document_refusals/raw/raw_values.h"
@@ -144,7 +145,10 @@ class ComponentChecks {
   }
 
   // C1: two component schemas with one type name; the earlier one's properties (allOf merged) against the last.
+  // Every two met so under the first one's refusal are named, so that one pass over the document parts them all.
   Finding same_type_names() const {
+    Finding first;
+    std::vector<std::string> more;
     for (std::size_t i = 0; i < components_.size(); ++i) {
       const std::vector<std::size_t>& indexes = named(components_[i].pascal);
       if (indexes.back() <= i) continue;
@@ -175,15 +179,20 @@ class ComponentChecks {
         example_side = &merged_side;
       }
       const std::optional<DocumentRefusal> id = compare_shapes(*example_side, *later.schema);
-      if (!id) continue;
-      if (Finding f = reported(*id, s,
-                               "components/schemas/" + std::string(components_[i].name) + " collides with " +
-                                   std::string(later.name),
-                               renaming_fix())) {
-        return f;
+      if (!id || (first && first->id != *id)) continue;
+      const std::string earlier = "components/schemas/" + std::string(components_[i].name);
+      if (first) {
+        if (operation_reaching(document_, s)) more.push_back(earlier + " with " + std::string(later.name));
+      } else {
+        first = reported(*id, s, earlier + " collides with " + std::string(later.name), renaming_fix());
       }
     }
-    return std::nullopt;
+    if (first && !more.empty()) {
+      first->evidence += "; so do " + base::join_listed(more);
+      first->fix = naming_ == TypeNaming::Declared ? "name one type of each two apart with x-tolvane-type-name"
+                                                   : "rename one component schema of each two";
+    }
+    return first;
   }
 
   // C2: a required property declared only beside references to nested definitions.

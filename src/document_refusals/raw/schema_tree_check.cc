@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/text_display.h"
+#include "document_refusals/raw/declared_type_name.h"
 #include "document_refusals/raw/enum_default_probe.h"
 #include "document_refusals/raw/raw_tree.h"
 #include "document_refusals/raw/raw_values.h"
@@ -274,6 +275,21 @@ Refused check_schema_tree(const json::Value& node, SchemaCheckContext& context, 
   return std::nullopt;
 }
 
+// The fix of an enum default named like a model: where a component schema gives the model, it is named, with how
+// to rename it (the key alone names the types as Vorn does).
+std::string renamed_model_fix(const json::Value& document, const std::string& model, TypeNaming naming) {
+  if (const json::Object* schemas = component_schemas(document)) {
+    for (const auto& [key, schema] : *schemas) {
+      const std::string name =
+          naming == TypeNaming::Declared ? component_type_name(key, schema) : naming::pascal_case(key);
+      if (name != model) continue;
+      return "rename the model, component schema " + base::quoted_form(key) +
+             (naming == TypeNaming::Declared ? " (`x-tolvane-type-name` on it)" : "");
+    }
+  }
+  return "rename the model";
+}
+
 Refused check_named_type_defaults(const json::Value& node, const std::string& parent_name,
                                   SchemaCheckContext& context, PlaceTrail::Place location,
                                   const TypeNameMap& model_types, TypeNaming naming) {
@@ -297,8 +313,8 @@ Refused check_named_type_defaults(const json::Value& node, const std::string& pa
           return RefusalFinding(DocumentRefusal::kNamedTypeDefault,
                                 context.places.text(property_location) + "/default",
                                 "the enum's type would be named " + synthesized +
-                                    " like a model: move the enum into a component schema of its own, or rename "
-                                    "the model");
+                                    " like a model: move the enum into a component schema of its own, or " +
+                                    renamed_model_fix(context.document, synthesized, naming));
         }
       }
       TOLVANE_RETURN_REFUSAL(

@@ -94,7 +94,8 @@ components:
       properties:
         a: {type: string}
 """, "named-type-default: components/schemas/Pet/properties/kind/default; the enum's type would be named PetKind "
-        "like a model: move the enum into a component schema of its own, or rename the model"),
+        "like a model: move the enum into a component schema of its own, or rename the model, component schema "
+        "\"PetKind\" (`x-tolvane-type-name` on it)"),
     ("unresolved schema reference", """paths:
   /pets:
     post:
