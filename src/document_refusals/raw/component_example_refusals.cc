@@ -66,25 +66,118 @@ std::optional<DocumentRefusal> compare_shapes(const json::Value& example_side, c
   return std::nullopt;
 }
 
-// The label of the first operation whose success response reaches the schema itself.
-std::optional<std::string> operation_reaching(const json::Value& document, const json::Value& schema) {
-  for (const OperationRecord& record : list_operations(document)) {
-    const json::Value* media = success_json_media(document, *record.operation);
-    const json::Value* root = media == nullptr ? nullptr : member(*media, "schema");
-    if (root == nullptr) continue;
-    std::unordered_set<const json::Value*> visited;
-    auto same = [&](const json::Value& visited_schema) -> std::optional<std::string> {
-      if (&visited_schema == &schema) return std::string();
-      return std::nullopt;
-    };
-    if (find_in_schema(document, *root, false, same, visited)) return operation_label(record.method, record.path_key);
+// The label of the first operation whose success response reaches a schema itself, as a walk of that response's
+// schema graph finds it. A large API's responses share most of one graph, which a walk for each operation would
+// go through again and again. So the graph of everything the responses reach is taken once; a walk can only
+// reach a schema from which a path leads back to its root, and only the operations whose root is such a schema
+// are walked.
+class OperationsReaching {
+ public:
+  explicit OperationsReaching(const json::Value& document) : document_(document) {}
+
+  std::optional<std::string> first_reaching(const json::Value& schema) {
+    if (!graph_taken_) take_graph();
+    const auto target = index_.find(&schema);
+    if (target == index_.end()) return std::nullopt;
+    const std::vector<bool> leading = leading_to(target->second);
+    for (const Root& root : roots_) {
+      if (!root.node || !leading[*root.node]) continue;
+      std::unordered_set<const json::Value*> visited;
+      auto same = [&](const json::Value& visited_schema) -> std::optional<std::string> {
+        if (&visited_schema == &schema) return std::string();
+        return std::nullopt;
+      };
+      if (find_in_schema(document_, *root.schema, false, same, visited)) {
+        return operation_label(root.record.method, root.record.path_key);
+      }
+    }
+    return std::nullopt;
   }
-  return std::nullopt;
-}
+
+ private:
+  struct Root {
+    OperationRecord record;
+    const json::Value* schema;
+    std::optional<std::size_t> node;  // the schema's node once resolved, when it resolves to an object
+  };
+
+  // The node of a schema value, resolved as the walk resolves it; none where the walk stops.
+  std::optional<std::size_t> node_of(const json::Value& value, std::vector<std::size_t>& unexplored) {
+    const json::Value* resolved = resolve_local_ref(document_, value);
+    if (resolved == nullptr || !resolved->is_object()) return std::nullopt;
+    const auto [entry, added] = index_.try_emplace(resolved, nodes_.size());
+    if (added) {
+      nodes_.push_back(resolved);
+      callers_.emplace_back();
+      unexplored.push_back(entry->second);
+    }
+    return entry->second;
+  }
+
+  // The schemas the walks step to from one schema (every member the walk visits, all properties).
+  template <class Step>
+  static void for_each_step(const json::Value& s, Step&& step) {
+    for (const std::string_view keyword : {"allOf", "oneOf", "anyOf"}) {
+      if (const json::Array* members = array_member(s, keyword)) {
+        for (const json::Value& item : *members) step(item);
+      }
+    }
+    if (const json::Object* properties = object_member(s, "properties")) {
+      for (const auto& [key, property] : *properties) step(property);
+    }
+    for (const std::string_view keyword : {"items", "additionalProperties"}) {
+      const json::Value* child = member(s, keyword);
+      if (child != nullptr && child->is_object()) step(*child);
+    }
+  }
+
+  void take_graph() {
+    graph_taken_ = true;
+    std::vector<std::size_t> unexplored;
+    for (const OperationRecord& record : list_operations(document_)) {
+      const json::Value* media = success_json_media(document_, *record.operation);
+      const json::Value* root = media == nullptr ? nullptr : member(*media, "schema");
+      if (root != nullptr) roots_.push_back({record, root, node_of(*root, unexplored)});
+    }
+    while (!unexplored.empty()) {
+      const std::size_t from = unexplored.back();
+      unexplored.pop_back();
+      for_each_step(*nodes_[from], [&](const json::Value& child) {
+        if (const std::optional<std::size_t> to = node_of(child, unexplored)) callers_[*to].push_back(from);
+      });
+    }
+  }
+
+  // Whether each node has a path to the target.
+  std::vector<bool> leading_to(std::size_t target) const {
+    std::vector<bool> leading(nodes_.size());
+    std::vector<std::size_t> pending{target};
+    leading[target] = true;
+    while (!pending.empty()) {
+      const std::size_t node = pending.back();
+      pending.pop_back();
+      for (const std::size_t caller : callers_[node]) {
+        if (!leading[caller]) {
+          leading[caller] = true;
+          pending.push_back(caller);
+        }
+      }
+    }
+    return leading;
+  }
+
+  const json::Value& document_;
+  bool graph_taken_ = false;
+  std::vector<Root> roots_;  // the operations with a success response schema, in order
+  std::vector<const json::Value*> nodes_;
+  std::unordered_map<const json::Value*, std::size_t> index_;
+  std::vector<std::vector<std::size_t>> callers_;  // for each node, the nodes that step to it
+};
 
 class ComponentChecks {
  public:
-  ComponentChecks(const json::Value& document, TypeNaming naming) : document_(document), naming_(naming) {
+  ComponentChecks(const json::Value& document, TypeNaming naming)
+      : document_(document), naming_(naming), reaching_(document) {
     if (const json::Object* schemas = component_schemas(document)) {
       for (const auto& [name, schema] : *schemas) {
         std::string pascal =
@@ -131,8 +224,8 @@ class ComponentChecks {
   }
 
   Finding reported(DocumentRefusal id, const json::Value& schema, const std::string& rest,
-                   std::string fix = {}) const {
-    std::optional<std::string> label = operation_reaching(document_, schema);
+                   std::string fix = {}) {
+    std::optional<std::string> label = reaching_.first_reaching(schema);
     if (!label) return std::nullopt;
     return ExampleFinding{id, *label + " " + rest, std::move(fix)};
   }
@@ -146,7 +239,7 @@ class ComponentChecks {
 
   // C1: two component schemas with one type name; the earlier one's properties (allOf merged) against the last.
   // Every two met so under the first one's refusal are named, so that one pass over the document parts them all.
-  Finding same_type_names() const {
+  Finding same_type_names() {
     Finding first;
     std::vector<std::string> more;
     for (std::size_t i = 0; i < components_.size(); ++i) {
@@ -182,7 +275,7 @@ class ComponentChecks {
       if (!id || (first && first->id != *id)) continue;
       const std::string earlier = "components/schemas/" + std::string(components_[i].name);
       if (first) {
-        if (operation_reaching(document_, s)) more.push_back(earlier + " with " + std::string(later.name));
+        if (reaching_.first_reaching(s)) more.push_back(earlier + " with " + std::string(later.name));
       } else {
         first = reported(*id, s, earlier + " collides with " + std::string(later.name), renaming_fix());
       }
@@ -196,7 +289,7 @@ class ComponentChecks {
   }
 
   // C2: a required property declared only beside references to nested definitions.
-  Finding required_beside_nested_definitions() const {
+  Finding required_beside_nested_definitions() {
     for (const Component& component : components_) {
       const json::Value& s = *component.schema;
       const json::Array* all_of = array_member(s, "allOf");
@@ -215,7 +308,7 @@ class ComponentChecks {
           return properties != nullptr && properties->find(name) != properties->end();
         });
         if (in_base) continue;
-        std::optional<std::string> label = operation_reaching(document_, s);
+        std::optional<std::string> label = reaching_.first_reaching(s);
         if (!label) break;
         return ExampleFinding{DocumentRefusal::kExampleUnexpectedProperty, *label + " components/schemas/" +
                                                                                std::string(component.name) +
@@ -238,7 +331,7 @@ class ComponentChecks {
 
   // C3: an inline property type named like a later component schema. Only Vorn refuses it: tolvane gives the
   // inline type a name of its own (<name>Inline) beside the component's, so both are written.
-  Finding inline_property_collisions() const {
+  Finding inline_property_collisions() {
     if (naming_ == TypeNaming::Declared) return std::nullopt;
     for (std::size_t k = 0; k < components_.size(); ++k) {
       const Component& component = components_[k];
@@ -271,7 +364,7 @@ class ComponentChecks {
   }
 
   // C4: a scalar component schema named like a later component's inline object property.
-  Finding scalar_collisions() const {
+  Finding scalar_collisions() {
     std::vector<bool> scalar(components_.size());
     std::vector<std::string_view> scalar_names;
     for (std::size_t k = 0; k < components_.size(); ++k) {
@@ -310,7 +403,7 @@ class ComponentChecks {
       auto later =
           std::find_if(it->second.begin(), it->second.end(), [&](const auto& entry) { return entry.first > k; });
       if (later == it->second.end()) continue;
-      std::optional<std::string> label = operation_reaching(document_, s);
+      std::optional<std::string> label = reaching_.first_reaching(s);
       if (!label) continue;
       return ExampleFinding{DocumentRefusal::kExampleTypeMismatch,
                             *label + " components/schemas/" + std::string(components_[k].name) +
@@ -322,7 +415,7 @@ class ComponentChecks {
   }
 
   // C5: a text enum property of a union member named like a later text enum without its first value.
-  Finding union_member_enum_collisions() const {
+  Finding union_member_enum_collisions() {
     for (std::size_t k = 0; k < components_.size(); ++k) {
       const Component& component = components_[k];
       const json::Array* all_of = array_member(*component.schema, "allOf");
@@ -348,7 +441,7 @@ class ComponentChecks {
               return v.is_text() && v.as_text() == first;
             });
             if (holds) continue;
-            std::optional<std::string> label = operation_reaching(document_, *component.schema);
+            std::optional<std::string> label = reaching_.first_reaching(*component.schema);
             if (!label) break;
             return ExampleFinding{DocumentRefusal::kExampleNotEnumValue,
                                   *label + " components/schemas/" + std::string(component.name) +
@@ -363,6 +456,7 @@ class ComponentChecks {
 
   const json::Value& document_;
   TypeNaming naming_;
+  OperationsReaching reaching_;
   std::vector<Component> components_;
   std::unordered_map<std::string, std::vector<std::size_t>> by_pascal_;
   std::vector<std::string_view> sorted_names_;  // the keys of by_pascal_, in byte order

@@ -323,7 +323,8 @@ EndpointLoweringInputs endpoint_lowering_inputs(const openapi::OpenApi& document
                                 operation_server_fields(document),
                                 body_reference_uses(document),
                                 std::move(literal),
-                                nullptr};
+                                nullptr,
+                                std::make_shared<const DefinitionsByName>(finished_definitions)};
 }
 
 Endpoint lower_endpoint(const EndpointLoweringInputs& inputs, std::string_view path_key, std::string_view method,
@@ -332,6 +333,7 @@ Endpoint lower_endpoint(const EndpointLoweringInputs& inputs, std::string_view p
   Endpoint endpoint;
   OperationLoweringContext context;
   context.earlier_definitions = &inputs.finished_definitions;
+  context.earlier_by_name = inputs.finished_by_name.get();
   context.component_schemas = &document.components.schemas;
   context.merge_memo = inputs.merge_memo;
   const std::string stem = operation_name_stem(operation, method, path_key);

@@ -14,6 +14,7 @@
 #include "ir/api/environments.h"
 #include "ir/api/lowered_api.h"
 #include "ir/api/parameter_examples.h"
+#include "ir/types/body_properties.h"
 #include "ir/types/lowering_state.h"
 #include "ir/types/type_definition.h"
 #include "openapi/model/open_api.h"
@@ -31,6 +32,8 @@ struct EndpointLoweringInputs {
   PythonLiteralWriter literal;
   // The allOf merges of the component lowering, shared with every operation's inline lowering.
   std::shared_ptr<MergeMemo> merge_memo;
+  // The component types by name: every operation looks names up in them.
+  std::shared_ptr<const DefinitionsByName> finished_by_name;
 };
 
 EndpointLoweringInputs endpoint_lowering_inputs(const openapi::OpenApi& document,

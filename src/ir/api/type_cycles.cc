@@ -2,6 +2,8 @@
 #include "ir/api/type_cycles.h"
 
 #include <algorithm>
+#include <exception>
+#include <optional>
 #include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
@@ -9,9 +11,14 @@
 
 #include "ir/api/type_reference_graph.h"
 #include "naming/ordering.h"
+#include "platform/parallel_for.h"
 
 namespace tolvane::ir {
 namespace {
+
+// Below this many models and unions the analysis runs as one part; above, in this many parts.
+constexpr std::size_t kTypesPerPart = 1000;
+constexpr std::size_t kParts = 4;
 
 class CycleAnalysis {
  public:
@@ -272,13 +279,41 @@ class CycleAnalysis {
 }  // namespace
 
 CycleInfos analyze_type_cycles(std::span<const TypeDefinition* const> definitions, TypeReferenceGraph& graph) {
-  CycleAnalysis analysis(definitions, graph);
-  CycleInfos result;
+  std::vector<const TypeDefinition*> analyzed;
   for (const TypeDefinition* definition : definitions) {
-    if (std::holds_alternative<Alias>(*definition)) continue;
-    if (std::optional<CycleInfo> info = analysis.analyze(*definition)) {
-      result[type_name_of(*definition)] = std::move(*info);
+    if (!std::holds_alternative<Alias>(*definition)) analyzed.push_back(definition);
+  }
+  // Each type's analysis stands on its own; only the answers kept on the way are shared. A large API with cycles
+  // has its types analyzed in a few parts side by side, each over a copy of the graph made on its own thread and
+  // with answers of its own (the same answers, so the outcome is the same).
+  bool any_cycle = false;
+  for (NodeId node = 0; node < graph.size() && !any_cycle; ++node) any_cycle = graph.cyclic(node);
+  const std::size_t parts = !any_cycle || analyzed.size() < kTypesPerPart ? 1 : kParts;
+  std::vector<std::optional<CycleInfo>> infos(analyzed.size());
+  if (parts == 1) {
+    CycleAnalysis analysis(definitions, graph);
+    for (std::size_t i = 0; i < analyzed.size(); ++i) infos[i] = analysis.analyze(*analyzed[i]);
+  } else {
+    std::vector<std::exception_ptr> thrown(parts);
+    platform::parallel_for(
+        parts,
+        [&](std::size_t part) {
+          try {
+            TypeReferenceGraph own = graph;
+            CycleAnalysis analysis(definitions, own);
+            for (std::size_t i = part; i < analyzed.size(); i += parts) infos[i] = analysis.analyze(*analyzed[i]);
+          } catch (...) {
+            thrown[part] = std::current_exception();
+          }
+        },
+        /*min_per_thread=*/1);
+    for (const std::exception_ptr& failure : thrown) {
+      if (failure) std::rethrow_exception(failure);
     }
+  }
+  CycleInfos result;
+  for (std::size_t i = 0; i < analyzed.size(); ++i) {
+    if (infos[i]) result[type_name_of(*analyzed[i])] = std::move(*infos[i]);
   }
   return result;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <variant>
 #include <vector>
@@ -33,6 +34,31 @@ void collect(openapi::Schema& schema, const std::string& name, const std::string
   for_each_inline_type_named(
       schema, name, wanted, place,
       [&](openapi::Schema& child, const std::string& at) { out.push_back({&child, at}); }, [] { return true; });
+}
+
+// Of the names, how many component keys give each as their type name, and the inline schemas below the components
+// whose formed type name it is, in document order: one walk over the components for all the names.
+struct ComponentTwins {
+  std::size_t keys = 0;
+  std::vector<InlinePlace> places;
+};
+
+std::unordered_map<std::string, ComponentTwins> component_twins(openapi::OpenApi& document,
+                                                                const std::vector<std::string>& names) {
+  std::unordered_map<std::string, ComponentTwins> twins;
+  for (const std::string& name : names) twins.try_emplace(name);
+  for (auto& [key, schema] : document.components.schemas) {
+    const std::string type = openapi::schema_ref_type_name(openapi::component_schema_ref(key));
+    if (const auto named = twins.find(type); named != twins.end()) ++named->second.keys;
+    std::string place = "components/schemas/" + key;
+    for_each_formed_inline_type(
+        schema, type, place,
+        [&](openapi::Schema& child, const std::string& formed, const std::string& at) {
+          if (const auto named = twins.find(formed); named != twins.end()) named->second.places.push_back({&child, at});
+        },
+        [] { return true; });
+  }
+  return twins;
 }
 
 // The names that a new type may not take: every type that `api` writes, every component schema's key and type name.
@@ -113,23 +139,16 @@ std::vector<PartedTwin> part_type_twins(openapi::OpenApi& document, const Lowere
   if (api.replaced_type_names.empty() && api.replaced_operation_type_names.empty()) return parted;
   std::unordered_set<std::string> taken = taken_names(document, api);
   std::vector<openapi::Schema*> moved;
+  const std::unordered_map<std::string, ComponentTwins> twins = component_twins(document, api.replaced_type_names);
   for (const std::string& type : api.replaced_type_names) {
-    std::size_t keys = 0;
-    for (const auto& [key, schema] : document.components.schemas) {
-      keys += openapi::schema_ref_type_name(openapi::component_schema_ref(key)) == type ? 1 : 0;
-    }
+    const auto& [keys, places] = twins.at(type);
     if (keys >= 2) continue;
-    std::vector<InlinePlace> places;
-    for (auto& [key, schema] : document.components.schemas) {
-      std::string place = "components/schemas/" + key;
-      collect(schema, openapi::schema_ref_type_name(openapi::component_schema_ref(key)), type, place, places);
-    }
     if (places.size() + keys < 2) continue;
     // Without a component of the name, the first inline schema keeps it.
     for (std::size_t i = keys == 0 ? 1 : 0; i < places.size(); ++i) {
       std::string name = untaken_name(taken, type + "Inline");
       moved.push_back(places[i].schema);
-      parted.push_back({std::move(places[i].place), std::move(name)});
+      parted.push_back({places[i].place, std::move(name)});
     }
   }
   // As a type name written on the inline schema would do: the schema becomes a component of that name and the

@@ -135,34 +135,35 @@ void collect_body_properties(const Model& model, std::string_view body_name,
   }
 }
 
-bool references_complex_type_in(const TypeRef& type, const std::vector<TypeDefinition>& definitions,
-                                std::vector<std::string>& visited) {
+namespace {
+
+// `each_named(name, step)` calls `step` with each definition of the name in order until it returns true.
+template <class EachNamed>
+bool reaches_complex_type(const TypeRef& type, const EachNamed& each_named, std::vector<std::string>& visited) {
   return std::visit(
       [&](const auto& value) -> bool {
         using T = std::decay_t<decltype(value)>;
         if constexpr (std::is_same_v<T, OptionalType> || std::is_same_v<T, ListType> || std::is_same_v<T, SetType>) {
-          return references_complex_type_in(*value.inner, definitions, visited);
+          return reaches_complex_type(*value.inner, each_named, visited);
         } else if constexpr (std::is_same_v<T, DictType>) {
-          return references_complex_type_in(*value.value, definitions, visited);
+          return reaches_complex_type(*value.value, each_named, visited);
         } else if constexpr (std::is_same_v<T, UnionType>) {
           for (const TypeRef& member : value.members) {
-            if (references_complex_type_in(member, definitions, visited)) return true;
+            if (reaches_complex_type(member, each_named, visited)) return true;
           }
           return false;
         } else if constexpr (std::is_same_v<T, NamedType>) {
           if (std::find(visited.begin(), visited.end(), value.name) != visited.end()) return false;
           visited.push_back(value.name);
           bool complex = false;
-          for (const TypeDefinition& definition : definitions) {
-            if (type_name_of(definition) != value.name) continue;
+          each_named(value.name, [&](const TypeDefinition& definition) {
             if (std::holds_alternative<Model>(definition) || std::holds_alternative<DiscriminatedUnion>(definition)) {
               complex = true;
             } else if (const Alias* alias = std::get_if<Alias>(&definition)) {
-              complex = alias->target.is<UnionType>() ||
-                        references_complex_type_in(alias->target, definitions, visited);
+              complex = alias->target.is<UnionType>() || reaches_complex_type(alias->target, each_named, visited);
             }
-            if (complex) break;
-          }
+            return complex;
+          });
           visited.erase(std::find(visited.begin(), visited.end(), value.name));
           return complex;
         } else {
@@ -172,14 +173,49 @@ bool references_complex_type_in(const TypeRef& type, const std::vector<TypeDefin
       type.value());
 }
 
+}  // namespace
+
+DefinitionsByName::DefinitionsByName(const std::vector<TypeDefinition>& definitions) {
+  for (const TypeDefinition& definition : definitions) by_name_[type_name_of(definition)].push_back(&definition);
+}
+
+const std::vector<const TypeDefinition*>& DefinitionsByName::named(std::string_view name) const {
+  static const std::vector<const TypeDefinition*> kNone;
+  const auto found = by_name_.find(name);
+  return found == by_name_.end() ? kNone : found->second;
+}
+
+bool references_complex_type_in(const TypeRef& type, const std::vector<TypeDefinition>& definitions,
+                                std::vector<std::string>& visited) {
+  const auto each_named = [&definitions](const std::string& name, const auto& step) {
+    for (const TypeDefinition& definition : definitions) {
+      if (type_name_of(definition) == name && step(definition)) return;
+    }
+  };
+  return reaches_complex_type(type, each_named, visited);
+}
+
 bool references_complex_type(const TypeRef& type, const std::vector<TypeDefinition>& definitions) {
   std::vector<std::string> visited;
   return references_complex_type_in(type, definitions, visited);
 }
 
+bool references_complex_type(const TypeRef& type, const DefinitionsByName& definitions) {
+  const auto each_named = [&definitions](const std::string& name, const auto& step) {
+    for (const TypeDefinition* definition : definitions.named(name)) {
+      if (step(*definition)) return;
+    }
+  };
+  std::vector<std::string> visited;
+  return reaches_complex_type(type, each_named, visited);
+}
+
 bool is_complex_type(const OperationLoweringContext& context, const TypeRef& type) {
-  if (context.earlier_definitions != nullptr && references_complex_type(type, *context.earlier_definitions)) {
-    return true;
+  if (context.earlier_definitions != nullptr) {
+    const bool complex = context.earlier_by_name != nullptr
+                             ? references_complex_type(type, *context.earlier_by_name)
+                             : references_complex_type(type, *context.earlier_definitions);
+    if (complex) return true;
   }
   return references_complex_type(type, context.definitions);
 }

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "ir/types/type_definition.h"
@@ -19,6 +20,17 @@ void collect_body_properties(const Model& model, std::string_view body_name,
                              const std::vector<TypeDefinition>& definitions, std::set<std::string>& visited,
                              std::vector<BodyProperty>& out);
 
+// The definitions of a list that does not change, by type name: each name's in list order. The list must outlive
+// the index.
+class DefinitionsByName {
+ public:
+  explicit DefinitionsByName(const std::vector<TypeDefinition>& definitions);
+  const std::vector<const TypeDefinition*>& named(std::string_view name) const;
+
+ private:
+  std::unordered_map<std::string_view, std::vector<const TypeDefinition*>> by_name_;
+};
+
 // Through Optional, List, Set, Dict values and Union members to a Named model, discriminated union or union
 // alias. `visited` stops repeated names and comes back as it was given.
 bool references_complex_type_in(const TypeRef& type, const std::vector<TypeDefinition>& definitions,
@@ -26,6 +38,8 @@ bool references_complex_type_in(const TypeRef& type, const std::vector<TypeDefin
 
 // The same with a fresh visited list.
 bool references_complex_type(const TypeRef& type, const std::vector<TypeDefinition>& definitions);
+// The same over indexed definitions.
+bool references_complex_type(const TypeRef& type, const DefinitionsByName& definitions);
 
 // Over the definitions made before the operation, then over the operation's own.
 bool is_complex_type(const OperationLoweringContext& context, const TypeRef& type);

@@ -10,14 +10,15 @@
 
 namespace tolvane::ir {
 
-// Calls `found(child, place)` for each inline schema below `schema` (whose type name is `name`) whose formed type
-// name is `wanted`, as lowering forms them: a property's is its parent's name and the property's, array items add
-// "Item" and map values "Value", the members of an allOf keep their parent's name; a schema written as a bare
-// reference is its component's type. `place` grows by each edge's name on the way down and is restored; the walk
-// stops descending 16 levels down, and wherever `more()` says no.
+// Calls `found(child, formed, place)` for each inline schema below `schema` (whose type name is `name`) that forms
+// a type of its own, with the type name lowering forms for it: a property's is its parent's name and the
+// property's, array items add "Item" and map values "Value", the members of an allOf keep their parent's name (and
+// are no type of their own); a schema written as a bare reference is its component's type. `place` grows by each
+// edge's name on the way down and is restored; the walk stops descending 16 levels down, and wherever `more()`
+// says no.
 template <typename SchemaT, typename Found, typename More>
-void for_each_inline_type_named(SchemaT& schema, const std::string& name, const std::string& wanted,
-                                std::string& place, Found&& found, More&& more, int depth = 0) {
+void for_each_formed_inline_type(SchemaT& schema, const std::string& name, std::string& place, Found&& found,
+                                 More&& more, int depth = 0) {
   if (depth > 16 || !more()) return;
   openapi::for_each_subschema(schema, [&](SchemaT& child, const openapi::SchemaEdge& edge) {
     std::string formed;
@@ -34,10 +35,23 @@ void for_each_inline_type_named(SchemaT& schema, const std::string& name, const 
     }
     const std::size_t size = place.size();
     openapi::append_edge_name(place, edge);
-    if (formed == wanted && edge.kind != openapi::SchemaEdgeKind::AllOf) found(child, place);
-    for_each_inline_type_named(child, formed, wanted, place, found, more, depth + 1);
+    if (edge.kind != openapi::SchemaEdgeKind::AllOf) found(child, formed, place);
+    for_each_formed_inline_type(child, formed, place, found, more, depth + 1);
     place.resize(size);
   });
+}
+
+// Calls `found(child, place)` for each inline schema below `schema` (whose type name is `name`) whose formed type
+// name is `wanted` (for_each_formed_inline_type).
+template <typename SchemaT, typename Found, typename More>
+void for_each_inline_type_named(SchemaT& schema, const std::string& name, const std::string& wanted,
+                                std::string& place, Found&& found, More&& more) {
+  for_each_formed_inline_type(
+      schema, name, place,
+      [&](SchemaT& child, const std::string& formed, const std::string& at) {
+        if (formed == wanted) found(child, at);
+      },
+      more);
 }
 
 }  // namespace tolvane::ir

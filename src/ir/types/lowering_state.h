@@ -18,6 +18,7 @@ namespace tolvane::ir {
 using ComponentSchemas = json::OrderedMap<std::string, openapi::Schema>;
 
 class ReferenceReach;
+class DefinitionsByName;
 
 // Component schemas with their allOf merged, by component name and merge depth. Merging is pure within one
 // lowering, so every state of that lowering shares one memo: without it a component referenced by k bases
@@ -65,6 +66,8 @@ struct OperationLoweringContext {
   unsigned inline_depth = 0;
   // The definitions made before this operation.
   const std::vector<TypeDefinition>* earlier_definitions = nullptr;
+  // The same by type name, where the caller has them indexed.
+  const DefinitionsByName* earlier_by_name = nullptr;
   // Absent where the caller has none; each step says what it does then.
   const ComponentSchemas* component_schemas = nullptr;
   // Shared by the scoped states the context's steps create; made on first use when the caller gives none.

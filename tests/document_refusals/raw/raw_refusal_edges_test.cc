@@ -158,5 +158,31 @@ TEST(RawRefusalEdges, Table) {
   for (const Case& c : cases) EXPECT_EQ(first_refusal(c.document), c.refusal) << c.name;
 }
 
+// The operation a component refusal names is the first whose response walk reaches the schema, and that walk
+// stops 40 levels down: an earlier operation that reaches it only deeper is passed over, and one that reaches
+// nothing of it is never named.
+TEST(RawRefusalEdges, ComponentRefusalNamesTheFirstOperationWhoseWalkReachesTheSchema) {
+  auto response = [](const std::string& path, const std::string& component) {
+    return "\"" + path + "\": {\"get\": {\"responses\": {\"200\": {\"content\": {\"application/json\": {" +
+           "\"schema\": {\"$ref\": \"#/components/schemas/" + component + "\"}}}}}}}";
+  };
+  auto document_reaching_through = [&](int links) {
+    std::string chain;
+    for (int i = 0; i < links; ++i) {
+      const std::string next = i + 1 == links ? "Pet" : "C" + std::to_string(i + 1);
+      chain += ", \"C" + std::to_string(i) + "\": {\"properties\": {\"n\": {\"$ref\": \"#/components/schemas/" +
+               next + "\"}}}";
+    }
+    return "{\"paths\": {" + response("/deep", "C0") + ", " + response("/none", "Other") + ", " +
+           response("/pets", "Pet") + "}, \"components\": {\"schemas\": {" +
+           "\"Pet\": {\"properties\": {\"owner\": {\"properties\": {\"name\": {\"type\": \"string\"}}}}}, " +
+           "\"PetOwner\": {\"type\": \"object\", \"properties\": {\"id\": {}}, \"additionalProperties\": false}, " +
+           "\"Other\": {\"type\": \"object\"}" + chain + "}}}";
+  };
+  const std::string collision = " components/schemas/Pet/properties/owner collides with PetOwner";
+  EXPECT_EQ(first_refusal(document_reaching_through(40)), "example-unexpected-property: GET /deep" + collision);
+  EXPECT_EQ(first_refusal(document_reaching_through(41)), "example-unexpected-property: GET /pets" + collision);
+}
+
 }  // namespace
 }  // namespace tolvane::document_refusals

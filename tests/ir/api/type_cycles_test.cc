@@ -201,6 +201,13 @@ TEST(TypeCycles, LargeGraphsStayFast) {
   EXPECT_EQ(head.cycle_reaching_references, TypeNameSet{"Chain1"});
   EXPECT_EQ(head.import_order, (std::vector<std::string>{"Left0", "Right0", "Chain1"}));
   EXPECT_EQ(infos.size(), static_cast<std::size_t>(2 * kPairs + kChain));
+  // A graph this large is analyzed in parts side by side: each type still gets its own record.
+  for (int i = 0; i < kPairs; ++i) {
+    const std::string left = "Left" + std::to_string(i);
+    const std::string right = "Right" + std::to_string(i);
+    EXPECT_EQ(infos.at(left).cycle_names, TypeNameSet{right}) << left;
+    EXPECT_EQ(infos.at(right).import_order, std::vector<std::string>{left}) << right;
+  }
   EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 10000);
 }
 

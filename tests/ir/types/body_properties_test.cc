@@ -40,8 +40,17 @@ TEST(ReferencesComplexType, WalksThroughContainersToModelsAndUnions) {
       alias("Either", TypeRef::union_of({TypeRef::primitive(PrimitiveKind::Str)})),
       alias("PetAlias", TypeRef::named("Pet")),
       alias("Loop", TypeRef::named("Loop")),
+      // Of two definitions of one name, either may make it complex.
+      enum_named("Twice"),
+      model("Twice", {}),
   };
-  const auto complex = [&](const TypeRef& type) { return references_complex_type(type, definitions); };
+  // The definitions looked up by name answer as the list does.
+  const DefinitionsByName by_name(definitions);
+  const auto complex = [&](const TypeRef& type) {
+    const bool listed = references_complex_type(type, definitions);
+    EXPECT_EQ(references_complex_type(type, by_name), listed);
+    return listed;
+  };
   EXPECT_TRUE(complex(TypeRef::optional(TypeRef::list(TypeRef::named("Pet")))));
   EXPECT_FALSE(complex(TypeRef::named("Kind")));
   EXPECT_FALSE(complex(TypeRef::named("Text")));
@@ -51,6 +60,8 @@ TEST(ReferencesComplexType, WalksThroughContainersToModelsAndUnions) {
   EXPECT_TRUE(complex(TypeRef::named("PetAlias")));
   EXPECT_FALSE(complex(TypeRef::named("Loop")));
   EXPECT_TRUE(complex(TypeRef::union_of({TypeRef::named("Kind"), TypeRef::named("Pet")})));
+  EXPECT_TRUE(complex(TypeRef::named("Twice")));
+  EXPECT_FALSE(complex(TypeRef::named("Unknown")));
 }
 
 TEST(FlattenBodyModel, OwnFieldsFirstInRecordsAndTheThreeOrders) {

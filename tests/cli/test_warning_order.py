@@ -1,0 +1,56 @@
+"""The warnings of one generation come in one order whether the raw document's checks run beside the typed load (every
+reference points into the document) or before it (a reference reaches another file): what the raw tree alone shows
+(operations and extensions left unread), then the path items' servers, then the examples its checks let pass."""
+
+import os
+import pathlib
+import subprocess
+import textwrap
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+BINARY = pathlib.Path(os.environ.get("TOLVANE_BINARY", ROOT / "build" / "tolvane"))
+
+DOCUMENT = textwrap.dedent("""\
+    openapi: 3.0.3
+    info: {title: Pets, version: '1'}
+    servers: [{url: 'https://api.example.com'}]
+    x-tolvane-titel: oops
+    paths:
+      /pets:
+        servers: [{url: 'https://other.example.com'}]
+        get:
+          operationId: list_pets
+          parameters:
+            - {name: limit, in: query, schema: {type: integer}, example: 1.5}
+          responses:
+            '200':
+              description: ok
+              content:
+                application/json:
+                  schema: {$ref: 'PET'}
+        trace:
+          operationId: trace_pets
+          responses: {'200': {description: ok}}
+    components:
+      schemas:
+        Pet: {type: object, properties: {name: {type: string}}}
+    """)
+
+
+def warnings(tmp_path: pathlib.Path, name: str, pet: str) -> list[str]:
+    spec = tmp_path / f"{name}.yaml"
+    spec.write_text(DOCUMENT.replace("PET", pet))
+    done = subprocess.run([str(BINARY), "--no-config", "generate", "--spec", str(spec), "--output",
+                           str(tmp_path / name)], capture_output=True, text=True, check=False)
+    assert done.returncode == 0, done.stderr
+    return [line for line in done.stderr.splitlines() if line.startswith("tolvane: warning: ")]
+
+
+def test_the_warnings_keep_their_order_wherever_the_raw_checks_run(tmp_path: pathlib.Path) -> None:
+    (tmp_path / "animal.yaml").write_text("type: object\nproperties: {name: {type: string}}\n")
+    within = warnings(tmp_path, "within", "#/components/schemas/Pet")
+    out = warnings(tmp_path, "out", "animal.yaml")
+    assert within == out
+    assert [line.split(": ")[2] for line in within] == [
+        "paths//pets/trace", "the document root", "paths//pets", "paths//pets/get"]
+    assert "x-tolvane-titel" in within[1] and "example 1.5 disagrees" in within[3]
