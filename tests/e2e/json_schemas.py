@@ -73,6 +73,7 @@ class JsonSchemas:
         self.def_names: typing.Dict[str, str] = {}
         self.self_including = _self_including(self.components)
         self.bases = _mapped_bases(self.components)
+        self.extending = _extending(self.components, self.bases)
 
     # --- Conversion -------------------------------------------------------------------------------------------
 
@@ -89,6 +90,9 @@ class JsonSchemas:
                 self.defs[key] = False
             elif name in self.bases and not own_object:
                 self.defs[key] = self._mapped_union(name)
+            elif name in self.extending and not own_object:
+                # A schema that extends a base is what the base's mapping names it for: its tag a value naming it.
+                self.defs[key] = self._tagged(self.convert(target), self.extending[name])
             else:
                 self.defs[key] = self.convert(target)
         return self.def_names[label]
@@ -98,20 +102,23 @@ class JsonSchemas:
         fixed to the values naming it (the base's own object where it names the base)."""
         tag, targets = self.bases[name]
         self._define(name, self.components[name], own_object=True)  # whole before a member extends it
-        members = []
-        for target, values in targets.items():
-            # Converted here rather than referred to: the target's definition may be the one being made.
-            member = self.convert(self.components[target])
-            tagged = self._merge_all([member, {"type": "object", "properties": {tag: {"enum": values}}, "required": [tag]}])
-            if isinstance(tagged, dict) and isinstance(tagged.get("properties"), dict):
-                # The variant's class fixes the tag whatever the target declares for it.
-                tagged["properties"][tag] = {"enum": values}
-            members.append(tagged)
-        union: Schema = {"anyOf": members}
+        # Converted here rather than referred to: the target's definition may be the one being made.
+        union: Schema = {"anyOf": [self._tagged(self.convert(self.components[target]), [(tag, values)])
+                                   for target, values in targets.items()]}  # fmt: skip
         base = self.components[name]
         if base.get("nullable") is True and not self.v31:
             union = {"anyOf": [{"type": "null"}, union]}
         return union
+
+    def _tagged(self, schema: Schema, tags: typing.List[typing.Tuple[str, typing.List[str]]]) -> Schema:
+        """The schema with each tag required and fixed to its values, whatever the schema declares for it, as the
+        variant's class fixes it."""
+        tagged = self._merge_all([schema] + [{"type": "object", "properties": {tag: {"enum": values}}, "required": [tag]}
+                                             for tag, values in tags])  # fmt: skip
+        if isinstance(tagged, dict) and isinstance(tagged.get("properties"), dict):
+            for tag, values in tags:
+                tagged["properties"][tag] = {"enum": values}
+        return tagged
 
     def _part(self, part: Schema) -> Schema:
         """An allOf part: a reference to a base there means the base's own object, not the union of the schemas
@@ -426,6 +433,22 @@ def _mapped_bases(components: typing.Dict[str, Schema]) -> typing.Dict[str, typi
         else:
             bases[name] = (tag, targets)
     return bases
+
+
+def _extending(
+    components: typing.Dict[str, Schema], bases: typing.Dict[str, typing.Tuple[str, typing.Dict[str, typing.List[str]]]],
+) -> typing.Dict[str, typing.List[typing.Tuple[str, typing.List[str]]]]:
+    """The components that a base's mapping names and that extend that base through allOf, each with the tags and
+    values that name it."""
+    found: typing.Dict[str, typing.List[typing.Tuple[str, typing.List[str]]]] = {}
+    for base, (tag, targets) in bases.items():
+        for target, values in targets.items():
+            parts = components[target].get("allOf") if isinstance(components[target], dict) else None
+            extended = [component_name(part["$ref"]) for part in parts if isinstance(part, dict) and isinstance(part.get("$ref"), str)] \
+                if isinstance(parts, list) else []  # fmt: skip
+            if target != base and base in extended:
+                found.setdefault(target, []).append((tag, values))
+    return found
 
 
 def _self_including(components: typing.Dict[str, Schema]) -> typing.Set[str]:

@@ -141,7 +141,8 @@ DOCUMENTS = {
     },
     "a base whose discriminator maps values to the schemas extending it": {**_document(
         {"get": {"operationId": "getX", "responses": _ok({"type": "object", "properties": {
-            "errors": {"type": "array", "items": _ref("Problem")}, "shape": _ref("Shape")}})}}, PROBLEMS,
+            "errors": {"type": "array", "items": _ref("Problem")}, "generic": _ref("GenericProblem"),
+            "shape": _ref("Shape")}})}}, PROBLEMS,
     ), "openapi": "3.0.3"},
     "a client named like a raw one": {**_document(
         {"get": {"operationId": "getX", "responses": _ok({"type": "integer"})}}, {},
@@ -191,8 +192,10 @@ def test_a_base_is_drawn_as_a_schema_its_mapping_names_with_a_value_naming_it() 
 
     run()
     assert seen == set(mapping)
-    # The schemas the mapping names take the base's own object, any value of its tag.
-    assert schemas.drawable(_ref("GenericProblem"))["properties"]["type"] == {"type": "string"}
+    # A schema the mapping names, wherever it is referred to, takes the base's own object and a value naming it.
+    generic = schemas.drawable(_ref("GenericProblem"))
+    assert generic["properties"]["type"] == {"enum": ["about:blank", "https://x.test/generic"]}
+    assert generic["required"] == ["type", "title"]
 
 
 # Each document with the operations that the check must skip, as their responses allow no payload.
