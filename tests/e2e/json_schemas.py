@@ -99,7 +99,8 @@ class JsonSchemas:
 
     def _mapped_union(self, name: str) -> Schema:
         """A base as the SDK reads it: one member per schema its mapping names, that schema's object with the tag
-        fixed to the values naming it (the base's own object where it names the base)."""
+        fixed to the values naming it. A value may name the base itself: its member is the base's own object, as the
+        document means it."""
         tag, targets = self.bases[name]
         self._define(name, self.components[name], own_object=True)  # whole before a member extends it
         # Converted here rather than referred to: the target's definition may be the one being made.
@@ -111,13 +112,15 @@ class JsonSchemas:
         return union
 
     def _tagged(self, schema: Schema, tags: typing.List[typing.Tuple[str, typing.List[str]]]) -> Schema:
-        """The schema with each tag required and fixed to its values, whatever the schema declares for it, as the
-        variant's class fixes it."""
+        """The schema with each tag required and fixed to its values (those of every base naming it, where several
+        do), whatever the schema declares for it, as the variant's class fixes it."""
+        fixed: typing.Dict[str, typing.List[str]] = {}
+        for tag, values in tags:
+            fixed[tag] = [value for value in fixed[tag] if value in values] if tag in fixed else list(values)
         tagged = self._merge_all([schema] + [{"type": "object", "properties": {tag: {"enum": values}}, "required": [tag]}
-                                             for tag, values in tags])  # fmt: skip
+                                             for tag, values in fixed.items()])  # fmt: skip
         if isinstance(tagged, dict) and isinstance(tagged.get("properties"), dict):
-            for tag, values in tags:
-                tagged["properties"][tag] = {"enum": values}
+            tagged["properties"].update({tag: {"enum": values} for tag, values in fixed.items()})
         return tagged
 
     def _part(self, part: Schema) -> Schema:
