@@ -28,6 +28,8 @@ import urllib.parse
 import uuid
 
 Schema = typing.Any
+Tags = typing.List[typing.Tuple[str, typing.List[str]]]  # a tag property and the values it may take
+Bases = typing.Dict[str, typing.Tuple[str, typing.Dict[str, typing.List[str]]]]  # base: tag, {target: values}
 
 KEPT = (
     "enum", "const", "minimum", "maximum", "exclusiveMinimum", "exclusiveMaximum", "multipleOf", "minLength",
@@ -111,14 +113,15 @@ class JsonSchemas:
             union = {"anyOf": [{"type": "null"}, union]}
         return union
 
-    def _tagged(self, schema: Schema, tags: typing.List[typing.Tuple[str, typing.List[str]]]) -> Schema:
+    def _tagged(self, schema: Schema, tags: Tags) -> Schema:
         """The schema with each tag required and fixed to its values (those of every base naming it, where several
         do), whatever the schema declares for it, as the variant's class fixes it."""
         fixed: typing.Dict[str, typing.List[str]] = {}
         for tag, values in tags:
             fixed[tag] = [value for value in fixed[tag] if value in values] if tag in fixed else list(values)
-        tagged = self._merge_all([schema] + [{"type": "object", "properties": {tag: {"enum": values}}, "required": [tag]}
-                                             for tag, values in fixed.items()])  # fmt: skip
+        fixing = [{"type": "object", "properties": {tag: {"enum": values}}, "required": [tag]}
+                  for tag, values in fixed.items()]  # fmt: skip
+        tagged = self._merge_all([schema] + fixing)
         if isinstance(tagged, dict) and isinstance(tagged.get("properties"), dict):
             tagged["properties"].update({tag: {"enum": values} for tag, values in fixed.items()})
         return tagged
@@ -415,11 +418,11 @@ def _component_by_last_segment(components: typing.Dict[str, Schema], reference: 
     return decoded if decoded in components else None
 
 
-def _mapped_bases(components: typing.Dict[str, Schema]) -> typing.Dict[str, typing.Tuple[str, typing.Dict[str, typing.List[str]]]]:
+def _mapped_bases(components: typing.Dict[str, Schema]) -> Bases:
     """The components whose discriminator maps values to schemas without a oneOf or anyOf beside it, each with its
     tag and the values naming each target, in mapping order. One whose mapping names a schema that does not exist
     is left out: the SDK reads it as the object it declares."""
-    bases = {}
+    bases: Bases = {}
     for name, schema in components.items():
         discriminator = schema.get("discriminator") if isinstance(schema, dict) else None
         if not isinstance(discriminator, dict) or "oneOf" in schema or "anyOf" in schema:
@@ -438,18 +441,16 @@ def _mapped_bases(components: typing.Dict[str, Schema]) -> typing.Dict[str, typi
     return bases
 
 
-def _extending(
-    components: typing.Dict[str, Schema], bases: typing.Dict[str, typing.Tuple[str, typing.Dict[str, typing.List[str]]]],
-) -> typing.Dict[str, typing.List[typing.Tuple[str, typing.List[str]]]]:
+def _extending(components: typing.Dict[str, Schema], bases: Bases) -> typing.Dict[str, Tags]:
     """The components that a base's mapping names and that extend that base through allOf, each with the tags and
     values that name it."""
-    found: typing.Dict[str, typing.List[typing.Tuple[str, typing.List[str]]]] = {}
+    found: typing.Dict[str, Tags] = {}
     for base, (tag, targets) in bases.items():
         for target, values in targets.items():
             parts = components[target].get("allOf") if isinstance(components[target], dict) else None
-            extended = [component_name(part["$ref"]) for part in parts if isinstance(part, dict) and isinstance(part.get("$ref"), str)] \
-                if isinstance(parts, list) else []  # fmt: skip
-            if target != base and base in extended:
+            parts = parts if isinstance(parts, list) else None
+            references = [part.get("$ref") for part in parts or [] if isinstance(part, dict)]
+            if target != base and any(isinstance(ref, str) and component_name(ref) == base for ref in references):
                 found.setdefault(target, []).append((tag, values))
     return found
 

@@ -52,7 +52,8 @@ PROBLEMS = {
     "Problem": {"type": "object", "required": ["type", "title"], "properties": {
         "type": {"type": "string"}, "title": {"type": "string"}, "status": {"type": "integer"}},
         "discriminator": {"propertyName": "type", "mapping": {
-            "about:blank": "#/components/schemas/GenericProblem", "https://x.test/generic": "#/components/schemas/GenericProblem",
+            "about:blank": "#/components/schemas/GenericProblem",
+            "https://x.test/generic": "#/components/schemas/GenericProblem",
             "https://x.test/forbidden": "#/components/schemas/ForbiddenProblem",
             "https://x.test/not-found": "#/components/schemas/NotFoundProblem"}}},
     "GenericProblem": {"allOf": [_ref("Problem")]},
@@ -60,7 +61,8 @@ PROBLEMS = {
         "reason": {"type": "string", "enum": ["banned", "unenrolled"]}}}]},
     "NotFoundProblem": {"allOf": [_ref("Problem"), {"type": "object", "required": ["resource_id"], "properties": {
         "resource_id": {"type": "string"}, "resource_type": {"type": "string", "enum": ["user", "post"]}}}]},
-    "Shape": {"type": "object", "required": ["kind"], "properties": {"kind": {"type": "string"}, "size": {"type": "number"}},
+    "Shape": {"type": "object", "required": ["kind"],
+              "properties": {"kind": {"type": "string"}, "size": {"type": "number"}},
               "discriminator": {"propertyName": "kind", "mapping": {
                   "circle": "#/components/schemas/Circle", "square": "#/components/schemas/Square"}}},
     "Circle": {"allOf": [_ref("Shape"), {"type": "object", "properties": {"radius": {"type": "number"}}}]},
