@@ -10,6 +10,10 @@ What the conversion reads: `nullable` and type lists, `enum` and `const`, numeri
 string formats that have a JSON Schema meaning, `properties`/`required`/`additionalProperties`, `allOf` (an object
 whose parts are merged into one, so that a part's closed property set does not close the others' off), `oneOf` and
 `anyOf`, and a discriminator, whose mapping (or a variant's component name) becomes the allowed values of the tag.
+A component whose discriminator maps values to schemas without a oneOf or anyOf beside it is a base: a value of it is
+one of the schemas its mapping names, each with the tag fixed to the values that name it, and a schema that extends it
+through allOf takes its own object. A mapping that names a schema that does not exist is not read, nor a
+discriminator without a mapping: such a component is the object it declares.
 An object declared with properties allows no others, which keeps drawn payloads to the declared fields; with
 `open_objects` it allows others unless it says `additionalProperties: false`, as JSON Schema reads it (for judging
 the document's own examples, which may carry fields the schema does not declare).
@@ -24,6 +28,8 @@ import urllib.parse
 import uuid
 
 Schema = typing.Any
+Tags = typing.List[typing.Tuple[str, typing.List[str]]]  # a tag property and the values it may take
+Bases = typing.Dict[str, typing.Tuple[str, typing.Dict[str, typing.List[str]]]]  # base: tag, {target: values}
 
 KEPT = (
     "enum", "const", "minimum", "maximum", "exclusiveMinimum", "exclusiveMaximum", "multipleOf", "minLength",
@@ -68,17 +74,66 @@ class JsonSchemas:
         self.defs: typing.Dict[str, Schema] = {}
         self.def_names: typing.Dict[str, str] = {}
         self.self_including = _self_including(self.components)
+        self.bases = _mapped_bases(self.components)
+        self.extending = _extending(self.components, self.bases)
 
     # --- Conversion -------------------------------------------------------------------------------------------
 
-    def _define(self, name: str, target: Schema) -> str:
-        if name not in self.def_names:
+    def _define(self, name: str, target: Schema, own_object: bool = False) -> str:
+        """The key of a component's (or pointed schema's) definition; with `own_object`, of the object a base
+        declares, read without its mapping."""
+        label = "\0" + name if own_object else name  # no key of the document starts with NUL
+        if label not in self.def_names:
             key = f"d{len(self.def_names)}"
-            self.def_names[name] = key
+            self.def_names[label] = key
             # A component that is a part of itself through references and allOf alone defines no value: each turn
             # asks for the same schema again. Nothing is drawn from it, nothing sent to it is judged.
-            self.defs[key] = False if name in self.self_including else self.convert(target)
-        return self.def_names[name]
+            if name in self.self_including:
+                self.defs[key] = False
+            elif name in self.bases and not own_object:
+                self.defs[key] = self._mapped_union(name)
+            elif name in self.extending and not own_object:
+                # A schema that extends a base is what the base's mapping names it for: its tag a value naming it.
+                self.defs[key] = self._tagged(self.convert(target), self.extending[name])
+            else:
+                self.defs[key] = self.convert(target)
+        return self.def_names[label]
+
+    def _mapped_union(self, name: str) -> Schema:
+        """A base as the SDK reads it: one member per schema its mapping names, that schema's object with the tag
+        fixed to the values naming it. A value may name the base itself: its member is the base's own object, as the
+        document means it."""
+        tag, targets = self.bases[name]
+        self._define(name, self.components[name], own_object=True)  # whole before a member extends it
+        # Converted here rather than referred to: the target's definition may be the one being made.
+        union: Schema = {"anyOf": [self._tagged(self.convert(self.components[target]), [(tag, values)])
+                                   for target, values in targets.items()]}  # fmt: skip
+        base = self.components[name]
+        if base.get("nullable") is True and not self.v31:
+            union = {"anyOf": [{"type": "null"}, union]}
+        return union
+
+    def _tagged(self, schema: Schema, tags: Tags) -> Schema:
+        """The schema with each tag required and fixed to its values (those of every base naming it, where several
+        do), whatever the schema declares for it, as the variant's class fixes it."""
+        fixed: typing.Dict[str, typing.List[str]] = {}
+        for tag, values in tags:
+            fixed[tag] = [value for value in fixed[tag] if value in values] if tag in fixed else list(values)
+        fixing = [{"type": "object", "properties": {tag: {"enum": values}}, "required": [tag]}
+                  for tag, values in fixed.items()]  # fmt: skip
+        tagged = self._merge_all([schema] + fixing)
+        if isinstance(tagged, dict) and isinstance(tagged.get("properties"), dict):
+            tagged["properties"].update({tag: {"enum": values} for tag, values in fixed.items()})
+        return tagged
+
+    def _part(self, part: Schema) -> Schema:
+        """An allOf part: a reference to a base there means the base's own object, not the union of the schemas
+        that extend it (which would hold the one extending it again)."""
+        name = component_name(part["$ref"]) if isinstance(part, dict) and isinstance(part.get("$ref"), str) else None
+        if name not in self.bases:
+            return self.convert(part)
+        own = {"$ref": "#/$defs/" + self._define(name, self.components[name], own_object=True)}
+        return self._beside_reference(own, part)
 
     def _reference(self, reference: str) -> Schema:
         name = component_name(reference)
@@ -90,15 +145,18 @@ class JsonSchemas:
             return {}  # not ours to check: an external or unknown reference
         return {"$ref": "#/$defs/" + self._define(reference, target)}
 
+    def _beside_reference(self, target: Schema, schema: Schema) -> Schema:
+        """What a reference allows with the keywords beside it, which OpenAPI 3.0 ignores."""
+        rest = {key: value for key, value in schema.items() if key != "$ref"}
+        if not self.v31 or not set(rest) - {"description", "summary", "title", "example", "examples"}:
+            return target
+        return self._merge_all([target, self.convert(rest)])
+
     def convert(self, schema: Schema) -> Schema:
         if not isinstance(schema, dict):
             return schema if isinstance(schema, bool) else {}
         if "$ref" in schema:
-            target = self._reference(schema["$ref"])
-            rest = {key: value for key, value in schema.items() if key != "$ref"}
-            if not self.v31 or not set(rest) - {"description", "summary", "title", "example", "examples"}:
-                return target
-            return self._merge_all([target, self.convert(rest)])
+            return self._beside_reference(self._reference(schema["$ref"]), schema)
         nullable = schema.get("nullable") is True and not self.v31
         out: typing.Dict[str, typing.Any] = {}
         kind = schema.get("type")
@@ -139,7 +197,7 @@ class JsonSchemas:
                 out["type"] = list(kind)  # a type list, ["object", "null"] say, keeps its other types
         result: Schema = out
         if isinstance(schema.get("allOf"), list):
-            result = self._merge_all([self.convert(part) for part in schema["allOf"]] + ([out] if out else []))
+            result = self._merge_all([self._part(part) for part in schema["allOf"]] + ([out] if out else []))
         for keyword in ("oneOf", "anyOf"):
             if isinstance(schema.get(keyword), list):
                 variants = self._variants(schema[keyword], schema.get("discriminator"))
@@ -348,6 +406,53 @@ def _pointed(document: Schema, reference: str) -> Schema:
         else:
             return None
     return target
+
+
+def _component_by_last_segment(components: typing.Dict[str, Schema], reference: str) -> typing.Optional[str]:
+    """The component a mapping value names by its last segment (the whole text without a "/"), as written or as
+    a pointer token."""
+    name = reference.rsplit("/", 1)[-1]
+    if name in components:
+        return name
+    decoded = name.replace("~1", "/").replace("~0", "~")
+    return decoded if decoded in components else None
+
+
+def _mapped_bases(components: typing.Dict[str, Schema]) -> Bases:
+    """The components whose discriminator maps values to schemas without a oneOf or anyOf beside it, each with its
+    tag and the values naming each target, in mapping order. One whose mapping names a schema that does not exist
+    is left out: the SDK reads it as the object it declares."""
+    bases: Bases = {}
+    for name, schema in components.items():
+        discriminator = schema.get("discriminator") if isinstance(schema, dict) else None
+        if not isinstance(discriminator, dict) or "oneOf" in schema or "anyOf" in schema:
+            continue
+        tag, mapping = discriminator.get("propertyName"), discriminator.get("mapping")
+        if not isinstance(tag, str) or not tag or not isinstance(mapping, dict) or not mapping:
+            continue
+        targets: typing.Dict[str, typing.List[str]] = {}
+        for value, reference in mapping.items():
+            target = _component_by_last_segment(components, str(reference))
+            if target is None:
+                break
+            targets.setdefault(target, []).append(value)
+        else:
+            bases[name] = (tag, targets)
+    return bases
+
+
+def _extending(components: typing.Dict[str, Schema], bases: Bases) -> typing.Dict[str, Tags]:
+    """The components that a base's mapping names and that extend that base through allOf, each with the tags and
+    values that name it."""
+    found: typing.Dict[str, Tags] = {}
+    for base, (tag, targets) in bases.items():
+        for target, values in targets.items():
+            parts = components[target].get("allOf") if isinstance(components[target], dict) else None
+            parts = parts if isinstance(parts, list) else None
+            references = [part.get("$ref") for part in parts or [] if isinstance(part, dict)]
+            if target != base and any(isinstance(ref, str) and component_name(ref) == base for ref in references):
+                found.setdefault(target, []).append((tag, values))
+    return found
 
 
 def _self_including(components: typing.Dict[str, Schema]) -> typing.Set[str]:

@@ -7,7 +7,9 @@ inline whole is cut before its payloads are forced to hold every property or nul
 an integer. A schema referred to where an operation declares it is followed there, and a method named `_` is an
 operation like any other, as is one whose success carries no body, or whose payload holds an instant of a fixed
 length. A required property that an object does not declare may be sent beside the declared ones, an enum value that
-its type rules out is not allowed, and a client named like a raw one is still the root client. Form bodies are
+its type rules out is not allowed, and a client named like a raw one is still the root client. A base whose
+discriminator maps values to the schemas that extend it is drawn as one of those schemas with a value naming it, and
+one whose mapping names a schema that does not exist as the object it declares. Form bodies are
 called and judged field by field: what the defaults of form bodies say passes, an array joined into one field, a
 boolean in Python's spelling, a field or file part not given, other bytes in a file, or a cut multipart body fail.
 A URL-encoded property in the deepObject style is read from the call and judged by its bracketed fields."""
@@ -21,6 +23,7 @@ import httpx
 import pytest
 from hypothesis import given, settings
 from hypothesis import strategies as st
+from hypothesis_jsonschema import from_schema
 
 from . import generated_sdk, payload_check, sdk_soundness
 from .json_schemas import JsonSchemas
@@ -38,6 +41,32 @@ def _document(operation: dict, schemas: dict) -> dict:
 def _ok(schema: dict) -> dict:
     return {"200": {"description": "ok", "content": {"application/json": {"schema": schema}}}}
 
+
+def _ref(name: str) -> dict:
+    return {"$ref": f"#/components/schemas/{name}"}
+
+
+# Problem is a base: each value of its mapping names a schema that extends it, two of them the same one. Shape's
+# mapping names a schema that does not exist, so the SDK reads it as the object it declares.
+PROBLEMS = {
+    "Problem": {"type": "object", "required": ["type", "title"], "properties": {
+        "type": {"type": "string"}, "title": {"type": "string"}, "status": {"type": "integer"}},
+        "discriminator": {"propertyName": "type", "mapping": {
+            "about:blank": "#/components/schemas/GenericProblem",
+            "https://x.test/generic": "#/components/schemas/GenericProblem",
+            "https://x.test/forbidden": "#/components/schemas/ForbiddenProblem",
+            "https://x.test/not-found": "#/components/schemas/NotFoundProblem"}}},
+    "GenericProblem": {"allOf": [_ref("Problem")]},
+    "ForbiddenProblem": {"allOf": [_ref("Problem"), {"type": "object", "properties": {
+        "reason": {"type": "string", "enum": ["banned", "unenrolled"]}}}]},
+    "NotFoundProblem": {"allOf": [_ref("Problem"), {"type": "object", "required": ["resource_id"], "properties": {
+        "resource_id": {"type": "string"}, "resource_type": {"type": "string", "enum": ["user", "post"]}}}]},
+    "Shape": {"type": "object", "required": ["kind"],
+              "properties": {"kind": {"type": "string"}, "size": {"type": "number"}},
+              "discriminator": {"propertyName": "kind", "mapping": {
+                  "circle": "#/components/schemas/Circle", "square": "#/components/schemas/Square"}}},
+    "Circle": {"allOf": [_ref("Shape"), {"type": "object", "properties": {"radius": {"type": "number"}}}]},
+}  # fmt: skip
 
 DOCUMENTS = {
     "a required property that holds itself": _document(
@@ -112,6 +141,11 @@ DOCUMENTS = {
                 {"$ref": "#/paths/~1x/get/responses/200/content/application~1json/schema"})}},
         },
     },
+    "a base whose discriminator maps values to the schemas extending it": {**_document(
+        {"get": {"operationId": "getX", "responses": _ok({"type": "object", "properties": {
+            "errors": {"type": "array", "items": _ref("Problem")}, "generic": _ref("GenericProblem"),
+            "shape": _ref("Shape")}})}}, PROBLEMS,
+    ), "openapi": "3.0.3"},
     "a client named like a raw one": {**_document(
         {"get": {"operationId": "getX", "responses": _ok({"type": "integer"})}}, {},
     ), "info": {"title": "Rawg", "version": "1"}},
@@ -140,6 +174,30 @@ def test_a_cycle_too_deep_to_inline_whole_is_cut_before_it_is_forced() -> None:
     schemas = JsonSchemas(document, "response")
     for forced in ({"every_property": True}, {"null": True}, {"null": False}):
         assert isinstance(schemas.drawable(ref("List"), **forced), (dict, bool))
+
+
+def test_a_base_is_drawn_as_a_schema_its_mapping_names_with_a_value_naming_it() -> None:
+    schemas = JsonSchemas({**_document({}, PROBLEMS), "openapi": "3.0.3"}, "response")
+    mapping = PROBLEMS["Problem"]["discriminator"]["mapping"]
+    seen = set()
+
+    @settings(max_examples=150, derandomize=True, database=None, deadline=None)
+    @given(from_schema(schemas.drawable(_ref("Problem")), allow_x00=False))
+    def run(problem: dict) -> None:
+        seen.add(problem["type"])
+        extends = mapping[problem["type"]].rsplit("/", 1)[-1]
+        allowed = {"type", "title", "status", *(("reason",) if extends == "ForbiddenProblem" else ())}
+        if extends == "NotFoundProblem":
+            assert "resource_id" in problem
+            allowed |= {"resource_id", "resource_type"}
+        assert {"type", "title"} <= set(problem) <= allowed
+
+    run()
+    assert seen == set(mapping)
+    # A schema the mapping names, wherever it is referred to, takes the base's own object and a value naming it.
+    generic = schemas.drawable(_ref("GenericProblem"))
+    assert generic["properties"]["type"] == {"enum": ["about:blank", "https://x.test/generic"]}
+    assert generic["required"] == ["type", "title"]
 
 
 # Each document with the operations that the check must skip, as their responses allow no payload.
