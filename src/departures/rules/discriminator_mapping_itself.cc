@@ -1,6 +1,7 @@
 // A discriminator without oneOf or anyOf that maps a value to the schema itself: Vorn makes that value's variant a
 // wrapper holding the union in a required `value`, where tolvane makes it the schema's own object with the tag
-// fixed. Only the bodies of those variant classes, the updates of their forward references and the imports differ.
+// fixed. Only the bodies of those variant classes, the updates of their forward references and the imports differ,
+// and, in usage examples, the arguments those classes are built with.
 #include <optional>
 #include <set>
 #include <string>
@@ -10,6 +11,8 @@
 #include "departures/line_helpers.h"
 #include "departures/rules/rule_hooks.h"
 #include "departures/rules/rule_text.h"
+#include "naming/words.h"
+#include "openapi/query/reference_type_names.h"
 
 namespace tolvane::departures {
 
@@ -82,20 +85,73 @@ std::vector<std::string> without_variant_bodies(const std::vector<std::string>& 
   return compact;
 }
 
+// From the document: each component whose discriminator, without oneOf or anyOf, maps a value to the component.
+std::set<std::string> find_variants_of_schema_itself(const DepartureFacts& facts) {
+  std::set<std::string> found;
+  if (!facts.document) return found;
+  for (const auto& [key, schema] : facts.document->components.schemas) {
+    if (!schema.discriminator || schema.one_of || schema.any_of) continue;
+    const std::string type_name = naming::pascal_case(key);
+    for (const auto& [value, reference] : schema.discriminator->mapping) {
+      if (openapi::schema_ref_type_name(reference) == type_name) {
+        found.insert(type_name + "_" + naming::pascal_case_alnum(value));
+      }
+    }
+  }
+  return found;
+}
+
+bool is_identifier_char(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// The text with the arguments of every call of the given classes left out (`Problem_Self(...)`), or none when a
+// call does not close.
+std::optional<std::string> without_call_arguments(const std::vector<std::string>& lines,
+                                                  const std::set<std::string>& classes) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  for (const std::string& name : classes) {
+    const std::string call = name + "(";
+    for (std::size_t at = text.find(call); at != std::string::npos; at = text.find(call, at + 1)) {
+      if (at > 0 && is_identifier_char(text[at - 1])) continue;
+      const std::size_t open = at + name.size();
+      std::size_t depth = 0;
+      std::size_t close = open;
+      for (; close < text.size(); ++close) {
+        if (text[close] == '(') ++depth;
+        if (text[close] == ')' && --depth == 0) break;
+      }
+      if (close >= text.size()) return std::nullopt;
+      text.replace(open + 1, close - open - 1, "...");
+    }
+  }
+  return text;
+}
+
 }  // namespace
 
 LocateResult locate_discriminator_mapping_itself(const FileView& view) {
-  if (!view.path.ends_with(".py")) return std::monostate{};
-  const std::optional<std::string> union_name = assigned_union(view.reference_lines);
-  if (!union_name) return std::monostate{};
-  const std::set<std::string> wrappers = wrappers_of_own_union(view.reference_lines, *union_name);
-  if (wrappers.empty() || !wrappers_of_own_union(view.tolvane_lines, *union_name).empty()) return std::monostate{};
+  const std::set<std::string>& variants =
+      view.facts.variants_of_schema_itself.get([&] { return find_variants_of_schema_itself(view.facts); });
+  if (variants.empty()) return std::monostate{};
   const std::optional<LineWindow> window = differing_window(view.reference_lines, view.tolvane_lines);
   if (!window) return std::monostate{};
-  // The whole module: a class line and the body it heads may lie on either side of the window.
-  if (without_variant_bodies(view.reference_lines, wrappers) == without_variant_bodies(view.tolvane_lines, wrappers)) {
-    return *window;
+  // The whole file: a class line and the body it heads, or a call and its arguments, may lie on either side of the
+  // window.
+  const std::optional<std::string> union_name =
+      view.path.ends_with(".py") ? assigned_union(view.reference_lines) : std::nullopt;
+  if (union_name) {
+    const std::set<std::string> wrappers = wrappers_of_own_union(view.reference_lines, *union_name);
+    if (!wrappers.empty() && wrappers_of_own_union(view.tolvane_lines, *union_name).empty() &&
+        without_variant_bodies(view.reference_lines, wrappers) ==
+            without_variant_bodies(view.tolvane_lines, wrappers)) {
+      return *window;
+    }
   }
+  // A usage example builds such a variant: Vorn with the wrapped value, tolvane with the fields it has.
+  const std::optional<std::string> reference = without_call_arguments(view.reference_lines, variants);
+  if (reference && reference == without_call_arguments(view.tolvane_lines, variants)) return *window;
   return std::monostate{};
 }
 
