@@ -119,6 +119,8 @@ struct DepartureFacts {
   LazyFact<std::shared_ptr<const RequestExampleFacts>> request_example_facts;
   LazyFact<EmptyNamespacePaths> empty_namespace_paths;
   LazyFact<DiscriminatorsNowhere> discriminators_nowhere;
+  // The variant classes of discriminator values that map to their own schema (`Problem_Self`).
+  LazyFact<std::set<std::string>> variants_of_schema_itself;
   // tolvane's modules of the components kept for inline error bodies although their bodies flatten.
   LazyFact<std::set<std::string>> error_body_component_modules;
   LazyFact<std::vector<ExampleUnion>> example_unions;

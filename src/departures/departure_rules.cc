@@ -28,6 +28,7 @@ constexpr std::array<RuleEntry, kDepartureRuleCount> kRules = {{
      {.locate = locate_deep_object_form_fields,
       .accept_line = accept_deep_object_form_import,
       .accept_unpaired_file = accept_form_encoder_module}},
+    {"discriminator-mapping-itself", {.locate = locate_discriminator_mapping_itself}},
     {"discriminator-mapping-nowhere",
      {.locate = locate_discriminator_mapping_nowhere,
       .accept_unpaired_file = accept_discriminator_mapping_nowhere_file}},

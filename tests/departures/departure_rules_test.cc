@@ -332,6 +332,42 @@ std::string items_module(bool discriminant, std::string_view class_name = "Holde
          "    note: typing.Optional[str] = None\n";
 }
 
+// A union whose mapping names the union's own schema for "self": Vorn's wrapper of the union, tolvane's own object.
+constexpr std::string_view kSelfSpec = R"(openapi: 3.0.3
+info: {title: Acme, version: "1"}
+paths: {}
+components:
+  schemas:
+    Problem:
+      type: object
+      properties:
+        type: {type: string}
+        title: {type: string}
+      discriminator:
+        propertyName: type
+        mapping: {self: '#/components/schemas/Problem', a: '#/components/schemas/ProblemA'}
+    ProblemA: {type: object}
+)";
+std::string self_example(std::initializer_list<std::string_view> arguments) {
+  std::string text = "client.report(\n    problem=Problem_Self(";
+  for (std::string_view argument : arguments) text += "\n        " + std::string(argument);
+  return text + (arguments.size() == 0 ? "" : "\n    ") + "),\n)";
+}
+std::string problem_module(bool wrapper, std::string_view base_extra = "") {
+  std::string text = joined({"import typing", "",
+                             wrapper ? "from ..core.pydantic_utilities import UniversalBaseModel, update_forward_refs"
+                                     : "from ..core.pydantic_utilities import UniversalBaseModel",
+                             "", "", "class Base(UniversalBaseModel):", "    title: str"});
+  text += std::string(base_extra) + "\n\n\nclass Problem_A(Base):\n    type: typing.Literal[\"a\"] = \"a\"\n\n\n";
+  text += "class Problem_Self(Base):\n";
+  text += wrapper ? "    value: \"Problem\"\n" : "";
+  text += "    type: typing.Literal[\"self\"] = \"self\"\n\n\n";
+  text += "Problem = typing_extensions.Annotated[typing.Union[Problem_A, Problem_Self], "
+          "pydantic.Field(discriminator=\"type\")]";
+  if (wrapper) text += "\nupdate_forward_refs(Problem_Self, Problem=Problem)";
+  return text;
+}
+
 // A usage example of an argument of the type: Vorn's map of one enum value (literals), tolvane's model built in place.
 std::string tagged_example(bool model, std::string_view extra = "") {
   if (model) {
@@ -1144,6 +1180,17 @@ std::vector<RuleCase> rule_cases() {
       {"pattern-narrowed-enum-example", "a member outside an example", {}, {}, "README.md",
        joined({"    mode=JobMode.FAST,"}), joined({"    mode=JobMode.SLOW,"}),
        AcceptsHunk{"    mode=JobMode.FAST,", "    mode=JobMode.SLOW,", false}},
+      {"discriminator-mapping-itself", "the variant of the schema itself, its own object", {}, {},
+       "src/acme/types/problem.py", problem_module(true), problem_module(false), Locates{LineWindow{2, 20, 2, 18}},
+       kSelfSpec},
+      {"discriminator-mapping-itself", "a base field beside it", {}, {}, "src/acme/types/problem.py",
+       problem_module(true), problem_module(false, "\n    status: int = 1"), Locates{}, kSelfSpec},
+      {"discriminator-mapping-itself", "a document whose mapping names no schema itself", {}, {},
+       "src/acme/types/problem.py", problem_module(true), problem_module(false), Locates{}},
+      {"discriminator-mapping-itself", "the variant built in a usage example", {}, {}, "README.md",
+       self_example({"value=None,"}), self_example({}), Locates{LineWindow{1, 4, 1, 2}}, kSelfSpec},
+      {"discriminator-mapping-itself", "another argument changed beside it", {}, {}, "README.md",
+       self_example({"value=None,"}) + "\nx = 1", self_example({}) + "\nx = 2", Locates{}, kSelfSpec},
       {"discriminator-mapping-nowhere", "the discriminant kept in its component's model", {}, kNowhereTolvane,
        "src/acme/types/action.py", action_module(false), action_module(true), Locates{LineWindow{3, 6, 3, 8}},
        kNowhereSpec},

@@ -17,6 +17,8 @@ LocateResult locate_enum_member_named_apart(const FileView& view);
 // Inline schemas named apart from the type whose name they would form.
 LocateResult locate_inline_type_twin(const FileView& view);
 bool accept_inline_type_twin_module(const DepartureFacts& facts, std::string_view path, bool only_in_tolvane);
+// Discriminators that map, without oneOf or anyOf, a value to the schema itself: its own object, not a wrapper.
+LocateResult locate_discriminator_mapping_itself(const FileView& view);
 // Component discriminators that map, without oneOf or anyOf, to a schema that does not exist, read as objects.
 LocateResult locate_discriminator_mapping_nowhere(const FileView& view);
 bool accept_discriminator_mapping_nowhere_file(const DepartureFacts& facts, std::string_view path,

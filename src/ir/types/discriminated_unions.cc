@@ -430,8 +430,10 @@ std::optional<DiscriminatedUnion> build_mapped_discriminated_union(LoweringState
     variant.class_name = variant_class_name(name, value);
     variant.value = value;
     if (target_name == name) {
-      variant.fields.push_back(value_field(TypeRef::named(std::string(name))));
-      variant.value_wrapper = true;
+      // The base itself: its own properties (the base fields) with the tag fixed. A wrapper holding the union
+      // could never be given a finite value, and no payload has that shape.
+      variant.discriminant_index = discriminant_position(schema, discriminant, state.component_schemas);
+      variant.docstring = docstring;
       result.variants.push_back(std::move(variant));
       result.variant_models.push_back(target_name);
       continue;
