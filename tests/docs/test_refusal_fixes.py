@@ -66,7 +66,7 @@ FIXES = {
         "component enum": [("kind: {type: string, enum: [cat, dog], default: cat}",
                             "kind: {$ref: '#/components/schemas/Kind'}"),
                            ("PetKind:", "Kind: {type: string, enum: [cat, dog], default: cat}, PetKind:")],
-        "model renamed": [("PetKind: {", "PetKind: {x-tolvane-type-name: PetBreed, ")],
+        "model renamed": [("PetKind:", "PetBreed:")],
     },
     "extension-reference-cycle": {
         "no reference": [("x-tolvane-parent: {$ref: '#/components/schemas/Node'}", "x-tolvane-parent: Node")],
@@ -536,11 +536,11 @@ NAMED = {
         "default: cat}}}, PetKind: {type: object, properties: {a: {type: string}}}}}}",
         "named-type-default: components/schemas/Pet/properties/kind/default; the enum's type would be named PetKind "
         "like a model: move the enum into a component schema of its own, or rename the model, component schema "
-        '"PetKind" (`x-tolvane-type-name` on it)',
+        '"PetKind"' + STRICT,
         {"component": [("kind: {type: string, enum: [cat, dog], default: cat}",
                         "kind: {$ref: '#/components/schemas/Kind', default: cat}"),
                        ("PetKind: {", "Kind: {type: string, enum: [cat, dog]}, PetKind: {")],
-         "model renamed": [("PetKind: {type: object", "PetKind: {x-tolvane-type-name: KindHolder, type: object")]},
+         "model renamed": [("PetKind: {type: object", "KindHolder: {type: object")]},
     ),
     # The values joined as an unexploded query writes them: the fix is the array of them.
     "query array default joined by commas": (
@@ -854,11 +854,10 @@ NAMED = {
                     "enum: [U1, '⬅', '➡'], x-tolvane-enum: {'⬅': {name: LEFT}, '➡': {name: RIGHT}}")]},
     ),
     # OpenAQ's: a query parameter's inline union, whose type takes a name formed from the operation's.
-    "inline union of a date-time and a date named from its operation": (
-        "{paths: {/v1/measurements: {get: {parameters: [{name: date_from, in: query, schema: {anyOf: [{type: string, "
-        "format: date-time}, {type: string, format: date}]}}], " + OK + "}}}}",
-        'the type "GetV1MeasurementsRequestDateFrom" (from the operation GET /v1/measurements) is a union of a '
-        "date-time and a date, and pydantic reads one as the other (a date as a midnight date-time, or a midnight "
+    "inline union of a date-time and a date in a response": (
+        "{paths: {/v1/measurements: {get: {responses: {'200': {description: ok, content: {application/json: {schema: "
+        "{anyOf: [{type: string, format: date-time}, {type: string, format: date}]}}}}}}}}}",
+        "the response of the operation GET /v1/measurements is a union of a date-time and a date, and pydantic reads one as the other (a date as a midnight date-time, or a midnight "
         "date-time as a date), so its payloads would not keep their values; declare the date member without "
         "`format: date`",
         {"date as a string": [("{type: string, format: date}", "{type: string}")]},

@@ -840,11 +840,25 @@ def _shown_options(options: typing.Dict[str, typing.Any]) -> str:
     return ", ".join(f"{name}={value!r}" for name, value in options.items())
 
 
+def _union_members(type_: typing.Any) -> typing.Set[typing.Any]:
+    """The members of a union, Optional and nested unions and annotations seen through."""
+    if typing.get_origin(type_) is typing.Union:
+        return set().union(*(_union_members(member) for member in typing.get_args(type_)))
+    if hasattr(type_, "__metadata__"):
+        return _union_members(typing.get_args(type_)[0])
+    return {type_}
+
+
 def _typed(type_: typing.Any, value: typing.Any, package: str) -> typing.Any:
     """A drawn value as an argument of type `type_`: pydantic 2 validates it; pydantic 1 has no TypeAdapter, so the
-    SDK's own parsing reads it there, as the SDK reads its responses."""
+    SDK's own parsing reads it there, as the SDK reads its responses. A date drawn for an argument that takes a
+    date-time or a date is passed as a date, as a caller passes one: validation would read it as a midnight
+    date-time, which the SDK then sends."""
     import pydantic
 
+    if isinstance(value, str) and re.fullmatch(r"\d{4}-\d{2}-\d{2}", value):
+        if {datetime.datetime, datetime.date} <= _union_members(type_):
+            return datetime.date.fromisoformat(value)
     if hasattr(pydantic, "TypeAdapter"):
         return pydantic.TypeAdapter(type_).validate_python(value)
     return sys.modules[package + ".core.pydantic_utilities"].parse_obj_as(type_, value)

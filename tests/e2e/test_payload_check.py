@@ -15,6 +15,7 @@ boolean in Python's spelling, a field or file part not given, other bytes in a f
 A URL-encoded property in the deepObject style is read from the call and judged by its bracketed fields."""
 
 import ast
+import datetime
 import json
 import pathlib
 import typing
@@ -370,3 +371,17 @@ def charge(self, *, amount, shipping=OMIT, expand=OMIT):
 )
 def test_only_values_a_parameter_style_serialises_are_drawn_for_parameters(value: typing.Any, sendable: bool) -> None:
     assert (payload_check._plain(value, ascii=False) is not payload_check._UNSENDABLE) == sendable
+
+
+@pytest.mark.parametrize("type_, value, typed", [
+    (typing.Optional[typing.Union[datetime.datetime, datetime.date]], "2000-01-01", datetime.date(2000, 1, 1)),
+    (typing.Union[datetime.datetime, datetime.date], "2000-01-01T00:00:00Z",
+     datetime.datetime(2000, 1, 1, tzinfo=datetime.timezone.utc)),
+    # A date-time alone takes a date as a midnight date-time, as pydantic reads it.
+    (datetime.datetime, "2000-01-01", datetime.datetime(2000, 1, 1)),
+])
+def test_a_drawn_date_for_a_date_time_or_date_argument_is_passed_as_a_date(
+    type_: typing.Any, value: str, typed: typing.Any
+) -> None:
+    got = payload_check._typed(type_, value, "unused")
+    assert got == typed and type(got) is type(typed)

@@ -6,10 +6,7 @@
 #include <string>
 #include <utility>
 #include <variant>
-#include <vector>
 
-#include "base/join.h"
-#include "ir/api/operations_forming_type.h"
 #include "ir/api/type_ref_places.h"
 
 namespace tolvane::document_refusals {
@@ -97,18 +94,11 @@ Refused check_date_time_date_unions(const ir::LoweredApi& api) {
   });
   DateUnionFinder finder(std::move(aliases));
   for (const auto& [type, place] : ir::parsed_places_in_naming_order(api)) {
-    if (!finder.holds(*type)) continue;
-    std::string described = ir::describe_type_ref_place(place);
-    // An alias of an operation's inline schema has a formed name that no key of the document shows: name the
-    // operations whose schemas form it.
-    if (place.kind == ir::TypeRefPlaceKind::Alias) {
-      const std::vector<std::string> operations = ir::operations_forming_type(api, std::string(place.type_name), 3);
-      if (!operations.empty()) {
-        described += " (from the operation" + std::string(operations.size() > 1 ? "s " : " ") +
-                     base::join_listed(operations) + ")";
-      }
-    }
-    return RefusalFinding(refusal(described));
+    // An alias alone is never parsed: a payload reaches it only through a property, a response or an error body,
+    // which the walk sees through to it (and which come first). One only parameters or request bodies reach is
+    // only ever written, from the caller's own values.
+    if (place.kind == ir::TypeRefPlaceKind::Alias) continue;
+    if (finder.holds(*type)) return RefusalFinding(refusal(ir::describe_type_ref_place(place)));
   }
   return std::nullopt;
 }

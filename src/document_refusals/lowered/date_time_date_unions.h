@@ -8,8 +8,8 @@
 
 namespace tolvane::document_refusals {
 
-// The first type of the SDK (a field, an alias, a response, an error body) whose union holds both, as one line
-// naming the place and the fix, or none.
+// The first type that the SDK parses (a field, a response, an error body; through aliases) whose union holds both,
+// as one line naming the place and the fix, or none.
 Refused check_date_time_date_unions(const ir::LoweredApi& api);
 
 }  // namespace tolvane::document_refusals

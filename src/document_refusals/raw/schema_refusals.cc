@@ -116,14 +116,14 @@ Refused check_schema_refusals(const json::Value& document, bool vorn_strict) {
   if (vorn_strict) context.global_header_names = global_header_names(document, context.model_types);
 
   if (const json::Object* schemas = component_schemas(document)) {
-    std::optional<TypeNameMap> declared_models;  // built only when a default's type is named like a model
     std::size_t next_default = 0;
     std::size_t position = 0;
     for (const auto& [key, schema] : *schemas) {
       context.places.clear();
       const PlaceTrail::Place location = context.places.add(PlaceTrail::kNoParent, "components/schemas/", key);
       // Only a component with a named default whose name is a model's can be refused; the check's own walk
-      // finds which property, and its place.
+      // finds which property, and its place. Vorn refuses it; the SDK gives such an enum a name of its own, so
+      // only a strict run does.
       bool model_default = false;
       for (; next_default < type_names.named_defaults.size() &&
              type_names.named_defaults[next_default].first == position;
@@ -132,17 +132,9 @@ Refused check_schema_refusals(const json::Value& document, bool vorn_strict) {
         model_default = model_default || (it != context.model_types.end() && it->second);
       }
       ++position;
-      if (model_default) {
-        Refused found = check_named_type_defaults(schema, naming::pascal_case(key), context, location,
-                                                  context.model_types, TypeNaming::FromKeys);
-        // Vorn names the types from the keys alone; the SDK applies the declared type names, under which the
-        // default's type may name no model at all.
-        if (found && !vorn_strict) {
-          if (!declared_models) declared_models = build_type_name_maps(shapes, TypeNaming::Declared).model;
-          found = check_named_type_defaults(schema, component_type_name(key, schema), context, location,
-                                            *declared_models, TypeNaming::Declared);
-        }
-        if (found) return found;
+      if (model_default && vorn_strict) {
+        TOLVANE_RETURN_REFUSAL(check_named_type_defaults(schema, naming::pascal_case(key), context, location,
+                                                         context.model_types, TypeNaming::FromKeys));
       }
       const std::optional<std::string> reference = plain_component_reference(key);
       if (reference && context.clean_tree_references.contains(*reference)) continue;

@@ -84,18 +84,6 @@ components:
       responses: {'200': {description: ok}}
 """, 'default-not-enum-value: paths//pets/get/parameters/0/kinds/schema default "fish\\t"; use one of the items\' '
         "values as the default, in an array"),
-    ("named type default", """paths: {}
-components:
-  schemas:
-    Pet:
-      properties:
-        kind: {type: string, enum: [cat, dog], default: cat}
-    PetKind:
-      properties:
-        a: {type: string}
-""", "named-type-default: components/schemas/Pet/properties/kind/default; the enum's type would be named PetKind "
-        "like a model: move the enum into a component schema of its own, or rename the model, component schema "
-        "\"PetKind\" (`x-tolvane-type-name` on it)"),
     ("unresolved schema reference", """paths:
   /pets:
     post:
@@ -328,9 +316,21 @@ def test_a_disagreeing_example_does_not_hide_a_later_refusal(tmp_path):
 
 
 # Refused as Vorn refuses them, under --vorn-strict alone: the SDK writes examples by value, never by name, writes
-# no numeric default, keeps every enum value as a member, and writes the group of operations tagged api like any
-# other.
+# no numeric default, keeps every enum value as a member, writes the group of operations tagged api like any
+# other, and names an inline enum that a model's name takes <name>Inline.
 VORN_STRICT_REFUSED = [
+    ("named type default", """paths: {}
+components:
+  schemas:
+    Pet:
+      properties:
+        kind: {type: string, enum: [cat, dog], default: cat}
+    PetKind:
+      properties:
+        a: {type: string}
+""", "named-type-default: components/schemas/Pet/properties/kind/default; the enum's type would be named PetKind "
+        "like a model: move the enum into a component schema of its own, or rename the model, component schema "
+        "\"PetKind\""),
     ("api error status", """paths:
   /pets:
     get:
