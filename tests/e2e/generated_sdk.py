@@ -58,3 +58,21 @@ def forget_package(package: str) -> None:
         del sys.modules[name]
     for clear in getattr(typing, "_cleanups", []):
         clear()
+
+
+def drive_against_server(output: pathlib.Path, driver: str, answer: typing.Any,
+                         *arguments: str) -> typing.Tuple[subprocess.CompletedProcess, list]:  # fmt: skip
+    """Runs `driver` (a script taking the server's URL first) over the SDK in `output`, in a fresh interpreter,
+    against a local server that answers once with `answer` (a JSON value, status 200); returns the run and the
+    requests the server received."""
+    from runtime.local_server import LocalServer, respond
+
+    server = LocalServer().start()
+    try:
+        server.queue(respond(200, answer))
+        ran = subprocess.run([sys.executable, "-c", driver, server.base_url, *arguments],
+                             env={"PYTHONPATH": str(output / "src"), "PATH": ""},
+                             capture_output=True, text=True, timeout=60)  # fmt: skip
+        return ran, server.requests
+    finally:
+        server.stop()

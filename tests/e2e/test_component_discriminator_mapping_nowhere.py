@@ -7,13 +7,9 @@ discriminant. The body reaches the component only through its second anyOf membe
 
 import json
 import pathlib
-import subprocess
-import sys
 
 import pytest
 import yaml
-
-from runtime.local_server import LocalServer, respond
 
 from . import generated_sdk
 
@@ -89,15 +85,8 @@ def test_the_discriminant_stays_an_ordinary_field_that_is_sent_and_read(tmp_path
     generated_sdk.generate_or_fail(plain, tmp_path / "plain", "--extra-fields", "forbid")
     assert tree(tmp_path / "out") == tree(tmp_path / "plain")
 
-    server = LocalServer().start()
-    try:
-        server.queue(respond(200, {"type": "unassign", "reason": "moved"}))
-        ran = subprocess.run([sys.executable, "-c", DRIVER, server.base_url],
-                             env={"PYTHONPATH": str(tmp_path / "out" / "src"), "PATH": ""},
-                             capture_output=True, text=True, timeout=60)  # fmt: skip
-        received = server.requests
-    finally:
-        server.stop()
+    answer = {"type": "unassign", "reason": "moved"}
+    ran, received = generated_sdk.drive_against_server(tmp_path / "out", DRIVER, answer)
     assert ran.returncode == 0, ran.stderr
     assert json.loads(received[0].body) == {"type": "assign", "droplet_id": 7}
     assert ran.stdout.split() == ["Unassign", "unassign"]

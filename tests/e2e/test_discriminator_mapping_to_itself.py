@@ -4,12 +4,8 @@
 in a required `value`, it fitted no payload and could never be given a finite value."""
 
 import json
-import subprocess
-import sys
 
 import yaml
-
-from runtime.local_server import LocalServer, respond
 
 from . import generated_sdk
 
@@ -55,15 +51,8 @@ def test_a_value_mapped_to_the_base_itself_reads_and_sends_the_base_object(tmp_p
     spec.write_text(yaml.safe_dump(DOCUMENT, sort_keys=False))
     generated_sdk.generate_or_fail(spec, tmp_path / "out", "--extra-fields", "forbid")
 
-    server = LocalServer().start()
-    try:
-        server.queue(respond(200, {"type": "self", "title": "back", "status": 2}))
-        ran = subprocess.run([sys.executable, "-c", DRIVER, server.base_url],
-                             env={"PYTHONPATH": str(tmp_path / "out" / "src"), "PATH": ""},
-                             capture_output=True, text=True, timeout=60)  # fmt: skip
-        received = server.requests
-    finally:
-        server.stop()
+    answer = {"type": "self", "title": "back", "status": 2}
+    ran, received = generated_sdk.drive_against_server(tmp_path / "out", DRIVER, answer)
     assert ran.returncode == 0, ran.stderr
     assert json.loads(received[0].body) == {"problem": {"type": "self", "title": "sent", "status": 1}}
     assert ran.stdout.splitlines() == ["Problem_Self", '{"status": 2, "title": "back", "type": "self"}']

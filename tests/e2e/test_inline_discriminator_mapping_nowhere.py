@@ -7,13 +7,9 @@ member, or the body's own schema), Vorn refuses the document, and tolvane does s
 
 import json
 import pathlib
-import subprocess
-import sys
 
 import pytest
 import yaml
-
-from runtime.local_server import LocalServer, respond
 
 from . import generated_sdk
 
@@ -133,15 +129,9 @@ def test_the_items_keep_their_discriminant_sent_and_read(tmp_path, shape, mappin
     items = {"kind": "a", "size": 1}
     for _ in range(depth):
         items = [items]
-    server = LocalServer().start()
-    try:
-        server.queue(respond(200, {"items": items}))
-        ran = subprocess.run([sys.executable, "-c", DRIVER, server.base_url, item_class, str(depth)],
-                             env={"PYTHONPATH": str(tmp_path / "out" / "src"), "PATH": ""},
-                             capture_output=True, text=True, timeout=60)  # fmt: skip
-        received = server.requests
-    finally:
-        server.stop()
+    ran, received = generated_sdk.drive_against_server(
+        tmp_path / "out", DRIVER, {"items": items}, item_class, str(depth)
+    )
     assert ran.returncode == 0, ran.stderr
     assert json.loads(received[0].body) == {"items": items}
     assert ran.stdout.split() == ["Holder", item_class, "a", "1"]
