@@ -121,6 +121,8 @@ struct DepartureFacts {
   LazyFact<DiscriminatorsNowhere> discriminators_nowhere;
   // The variant classes of discriminator values that map to their own schema (`Problem_Self`).
   LazyFact<std::set<std::string>> variants_of_schema_itself;
+  // The variant classes that usage examples build with required fields inherited from their union's base.
+  LazyFact<std::set<std::string>> variants_given_base_fields;
   // tolvane's modules of the components kept for inline error bodies although their bodies flatten.
   LazyFact<std::set<std::string>> error_body_component_modules;
   LazyFact<std::vector<ExampleUnion>> example_unions;

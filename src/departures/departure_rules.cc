@@ -85,6 +85,7 @@ constexpr std::array<RuleEntry, kDepartureRuleCount> kRules = {{
     {"subclient-named-apart",
      {.accept_hunk = accept_subclient_named_apart_line, .accept_unpaired_file = accept_subclient_named_apart_file}},
     {"union-value-wrapper-docs-example", {.locate = locate_union_value_wrapper_example}},
+    {"union-variant-example-base-fields", {.locate = locate_variant_example_base_fields}},
     {"unused-form-json-import", {.locate = locate_unused_json_import}},
     {"url-encoded-file-form-content-type", {.locate = locate_url_encoded_file_form_content_type}},
     {"vorn-metadata-generator-config", {.locate = locate_metadata_generator_config}},

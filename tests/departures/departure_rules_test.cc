@@ -368,6 +368,38 @@ std::string problem_module(bool wrapper, std::string_view base_extra = "") {
   return text;
 }
 
+// A union whose base requires a title and a level beside the discriminant, mapped without oneOf to ProblemA.
+constexpr std::string_view kBaseFieldsSpec = R"(openapi: 3.0.3
+info: {title: Acme, version: "1"}
+paths: {}
+components:
+  schemas:
+    Level: {type: string, enum: [low, high]}
+    Problem:
+      type: object
+      required: [type, title, level]
+      properties:
+        type: {type: string}
+        title: {type: string}
+        level: {$ref: '#/components/schemas/Level'}
+      discriminator:
+        propertyName: type
+        mapping: {a: '#/components/schemas/ProblemA'}
+    ProblemA:
+      allOf:
+        - $ref: '#/components/schemas/Problem'
+        - {type: object, properties: {detail: {type: string}}}
+)";
+// A README example that builds Problem_A with the given arguments, importing the given names beside the client.
+std::string variant_example(std::string_view imports, std::initializer_list<std::string_view> arguments,
+                            std::string_view after = "") {
+  std::string text = "```python\nfrom acme import AcmeApi, " + std::string(imports) +
+                     "\n\nclient.report(\n    problem=Problem_A(";
+  for (std::string_view argument : arguments) text += "\n        " + std::string(argument);
+  text += arguments.size() == 0 ? "),\n" : "\n    ),\n";
+  return text + std::string(after) + ")\n```";
+}
+
 // A usage example of an argument of the type: Vorn's map of one enum value (literals), tolvane's model built in place.
 std::string tagged_example(bool model, std::string_view extra = "") {
   if (model) {
@@ -1404,6 +1436,15 @@ std::vector<RuleCase> rule_cases() {
        kWrapperReference, kWrapperTolvane, Locates{LineWindow{0, 4, 0, 4}}},
       {"union-value-wrapper-docs-example", "no wrapper class in the tree", {}, {}, "README.md", kWrapperReference,
        kWrapperTolvane, Locates{}},
+      {"union-variant-example-base-fields", "the inherited fields and the import their values need", {}, {},
+       "README.md", variant_example("Problem_A", {}),
+       variant_example("Level, Problem_A", {"title=\"title\",", "level=Level.LOW,"}), Locates{LineWindow{1, 5, 1, 8}},
+       kBaseFieldsSpec},
+      {"union-variant-example-base-fields", "another argument changed beside it", {}, {}, "README.md",
+       variant_example("Problem_A", {}), variant_example("Problem_A", {"title=\"title\","}, "    limit=1,\n"),
+       Locates{}, kBaseFieldsSpec},
+      {"union-variant-example-base-fields", "a base that requires nothing", {}, {}, "README.md",
+       variant_example("Problem_A", {}), variant_example("Problem_A", {"title=\"title\","}), Locates{}, kSelfSpec},
       {"arguments-named-apart", "the later argument named apart", {}, {}, "src/calls/raw_client.py",
        joined({"    def list_calls(", "        start_time: str,", "        start_time: str,", "    ):",
                "                \"StartTime<\": start_time,"}),

@@ -260,14 +260,15 @@ def test_every_snippet_parses_as_python(generated: pathlib.Path) -> None:
     assert unparsed == [], "\n".join(unparsed)
 
 
-def test_every_snippet_requests_the_endpoint_it_documents(
-    spec: pathlib.Path, generated: pathlib.Path, installed: pathlib.Path, tmp_path: pathlib.Path
-) -> None:
-    snippets = _snippets(generated)
+def run_snippets(
+    snippets: typing.Sequence[Snippet], site: pathlib.Path, tmp_path: pathlib.Path
+) -> typing.Tuple[typing.Counter[str], typing.List[str]]:
+    """Runs the snippets over the SDK importable from `site`: the reasons of the expected failures, counted, and a
+    report of each snippet that failed otherwise or did not request the endpoint it documents."""
     (tmp_path / "snippets.json").write_text(json.dumps([snippet.text for snippet in snippets]))
     run = subprocess.run(
         [sys.executable, str(RUNNER), str(tmp_path / "snippets.json"), str(tmp_path / "results.json")],
-        cwd=tmp_path, env={**os.environ, "PYTHONPATH": str(installed)},
+        cwd=tmp_path, env={**os.environ, "PYTHONPATH": str(site)},
         capture_output=True, text=True, timeout=600,
     )  # fmt: skip
     assert run.returncode == 0, run.stderr
@@ -288,6 +289,14 @@ def test_every_snippet_requests_the_endpoint_it_documents(
             expected[reason] += 1
         else:
             unexpected.append(f"{snippet.where}: {outcome} (requests: {result['requests']})\n{snippet.text}")
+    return expected, unexpected
+
+
+def test_every_snippet_requests_the_endpoint_it_documents(
+    spec: pathlib.Path, generated: pathlib.Path, installed: pathlib.Path, tmp_path: pathlib.Path
+) -> None:
+    snippets = _snippets(generated)
+    expected, unexpected = run_snippets(snippets, installed, tmp_path)
     case = spec.parent.name if spec.name == "openapi.yaml" else spec.name
     ran = len(snippets) - sum(expected.values())
     print(f"\n{case}: {len(snippets)} snippets, {ran} did what they document, expected failures: {dict(expected)}")

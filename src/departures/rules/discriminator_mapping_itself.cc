@@ -101,34 +101,6 @@ std::set<std::string> find_variants_of_schema_itself(const DepartureFacts& facts
   return found;
 }
 
-bool is_identifier_char(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-// The text with the arguments of every call of the given classes left out (`Problem_Self(...)`), or none when a
-// call does not close.
-std::optional<std::string> without_call_arguments(const std::vector<std::string>& lines,
-                                                  const std::set<std::string>& classes) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  for (const std::string& name : classes) {
-    const std::string call = name + "(";
-    for (std::size_t at = text.find(call); at != std::string::npos; at = text.find(call, at + 1)) {
-      if (at > 0 && is_identifier_char(text[at - 1])) continue;
-      const std::size_t open = at + name.size();
-      std::size_t depth = 0;
-      std::size_t close = open;
-      for (; close < text.size(); ++close) {
-        if (text[close] == '(') ++depth;
-        if (text[close] == ')' && --depth == 0) break;
-      }
-      if (close >= text.size()) return std::nullopt;
-      text.replace(open + 1, close - open - 1, "...");
-    }
-  }
-  return text;
-}
-
 }  // namespace
 
 LocateResult locate_discriminator_mapping_itself(const FileView& view) {

@@ -19,6 +19,8 @@ LocateResult locate_inline_type_twin(const FileView& view);
 bool accept_inline_type_twin_module(const DepartureFacts& facts, std::string_view path, bool only_in_tolvane);
 // Discriminators that map, without oneOf or anyOf, a value to the schema itself: its own object, not a wrapper.
 LocateResult locate_discriminator_mapping_itself(const FileView& view);
+// Usage examples that build a union's variant with the required fields it inherits from the union's base.
+LocateResult locate_variant_example_base_fields(const FileView& view);
 // Component discriminators that map, without oneOf or anyOf, to a schema that does not exist, read as objects.
 LocateResult locate_discriminator_mapping_nowhere(const FileView& view);
 bool accept_discriminator_mapping_nowhere_file(const DepartureFacts& facts, std::string_view path,

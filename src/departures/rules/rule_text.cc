@@ -31,6 +31,10 @@ std::size_t white_space_before(std::string_view text, std::size_t end) {
 
 bool is_identifier_char(char32_t c) { return c == U'_' || platform::is_alphanumeric(c); }
 
+bool is_ascii_identifier_byte(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
 }  // namespace
 
 std::string_view trim_start(std::string_view text) {
@@ -190,6 +194,28 @@ std::vector<RequestCallLines> request_calls(const std::vector<std::string>& line
     i = end;
   }
   return calls;
+}
+
+std::optional<std::string> without_call_arguments(const std::vector<std::string>& lines,
+                                                  const std::set<std::string>& classes) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  for (const std::string& name : classes) {
+    const std::string call = name + "(";
+    for (std::size_t at = text.find(call); at != std::string::npos; at = text.find(call, at + 1)) {
+      if (at > 0 && is_ascii_identifier_byte(text[at - 1])) continue;
+      const std::size_t open = at + name.size();
+      std::size_t depth = 0;
+      std::size_t close = open;
+      for (; close < text.size(); ++close) {
+        if (text[close] == '(') ++depth;
+        if (text[close] == ')' && --depth == 0) break;
+      }
+      if (close >= text.size()) return std::nullopt;
+      text.replace(open + 1, close - open - 1, "...");
+    }
+  }
+  return text;
 }
 
 }  // namespace tolvane::departures

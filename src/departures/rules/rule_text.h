@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -53,5 +54,10 @@ struct RequestCallLines {
 
 // The request calls of a raw client module's lines, each from its opening line to its closing parenthesis.
 std::vector<RequestCallLines> request_calls(const std::vector<std::string>& lines);
+
+// The lines joined, each ended by "\n", with the arguments of every call of the given classes replaced by "..."
+// (`Problem_Self(...)`); none when a call does not close.
+std::optional<std::string> without_call_arguments(const std::vector<std::string>& lines,
+                                                  const std::set<std::string>& classes);
 
 }  // namespace tolvane::departures

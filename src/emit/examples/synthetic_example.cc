@@ -162,14 +162,21 @@ ExampleValue variant_rule(ExampleContext& ctx, const ir::DiscriminatedUnion& uni
                                                 : synthetic_example(ctx, variant.fields.front().type_ref, hint);
     return ExampleValue::wrapped(variant.class_name, std::move(value));
   }
-  std::vector<ExampleArg> args;
-  for (const ir::ModelField& field : variant.fields) {
-    if (!field.required || field.optional) continue;
+  const auto argument_of = [&](const ir::ModelField& field) {
     ExampleValue value =
         field.closed_empty_object
             ? ExampleValue::dict(ctx.reference_mode ? ExampleKind::BlockDict : ExampleKind::PlainDict, {})
             : field_example(ctx, field.type_ref, field.wire_name, field.example);
-    args.push_back({field.python_name, std::move(value)});
+    return ExampleArg{field.python_name, std::move(value)};
+  };
+  // The variant class inherits the union's base fields: without the required ones it cannot be built.
+  std::vector<ExampleArg> args;
+  for (const ir::ModelField* field : ir::inherited_required_fields(union_type, variant)) {
+    args.push_back(argument_of(*field));
+  }
+  const std::size_t inherited = args.size();
+  for (const ir::ModelField& field : variant.fields) {
+    if (field.required && !field.optional) args.push_back(argument_of(field));
   }
   std::optional<std::pair<ExampleValue, bool>> discriminant;
   std::string enum_name;
@@ -189,7 +196,7 @@ ExampleValue variant_rule(ExampleContext& ctx, const ir::DiscriminatedUnion& uni
       const auto required_before =
           std::count_if(variant.fields.begin(), variant.fields.begin() + static_cast<std::ptrdiff_t>(p),
                         [](const ir::ModelField& field) { return field.required && !field.optional; });
-      at = std::min(at, static_cast<std::size_t>(required_before));
+      at = std::min(at, inherited + static_cast<std::size_t>(required_before));
     }
     args.insert(args.begin() + static_cast<std::ptrdiff_t>(at), ExampleArg{keyword, std::move(discriminant->first)});
     if (discriminant->second) note_type_import(ctx, enum_name);

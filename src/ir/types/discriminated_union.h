@@ -43,4 +43,9 @@ struct DiscriminatedUnion {
 // its escape.
 std::string discriminant_python_name(const DiscriminatedUnion& union_type);
 
+// The union's base fields that a variant class inherits and must be given: required, not optional, and neither the
+// discriminant nor a field the variant declares again.
+std::vector<const ModelField*> inherited_required_fields(const DiscriminatedUnion& union_type,
+                                                         const DiscriminatedVariant& variant);
+
 }  // namespace tolvane::ir

@@ -1,6 +1,7 @@
 // Unions told apart by one discriminant property.
 #include "ir/types/discriminated_unions.h"
 
+#include <algorithm>
 #include <set>
 
 #include "ir/types/docstrings.h"
@@ -555,6 +556,21 @@ std::optional<std::string> discriminant_for_union(const Schema& schema, const Co
 std::string discriminant_python_name(const DiscriminatedUnion& union_type) {
   return naming::field_identifier(union_type.discriminant_property_name.value_or(union_type.discriminant)) +
          union_type.discriminant_escape;
+}
+
+std::vector<const ModelField*> inherited_required_fields(const DiscriminatedUnion& union_type,
+                                                         const DiscriminatedVariant& variant) {
+  const std::string discriminant = discriminant_python_name(union_type);
+  std::vector<const ModelField*> fields;
+  for (const ModelField& field : union_type.base_fields) {
+    if (!field.required || field.optional) continue;
+    if (field.wire_name == union_type.discriminant || field.python_name == discriminant) continue;
+    const bool declared_again =
+        std::any_of(variant.fields.begin(), variant.fields.end(),
+                    [&](const ModelField& own) { return own.python_name == field.python_name; });
+    if (!declared_again) fields.push_back(&field);
+  }
+  return fields;
 }
 
 }  // namespace tolvane::ir
