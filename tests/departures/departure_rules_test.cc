@@ -1443,6 +1443,8 @@ std::vector<RuleCase> rule_cases() {
       {"union-variant-example-base-fields", "another argument changed beside it", {}, {}, "README.md",
        variant_example("Problem_A", {}), variant_example("Problem_A", {"title=\"title\","}, "    limit=1,\n"),
        Locates{}, kBaseFieldsSpec},
+      {"union-variant-example-base-fields", "a class line of the union's module", {}, {}, "src/acme/types/problem.py",
+       "class Problem_A(UniversalBaseModel):\n    pass", "class Problem_A(Base):\n    pass", Locates{}, kBaseFieldsSpec},
       {"union-variant-example-base-fields", "a base that requires nothing", {}, {}, "README.md",
        variant_example("Problem_A", {}), variant_example("Problem_A", {"title=\"title\","}), Locates{}, kSelfSpec},
       {"arguments-named-apart", "the later argument named apart", {}, {}, "src/calls/raw_client.py",

@@ -66,14 +66,16 @@ std::vector<std::string> without_imports(std::string_view path, const std::vecto
   return kept;
 }
 
-bool is_documentation_file(std::string_view path) {
-  return path == "README.md" || path == "reference.md" || path.ends_with(".py");
+// The files that hold usage examples; a type module's class lines are no calls to leave out.
+bool holds_usage_examples(std::string_view path) {
+  return path == "README.md" || path == "reference.md" || path == "client.py" || path.ends_with("/client.py") ||
+         path == "raw_client.py" || path.ends_with("/raw_client.py");
 }
 
 }  // namespace
 
 LocateResult locate_variant_example_base_fields(const FileView& view) {
-  if (!is_documentation_file(view.path)) return std::monostate{};
+  if (!holds_usage_examples(view.path)) return std::monostate{};
   const std::set<std::string>& variants =
       view.facts.variants_given_base_fields.get([&] { return find_variants_given_base_fields(view.facts); });
   if (variants.empty()) return std::monostate{};
