@@ -905,7 +905,7 @@ NAMED = {
     "references into five operations naming types by their last segment": (
         pointer_bodies(["/a", "/b", "/c", "/d", "/e"]),
         f'type "PostARequestOne" extends "Zero", named by the reference "{pointer("/a")}", a type that no schema '
-        "gives, so its module would import one that is never written; 4 more `$ref`s outside "
+        "gives, so its module would import one that is never written; 4 more `$ref`s not into "
         f'`#/components/schemas/` give such names too, the first "{pointer("/b")}", "{pointer("/c")}" and '
         f'"{pointer("/d")}"; point each such `$ref` at a component schema (`#/components/schemas/<name>`), moving '
         "the schema it points at there",

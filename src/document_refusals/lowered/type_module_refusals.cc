@@ -488,7 +488,7 @@ std::string other_pointer_references(const openapi::OpenApi* document,
   const std::size_t count = found.size();
   found.resize(kOtherReferencesNamed);
   return "; " + std::to_string(count) +
-         " more `$ref`s outside `#/components/schemas/` give such names too, the first " + base::join_listed(found);
+         " more `$ref`s not into `#/components/schemas/` give such names too, the first " + base::join_listed(found);
 }
 
 // A type that refers to a type no definition writes (a base, a field's type, an alias's target): its module
