@@ -451,6 +451,22 @@ SCHEMES = "define under components/securitySchemes a scheme that the SDK can sen
 SCHEME_KINDS = "(an apiKey in a header, http bearer or basic, oauth2 or openIdConnect)"
 OTHER_METHOD = "name the method apart from the sub-client with another"
 VALUE_FIX = "write the example as a value of its schema's type and format"
+
+
+def pointer(path):
+    """The reference to the first member of the first body variant of POST `path` (`/a`, ...)."""
+    return f"#/paths/~1{path[1:]}/post/requestBody/content/application~1json/schema/anyOf/0/allOf/0"
+
+
+def pointer_bodies(paths):
+    """Operations whose body's second variant extends its first variant's first member through a pointer into the
+    body: each pointer names the base class "Zero", which no schema writes."""
+    operations = ", ".join(
+        f"{path}: {{post: {{requestBody: {{content: {{application/json: {{schema: {{anyOf: [{{allOf: [{{type: "
+        f"object, properties: {{p{path[1:]}: {{type: string}}}}}}, {{type: object}}]}}, {{allOf: [{{$ref: "
+        f"'{pointer(path)}'}}, {{type: object, properties: {{n: {{type: integer}}}}}}]}}]}}}}}}}}, " + OK + "}}"
+        for path in paths)
+    return "{paths: {" + operations + "}}"
 NAMED = {
     # The commonest refusal of public descriptions, Vorn's only: a path parameter, shared through a $ref, named like
     # a body property. Either argument can be renamed, the parameter's beside its $ref.
@@ -863,7 +879,7 @@ NAMED = {
         {"date as a string": [("{type: string, format: date}", "{type: string}")]},
     ),
     # DigitalOcean's: references into operations' bodies, dozens of them, each naming a type by its last segment.
-    # Every such reference is named, so that one pass moves them all.
+    # A few such references are all named, so that one pass moves them all.
     "references into two operations naming types by their last segment": (
         "{paths: {/a: {post: {requestBody: {content: {application/json: {schema: {anyOf: [{allOf: [{type: object, "
         "properties: {kind: {type: string}}}, {type: object}]}, {allOf: [{$ref: "
@@ -883,6 +899,21 @@ NAMED = {
                          "{$ref: '#/components/schemas/Size'}"),
                         append("components: {schemas: {Kind: {type: object, properties: {kind: {type: string}}}, "
                                "Size: {type: object, properties: {size: {type: string}}}}}")]},
+    ),
+    # With more such references than a message can hold, it names the first few, counts them all and says what
+    # they share.
+    "references into five operations naming types by their last segment": (
+        pointer_bodies(["/a", "/b", "/c", "/d", "/e"]),
+        f'type "PostARequestOne" extends "Zero", named by the reference "{pointer("/a")}", a type that no schema '
+        "gives, so its module would import one that is never written; 4 more `$ref`s not into "
+        f'`#/components/schemas/` give such names too, the first "{pointer("/b")}", "{pointer("/c")}" and '
+        f'"{pointer("/d")}"; point each such `$ref` at a component schema (`#/components/schemas/<name>`), moving '
+        "the schema it points at there",
+        {"components": [(f"{{$ref: '{pointer(path)}'}}", f"{{$ref: '#/components/schemas/P{path[1:]}'}}")
+                        for path in ("/a", "/b", "/c", "/d", "/e")]
+                       + [append("components: {schemas: {" + ", ".join(
+                           f"P{name}: {{type: object, properties: {{p{name}: {{type: string}}}}}}"
+                           for name in "abcde") + "}}")]},
     ),
     # brainbi's: a query parameter written `name: ''` in operation after operation.
     "query parameters with an empty name in several operations": (

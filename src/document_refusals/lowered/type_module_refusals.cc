@@ -2,6 +2,7 @@
 #include "document_refusals/lowered/type_module_refusals.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <set>
 #include <string>
@@ -460,8 +461,12 @@ std::string pointer_reference(const openapi::OpenApi* document, const std::strin
   return found;
 }
 
-// Every other `$ref` outside the component schemas whose target gives one of the type names `unwritten`, as
-// written, in the document's order: one pass over the document moves them all. "" when there is none.
+// How many of the other references a refusal names. A document may hold dozens of them (DigitalOcean 63), which
+// would bury the message; the rest are counted, and the message says what they share, which finds them all.
+constexpr std::size_t kOtherReferencesNamed = 3;
+
+// The other `$ref`s outside the component schemas whose targets give one of the type names `unwritten`, in the
+// document's order: each when there are few, else the first few and how many there are. "" when there is none.
 std::string other_pointer_references(const openapi::OpenApi* document,
                                      const std::set<std::string, std::less<>>& unwritten, const std::string& first) {
   if (document == nullptr) return "";
@@ -476,8 +481,14 @@ std::string other_pointer_references(const openapi::OpenApi* document,
     return openapi::Walk::Descend;
   });
   if (found.empty()) return "";
-  return found.size() > 1 ? "; the references " + base::join_listed(found) + " give such names too"
-                          : "; the reference " + found.front() + " gives such a name too";
+  if (found.size() == 1) return "; the reference " + found.front() + " gives such a name too";
+  if (found.size() <= kOtherReferencesNamed) {
+    return "; the references " + base::join_listed(found) + " give such names too";
+  }
+  const std::size_t count = found.size();
+  found.resize(kOtherReferencesNamed);
+  return "; " + std::to_string(count) +
+         " more `$ref`s not into `#/components/schemas/` give such names too, the first " + base::join_listed(found);
 }
 
 // A type that refers to a type no definition writes (a base, a field's type, an alias's target): its module
