@@ -121,6 +121,8 @@ struct DepartureFacts {
   LazyFact<DiscriminatorsNowhere> discriminators_nowhere;
   // The variant classes of discriminator values that map to their own schema (`Problem_Self`).
   LazyFact<std::set<std::string>> variants_of_schema_itself;
+  // The type names the reference gives the pointers that tolvane read percent-decoded and copied (`Items`).
+  LazyFact<std::set<std::string>> pointer_copy_names;
   // The variant classes that usage examples build with required fields inherited from their union's base.
   LazyFact<std::set<std::string>> variants_given_base_fields;
   // tolvane's modules of the components kept for inline error bodies although their bodies flatten.

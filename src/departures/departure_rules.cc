@@ -64,6 +64,7 @@ constexpr std::array<RuleEntry, kDepartureRuleCount> kRules = {{
     {"parameter-value-text",
      {.locate = locate_parameter_value_text, .accept_hunk = accept_client_header_value_text}},
     {"pattern-narrowed-enum-example", {.accept_hunk = accept_pattern_narrowed_enum_example}},
+    {"percent-encoded-pointer-copies", {.locate = locate_percent_encoded_pointer_copies}},
     {"properties-beside-enum-map", {.locate = locate_enum_map_model, .accept_unpaired_file = accept_enum_map_model_file}},
     {"read-only-required-optional", {.locate = locate_read_only_optional_arguments}},
     {"readme-client-class-casing", {.accept_hunk = accept_client_class_casing}},

@@ -333,6 +333,46 @@ std::string items_module(bool discriminant, std::string_view class_name = "Holde
 }
 
 // A union whose mapping names the union's own schema for "self": Vorn's wrapper of the union, tolvane's own object.
+constexpr std::string_view kPointerCopySpec = R"(openapi: 3.0.3
+info: {title: Acme, version: "1"}
+paths:
+  /apps/{app_id}/alerts:
+    get:
+      parameters: [{name: app_id, in: path, required: true, schema: {type: string}}]
+      responses:
+        "200":
+          description: ok
+          content:
+            application/json:
+              schema:
+                type: array
+                items: {type: object, properties: {level: {type: integer}}}
+  /latest:
+    get:
+      responses:
+        "200":
+          description: ok
+          content:
+            application/json:
+              schema:
+                type: object
+                properties:
+                  alert:
+                    allOf:
+                      - $ref: "#/paths/~1apps~1%7Bapp_id%7D~1alerts/get/responses/200/content/application~1json/schema/items"
+components:
+  schemas:
+    Items: {type: object, properties: {count: {type: integer}}}
+)";
+// The module of the property built on the pointer: Vorn's on the component named by the last segment, tolvane's
+// on the copied schema.
+std::string alert_module(bool copied, std::string_view extra = "") {
+  return joined({"import typing", "", "from ..core.pydantic_utilities import UniversalBaseModel",
+                 copied ? "" : "from .items import Items", "", "",
+                 copied ? "class GetLatestResponseAlert(UniversalBaseModel):\n    level: typing.Optional[int] = None"
+                        : "class GetLatestResponseAlert(Items):\n    pass"}) +
+         std::string(extra);
+}
 constexpr std::string_view kSelfSpec = R"(openapi: 3.0.3
 info: {title: Acme, version: "1"}
 paths: {}
@@ -1212,6 +1252,17 @@ std::vector<RuleCase> rule_cases() {
       {"pattern-narrowed-enum-example", "a member outside an example", {}, {}, "README.md",
        joined({"    mode=JobMode.FAST,"}), joined({"    mode=JobMode.SLOW,"}),
        AcceptsHunk{"    mode=JobMode.FAST,", "    mode=JobMode.SLOW,", false}},
+      {"percent-encoded-pointer-copies", "the copied schema where the last segment named a component", {}, {},
+       "src/acme/types/get_latest_response_alert.py", alert_module(false), alert_module(true),
+       Locates{LineWindow{3, 8, 3, 8}}, kPointerCopySpec},
+      {"percent-encoded-pointer-copies", "another definition changed beside it", {}, {},
+       "src/acme/types/get_latest_response_alert.py", alert_module(false), alert_module(true, "\n\n\nLIMIT = 2"),
+       Locates{}, kPointerCopySpec},
+      {"percent-encoded-pointer-copies", "tolvane naming the component too", {}, {},
+       "src/acme/types/get_latest_response_alert.py", alert_module(false),
+       alert_module(true, "\n\n\nOther = Items"), Locates{}, kPointerCopySpec},
+      {"percent-encoded-pointer-copies", "a document whose pointers are all written unencoded", {}, {},
+       "src/acme/types/get_latest_response_alert.py", alert_module(false), alert_module(true), Locates{}},
       {"discriminator-mapping-itself", "the variant of the schema itself, its own object", {}, {},
        "src/acme/types/problem.py", problem_module(true), problem_module(false), Locates{LineWindow{2, 20, 2, 18}},
        kSelfSpec},

@@ -91,3 +91,75 @@ def test_references_with_percent_encoded_pointers_are_followed(acme) -> None:
     assert sent == [("POST", "https://api.example/things/t1/copy?verbose=true"),
                     ("GET", "https://api.example/things/t1?size=5")]
     assert (copied.id, copied.size, fetched.size) == ("t2", 3, 3)
+
+
+# A response property built on the item schema of another operation's response, reached through the path key
+# written percent-encoded. `Items`, the reference's last segment, is a component of another shape in one document
+# and nothing in the other: the property is the copied item schema either way, never a type named `Items`.
+ITEM_POINTER_DOCUMENT = """\
+openapi: 3.0.3
+info: {title: Alerts, version: "1"}
+paths:
+  /apps/{app_id}/alerts:
+    get:
+      operationId: list_alerts
+      parameters: [{name: app_id, in: path, required: true, schema: {type: string}}]
+      responses:
+        "200":
+          description: the alerts
+          content:
+            application/json:
+              schema:
+                type: array
+                items:
+                  type: object
+                  required: [level]
+                  properties: {level: {type: integer}, note: {type: string}}
+  /apps/{app_id}/latest-alert:
+    get:
+      operationId: latest_alert
+      parameters: [{name: app_id, in: path, required: true, schema: {type: string}}]
+      responses:
+        "200":
+          description: the latest alert
+          content:
+            application/json:
+              schema:
+                type: object
+                required: [alert]
+                properties:
+                  alert:
+                    allOf:
+                      - $ref: "#/paths/~1apps~1%7Bapp_id%7D~1alerts/get/responses/200/content/application~1json/schema/items"
+"""
+
+ITEMS_COMPONENT = """\
+components:
+  schemas:
+    Items:
+      type: object
+      properties: {count: {type: integer}}
+"""
+
+ITEM_DRIVER = """
+import json
+import sys
+import httpx
+from alerts import AlertsApi
+
+with httpx.Client(timeout=5) as http:
+    latest = AlertsApi(base_url=sys.argv[1], httpx_client=http).latest_alert("a1")
+    print(type(latest.alert).__name__, json.dumps(latest.alert.dict(exclude_unset=True), sort_keys=True))
+"""
+
+
+@pytest.mark.parametrize("components", ["", ITEMS_COMPONENT], ids=["no-items-component", "items-component"])
+def test_a_percent_encoded_pointer_into_a_response_schema_is_copied(tmp_path, components: str) -> None:
+    spec = tmp_path / "api.yaml"
+    spec.write_text(ITEM_POINTER_DOCUMENT + components)
+    generated_sdk.generate_or_fail(spec, tmp_path / "out", "--extra-fields", "forbid")
+
+    ran, received = generated_sdk.drive_against_server(tmp_path / "out", ITEM_DRIVER, {"alert": {"level": 3, "note": "hot"}})
+    assert ran.returncode == 0, ran.stderr
+    assert [(request.method, request.path) for request in received] == [("GET", "/apps/a1/latest-alert")]
+    assert ran.stdout.splitlines() == ['LatestAlertResponseAlert {"level": 3, "note": "hot"}']

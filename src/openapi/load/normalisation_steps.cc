@@ -3,6 +3,9 @@
 #include "openapi/load/normalisation_steps.h"
 
 #include <array>
+#include <set>
+#include <string>
+#include <utility>
 
 #include "openapi/load/api_key_check.h"
 #include "openapi/passes/apply_discriminated_flags.h"
@@ -28,6 +31,7 @@
 #include "openapi/passes/request_body_refs.h"
 #include "openapi/passes/response_refs.h"
 #include "openapi/passes/root_pagination.h"
+#include "openapi/passes/schema_pointers.h"
 #include "openapi/passes/security_scheme_refs.h"
 #include "openapi/passes/settle_unlisted_required.h"
 #include "openapi/passes/split_type_lists.h"
@@ -76,8 +80,11 @@ base::Status inlined_schema_refs(NormalisationState& state) {
 }
 
 base::Status path_pointer_refs(NormalisationState& state) {
-  TOLVANE_TRY(inline_path_pointer_refs(state.document.paths, state.spec));
-  return inline_webhook_pointer_refs(state.document.webhooks, state.spec);
+  std::set<std::string> decoded;
+  TOLVANE_TRY(inline_path_pointer_refs(state.document.paths, state.spec, &decoded));
+  TOLVANE_TRY(inline_webhook_pointer_refs(state.document.webhooks, state.spec, &decoded));
+  note_decoded_pointer_refs(state.document, std::move(decoded));
+  return {};
 }
 
 base::Status schema_property_refs(NormalisationState& state) {

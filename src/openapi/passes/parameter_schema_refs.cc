@@ -1,6 +1,10 @@
 // References into the schemas of component parameters, replaced by copies of what they point at.
 #include "openapi/passes/parameter_schema_refs.h"
 
+#include <set>
+#include <string>
+#include <utility>
+
 #include "json/json_pointer.h"
 #include "openapi/passes/schema_pointers.h"
 #include "openapi/query/reference_text.h"
@@ -27,10 +31,12 @@ base::Status inline_parameter_schema_refs(OpenApi& document, const std::filesyst
   }
   if (map.empty()) return {};
   CopyBudget budget;
+  std::set<std::string> decoded;
   for_each_schema_place(document, [&](Schema& schema) {
     ReferencesInProgress in_progress;
-    replace_pointer_refs(schema, kComponentParametersPrefix, map, in_progress, budget);
+    replace_pointer_refs(schema, kComponentParametersPrefix, map, in_progress, budget, &decoded);
   });
+  note_decoded_pointer_refs(document, std::move(decoded));
   if (budget.exhausted()) return copy_limit_error(spec, "references into the schemas of component parameters");
   return {};
 }

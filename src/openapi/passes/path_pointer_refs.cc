@@ -50,7 +50,8 @@ void for_each_webhook_body_schema(PathItems& webhooks, F&& f) {
 
 }  // namespace
 
-base::Status inline_webhook_pointer_refs(PathItems& webhooks, const std::filesystem::path& spec) {
+base::Status inline_webhook_pointer_refs(PathItems& webhooks, const std::filesystem::path& spec,
+                                        std::set<std::string>* decoded) {
   WantedPointers wanted;
   for_each_webhook_body_schema(webhooks, [&](const std::string&, const Schema& schema) {
     collect_wanted_pointers(schema, kWebhooksPrefix, wanted);
@@ -63,13 +64,14 @@ base::Status inline_webhook_pointer_refs(PathItems& webhooks, const std::filesys
   CopyBudget budget;
   for_each_webhook_body_schema(webhooks, [&](const std::string&, Schema& schema) {
     ReferencesInProgress in_progress;
-    replace_pointer_refs(schema, kWebhooksPrefix, map, in_progress, budget);
+    replace_pointer_refs(schema, kWebhooksPrefix, map, in_progress, budget, decoded);
   });
   if (budget.exhausted()) return copy_limit_error(spec, "references into the request body schemas of webhooks");
   return {};
 }
 
-base::Status inline_path_pointer_refs(PathItems& paths, const std::filesystem::path& spec) {
+base::Status inline_path_pointer_refs(PathItems& paths, const std::filesystem::path& spec,
+                                     std::set<std::string>* decoded) {
   // Copies are made of the places themselves, so every reference a copy holds is one of theirs.
   WantedPointers wanted;
   for_each_response_schema(paths, [&](const std::string&, const Schema& schema) {
@@ -83,7 +85,7 @@ base::Status inline_path_pointer_refs(PathItems& paths, const std::filesystem::p
   CopyBudget budget;
   for_each_response_schema(paths, [&](const std::string&, Schema& schema) {
     ReferencesInProgress in_progress;
-    replace_pointer_refs(schema, kPathsPrefix, map, in_progress, budget);
+    replace_pointer_refs(schema, kPathsPrefix, map, in_progress, budget, decoded);
   });
   if (budget.exhausted()) return copy_limit_error(spec, "references into the response schemas of operations");
   return {};

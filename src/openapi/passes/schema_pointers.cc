@@ -1,13 +1,32 @@
 // Schemas recorded under their JSON pointers, and references under a prefix replaced by copies of them.
 #include "openapi/passes/schema_pointers.h"
 
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "json/json_pointer.h"
 #include "openapi/query/schema_walker.h"
 
 namespace tolvane::openapi {
 
+namespace {
+
+// A reference's fragment is a URI fragment, so its pointer may be percent-encoded ("~1%7Bid%7D" for the path key
+// "/{id}"); the recorded pointers are not. None when the text holds no "%" or a malformed escape.
+std::optional<std::string> decoded_reference(const std::string& reference) {
+  if (reference.find('%') == std::string::npos) return std::nullopt;
+  return json::percent_decoded_fragment(reference);
+}
+
+}  // namespace
+
 void collect_wanted_pointers(const Schema& schema, std::string_view prefix, WantedPointers& wanted) {
   walk_schema_tree(schema, [&](const Schema& s, const SchemaEdge&) {
-    if (s.reference && s.reference->starts_with(prefix)) wanted.insert(*s.reference);
+    if (!s.reference || !s.reference->starts_with(prefix)) return;
+    wanted.insert(*s.reference);
+    if (std::optional<std::string> decoded = decoded_reference(*s.reference)) wanted.insert(std::move(*decoded));
   });
 }
 
@@ -40,20 +59,37 @@ bool CopyBudget::take(std::size_t count) {
 }
 
 void replace_pointer_refs(Schema& schema, std::string_view prefix, const SchemaPointerMap& map,
-                          ReferencesInProgress& in_progress, CopyBudget& budget) {
+                          ReferencesInProgress& in_progress, CopyBudget& budget, std::set<std::string>* decoded) {
   walk_schema_tree(schema, [&](Schema& s, const SchemaEdge&) {
     if (!s.reference || !s.reference->starts_with(prefix)) return Walk::Descend;
-    const std::string reference = *s.reference;
+    // The pointer as written names its target first (a path key may hold a "%" of its own), else decoded.
+    auto target = map.find(*s.reference);
+    bool read_decoded = false;
+    if (target == map.end()) {
+      if (const std::optional<std::string> text = decoded_reference(*s.reference)) {
+        target = map.find(*text);
+        read_decoded = target != map.end();
+      }
+    }
+    if (target == map.end()) return Walk::Skip;
+    // Cycles are cut by target, whichever way each reference to it is written.
+    const std::string reference = target->first;
     if (in_progress.contains(reference)) return Walk::Skip;
-    const auto target = map.find(reference);
-    if (target != map.end() && budget.take(schema_count(target->second))) {
+    if (budget.take(schema_count(target->second))) {
+      if (read_decoded && decoded != nullptr) decoded->insert(*s.reference);
       in_progress.insert(reference);
       s = target->second;
-      replace_pointer_refs(s, prefix, map, in_progress, budget);
+      replace_pointer_refs(s, prefix, map, in_progress, budget, decoded);
       in_progress.erase(reference);
     }
     return Walk::Skip;
   });
+}
+
+void note_decoded_pointer_refs(OpenApi& document, std::set<std::string> decoded) {
+  if (decoded.empty()) return;
+  if (!document.decoded_pointer_refs) document.decoded_pointer_refs.emplace();
+  document.decoded_pointer_refs->merge(decoded);
 }
 
 base::Error copy_limit_error(const std::filesystem::path& spec, std::string_view what) {

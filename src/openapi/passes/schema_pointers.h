@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -10,6 +11,7 @@
 
 #include "base/error.h"
 #include "json/ordered_map.h"
+#include "openapi/model/open_api.h"
 #include "openapi/model/schema.h"
 
 namespace tolvane::openapi {
@@ -22,7 +24,8 @@ using ReferencesInProgress = std::unordered_set<std::string>;
 // The reference texts under a prefix that some schema asks for; only these pointers need copies.
 using WantedPointers = std::unordered_set<std::string>;
 
-// Adds every reference text in and below `schema` that begins with `prefix` to `wanted`.
+// Adds every reference text in and below `schema` that begins with `prefix` to `wanted`, and its
+// percent-decoded text when that differs.
 void collect_wanted_pointers(const Schema& schema, std::string_view prefix, WantedPointers& wanted);
 
 // Records a copy of `schema` under `pointer`, and of each subschema under the pointer the subschema walk
@@ -48,12 +51,20 @@ class CopyBudget {
   bool exhausted_ = false;
 };
 
-// Replaces every reference in and below `schema` that begins with `prefix` and is a key of the map by a
-// copy of the mapped schema (nothing of the old schema stays), and walks the copy in turn. A reference met
-// again while its own copy is walked stays, which cuts every cycle. Below a schema that carries a reference
-// under the prefix nothing else is walked. Once the budget is exhausted, references are left as they are.
+// Replaces every reference in and below `schema` that begins with `prefix` and names a key of the map by a
+// copy of the mapped schema (nothing of the old schema stays), and walks the copy in turn. A reference names
+// the key it equals, else the key its percent-decoded text equals (a URI fragment holds its pointer so:
+// "~1a~1%7Bid%7D" for the path key "/a/{id}"); each reference text read so is added to `decoded`, when given.
+// A target met again while its own copy is walked stays a reference, which cuts every cycle. Below a schema
+// that carries a reference under the prefix nothing else is walked. Once the budget is exhausted, references
+// are left as they are.
 void replace_pointer_refs(Schema& schema, std::string_view prefix, const SchemaPointerMap& map,
-                          ReferencesInProgress& in_progress, CopyBudget& budget);
+                          ReferencesInProgress& in_progress, CopyBudget& budget,
+                          std::set<std::string>* decoded = nullptr);
+
+// Adds the references read percent-decoded to the document's record of them (kept for the comparison with the
+// reference SDK, which copies only pointers written as recorded); no record is made when there are none.
+void note_decoded_pointer_refs(OpenApi& document, std::set<std::string> decoded);
 
 // The load error of a pass whose copies would exceed kMaxCopiedSchemas; `what` names the references.
 base::Error copy_limit_error(const std::filesystem::path& spec, std::string_view what);

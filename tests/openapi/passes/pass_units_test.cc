@@ -256,5 +256,46 @@ components:
             TypeField(std::string("string")));
 }
 
+// A pointer names the recorded pointer it equals as written, else the one its percent-decoded text equals; only
+// the references read decoded are recorded.
+TEST(PointerCopies, APercentEncodedPointerNamesWhatItsDecodedTextNames) {
+  OpenApi document = document_of(R"(
+openapi: 3.1.0
+paths:
+  /a/{id}:
+    get: {responses: {'200': {content: {a/b: {schema: {type: object, properties: {n: {type: integer}}}}}}}}
+  /p%7Bq:
+    get: {responses: {'200': {content: {a/b: {schema: {type: boolean}}}}}}
+  /uses:
+    get:
+      responses:
+        '200':
+          content:
+            a/b:
+              schema:
+                properties:
+                  encoded: {$ref: '#/paths/~1a~1%7Bid%7D/get/responses/200/content/a~1b/schema/properties/n'}
+                  plain: {$ref: '#/paths/~1a~1{id}/get/responses/200/content/a~1b/schema/properties/n'}
+                  percent_key: {$ref: '#/paths/~1p%7Bq/get/responses/200/content/a~1b/schema'}
+                  malformed: {$ref: '#/paths/~1a~1%7Bid%7/get/responses/200/content/a~1b/schema'}
+                  loop: {$ref: '#/paths/~1uses/get/responses/200/content/a~1b/schema'}
+)");
+  std::set<std::string> decoded;
+  ASSERT_TRUE(inline_path_pointer_refs(document.paths, "spec.yaml", &decoded).ok());
+  const Schema& uses = *document.paths.get(std::string("/uses"))->get->responses.get(std::string("200"))
+                            ->content.get(std::string("a/b"))->schema;
+  const auto property = [&](const Schema& schema, const char* name) {
+    return *schema.properties.values.get(std::string(name));
+  };
+  EXPECT_EQ(property(uses, "encoded").ty, TypeField(std::string("integer")));
+  EXPECT_EQ(property(uses, "plain").ty, TypeField(std::string("integer")));
+  EXPECT_EQ(property(uses, "percent_key").ty, TypeField(std::string("boolean")));
+  EXPECT_TRUE(property(uses, "malformed").reference.has_value());
+  // The copy of the schema itself keeps its own reference to itself: the cycle is cut.
+  EXPECT_TRUE(property(property(uses, "loop"), "loop").reference.has_value());
+  EXPECT_EQ(decoded, (std::set<std::string>{
+                         "#/paths/~1a~1%7Bid%7D/get/responses/200/content/a~1b/schema/properties/n"}));
+}
+
 }  // namespace
 }  // namespace tolvane::openapi
