@@ -27,6 +27,8 @@ bool accept_discriminator_mapping_nowhere_file(const DepartureFacts& facts, std:
                                                bool only_in_tolvane);
 // Percent-encoded pointers into response schemas, copied where the reference names a type by the last segment.
 LocateResult locate_percent_encoded_pointer_copies(const FileView& view);
+bool accept_percent_encoded_pointer_type(const FileView& view, std::string_view reference_line,
+                                         std::string_view tolvane_line);
 // Body arguments inherited through a base that lowered to an alias or a discriminated union.
 LocateResult locate_inherited_body_arguments(const FileView& view);
 // Read-only arguments of an OpenAPI 3.0 inline body, optional.
