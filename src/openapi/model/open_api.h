@@ -1,6 +1,7 @@
 // The whole document model: the record of an OpenAPI document's top-level keys.
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -41,6 +42,9 @@ struct OpenApi {
   TOLVANE_DECLARE_SPECIAL_MEMBERS(OpenApi);
 #define TOLVANE_DEF_MEMBERS
 #include "openapi/model/open_api.def"
+  // The `$ref`s into operations, webhooks or component parameters that the loader copied only once their pointer
+  // was percent-decoded; the comparison with the reference SDK reads them. Not part of the document's dump.
+  std::optional<std::set<std::string>> decoded_pointer_refs;
   friend bool operator==(const OpenApi&, const OpenApi&) = default;
 };
 
