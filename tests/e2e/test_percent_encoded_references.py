@@ -159,7 +159,8 @@ def test_a_percent_encoded_pointer_into_a_response_schema_is_copied(tmp_path, co
     spec.write_text(ITEM_POINTER_DOCUMENT + components)
     generated_sdk.generate_or_fail(spec, tmp_path / "out", "--extra-fields", "forbid")
 
-    ran, received = generated_sdk.drive_against_server(tmp_path / "out", ITEM_DRIVER, {"alert": {"level": 3, "note": "hot"}})
+    answer = {"alert": {"level": 3, "note": "hot"}}
+    ran, received = generated_sdk.drive_against_server(tmp_path / "out", ITEM_DRIVER, answer)
     assert ran.returncode == 0, ran.stderr
     assert [(request.method, request.path) for request in received] == [("GET", "/apps/a1/latest-alert")]
     assert ran.stdout.splitlines() == ['LatestAlertResponseAlert {"level": 3, "note": "hot"}']
