@@ -57,8 +57,11 @@ TitleNamesReplaced compute_title_names_replaced(const DepartureFacts& facts) {
   const std::vector<ir::TitleNameChange> changes = ir::title_name_changes(facts.document->info.title);
   for (const ir::TitleNameChange& change : changes) {
     replaced.names.emplace(change.made, change.used);
-    // The asynchronous client is named after the client class.
-    if (change.setting == "client-class-name") replaced.names.emplace("Async" + change.made, "Async" + change.used);
+    // The asynchronous client and the environments are named after the client class.
+    if (change.setting == "client-class-name") {
+      replaced.names.emplace("Async" + change.made, "Async" + change.used);
+      replaced.names.emplace(change.made + "Environment", change.used + "Environment");
+    }
   }
   const auto moved = std::ranges::find(changes, "package-name", &ir::TitleNameChange::setting);
   if (moved == changes.end()) return replaced;
