@@ -5,6 +5,7 @@ near name that works, one warning says so, and the SDK installs, imports and sen
 set is still refused as it was: theirs to choose."""
 
 import json
+import os
 import pathlib
 import subprocess
 import sys
@@ -110,23 +111,32 @@ CLASS_REFUSED = ('tolvane: invalid client class name "1ForgeApi": a class name m
                  "letters, digits and `_`, not starting with a digit, not a Python keyword); set `client-class-name` "
                  "(or pass `--client-class-name`) to a name like `_1ForgeApi`")  # fmt: skip
 
-# Names the user set are refused as before, with the same message, whatever the title.
+PROFILE_REFUSED = ('tolvane: invalid package name "profile": `profile` is a module of Python\'s standard library, '
+                   "which the installed SDK would hide; set `package-name` (or pass `--package-name`) to another name, "
+                   "like `profile_api`")  # fmt: skip
+
+# Names the user set, as an option, in the environment or in tolvane.yml, are refused as before, with the same
+# message, whatever the title: (title, options, environment, the python generator's settings in tolvane.yml).
 GIVEN = {
-    "package like a standard module": (
-        "Acme", ("--package-name", "profile"),
-        'tolvane: invalid package name "profile": `profile` is a module of Python\'s standard library, which the '
-        "installed SDK would hide; set `package-name` (or pass `--package-name`) to another name, like `profile_api`",
-    ),
-    "package whose class starts with a digit": ("Acme", ("--package-name", "_1forge"), CLASS_REFUSED),
-    "client class starting with a digit": ("Profile", ("--client-class-name", "1ForgeApi"), CLASS_REFUSED),
+    "package option like a standard module": ("Acme", ("--package-name", "profile"), {}, "", PROFILE_REFUSED),
+    "package from the environment": ("Acme", (), {"TOLVANE_PACKAGE_NAME": "profile"}, "", PROFILE_REFUSED),
+    "package from the configuration": ("Acme", (), {}, "package-name: profile", PROFILE_REFUSED),
+    "package option whose class starts with a digit": ("Acme", ("--package-name", "_1forge"), {}, "", CLASS_REFUSED),
+    "class option starting with a digit": ("Profile", ("--client-class-name", "1ForgeApi"), {}, "", CLASS_REFUSED),
+    "class from the environment": ("1Forge", (), {"TOLVANE_CLIENT_CLASS_NAME": "1ForgeApi"}, "", CLASS_REFUSED),
+    "class from the configuration": ("1Forge", (), {}, "client-class-name: 1ForgeApi", CLASS_REFUSED),
 }  # fmt: skip
 
 
 @pytest.mark.parametrize("case", sorted(GIVEN))
 def test_a_name_the_user_set_is_still_refused(case: str, tmp_path: pathlib.Path) -> None:
-    title, options, line = GIVEN[case]
-    spec = tmp_path / "api.json"
-    spec.write_text(json.dumps(_document(title)))
-    result = generated_sdk.generate(spec, tmp_path / "out", *options)
+    title, options, environment, configured, line = GIVEN[case]
+    (tmp_path / "api.json").write_text(json.dumps(_document(title)))
+    (tmp_path / "tolvane.yml").write_text(
+        f"spec: api.json\ngenerators:\n  python:\n    output: out\n    {configured or 'layout: packaged'}\n")
+    environment = {**os.environ, **environment,
+                   "PATH": f"{pathlib.Path(sys.executable).parent}{os.pathsep}{os.environ['PATH']}"}
+    result = subprocess.run([str(generated_sdk.tolvane_binary()), "generate", *options], cwd=tmp_path,
+                            capture_output=True, text=True, env=environment, timeout=120)  # fmt: skip
     assert (result.returncode, result.stderr) == (1, line + "\n")
     assert not (tmp_path / "out").exists()

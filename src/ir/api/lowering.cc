@@ -3,12 +3,14 @@
 #include "ir/api/lowering.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "ir/api/body_flattening.h"
 #include "ir/api/client_auth_rules.h"
@@ -159,10 +161,10 @@ std::vector<TitleNameChange> title_name_changes(std::string_view title) {
     changes.push_back({"package-name", "package name", package, std::move(*fault), usable_package});
   }
   // A title starting with a digit: the package takes "_" before it, the class would start with it.
-  if (usable_package.starts_with('_')) {
+  if (const std::size_t start = usable_package.find_first_not_of('_'); start > 0 && start != std::string::npos) {
     changes.push_back({"project-name", "project name", usable_package,
                        "which no installer accepts (a distribution name starts with a letter or digit)",
-                       usable_package.substr(usable_package.find_first_not_of('_'))});
+                       usable_package.substr(start)});
   }
   if (const std::string client_class = default_client_class_name(package); !is_python_identifier(client_class)) {
     changes.push_back({"client-class-name", "client class name", client_class,
