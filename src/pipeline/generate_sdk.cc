@@ -492,7 +492,7 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   warn_about_load(run);
   // Unusable names are reported here; nothing has been written yet.
   TOLVANE_ASSIGN_OR_RETURN(const ir::LoweringOptions options,
-                           ir::build_lowering_options(settings, run.document.info.title));
+                           ir::build_lowering_options(settings, run.document.info.title, &run.warnings));
   lower(run, options);
   warn_about_lowering(run);
   TOLVANE_TRY(check_lowered_api(run));
