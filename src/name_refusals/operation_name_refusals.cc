@@ -212,10 +212,11 @@ struct OperationCheck {
       if (!firsts[location]) firsts[location] = later;
       if (clash) {
         const std::size_t earlier = *clash;
+        // One request name in two places (one name twice, or a header `If-Modified-Since` beside a query
+        // `ifModifiedSince`) gives two arguments, the later named apart with a trailing underscore, and each value
+        // is sent under its own name. Only Vorn refuses it.
+        if (!facts.vorn_strict) continue;
         const bool same_name = parameters[later].name == parameters[earlier].name;
-        // One name in two places gives two arguments, the later named apart with a trailing underscore. Only Vorn
-        // refuses it.
-        if (same_name && !facts.vorn_strict) continue;
         const NameRefusal id =
             same_name ? NameRefusal::kRequestPropertyCamelcaseCollision : NameRefusal::kRequestPropertyNameCollision;
         renamed_parameter = parameters[later].name;
