@@ -24,8 +24,9 @@ wrong level: the document's fault too, since no argument or field can carry it; 
 else, such a payload again without those names), `overlapping-oneof` (a request body the arguments make that the
 body's own `oneOf` rejects only because it is valid under more than one member: members that do not exclude each
 other, the document's fault) and the check's own limit (`harness_limits`: operations it cannot
-draw for, such as a pattern of characters hypothesis cannot give; skipped and said so in the result line, never the
-SDK's fault).
+draw for, such as a pattern of characters hypothesis cannot give, or whose examples it could not end, out of room
+for the payloads or giving up on a draw; skipped and said so in the result line, never the SDK's fault). Each
+operation is drawn for in examples of its own; `payload_check_stopped` says the time bound left operations uncalled.
 
 With `--allowed FILE`, the run fails (exit status 1) on every broken document the file does not list (lines
 `PATH<TAB>KIND<TAB>REASON`, `#` comments); refusals never fail it.
