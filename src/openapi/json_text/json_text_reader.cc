@@ -715,6 +715,53 @@ JsonTextStatus JsonTextReader::skip_value() {
   }
 }
 
+void JsonTextReader::pass_value() {
+  const std::size_t size = text_.size();
+  // Past the string whose opening quote is at `at`.
+  auto past_string = [&](std::size_t at) {
+    ++at;
+    for (;;) {
+      at = end_of_string_run(text_, at);
+      if (at >= size) return size;
+      if (text_[at] == '"') return at + 1;
+      at += text_[at] == '\\' ? 2 : 1;
+      if (at >= size) return size;
+    }
+  };
+  const int first = peek();
+  if (first == kEnd) return;
+  if (first == '"') {
+    pos_ = past_string(pos_);
+    return;
+  }
+  if (first != '{' && first != '[') {
+    while (pos_ < size && std::string_view(",}] \t\n\r").find(text_[pos_]) == std::string_view::npos) ++pos_;
+    return;
+  }
+  std::size_t open = 0;
+  std::size_t at = pos_;
+  do {
+    switch (text_[at]) {
+      case '"':
+        at = past_string(at);
+        break;
+      case '{':
+      case '[':
+        ++open;
+        ++at;
+        break;
+      case '}':
+      case ']':
+        --open;
+        ++at;
+        break;
+      default:
+        ++at;
+    }
+  } while (open > 0 && at < size);
+  pos_ = at;
+}
+
 JsonTextStatus JsonTextReader::read_value(JsonValueSink& sink) {
   int c = peek();
   switch (c) {
