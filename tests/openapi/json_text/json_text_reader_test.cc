@@ -122,6 +122,8 @@ TEST(JsonTextReader, PassedValuesEndWhereSkippedOnesEnd) {
       "null ",
       "[[], [[]], {\"[\": \"]\"}]]",
       "\"" + std::string(40, 'a') + "\\n" + std::string(40, 'b') + "\"",
+      "[" + std::string(20, ' ') + "1," + std::string(30, ' ') + "{\"k\":" + std::string(17, ' ') + "[]}" +
+          std::string(16, ' ') + "]" + std::string(20, ' ') + "]",
   };
   for (const std::string& text : well_formed) {
     JsonTextReader skipped(text);
