@@ -17,10 +17,10 @@ using ObjectPlace = std::vector<std::string_view>;
 
 // As read_raw_value(reader, number_value, notes) over a document whose outermost value is an object, except
 // that the values of the members of the objects at `apart` are read on cursors of their own, many at once, so
-// `number_value` is called from several threads. Nothing when the text does not read so; it is then left to a
-// read in one pass, which gives its tree or its error: a syntax error, a key written twice in the outermost
-// objects or the objects leading to `apart`, or a value other than an object at one of those places. The
-// cursor is left after the value, as read_raw_value leaves it.
+// `number_value` is called from several threads. A value other than an object at one of those places is read
+// whole. Nothing when the text does not read so, or has a key written twice in the outermost object or one
+// leading to `apart`: a read in one pass then gives its tree or its error. The cursor is left after the value,
+// as read_raw_value leaves it.
 std::optional<json::Value> read_raw_document_apart(JsonTextReader& reader, std::span<const ObjectPlace> apart,
                                                    const NumberValue& number_value, RawReadNotes& notes);
 
