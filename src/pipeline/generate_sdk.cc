@@ -322,8 +322,14 @@ void warn_about_raw_tree(Generation& run) {
   append(run.warnings, std::move(run.raw_check_warnings));
 }
 
-// The raw tree's warnings, and what the name refusals after lowering read of the raw tree. Both only read the tree
-// and the document, so they are taken side by side.
+// What the name refusals after lowering read of the raw tree.
+void take_raw_name_facts(Generation& run) {
+  run.raw_names =
+      name_refusals::raw_name_facts(*run.raw_tree, run.document, run.settings.spec, run.settings.vorn_strict);
+}
+
+// The raw tree's warnings and its name facts. Both only read the tree and the document, so they are taken side by
+// side.
 void take_from_raw_tree(Generation& run) {
   std::exception_ptr thrown[2];
   platform::parallel_for(
@@ -333,8 +339,7 @@ void take_from_raw_tree(Generation& run) {
           if (i == 0) {
             warn_about_raw_tree(run);
           } else {
-            run.raw_names = name_refusals::raw_name_facts(*run.raw_tree, run.document, run.settings.spec,
-                                                          run.settings.vorn_strict);
+            take_raw_name_facts(run);
           }
         } catch (...) {
           thrown[i] = std::current_exception();
@@ -379,11 +384,13 @@ ir::LoweredApis lower_with_raw_tree(Generation& run, const ir::LoweringOptions& 
     StageClock clock(run.clock(&StageTimes::lowering));
     return ir::lower_document_both_ways(run.document, options);
   }
+  // Far shorter than the lowering, the two takers run one after the other on one thread.
   StageTimes::Duration taking{};
   platform::WorkBeside beside(
       [&run, &taking] {
         StageClock clock(run.times != nullptr ? &taking : nullptr);
-        take_from_raw_tree(run);
+        warn_about_raw_tree(run);
+        take_raw_name_facts(run);
       },
       kDeepWalkStackBytes);
   ir::LoweredApis lowered;
