@@ -354,7 +354,8 @@ void take_from_raw_tree(Generation& run) {
 // Once what was taken from the raw tree is in, the tree is let go of.
 void let_go_of_the_raw_tree(Generation& run) {
   run.raw_tree.reset();
-  // Read on the checks' thread (which has ended), the tree leaves its pages with that thread's memory.
+  // Read on the checks' thread (which has ended), the tree leaves its pages with that thread's memory; they are
+  // given back from the thread that let go of it.
   platform::return_abandoned_memory();
 }
 
@@ -384,13 +385,15 @@ ir::LoweredApis lower_with_raw_tree(Generation& run, const ir::LoweringOptions& 
     StageClock clock(run.clock(&StageTimes::lowering));
     return ir::lower_document_both_ways(run.document, options);
   }
-  // Far shorter than the lowering, the two takers run one after the other on one thread.
+  // Far shorter than the lowering, the two takers run one after the other on one thread, which then lets go of
+  // the tree, so that it does not stay beside the lowered API being built.
   StageTimes::Duration taking{};
   platform::WorkBeside beside(
       [&run, &taking] {
         StageClock clock(run.times != nullptr ? &taking : nullptr);
         warn_about_raw_tree(run);
         take_raw_name_facts(run);
+        let_go_of_the_raw_tree(run);
       },
       kDeepWalkStackBytes);
   ir::LoweredApis lowered;
@@ -400,7 +403,6 @@ ir::LoweredApis lower_with_raw_tree(Generation& run, const ir::LoweringOptions& 
   }
   beside.wait();
   if (run.times != nullptr) run.times->refusals += taking;
-  let_go_of_the_raw_tree(run);
   warn_about_load(run);
   return lowered;
 }
