@@ -407,9 +407,12 @@ ir::LoweredApis lower_with_raw_tree(Generation& run, const ir::LoweringOptions& 
   return lowered;
 }
 
-void lower(Generation& run, const ir::LoweringOptions& options) {
+// The names made in place of the title's follow the raw tree's and the load's warnings, which the first lowering
+// takes beside it.
+void lower(Generation& run, const ir::LoweringOptions& options, base::Warnings name_warnings) {
   // The lowering without the naming extensions is only for the checks.
   ir::LoweredApis lowered = lower_with_raw_tree(run, options);
+  append(run.warnings, std::move(name_warnings));
   // Inline schemas that form another, different schema's type name, and inline request bodies whose request type
   // is named like a component, get names of their own, and the document is lowered again so that both types are
   // written. Under --vorn-strict the refusals stand instead.
@@ -558,9 +561,10 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   TOLVANE_TRY(load_and_select(run));
   TOLVANE_TRY(check_loaded_document(run));
   // Unusable names are reported here; nothing has been written yet.
+  base::Warnings name_warnings;
   TOLVANE_ASSIGN_OR_RETURN(const ir::LoweringOptions options,
-                           ir::build_lowering_options(settings, run.document.info.title, &run.warnings));
-  lower(run, options);
+                           ir::build_lowering_options(settings, run.document.info.title, &name_warnings));
+  lower(run, options, std::move(name_warnings));
   TOLVANE_TRY(check_lowered_api(run));
   let_go_of_the_document(run);
   TOLVANE_ASSIGN_OR_RETURN(std::vector<base::GeneratedFile> files, emit_files(run));
