@@ -381,4 +381,8 @@ LoweredApis lower_document_both_ways(openapi::OpenApi& document, const LoweringO
   return lowered;
 }
 
+bool lowering_sets_aside(const openapi::OpenApi& document) {
+  return !discriminators_leading_nowhere(document).empty() || has_own_naming_extensions(document);
+}
+
 }  // namespace tolvane::ir

@@ -64,4 +64,9 @@ struct LoweredApis {
 // document is given back as it came. Cannot fail.
 LoweredApis lower_document_both_ways(openapi::OpenApi& document, const LoweringOptions& options);
 
+// Whether lower_document_both_ways sets anything of the document aside while it runs (a discriminator that leads
+// nowhere, an operation's own naming extension). When it does not, it only reads the document, which other
+// threads may then read beside it.
+bool lowering_sets_aside(const openapi::OpenApi& document);
+
 }  // namespace tolvane::ir
