@@ -14,7 +14,7 @@ namespace tolvane::openapi::json_text {
 namespace {
 
 // Fewer members than this on one thread are not worth a thread of their own.
-constexpr std::size_t kMembersPerThread = 16;
+constexpr std::size_t kMembersPerThread = 64;
 // As deep as the reading thread's stack: a value may nest as deep as the text allows.
 constexpr std::size_t kStackBytes = std::size_t{64} * 1024 * 1024;
 

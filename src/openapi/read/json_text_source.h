@@ -252,7 +252,7 @@ template <class Item, class ReadItem>
 ReadStatus JsonTextSource::read_map_apart(Value value, std::string_view expecting, bool skip_extension_keys,
                                           json::OrderedMap<std::string, Item>& out, const ReadItem& read_item) {
   // Fewer entries than this on one thread are not worth a thread of their own.
-  constexpr std::size_t kEntriesPerThread = 16;
+  constexpr std::size_t kEntriesPerThread = 64;
   // As deep as the reading thread's stack: a value may nest as deep as the text allows.
   constexpr std::size_t kStackBytes = std::size_t{64} * 1024 * 1024;
   struct Entry {
