@@ -35,6 +35,7 @@ enum class WarningKind {
   PathServersNotRead,        // path items whose own `servers` the SDK does not read
   OperationServersNotRead,   // operations whose own `servers` no server-name extension names
   DiscriminatorNotRead,      // a discriminator whose mapping leads nowhere, where lowering never reads it
+  NameFromTitleReplaced,     // a package or client class name made from the title that could not work, replaced
 };
 
 // `place` says where, the way refusals name places ("paths//pets/get", "components/schemas/Pet"), or names

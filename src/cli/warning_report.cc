@@ -73,6 +73,8 @@ constexpr KindNames kKindNames[] = {
     {base::WarningKind::OperationServersNotRead, "operation's servers not read",
      "operations' servers not read"},
     {base::WarningKind::DiscriminatorNotRead, "discriminator not read", "discriminators not read"},
+    {base::WarningKind::NameFromTitleReplaced, "name made from the title replaced",
+     "names made from the title replaced"},
 };
 
 std::string_view kind_names(base::WarningKind kind, std::size_t count) {

@@ -140,8 +140,9 @@ struct PackageNames {
   std::string client_class_name;
 };
 
-// The names the generation will give the package; nullopt (the reason in `result`) when the document or the
-// settings cannot be read.
+// The names the reference derives for the package: those given, else the ones the title makes, even where
+// tolvane's generation replaces one that could not work. nullopt (the reason in `result`) when the document or
+// the settings cannot be read.
 std::optional<PackageNames> package_names(const settings::ResolvedSettings& settings, GeneratorComparison& result) {
   base::Result<openapi::OpenApi> document = openapi::load_document(settings.spec);
   if (!document.ok()) {
@@ -153,7 +154,9 @@ std::optional<PackageNames> package_names(const settings::ResolvedSettings& sett
     result.reason = "tolvane could not read the generator's settings: " + base::error_message(options.error());
     return std::nullopt;
   }
-  return PackageNames{options->package_name, options->project_name, options->client_class_name};
+  const std::string package = settings.package_name.value_or(ir::title_package_name(document->info.title));
+  return PackageNames{package, settings.project_name.value_or(package),
+                      settings.client_class_name.value_or(ir::default_client_class_name(package))};
 }
 
 // Runs the reference command and finds the root of the SDK it wrote into `directory`; records its exit and

@@ -95,6 +95,15 @@ struct DiscriminatorsNowhere {
   std::set<std::string> tolvane_only;  // their modules
 };
 
+// The names made from the title that tolvane replaced, and the files of the package it moved by that, each tree's
+// own side of the pairs that match but for those names.
+struct TitleNamesReplaced {
+  using Names = std::map<std::string, std::string, std::less<>>;
+  Names names;  // the reference's name -> tolvane's
+  std::set<std::string> reference_only;
+  std::set<std::string> tolvane_only;
+};
+
 // One per tree comparison, dropped when it ends. Each fact is computed by its rule on first use; a comparison
 // whose files all match computes none.
 struct DepartureFacts {
@@ -145,6 +154,7 @@ struct DepartureFacts {
   // the item types of request bodies that are arrays of objects admitting null
   LazyFact<std::set<std::string>> nullable_request_items;
   LazyFact<AllOfBodyMethods> all_of_body_methods;
+  LazyFact<TitleNamesReplaced> title_names_replaced;
 };
 
 // One compared file pair: "/"-separated relative path, both files' lines (normalised for Python files).

@@ -86,6 +86,8 @@ constexpr std::array<RuleEntry, kDepartureRuleCount> kRules = {{
     {"stream-reference-return-type", {.accept_hunk = accept_stream_return_type}},
     {"subclient-named-apart",
      {.accept_hunk = accept_subclient_named_apart_line, .accept_unpaired_file = accept_subclient_named_apart_file}},
+    {"title-names-replaced",
+     {.accept_hunk = accept_title_name_replaced, .accept_unpaired_file = accept_title_package_file}},
     {"union-value-wrapper-docs-example", {.locate = locate_union_value_wrapper_example}},
     {"union-variant-example-base-fields", {.locate = locate_variant_example_base_fields}},
     {"unused-form-json-import", {.locate = locate_unused_json_import}},

@@ -7,11 +7,14 @@
 
 namespace tolvane::json {
 
+// Most tokens and names hold nothing to escape: they are taken as they are, without a search for each escape.
 std::string decode_pointer_token(std::string_view token) {
+  if (token.find('~') == std::string_view::npos) return std::string(token);
   return base::replace_all(base::replace_all(token, "~1", "/"), "~0", "~");
 }
 
 std::string pointer_token(std::string_view name) {
+  if (name.find_first_of("~/") == std::string_view::npos) return std::string(name);
   return base::replace_all(base::replace_all(name, "~", "~0"), "/", "~1");
 }
 

@@ -30,6 +30,7 @@
 #include "openapi/query/operation_groups.h"
 #include "openapi/query/path_item_operations.h"
 #include "openapi/query/reference_text.h"
+#include "settings/setting_words.h"
 
 namespace tolvane::name_refusals {
 
@@ -152,6 +153,12 @@ RawNameFacts::DeclaredNames declared_body_property_names(const json::Value& tree
   return declared;
 }
 
+// Whether the SDK writes enums as classes whose members take names formed from the values; with `--enum-type
+// literals` it writes each as an open Literal of the values alone.
+bool enum_members_named(const ir::LoweredApi& api) {
+  return api.options.enum_type != settings::EnumType::Literals;
+}
+
 // Renaming the wire name would change what is sent: the fix renames the method's argument only.
 std::string parameter_rename_fix(std::string_view name) {
   return "give " + base::quoted_form(name) +
@@ -212,10 +219,11 @@ struct OperationCheck {
       if (!firsts[location]) firsts[location] = later;
       if (clash) {
         const std::size_t earlier = *clash;
+        // One request name in two places (one name twice, or a header `If-Modified-Since` beside a query
+        // `ifModifiedSince`) gives two arguments, the later named apart with a trailing underscore, and each value
+        // is sent under its own name. Only Vorn refuses it.
+        if (!facts.vorn_strict) continue;
         const bool same_name = parameters[later].name == parameters[earlier].name;
-        // One name in two places gives two arguments, the later named apart with a trailing underscore. Only Vorn
-        // refuses it.
-        if (same_name && !facts.vorn_strict) continue;
         const NameRefusal id =
             same_name ? NameRefusal::kRequestPropertyCamelcaseCollision : NameRefusal::kRequestPropertyNameCollision;
         renamed_parameter = parameters[later].name;
@@ -333,18 +341,19 @@ struct OperationCheck {
 
   Refused check_schema_members() const {
     const ir::ComponentSchemas& components = document.components.schemas;
+    const bool named = enum_members_named(api);
     // The places are passed in pieces, joined only for a refusal.
     for (const openapi::Parameter& parameter : operation.parameters) {
       const auto location = {method, std::string_view(" "), std::string_view(path_key),
                              std::string_view(" parameter "), std::string_view(parameter.name)};
       if (parameter.schema) {
         TOLVANE_RETURN_REFUSAL(
-            check_schema_member_refusals(*parameter.schema, location, components, true, facts.vorn_strict));
+            check_schema_member_refusals(*parameter.schema, location, components, true, facts.vorn_strict, named));
       }
       for (const auto& [media_type, entry] : parameter.content) {
         if (!entry.schema) continue;
         TOLVANE_RETURN_REFUSAL(
-            check_schema_member_refusals(*entry.schema, location, components, true, facts.vorn_strict));
+            check_schema_member_refusals(*entry.schema, location, components, true, facts.vorn_strict, named));
       }
     }
     // Where a body holds several media types, each schema is checked, so the place names the media type: the fix
@@ -362,7 +371,7 @@ struct OperationCheck {
         const auto [open, type, close] = media_type_place(content.size(), media_type);
         TOLVANE_RETURN_REFUSAL(check_schema_member_refusals(
             schema, {method, " ", path_key, " request body", open, type, close}, components, !single_inline_value,
-            facts.vorn_strict));
+            facts.vorn_strict, named));
       }
     }
     for (const auto& [status, response] : operation.responses) {
@@ -372,7 +381,7 @@ struct OperationCheck {
         TOLVANE_RETURN_REFUSAL(check_schema_member_refusals(*entry.schema,
                                                             {method, " ", path_key, " response ", status, open, type,
                                                              close},
-                                                            components, true, facts.vorn_strict));
+                                                            components, true, facts.vorn_strict, named));
       }
     }
     return std::nullopt;
@@ -460,7 +469,8 @@ Refused check_operation_name_refusals(const RawNameFacts& facts, const openapi::
   if (facts.vorn_strict) TOLVANE_RETURN_REFUSAL(check_duplicate_path_parameters(document));
   for (const auto& [name, schema] : document.components.schemas) {
     TOLVANE_RETURN_REFUSAL(check_schema_member_refusals(schema, {openapi::kComponentSchemasPrefix, name},
-                                                        document.components.schemas, true, facts.vorn_strict));
+                                                        document.components.schemas, true, facts.vorn_strict,
+                                                        enum_members_named(api)));
   }
   std::set<std::string> method_keys;
   for (const auto& [path_key, item] : document.paths) {

@@ -183,10 +183,11 @@ Refused check_given_enum_names(const Schema& schema, const Place& location) {
   return std::nullopt;
 }
 
-// A value that no name can be told from is refused. One whose formed name is only unsuitable (it starts with "_",
-// or it drops the sign before a number), or a long run of digits, is named with its marks spelled or VALUE_ in front,
-// and refused only by Vorn. Every value of the enum refused so is named, so that one edit of the enum names them all.
-Refused check_enum_values(const Schema& schema, const Place& location, bool vorn_strict) {
+// A value that no name can be told from is refused where the enum's members take names: the names formed for such
+// values ("_", "__1", ...) are mangled into private names from the second on, which leaves their values out of the
+// enum. One whose formed name is only unsuitable (it starts with "_", or it drops the sign before a number), or a
+// long run of digits, is named with its marks spelled or VALUE_ in front, and refused only by Vorn. Every value of the enum refused so is named, so that one edit of the enum names them all.
+Refused check_enum_values(const Schema& schema, const Place& location, bool vorn_strict, bool members_named) {
   if (!schema.enum_values || !is_string_enum(schema)) return std::nullopt;
   std::set<std::string> declared;
   for (const auto& [value, name] : ir::enum_varname_map(schema)) {
@@ -200,7 +201,8 @@ Refused check_enum_values(const Schema& schema, const Place& location, bool vorn
     std::optional<NameRefusal> refusal;
     switch (naming::enum_name_fitness(text)) {
       case naming::EnumNameFitness::kUnnameable:
-        refusal = NameRefusal::kEnumValueUnnameable;
+        // Without member names (`--enum-type literals`, an open Literal of the values) nothing is lost.
+        if (vorn_strict || members_named) refusal = NameRefusal::kEnumValueUnnameable;
         break;
       case naming::EnumNameFitness::kDigitsOnly:
         if (vorn_strict) refusal = NameRefusal::kEnumValueUnnameable;
@@ -226,48 +228,49 @@ Refused check_enum_values(const Schema& schema, const Place& location, bool vorn
 }
 
 Refused check_members(const Schema& schema, const Place& location,
-                      const ir::ComponentSchemas& components, bool check_enums, bool vorn_strict);
+                      const ir::ComponentSchemas& components, bool check_enums, bool vorn_strict,
+                      bool members_named);
 
 Refused check_subschemas(const Schema& schema, const Place& location,
-                         const ir::ComponentSchemas& components, bool vorn_strict) {
+                         const ir::ComponentSchemas& components, bool vorn_strict, bool members_named) {
+  const auto below = [&](const Schema& member, const Place& place) {
+    return check_members(member, place, components, true, vorn_strict, members_named);
+  };
   for (const auto& [key, property] : schema.properties.values) {
-    TOLVANE_RETURN_REFUSAL(
-        check_members(property, {.parent = &location, .step = "/properties/", .key = key}, components, true, vorn_strict));
+    TOLVANE_RETURN_REFUSAL(below(property, {.parent = &location, .step = "/properties/", .key = key}));
   }
-  if (schema.items) {
-    TOLVANE_RETURN_REFUSAL(check_members(*schema.items, {.parent = &location, .step = "/items"}, components, true, vorn_strict));
-  }
+  if (schema.items) TOLVANE_RETURN_REFUSAL(below(*schema.items, {.parent = &location, .step = "/items"}));
   if (const Schema* additional = openapi::additional_schema(schema)) {
-    TOLVANE_RETURN_REFUSAL(
-        check_members(*additional, {.parent = &location, .step = "/additionalProperties"}, components, true, vorn_strict));
+    TOLVANE_RETURN_REFUSAL(below(*additional, {.parent = &location, .step = "/additionalProperties"}));
   }
   const std::pair<std::string_view, const openapi::Box<std::vector<Schema>>*> lists[] = {
       {"/allOf", &schema.all_of}, {"/oneOf", &schema.one_of}, {"/anyOf", &schema.any_of}};
   for (const auto& [step, list] : lists) {
     const std::span<const Schema> members = openapi::members_of(*list);
     for (std::size_t i = 0; i < members.size(); ++i) {
-      TOLVANE_RETURN_REFUSAL(
-          check_members(members[i], {.parent = &location, .step = step, .index = i}, components, true, vorn_strict));
+      TOLVANE_RETURN_REFUSAL(below(members[i], {.parent = &location, .step = step, .index = i}));
     }
   }
   return std::nullopt;
 }
 
 Refused check_members(const Schema& schema, const Place& location,
-                      const ir::ComponentSchemas& components, bool check_enums, bool vorn_strict) {
+                      const ir::ComponentSchemas& components, bool check_enums, bool vorn_strict,
+                      bool members_named) {
   TOLVANE_RETURN_REFUSAL(check_nullable_parent(schema, location, components));
   // Only Vorn refuses a discriminant that is no plain identifier: the field takes a Python name and keeps the wire
   // name as its alias (one that gives no Python name is refused before this).
   if (vorn_strict) TOLVANE_RETURN_REFUSAL(check_discriminant(schema, location, components));
-  if (check_enums) TOLVANE_RETURN_REFUSAL(check_enum_values(schema, location, vorn_strict));
-  return check_subschemas(schema, location, components, vorn_strict);
+  if (check_enums) TOLVANE_RETURN_REFUSAL(check_enum_values(schema, location, vorn_strict, members_named));
+  return check_subschemas(schema, location, components, vorn_strict, members_named);
 }
 
 }  // namespace
 
 Refused check_schema_member_refusals(const Schema& schema, std::initializer_list<std::string_view> location,
-                                     const ir::ComponentSchemas& components, bool check_enums, bool vorn_strict) {
-  return check_members(schema, {.start = location}, components, check_enums, vorn_strict);
+                                     const ir::ComponentSchemas& components, bool check_enums, bool vorn_strict,
+                                     bool enum_members_named) {
+  return check_members(schema, {.start = location}, components, check_enums, vorn_strict, enum_members_named);
 }
 
 }  // namespace tolvane::name_refusals

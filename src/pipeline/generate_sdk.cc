@@ -50,6 +50,7 @@
 #include "platform/freed_memory.h"
 #include "platform/parallel_for.h"
 #include "platform/release_beside.h"
+#include "platform/work_beside.h"
 #include "pyfmt/format_python_files.h"
 #include "pyfmt/ruff_version.h"
 
@@ -321,15 +322,15 @@ void warn_about_raw_tree(Generation& run) {
   append(run.warnings, std::move(run.raw_check_warnings));
 }
 
-// The raw tree's warnings, and what the name refusals after lowering read of the raw tree, are taken now, so
-// that the tree is let go before the lowered API is built beside the document. Both only read the tree and the
-// document, so they are taken side by side.
+// What the name refusals after lowering read of the raw tree.
+void take_raw_name_facts(Generation& run) {
+  run.raw_names =
+      name_refusals::raw_name_facts(*run.raw_tree, run.document, run.settings.spec, run.settings.vorn_strict);
+}
+
+// The raw tree's warnings and its name facts. Both only read the tree and the document, so they are taken side by
+// side.
 void take_from_raw_tree(Generation& run) {
-  if (!run.raw_tree) {
-    warn_about_raw_tree(run);
-    return;
-  }
-  StageClock clock(run.clock(&StageTimes::refusals));
   std::exception_ptr thrown[2];
   platform::parallel_for(
       2,
@@ -338,8 +339,7 @@ void take_from_raw_tree(Generation& run) {
           if (i == 0) {
             warn_about_raw_tree(run);
           } else {
-            run.raw_names = name_refusals::raw_name_facts(*run.raw_tree, run.document, run.settings.spec,
-                                                          run.settings.vorn_strict);
+            take_raw_name_facts(run);
           }
         } catch (...) {
           thrown[i] = std::current_exception();
@@ -349,8 +349,13 @@ void take_from_raw_tree(Generation& run) {
   for (const std::exception_ptr& error : thrown) {
     if (error) std::rethrow_exception(error);
   }
+}
+
+// Once what was taken from the raw tree is in, the tree is let go of.
+void let_go_of_the_raw_tree(Generation& run) {
   run.raw_tree.reset();
-  // Read on the checks' thread (which has ended), the tree leaves its pages with that thread's memory.
+  // Read on the checks' thread (which has ended), the tree leaves its pages with that thread's memory; they are
+  // given back from the thread that let go of it.
   platform::return_abandoned_memory();
 }
 
@@ -360,13 +365,58 @@ void warn_about_load(Generation& run) {
   append(run.warnings, openapi::unfollowed_ref_warnings(run.document));
 }
 
-void lower(Generation& run, const ir::LoweringOptions& options) {
-  StageClock clock(run.clock(&StageTimes::lowering));
+// The first lowering, with what is taken from the raw tree. A lowering that sets nothing of the document aside
+// only reads it, as the raw tree's takers do, so they run beside it; else they run first, and the tree is let go
+// before the lowered API is built beside the document.
+ir::LoweredApis lower_with_raw_tree(Generation& run, const ir::LoweringOptions& options) {
+  if (!run.raw_tree) {
+    warn_about_raw_tree(run);
+    warn_about_load(run);
+    StageClock clock(run.clock(&StageTimes::lowering));
+    return ir::lower_document_both_ways(run.document, options);
+  }
+  if (ir::lowering_sets_aside(run.document)) {
+    {
+      StageClock clock(run.clock(&StageTimes::refusals));
+      take_from_raw_tree(run);
+      let_go_of_the_raw_tree(run);
+    }
+    warn_about_load(run);
+    StageClock clock(run.clock(&StageTimes::lowering));
+    return ir::lower_document_both_ways(run.document, options);
+  }
+  // Far shorter than the lowering, the two takers run one after the other on one thread, which then lets go of
+  // the tree, so that it does not stay beside the lowered API being built.
+  StageTimes::Duration taking{};
+  platform::WorkBeside beside(
+      [&run, &taking] {
+        StageClock clock(run.times != nullptr ? &taking : nullptr);
+        warn_about_raw_tree(run);
+        take_raw_name_facts(run);
+        let_go_of_the_raw_tree(run);
+      },
+      kDeepWalkStackBytes);
+  ir::LoweredApis lowered;
+  {
+    StageClock clock(run.clock(&StageTimes::lowering));
+    lowered = ir::lower_document_both_ways(run.document, options);
+  }
+  beside.wait();
+  if (run.times != nullptr) run.times->refusals += taking;
+  warn_about_load(run);
+  return lowered;
+}
+
+// The names made in place of the title's follow the raw tree's and the load's warnings, which the first lowering
+// takes beside it.
+void lower(Generation& run, const ir::LoweringOptions& options, base::Warnings name_warnings) {
   // The lowering without the naming extensions is only for the checks.
-  ir::LoweredApis lowered = ir::lower_document_both_ways(run.document, options);
+  ir::LoweredApis lowered = lower_with_raw_tree(run, options);
+  append(run.warnings, std::move(name_warnings));
   // Inline schemas that form another, different schema's type name, and inline request bodies whose request type
   // is named like a component, get names of their own, and the document is lowered again so that both types are
   // written. Under --vorn-strict the refusals stand instead.
+  StageClock clock(run.clock(&StageTimes::lowering));
   if (!run.settings.vorn_strict) {
     const bool twins = !ir::part_type_twins(run.document, lowered.api).empty();
     const bool bodies = !ir::name_request_bodies_apart(run.document, lowered.api).empty();
@@ -396,10 +446,32 @@ void warn_about_lowering(Generation& run) {
   ir::note_pagers_lost_with_schemas(document, api, warnings);
 }
 
+// The warnings about the lowered API, and the graph of its type references that the type modules' check and their
+// writer share: both only read the API and the document, so they are made side by side.
+void warn_and_graph_types(Generation& run) {
+  std::exception_ptr thrown[2];
+  platform::parallel_for(
+      2,
+      [&](std::size_t i) {
+        try {
+          if (i == 0) {
+            run.type_graph = std::make_shared<ir::TypeDefinitionGraph>(run.api);
+          } else {
+            warn_about_lowering(run);
+          }
+        } catch (...) {
+          thrown[i] = std::current_exception();
+        }
+      },
+      /*min_per_thread=*/1, /*max_threads=*/0, kDeepWalkStackBytes);
+  for (const std::exception_ptr& error : thrown) {
+    if (error) std::rethrow_exception(error);
+  }
+}
+
 base::Status check_lowered_api(Generation& run) {
   StageClock clock(run.clock(&StageTimes::refusals));
-  // The type modules' check and their writer share one graph of the type references.
-  run.type_graph = std::make_shared<ir::TypeDefinitionGraph>(run.api);
+  warn_and_graph_types(run);
   ir::escape_deferred_annotation_fields(run.api, *run.type_graph);
   return run_refusal_checks(
       RefusalStage::LoweredApi,
@@ -488,13 +560,11 @@ base::Result<GeneratedSdk> run_generation(settings::ResolvedSettings settings,
   TOLVANE_TRY(check_raw_document(run));
   TOLVANE_TRY(load_and_select(run));
   TOLVANE_TRY(check_loaded_document(run));
-  take_from_raw_tree(run);
-  warn_about_load(run);
   // Unusable names are reported here; nothing has been written yet.
+  base::Warnings name_warnings;
   TOLVANE_ASSIGN_OR_RETURN(const ir::LoweringOptions options,
-                           ir::build_lowering_options(settings, run.document.info.title));
-  lower(run, options);
-  warn_about_lowering(run);
+                           ir::build_lowering_options(settings, run.document.info.title, &name_warnings));
+  lower(run, options, std::move(name_warnings));
   TOLVANE_TRY(check_lowered_api(run));
   let_go_of_the_document(run);
   TOLVANE_ASSIGN_OR_RETURN(std::vector<base::GeneratedFile> files, emit_files(run));

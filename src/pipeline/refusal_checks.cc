@@ -101,7 +101,7 @@ RefusalCheckOutcome paginated_nullable_response(const RefusalInputs& in) {
 }
 
 RefusalCheckOutcome head_request_body(const RefusalInputs& in) {
-  return document_refusals::check_head_request_body(*in.document);
+  return document_refusals::check_head_request_body(*in.document, in.vorn_strict);
 }
 
 RefusalCheckOutcome security_refusals(const RefusalInputs& in) {

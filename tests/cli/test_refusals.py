@@ -96,11 +96,6 @@ CASES = {
         "paths: {}\ncomponents:\n  schemas:\n"
         "    Node: {type: object, x-tolvane-parent: {$ref: '#/components/schemas/Node'}}\n",
         "extension-reference-cycle: components/schemas/Node/x-tolvane-parent"),
-    "HEAD operation with a request body": (
-        "paths:\n  /pets:\n    head:\n"
-        "      requestBody: {content: {application/json: {schema: {type: object}}}}\n"
-        f"      {OK}\n",
-        "head-request-body: HEAD /pets; remove the request body, or make the operation another method"),
     "pagination that reads a nullable response": (
         "paths:\n  /items:\n    get:\n"
         "      x-vorn-pagination:\n"
@@ -215,8 +210,10 @@ def test_header_names_renamed_as_the_refusal_says_generate(tmp_path):
     # named with ASCII letters, digits and hyphens the document generates.
     schemes = "{a: {type: apiKey, in: header, name: 'Acme API Key'}, b: {type: apiKey, in: header, name: 'Ops Key'}}"
     text = HEAD + f"security: [{{a: []}}, {{b: []}}]\ncomponents: {{securitySchemes: {schemes}}}\npaths: {{/a: {{get: {{{OK}}}}}}}\n"
-    assert "`Acme API Key`" in refused(tmp_path, text)
-    assert "`Ops Key`" in refused(tmp_path, text.replace("Acme API Key", "Acme-API-Key"))
+    assert refused(tmp_path, text).startswith(
+        "the security scheme components/securitySchemes/a sends its API key in the header `Acme API Key`")
+    assert refused(tmp_path, text.replace("Acme API Key", "Acme-API-Key")).startswith(
+        "the security scheme components/securitySchemes/b sends its API key in the header `Ops Key`")
     done = generate(tmp_path, text.replace("Acme API Key", "Acme-API-Key").replace("Ops Key", "Ops-Key"))
     assert done.returncode == 0, done.stderr
 
@@ -271,23 +268,26 @@ UNNAMED_CASES = {
     "API key header that is not ASCII": (
         f"security: [{{k: []}}]\ncomponents: {{securitySchemes: {{k: {{type: apiKey, in: header, name: 'Ärger'}}}}}}\n"
         f"paths: {{/a: {{get: {{{OK}}}}}}}\n",
-        "a security scheme sends its API key in the header `Ärger`, "
-        "which httpx cannot send (it writes header names in ASCII); name it with ASCII letters, digits and hyphens"),
+        "the security scheme components/securitySchemes/k sends its API key in the header `Ärger`, which httpx "
+        "cannot send (it writes header names in ASCII); give the scheme a `name` of ASCII letters, digits and "
+        "hyphens"),
     "second API key header that is not ASCII": (
         f"security: [{{k: []}}]\ncomponents: {{securitySchemes: {{k: {{type: apiKey, in: header, name: K}}, "
         f"j: {{type: apiKey, in: header, name: 'Jé'}}}}}}\npaths: {{/a: {{get: {{{OK}}}}}}}\n",
-        "a security scheme sends its API key in the header `Jé`, "
-        "which httpx cannot send (it writes header names in ASCII); name it with ASCII letters, digits and hyphens"),
+        "the security scheme components/securitySchemes/j sends its API key in the header `Jé`, which httpx cannot "
+        "send (it writes header names in ASCII); give the scheme a `name` of ASCII letters, digits and hyphens"),
     "header parameter that is not ASCII": (
         f"paths: {{/a: {{get: {{parameters: [{{name: 'X-Ké', in: header, schema: {{type: string}}}}], {OK}}}}}, "
         f"/b: {{get: {{{OK}}}}}}}\n",
         "the operation GET /a sends the header `X-Ké`, "
         "which httpx cannot send (it writes header names in ASCII); name it with ASCII letters, digits and hyphens"),
+    # The message names the scheme, whose `name` the fix edits.
     "API key header with spaces": (
-        f"security: [{{k: []}}]\ncomponents: {{securitySchemes: {{k: {{type: apiKey, in: header, name: 'Acme API Key'}}}}}}\n"
-        f"paths: {{/a: {{get: {{{OK}}}}}}}\n",
-        "a security scheme sends its API key in the header `Acme API Key`, which httpx cannot send (a header name has no "
-        "spaces and only letters, digits and `!#$%&'*+-.^_`|~`); name it with ASCII letters, digits and hyphens"),
+        f"security: [{{Adv-Token: []}}]\ncomponents: {{securitySchemes: {{Adv-Token: {{type: apiKey, in: header, "
+        f"name: 'Acme API Key'}}}}}}\npaths: {{/a: {{get: {{{OK}}}}}}}\n",
+        "the security scheme components/securitySchemes/Adv-Token sends its API key in the header `Acme API Key`, which "
+        "httpx cannot send (a header name has no spaces and only letters, digits and `!#$%&'*+-.^_`|~`); give the "
+        "scheme a `name` of ASCII letters, digits and hyphens"),
     "header parameter with a trailing space": (
         f"paths: {{/a: {{get: {{parameters: [{{name: 'X-Id ', in: header, schema: {{type: string}}}}], {OK}}}}}, "
         f"/b: {{get: {{{OK}}}}}}}\n",

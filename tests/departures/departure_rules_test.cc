@@ -893,6 +893,21 @@ std::string money_client(std::string_view method, std::initializer_list<std::str
   return text + "    ) -> None:\n        return None\n";
 }
 
+// Titles whose client class name starts with a digit, and whose package name is a standard-library module.
+constexpr std::string_view kDigitTitleSpec = R"(openapi: 3.1.0
+info: {title: 1Forge, version: "1"}
+paths: {}
+)";
+constexpr std::string_view kModuleTitleSpec = R"(openapi: 3.1.0
+info: {title: Profile, version: "1"}
+paths: {}
+)";
+
+std::string profile_version(std::string_view project) {
+  return "from importlib import metadata\n\n__version__ = metadata.version(\"" + std::string(project) + "\")\n";
+}
+const std::string kProfileVersion = profile_version("profile");
+
 std::vector<RuleCase> rule_cases() {
   const std::string wrapper = "src/acme/core/client_wrapper.py";
   static const std::string read_only_31 = replaced(std::string(kReadOnlySpec), "3.0.3", "3.1.0");
@@ -1493,6 +1508,36 @@ std::vector<RuleCase> rule_cases() {
        AcceptsUnpaired{"src/acme/errors/client.py", false, false}},
       {"subclient-named-apart", "a package of tolvane's of another name", {}, {}, "", "", "",
        AcceptsUnpaired{"src/acme/pets_/client.py", true, false}},
+      {"title-names-replaced", "the client class of a title starting with a digit", {}, {}, "README.md", "", "",
+       AcceptsHunk{"client = 1ForgeApi(", "client = _1ForgeApi(", true}, kDigitTitleSpec},
+      {"title-names-replaced", "the asynchronous client named after it", {}, {}, "src/_1forge/__init__.py", "", "",
+       AcceptsHunk{"    \"Async1ForgeApi\": \".client\",", "    \"Async_1ForgeApi\": \".client\",", true},
+       kDigitTitleSpec},
+      {"title-names-replaced", "the environments named after it", {}, {}, "README.md", "", "",
+       AcceptsHunk{"    environment=1ForgeApiEnvironment.DEFAULT,", "    environment=_1ForgeApiEnvironment.DEFAULT,",
+                   true},
+       kDigitTitleSpec},
+      {"title-names-replaced", "the project named without the package's leading underscore", {}, {},
+       "src/_1forge/version.py", "", "",
+       AcceptsHunk{"__version__ = metadata.version(\"_1forge\")", "__version__ = metadata.version(\"1forge\")", true},
+       kDigitTitleSpec},
+      {"title-names-replaced", "the same class of a title that makes a good one", {}, {}, "README.md", "", "",
+       AcceptsHunk{"client = AcmeApi(", "client = _AcmeApi(", false}},
+      {"title-names-replaced", "another change beside the class", {}, {}, "README.md", "", "",
+       AcceptsHunk{"client = 1ForgeApi(", "client = _1ForgeApi(x", false}, kDigitTitleSpec},
+      {"title-names-replaced", "the package named like a standard module", {}, {}, "pyproject.toml", "", "",
+       AcceptsHunk{"name = \"profile\"", "name = \"profile_api\"", true}, kModuleTitleSpec},
+      {"title-names-replaced", "the moved package's file", {{"src/profile/version.py", kProfileVersion}},
+       {{"src/profile_api/version.py", profile_version("profile_api")}}, "", "", "",
+       AcceptsUnpaired{"src/profile_api/version.py", true, true}, kModuleTitleSpec},
+      {"title-names-replaced", "the reference's file of the package under the title's name",
+       {{"src/profile/version.py", kProfileVersion}},
+       {{"src/profile_api/version.py", profile_version("profile_api")}}, "", "", "",
+       AcceptsUnpaired{"src/profile/version.py", false, true}, kModuleTitleSpec},
+      {"title-names-replaced", "a moved file that differs by more than the name",
+       {{"src/profile/version.py", kProfileVersion}},
+       {{"src/profile_api/version.py", profile_version("profile_api") + "X = 1\n"}}, "", "", "",
+       AcceptsUnpaired{"src/profile_api/version.py", true, false}, kModuleTitleSpec},
       {"union-value-wrapper-docs-example", "the payload wrapped whole", {}, kWrapperTree, "README.md",
        kWrapperReference, kWrapperTolvane, Locates{LineWindow{0, 4, 0, 4}}},
       {"union-value-wrapper-docs-example", "no wrapper class in the tree", {}, {}, "README.md", kWrapperReference,
@@ -1827,6 +1872,37 @@ TEST(EditedTree, EmptyNamespacePackageMatchesUntilANamespaceFileDiffers) {
   EXPECT_EQ(paths, (std::vector<std::string>{"src/acme/_/__init__.py", "src/acme/_/client.py",
                                              "src/acme/_/raw_client.py", "src/acme/__init__.py", "src/acme/client.py",
                                              "src/acme/raw_client.py"}));
+}
+
+// A package made from the title under another name: each moved file explained beside its counterpart, until one
+// differs by more than the name.
+TEST(EditedTree, PackageOfTheTitleMovedMatchesUntilAMovedFileDiffers) {
+  testing::TempDir reference;
+  testing::TempDir tolvane;
+  write_tree(reference, {{"src/profile/__init__.py", "from .client import ProfileApi\n"},
+                         {"src/profile/version.py", kProfileVersion},
+                         {"README.md", "```python\nfrom profile import ProfileApi\n```\n"}});
+  write_tree(tolvane, {{"src/profile_api/__init__.py", "from .client import ProfileApi\n"},
+                       {"src/profile_api/version.py", profile_version("profile_api")},
+                       {"README.md", "```python\nfrom profile_api import ProfileApi\n```\n"}});
+  auto matched = compare::compare_trees(reference.path(), tolvane.path(), true, load_spec(kModuleTitleSpec));
+  ASSERT_TRUE(matched.ok());
+  EXPECT_TRUE(matched->differences.empty());
+  const std::vector<compare::TreeDeparture> expected = {
+      {"title-names-replaced", "README.md", 2},
+      {"title-names-replaced", "src/profile/__init__.py", 0},
+      {"title-names-replaced", "src/profile/version.py", 0},
+      {"title-names-replaced", "src/profile_api/__init__.py", 0},
+      {"title-names-replaced", "src/profile_api/version.py", 0},
+  };
+  EXPECT_EQ(matched->departures, expected);
+
+  tolvane.write("src/profile_api/version.py", profile_version("profile_api") + "UNRELATED = 1\n");
+  auto mismatched = compare::compare_trees(reference.path(), tolvane.path(), true, load_spec(kModuleTitleSpec));
+  ASSERT_TRUE(mismatched.ok());
+  std::vector<std::string> paths;
+  for (const compare::FileDifference& difference : mismatched->differences) paths.push_back(difference.path);
+  EXPECT_EQ(paths, (std::vector<std::string>{"src/profile/version.py", "src/profile_api/version.py"}));
 }
 
 TEST(DepartureRules, EveryRuleHasAPositiveAndANegativeCase) {

@@ -62,7 +62,7 @@ def test_every_refusal_id_is_in_the_table_once():
 
 # Ids that only --vorn-strict refuses: the SDK is sound, Vorn alone refuses.
 VORN_STRICT_ONLY = {"default-not-valid-for-type", "discriminant-value-unsuitable", "duplicate-example-name",
-                    "duplicate-path-parameter", "endpoint-auth-undefined", "type-not-defined"}
+                    "duplicate-path-parameter", "endpoint-auth-undefined", "head-request-body", "type-not-defined"}
 
 
 def strict_options(row):

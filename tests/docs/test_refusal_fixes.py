@@ -135,7 +135,7 @@ FIXES = {
     },
     "the document's x-vorn-idempotency-headers ... names": {"header name": [("header: 'a b'", "header: a-b")]},
     "a security scheme's header prefix ... carries { or }": {"no braces": [("prefix: '{x}'", "prefix: x")]},
-    "a security scheme sends its API key in the header ..., which httpx cannot send": {
+    "the security scheme ... sends its API key in the header ..., which httpx cannot send": {
         "ASCII": [("name: 'X-Ké'", "name: X-Key")],
     },
     "a server's x-vorn-server-name ... makes the environment member": {
@@ -535,7 +535,7 @@ NAMED = {
     ),
     "HEAD with a request body": (
         "{paths: {/a: {head: {requestBody: {content: {application/json: {schema: {type: object}}}}, " + OK + "}}}}",
-        "head-request-body: HEAD /a; remove the request body, or make the operation another method",
+        "head-request-body: HEAD /a; remove the request body, or make the operation another method" + STRICT,
         {"removed": [("requestBody: {content: {application/json: {schema: {type: object}}}}, ", "")],
          "another method": [("head:", "post:")]},
     ),
@@ -942,7 +942,8 @@ NAMED = {
                           f"'/search/{path}?query={{query}}': {{get: {{parameters: [{{name: query, in: path,")
                          for path in ("articles", "users")]},
     ),
-    # BKK's: a header and a query parameter of one argument name, declared again in operation after operation.
+    # BKK's: a header and a query parameter of one argument name, declared again in operation after operation. Vorn's
+    # refusal only: otherwise the later argument is named apart with a trailing underscore.
     "header and query parameter of one argument name in several operations": (
         "{paths: {/stops: {get: {parameters: [{name: If-Modified-Since, in: header, schema: {type: integer}}, "
         "{name: ifModifiedSince, in: query, schema: {type: integer}}], " + OK + "}}, /trips: {get: {parameters: "
@@ -951,7 +952,8 @@ NAMED = {
         'request-property-name-collision: GET /stops parameters "ifModifiedSince" and "If-Modified-Since" in '
         'different locations declare the same request name "ifModifiedSince"; give "ifModifiedSince" another '
         "argument name with `x-tolvane-parameter-name` on the parameter (also beside its `$ref`; the name sent "
-        'stays); so do the parameter "ifModifiedSince" of GET /trips: give each another argument name so',
+        'stays); so do the parameter "ifModifiedSince" of GET /trips: give each another argument name so'
+        + NAME_STRICT,
         {"named": [(f"/{path}: {{get: {{parameters: [{{name: If-Modified-Since, in: header, schema: "
                     "{type: integer}}, {name: ifModifiedSince, in: query,",
                     f"/{path}: {{get: {{parameters: [{{name: If-Modified-Since, in: header, schema: "

@@ -24,8 +24,9 @@ wrong level: the document's fault too, since no argument or field can carry it; 
 else, such a payload again without those names), `overlapping-oneof` (a request body the arguments make that the
 body's own `oneOf` rejects only because it is valid under more than one member: members that do not exclude each
 other, the document's fault) and the check's own limit (`harness_limits`: operations it cannot
-draw for, such as a pattern of characters hypothesis cannot give; skipped and said so in the result line, never the
-SDK's fault).
+draw for, such as a pattern of characters hypothesis cannot give, or whose examples it could not end, out of room
+for the payloads or giving up on a draw; skipped and said so in the result line, never the SDK's fault). Each
+operation is drawn for in examples of its own; `payload_check_stopped` says the time bound left operations uncalled.
 
 With `--allowed FILE`, the run fails (exit status 1) on every broken document the file does not list (lines
 `PATH<TAB>KIND<TAB>REASON`, `#` comments); refusals never fail it.
@@ -532,8 +533,6 @@ def _budget_spent(signum: int, frame: typing.Any) -> None:
 def check_document(spec: pathlib.Path, name: str, payload_seconds: float) -> typing.Dict[str, typing.Any]:
     """Generates one document and checks what comes of it; the result as one JSON line's object."""
     import hypothesis.errors
-    from hypothesis import HealthCheck, Phase, given, settings
-    from hypothesis import strategies as st
     import jsonschema
 
     from . import generated_sdk, payload_check, sdk_soundness
@@ -573,83 +572,63 @@ def check_document(spec: pathlib.Path, name: str, payload_seconds: float) -> typ
             return {**result, "outcome": "broken", "kind": kind, "first": found[kinds.index(kind)][:600],
                     "faults": len(found)}  # fmt: skip
 
-        check_class = _make_check(payload_check, jsonschema)
-        state: typing.Dict[str, typing.Any] = {"found": [], "calls": 0, "payloads": 0, "skipped": 0, "disagreeing": {},
-                                               "examples": set(), "limits": [], "undeclared": {}, "warned": {},
-                                               "overlapping": {}}  # fmt: skip
-        losses = warned_losses(generation.stderr)
-
-        @settings(max_examples=2, derandomize=True, database=None, deadline=None, phases=[Phase.generate],
-                  suppress_health_check=list(HealthCheck))  # fmt: skip
-        @given(st.data())
-        def run(data: st.DataObject) -> None:
-            if state.get("spent"):
-                return
-            check = check_class(output, document, payload_seconds / 2)
-            check.documented_servers = True
-            check.losses = losses
-            try:
-                state["found"] += [line for line in check.findings(data.draw, 2) if line not in state["found"]]
-            except BudgetSpent:
-                state["spent"] = True
-            finally:
-                state["calls"] += check.calls
-                state["payloads"] += check.payloads
-                state["skipped"] = max(state["skipped"], len(check.skipped))
-                state["disagreeing"].update(check.disagreeing)
-                state["undeclared"].update(check.undeclared)
-                state["overlapping"].update(check.overlapping)
-                state["warned"].update(check.warned)
-                state["examples"] |= check.examples_served
-                state["limits"] += [line for line in check.limits if line not in state["limits"]]
-
+        # Each operation is drawn for in examples of its own: the simplest one, then a random one.
+        check = _make_check(payload_check, jsonschema)(output, document, payload_seconds)
+        check.documented_servers = True
+        check.losses = warned_losses(generation.stderr)
+        check.examples_per_operation = 2
+        spent = False
         # Drawing from the schemas of a large document can take long within one operation: a hard bound.
         signal.signal(signal.SIGALRM, _budget_spent)
         # Again every second once the time is up: an exception raised in a garbage collector's callback is lost.
         signal.setitimer(signal.ITIMER_REAL, payload_seconds, 1)
         try:
-            run()
+            check.findings(None, 2)
         except (BudgetSpent, hypothesis.errors.Flaky):
             # A check stopped by its time bound draws less than the same example did before, which hypothesis
             # reads as flaky data generation: either way the time is up.
-            state["spent"] = True
+            spent = True
         except Exception:
             # Stopped within hypothesis's own bookkeeping, which then fails as it goes on.
             if not _BUDGET["spent"]:
                 raise
-            state["spent"] = True
+            spent = True
         finally:
             signal.setitimer(signal.ITIMER_REAL, 0)
-        result["payload_check_stopped"] = bool(state.get("spent"))
-        result.update(calls=state["calls"], payloads=state["payloads"], skipped=state["skipped"],
-                      examples_served=len(state["examples"]), examples_disagreeing=len(state["disagreeing"]))  # fmt: skip
-        if state["disagreeing"]:
-            result["example_first"] = sorted(state["disagreeing"].values())[0]
-        if state["limits"]:
+        # The time ran out: within a call (the hard bound), or between operations, the ones left not called. What
+        # the calls before found stands.
+        result["payload_check_stopped"] = spent or check.stopped_at is not None
+        found = list(dict.fromkeys(check.found))
+        limits = list(dict.fromkeys(check.limits))
+        result.update(calls=check.calls, payloads=check.payloads, skipped=len(set(check.skipped)),
+                      examples_served=len(check.examples_served), examples_disagreeing=len(check.disagreeing))  # fmt: skip
+        if check.disagreeing:
+            result["example_first"] = sorted(check.disagreeing.values())[0]
+        if limits:
             # Operations the check could not draw for: its own limit, said here and never counted against the SDK.
-            result["harness_limits"] = len(state["limits"])
-            result["harness_limit_first"] = state["limits"][0][:400]
+            result["harness_limits"] = len(limits)
+            result["harness_limit_first"] = limits[0][:400]
         lost = _warned_lost_returns(generation.stderr)
-        warned = [line for line in state["found"] if _payload_kind(line) == "payload" and line.split(" (", 1)[0] in lost]
+        warned = [line for line in found if _payload_kind(line) == "payload" and line.split(" (", 1)[0] in lost]
         # Requests that lack what a warning says the SDK leaves to its caller: lossy, as warned.
-        warned += sorted(state["warned"].values())
+        warned += sorted(check.warned.values())
         if warned:
             result["warned_losses_met"] = len(warned)
             result["warned_loss_first"] = warned[0][:400]
-            state["found"] = [line for line in state["found"] if line not in warned]
+            found = [line for line in found if line not in warned]
         # The document's own fault: a body that requires a property no schema there declares.
-        result["undeclared_required"] = len(state["undeclared"])
-        if state["undeclared"]:
-            result["undeclared_first"] = "the document's fault: " + sorted(state["undeclared"].values())[0]
+        result["undeclared_required"] = len(check.undeclared)
+        if check.undeclared:
+            result["undeclared_first"] = "the document's fault: " + sorted(check.undeclared.values())[0]
         # The document's fault too: a body its own oneOf rejects for matching more than one member.
-        if state["overlapping"]:
-            result["overlapping_oneof"] = len(state["overlapping"])
-            result["overlapping_first"] = "the document's fault: " + sorted(state["overlapping"].values())[0]
-        if state["found"]:
-            kinds = [_payload_kind(line) for line in state["found"]]
+        if check.overlapping:
+            result["overlapping_oneof"] = len(check.overlapping)
+            result["overlapping_first"] = "the document's fault: " + sorted(check.overlapping.values())[0]
+        if found:
+            kinds = [_payload_kind(line) for line in found]
             kind = next(kind for kind in BROKEN_KINDS if kind in kinds)
-            return {**result, "outcome": "broken", "kind": kind, "first": state["found"][kinds.index(kind)][:600],
-                    "faults": len(state["found"])}  # fmt: skip
+            return {**result, "outcome": "broken", "kind": kind, "first": found[kinds.index(kind)][:600],
+                    "faults": len(found)}  # fmt: skip
         return result
 
 

@@ -40,6 +40,10 @@ INTEGER_FORMATS = frozenset({"int32", "int64", "uint64"})
 COMPONENT = "#/components/schemas/"
 MAX_EXPANSIONS = 2  # how often one component may be inlined within itself when drawing
 MAX_NODES = 20000
+# The most items of an array and members of a map drawn, where the schema allows more: a payload that holds every
+# property, many levels deep, otherwise outgrows the room hypothesis gives one example, and a few items show what
+# many do.
+MOST_ITEMS = 3
 
 
 def _takes_text(schema: Schema) -> bool:
@@ -96,19 +100,22 @@ class JsonSchemas:
                 # A schema that extends a base is what the base's mapping names it for: its tag a value naming it.
                 self.defs[key] = self._tagged(self.convert(target), self.extending[name])
             else:
-                self.defs[key] = self.convert(target)
+                # A component base's own object; a schema pointed at where it is written is read as written.
+                self.defs[key] = self.convert(target, own_object=own_object or name in self.components)
         return self.def_names[label]
 
     def _mapped_union(self, name: str) -> Schema:
         """A base as the SDK reads it: one member per schema its mapping names, that schema's object with the tag
         fixed to the values naming it. A value may name the base itself: its member is the base's own object, as the
         document means it."""
-        tag, targets = self.bases[name]
         self._define(name, self.components[name], own_object=True)  # whole before a member extends it
+        return self._union_of_targets(self.components[name], self.bases[name])
+
+    def _union_of_targets(self, base: Schema, mapped: typing.Tuple[str, typing.Dict[str, typing.List[str]]]) -> Schema:
+        tag, targets = mapped
         # Converted here rather than referred to: the target's definition may be the one being made.
-        union: Schema = {"anyOf": [self._tagged(self.convert(self.components[target]), [(tag, values)])
+        union: Schema = {"anyOf": [self._tagged(self.convert(self.components[target], own_object=True), [(tag, values)])
                                    for target, values in targets.items()]}  # fmt: skip
-        base = self.components[name]
         if base.get("nullable") is True and not self.v31:
             union = {"anyOf": [{"type": "null"}, union]}
         return union
@@ -131,7 +138,9 @@ class JsonSchemas:
         that extend it (which would hold the one extending it again)."""
         name = component_name(part["$ref"]) if isinstance(part, dict) and isinstance(part.get("$ref"), str) else None
         if name not in self.bases:
-            return self.convert(part)
+            # A base written inline as a part is the object it declares too: the schemas its mapping names extend
+            # the schema it is a part of, whose value is the whole of them.
+            return self.convert(part, own_object=True)
         own = {"$ref": "#/$defs/" + self._define(name, self.components[name], own_object=True)}
         return self._beside_reference(own, part)
 
@@ -152,11 +161,16 @@ class JsonSchemas:
             return target
         return self._merge_all([target, self.convert(rest)])
 
-    def convert(self, schema: Schema) -> Schema:
+    def convert(self, schema: Schema, own_object: bool = False) -> Schema:
+        """The schema as JSON Schema; a base written inline is one of the schemas its mapping names, as a component
+        base is, unless `own_object` asks for the object it declares."""
         if not isinstance(schema, dict):
             return schema if isinstance(schema, bool) else {}
         if "$ref" in schema:
             return self._beside_reference(self._reference(schema["$ref"]), schema)
+        mapped = None if own_object else mapped_base(self.components, schema)
+        if mapped is not None:
+            return self._union_of_targets(schema, mapped)
         nullable = schema.get("nullable") is True and not self.v31
         out: typing.Dict[str, typing.Any] = {}
         kind = schema.get("type")
@@ -368,7 +382,8 @@ class JsonSchemas:
             inlined = self._inline(converted, {}, limit, budget)
             if budget[0] <= 0:
                 continue  # ran out of nodes: `False` may stand where a member list was
-            inlined = _pruned(inlined)
+            # A payload that holds every property is drawn with one item to an array: the point is its properties.
+            inlined = bounded(_pruned(inlined), 1 if every_property else MOST_ITEMS)
             return _forced(inlined, every_property, null) if every_property or null is not None else inlined
         return False
 
@@ -424,21 +439,30 @@ def _mapped_bases(components: typing.Dict[str, Schema]) -> Bases:
     is left out: the SDK reads it as the object it declares."""
     bases: Bases = {}
     for name, schema in components.items():
-        discriminator = schema.get("discriminator") if isinstance(schema, dict) else None
-        if not isinstance(discriminator, dict) or "oneOf" in schema or "anyOf" in schema:
-            continue
-        tag, mapping = discriminator.get("propertyName"), discriminator.get("mapping")
-        if not isinstance(tag, str) or not tag or not isinstance(mapping, dict) or not mapping:
-            continue
-        targets: typing.Dict[str, typing.List[str]] = {}
-        for value, reference in mapping.items():
-            target = _component_by_last_segment(components, str(reference))
-            if target is None:
-                break
-            targets.setdefault(target, []).append(value)
-        else:
-            bases[name] = (tag, targets)
+        base = mapped_base(components, schema)
+        if base is not None:
+            bases[name] = base
     return bases
+
+
+def mapped_base(components: typing.Dict[str, Schema],
+                schema: Schema) -> typing.Optional[typing.Tuple[str, typing.Dict[str, typing.List[str]]]]:  # fmt: skip
+    """The tag of a schema whose discriminator maps values to schemas without a oneOf or anyOf beside it, and the
+    values naming each target, in mapping order; None for any other schema, and for one whose mapping names a schema
+    that does not exist (the SDK reads it as the object it declares)."""
+    discriminator = schema.get("discriminator") if isinstance(schema, dict) else None
+    if not isinstance(discriminator, dict) or "oneOf" in schema or "anyOf" in schema:
+        return None
+    tag, mapping = discriminator.get("propertyName"), discriminator.get("mapping")
+    if not isinstance(tag, str) or not tag or not isinstance(mapping, dict) or not mapping:
+        return None
+    targets: typing.Dict[str, typing.List[str]] = {}
+    for value, reference in mapping.items():
+        target = _component_by_last_segment(components, str(reference))
+        if target is None:
+            return None
+        targets.setdefault(target, []).append(value)
+    return tag, targets
 
 
 def _extending(components: typing.Dict[str, Schema], bases: Bases) -> typing.Dict[str, Tags]:
@@ -571,6 +595,24 @@ def _pruned(schema: Schema) -> Schema:
             out[key] = [member for member in out[key] if member is not False]
             if not out[key]:
                 return False
+    return out
+
+
+def bounded(schema: Schema, most_items: int = MOST_ITEMS) -> Schema:
+    """The schema with arrays of at most `most_items` items and maps of as many members beside the properties they
+    declare, or as many as it requires."""
+    if isinstance(schema, list):
+        return [bounded(item, most_items) for item in schema]
+    if not isinstance(schema, dict):
+        return schema
+    out = _subschemas_mapped(schema, lambda item: bounded(item, most_items))
+    declared = len(out["properties"]) if isinstance(out.get("properties"), dict) else 0
+    for holds, least, most, beside in (("items", "minItems", "maxItems", 0),
+                                       ("additionalProperties", "minProperties", "maxProperties", declared)):
+        if holds in out and out[holds] is not False:
+            fewest = out[least] if isinstance(out.get(least), int) else 0
+            allowed = out[most] if isinstance(out.get(most), int) else beside + most_items
+            out[most] = max(fewest, min(allowed, beside + most_items))
     return out
 
 

@@ -22,9 +22,12 @@ import sys
 import time
 import typing
 import urllib.parse
+import zlib
 
 import httpx
+import hypothesis.errors
 import jsonschema
+from hypothesis import HealthCheck, Phase, given, seed, settings
 from hypothesis import strategies as st
 from hypothesis_jsonschema import from_schema
 from hypothesis_jsonschema._canonicalise import FALSEY, canonicalish
@@ -220,6 +223,14 @@ def _template(path: str) -> str:
 # --- The check -------------------------------------------------------------------------------------------------
 
 
+GIVE_UP_AFTER = 2  # examples of one operation that run out of room before the rest are not drawn
+
+
+class _GaveUp(BaseException):
+    """An operation's examples ran out of room too often: the ones left are not drawn. Not an `Exception`, so
+    that hypothesis takes it for no failure of the example."""
+
+
 class Unsendable(Exception):
     """A drawn argument this check does not send: a text a URL or header would change."""
 
@@ -242,6 +253,7 @@ class PayloadCheck:
         self.open_responses = JsonSchemas(document, "response", open_objects=True)
         self.requests = JsonSchemas(document, "request")
         self.strategies: typing.Dict[int, st.SearchStrategy] = {}
+        self.forced_strategies: typing.Dict[typing.Tuple[int, bool, bool], st.SearchStrategy] = {}
         self.calls = 0
         self.form_calls = 0  # of the calls, those that send a form body
         self.payloads = 0
@@ -255,6 +267,12 @@ class PayloadCheck:
         self.documented_servers = False
         self._async_owner: typing.Any = None  # the async twin of the client whose method is being called
         self.bases = [BASE_URL]
+        # With a number, each operation is drawn for in that many hypothesis examples of its own (and the client's
+        # options in one more), so that a document's draws need not fit together in the room of one example;
+        # without, every draw is the one `findings` is given.
+        self.examples_per_operation: typing.Optional[int] = None
+        self.stopped_at: typing.Optional[str] = None  # the first method the time budget left out
+        self.found: typing.List[str] = []  # the faults found so far, also when the check is stopped
 
     def deref(self, value: typing.Any) -> typing.Any:
         """A parameter, request body or response that the document gives as a local reference, followed."""
@@ -283,6 +301,13 @@ class PayloadCheck:
         if key not in self.strategies:
             self.strategies[key] = from_schema(schemas.drawable(schema), allow_x00=False)
         return self.strategies[key]
+
+    def _forced_strategy(self, schema: typing.Any, every_property: bool, null: bool) -> st.SearchStrategy:
+        key = (id(schema), every_property, null)
+        if key not in self.forced_strategies:
+            drawable = self.responses.drawable(schema, every_property=every_property, null=null)
+            self.forced_strategies[key] = from_schema(drawable, allow_x00=False)
+        return self.forced_strategies[key]
 
     def _slots(self, raw: RawRequest, path: str, item: typing.Dict[str, typing.Any],
                operation: typing.Dict[str, typing.Any]) -> typing.List[Slot]:  # fmt: skip
@@ -387,7 +412,40 @@ class PayloadCheck:
                 pass
         return self._draw_arguments(draw, slots)
 
-    def findings(self, draw: Draw, payloads: int = 3) -> typing.List[str]:
+    def _drawing(self, draw: typing.Optional[Draw], label: str, body: typing.Callable[[Draw], None],
+                 examples: typing.Optional[int] = None) -> int:  # fmt: skip
+        """Runs `body` with the draw given, or in examples of its own (`examples_per_operation`, or `examples`),
+        seeded by `label`; how many of those did not end (out of room for what they draw, or a draw hypothesis
+        gave up on). Hypothesis draws again for such an example, up to a thousand times: after `GIVE_UP_AFTER` of
+        them the rest are not run."""
+        if self.examples_per_operation is None:
+            assert draw is not None, "a check without examples of its own draws with the draw it is given"
+            body(draw)
+            return 0
+        tally = {"started": 0, "finished": 0, "gave up": False}
+
+        @seed(zlib.crc32(label.encode("utf-8")))
+        @settings(max_examples=examples or self.examples_per_operation, derandomize=True, database=None,
+                  deadline=None, phases=[Phase.generate], suppress_health_check=list(HealthCheck))  # fmt: skip
+        @given(st.data())
+        def example(data: st.DataObject) -> None:
+            if tally["started"] - tally["finished"] >= GIVE_UP_AFTER:
+                tally["gave up"] = True
+                raise _GaveUp()
+            tally["started"] += 1
+            body(data.draw)
+            tally["finished"] += 1
+
+        try:
+            example()
+        except (_GaveUp, hypothesis.errors.Flaky):
+            # An example that ends before it draws what the ones before it drew reads to hypothesis as
+            # inconsistent data generation: that is the giving up, when it is (else the time bound, say).
+            if not tally["gave up"]:
+                raise
+        return int(tally["started"] - tally["finished"])
+
+    def findings(self, draw: typing.Optional[Draw], payloads: int = 3) -> typing.List[str]:
         package = generated_sdk.package_of(self.output)
         sys.path.insert(0, str(self.output / "src"))
         try:
@@ -407,7 +465,7 @@ class PayloadCheck:
         ]  # fmt: skip
         operations = self.operations()
         served: typing.Dict[str, typing.Any] = {}
-        found: typing.List[str] = []
+        found = self.found
 
         def handler(request: httpx.Request) -> httpx.Response:
             served["request"] = request
@@ -426,13 +484,20 @@ class PayloadCheck:
             value for name, value in classes.items()
             if name not in twins and "httpx_client" in inspect.signature(value).parameters
         )  # fmt: skip
-        options, self.bases = server_urls.root_client_arguments(
-            root_class, self.document, BASE_URL, draw if self.documented_servers else None)
+        drawn: typing.Dict[str, typing.Any] = {}
+
+        def client_options(draw: Draw) -> None:
+            drawn["options"] = server_urls.root_client_arguments(
+                root_class, self.document, BASE_URL, draw if self.documented_servers else None)
+
+        self._drawing(draw, root_class.__name__, client_options, examples=1)
+        options, self.bases = drawn["options"]
         try:
             client = root_class(httpx_client=http, max_retries=0, **options)
         except Exception as error:  # noqa: BLE001 - a client that cannot be built is the finding
             http.close()
-            return [f"the root client {root_class.__name__}({_shown_options(options)}) is not built: {type(error).__name__}: {error}"[:1500]]
+            found.append(f"the root client {root_class.__name__}({_shown_options(options)}) is not built: {type(error).__name__}: {error}"[:1500])
+            return found
         # The async client sends form bodies too: each form call is made again through it.
         async_client = None
         if "Async" + root_class.__name__ in classes:
@@ -445,6 +510,7 @@ class PayloadCheck:
         for qualified in sdk_soundness.client_methods(modules):
             if deadline is not None and time.monotonic() > deadline:
                 self.skipped.append(f"{qualified} and the operations after it: the time budget is spent")
+                self.stopped_at = qualified
                 break
             module_name, class_name, method_name = qualified.rsplit(".", 2)
             module = importlib.import_module(module_name)
@@ -490,44 +556,54 @@ class PayloadCheck:
             if unfilled:
                 self.skipped.append(f"{qualified}: no schema found for the arguments {unfilled}")
                 continue
-            try:
-                response_strategy = self._strategy(response if not empty else {"const": None}, self.responses)
-                given = [] if empty else [
-                    payload for payload in self.payloads_for(path, raw.method, operation)
-                    if _allows(self.responses.validator(response), payload)
-                    or _allows(self.open_responses.validator(response), payload)]  # fmt: skip
-                for forced in () if empty else ({"every_property": True, "null": True}, {"every_property": True, "null": False}):
-                    strategy = from_schema(self.responses.drawable(response, **forced), allow_x00=False)
-                    if not strategy.is_empty:
-                        given.append(draw(strategy))
-                for index in range(payloads + len(given)):
-                    try:
-                        arguments = self._sendable_arguments(draw, slots)
-                    except NoFiniteValue as needed:
-                        self.skipped.append(f"{qualified}: the request schema allows no finite value for {needed}")
-                        break
-                    except Unsendable:
-                        continue
-                    if index < len(given):
-                        payload = given[index]
-                    elif response_strategy.is_empty:
-                        self.skipped.append(f"{qualified}: the response schema allows no finite payload to draw")
-                        break
-                    else:
-                        payload = draw(response_strategy)
-                    served.clear()
-                    served["payload"], served["empty"] = payload, empty
-                    self.payloads += 1
-                    fault = self._call(owner, method_name, arguments, payload, served, raw, path, operation)
-                    self.calls += 1
-                    self.form_calls += raw.form != {} or raw.files != {} or raw.multipart
-                    if fault:
-                        found.append(f"{raw.method.upper()} {path} ({method_name}): {fault}")
-                        break
-            except DRAWING_LIMITS as error:
-                self.skipped.append(f"{qualified}: {_drawing_limit(error)}")
-                self.limits.append(f"{raw.method.upper()} {path} ({method_name}): {_drawing_limit(error)}")
+            def calls(draw: Draw) -> None:
+                try:
+                    response_strategy = self._strategy(response if not empty else {"const": None}, self.responses)
+                    given = [] if empty else [
+                        payload for payload in self.payloads_for(path, raw.method, operation)
+                        if _allows(self.responses.validator(response), payload)
+                        or _allows(self.open_responses.validator(response), payload)]  # fmt: skip
+                    for forced in () if empty else ({"every_property": True, "null": True}, {"every_property": True, "null": False}):
+                        strategy = self._forced_strategy(response, **forced)
+                        if not strategy.is_empty:
+                            given.append(draw(strategy))
+                    for index in range(payloads + len(given)):
+                        try:
+                            arguments = self._sendable_arguments(draw, slots)
+                        except NoFiniteValue as needed:
+                            self.skipped.append(f"{qualified}: the request schema allows no finite value for {needed}")
+                            break
+                        except Unsendable:
+                            continue
+                        if index < len(given):
+                            payload = given[index]
+                        elif response_strategy.is_empty:
+                            self.skipped.append(f"{qualified}: the response schema allows no finite payload to draw")
+                            break
+                        else:
+                            payload = draw(response_strategy)
+                        served.clear()
+                        served["payload"], served["empty"] = payload, empty
+                        self.payloads += 1
+                        fault = self._call(owner, method_name, arguments, payload, served, raw, path, operation)
+                        self.calls += 1
+                        self.form_calls += raw.form != {} or raw.files != {} or raw.multipart
+                        if fault:
+                            found.append(f"{raw.method.upper()} {path} ({method_name}): {fault}")
+                            break
+                except DRAWING_LIMITS as error:
+                    self.skipped.append(f"{qualified}: {_drawing_limit(error)}")
+                    self.limits.append(f"{raw.method.upper()} {path} ({method_name}): {_drawing_limit(error)}")
+
+            unfinished = self._drawing(draw, qualified, calls)
+            if unfinished:
+                self.limits.append(f"{raw.method.upper()} {path} ({method_name}): the check's limit: hypothesis could "
+                                   f"not end {unfinished} of its examples (out of room for the payloads, or giving up "
+                                   f"on a draw)")  # fmt: skip
         http.close()
+        # Each example of an operation notes what it skips, the same each time.
+        self.skipped = list(dict.fromkeys(self.skipped))
+        self.limits = list(dict.fromkeys(self.limits))
         return found
 
     def payloads_for(self, path: str, method: str, operation: typing.Dict[str, typing.Any]) -> typing.List[typing.Any]:
@@ -965,8 +1041,6 @@ def check_generated(
 ) -> typing.List[str]:
     """The payload check of one generated SDK outside a property test: fixed-seed draws, within a time budget. The
     first example hypothesis draws is its simplest (empty texts, no optional values), so a few run."""
-    from hypothesis import HealthCheck, given, settings
-
     found: typing.List[str] = []
 
     @settings(max_examples=examples, derandomize=True, database=None, deadline=None,

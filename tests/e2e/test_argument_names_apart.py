@@ -1,5 +1,6 @@
 """Request names that give one Python argument name (`maxResults` and `MaxResults`, a path and a query parameter
-both named `id`, `code` and `code[]`, a body property named like the path parameter): the method takes each as an
+both named `id`, `code` and `code[]`, a query parameter `ifModifiedSince` and a header `If-Modified-Since`, whose
+request names are one, a body property named like the path parameter): the method takes each as an
 argument of its own, the later named apart with trailing underscores, and a real HTTP server on 127.0.0.1 receives
 each value under its own name in its own place, sync and async. The documentation names the arguments the method
 takes; --vorn-strict refuses the document as the reference does."""
@@ -69,13 +70,15 @@ def send(is_async: bool, server: LocalServer, reply: typing.Any, use: typing.Cal
 def test_each_query_and_header_value_arrives_under_its_own_name(sdk: pathlib.Path, server: LocalServer,
                                                                 is_async: bool) -> None:
     arguments = {"id": "p", "id_": "q", "max_results": 1, "max_results_": 2, "code": "c", "code_": ["d", "e"],
-                 "trace_id": "t", "trace_id_": "h"}  # fmt: skip
+                 "trace_id": "t", "trace_id_": "h", "if_modified_since": "q", "if_modified_since_": "s"}  # fmt: skip
     request = send(is_async, server, respond(200, {"n": 1}), lambda client: client.list_items(**arguments))
     path, _, query = request.path.partition("?")
     assert path == "/items/p"
     assert urllib.parse.parse_qsl(query) == [("id", "q"), ("maxResults", "1"), ("MaxResults", "2"), ("code", "c"),
-                                             ("code[]", "d"), ("code[]", "e"), ("trace_id", "t")]  # fmt: skip
-    assert {name.lower(): value for name, value in request.headers.items()}["x-trace-id"] == "h"
+                                             ("code[]", "d"), ("code[]", "e"), ("trace_id", "t"),
+                                             ("ifModifiedSince", "q")]  # fmt: skip
+    headers = {name.lower(): value for name, value in request.headers.items()}
+    assert (headers["x-trace-id"], headers["if-modified-since"]) == ("h", "s")
 
 
 def test_each_body_and_path_value_arrives_under_its_own_name(sdk: pathlib.Path, server: LocalServer,
@@ -93,9 +96,9 @@ def test_the_documentation_names_the_arguments_the_method_takes(sdk: pathlib.Pat
     reference = (sdk / "reference.md").read_text()
     listed = re.findall(r"^\*\*(\w+):\*\*", reference, re.M)
     # The path parameter named like the body property shows the underscore it takes.
-    assert listed == ["id", "id_", "max_results", "max_results_", "code", "code_", "trace_id", "trace_id_",
-                      "request_options", "serial_number_", "serial_number", "max_results", "serial_number__",
-                      "update_ecu_request_max_results", "request_options"]  # fmt: skip
+    assert listed == ["id", "id_", "max_results", "max_results_", "code", "code_", "trace_id", "if_modified_since",
+                      "trace_id_", "if_modified_since_", "request_options", "serial_number_", "serial_number",
+                      "max_results", "serial_number__", "update_ecu_request_max_results", "request_options"]  # fmt: skip
     for method in ("list_items", "update_ecu"):
         taken = set(typing.get_type_hints(getattr(ArgnamesApi, method))) - {"return"}
         for document in (reference, (sdk / "src" / "argnames" / "client.py").read_text()):
@@ -118,7 +121,8 @@ def test_compare_takes_the_names_apart_for_the_departure(sdk: pathlib.Path, tmp_
     for path in reference.rglob("*"):
         if path.is_file() and path.suffix in (".py", ".md"):
             text = path.read_text()
-            path.write_text(re.sub(r"\b(id|max_results|code|trace_id|serial_number)_+(?=\W)", r"\1", text))
+            names = "id|max_results|code|trace_id|if_modified_since|serial_number"
+            path.write_text(re.sub(rf"\b({names})_+(?=\W)", r"\1", text))
     shutil.copy(SPEC, tmp_path / "openapi.yaml")
     (tmp_path / "tolvane.yml").write_text('spec: openapi.yaml\nreference:\n  command: cp -r ref/. "$TOLVANE_REFERENCE_OUTPUT"\n')
     environment = {**os.environ, "PATH": f"{pathlib.Path(sys.executable).parent}{os.pathsep}{os.environ.get('PATH', '')}"}

@@ -38,7 +38,9 @@ SOUND = {
         "properties": {"id": {"type": "integer"}, "name": {"type": "string"}},
     }}},
 }  # fmt: skip
-REFUSED = {**SOUND, "info": {"title": "1st Shop", "version": "1"}}
+REFUSED = {**SOUND, "security": [{"key": []}],
+           "components": {**SOUND["components"],
+                          "securitySchemes": {"key": {"type": "apiKey", "in": "header", "name": "X Key"}}}}  # fmt: skip
 _OK = {"description": "ok"}
 # What real documents gave that is not the SDK's fault: a response under `application/geo+json` beside the
 # `application/json` one the SDK reads; a `date-time` example not in RFC 3339 form; a return type a warning says is
@@ -169,11 +171,11 @@ def test_one_line_per_document_and_a_summary(tmp_path: pathlib.Path) -> None:
     # In the order of the paths' bytes: "f" before "s".
     assert [line["document"] for line in lines] == ["first.json", "shop.example/pets.json", "shop.example/typo.json"]
     refused, generated, misspelt = lines
-    assert (refused["outcome"], refused["rule"]) == ("refused", "(no rule id) client class name")
+    assert (refused["outcome"], refused["rule"]) == ("refused", "(no rule id) the security scheme")
     assert generated["outcome"] == "generated", generated
     assert (generated["examples_served"], generated["examples_disagreeing"]) == (1, 2)
     assert generated["calls"] > 0
-    assert "refused: 1\n      1 (no rule id) client class name  (e.g. first.json)" in run.stdout
+    assert "refused: 1\n      1 (no rule id) the security scheme  (e.g. first.json)" in run.stdout
     assert "document's own example or default disagrees with its schema: 1 documents, 2 examples or defaults" in run.stdout
     assert (misspelt["outcome"], misspelt["undeclared_required"], generated["undeclared_required"]) == ("generated", 1, 0), misspelt
     assert misspelt["undeclared_first"] == (

@@ -147,6 +147,16 @@ DOCUMENTS = {
             "errors": {"type": "array", "items": _ref("Problem")}, "generic": _ref("GenericProblem"),
             "shape": _ref("Shape")}})}}, PROBLEMS,
     ), "openapi": "3.0.3"},
+    # Items written inline with a mapping and no oneOf: the SDK reads them as the union of the schemas it names.
+    "a base written inline whose discriminator maps values to schemas": {**_document(
+        {"get": {"operationId": "getX", "responses": _ok(_ref("Holder"))}},
+        {"Holder": {"type": "object", "properties": {"pets": {"type": "array", "items": {
+            "type": "object", "required": ["kind"], "properties": {"kind": {"type": "string"}, "name": {"type": "string"}},
+            "discriminator": {"propertyName": "kind", "mapping": {"cat": "#/components/schemas/Cat",
+                                                                   "dog": "#/components/schemas/Dog"}}}}}},
+         "Cat": {"type": "object", "required": ["lives"], "properties": {"kind": {"type": "string"}, "lives": {"type": "integer"}}},
+         "Dog": {"type": "object", "properties": {"kind": {"type": "string"}, "bark": {"type": "boolean"}}}},
+    ), "openapi": "3.0.3"},
     "a client named like a raw one": {**_document(
         {"get": {"operationId": "getX", "responses": _ok({"type": "integer"})}}, {},
     ), "info": {"title": "Rawg", "version": "1"}},
@@ -385,3 +395,29 @@ def test_a_drawn_date_for_a_date_time_or_date_argument_is_passed_as_a_date(
 ) -> None:
     got = payload_check._typed(type_, value, "unused")
     assert got == typed and type(got) is type(typed)
+
+
+def _many_operations(too_large: bool) -> dict:
+    """Twelve operations whose payloads fit one example each but not all together, and perhaps one that never fits."""
+    texts = {"type": "array", "minItems": 60, "items": {"type": "string", "minLength": 10, "maxLength": 10}}
+    paths = {f"/x{index}": {"get": {"operationId": f"get{index}", "responses": _ok(texts)}} for index in range(12)}
+    if too_large:
+        paths["/huge"] = {"get": {"operationId": "getHuge", "responses": _ok({**texts, "minItems": 1000})}}
+    return {**_document({}, {}), "paths": paths}
+
+
+@pytest.mark.parametrize("too_large", [False, True])
+def test_each_operation_is_drawn_for_in_examples_of_its_own(too_large: bool, tmp_path: pathlib.Path) -> None:
+    document = _many_operations(too_large)
+    spec = tmp_path / "openapi.json"
+    spec.write_text(json.dumps(document))
+    generated_sdk.generate_or_fail(spec, tmp_path / "out")
+    check = payload_check.PayloadCheck(tmp_path / "out", document, 60)
+    check.examples_per_operation = 2
+    assert check.findings(None, 1) == []
+    # Every operation that fits is called in both its examples, however many come before it.
+    assert check.calls == 12 * 2 * 3 and check.stopped_at is None
+    # One that never fits is given up on and named, not drawn for again and again.
+    assert check.limits == ([f"GET /huge (get_huge): the check's limit: hypothesis could not end "
+                             f"{payload_check.GIVE_UP_AFTER} of its examples (out of room for the payloads, or giving "
+                             "up on a draw)"] if too_large else [])  # fmt: skip

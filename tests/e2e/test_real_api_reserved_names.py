@@ -446,7 +446,6 @@ REFUSED: typing.Dict[str, typing.Tuple[str, typing.Tuple[str, ...], str]] = {
         f"{PREFIX}the sub-client `things` has the name of the SDK's client class, and one would hide the other; set "
         "`client-class-name` to another name",
     ),
-    "title certifi": (_document().replace("title: Acme", "title: Certifi"), (), _dependency("certifi")),
     "package pydantic": (_document(), ("--package-name", "pydantic"), _dependency("pydantic")),
     "package httpx": (_document(), ("--package-name", "httpx"), _dependency("httpx")),
     "package typing_extensions": (

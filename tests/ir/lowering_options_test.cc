@@ -29,8 +29,15 @@ TEST(BuildLoweringOptions, NamesAndStyleSettings) {
       {std::nullopt, std::nullopt, "Pet Store API", "pet_store_api", "pet_store_api", "PetStoreApiApi"},
       {std::nullopt, std::nullopt, "", "client", "client", "ClientApi"},
       {std::nullopt, std::nullopt, "'!", "client", "client", "ClientApi"},
-      // The default class name of this package would start with a digit.
-      {std::nullopt, std::nullopt, "2048 Game", "_2048game", "_2048game", "GameApi", "GameApi"},
+      // Names made from the title that could not work are replaced, those given kept; the class keeps the
+      // title's name when the package is replaced.
+      {std::nullopt, std::nullopt, "2048 Game", "_2048game", "2048game", "GameApi", "GameApi"},
+      {std::nullopt, "game", "2048 Game", "_2048game", "game", "_2048GameApi"},
+      {std::nullopt, std::nullopt, "2048 Game", "_2048game", "2048game", "_2048GameApi"},
+      {std::nullopt, std::nullopt, "Import", "import_api", "import_api", "ImportApi"},
+      {std::nullopt, std::nullopt, "Profile", "profile_api", "profile_api", "ProfileApi"},
+      {std::nullopt, std::nullopt, "Certifi", "certifi_api", "certifi_api", "CertifiApi"},
+      {std::nullopt, "sdk", "Profile", "profile_api", "sdk", "ProfileApi"},
       {std::nullopt, "sdk", "Pet Store", "pet_store", "sdk", "PetStoreApi"},
       {"MyApi", std::nullopt, "ignored", "MyApi", "MyApi", "MyApiApi"},
   };
@@ -77,10 +84,52 @@ TEST(BuildLoweringOptions, APackageNameMustBeAPythonIdentifier) {
     ASSERT_FALSE(options) << c.name;
     EXPECT_EQ(options.error(), base::Error(base::errors::PackageNameNotIdentifier{c.name, c.suggestion}));
   }
-  // A title that is a keyword gives a package Python could not import either.
-  const base::Result<LoweringOptions> from_title = options_of(std::nullopt, std::nullopt, std::nullopt, "Import");
-  ASSERT_FALSE(from_title);
-  EXPECT_EQ(from_title.error(), base::Error(base::errors::PackageNameNotIdentifier{"import", "import_"}));
+}
+
+// The warnings that say a name made from the title was replaced; none when a name was given or nothing replaced.
+TEST(BuildLoweringOptions, AReplacedTitleNameIsReportedOnce) {
+  struct Case {
+    Name package;
+    Name client_class;
+    const char* title;
+    std::vector<std::string> warnings;
+    Name project = std::nullopt;
+  };
+  const Case cases[] = {
+      {std::nullopt, std::nullopt, "1Forge",
+       {"info/title: the title \"1Forge\" makes the project name `_1forge`, which no installer accepts (a "
+        "distribution name starts with a letter or digit), and the client class name `1ForgeApi`, which starts with "
+        "a digit and is no Python class name; the SDK uses `1forge` and `_1ForgeApi` instead (set `project-name` "
+        "and `client-class-name`, or pass `--project-name` and `--client-class-name`, to choose others)"}},
+      {std::nullopt, std::nullopt, "Profile",
+       {"info/title: the title \"Profile\" makes the package name `profile`, a module of Python's standard "
+        "library, which the installed SDK would hide; the SDK uses `profile_api` instead (set `package-name`, or "
+        "pass `--package-name`, to choose another)"}},
+      {std::nullopt, std::nullopt, "Class",
+       {"info/title: the title \"Class\" makes the package name `class`, a Python keyword, which no import can "
+        "name; the SDK uses `class_api` instead (set `package-name`, or pass `--package-name`, to choose "
+        "another)"}},
+      {std::nullopt, "Client", "1Forge",
+       {"info/title: the title \"1Forge\" makes the project name `_1forge`, which no installer accepts (a "
+        "distribution name starts with a letter or digit); the SDK uses `1forge` instead (set `project-name`, or "
+        "pass `--project-name`, to choose another)"}},
+      {"forge", std::nullopt, "1Forge", {}},
+      {std::nullopt, "Client", "1Forge", {}, "forge"},
+      {std::nullopt, std::nullopt, "Pet Store", {}},
+  };
+  for (const Case& c : cases) {
+    base::Warnings warnings;
+    ASSERT_TRUE(build_lowering_options(
+        {.package_name = c.package, .project_name = c.project, .client_class_name = c.client_class}, c.title,
+                                       &warnings))
+        << c.title;
+    std::vector<std::string> lines;
+    for (const base::Warning& warning : warnings) {
+      EXPECT_EQ(warning.kind, base::WarningKind::NameFromTitleReplaced);
+      lines.push_back(warning.place + ": " + warning.what);
+    }
+    EXPECT_EQ(lines, c.warnings) << c.title;
+  }
 }
 
 TEST(BuildLoweringOptions, TheClientClassNameMustBeAPythonIdentifier) {
@@ -92,7 +141,6 @@ TEST(BuildLoweringOptions, TheClientClassNameMustBeAPythonIdentifier) {
     const char* suggestion;
   };
   const Case cases[] = {
-      {std::nullopt, std::nullopt, "2048 Game", "2048GameApi", "_2048GameApi"},
       {"_2048game", std::nullopt, "", "2048GameApi", "_2048GameApi"},
       {"pets", "My Client", "", "My Client", "My_Client"},
       {"pets", "1Client", "", "1Client", "_1Client"},

@@ -79,9 +79,11 @@ TEST(GeneratePipeline, ARefusalOfTheLoadedDocumentEndsTheGenerationBeforeTheOutp
                                   "      responses: {'200': {description: ok}}\n");
   dir.write("out/.vorn/metadata.json", "{}");
   dir.write("out/old.py", "x");
-  const testing::BinaryRun run = generate(spec, dir.path() / "out", {"--layout", "flat"});
+  const testing::BinaryRun run = generate(spec, dir.path() / "out", {"--layout", "flat", "--vorn-strict"});
   EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.err, "tolvane: invalid OpenAPI document " + spec.string() + ": head-request-body: HEAD /a; remove the request body, or make the operation another method\n");
+  EXPECT_EQ(run.err, "tolvane: invalid OpenAPI document " + spec.string() +
+                         ": head-request-body: HEAD /a; remove the request body, or make the operation another method"
+                         " (vorn-strict refusal)\n");
   EXPECT_EQ(dir.read("out/old.py"), "x");
 }
 

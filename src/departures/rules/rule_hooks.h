@@ -164,4 +164,9 @@ bool accept_required_client_header_line(const FileView& view, std::string_view t
 LocateResult locate_example_inferred_discriminator(const FileView& view);
 bool accept_example_discriminant_field(const FileView& view, std::string_view tolvane_line);
 
+// Names made from the title that could not work, replaced; the package moved with its name.
+bool accept_title_name_replaced(const FileView& view, std::string_view reference_line,
+                                std::string_view tolvane_line);
+bool accept_title_package_file(const DepartureFacts& facts, std::string_view path, bool only_in_tolvane);
+
 }  // namespace tolvane::departures

@@ -10,7 +10,8 @@ namespace tolvane::document_refusals {
 // paginated-nullable-response: a paginated operation whose 200 JSON response refers to a nullable component.
 [[nodiscard]] Refused check_paginated_nullable_response(const openapi::OpenApi& document);
 
-// head-request-body: a HEAD operation, not marked ignored, with a request body.
-[[nodiscard]] Refused check_head_request_body(const openapi::OpenApi& document);
+// head-request-body: a HEAD operation, not marked ignored, with a request body. Only `vorn_strict` refuses it: the
+// method sends HEAD requests without a body, as it does for GET, and a warning says the body is left out.
+[[nodiscard]] Refused check_head_request_body(const openapi::OpenApi& document, bool vorn_strict);
 
 }  // namespace tolvane::document_refusals

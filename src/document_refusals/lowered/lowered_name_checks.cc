@@ -50,24 +50,43 @@ std::optional<std::string> idempotency_header_names(const ir::LoweredApi& api) {
 // where it is read.)
 bool is_unsendable(std::string_view name) { return !name.empty() && is_not_token_header_name(name); }
 
-std::string unsendable_header_name(std::string_view name) {
+// The header's name, the closing backquote and why httpx cannot send it, then `fix`.
+std::string unsendable_header_name(std::string_view name,
+                                   std::string_view fix = "name it with ASCII letters, digits and hyphens") {
   return escaped_form(name) +
          (naming::is_ascii(name) ? "`, which httpx cannot send (a header name has no spaces and only letters, digits "
                                    "and `!#$%&'*+-.^_`|~`)"
                                  : "`, which httpx cannot send (it writes header names in ASCII)") +
-         "; name it with ASCII letters, digits and hyphens";
+         "; " + std::string(fix);
 }
 
-std::optional<std::string> header_names(const ir::LoweredApi& api) {
-  const std::string scheme = "a security scheme sends its API key in the header `";
-  const auto* key = std::get_if<ir::HeaderKeyAuth>(&api.auth);
-  if (key != nullptr && is_unsendable(key->header)) {
-    return scheme + unsendable_header_name(key->header);
+// The place of the API key scheme that sends its key in the header `name` (the first of them), which is where the
+// fix goes; none when it is not found.
+std::optional<std::string> key_scheme_place(const openapi::OpenApi* document, std::string_view name) {
+  if (document == nullptr) return std::nullopt;
+  for (const auto& [key, scheme] : document->components.security_schemes) {
+    if (scheme.ty == openapi::SecuritySchemeType::apiKey && scheme.location == openapi::ParameterLocation::Header &&
+        scheme.name == name) {
+      return "components/securitySchemes/" + escaped_form(key);
+    }
   }
+  return std::nullopt;
+}
+
+std::string unsendable_key_header(const openapi::OpenApi* document, std::string_view name) {
+  const std::optional<std::string> place = key_scheme_place(document, name);
+  if (!place) return "a security scheme sends its API key in the header `" + unsendable_header_name(name);
+  return "the security scheme " + *place + " sends its API key in the header `" +
+         unsendable_header_name(name, "give the scheme a `name` of ASCII letters, digits and hyphens");
+}
+
+std::optional<std::string> header_names(const ir::LoweredApi& api, const openapi::OpenApi* document) {
+  const auto* key = std::get_if<ir::HeaderKeyAuth>(&api.auth);
+  if (key != nullptr && is_unsendable(key->header)) return unsendable_key_header(document, key->header);
   for (const ir::ClientHeader& header : api.client_headers) {
     if (!is_unsendable(header.header)) continue;
-    return (header.credential ? scheme : "the client's constructor takes the header `") +
-           unsendable_header_name(header.header);
+    if (header.credential) return unsendable_key_header(document, header.header);
+    return "the client's constructor takes the header `" + unsendable_header_name(header.header);
   }
   for (const ir::Endpoint& endpoint : api.endpoints) {
     for (const ir::HeaderParameter& header : endpoint.header_parameters) {
@@ -654,7 +673,9 @@ Refused check_added_lowered_names(const ir::LoweredApi& api, const openapi::Open
   }
   TOLVANE_RETURN_REFUSAL(first_finding(api, {method_parameter_names}));
   if (std::optional<std::string> finding = sdk_class_names(api, document)) return RefusalFinding(std::move(*finding));
-  return first_finding(api, {method_names, operation_servers_without_environments, header_names});
+  TOLVANE_RETURN_REFUSAL(first_finding(api, {method_names, operation_servers_without_environments}));
+  if (std::optional<std::string> finding = header_names(api, document)) return RefusalFinding(std::move(*finding));
+  return std::nullopt;
 }
 
 }  // namespace tolvane::document_refusals

@@ -2,11 +2,14 @@
 // and by the JSON reader when the YAML reader refuses it).
 #include "document_refusals/raw/document_value.h"
 
+#include <array>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
+#include "openapi/json_text/raw_document_apart.h"
 #include "openapi/json_text/raw_value.h"
 #include "openapi/load/spec_extension.h"
 #include "openapi/read/scalar_rules.h"
@@ -33,6 +36,9 @@ bool identical(const json::Value& a, const json::Value& b) {
   return a.kind() == b.kind() && a == b;
 }
 
+// The objects that hold most of a large document, whose members are read beside each other.
+const std::array<openapi::json_text::ObjectPlace, 2> kReadApart = {{{"components", "schemas"}, {"paths"}}};
+
 // The JSON text read by the JSON reader when every number in it reads as the same value as the YAML reader
 // gives it, else nothing. The YAML reader then gives this same tree or refuses the text (a refused JSON text
 // is read by the JSON reader), so the tree is known without composing YAML, the costly part of a large
@@ -44,18 +50,30 @@ std::optional<json::Value> parse_json_text_as_yaml(std::string_view text,
   for (const std::string_view line_break : {"\xC2\x85", "\xE2\x80\xA8", "\xE2\x80\xA9"}) {
     if (text.find(line_break) != std::string_view::npos) return std::nullopt;
   }
-  bool same_numbers = true;
+  // Numbers are read on several threads.
+  std::atomic<bool> same_numbers = true;
   const openapi::json_text::NumberValue number_value = [&](std::string_view written, json::Value read) {
+    if (!same_numbers.load(std::memory_order_relaxed)) return read;
     openapi::ScalarTyping typing = openapi::type_scalar("", true, written);
-    same_numbers = same_numbers && typing.value &&
-                   identical(openapi::raw_scalar_value(std::move(*typing.value)), read);
+    if (!typing.value || !identical(openapi::raw_scalar_value(std::move(*typing.value)), read)) {
+      same_numbers.store(false, std::memory_order_relaxed);
+    }
     return read;
   };
   openapi::json_text::JsonTextReader reader(text);
-  openapi::json_text::JsonTextResult<json::Value> value =
-      openapi::json_text::read_raw_value(reader, number_value, notes);
-  if (!value || !reader.finish().ok() || !same_numbers) return std::nullopt;
-  return std::move(value).value();
+  std::optional<json::Value> value = openapi::json_text::read_raw_document_apart(reader, kReadApart, number_value, notes);
+  if (!value) {
+    // Read in one pass, the text gives its tree or fails as it does.
+    same_numbers = true;
+    notes = {};
+    openapi::json_text::JsonTextReader again(text);
+    openapi::json_text::JsonTextResult<json::Value> read =
+        openapi::json_text::read_raw_value(again, number_value, notes);
+    if (!read || !again.finish().ok() || !same_numbers) return std::nullopt;
+    return std::move(read).value();
+  }
+  if (!reader.finish().ok() || !same_numbers) return std::nullopt;
+  return value;
 }
 
 // The composed document as a value tree, or the reader's error.

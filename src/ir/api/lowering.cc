@@ -3,12 +3,14 @@
 #include "ir/api/lowering.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "ir/api/body_flattening.h"
 #include "ir/api/client_auth_rules.h"
@@ -121,12 +123,106 @@ std::string alnum_snake_name(std::string_view text) {
   return naming::ascii_identifier(naming::drop_underscores_beside_digits(naming::snake_case(spaced)));
 }
 
+std::string title_package_name(std::string_view title) {
+  std::string package = alnum_snake_name(title);
+  return package.empty() ? std::string("client") : package;
+}
+
+std::string default_client_class_name(std::string_view package) { return naming::pascal_words(package) + "Api"; }
+
+namespace {
+
+// Why a package name made from the title cannot serve, none when it can: Python could not import it, it
+// would hide or replace a module, or the distribution of its name is one the SDK depends on.
+std::optional<std::string> title_package_fault(const std::string& package) {
+  if (naming::is_python_keyword(package)) return std::string("a Python keyword, which no import can name");
+  if (naming::is_sdk_dependency_module(package)) {
+    return std::string("a package the SDK depends on, which installing the SDK would replace");
+  }
+  if (naming::is_standard_library_module(package)) {
+    return std::string("a module of Python's standard library, which the installed SDK would hide");
+  }
+  if (const std::string normalized = normalized_distribution(package); naming::is_sdk_dependency_module(normalized)) {
+    return "the distribution name of `" + normalized +
+           "`, a package the SDK depends on, which installing the SDK would replace";
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<TitleNameChange> title_name_changes(std::string_view title) {
+  std::vector<TitleNameChange> changes;
+  const std::string package = title_package_name(title);
+  std::string usable_package = package;
+  if (std::optional<std::string> fault = title_package_fault(package)) {
+    // The project, named after the package, moves with it.
+    usable_package = package + "_api";
+    changes.push_back({"package-name", "package name", package, std::move(*fault), usable_package});
+  }
+  // A title starting with a digit: the package takes "_" before it, the class would start with it.
+  if (const std::size_t start = usable_package.find_first_not_of('_'); start > 0 && start != std::string::npos) {
+    changes.push_back({"project-name", "project name", usable_package,
+                       "which no installer accepts (a distribution name starts with a letter or digit)",
+                       usable_package.substr(start)});
+  }
+  if (const std::string client_class = default_client_class_name(package); !is_python_identifier(client_class)) {
+    changes.push_back({"client-class-name", "client class name", client_class,
+                       "which starts with a digit and is no Python class name", "_" + client_class});
+  }
+  return changes;
+}
+
+namespace {
+
+// One line for every name of the title replaced: what each was and why it could not serve, what the SDK uses,
+// and the settings that choose others.
+base::Warning title_names_warning(std::string_view title, const std::vector<TitleNameChange>& changes) {
+  std::string made;
+  std::string used;
+  std::string settings;
+  std::string options;
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    const TitleNameChange& change = changes[i];
+    const std::string_view joint = i == 0 ? "" : i + 1 == changes.size() ? " and " : ", ";
+    made += std::string(i == 0 ? "" : i + 1 == changes.size() ? ", and " : ", ") + "the " + change.what + " `" +
+            change.made + "`, " + change.why;
+    used += std::string(joint) + "`" + change.used + "`";
+    settings += std::string(joint) + "`" + std::string(change.setting) + "`";
+    options += std::string(joint) + "`--" + std::string(change.setting) + "`";
+  }
+  return {"info/title",
+          "the title \"" + std::string(title) + "\" makes " + made + "; the SDK uses " + used +
+              " instead (set " + settings + ", or pass " + options + ", to choose " +
+              (changes.size() == 1 ? "another" : "others") + ")",
+          base::WarningKind::NameFromTitleReplaced};
+}
+
+}  // namespace
+
 base::Result<LoweringOptions> build_lowering_options(const settings::ResolvedSettings& settings,
-                                                    std::string_view title) {
-  const std::optional<std::string>& package_name = settings.package_name;
-  const std::optional<std::string>& project_name = settings.project_name;
-  std::string package = package_name ? *package_name : alnum_snake_name(title);
-  if (!package_name && package.empty()) package = "client";
+                                                    std::string_view title, base::Warnings* warnings) {
+  std::optional<std::string> package_name = settings.package_name;
+  std::optional<std::string> project_name = settings.project_name;
+  std::optional<std::string> client_class_name = settings.client_class_name;
+  // Names given are judged as given; the names tolvane makes from the title are made to work.
+  if (!package_name) {
+    std::vector<TitleNameChange> changes = title_name_changes(title);
+    std::erase_if(changes, [&](const TitleNameChange& change) {
+      return (change.setting == "project-name" && project_name) ||
+             (change.setting == "client-class-name" && client_class_name);
+    });
+    for (const TitleNameChange& change : changes) {
+      std::optional<std::string>& name = change.setting == "package-name" ? package_name
+                                         : change.setting == "project-name" ? project_name
+                                                                            : client_class_name;
+      name = change.used;
+    }
+    if (!package_name) package_name = title_package_name(title);
+    if (!client_class_name) client_class_name = default_client_class_name(title_package_name(title));
+    if (!changes.empty() && warnings != nullptr) warnings->push_back(title_names_warning(title, changes));
+  }
+  std::string package = *package_name;
   if (!is_plain_path_component(package)) return base::errors::InvalidPackageName{std::move(package)};
   if (!is_python_identifier(package)) {
     std::string suggestion = identifier_suggestion(naming::snake_case(package), "my_api");
@@ -141,17 +237,18 @@ base::Result<LoweringOptions> build_lowering_options(const settings::ResolvedSet
   const std::string& distribution = project_name ? *project_name : package;
   if (const std::string normalized = normalized_distribution(distribution);
       naming::is_sdk_dependency_module(normalized)) {
-    const bool given = project_name.has_value();
+    const bool given = settings.project_name.has_value();
     return base::errors::GeneratedNameTaken{
         given ? "project-name" : "package-name", distribution,
         "`" + distribution + "` names the distribution of `" + normalized +
             "`, a package the SDK depends on, which installing the SDK would replace",
         given ? distribution + "-api" : package + "_api"};
   }
+  std::string client_class = client_class_name ? *client_class_name : default_client_class_name(package);
   LoweringOptions options{
       .package_name = package,
       .project_name = project_name.value_or(package),
-      .client_class_name = settings.client_class_name.value_or(naming::pascal_words(package) + "Api"),
+      .client_class_name = std::move(client_class),
       .default_max_retries = settings.default_max_retries,
       .enum_type = settings.enum_type,
       .layout = settings.layout,
@@ -282,6 +379,10 @@ LoweredApis lower_document_both_ways(openapi::OpenApi& document, const LoweringO
   }
   lowered.api = lower_after_component_types(document, options, std::move(component_types), &shared);
   return lowered;
+}
+
+bool lowering_sets_aside(const openapi::OpenApi& document) {
+  return !discriminators_leading_nowhere(document).empty() || has_own_naming_extensions(document);
 }
 
 }  // namespace tolvane::ir

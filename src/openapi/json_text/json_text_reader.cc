@@ -112,6 +112,28 @@ std::size_t end_of_string_run(std::string_view text, std::size_t at) {
   return at;
 }
 
+// Bytes that open or close a string, an object or an array: all that a value passed unchecked looks at.
+constexpr bool is_structural(unsigned char c) { return c == '"' || c == '{' || c == '}' || c == '[' || c == ']'; }
+
+// Where the run of other bytes (indentation, keys' colons, commas, numbers and literals) from `at` ends.
+std::size_t end_of_unstructured_run(std::string_view text, std::size_t at) {
+#if defined(__SSE2__)
+  while (text.size() - at >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    const __m128i braces =
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('{')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('}')));
+    const __m128i brackets =
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('[')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8(']')));
+    const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_or_si128(braces, brackets));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(ends));
+    if (mask != 0) return at + static_cast<std::size_t>(std::countr_zero(mask));
+    at += 16;
+  }
+#endif
+  while (at < text.size() && !is_structural(static_cast<unsigned char>(text[at]))) ++at;
+  return at;
+}
+
 int hex_value(unsigned char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -713,6 +735,55 @@ JsonTextStatus JsonTextReader::skip_value() {
       break;
     }
   }
+}
+
+void JsonTextReader::pass_value() {
+  const std::size_t size = text_.size();
+  // Past the string whose opening quote is at `at`.
+  auto past_string = [&](std::size_t at) {
+    ++at;
+    for (;;) {
+      at = end_of_string_run(text_, at);
+      if (at >= size) return size;
+      if (text_[at] == '"') return at + 1;
+      at += text_[at] == '\\' ? 2 : 1;
+      if (at >= size) return size;
+    }
+  };
+  const int first = peek();
+  if (first == kEnd) return;
+  if (first == '"') {
+    pos_ = past_string(pos_);
+    return;
+  }
+  if (first != '{' && first != '[') {
+    while (pos_ < size && std::string_view(",}] \t\n\r").find(text_[pos_]) == std::string_view::npos) ++pos_;
+    return;
+  }
+  std::size_t open = 0;
+  std::size_t at = pos_;
+  do {
+    at = end_of_unstructured_run(text_, at);
+    if (at >= size) break;
+    switch (text_[at]) {
+      case '"':
+        at = past_string(at);
+        break;
+      case '{':
+      case '[':
+        ++open;
+        ++at;
+        break;
+      case '}':
+      case ']':
+        --open;
+        ++at;
+        break;
+      default:
+        ++at;
+    }
+  } while (open > 0 && at < size);
+  pos_ = at;
 }
 
 JsonTextStatus JsonTextReader::read_value(JsonValueSink& sink) {

@@ -47,6 +47,10 @@ class JsonTextReader {
   static constexpr std::uint8_t kInitialDepth = 128;
 
   explicit JsonTextReader(std::string_view text) : text_(text) {}
+  // A cursor at `start` of the text with `depth` levels left, where another cursor met a value: it reads that
+  // value as the other would, and places its errors in the whole text.
+  JsonTextReader(std::string_view text, std::size_t start, std::uint8_t depth)
+      : text_(text), pos_(start), depth_(depth) {}
   JsonTextReader(const JsonTextReader&) = delete;
   JsonTextReader& operator=(const JsonTextReader&) = delete;
 
@@ -137,6 +141,10 @@ class JsonTextReader {
   // Consumes one value of any shape, checking its syntax only: numbers are not converted (never out of range),
   // \u escapes are not paired, and nesting is tracked on a heap stack, neither counted nor limited.
   JsonTextStatus skip_value();
+  // Moves past one value without checking it, for a value that a cursor of its own reads and checks later: where
+  // the text is well formed, it stops where skip_value would; elsewhere somewhere after the value's first byte,
+  // at the text's end at the latest.
+  void pass_value();
   // Reads one value of any shape into the sink (raw values, buffered copies); numbers are converted and every
   // array and object takes a nesting level.
   JsonTextStatus read_value(JsonValueSink& sink);

@@ -93,11 +93,18 @@ struct List {
   }
 };
 
-// Options of a text-keyed map: the expecting text of its type error, and whether keys that begin with
-// "x-" are extensions of the map itself, skipped with their values.
+// Options of a text-keyed map: the expecting text of its type error, whether keys that begin with "x-" are
+// extensions of the map itself, skipped with their values, and whether a source that can may read its entries
+// beside each other (for maps that hold much of a large document).
 struct PlainMapOptions {
   static constexpr std::string_view expecting = "a map";
   static constexpr bool skip_extension_keys = false;
+  static constexpr bool read_apart = false;
+};
+
+// The map of a document's component schemas.
+struct SchemaMapOptions : PlainMapOptions {
+  static constexpr bool read_apart = true;
 };
 
 // A text-keyed ordered map; a repeated key keeps its first place and takes the later value.

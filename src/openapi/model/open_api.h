@@ -26,6 +26,7 @@ namespace tolvane::openapi {
 struct PathsMapOptions {
   static constexpr std::string_view expecting = "an OpenAPI paths object";
   static constexpr bool skip_extension_keys = true;
+  static constexpr bool read_apart = true;
 };
 
 // A sorted set of texts; never read from a document.

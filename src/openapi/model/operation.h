@@ -24,6 +24,7 @@ namespace tolvane::openapi {
 struct ResponsesMapOptions {
   static constexpr std::string_view expecting = "an OpenAPI responses object";
   static constexpr bool skip_extension_keys = true;
+  static constexpr bool read_apart = false;
 };
 
 struct Operation {

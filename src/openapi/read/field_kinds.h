@@ -69,6 +69,14 @@ ReadStatus Map<K, Options>::read(Src& src, SourceValue<Src> value, value_type& o
       return src.skip(value);
     }
   }
+  if constexpr (Options::read_apart && requires { src.reading_apart_allowed(); }) {
+    if (src.reading_apart_allowed()) {
+      return src.read_map_apart(value, Options::expecting, Options::skip_extension_keys, out,
+                                [](Src& apart, SourceValue<Src> entry, typename K::value_type& item) {
+                                  return K::read(apart, entry, item);
+                                });
+    }
+  }
   auto read_into = [&](value_type& into) {
     return src.read_map(value, Options::expecting, [&](std::string key, SourceValue<Src> entry) -> ReadStatus {
       if constexpr (Options::skip_extension_keys) {

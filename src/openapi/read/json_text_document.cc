@@ -9,7 +9,7 @@ template ReadStatus read_record<Schema, JsonTextSource>(JsonTextSource&, JsonTex
 
 json_text::JsonTextResult<OpenApi> read_document_from_text(std::string_view text) {
   OpenApi document;
-  if (json_text::JsonTextStatus status = read_record_from_text(text, document); !status) {
+  if (json_text::JsonTextStatus status = read_record_from_text(text, document, /*apart=*/true); !status) {
     return std::move(status).error();
   }
   return document;

@@ -10,8 +10,9 @@
 
 namespace tolvane::openapi {
 
-// Reads the document record from the text in one pass, then requires that only whitespace follows. A
-// failure anywhere gives the one error, with its line and column, and no document. `date_scalars` stays
+// Reads the document record from the text, then requires that only whitespace follows; the component schemas
+// and the paths are read beside each other. A failure anywhere gives the one error a read in one pass gives
+// first, with its line and column, and no document. `date_scalars` stays
 // unset: JSON text has no date scalars.
 json_text::JsonTextResult<OpenApi> read_document_from_text(std::string_view text);
 

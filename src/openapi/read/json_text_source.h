@@ -1,5 +1,5 @@
 // The JSON-text source: reads records, lists, maps and scalars straight from the text, in one forward pass
-// of the JSON-text cursor. A null where a record, list or map stands is a type error unless the field takes
+// of the JSON-text cursor (a map read apart has its entries' values read on cursors of their own). A null where a record, list or map stands is a type error unless the field takes
 // null as absent; a record may be written as an array of its fields; a field given twice fails when its key
 // is met again; every error carries the line and column of the text.
 #pragma once
@@ -10,7 +10,9 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "json/ordered_map.h"
 #include "json/value.h"
 #include "openapi/json_text/json_text_error.h"
 #include "openapi/json_text/json_text_reader.h"
@@ -20,6 +22,7 @@
 #include "openapi/read/record_reader.h"
 #include "openapi/read/scalar_rules.h"
 #include "platform/invariant.h"
+#include "platform/parallel_for.h"
 
 namespace tolvane::openapi {
 
@@ -46,6 +49,9 @@ class JsonTextSource {
   static constexpr bool kPositionalRecords = true;
 
   explicit JsonTextSource(std::string_view text) : reader_(text) {}
+  // A source whose root is the value at `start` of the text, with `depth` levels left: it reads that value as
+  // the source that met it there would.
+  JsonTextSource(std::string_view text, std::size_t start, std::uint8_t depth) : reader_(text, start, depth) {}
   JsonTextSource(const JsonTextSource&) = delete;
   JsonTextSource& operator=(const JsonTextSource&) = delete;
 
@@ -87,6 +93,21 @@ class JsonTextSource {
   ReadStatus read_map(Value value, std::string_view expecting, F&& on_entry);
   template <class F>
   ReadStatus read_positional(Value value, std::size_t fields, F&& on_field, std::size_t& count);
+
+  // Lets a map whose kind asks for it have its entries read beside each other (read_map_apart).
+  void allow_reading_apart() { apart_allowed_ = true; }
+  bool reading_apart_allowed() const { return apart_allowed_; }
+  // Whether a map was read apart. A read that then fails may give another error than the one a read in one
+  // pass gives first, so the text is read again in one pass for it.
+  bool read_apart() const { return read_apart_; }
+
+  // A text-keyed map read as read_map reads it, except that each entry's value is read on a cursor of its own,
+  // many at once: the entries are found first with their values passed unchecked, then read_item(source, value, item)
+  // reads each. A repeated key keeps its first place and takes the later value. Any failure is only said to
+  // be one: see read_apart.
+  template <class Item, class ReadItem>
+  ReadStatus read_map_apart(Value value, std::string_view expecting, bool skip_extension_keys,
+                            json::OrderedMap<std::string, Item>& out, const ReadItem& read_item);
 
   ReadStatus record_key(Key& key, std::size_t (*find)(std::string_view), std::size_t, std::size_t& index) const {
     index = find(key.text);
@@ -133,6 +154,8 @@ class JsonTextSource {
   std::optional<ReadError> colon_error_;
   // The last syntax error met, to give it back with its code.
   std::optional<json_text::JsonTextError> last_syntax_;
+  bool apart_allowed_ = false;
+  bool read_apart_ = false;
 };
 
 template <class F>
@@ -225,13 +248,65 @@ ReadStatus JsonTextSource::read_positional(Value value, std::size_t fields, F&& 
   return end_container(std::move(body), value, false);
 }
 
+template <class Item, class ReadItem>
+ReadStatus JsonTextSource::read_map_apart(Value value, std::string_view expecting, bool skip_extension_keys,
+                                          json::OrderedMap<std::string, Item>& out, const ReadItem& read_item) {
+  // Fewer entries than this on one thread are not worth a thread of their own.
+  constexpr std::size_t kEntriesPerThread = 64;
+  // As deep as the reading thread's stack: a value may nest as deep as the text allows.
+  constexpr std::size_t kStackBytes = std::size_t{64} * 1024 * 1024;
+  struct Entry {
+    std::string key;
+    std::size_t start = 0;
+    std::size_t end = 0;
+    std::uint8_t depth = 0;
+  };
+  read_apart_ = true;
+  std::vector<Entry> entries;
+  TOLVANE_READ_TRY(read_map(value, expecting, [&](std::string key, Value entry) -> ReadStatus {
+    if (skip_extension_keys && key.size() >= 2 && key[0] == 'x' && key[1] == '-') return skip(entry);
+    const std::size_t start = reader_.position();
+    const std::uint8_t depth = reader_.remaining_depth();
+    reader_.pass_value();
+    consumed(entry, reader_.position(), Shape::Scalar);
+    entries.push_back(Entry{std::move(key), start, reader_.position(), depth});
+    return {};
+  }));
+  std::vector<Item> items(entries.size());
+  // Each value must read, and end where it was passed to: the keys and separators between them, read here, then
+  // make the map's whole text well formed.
+  std::vector<char> read(entries.size(), 0);
+  platform::parallel_for(
+      entries.size(),
+      [&](std::size_t i) {
+        JsonTextSource apart(reader_.text(), entries[i].start, entries[i].depth);
+        read[i] = !read_item(apart, apart.root(), items[i]).failed() && apart.cursor().position() == entries[i].end;
+      },
+      kEntriesPerThread, 0, kStackBytes);
+  for (const char entry_read : read) {
+    if (entry_read == 0) return ReadError{"a map entry read apart failed"};
+  }
+  out.reserve(out.size() + entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    auto place = out.try_emplace(std::move(entries[i].key)).first;
+    place->second = std::move(items[i]);
+  }
+  return {};
+}
+
 // Reads a whole text as one record: the record, then only whitespace. `out` must hold the record's absent
-// values. The error, when there is one, is the JSON-text error with its position.
+// values. The error, when there is one, is the JSON-text error with its position. With `apart`, the maps whose
+// kind asks for it are read apart (read_map_apart); a failed read is then read again in one pass for its error.
 template <Record R>
-json_text::JsonTextStatus read_record_from_text(std::string_view text, R& out) {
+json_text::JsonTextStatus read_record_from_text(std::string_view text, R& out, bool apart = false) {
   JsonTextSource source(text);
+  if (apart) source.allow_reading_apart();
   ReadStatus status = read_record(source, source.root(), out);
   if (!status.failed()) status = source.finish();
+  if (status.failed() && source.read_apart()) {
+    out = R{};
+    return read_record_from_text(text, out);
+  }
   if (status.failed()) return source.text_error(status.error());
   TOLVANE_INVARIANT(source.cursor().remaining_depth() == json_text::JsonTextReader::kInitialDepth,
                     "every container read was closed");

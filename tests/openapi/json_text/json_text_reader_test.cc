@@ -111,6 +111,35 @@ TEST(JsonTextReader, SkippedValuesCheckSyntaxOnly) {
   EXPECT_EQ(skip_outcome(" { \"a\" : [ true , false , null , \"x\\\"\" , -0.5e-3 , { } , [ ] ] } "), "ok");
 }
 
+// A value passed unchecked ends where a skipped one ends, when the text is well formed; elsewhere it stops within
+// the text.
+TEST(JsonTextReader, PassedValuesEndWhereSkippedOnesEnd) {
+  const std::string well_formed[] = {
+      " {\"a\": [1, {\"b\": \"}]\\\"{[\"}], \"c\": {}} , 2",
+      "\"x\\\\\" ]",
+      "-12.5e3}",
+      "true,",
+      "null ",
+      "[[], [[]], {\"[\": \"]\"}]]",
+      "\"" + std::string(40, 'a') + "\\n" + std::string(40, 'b') + "\"",
+      "[" + std::string(20, ' ') + "1," + std::string(30, ' ') + "{\"k\":" + std::string(17, ' ') + "[]}" +
+          std::string(16, ' ') + "]" + std::string(20, ' ') + "]",
+  };
+  for (const std::string& text : well_formed) {
+    JsonTextReader skipped(text);
+    ASSERT_TRUE(skipped.skip_value()) << text;
+    JsonTextReader passed(text);
+    passed.pass_value();
+    EXPECT_EQ(passed.position(), skipped.position()) << text;
+  }
+  for (const std::string& text : {std::string("{\"a\": [1, 2"), std::string("\"abc\\"), std::string("]"),
+                                  std::string("{\"a\"}}}"), std::string("   ")}) {
+    JsonTextReader passed(text);
+    passed.pass_value();
+    EXPECT_LE(passed.position(), text.size()) << text;
+  }
+}
+
 TEST(JsonTextReader, ReadsValuesWhole) {
   EXPECT_EQ(value_outcome(" {\"a\": [1, -2, 2.5, null, true, false, \"x\"], \"b\": {}, \"c\": []} "),
             "{\"a\":[1,-2,2.5,null,true,false,\"x\"],\"b\":{},\"c\":[]}");

@@ -1,0 +1,77 @@
+"""Enum values that give no member name (Telegram's dice emoji in a request body, useapi's arrow buttons in a
+response). As enum classes their members would be named "_", "__1", ...: Python mangles the later ones into private
+names, so their values would be left out of the enum, and the document is refused. With `--enum-type literals` each
+enum is an open Literal of its values and needs no names: the SDK sends and reads every value through a real HTTP
+server on 127.0.0.1, and only --vorn-strict refuses the document, as the reference does."""
+
+import json
+import pathlib
+import subprocess
+import sys
+
+import pytest
+import yaml
+
+from . import generated_sdk
+
+DICE = ["🎲", "🎯", "⚽"]
+BUTTONS = ["U1", "⬅️", "🔄"]
+DOCUMENT = {
+    "openapi": "3.0.3", "info": {"title": "Dice", "version": "1"},
+    "servers": [{"url": "https://api.example.com"}],
+    "paths": {"/sendDice": {"post": {
+        "operationId": "sendDice",
+        "requestBody": {"required": True, "content": {"application/json": {"schema": {
+            "type": "object", "required": ["chat_id"],
+            "properties": {"chat_id": {"type": "integer"}, "emoji": {"type": "string", "enum": DICE}}}}}},
+        "responses": {"200": {"description": "ok", "content": {"application/json": {"schema": {
+            "$ref": "#/components/schemas/Button"}}}}},
+    }}},
+    "components": {"schemas": {"Button": {
+        "type": "object", "required": ["button"],
+        "properties": {"button": {"type": "string", "enum": BUTTONS}}}}},
+}  # fmt: skip
+
+DRIVER = """
+import json, sys
+import httpx
+from dice import DiceApi
+
+with httpx.Client(timeout=5) as http:
+    answer = DiceApi(base_url=sys.argv[1], httpx_client=http).send_dice(chat_id=7, emoji="⚽")
+print(json.dumps(answer.button))
+"""
+
+
+@pytest.fixture
+def spec(tmp_path: pathlib.Path) -> pathlib.Path:
+    written = tmp_path / "api.yaml"
+    written.write_text(yaml.safe_dump(DOCUMENT, sort_keys=False, allow_unicode=True), encoding="utf-8")
+    return written
+
+
+def refusal(spec: pathlib.Path, *options: str) -> str:
+    result = generated_sdk.generate(spec, spec.parent / "refused", *options)
+    assert result.returncode == 1
+    assert not (spec.parent / "refused").exists()
+    return result.stderr
+
+
+def test_enum_classes_are_refused_for_the_values_they_would_leave_out(spec: pathlib.Path) -> None:
+    assert refusal(spec) == (
+        f"tolvane: invalid OpenAPI document {spec}: enum-value-unnameable: #/components/schemas/Button/properties/"
+        'button enum values "⬅\\u{fe0f}" and "🔄"; declare a usable name for each with x-tolvane-enum\n'
+    )
+
+
+def test_open_literals_send_and_read_every_value(spec: pathlib.Path) -> None:
+    output = spec.parent / "out"
+    done = generated_sdk.generate(spec, output, "--enum-type", "literals")
+    assert done.returncode == 0, done.stderr
+    ran, requests = generated_sdk.drive_against_server(output, DRIVER, {"button": "🔄"})
+    assert ran.returncode == 0, ran.stderr
+    assert json.loads(ran.stdout) == "🔄"
+    assert json.loads(requests[0].body) == {"chat_id": 7, "emoji": "⚽"}
+    assert refusal(spec, "--enum-type", "literals", "--vorn-strict").endswith(
+        "declare a usable name for each with x-tolvane-enum (vorn-strict: Vorn refuses this document)\n"
+    )
