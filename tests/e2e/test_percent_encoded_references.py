@@ -94,8 +94,9 @@ def test_references_with_percent_encoded_pointers_are_followed(acme) -> None:
 
 
 # A response property built on the item schema of another operation's response, reached through the path key
-# written percent-encoded. `Items`, the reference's last segment, is a component of another shape in one document
-# and nothing in the other: the property is the copied item schema either way, never a type named `Items`.
+# written percent-encoded. As a member of allOf the property is the copied item schema, never a type named `Items`
+# (the pointer's last segment: a component of another shape in one document, nothing in the other). Standing for
+# the property's value itself, the pointer stays a reference, a value of any type.
 ITEM_POINTER_DOCUMENT = """\
 openapi: 3.0.3
 info: {title: Alerts, version: "1"}
@@ -128,10 +129,10 @@ paths:
                 type: object
                 required: [alert]
                 properties:
-                  alert:
-                    allOf:
-                      - $ref: "#/paths/~1apps~1%7Bapp_id%7D~1alerts/get/responses/200/content/application~1json/schema/items"
+                  alert: ALERT
 """
+
+ITEM_POINTER = "#/paths/~1apps~1%7Bapp_id%7D~1alerts/get/responses/200/content/application~1json/schema/items"
 
 ITEMS_COMPONENT = """\
 components:
@@ -148,19 +149,31 @@ import httpx
 from alerts import AlertsApi
 
 with httpx.Client(timeout=5) as http:
-    latest = AlertsApi(base_url=sys.argv[1], httpx_client=http).latest_alert("a1")
-    print(type(latest.alert).__name__, json.dumps(latest.alert.dict(exclude_unset=True), sort_keys=True))
+    alert = AlertsApi(base_url=sys.argv[1], httpx_client=http).latest_alert("a1").alert
+    value = alert.dict(exclude_unset=True) if hasattr(alert, "dict") else alert
+    print(type(alert).__name__, json.dumps(value, sort_keys=True))
 """
 
 
-@pytest.mark.parametrize("components", ["", ITEMS_COMPONENT], ids=["no-items-component", "items-component"])
-def test_a_percent_encoded_pointer_into_a_response_schema_is_copied(tmp_path, components: str) -> None:
+@pytest.mark.parametrize(
+    ("alert", "components", "alert_type"),
+    [
+        ("{allOf: [{$ref: '%s'}]}" % ITEM_POINTER, "", "LatestAlertResponseAlert"),
+        ("{allOf: [{$ref: '%s'}]}" % ITEM_POINTER, ITEMS_COMPONENT, "LatestAlertResponseAlert"),
+        ("{$ref: '%s'}" % ITEM_POINTER, ITEMS_COMPONENT, "dict"),
+    ],
+    ids=["member-no-items-component", "member-items-component", "value"],
+)
+def test_a_percent_encoded_pointer_into_a_response_schema(tmp_path, alert: str, components: str,
+                                                          alert_type: str) -> None:
     spec = tmp_path / "api.yaml"
-    spec.write_text(ITEM_POINTER_DOCUMENT + components)
+    spec.write_text(ITEM_POINTER_DOCUMENT.replace("ALERT", alert) + components)
     generated_sdk.generate_or_fail(spec, tmp_path / "out", "--extra-fields", "forbid")
 
+    response_module = (tmp_path / "out" / "src" / "alerts" / "types" / "latest_alert_response.py").read_text()
+    assert ("    alert: typing.Any\n" in response_module) == (alert_type == "dict")
     answer = {"alert": {"level": 3, "note": "hot"}}
     ran, received = generated_sdk.drive_against_server(tmp_path / "out", ITEM_DRIVER, answer)
     assert ran.returncode == 0, ran.stderr
     assert [(request.method, request.path) for request in received] == [("GET", "/apps/a1/latest-alert")]
-    assert ran.stdout.splitlines() == ['LatestAlertResponseAlert {"level": 3, "note": "hot"}']
+    assert ran.stdout.splitlines() == [alert_type + ' {"level": 3, "note": "hot"}']

@@ -1,10 +1,8 @@
 // A `$ref` into an operation's response schema (or a webhook's body, or a component parameter's schema) whose
-// pointer is percent-encoded: Vorn copies only pointers written unencoded, so such a reference stays one. Where it
-// stands for a value (a property, array items, a response) Vorn types it `typing.Any`; where a type is built on it
-// (allOf, oneOf, anyOf) Vorn names it by its last segment (`Items` for ".../schema/items"), a type no schema
-// writes or another component that happens to bear the name. tolvane copies the schema the pointer names. In a
-// type module built on the name only those definitions and the imports differ; elsewhere a `typing.Any` stands
-// where tolvane writes the copied schema's type.
+// pointer is percent-encoded, as a member of allOf, oneOf or anyOf: Vorn copies only pointers written unencoded,
+// so such a member stays a reference and Vorn names it by its last segment (`Items` for ".../schema/items"), a
+// type no schema writes or another component that happens to bear the name. tolvane copies the schema the pointer
+// names. In a type module built on the name only those definitions and the imports differ.
 #include <cctype>
 #include <cstddef>
 #include <functional>
@@ -87,44 +85,7 @@ std::vector<std::string> without_definitions(const std::vector<std::string>& lin
   return out;
 }
 
-// The line with one type expression in place of `any`: what differs between the two lines is `any` on one side
-// and, on the other, a type expression (names, dots, commas, blanks and balanced brackets).
-bool replaces_with_type(std::string_view any, std::string_view line, std::string_view typed) {
-  std::size_t prefix = 0;
-  while (prefix < line.size() && prefix < typed.size() && line[prefix] == typed[prefix]) ++prefix;
-  // The common prefix may have eaten the start of a name both sides begin alike (`typing.Any` and `typing.List`).
-  while (prefix > 0 && (std::isalnum(static_cast<unsigned char>(line[prefix - 1])) != 0 || line[prefix - 1] == '_' ||
-                        line[prefix - 1] == '.')) {
-    --prefix;
-  }
-  std::size_t suffix = 0;
-  while (suffix < line.size() - prefix && suffix < typed.size() - prefix &&
-         line[line.size() - 1 - suffix] == typed[typed.size() - 1 - suffix]) {
-    ++suffix;
-  }
-  if (line.substr(prefix, line.size() - prefix - suffix) != any) return false;
-  const std::string_view type = typed.substr(prefix, typed.size() - prefix - suffix);
-  if (type.empty()) return false;
-  int depth = 0;
-  for (const char c : type) {
-    if (c == '[') ++depth;
-    if (c == ']' && --depth < 0) return false;
-    if (std::isalnum(static_cast<unsigned char>(c)) == 0 && std::string_view("_.[], ").find(c) == std::string_view::npos) {
-      return false;
-    }
-  }
-  return depth == 0;
-}
-
 }  // namespace
-
-bool accept_percent_encoded_pointer_type(const FileView& view, std::string_view reference_line,
-                                         std::string_view tolvane_line) {
-  const std::set<std::string>& names =
-      view.facts.pointer_copy_names.get([&] { return find_pointer_copy_names(view.facts); });
-  if (names.empty() || !view.path.ends_with(".py")) return false;
-  return replaces_with_type("typing.Any", reference_line, tolvane_line);
-}
 
 LocateResult locate_percent_encoded_pointer_copies(const FileView& view) {
   const std::set<std::string>& names =

@@ -25,10 +25,9 @@ LocateResult locate_variant_example_base_fields(const FileView& view);
 LocateResult locate_discriminator_mapping_nowhere(const FileView& view);
 bool accept_discriminator_mapping_nowhere_file(const DepartureFacts& facts, std::string_view path,
                                                bool only_in_tolvane);
-// Percent-encoded pointers into response schemas, copied where the reference names a type by the last segment.
+// Percent-encoded pointers into response schemas as composition members, copied where the reference names a type
+// by the last segment.
 LocateResult locate_percent_encoded_pointer_copies(const FileView& view);
-bool accept_percent_encoded_pointer_type(const FileView& view, std::string_view reference_line,
-                                         std::string_view tolvane_line);
 // Body arguments inherited through a base that lowered to an alias or a discriminated union.
 LocateResult locate_inherited_body_arguments(const FileView& view);
 // Read-only arguments of an OpenAPI 3.0 inline body, optional.

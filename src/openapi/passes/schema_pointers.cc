@@ -20,6 +20,11 @@ std::optional<std::string> decoded_reference(const std::string& reference) {
   return json::percent_decoded_fragment(reference);
 }
 
+bool is_composition_member(const SchemaEdge& edge) {
+  return edge.kind == SchemaEdgeKind::AllOf || edge.kind == SchemaEdgeKind::OneOf ||
+         edge.kind == SchemaEdgeKind::AnyOf;
+}
+
 }  // namespace
 
 void collect_wanted_pointers(const Schema& schema, std::string_view prefix, WantedPointers& wanted) {
@@ -60,12 +65,14 @@ bool CopyBudget::take(std::size_t count) {
 
 void replace_pointer_refs(Schema& schema, std::string_view prefix, const SchemaPointerMap& map,
                           ReferencesInProgress& in_progress, CopyBudget& budget, std::set<std::string>* decoded) {
-  walk_schema_tree(schema, [&](Schema& s, const SchemaEdge&) {
+  walk_schema_tree(schema, [&](Schema& s, const SchemaEdge& edge) {
     if (!s.reference || !s.reference->starts_with(prefix)) return Walk::Descend;
-    // The pointer as written names its target first (a path key may hold a "%" of its own), else decoded.
+    // The pointer as written names its target first (a path key may hold a "%" of its own), else decoded, but
+    // only as a member of a composition: left a reference there, it would name a type after its last segment
+    // that no schema writes; elsewhere it stays a reference and is typed as any value.
     auto target = map.find(*s.reference);
     bool read_decoded = false;
-    if (target == map.end()) {
+    if (target == map.end() && is_composition_member(edge)) {
       if (const std::optional<std::string> text = decoded_reference(*s.reference)) {
         target = map.find(*text);
         read_decoded = target != map.end();

@@ -53,8 +53,9 @@ class CopyBudget {
 
 // Replaces every reference in and below `schema` that begins with `prefix` and names a key of the map by a
 // copy of the mapped schema (nothing of the old schema stays), and walks the copy in turn. A reference names
-// the key it equals, else the key its percent-decoded text equals (a URI fragment holds its pointer so:
-// "~1a~1%7Bid%7D" for the path key "/a/{id}"); each reference text read so is added to `decoded`, when given.
+// the key it equals, else, as a member of allOf, oneOf or anyOf, the key its percent-decoded text equals (a URI
+// fragment holds its pointer so: "~1a~1%7Bid%7D" for the path key "/a/{id}"); each reference text read so is
+// added to `decoded`, when given. Elsewhere a percent-encoded pointer stays a reference (a value of any type).
 // A target met again while its own copy is walked stays a reference, which cuts every cycle. Below a schema
 // that carries a reference under the prefix nothing else is walked. Once the budget is exhausted, references
 // are left as they are.

@@ -256,8 +256,8 @@ components:
             TypeField(std::string("string")));
 }
 
-// A pointer names the recorded pointer it equals as written, else the one its percent-decoded text equals; only
-// the references read decoded are recorded.
+// A pointer names the recorded pointer it equals as written, else, as a composition member, the one its
+// percent-decoded text equals; elsewhere it stays a reference. Only the references read decoded are recorded.
 TEST(PointerCopies, APercentEncodedPointerNamesWhatItsDecodedTextNames) {
   OpenApi document = document_of(R"(
 openapi: 3.1.0
@@ -274,10 +274,11 @@ paths:
             a/b:
               schema:
                 properties:
-                  encoded: {$ref: '#/paths/~1a~1%7Bid%7D/get/responses/200/content/a~1b/schema/properties/n'}
+                  encoded: {allOf: [{$ref: '#/paths/~1a~1%7Bid%7D/get/responses/200/content/a~1b/schema/properties/n'}]}
+                  encoded_value: {$ref: '#/paths/~1a~1%7Bid%7D/get/responses/200/content/a~1b/schema'}
                   plain: {$ref: '#/paths/~1a~1{id}/get/responses/200/content/a~1b/schema/properties/n'}
                   percent_key: {$ref: '#/paths/~1p%7Bq/get/responses/200/content/a~1b/schema'}
-                  malformed: {$ref: '#/paths/~1a~1%7Bid%7/get/responses/200/content/a~1b/schema'}
+                  malformed: {allOf: [{$ref: '#/paths/~1a~1%7Bid%7/get/responses/200/content/a~1b/schema'}]}
                   loop: {$ref: '#/paths/~1uses/get/responses/200/content/a~1b/schema'}
 )");
   std::set<std::string> decoded;
@@ -287,10 +288,11 @@ paths:
   const auto property = [&](const Schema& schema, const char* name) {
     return *schema.properties.values.get(std::string(name));
   };
-  EXPECT_EQ(property(uses, "encoded").ty, TypeField(std::string("integer")));
+  EXPECT_EQ((*property(uses, "encoded").all_of)[0].ty, TypeField(std::string("integer")));
+  EXPECT_TRUE(property(uses, "encoded_value").reference.has_value());
   EXPECT_EQ(property(uses, "plain").ty, TypeField(std::string("integer")));
   EXPECT_EQ(property(uses, "percent_key").ty, TypeField(std::string("boolean")));
-  EXPECT_TRUE(property(uses, "malformed").reference.has_value());
+  EXPECT_TRUE((*property(uses, "malformed").all_of)[0].reference.has_value());
   // The copy of the schema itself keeps its own reference to itself: the cycle is cut.
   EXPECT_TRUE(property(property(uses, "loop"), "loop").reference.has_value());
   EXPECT_EQ(decoded, (std::set<std::string>{
