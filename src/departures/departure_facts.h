@@ -15,6 +15,10 @@
 
 #include "openapi/model/open_api.h"
 
+namespace tolvane::ir {
+struct LoweredApi;
+}  // namespace tolvane::ir
+
 namespace tolvane::departures {
 
 // A fact computed the first time a hook asks for it and kept for the rest of one tree comparison. Hooks
@@ -113,6 +117,8 @@ struct DepartureFacts {
   // The .vorn/metadata.json that tolvane writes for every SDK, as its writer gives it.
   std::string_view tolvane_metadata_text;
 
+  // The document lowered as the reference lowers it (rules/lowered_document.h).
+  LazyFact<std::shared_ptr<const ir::LoweredApi>> lowered_document;
   LazyFact<std::vector<NarrowedEnumExample>> narrowed_enum_examples;
   LazyFact<std::set<std::int64_t>> document_int64_examples;
   LazyFact<std::set<std::string>> document_string_consts;

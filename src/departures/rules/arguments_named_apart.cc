@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "departures/line_helpers.h"
+#include "departures/rules/lowered_document.h"
 #include "departures/rules/rule_hooks.h"
 #include "ir/api/endpoint.h"
 #include "ir/api/lowered_api.h"
@@ -31,11 +32,9 @@ void add_field_stems(const std::vector<ir::ModelField>& fields, std::set<std::st
 std::set<std::string> stems_named_apart(const DepartureFacts& facts, bool fields) {
   std::set<std::string> stems;
   if (!facts.document) return stems;
-  auto options = ir::build_lowering_options(
-      {.package_name = "parity", .project_name = "parity", .client_class_name = "ParityClient"},
-      facts.document->info.title);
-  if (!options.ok()) return stems;
-  const ir::LoweredApi api = ir::lower_document(*facts.document, *options);
+  const ir::LoweredApi* lowered = lowered_document(facts);
+  if (lowered == nullptr) return stems;
+  const ir::LoweredApi& api = *lowered;
   if (!fields) {
     for (const ir::Endpoint& endpoint : api.endpoints) {
       for (const std::string& name : endpoint.arguments_named_apart) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "departures/line_helpers.h"
+#include "departures/rules/lowered_document.h"
 #include "departures/rules/rule_hooks.h"
 #include "departures/rules/rule_text.h"
 #include "departures/tree_reader.h"
@@ -51,11 +52,9 @@ const AllOfBodyMethods& methods_of(const DepartureFacts& facts) {
   return facts.all_of_body_methods.get([&] {
     AllOfBodyMethods found;
     if (!facts.document) return found;
-    auto options = ir::build_lowering_options(
-        {.package_name = "parity", .project_name = "parity", .client_class_name = "ParityClient"},
-        facts.document->info.title);
-    if (!options.ok()) return found;
-    const ir::LoweredApi api = ir::lower_document(*facts.document, *options);
+    const ir::LoweredApi* lowered = lowered_document(facts);
+    if (lowered == nullptr) return found;
+    const ir::LoweredApi& api = *lowered;
     std::set<std::string> other_errors;
     std::set<std::string> recovered_errors;
     for (const ir::Endpoint& endpoint : api.endpoints) {

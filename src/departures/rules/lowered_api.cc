@@ -10,6 +10,7 @@
 #include "departures/line_helpers.h"
 #include "base/text_pieces.h"
 #include "departures/rules/declared_values.h"
+#include "departures/rules/lowered_document.h"
 #include "departures/rules/rule_hooks.h"
 #include "departures/rules/rule_text.h"
 #include "departures/tree_reader.h"
@@ -71,11 +72,9 @@ void collect_narrowed_enum_example(const std::map<std::string, const ir::Enum*>&
 std::vector<NarrowedEnumExample> compute_narrowed_enum_examples(const DepartureFacts& facts) {
   std::vector<NarrowedEnumExample> examples;
   if (!facts.document) return examples;
-  auto options = ir::build_lowering_options(
-      {.package_name = "parity", .project_name = "parity", .client_class_name = "ParityClient"},
-      facts.document->info.title);
-  if (!options.ok()) return examples;
-  const ir::LoweredApi api = ir::lower_document(*facts.document, *options);
+  const ir::LoweredApi* lowered = lowered_document(facts);
+  if (lowered == nullptr) return examples;
+  const ir::LoweredApi& api = *lowered;
   std::map<std::string, const ir::Enum*> enums;
   for (const ir::TypeDefinition& definition : api.type_definitions) {
     if (const auto* enumeration = std::get_if<ir::Enum>(&definition); enumeration && enumeration->example_member) {
@@ -224,11 +223,9 @@ std::optional<std::string_view> root_types_module(std::string_view path) {
 std::set<std::string> compute_error_body_component_modules(const DepartureFacts& facts) {
   std::set<std::string> paths;
   if (!facts.document) return paths;
-  auto options = ir::build_lowering_options(
-      {.package_name = "parity", .project_name = "parity", .client_class_name = "ParityClient"},
-      facts.document->info.title);
-  if (!options.ok()) return paths;
-  const ir::LoweredApi api = ir::lower_document(*facts.document, *options);
+  const ir::LoweredApi* lowered = lowered_document(facts);
+  if (lowered == nullptr) return paths;
+  const ir::LoweredApi& api = *lowered;
   std::map<std::string, std::string, std::less<>> classes;  // module name -> class name
   for (const ir::TypeDefinition& definition : api.type_definitions) {
     const std::string& name = ir::type_name_of(definition);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "departures/line_helpers.h"
+#include "departures/rules/lowered_document.h"
 #include "departures/rules/rule_hooks.h"
 #include "ir/api/endpoint.h"
 #include "ir/api/lowering.h"
@@ -17,11 +18,9 @@ const std::set<std::string>& nullable_request_items(const DepartureFacts& facts)
   return facts.nullable_request_items.get([&] {
     std::set<std::string> names;
     if (!facts.document) return names;
-    auto options = ir::build_lowering_options(
-        {.package_name = "parity", .project_name = "parity", .client_class_name = "ParityClient"},
-        facts.document->info.title);
-    if (!options.ok()) return names;
-    const ir::LoweredApi api = ir::lower_document(*facts.document, *options);
+    const ir::LoweredApi* lowered = lowered_document(facts);
+    if (lowered == nullptr) return names;
+    const ir::LoweredApi& api = *lowered;
     for (const ir::Endpoint& endpoint : api.endpoints) {
       const auto* body = endpoint.body ? std::get_if<ir::SingleBody>(&*endpoint.body) : nullptr;
       const auto* list = body == nullptr ? nullptr : body->type_ref.get_if<ir::ListType>();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "departures/line_helpers.h"
+#include "departures/rules/lowered_document.h"
 #include "departures/rules/rule_hooks.h"
 #include "departures/rules/rule_text.h"
 #include "ir/api/lowered_api.h"
@@ -24,11 +25,9 @@ namespace {
 std::set<std::string> find_variants_given_base_fields(const DepartureFacts& facts) {
   std::set<std::string> found;
   if (!facts.document) return found;
-  auto options = ir::build_lowering_options(
-      {.package_name = "parity", .project_name = "parity", .client_class_name = "ParityClient"},
-      facts.document->info.title);
-  if (!options.ok()) return found;
-  const ir::LoweredApi api = ir::lower_document(*facts.document, *options);
+  const ir::LoweredApi* lowered = lowered_document(facts);
+  if (lowered == nullptr) return found;
+  const ir::LoweredApi& api = *lowered;
   const auto visit = [&](const ir::TypeDefinition& definition) {
     const auto* union_type = std::get_if<ir::DiscriminatedUnion>(&definition);
     if (union_type == nullptr || union_type->variants.empty()) return;
