@@ -138,25 +138,16 @@ std::set<std::string> compute_nullable_items_parameters(const std::filesystem::p
 
 bool accept_client_class_casing(const FileView& view, std::string_view reference_line, std::string_view tolvane_line) {
   if (view.path != "README.md" && view.path != "reference.md") return false;
-  auto theirs = split_identifier_tokens(reference_line);
-  auto ours = split_identifier_tokens(tolvane_line);
-  if (theirs.size() != ours.size()) return false;
-  bool any = false;
-  for (std::size_t i = 0; i < theirs.size(); ++i) {
-    if (theirs[i] == ours[i]) continue;
-    if (!equal_ignoring_ascii_case(theirs[i], ours[i])) return false;
+  return differ_only_in_tokens(reference_line, tolvane_line, [&](std::string_view theirs, std::string_view ours) {
+    if (!equal_ignoring_ascii_case(theirs, ours)) return false;
     const auto& tolvane_names =
         view.facts.tolvane_class_names.get([&] { return compute_class_names(view.facts.tolvane_root); });
     const auto& reference_names =
         view.facts.reference_class_names.get([&] { return compute_class_names(view.facts.reference_root); });
-    const std::string reference_token(theirs[i]);
-    if (!tolvane_names.contains(std::string(ours[i])) || reference_names.contains(reference_token) ||
-        tolvane_names.contains(reference_token)) {
-      return false;
-    }
-    any = true;
-  }
-  return any;
+    const std::string reference_token(theirs);
+    return tolvane_names.contains(std::string(ours)) && !reference_names.contains(reference_token) &&
+           !tolvane_names.contains(reference_token);
+  });
 }
 
 bool accept_stream_return_type(const FileView& view, std::string_view reference_line, std::string_view tolvane_line) {

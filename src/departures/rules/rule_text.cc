@@ -142,6 +142,20 @@ std::vector<std::string_view> split_identifier_tokens(std::string_view text) {
   return tokens;
 }
 
+bool differ_only_in_tokens(std::string_view reference_line, std::string_view tolvane_line,
+                           const std::function<bool(std::string_view, std::string_view)>& may_differ) {
+  const std::vector<std::string_view> theirs = split_identifier_tokens(reference_line);
+  const std::vector<std::string_view> ours = split_identifier_tokens(tolvane_line);
+  if (theirs.size() != ours.size()) return false;
+  bool any = false;
+  for (std::size_t i = 0; i < theirs.size(); ++i) {
+    if (theirs[i] == ours[i]) continue;
+    if (!may_differ(theirs[i], ours[i])) return false;
+    any = true;
+  }
+  return any;
+}
+
 std::optional<CallText> parse_call(std::string_view text) {
   std::size_t open = text.find('(');
   if (open == std::string_view::npos) return std::nullopt;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -38,6 +39,11 @@ std::optional<std::pair<std::string_view, std::string_view>> parse_keyword_line(
 
 // Runs of identifier characters as one token each; every other character a token of its own.
 std::vector<std::string_view> split_identifier_tokens(std::string_view text);
+
+// Whether the two lines split into as many tokens (above) and differ in at least one, each differing pair
+// (the reference's token, tolvane's) one that `may_differ` accepts.
+bool differ_only_in_tokens(std::string_view reference_line, std::string_view tolvane_line,
+                           const std::function<bool(std::string_view, std::string_view)>& may_differ);
 
 // A call split at its top-level commas: the callee and the non-empty argument texts as written.
 struct CallText {

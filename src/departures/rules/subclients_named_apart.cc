@@ -71,16 +71,7 @@ std::set<std::string> files_named_apart(const std::filesystem::path& root) {
 bool accept_subclient_named_apart_line(const FileView& view, std::string_view reference_line,
                                        std::string_view tolvane_line) {
   (void)view;
-  const std::vector<std::string_view> theirs = split_identifier_tokens(reference_line);
-  const std::vector<std::string_view> ours = split_identifier_tokens(tolvane_line);
-  if (theirs.size() != ours.size()) return false;
-  bool any = false;
-  for (std::size_t i = 0; i < theirs.size(); ++i) {
-    if (theirs[i] == ours[i]) continue;
-    if (!named_apart(theirs[i], ours[i])) return false;
-    any = true;
-  }
-  return any;
+  return differ_only_in_tokens(reference_line, tolvane_line, named_apart);
 }
 
 // tolvane's package of a renamed sub-client is only in its tree; the reference's files of the sub-client under

@@ -25,17 +25,10 @@ using Names = TitleNamesReplaced::Names;
 // The lines are the same but for tokens that are a replaced name on the reference's side and its replacement on
 // tolvane's; whether there was one.
 bool differ_by_names(const Names& names, std::string_view reference_line, std::string_view tolvane_line) {
-  const std::vector<std::string_view> theirs = split_identifier_tokens(reference_line);
-  const std::vector<std::string_view> ours = split_identifier_tokens(tolvane_line);
-  if (theirs.size() != ours.size()) return false;
-  bool any = false;
-  for (std::size_t i = 0; i < theirs.size(); ++i) {
-    if (theirs[i] == ours[i]) continue;
-    const auto replaced = names.find(theirs[i]);
-    if (replaced == names.end() || replaced->second != ours[i]) return false;
-    any = true;
-  }
-  return any;
+  return differ_only_in_tokens(reference_line, tolvane_line, [&](std::string_view theirs, std::string_view ours) {
+    const auto replaced = names.find(theirs);
+    return replaced != names.end() && replaced->second == ours;
+  });
 }
 
 // The texts are the same but for lines that differ by the replaced names.
