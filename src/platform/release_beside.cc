@@ -3,41 +3,20 @@
 
 #include <utility>
 
-#include "platform/child_signals.h"
-#include "platform/stack_size.h"
-
 namespace tolvane::platform {
 
 ReleaseBeside::~ReleaseBeside() { wait(); }
 
 void ReleaseBeside::wait() {
-  if (!thread_) return;
-  pthread_join(*thread_, nullptr);
-  thread_.reset();
-}
-
-void* ReleaseBeside::let_go(void* self) {
-  static_cast<ReleaseBeside*>(self)->held_.reset();
-  return nullptr;
+  if (!letting_go_) return;
+  letting_go_->wait();
+  letting_go_.reset();
 }
 
 void ReleaseBeside::release(std::shared_ptr<void> held) {
   wait();
-  held_ = std::move(held);
-  // The thread starts with the ending signals blocked (it inherits the mask), so their handler runs on the thread
-  // that runs the children.
-  const ChildSignalBlock block;
-  pthread_attr_t attributes;
-  if (pthread_attr_init(&attributes) == 0) {
-    pthread_t thread;
-    if (pthread_attr_setstacksize(&attributes, usable_stack_size(stack_bytes_)) == 0 &&
-        pthread_create(&thread, &attributes, let_go, this) == 0) {
-      thread_ = thread;
-    }
-    pthread_attr_destroy(&attributes);
-  }
-  // No thread to be had: here and now.
-  if (!thread_) held_.reset();
+  // The last owner is the work's own copy, so the value goes on the thread that runs it.
+  letting_go_.emplace([held = std::move(held)]() mutable { held.reset(); }, stack_bytes_);
 }
 
 }  // namespace tolvane::platform

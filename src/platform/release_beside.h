@@ -1,11 +1,11 @@
 // Letting go of large values on a thread of its own while the caller goes on.
 #pragma once
 
-#include <pthread.h>
-
 #include <cstddef>
 #include <memory>
 #include <optional>
+
+#include "platform/work_beside.h"
 
 namespace tolvane::platform {
 
@@ -25,11 +25,8 @@ class ReleaseBeside {
   void wait();
 
  private:
-  static void* let_go(void* self);
-
   std::size_t stack_bytes_;
-  std::shared_ptr<void> held_;  // read by the thread only, until it is joined
-  std::optional<pthread_t> thread_;
+  std::optional<WorkBeside> letting_go_;
 };
 
 }  // namespace tolvane::platform
