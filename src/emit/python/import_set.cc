@@ -76,11 +76,12 @@ std::string ImportSet::type_module_path(std::string_view type_name) const {
 std::string ImportSet::import_type(std::string_view type_name) {
   if (deferred_types_.contains(type_name)) {
     if (type_module_name(type_name) != own_module_) {
-      std::string line = "from " + type_module_path(type_name) + " import " + std::string(type_name);
+      DeferredImport deferred{"from " + type_module_path(type_name) + " import " + std::string(type_name),
+                              std::string(type_name)};
       if (checking_only_types_.contains(type_name)) {
-        checking_only_seen_.insert(std::move(line));
-      } else if (deferred_seen_.insert(line).second) {
-        deferred_lines_.push_back(std::move(line));
+        checking_only_seen_.insert(std::move(deferred));
+      } else if (const auto [added, inserted] = deferred_seen_.insert(std::move(deferred)); inserted) {
+        deferred_lines_.push_back(added->line);
       }
     }
     return std::string(type_name);

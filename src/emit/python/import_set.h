@@ -35,6 +35,14 @@ struct ImportKeyLess {
   }
 };
 
+// A late import of a generated type: the line written, and the name it binds, so that ordering the lines by name
+// needs no reading of the line. Imports compare by their lines' bytes.
+struct DeferredImport {
+  std::string line;  // "from {module} import {name}"
+  std::string name;
+  friend bool operator<(const DeferredImport& a, const DeferredImport& b) { return a.line < b.line; }
+};
+
 class ImportSet {
  public:
   // The namespaces are shared by every module of one emission, so they are referred to, not copied: the map
@@ -87,11 +95,11 @@ class ImportSet {
   void import_unused_json() { unused_json_ = true; }
   void note_json_argument() { json_argument_ = true; }
 
-  // The deferred import lines in the order first recorded, and in byte order.
+  // The deferred import lines in the order first recorded, and the deferred imports in the byte order of their lines.
   const std::vector<std::string>& deferred_lines() const { return deferred_lines_; }
-  const std::set<std::string>& deferred_seen() const { return deferred_seen_; }
-  // The import lines of the checking-only types, in byte order.
-  const std::set<std::string>& checking_only_seen() const { return checking_only_seen_; }
+  const std::set<DeferredImport>& deferred_seen() const { return deferred_seen_; }
+  // The imports of the checking-only types, in the byte order of their lines.
+  const std::set<DeferredImport>& checking_only_seen() const { return checking_only_seen_; }
   const std::map<std::string, std::set<std::string, std::less<>>, std::less<>>& from_imports() const {
     return from_imports_;
   }
@@ -111,9 +119,9 @@ class ImportSet {
   std::string own_module_;
   std::set<std::string, std::less<>> deferred_types_;
   std::vector<std::string> deferred_lines_;
-  std::set<std::string> deferred_seen_;
+  std::set<DeferredImport> deferred_seen_;
   std::set<std::string, std::less<>> checking_only_types_;
-  std::set<std::string> checking_only_seen_;
+  std::set<DeferredImport> checking_only_seen_;
   std::map<std::string, std::optional<std::string>, std::less<>> imports_;
   std::map<std::string, std::set<std::string, std::less<>>, std::less<>> from_imports_;
   std::map<std::pair<std::string, std::string>, std::string, ImportKeyLess> aliases_;

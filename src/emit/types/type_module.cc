@@ -22,22 +22,19 @@
 namespace tolvane::emit::types {
 namespace {
 
-// The deferred import lines (given in byte order), stably ordered by where each line's imported name (its last
-// word) stands in the import order; names not listed go last. Every module of a large reference cycle defers a
-// line per other member, so the positions are looked up once per line rather than searched per comparison.
-std::vector<std::string> lines_in_import_order(const std::set<std::string>& lines,
+// The deferred import lines (their imports given in byte order), stably ordered by where each imported name stands
+// in the import order; names not listed go last. Every module of a large reference cycle defers a line per other
+// member, so the positions are looked up once per line rather than searched per comparison.
+std::vector<std::string> lines_in_import_order(const std::set<python::DeferredImport>& imports,
                                                const std::vector<std::string>& order) {
   std::unordered_map<std::string_view, std::size_t> position;
   position.reserve(order.size());
   for (std::size_t i = 0; i < order.size(); ++i) position.emplace(order[i], i);
   std::vector<std::pair<std::size_t, const std::string*>> keyed;
-  keyed.reserve(lines.size());
-  for (const std::string& line : lines) {
-    const std::size_t space = line.rfind(' ');
-    const std::string_view name = space == std::string::npos ? std::string_view(line)
-                                                             : std::string_view(line).substr(space + 1);
-    const auto found = position.find(name);
-    keyed.emplace_back(found == position.end() ? order.size() : found->second, &line);
+  keyed.reserve(imports.size());
+  for (const python::DeferredImport& deferred : imports) {
+    const auto found = position.find(deferred.name);
+    keyed.emplace_back(found == position.end() ? order.size() : found->second, &deferred.line);
   }
   std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<std::string> out;
@@ -85,12 +82,12 @@ void print_module_head(const python::ImportSet& imports, python::CodePrinter& p)
   p.line(imports.render());
 }
 
-void print_type_checking_block(const std::set<std::string>& lines, python::CodePrinter& p) {
-  if (lines.empty()) return;
+void print_type_checking_block(const std::set<python::DeferredImport>& imports, python::CodePrinter& p) {
+  if (imports.empty()) return;
   p.blank_line();
   p.emit("if typing.TYPE_CHECKING:");
   auto in_block = p.indent();
-  for (const std::string& line : lines) p.line(line);
+  for (const python::DeferredImport& deferred : imports) p.line(deferred.line);
 }
 
 void print_class(std::string_view name, std::string_view bases, std::string_view body, python::CodePrinter& p) {

@@ -46,8 +46,8 @@ bool resolved_by_value(const ir::CycleInfo* info, const std::string& name);
 // The head of a module written by hand rather than from a template: the generated header, the future import that
 // lets annotations name types of the cycle, and the import block.
 void print_module_head(const python::ImportSet& imports, python::CodePrinter& p);
-// `if typing.TYPE_CHECKING:` with the given import lines, after a blank line; nothing without any.
-void print_type_checking_block(const std::set<std::string>& lines, python::CodePrinter& p);
+// `if typing.TYPE_CHECKING:` with the lines of the given imports, after a blank line; nothing without any.
+void print_type_checking_block(const std::set<python::DeferredImport>& imports, python::CodePrinter& p);
 // A class line and its rendered body (whole lines).
 void print_class(std::string_view name, std::string_view bases, std::string_view body, python::CodePrinter& p);
 // The update_forward_refs call of a class: each cycle name given its value, the name or the value of an alias

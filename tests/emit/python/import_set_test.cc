@@ -114,7 +114,8 @@ TEST(ImportSet, AliasesAndDeferredTypes) {
   EXPECT_EQ(model.import_type("Leaf"), "Leaf");
   EXPECT_EQ(model.import_type("Tree"), "Tree");
   EXPECT_EQ(model.deferred_lines(), (std::vector<std::string>{"from .tree import Tree", "from .leaf import Leaf"}));
-  EXPECT_EQ(*model.deferred_seen().begin(), "from .leaf import Leaf");
+  EXPECT_EQ(model.deferred_seen().begin()->line, "from .leaf import Leaf");
+  EXPECT_EQ(model.deferred_seen().begin()->name, "Leaf");
   EXPECT_EQ(model.render(), "");
   // A type that is not deferred is imported even in its own module.
   EXPECT_EQ(model.import_type("Other"), "Other");
