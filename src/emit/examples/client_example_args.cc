@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "emit/python/string_text.h"
@@ -26,8 +27,6 @@ std::string upper_full(std::string_view text) {
   return platform::encode_utf8(platform::to_upper_full(platform::decode_utf8(text)));
 }
 
-std::string_view name_of(std::string_view arg) { return arg.substr(0, arg.find('=')); }
-
 // A keyword escaped with a trailing "_" is shown without it: from_ gets YOUR_FROM.
 std::string shown_credential_value(const std::string& parameter) {
   std::string shown = parameter;
@@ -38,15 +37,26 @@ std::string shown_credential_value(const std::string& parameter) {
   return "YOUR_" + shown;
 }
 
+KeywordArg variable_example_keyword(const ir::ClientVariable& variable) {
+  if (variable.default_value) {
+    return string_argument(variable.parameter, python::verbatim_string_text(*variable.default_value));
+  }
+  return string_argument(variable.parameter, "YOUR_" + upper_full(variable.parameter));
+}
+
+// Appends the argument unless one of the same keyword is already listed.
+void push_distinct_arg(std::vector<KeywordArg>& args, KeywordArg arg) {
+  const bool present = std::any_of(args.begin(), args.end(),
+                                   [&](const KeywordArg& existing) { return existing.keyword == arg.keyword; });
+  if (!present) args.push_back(std::move(arg));
+}
+
 }  // namespace
 
 std::string KeywordArg::text() const { return keyword + "=" + value; }
 
 std::string variable_example_arg(const ir::ClientVariable& variable) {
-  if (variable.default_value) {
-    return argument(variable.parameter, python::verbatim_string_text(*variable.default_value));
-  }
-  return argument(variable.parameter, "YOUR_" + upper_full(variable.parameter));
+  return variable_example_keyword(variable).text();
 }
 
 std::string header_example_arg(const ir::ClientHeader& header) {
@@ -62,33 +72,30 @@ std::vector<KeywordArg> auth_example_args(const ir::ClientAuth& auth) {
   return args;
 }
 
-void push_distinct_arg(std::vector<std::string>& args, std::string arg) {
-  const std::string_view name = name_of(arg);
-  const bool present = std::any_of(args.begin(), args.end(),
-                                   [&](const std::string& existing) { return name_of(existing) == name; });
-  if (!present) args.push_back(std::move(arg));
-}
-
 std::vector<std::string> client_placeholder_args(const ir::ClientAuth& auth,
                                                  const std::vector<ir::ClientHeader>& headers,
                                                  const std::vector<ir::ClientVariable>& variables) {
-  std::vector<std::string> args;
-  for (const ir::ClientVariable& variable : variables) push_distinct_arg(args, variable_example_arg(variable));
+  std::vector<KeywordArg> args;
+  for (const ir::ClientVariable& variable : variables) push_distinct_arg(args, variable_example_keyword(variable));
   if (const auto* key = std::get_if<ir::HeaderKeyAuth>(&auth)) {
-    push_distinct_arg(args, argument(key->credential.parameter, "<value>"));
+    push_distinct_arg(args, string_argument(key->credential.parameter, "<value>"));
   } else if (const auto* bearer = std::get_if<ir::BearerAuth>(&auth)) {
-    push_distinct_arg(args, argument(bearer->token.parameter, "<token>"));
+    push_distinct_arg(args, string_argument(bearer->token.parameter, "<token>"));
   } else if (const auto* basic = std::get_if<ir::BasicAuth>(&auth)) {
-    push_distinct_arg(args, argument(basic->username.parameter, "<username>"));
-    push_distinct_arg(args, argument(basic->password.parameter, "<password>"));
+    push_distinct_arg(args, string_argument(basic->username.parameter, "<username>"));
+    push_distinct_arg(args, string_argument(basic->password.parameter, "<password>"));
   }
   for (const ir::ClientHeader& header : headers) {
     const bool scalar = static_cast<int>(header.scalar) >= static_cast<int>(ir::HeaderScalar::PlainStr);
     if (header.presence == ir::HeaderPresence::Required && scalar) {
-      push_distinct_arg(args, argument(header.parameter, "<" + python::verbatim_string_text(header.header) + ">"));
+      push_distinct_arg(args,
+                        string_argument(header.parameter, "<" + python::verbatim_string_text(header.header) + ">"));
     }
   }
-  return args;
+  std::vector<std::string> texts;
+  texts.reserve(args.size());
+  for (const KeywordArg& arg : args) texts.push_back(arg.text());
+  return texts;
 }
 
 ir::ClientHeader clone_client_header(const ir::ClientHeader& header) { return header; }

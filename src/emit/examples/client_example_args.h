@@ -34,9 +34,6 @@ std::vector<std::string> client_placeholder_args(const ir::ClientAuth& auth,
                                                  const std::vector<ir::ClientHeader>& headers,
                                                  const std::vector<ir::ClientVariable>& variables);
 
-// Appends the argument unless one of the same name (the text before its first "=") is already listed.
-void push_distinct_arg(std::vector<std::string>& args, std::string arg);
-
 ir::ClientHeader clone_client_header(const ir::ClientHeader& header);
 
 // The headers whose parameter name has not occurred earlier in the list, in list order.
