@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "emit/python/code_printer.h"
@@ -30,13 +31,17 @@ bool is_date_call(const ExampleValue& value) {
          value.args.front().value.kind == ExampleKind::Text;
 }
 
-// The value's text at the end of its line, with the comma that follows it when `comma`. The documents write a whole
-// float that ends a line as the integer it is.
-std::string line_end(const ExampleValue& value, std::string text, bool comma, const DocumentStyle* style) {
-  if (!comma) return text;
+// The documents write a whole float that a comma follows at the end of its line as the integer it is.
+std::string without_whole_float_zero(const ExampleValue& value, std::string text, const DocumentStyle* style) {
   const bool plain = value.kind == ExampleKind::Text || value.kind == ExampleKind::OneLine;
   if (style != nullptr && plain && text.ends_with(".0")) text.resize(text.size() - 2);
-  return text + ",";
+  return text;
+}
+
+// The value's text at the end of its line, with the comma that follows it when `comma`.
+std::string line_end(const ExampleValue& value, std::string text, bool comma, const DocumentStyle* style) {
+  if (!comma) return text;
+  return without_whole_float_zero(value, std::move(text), style) + ",";
 }
 
 // A plain value's own text cut at each ", " that stands outside a string literal: a text
@@ -187,11 +192,14 @@ std::string render_list(const ExampleValue& value, std::size_t depth, const Docu
     for (std::size_t i = 0; i < value.items.size(); ++i) {
       const ExampleValue& item = value.items[i];
       const bool last = i + 1 == value.items.size();
-      std::string text =
-          line_end(item, inline_items ? render_example_inline(item) : render_example(item, inner, inner, style),
-                   block ? !last : value.items.size() >= 2, style);
-      // The documents close a list without a comma after its last item.
-      if (style != nullptr && last && text.ends_with(',')) text.pop_back();
+      const bool comma = block ? !last : value.items.size() >= 2;
+      std::string text = inline_items ? render_example_inline(item) : render_example(item, inner, inner, style);
+      if (style != nullptr && last) {
+        // The documents close a list without a comma after its last item.
+        if (comma) text = without_whole_float_zero(item, std::move(text), style);
+      } else {
+        text = line_end(item, std::move(text), comma, style);
+      }
       printer.line(text);
     }
   }
