@@ -14,6 +14,7 @@
 #include "base/generated_file.h"
 #include "platform/process.h"
 #include "pyfmt/format_python_files.h"
+#include "pyfmt/line_length.h"
 #include "pyfmt/ruff_command.h"
 
 namespace {
@@ -76,7 +77,8 @@ int main(int argc, char** argv) {
   }
   auto start = std::chrono::steady_clock::now();
   auto single = tolvane::platform::run_process(
-      {.argv = {"ruff", "format", "--no-cache", "--quiet", "--isolated", "--line-length", "120", tree.string()}});
+      {.argv = {"ruff", "format", "--no-cache", "--quiet", "--isolated", "--line-length",
+                std::to_string(tolvane::pyfmt::kLineLength), tree.string()}});
   const double single_ms = milliseconds_since(start);
   fs::remove_all(tree);
   if (!single.ok() || !single.output().status.success()) {
