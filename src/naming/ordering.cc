@@ -85,21 +85,6 @@ std::optional<std::size_t> path_placeholder_position(std::string_view path, std:
   return at;
 }
 
-bool compare_by_listed_segment(std::span<const std::string> names, std::string_view a, std::string_view b) {
-  const auto last_segment = [](std::string_view text) {
-    const std::size_t space = text.rfind(' ');
-    return space == std::string_view::npos ? text : text.substr(space + 1);
-  };
-  return listed_position(names, last_segment(a)) < listed_position(names, last_segment(b));
-}
-
-void sort_prefix_grouped(std::vector<std::pair<std::string, std::string>>& pairs) {
-  stable_sort_by(pairs, [](const auto& a, const auto& b) {
-    if (const auto modules = compare_bytes(a.first, b.first); modules != 0) return modules < 0;
-    return compare_prefix_grouped(a.second, b.second) < 0;
-  });
-}
-
 void sort_natural_with_tiebreak(std::vector<std::pair<std::string_view, std::optional<std::string_view>>>& pairs) {
   stable_sort_by(pairs, [](const auto& a, const auto& b) {
     if (const auto modules = compare_natural(a.first, b.first); modules != 0) return modules < 0;

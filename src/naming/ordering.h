@@ -32,10 +32,6 @@ std::strong_ordering compare_prefix_grouped(std::string_view a, std::string_view
 // Byte position of "{name}" in a path template.
 std::optional<std::size_t> path_placeholder_position(std::string_view path, std::string_view name);
 
-// Whether a goes before b by the list position of each text's last space-separated segment;
-// segments not listed go after all listed ones.
-bool compare_by_listed_segment(std::span<const std::string> names, std::string_view a, std::string_view b);
-
 // Texts outside a non-empty set first, then `compare_natural`.
 template <typename Set>
 std::strong_ordering compare_unlisted_first_natural(const Set& names, std::string_view a, std::string_view b) {
@@ -46,9 +42,6 @@ std::strong_ordering compare_unlisted_first_natural(const Set& names, std::strin
   }
   return compare_natural(a, b);
 }
-
-// (module, imported name) pairs: module by bytes, then imported names by `compare_prefix_grouped`.
-void sort_prefix_grouped(std::vector<std::pair<std::string, std::string>>& pairs);
 
 // (module, optional alias) pairs: modules by `compare_natural`, then no alias first, then aliases
 // by bytes.

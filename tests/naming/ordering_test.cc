@@ -151,17 +151,6 @@ TEST(Ordering, SortByNameIndex) {
   EXPECT_EQ(entries, expected);
 }
 
-TEST(Ordering, SortPrefixGrouped) {
-  std::vector<std::pair<std::string, std::string>> pairs = {
-      {"pkg.types", "username"}, {"pkg", "Client"}, {"pkg.types", "user"},
-      {"pkg.types", "user_id"},  {"pkg.types", "a_y"}, {"pkg.types", "a_x"}};
-  sort_prefix_grouped(pairs);
-  const std::vector<std::pair<std::string, std::string>> expected = {
-      {"pkg", "Client"},       {"pkg.types", "a_x"},      {"pkg.types", "a_y"},
-      {"pkg.types", "user_id"}, {"pkg.types", "user"}, {"pkg.types", "username"}};
-  EXPECT_EQ(pairs, expected);
-}
-
 TEST(Ordering, SortNaturalWithTiebreak) {
   std::vector<std::pair<std::string_view, std::optional<std::string_view>>> pairs = {
       {"typing", std::nullopt}, {"json", "_json"},       {"mod10", std::nullopt},
@@ -173,18 +162,7 @@ TEST(Ordering, SortNaturalWithTiebreak) {
   EXPECT_EQ(pairs, expected);
 }
 
-TEST(Ordering, ListedSegmentAndUnlistedFirst) {
-  const std::vector<std::string> types = {"Pet", "Owner"};
-  EXPECT_TRUE(compare_by_listed_segment(types, "from .pet import Pet", "from .owner import Owner"));
-  EXPECT_FALSE(compare_by_listed_segment(types, "from .owner import Owner", "from .pet import Pet"));
-  EXPECT_TRUE(compare_by_listed_segment(types, "Owner", "import zzz"));  // unlisted after listed
-  EXPECT_FALSE(compare_by_listed_segment(types, "import a", "import b"));
-
-  std::vector<std::string> lines = {"import b", "from .owner import Owner", "import a", "from .pet import Pet"};
-  stable_sort_by(lines, [&](const auto& a, const auto& b) { return compare_by_listed_segment(types, a, b); });
-  EXPECT_EQ(lines, (std::vector<std::string>{"from .pet import Pet", "from .owner import Owner", "import b",
-                                             "import a"}));
-
+TEST(Ordering, UnlistedFirst) {
   const std::set<std::string> aliases = {"Alias10", "Alias9"};
   std::vector<std::string> names = {"Alias10", "Model2", "Alias9", "Model10", "Model1"};
   stable_sort_by(names,
