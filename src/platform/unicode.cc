@@ -59,21 +59,9 @@ bool is_numeric_nd_nl_no(char32_t c) {
   return t == U_DECIMAL_DIGIT_NUMBER || t == U_LETTER_NUMBER || t == U_OTHER_NUMBER;
 }
 bool is_alphanumeric(char32_t c) { return is_alphabetic(c) || is_numeric_nd_nl_no(c); }
-bool is_uppercase(char32_t c) {
-  if (is_ascii(c)) return is_ascii_upper(c);
-  return u_hasBinaryProperty(u(c), UCHAR_UPPERCASE);
-}
-bool is_lowercase(char32_t c) {
-  if (is_ascii(c)) return is_ascii_lower(c);
-  return u_hasBinaryProperty(u(c), UCHAR_LOWERCASE);
-}
 bool is_grapheme_extend(char32_t c) {
   if (is_ascii(c)) return false;
   return u_hasBinaryProperty(u(c), UCHAR_GRAPHEME_EXTEND);
-}
-bool is_control(char32_t c) {
-  if (is_ascii(c)) return c < 0x20 || c == 0x7F;
-  return u_charType(u(c)) == U_CONTROL_CHAR;
 }
 
 bool is_printable(char32_t c) {

@@ -10,10 +10,7 @@ bool is_white_space(char32_t c);      // White_Space
 bool is_alphabetic(char32_t c);       // Alphabetic
 bool is_numeric_nd_nl_no(char32_t c);  // general category Nd, Nl or No
 bool is_alphanumeric(char32_t c);     // Alphabetic or Nd/Nl/No
-bool is_uppercase(char32_t c);        // Uppercase (derived property)
-bool is_lowercase(char32_t c);        // Lowercase (derived property)
 bool is_grapheme_extend(char32_t c);  // Grapheme_Extend
-bool is_control(char32_t c);          // general category Cc
 
 // Printable in the sense used when escaping text for display: false for control, format,
 // surrogate, private-use and unassigned code points and for line and paragraph separators.

@@ -69,10 +69,7 @@ TEST(Unicode, AsciiAnswersAreIcus) {
     EXPECT_EQ(is_alphabetic(c), static_cast<bool>(u_hasBinaryProperty(cp, UCHAR_ALPHABETIC)));
     EXPECT_EQ(is_numeric_nd_nl_no(c),
               type == U_DECIMAL_DIGIT_NUMBER || type == U_LETTER_NUMBER || type == U_OTHER_NUMBER);
-    EXPECT_EQ(is_uppercase(c), static_cast<bool>(u_hasBinaryProperty(cp, UCHAR_UPPERCASE)));
-    EXPECT_EQ(is_lowercase(c), static_cast<bool>(u_hasBinaryProperty(cp, UCHAR_LOWERCASE)));
     EXPECT_EQ(is_grapheme_extend(c), static_cast<bool>(u_hasBinaryProperty(cp, UCHAR_GRAPHEME_EXTEND)));
-    EXPECT_EQ(is_control(c), type == U_CONTROL_CHAR);
     const UChar one[1] = {static_cast<UChar>(c)};
     UChar mapped[4];
     UErrorCode status = U_ZERO_ERROR;
