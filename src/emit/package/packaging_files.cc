@@ -84,7 +84,8 @@ base::Result<std::vector<base::GeneratedFile>> write_packaging_files(const templ
     TOLVANE_ASSIGN_OR_RETURN(std::string pyproject,
                              templating::render_template(environment, "pyproject.toml", "pyproject.toml",
                                              {{"name", escape_toml_string(project)},
-                                              {"package", escape_toml_string(package)}}));
+                                              {"package", escape_toml_string(package)},
+                                              {"line_length", std::to_string(pyfmt::kLineLength)}}));
     files.push_back({"pyproject.toml", std::move(pyproject)});
     files.push_back({"requirements.txt", std::string(project_text("requirements.txt"))});
   }

@@ -49,7 +49,7 @@ const std::vector<EmbeddedTemplate>& embedded_templates() {
                    "environment_arguments", "default_environment", "call_path", "arguments", "call",
                    "example_paginates", "raw_response_call", "construction", "streaming", "streaming_imports",
                    "streaming_call", "pagination", "pagination_call_path"}),
-      compiled_in("pyproject.toml", {"name", "package"}),
+      compiled_in("pyproject.toml", {"name", "package", "line_length"}),
       compiled_in("default_clients.py", {"name", "raise_on_one_line", "message_split"}),
       compiled_in("test_aiohttp_autodetect.py", {"package", "name", "first_party_apart"}),
       compiled_in("client_wrapper.py",
