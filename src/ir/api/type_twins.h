@@ -20,7 +20,10 @@ struct PartedTwin {
 // own: the formed name followed by "Inline" (then "Inline2", "Inline3", ... while that is taken). A component
 // schema keeps its name; of inline schemas alone, the first in document order keeps it (of one request body there).
 // Names that two component keys give are left alone (renaming a component is the author's choice), and so are an
-// inline response's. Returns the schemas renamed; the document must then be lowered again.
+// inline response's: its twins are mostly one property declared in two allOf parts with different schemas, which
+// named apart would only become a property declared twice, or the responses of two operations whose method names
+// meet, which are named after the method and parted only by another method name. Returns the schemas renamed; the
+// document must then be lowered again.
 std::vector<PartedTwin> part_type_twins(openapi::OpenApi& document, const LoweredApi& api);
 
 // Gives each inline request body (a schema with properties, no reference) whose request type name is a component
