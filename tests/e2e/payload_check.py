@@ -286,6 +286,10 @@ class PayloadCheck:
         self.stopped_at: typing.Optional[str] = None  # the first method the time budget left out
         self.found: typing.List[str] = []  # the faults found so far, also when the check is stopped
         self.unended_because = ""  # why the last example that did not end stopped
+        # The document's fault, counted apart: a Content-Length header parameter whose schema allows what HTTP does
+        # not there (a `number` such as 0.5); only values HTTP allows are drawn for it.
+        self.framing_headers: typing.Dict[typing.Tuple[typing.Any, str], str] = {}
+        self._with_body = False  # whether the operation being drawn for sends a body
 
     def deref(self, value: typing.Any) -> typing.Any:
         """A parameter, request body or response that the document gives as a local reference, followed."""
@@ -332,6 +336,14 @@ class PayloadCheck:
             self.property_strategies[id(converted)] = (converted, strategy)
         return self.property_strategies[id(converted)][1]
 
+    def _framing_strategy(self, schema: typing.Any) -> st.SearchStrategy:
+        """A Content-Length the document declares as a parameter: what HTTP allows there, the length of the body
+        sent, which for an operation without a body is 0 (when its schema allows 0); none beside a body, whose
+        length the SDK makes."""
+        if self._with_body:
+            return st.nothing()
+        return st.just(0) if _allows(self.requests.validator(schema), 0) else st.nothing()
+
     def _slots(self, raw: RawRequest, path: str, item: typing.Dict[str, typing.Any],
                operation: typing.Dict[str, typing.Any]) -> typing.List[Slot]:  # fmt: skip
         declared = {}
@@ -350,6 +362,10 @@ class PayloadCheck:
                     (value for (kind, name), value in declared.items() if kind == where and name.lower() == wire.lower()), None)  # fmt: skip
                 if parameter is not None:
                     slots.append(Slot(where, wire, argument, parameter.get("schema", {}), parameter.get("required") is True))
+                    if _framing_header(slots[-1]) and not _only_digits(self.requests.drawable(slots[-1].schema)):
+                        self.framing_headers.setdefault((operation.get("operationId"), path), (
+                            f"{path}: header {wire!r} is declared as {json.dumps(slots[-1].schema)[:120]}, which allows "
+                            f"values HTTP does not (only the length of the body sent, in digits)"))  # fmt: skip
         body = _json_content((self.deref(operation.get("requestBody")) or {}).get("content"))
         if body is not None and raw.body is not None:
             schema = body.get("schema", {})
@@ -409,6 +425,8 @@ class PayloadCheck:
                 strategy = self._property_strategy(slot.schema[1])
             elif slot.where == "file":
                 strategy = st.lists(FILES, max_size=3) if slot.schema.get("type") == "array" else FILES
+            elif _framing_header(slot):
+                strategy = self._framing_strategy(slot.schema)
             else:
                 strategy = self._strategy(slot.schema, self.requests)
             if strategy.is_empty:
@@ -575,6 +593,7 @@ class PayloadCheck:
                 slot._replace(required=slot.required or parameters[slot.argument].default is inspect.Parameter.empty)
                 for slot in self._slots(raw, path, item, operation) if slot.argument in parameters
             ]  # fmt: skip
+            self._with_body = (self.deref(operation.get("requestBody")) or {}).get("content") is not None
             unfilled = [
                 name for name, parameter in parameters.items()
                 if name != "self" and parameter.default is inspect.Parameter.empty and parameter.kind != parameter.VAR_KEYWORD
@@ -691,7 +710,8 @@ class PayloadCheck:
         given = {}
         for argument, (slot, value) in arguments.items():
             typed = value
-            if argument in hints and slot.where != "file":  # a file is given as the caller has it
+            # A file is given as the caller has it, and a Content-Length as the integer HTTP wants there.
+            if argument in hints and slot.where != "file" and not _framing_header(slot):
                 try:
                     typed = _typed(hints[argument], value, type(owner).__module__.split(".")[0])
                 except Exception:  # noqa: BLE001 - not buildable from the drawn data (a readOnly field it needs)
@@ -972,6 +992,19 @@ def _union_members(type_: typing.Any) -> typing.Set[typing.Any]:
     if hasattr(type_, "__metadata__"):
         return _union_members(typing.get_args(type_)[0])
     return {type_}
+
+
+def _framing_header(slot: Slot) -> bool:
+    return slot.where == "header" and slot.wire.lower() == "content-length"
+
+
+def _only_digits(schema: typing.Any) -> bool:
+    """Whether a drawable schema allows only non-negative integers, as HTTP's Content-Length does."""
+    if not isinstance(schema, dict):
+        return schema is False
+    if isinstance(schema.get("enum"), list):
+        return all(type(value) is int and value >= 0 for value in schema["enum"])
+    return schema.get("type") == "integer" and isinstance(schema.get("minimum"), (int, float)) and schema["minimum"] >= 0
 
 
 def _typed(type_: typing.Any, value: typing.Any, package: str) -> typing.Any:

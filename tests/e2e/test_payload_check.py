@@ -452,3 +452,24 @@ def test_what_the_check_draws_its_own_way_is_called_in_every_example(tmp_path: p
     assert check.findings(None, 1) == []
     assert check.limits == []
     assert check.calls == len(paths) * 2 * 3
+
+
+def test_a_content_length_parameter_is_given_what_http_allows_and_counted_as_the_document_s_fault(
+        tmp_path: pathlib.Path) -> None:  # fmt: skip
+    # Beside an operation without the header, so that it stays the operation's own argument.
+    document = {**_document({}, {}), "paths": {
+        "/x": {"delete": {"operationId": "cancel", "parameters": [
+            {"name": "Content-Length", "in": "header", "required": True, "schema": {"type": "number"}}],
+            "responses": {"204": {"description": "gone"}}}},
+        "/y": {"delete": {"operationId": "drop", "responses": {"204": {"description": "gone"}}}}}}  # fmt: skip
+    spec = tmp_path / "openapi.json"
+    spec.write_text(json.dumps(document))
+    generated_sdk.generate_or_fail(spec, tmp_path / "out")
+    check = payload_check.PayloadCheck(tmp_path / "out", document, 60)
+    check.examples_per_operation = 2
+    assert check.findings(None, 2) == []
+    # Both calls of each operation, in one example each: nothing is left to draw.
+    assert check.calls == 2 * 2
+    assert list(check.framing_headers.values()) == [
+        "/x: header 'Content-Length' is declared as {\"type\": \"number\"}, which allows values HTTP does not (only the "
+        "length of the body sent, in digits)"]
