@@ -617,9 +617,8 @@ class PayloadCheck:
                 ("drawn", strategy) for strategy in forced]  # fmt: skip
             operation_state = {"stopped": False, "calls": 0}
 
-            def call(draw: Draw, how: str, payload: typing.Any, operation_state: typing.Dict[str, typing.Any] = operation_state,
-                     qualified: str = qualified, raw: RawRequest = raw, path: str = path, operation: typing.Dict[str, typing.Any] = operation,
-                     owner: typing.Any = owner, method_name: str = method_name, slots: typing.List[Slot] = slots, empty: bool = empty) -> None:  # fmt: skip
+            # (Run within this pass of the loop, so the names it reads are this operation's.)
+            def call(draw: Draw, how: str, payload: typing.Any) -> None:
                 if operation_state["stopped"]:
                     return
                 try:

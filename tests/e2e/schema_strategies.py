@@ -3,7 +3,7 @@ it has of giving up on a draw or of spending most of a document's time building 
 
 - A text with a pattern and length bounds: hypothesis-jsonschema draws the pattern with random text around it and
   throws away what is too long or too short, which for most bounds is nearly every draw. Such a text is drawn here as
-  a match of the whole pattern, then padded at the end up to its least length where the pattern still matches.
+  a match of the whole pattern, then padded up to its least length where the pattern still matches.
 - An object's members: hypothesis-jsonschema builds the strategy of each member's schema again on every draw of the
   object, which for large nested schemas costs more than the draws. The strategies it builds are kept here, by the
   schema's canonical JSON, until `forget()` (a new document).
@@ -12,11 +12,9 @@ it has of giving up on a draw or of spending most of a document's time building 
 import json
 import re
 import typing
-import weakref
 
 from hypothesis import strategies as st
 from hypothesis_jsonschema import _from_schema as _library
-from hypothesis_jsonschema import from_schema
 
 Schema = typing.Any
 
