@@ -607,9 +607,14 @@ class PayloadCheck:
                 payload for payload in self.payloads_for(path, raw.method, operation)
                 if _allows(self.responses.validator(response), payload)
                 or _allows(self.open_responses.validator(response), payload)]  # fmt: skip
-            forced = [] if empty else [
-                strategy for strategy in (self._forced_strategy(response, every_property=True, null=null) for null in (True, False))
-                if not strategy.is_empty]  # fmt: skip
+            try:
+                forced = [] if empty else [
+                    strategy for strategy in (self._forced_strategy(response, every_property=True, null=null) for null in (True, False))
+                    if not strategy.is_empty]  # fmt: skip
+            except DRAWING_LIMITS as error:
+                self.skipped.append(f"{qualified}: {_drawing_limit(error)}")
+                self.limits.append(f"{raw.method.upper()} {path} ({method_name}): {_drawing_limit(error)}")
+                continue
             # Each call is drawn for in examples of its own, so that a payload that outgrows the room hypothesis gives
             # one example (every property, many levels deep) leaves the other calls theirs; those most likely to fit
             # come first.
@@ -618,9 +623,9 @@ class PayloadCheck:
             operation_state = {"stopped": False, "calls": 0}
 
             # (Run within this pass of the loop, so the names it reads are this operation's.)
+            # Each of a call's examples draws as the one before it did (hypothesis takes any other way for flaky
+            # data generation): what stops the operation stops it after the call's examples.
             def call(draw: Draw, how: str, payload: typing.Any) -> None:
-                if operation_state["stopped"]:
-                    return
                 try:
                     try:
                         arguments = self._sendable_arguments(draw, slots)
