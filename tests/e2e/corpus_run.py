@@ -23,10 +23,12 @@ body or a response requires a property that no schema where it is required decla
 wrong level: the document's fault too, since no argument or field can carry it; such a body is judged on everything
 else, such a payload again without those names), `overlapping-oneof` (a request body the arguments make that the
 body's own `oneOf` rejects only because it is valid under more than one member: members that do not exclude each
-other, the document's fault) and the check's own limit (`harness_limits`: operations it cannot
-draw for, such as a pattern of characters hypothesis cannot give, or whose examples it could not end, out of room
-for the payloads or giving up on a draw; skipped and said so in the result line, never the SDK's fault). Each
-operation is drawn for in examples of its own; `payload_check_stopped` says the time bound left operations uncalled.
+other, the document's fault), `framing-headers` (a `Content-Length` header parameter whose schema allows what HTTP
+does not there, a `number` such as 0.5: the document's fault; only digits are drawn for it, passed as the integer a
+caller gives) and the check's own limit (`harness_limits`: operations it cannot draw for, such as a pattern of
+characters hypothesis cannot give, or none of whose calls it could end, out of room for the payloads or giving up on
+a draw, the cause named; skipped and said so in the result line, never the SDK's fault). Each call of an operation is
+drawn for in examples of its own; `payload_check_stopped` says the time bound left operations uncalled.
 
 With `--allowed FILE`, the run fails (exit status 1) on every broken document the file does not list (lines
 `PATH<TAB>KIND<TAB>REASON`, `#` comments); refusals never fail it.
@@ -624,6 +626,10 @@ def check_document(spec: pathlib.Path, name: str, payload_seconds: float) -> typ
         if check.overlapping:
             result["overlapping_oneof"] = len(check.overlapping)
             result["overlapping_first"] = "the document's fault: " + sorted(check.overlapping.values())[0]
+        # The document's fault too: a Content-Length parameter that allows what HTTP does not there.
+        if check.framing_headers:
+            result["framing_headers"] = len(check.framing_headers)
+            result["framing_first"] = "the document's fault: " + sorted(check.framing_headers.values())[0]
         if found:
             kinds = [_payload_kind(line) for line in found]
             kind = next(kind for kind in BROKEN_KINDS if kind in kinds)
@@ -709,6 +715,9 @@ def summary(results: typing.List[typing.Dict[str, typing.Any]]) -> typing.List[s
     overlapping = [result for result in results if result.get("overlapping_oneof")]
     lines.append(f"document's own request body schema has a oneOf whose members overlap: {len(overlapping)} documents, "
                  f"{sum(result['overlapping_oneof'] for result in overlapping)} operations")  # fmt: skip
+    framing = [result for result in results if result.get("framing_headers")]
+    lines.append(f"document's own Content-Length parameter allows what HTTP does not: {len(framing)} documents, "
+                 f"{sum(result['framing_headers'] for result in framing)} operations")  # fmt: skip
     typeless = [result for result in results if result.get("typeless_objects")]
     lines.append(f"generated from documents with schemas that declare properties without a type: {len(typeless)}, "
                  f"of them broken by a payload: {sum(1 for result in typeless if result.get('kind') == 'payload')}")  # fmt: skip

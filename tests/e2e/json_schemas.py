@@ -590,6 +590,11 @@ def _pruned(schema: Schema) -> Schema:
         return False
     if out.get("type") == "object" and any((out.get("properties") or {}).get(name) is False for name in out.get("required") or []):
         return False
+    if isinstance(out.get("properties"), dict) and out.get("additionalProperties") is False:
+        # An optional property that allows no value is one a closed object never holds: the payload strategies would
+        # pick its name and find nothing to draw.
+        needed = out.get("required") or []
+        out["properties"] = {name: item for name, item in out["properties"].items() if item is not False or name in needed}
     for key in ("anyOf", "oneOf"):
         if isinstance(out.get(key), list):
             out[key] = [member for member in out[key] if member is not False]
@@ -607,6 +612,10 @@ def bounded(schema: Schema, most_items: int = MOST_ITEMS) -> Schema:
         return schema
     out = _subschemas_mapped(schema, lambda item: bounded(item, most_items))
     declared = len(out["properties"]) if isinstance(out.get("properties"), dict) else 0
+    if out.get("additionalProperties") is False and not out.get("patternProperties"):
+        # A closed object holds no member it does not declare; said here for one that declares none, since the
+        # payload strategies otherwise go on drawing names for it and find none.
+        out["maxProperties"] = min(declared, out["maxProperties"]) if isinstance(out.get("maxProperties"), int) else declared
     for holds, least, most, beside in (("items", "minItems", "maxItems", 0),
                                        ("additionalProperties", "minProperties", "maxProperties", declared)):
         if holds in out and out[holds] is not False:

@@ -29,10 +29,9 @@ import hypothesis.errors
 import jsonschema
 from hypothesis import HealthCheck, Phase, given, seed, settings
 from hypothesis import strategies as st
-from hypothesis_jsonschema import from_schema
 from hypothesis_jsonschema._canonicalise import FALSEY, canonicalish
 
-from . import generated_sdk, sdk_soundness, server_urls
+from . import generated_sdk, json_schemas, schema_strategies, sdk_soundness, server_urls
 from .json_schemas import JsonSchemas
 from .local_wire import AsyncLocalWire, LocalWire
 
@@ -231,6 +230,17 @@ class _GaveUp(BaseException):
     that hypothesis takes it for no failure of the example."""
 
 
+def _unended_cause(data: typing.Any) -> str:
+    """Why hypothesis stopped an example: out of room, or a draw it gave up on (a filter that rejects what it
+    draws, or a schema that allows nothing where a value is drawn)."""
+    if data.status.name == "OVERRUN":
+        return "out of room for the payloads"
+    why = re.sub(r" object at 0x[0-9a-f]+|^Aborted test because ", "", str(data.events.get("invalid because", "")))
+    if why.startswith("empty strategy"):
+        return "giving up on a draw: a schema allows no value where one is drawn"
+    return f"giving up on a draw: {why[:240]}" if why else "giving up on a draw"
+
+
 class Unsendable(Exception):
     """A drawn argument this check does not send: a text a URL or header would change."""
 
@@ -252,8 +262,10 @@ class PayloadCheck:
         # The document's own examples are judged as JSON Schema reads objects: a field not declared is allowed.
         self.open_responses = JsonSchemas(document, "response", open_objects=True)
         self.requests = JsonSchemas(document, "request")
-        self.strategies: typing.Dict[int, st.SearchStrategy] = {}
-        self.forced_strategies: typing.Dict[typing.Tuple[int, bool, bool], st.SearchStrategy] = {}
+        schema_strategies.forget()  # those of the document checked before
+        self.strategies: typing.Dict[typing.Tuple[int, bool], typing.Tuple[typing.Any, st.SearchStrategy]] = {}
+        self.forced_strategies: typing.Dict[typing.Tuple[int, bool, bool], typing.Tuple[typing.Any, st.SearchStrategy]] = {}
+        self.property_strategies: typing.Dict[int, typing.Tuple[typing.Any, st.SearchStrategy]] = {}
         self.calls = 0
         self.form_calls = 0  # of the calls, those that send a form body
         self.payloads = 0
@@ -273,6 +285,11 @@ class PayloadCheck:
         self.examples_per_operation: typing.Optional[int] = None
         self.stopped_at: typing.Optional[str] = None  # the first method the time budget left out
         self.found: typing.List[str] = []  # the faults found so far, also when the check is stopped
+        self.unended_because = ""  # why the last example that did not end stopped
+        # The document's fault, counted apart: a Content-Length header parameter whose schema allows what HTTP does
+        # not there (a `number` such as 0.5); only values HTTP allows are drawn for it.
+        self.framing_headers: typing.Dict[typing.Tuple[typing.Any, str], str] = {}
+        self._with_body = False  # whether the operation being drawn for sends a body
 
     def deref(self, value: typing.Any) -> typing.Any:
         """A parameter, request body or response that the document gives as a local reference, followed."""
@@ -296,18 +313,36 @@ class PayloadCheck:
                     found[(method, _template(prefix + path))] = (prefix + path, item, item[method])
         return found
 
+    # Strategies are built once per schema, found by its identity; each is kept with its schema, so that no schema
+    # made for the moment (a parameter's default `{"type": "string"}`) takes the identity of one gone.
     def _strategy(self, schema: typing.Any, schemas: JsonSchemas) -> st.SearchStrategy:
-        key = id(schema) * 2 + (schemas is self.requests)
+        key = (id(schema), schemas is self.requests)
         if key not in self.strategies:
-            self.strategies[key] = from_schema(schemas.drawable(schema), allow_x00=False)
-        return self.strategies[key]
+            self.strategies[key] = (schema, schema_strategies.strategy(schemas.drawable(schema)))
+        return self.strategies[key][1]
 
     def _forced_strategy(self, schema: typing.Any, every_property: bool, null: bool) -> st.SearchStrategy:
         key = (id(schema), every_property, null)
         if key not in self.forced_strategies:
             drawable = self.responses.drawable(schema, every_property=every_property, null=null)
-            self.forced_strategies[key] = from_schema(drawable, allow_x00=False)
-        return self.forced_strategies[key]
+            self.forced_strategies[key] = (schema, schema_strategies.strategy(drawable))
+        return self.forced_strategies[key][1]
+
+    def _property_strategy(self, converted: typing.Any) -> st.SearchStrategy:
+        """The strategy of a body property whose schema is already converted."""
+        if id(converted) not in self.property_strategies:
+            inlined = self.requests._inline(converted, {}, 1, [20000])
+            strategy = schema_strategies.strategy(json_schemas.bounded(json_schemas._pruned(inlined)))
+            self.property_strategies[id(converted)] = (converted, strategy)
+        return self.property_strategies[id(converted)][1]
+
+    def _framing_strategy(self, schema: typing.Any) -> st.SearchStrategy:
+        """A Content-Length the document declares as a parameter: what HTTP allows there, the length of the body
+        sent, which for an operation without a body is 0 (when its schema allows 0); none beside a body, whose
+        length the SDK makes."""
+        if self._with_body:
+            return st.nothing()
+        return st.just(0) if _allows(self.requests.validator(schema), 0) else st.nothing()
 
     def _slots(self, raw: RawRequest, path: str, item: typing.Dict[str, typing.Any],
                operation: typing.Dict[str, typing.Any]) -> typing.List[Slot]:  # fmt: skip
@@ -327,6 +362,10 @@ class PayloadCheck:
                     (value for (kind, name), value in declared.items() if kind == where and name.lower() == wire.lower()), None)  # fmt: skip
                 if parameter is not None:
                     slots.append(Slot(where, wire, argument, parameter.get("schema", {}), parameter.get("required") is True))
+                    if _framing_header(slots[-1]) and not _only_digits(self.requests.drawable(slots[-1].schema)):
+                        self.framing_headers.setdefault((operation.get("operationId"), path), (
+                            f"{path}: header {wire!r} is declared as {json.dumps(slots[-1].schema)[:120]}, which allows "
+                            f"values HTTP does not (only the length of the body sent, in digits)"))  # fmt: skip
         body = _json_content((self.deref(operation.get("requestBody")) or {}).get("content"))
         if body is not None and raw.body is not None:
             schema = body.get("schema", {})
@@ -383,9 +422,11 @@ class PayloadCheck:
             if not slot.required and not draw(st.booleans()):
                 continue
             if isinstance(slot.schema, tuple):  # a property of a body already converted
-                strategy = from_schema(self.requests._inline(slot.schema[1], {}, 1, [20000]), allow_x00=False)
+                strategy = self._property_strategy(slot.schema[1])
             elif slot.where == "file":
                 strategy = st.lists(FILES, max_size=3) if slot.schema.get("type") == "array" else FILES
+            elif _framing_header(slot):
+                strategy = self._framing_strategy(slot.schema)
             else:
                 strategy = self._strategy(slot.schema, self.requests)
             if strategy.is_empty:
@@ -433,7 +474,11 @@ class PayloadCheck:
                 tally["gave up"] = True
                 raise _GaveUp()
             tally["started"] += 1
-            body(data.draw)
+            try:
+                body(data.draw)
+            except hypothesis.errors.StopTest:
+                self.unended_because = _unended_cause(data.conjecture_data)
+                raise
             tally["finished"] += 1
 
         try:
@@ -548,6 +593,7 @@ class PayloadCheck:
                 slot._replace(required=slot.required or parameters[slot.argument].default is inspect.Parameter.empty)
                 for slot in self._slots(raw, path, item, operation) if slot.argument in parameters
             ]  # fmt: skip
+            self._with_body = (self.deref(operation.get("requestBody")) or {}).get("content") is not None
             unfilled = [
                 name for name, parameter in parameters.items()
                 if name != "self" and parameter.default is inspect.Parameter.empty and parameter.kind != parameter.VAR_KEYWORD
@@ -556,50 +602,76 @@ class PayloadCheck:
             if unfilled:
                 self.skipped.append(f"{qualified}: no schema found for the arguments {unfilled}")
                 continue
-            def calls(draw: Draw) -> None:
+            response_strategy = self._strategy(response if not empty else {"const": None}, self.responses)
+            given = [] if empty else [
+                payload for payload in self.payloads_for(path, raw.method, operation)
+                if _allows(self.responses.validator(response), payload)
+                or _allows(self.open_responses.validator(response), payload)]  # fmt: skip
+            try:
+                forced = [] if empty else [
+                    strategy for strategy in (self._forced_strategy(response, every_property=True, null=null) for null in (True, False))
+                    if not strategy.is_empty]  # fmt: skip
+            except DRAWING_LIMITS as error:
+                self.skipped.append(f"{qualified}: {_drawing_limit(error)}")
+                self.limits.append(f"{raw.method.upper()} {path} ({method_name}): {_drawing_limit(error)}")
+                continue
+            # Each call is drawn for in examples of its own, so that a payload that outgrows the room hypothesis gives
+            # one example (every property, many levels deep) leaves the other calls theirs; those most likely to fit
+            # come first.
+            served_as = [("given", payload) for payload in given] + [("drawn", response_strategy)] * payloads + [
+                ("drawn", strategy) for strategy in forced]  # fmt: skip
+            operation_state = {"stopped": False, "calls": 0}
+
+            # (Run within this pass of the loop, so the names it reads are this operation's.)
+            # Each of a call's examples draws as the one before it did (hypothesis takes any other way for flaky
+            # data generation): what stops the operation stops it after the call's examples.
+            def call(draw: Draw, how: str, payload: typing.Any) -> None:
                 try:
-                    response_strategy = self._strategy(response if not empty else {"const": None}, self.responses)
-                    given = [] if empty else [
-                        payload for payload in self.payloads_for(path, raw.method, operation)
-                        if _allows(self.responses.validator(response), payload)
-                        or _allows(self.open_responses.validator(response), payload)]  # fmt: skip
-                    for forced in () if empty else ({"every_property": True, "null": True}, {"every_property": True, "null": False}):
-                        strategy = self._forced_strategy(response, **forced)
-                        if not strategy.is_empty:
-                            given.append(draw(strategy))
-                    for index in range(payloads + len(given)):
-                        try:
-                            arguments = self._sendable_arguments(draw, slots)
-                        except NoFiniteValue as needed:
-                            self.skipped.append(f"{qualified}: the request schema allows no finite value for {needed}")
-                            break
-                        except Unsendable:
-                            continue
-                        if index < len(given):
-                            payload = given[index]
-                        elif response_strategy.is_empty:
+                    try:
+                        arguments = self._sendable_arguments(draw, slots)
+                    except NoFiniteValue as needed:
+                        self.skipped.append(f"{qualified}: the request schema allows no finite value for {needed}")
+                        operation_state["stopped"] = True
+                        return
+                    except Unsendable:
+                        return
+                    if how == "drawn":
+                        if payload.is_empty:
                             self.skipped.append(f"{qualified}: the response schema allows no finite payload to draw")
-                            break
-                        else:
-                            payload = draw(response_strategy)
-                        served.clear()
-                        served["payload"], served["empty"] = payload, empty
-                        self.payloads += 1
-                        fault = self._call(owner, method_name, arguments, payload, served, raw, path, operation)
-                        self.calls += 1
-                        self.form_calls += raw.form != {} or raw.files != {} or raw.multipart
-                        if fault:
-                            found.append(f"{raw.method.upper()} {path} ({method_name}): {fault}")
-                            break
+                            operation_state["stopped"] = True
+                            return
+                        payload = draw(payload)
+                    served.clear()
+                    served["payload"], served["empty"] = payload, empty
+                    self.payloads += 1
+                    fault = self._call(owner, method_name, arguments, payload, served, raw, path, operation)
+                    self.calls += 1
+                    operation_state["calls"] += 1
+                    self.form_calls += raw.form != {} or raw.files != {} or raw.multipart
+                    if fault:
+                        found.append(f"{raw.method.upper()} {path} ({method_name}): {fault}")
+                        operation_state["stopped"] = True
                 except DRAWING_LIMITS as error:
                     self.skipped.append(f"{qualified}: {_drawing_limit(error)}")
                     self.limits.append(f"{raw.method.upper()} {path} ({method_name}): {_drawing_limit(error)}")
+                    operation_state["stopped"] = True
 
-            unfinished = self._drawing(draw, qualified, calls)
-            if unfinished:
+            unfinished, because = 0, ""
+            for index, (how, payload) in enumerate(served_as):
+                if operation_state["stopped"]:
+                    break
+                self.unended_because = "giving up on a draw"
+                unended = self._drawing(draw, f"{qualified} {index}" if index else qualified,
+                                        lambda draw, how=how, payload=payload: call(draw, how, payload))  # fmt: skip
+                unfinished, because = unfinished + unended, because or (self.unended_because if unended else "")
+                if unended and not operation_state["calls"]:
+                    break  # none of the calls likeliest to fit ended: the others are not drawn for again and again
+            if unfinished and not operation_state["calls"]:
                 self.limits.append(f"{raw.method.upper()} {path} ({method_name}): the check's limit: hypothesis could "
-                                   f"not end {unfinished} of its examples (out of room for the payloads, or giving up "
-                                   f"on a draw)")  # fmt: skip
+                                   f"not end {unfinished} of its examples ({because})")  # fmt: skip
+            elif unfinished:
+                self.skipped.append(f"{qualified}: called, but hypothesis could not end {unfinished} of its examples "
+                                    f"({because})")  # fmt: skip
         http.close()
         # Each example of an operation notes what it skips, the same each time.
         self.skipped = list(dict.fromkeys(self.skipped))
@@ -642,7 +714,8 @@ class PayloadCheck:
         given = {}
         for argument, (slot, value) in arguments.items():
             typed = value
-            if argument in hints and slot.where != "file":  # a file is given as the caller has it
+            # A file is given as the caller has it, and a Content-Length as the integer HTTP wants there.
+            if argument in hints and slot.where != "file" and not _framing_header(slot):
                 try:
                     typed = _typed(hints[argument], value, type(owner).__module__.split(".")[0])
                 except Exception:  # noqa: BLE001 - not buildable from the drawn data (a readOnly field it needs)
@@ -923,6 +996,19 @@ def _union_members(type_: typing.Any) -> typing.Set[typing.Any]:
     if hasattr(type_, "__metadata__"):
         return _union_members(typing.get_args(type_)[0])
     return {type_}
+
+
+def _framing_header(slot: Slot) -> bool:
+    return slot.where == "header" and slot.wire.lower() == "content-length"
+
+
+def _only_digits(schema: typing.Any) -> bool:
+    """Whether a drawable schema allows only non-negative integers, as HTTP's Content-Length does."""
+    if not isinstance(schema, dict):
+        return schema is False
+    if isinstance(schema.get("enum"), list):
+        return all(type(value) is int and value >= 0 for value in schema["enum"])
+    return schema.get("type") == "integer" and isinstance(schema.get("minimum"), (int, float)) and schema["minimum"] >= 0
 
 
 def _typed(type_: typing.Any, value: typing.Any, package: str) -> typing.Any:

@@ -419,5 +419,57 @@ def test_each_operation_is_drawn_for_in_examples_of_its_own(too_large: bool, tmp
     assert check.calls == 12 * 2 * 3 and check.stopped_at is None
     # One that never fits is given up on and named, not drawn for again and again.
     assert check.limits == ([f"GET /huge (get_huge): the check's limit: hypothesis could not end "
-                             f"{payload_check.GIVE_UP_AFTER} of its examples (out of room for the payloads, or giving "
-                             "up on a draw)"] if too_large else [])  # fmt: skip
+                             f"{payload_check.GIVE_UP_AFTER} of its examples (out of room for the payloads)"]
+                            if too_large else [])  # fmt: skip
+
+
+# Schemas hypothesis-jsonschema gives up on drawing from unless the check draws them its own way: each operation here
+# must be called in both its examples.
+DRAWN_THE_CHECK_S_WAY = {
+    "an object that declares no property": {"type": "object", "properties": {"meta": {"type": "object", "properties": {}}}},
+    "an optional property that allows no value": {"type": "object", "properties": {
+        "name": {"type": "string"}, "loop": _ref("Loop")}},
+    "a pattern matched in the middle of a text of bounded length": {"type": "array", "minItems": 1, "items": {
+        "type": "string", "pattern": "[a-zA-Z]{3}", "minLength": 3, "maxLength": 3}},
+    "a pattern shorter than the least length": {"type": "array", "minItems": 1, "items": {
+        "type": "string", "pattern": "^arn:[a-z]+:[0-9]+", "minLength": 20, "maxLength": 64}},
+}  # fmt: skip
+
+
+def test_what_the_check_draws_its_own_way_is_called_in_every_example(tmp_path: pathlib.Path) -> None:
+    paths = {f"/{index}": {"post": {
+        "operationId": f"op{index}", "parameters": [{"name": "code", "in": "query", "required": True, "schema": {
+            "type": "string", "pattern": "[A-Z]{3}", "minLength": 3, "maxLength": 3}}],
+        "requestBody": {"required": True, "content": {"application/json": {"schema": schema}}},
+        "responses": _ok(schema)}} for index, schema in enumerate(DRAWN_THE_CHECK_S_WAY.values())}  # fmt: skip
+    document = {**_document({}, {"Loop": {"type": "object", "required": ["next"], "properties": {"next": _ref("Loop")}}}),
+                "paths": paths}  # fmt: skip
+    spec = tmp_path / "openapi.json"
+    spec.write_text(json.dumps(document))
+    generated_sdk.generate_or_fail(spec, tmp_path / "out")
+    check = payload_check.PayloadCheck(tmp_path / "out", document, 60)
+    check.examples_per_operation = 2
+    assert check.findings(None, 1) == []
+    assert check.limits == []
+    assert check.calls == len(paths) * 2 * 3
+
+
+def test_a_content_length_parameter_is_given_what_http_allows_and_counted_as_the_document_s_fault(
+        tmp_path: pathlib.Path) -> None:  # fmt: skip
+    # Beside an operation without the header, so that it stays the operation's own argument.
+    document = {**_document({}, {}), "paths": {
+        "/x": {"delete": {"operationId": "cancel", "parameters": [
+            {"name": "Content-Length", "in": "header", "required": True, "schema": {"type": "number"}}],
+            "responses": {"204": {"description": "gone"}}}},
+        "/y": {"delete": {"operationId": "drop", "responses": {"204": {"description": "gone"}}}}}}  # fmt: skip
+    spec = tmp_path / "openapi.json"
+    spec.write_text(json.dumps(document))
+    generated_sdk.generate_or_fail(spec, tmp_path / "out")
+    check = payload_check.PayloadCheck(tmp_path / "out", document, 60)
+    check.examples_per_operation = 2
+    assert check.findings(None, 2) == []
+    # Both calls of each operation, in one example each: nothing is left to draw.
+    assert check.calls == 2 * 2
+    assert list(check.framing_headers.values()) == [
+        "/x: header 'Content-Length' is declared as {\"type\": \"number\"}, which allows values HTTP does not (only the "
+        "length of the body sent, in digits)"]

@@ -1,0 +1,118 @@
+"""Hypothesis strategies for the drawable schemas of json_schemas.py, from hypothesis-jsonschema, without the ways
+it has of giving up on a draw or of spending most of a document's time building strategies again.
+
+- A text with a pattern and length bounds: hypothesis-jsonschema draws the pattern with random text around it and
+  throws away what is too long or too short, which for most bounds is nearly every draw. Such a text is drawn here as
+  a match of the whole pattern, then padded up to its least length where the pattern still matches.
+- An object's members: hypothesis-jsonschema builds the strategy of each member's schema again on every draw of the
+  object, which for large nested schemas costs more than the draws. The strategies it builds are kept here, by the
+  schema's canonical JSON, until `forget()` (a new document).
+"""
+
+import json
+import re
+import typing
+
+from hypothesis import strategies as st
+from hypothesis_jsonschema import _from_schema as _library
+
+Schema = typing.Any
+
+_TEXT_FORMAT = "x-check-text-"  # the custom format that stands for a text drawn here
+
+
+def strategy(schema: Schema) -> st.SearchStrategy:
+    """The strategy of a drawable schema, texts with both a pattern and length bounds drawn as above."""
+    try:
+        return _built_once(_with_text_formats(schema), alphabet=_ALPHABET, custom_formats=_TEXTS)
+    except Exception as error:  # noqa: BLE001 - as hypothesis-jsonschema does: the error comes with the first draw
+        failure = error
+
+        def fail() -> typing.NoReturn:
+            raise failure
+
+        return st.builds(fail)
+
+
+def forget() -> None:
+    """Lets go of the strategies built so far (those of another document)."""
+    _BUILT.clear()
+    _TEXT_NAMES.clear()
+    for name in [name for name in _TEXTS if isinstance(name, str)]:
+        del _TEXTS[name]
+
+
+def _with_text_formats(schema: Schema) -> Schema:
+    if isinstance(schema, list):
+        return [_with_text_formats(item) for item in schema]
+    if not isinstance(schema, dict):
+        return schema
+    out = {key: value if key in ("enum", "const") else (
+        {name: _with_text_formats(item) for name, item in value.items()} if key == "properties" and isinstance(value, dict)
+        else _with_text_formats(value)) for key, value in schema.items()}  # fmt: skip
+    pattern = out.get("pattern")
+    bounded = isinstance(out.get("minLength"), int) or isinstance(out.get("maxLength"), int)
+    if not isinstance(pattern, str) or not bounded or "format" in out or not _compiles(pattern):
+        return out
+    least, most = out.pop("minLength", 0), out.pop("maxLength", None)
+    del out["pattern"]
+    key = (pattern, least if isinstance(least, int) else 0, most if isinstance(most, int) else None)
+    if key not in _TEXT_NAMES:
+        _TEXT_NAMES[key] = _TEXT_FORMAT + str(len(_TEXT_NAMES))
+        _TEXTS[_TEXT_NAMES[key]] = _bounded_matches(*key)
+    out["format"] = _TEXT_NAMES[key]
+    return out
+
+
+def _compiles(pattern: str) -> bool:
+    try:
+        re.compile(pattern)
+    except (re.error, TypeError):
+        return False
+    return True
+
+
+_PADDING = st.characters(codec="utf-8", exclude_characters="\x00")
+
+
+def _bounded_matches(pattern: str, least: int, most: typing.Optional[int]) -> st.SearchStrategy[str]:
+    compiled = re.compile(pattern)
+
+    @st.composite
+    def text(draw: typing.Callable[[st.SearchStrategy], typing.Any]) -> str:
+        drawn = draw(st.from_regex(compiled, fullmatch=True, alphabet=_PADDING))
+        if len(drawn) < least:
+            # A pattern is matched anywhere in a text: text after (or before) a match keeps it, unless the pattern is
+            # anchored there.
+            padding = draw(st.text(_PADDING, min_size=least - len(drawn), max_size=least - len(drawn)))
+            drawn = next((padded for padded in (drawn + padding, padding + drawn) if compiled.search(padded)), drawn)
+        return drawn
+
+    return text().filter(lambda drawn: least <= len(drawn) <= (most if most is not None else len(drawn)))
+
+
+# --- Strategies built once ----------------------------------------------------------------------------------------
+
+_BUILD = getattr(_library, "__from_schema")
+# One character set and one table of formats for every strategy, so that one built for a schema serves wherever that
+# schema is met again (a component many operations return). The table is the library's own form of it, already
+# checked (its token says so), and grows as patterns are met.
+_ALPHABET = _library.CharStrategy.from_args(allow_x00=False, codec="utf-8")
+_TEXTS: typing.Dict[typing.Any, typing.Any] = {getattr(_library, "_FORMATS_TOKEN"): None}
+_TEXT_NAMES: typing.Dict[typing.Tuple[str, int, typing.Optional[int]], str] = {}
+_BUILT: typing.Dict[str, st.SearchStrategy] = {}
+
+
+def _built_once(schema: Schema, *, alphabet: typing.Any, custom_formats: typing.Any) -> st.SearchStrategy:
+    try:
+        text = json.dumps(schema, sort_keys=True, allow_nan=False)
+    except (TypeError, ValueError):
+        return _BUILD(schema, alphabet=alphabet, custom_formats=custom_formats)
+    if alphabet is not _ALPHABET or custom_formats is not _TEXTS:  # a strategy built outside this module
+        return _BUILD(schema, alphabet=alphabet, custom_formats=custom_formats)
+    if text not in _BUILT:
+        _BUILT[text] = _BUILD(schema, alphabet=alphabet, custom_formats=custom_formats)
+    return _BUILT[text]
+
+
+setattr(_library, "__from_schema", _built_once)
