@@ -3,6 +3,7 @@
 
 #include <array>
 #include <exception>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -267,20 +268,25 @@ base::Status refusal_of(const RefusalCheck& check, const RefusalInputs& inputs, 
   return document_refusals::refusal_error(inputs.spec, inputs.vorn_strict, refusal_family(check.kind), *found);
 }
 
-// The lowered API's checks only read the document and the API, and each takes a while: they run side by side,
-// and their outcomes are answered in order, so the first refusal is the one the checks one after the other
-// would give. A check whose outcome a refusal before it makes moot ran for nothing.
+// The raw tree's and the lowered API's checks only read what they are given, and each takes a while: they run
+// side by side, and their outcomes are answered in order, so the first refusal is the one the checks one after
+// the other would give. A check whose outcome a refusal before it makes moot ran for nothing. What a check lets
+// pass with a word goes to a list of its own, added to the stage's words in the checks' order as they are
+// answered.
 base::Status run_side_by_side(const std::vector<const RefusalCheck*>& checks, const RefusalInputs& inputs) {
   struct Outcome {
     std::optional<RefusalCheckOutcome> result;
     std::exception_ptr thrown;
+    base::Warnings warnings;
   };
   std::vector<Outcome> outcomes(checks.size());
   platform::parallel_for(
       checks.size(),
       [&](std::size_t i) {
         try {
-          outcomes[i].result.emplace(checks[i]->run(inputs));
+          RefusalInputs own = inputs;
+          if (inputs.warnings != nullptr) own.warnings = &outcomes[i].warnings;
+          outcomes[i].result.emplace(checks[i]->run(own));
         } catch (...) {
           outcomes[i].thrown = std::current_exception();
         }
@@ -288,6 +294,11 @@ base::Status run_side_by_side(const std::vector<const RefusalCheck*>& checks, co
       /*min_per_thread=*/1, /*max_threads=*/0, kCheckStackBytes);
   for (std::size_t i = 0; i < checks.size(); ++i) {
     if (outcomes[i].thrown) std::rethrow_exception(outcomes[i].thrown);
+    if (inputs.warnings != nullptr) {
+      base::Warnings& said = outcomes[i].warnings;
+      inputs.warnings->insert(inputs.warnings->end(), std::make_move_iterator(said.begin()),
+                              std::make_move_iterator(said.end()));
+    }
     TOLVANE_ASSIGN_OR_RETURN(const Refused found, std::move(*outcomes[i].result));
     if (found) return refusal_of(*checks[i], inputs, found);
   }
@@ -298,7 +309,7 @@ base::Status run_side_by_side(const std::vector<const RefusalCheck*>& checks, co
 
 base::Status run_refusal_checks(RefusalStage stage, const RefusalInputs& inputs) {
   const std::vector<const RefusalCheck*> checks = checks_in_order(stage);
-  if (stage == RefusalStage::LoweredApi) return run_side_by_side(checks, inputs);
+  if (stage == RefusalStage::RawDocument || stage == RefusalStage::LoweredApi) return run_side_by_side(checks, inputs);
   for (const RefusalCheck* check : checks) {
     TOLVANE_ASSIGN_OR_RETURN(const Refused found, check->run(inputs));
     if (found) return refusal_of(*check, inputs, found);
