@@ -1,13 +1,17 @@
 // References to component schemas that do not exist are removed and the schema is marked.
 #include "openapi/passes/drop_dangling_schema_refs.h"
 
+#include <cstddef>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "json/json_pointer.h"
 #include "openapi/query/component_pointer.h"
 #include "openapi/query/reference_text.h"
 #include "openapi/query/schema_place_names.h"
+#include "openapi/query/schema_places.h"
 
 namespace tolvane::openapi {
 
@@ -71,8 +75,23 @@ base::Warning dangling_reference_warning(const std::string& place, const std::st
 void drop_dangling_schema_refs(OpenApi& document, base::Warnings* warnings) {
   Names names;
   for (std::string& name : component_schema_names(document.components.schemas)) names.insert(std::move(name));
+  // The places with something to drop are found first without naming them: most documents have none, and
+  // naming every place costs as much as the look.
+  std::vector<std::size_t> marked;
+  std::size_t at = 0;
+  for_each_schema_place(std::as_const(document), [&](const Schema& schema) {
+    if (has_reference_to_nothing(schema, names, warnings != nullptr)) marked.push_back(at);
+    ++at;
+  });
+  if (marked.empty()) return;
+  at = 0;
+  std::size_t next = 0;
   for_each_named_schema_place(document, [&](Schema& schema, std::string& place) {
-    if (has_reference_to_nothing(schema, names, warnings != nullptr)) drop(schema, names, place, warnings);
+    if (next < marked.size() && marked[next] == at) {
+      drop(schema, names, place, warnings);
+      ++next;
+    }
+    ++at;
   });
 }
 
