@@ -7,6 +7,8 @@ import pathlib
 import subprocess
 import textwrap
 
+import pytest
+
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 BINARY = pathlib.Path(os.environ.get("TOLVANE_BINARY", ROOT / "build" / "tolvane"))
 
@@ -56,8 +58,9 @@ def test_the_warnings_keep_their_order_wherever_the_raw_checks_run(tmp_path: pat
     assert "x-tolvane-titel" in within[1] and "example 1.5 disagrees" in within[3]
 
 
-# The example comes first in the document, the discriminator after it; the raw checks run side by side, and their
-# words come in the checks' order: the discriminators' before the examples'.
+# The example comes first in the document, the discriminator after it; the raw checks of a large document (a long
+# comment makes one large) run side by side, and their words come in the checks' order: the discriminators' before
+# the examples'.
 TWO_CHECKS = textwrap.dedent("""\
     openapi: 3.0.3
     info: {title: Ips, version: '1'}
@@ -83,9 +86,10 @@ TWO_CHECKS = textwrap.dedent("""\
     """)
 
 
-def test_the_words_of_two_raw_checks_come_in_the_checks_order(tmp_path: pathlib.Path) -> None:
+@pytest.mark.parametrize("padding", ["", "#" + "x" * (1 << 20) + "\n"], ids=["small", "large"])
+def test_the_words_of_two_raw_checks_come_in_the_checks_order(tmp_path: pathlib.Path, padding: str) -> None:
     spec = tmp_path / "ips.yaml"
-    spec.write_text(TWO_CHECKS)
+    spec.write_text(padding + TWO_CHECKS)
     done = subprocess.run([str(BINARY), "--no-config", "generate", "--spec", str(spec), "--output",
                            str(tmp_path / "out")], capture_output=True, text=True, check=False)
     assert done.returncode == 0, done.stderr

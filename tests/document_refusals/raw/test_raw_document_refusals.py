@@ -411,8 +411,8 @@ def test_the_raw_refusal_comes_before_later_faults(tmp_path, name, extra, paths)
     assert not (tmp_path / "out").exists()
 
 
-# The raw tree's checks run side by side; whichever of them ends first, the refusal reported is the one the first
-# refusing check in their order gives.
+# The raw tree's checks of a large document run side by side (a long comment makes one large); whichever of them
+# ends first, the refusal reported is the one the first refusing check in their order gives.
 FIRST_OF_SEVERAL = [
     ("a path without a leading slash before a schema refusal",
      LIST_DEFAULT.replace("paths: {}\n", "paths:\n  pets:\n    get: {responses: {'200': {description: ok}}}\n"),
@@ -426,9 +426,10 @@ FIRST_OF_SEVERAL = [
 ]
 
 
+@pytest.mark.parametrize("padding", ["", "#" + "x" * (1 << 20) + "\n"], ids=["small", "large"])
 @pytest.mark.parametrize("name, document, message", FIRST_OF_SEVERAL, ids=[case[0] for case in FIRST_OF_SEVERAL])
-def test_the_first_check_in_order_gives_the_refusal(tmp_path, name, document, message):
-    spec, done = generate(tmp_path, document)
+def test_the_first_check_in_order_gives_the_refusal(tmp_path, name, document, message, padding):
+    spec, done = generate(tmp_path, padding + document)
     assert done.stderr == refusal(spec, message)
     assert done.returncode == 1
 
