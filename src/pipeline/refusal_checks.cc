@@ -3,6 +3,7 @@
 
 #include <array>
 #include <exception>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -267,38 +268,63 @@ base::Status refusal_of(const RefusalCheck& check, const RefusalInputs& inputs, 
   return document_refusals::refusal_error(inputs.spec, inputs.vorn_strict, refusal_family(check.kind), *found);
 }
 
-// The lowered API's checks only read the document and the API, and each takes a while: they run side by side,
-// and their outcomes are answered in order, so the first refusal is the one the checks one after the other
-// would give. A check whose outcome a refusal before it makes moot ran for nothing.
-base::Status run_side_by_side(const std::vector<const RefusalCheck*>& checks, const RefusalInputs& inputs) {
+// The raw tree's and the lowered API's checks only read what they are given, and each takes a while: they run
+// side by side (on up to `max_threads` threads, 0 for as many as there are cores), and their outcomes are
+// answered in order, so the first refusal is the one the checks one after the other would give. A check whose
+// outcome a refusal before it makes moot ran for nothing. What a check lets pass with a word goes to a list of
+// its own, added to the stage's words in the checks' order as they are answered.
+base::Status run_side_by_side(const std::vector<const RefusalCheck*>& checks, const RefusalInputs& inputs,
+                               std::size_t max_threads) {
   struct Outcome {
     std::optional<RefusalCheckOutcome> result;
     std::exception_ptr thrown;
+    base::Warnings warnings;
   };
   std::vector<Outcome> outcomes(checks.size());
   platform::parallel_for(
       checks.size(),
       [&](std::size_t i) {
         try {
-          outcomes[i].result.emplace(checks[i]->run(inputs));
+          RefusalInputs own = inputs;
+          if (inputs.warnings != nullptr) own.warnings = &outcomes[i].warnings;
+          outcomes[i].result.emplace(checks[i]->run(own));
         } catch (...) {
           outcomes[i].thrown = std::current_exception();
         }
       },
-      /*min_per_thread=*/1, /*max_threads=*/0, kCheckStackBytes);
+      /*min_per_thread=*/1, max_threads, kCheckStackBytes);
   for (std::size_t i = 0; i < checks.size(); ++i) {
     if (outcomes[i].thrown) std::rethrow_exception(outcomes[i].thrown);
+    if (inputs.warnings != nullptr) {
+      base::Warnings& said = outcomes[i].warnings;
+      inputs.warnings->insert(inputs.warnings->end(), std::make_move_iterator(said.begin()),
+                              std::make_move_iterator(said.end()));
+    }
     TOLVANE_ASSIGN_OR_RETURN(const Refused found, std::move(*outcomes[i].result));
     if (found) return refusal_of(*checks[i], inputs, found);
   }
   return {};
 }
 
+// The raw tree's checks of a smaller document end before the threads to share them would have started. Of a
+// larger one, the schema refusals take about half the time: two threads share the checks.
+constexpr std::size_t kRawChecksApartBytes = std::size_t{1} << 20;
+constexpr std::size_t kRawCheckThreads = 2;
+
+bool raw_checks_apart(const RefusalInputs& inputs) {
+  if (inputs.text == nullptr) return false;
+  const base::Result<std::string, base::IoError>& bytes = inputs.text->bytes();
+  return bytes && bytes->size() >= kRawChecksApartBytes;
+}
+
 }  // namespace
 
 base::Status run_refusal_checks(RefusalStage stage, const RefusalInputs& inputs) {
   const std::vector<const RefusalCheck*> checks = checks_in_order(stage);
-  if (stage == RefusalStage::LoweredApi) return run_side_by_side(checks, inputs);
+  if (stage == RefusalStage::LoweredApi) return run_side_by_side(checks, inputs, /*max_threads=*/0);
+  if (stage == RefusalStage::RawDocument && raw_checks_apart(inputs)) {
+    return run_side_by_side(checks, inputs, kRawCheckThreads);
+  }
   for (const RefusalCheck* check : checks) {
     TOLVANE_ASSIGN_OR_RETURN(const Refused found, check->run(inputs));
     if (found) return refusal_of(*check, inputs, found);

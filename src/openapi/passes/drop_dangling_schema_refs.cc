@@ -1,22 +1,23 @@
 // References to component schemas that do not exist are removed and the schema is marked.
 #include "openapi/passes/drop_dangling_schema_refs.h"
 
-#include <set>
+#include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "json/json_pointer.h"
 #include "openapi/query/component_pointer.h"
 #include "openapi/query/reference_text.h"
 #include "openapi/query/schema_place_names.h"
+#include "openapi/query/schema_places.h"
 
 namespace tolvane::openapi {
 
 namespace {
 
-using Names = std::set<std::string, std::less<>>;
-
 // Whether the schema's own reference names a component schema that is not there.
-bool refers_to_nothing(const Schema& schema, const Names& names) {
+bool refers_to_nothing(const Schema& schema, const SchemaEntries& names) {
   const std::optional<std::string_view> name =
       schema.reference ? component_schema_ref_name(*schema.reference) : std::nullopt;
   // A reference holds the name as a pointer token ("a/b" as "a~1b"); the name as written still counts, so a
@@ -33,14 +34,14 @@ bool is_malformed_local_pointer(const Schema& schema) {
 
 // Whether any schema of the tree refers to nothing or through a malformed pointer: most trees have none, and the
 // walk that drops them names each place it passes, which costs many times this look.
-bool has_reference_to_nothing(const Schema& schema, const Names& names, bool malformed_too) {
+bool has_reference_to_nothing(const Schema& schema, const SchemaEntries& names, bool malformed_too) {
   return any_schema_in_tree(schema, [&](const Schema& below) {
     return refers_to_nothing(below, names) || (malformed_too && is_malformed_local_pointer(below));
   });
 }
 
 // `place` names the schema while warnings are collected; it is left as it was found.
-void drop(Schema& schema, const Names& names, std::string& place, base::Warnings* warnings) {
+void drop(Schema& schema, const SchemaEntries& names, std::string& place, base::Warnings* warnings) {
   if (refers_to_nothing(schema, names)) {
     if (warnings != nullptr) warnings->push_back(dangling_reference_warning(place, *schema.reference));
     schema.reference.reset();
@@ -69,10 +70,25 @@ base::Warning dangling_reference_warning(const std::string& place, const std::st
 }
 
 void drop_dangling_schema_refs(OpenApi& document, base::Warnings* warnings) {
-  Names names;
-  for (std::string& name : component_schema_names(document.components.schemas)) names.insert(std::move(name));
+  // Looked up in place: the pass changes what the schemas hold, never which components there are.
+  const SchemaEntries& names = document.components.schemas;
+  // The places with something to drop are found first without naming them: most documents have none, and
+  // naming every place costs as much as the look.
+  std::vector<std::size_t> marked;
+  std::size_t at = 0;
+  for_each_schema_place(std::as_const(document), [&](const Schema& schema) {
+    if (has_reference_to_nothing(schema, names, warnings != nullptr)) marked.push_back(at);
+    ++at;
+  });
+  if (marked.empty()) return;
+  at = 0;
+  std::size_t next = 0;
   for_each_named_schema_place(document, [&](Schema& schema, std::string& place) {
-    if (has_reference_to_nothing(schema, names, warnings != nullptr)) drop(schema, names, place, warnings);
+    if (next < marked.size() && marked[next] == at) {
+      drop(schema, names, place, warnings);
+      ++next;
+    }
+    ++at;
   });
 }
 

@@ -9,6 +9,7 @@
 #include "openapi/model/composition.h"
 #include "openapi/passes/drop_dangling_schema_refs.h"
 #include "openapi/query/component_pointer.h"
+#include "openapi/query/reference_text.h"
 #include "openapi/query/schema_place_names.h"
 #include "openapi/query/schema_places.h"
 
@@ -16,8 +17,9 @@ namespace tolvane::openapi {
 
 namespace {
 
+// The references that point inside a component, the only ones that can dangle here.
 void collect(const Schema& schema, std::set<std::string>& references) {
-  if (schema.reference) references.insert(*schema.reference);
+  if (schema.reference && ref_points_into_component(*schema.reference)) references.insert(*schema.reference);
   for_each_subschema(schema, [&](const Schema& child, const SchemaEdge&) { collect(child, references); });
 }
 

@@ -92,6 +92,8 @@ void hoist_named_inline_schemas(OpenApi& document) {
       for (const auto& [status, response] : operation->responses) collect(response.content);
     }
   }
+  // Without an inline schema that carries a type name there is nothing to hoist.
+  if (inline_names.empty()) return;
   NameRegistry registry;
   for (const auto& [name, schema] : document.components.schemas) {
     if (!inline_names.contains(name)) continue;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "openapi/query/component_pointer.h"
@@ -35,8 +36,10 @@ class PropertyRefInliner {
   // A limit was reached: the document is refused.
   bool exceeded() const { return exceeded_; }
 
-  // `required_property`: the schema is a property that its parent lists as required.
-  void rewrite(Schema& schema, bool required_property = false) {
+  // `property`: the schema is a property, held by a parent whose required names are `parent_required`; whether
+  // it is a required one is asked only of the rare reference that needs the answer.
+  void rewrite(Schema& schema, const std::vector<std::string>* parent_required = nullptr,
+               std::string_view property = {}) {
     if (!schema.reference && !schema.ty && schema.properties.values.empty() && !schema.one_of && !schema.any_of &&
         schema.all_of && schema.all_of->size() == 1 && (*schema.all_of)[0].reference) {
       const std::string reference = *(*schema.all_of)[0].reference;
@@ -66,7 +69,7 @@ class PropertyRefInliner {
           rewrite_copy(schema, reference);
           return;
         }
-      } else if (const Schema* named = through_definitions(reference, required_property);
+      } else if (const Schema* named = through_definitions(reference, parent_required, property);
                  named && may_copy(*named)) {
         schema = *named;
         schema.ref_origin = reference;
@@ -76,8 +79,11 @@ class PropertyRefInliner {
     }
     const std::vector<std::string>& required = schema.required.names();
     for_each_subschema(schema, [&](Schema& child, const SchemaEdge& edge) {
-      rewrite(child, edge.kind == SchemaEdgeKind::Property &&
-                         std::find(required.begin(), required.end(), edge.property) != required.end());
+      if (edge.kind == SchemaEdgeKind::Property) {
+        rewrite(child, &required, edge.property);
+      } else {
+        rewrite(child);
+      }
     });
   }
 
@@ -104,7 +110,8 @@ class PropertyRefInliner {
   // only for a required property whose reference holds no "properties", the one place where the reference
   // generator refuses such a reference instead of reading the property as Any; everywhere else its SDK works
   // and is kept as it is.
-  const Schema* through_definitions(const std::string& reference, bool required_property) {
+  const Schema* through_definitions(const std::string& reference, const std::vector<std::string>* parent_required,
+                                    std::string_view property) {
     if (reference.find("properties") == std::string::npos && reference.find("/$defs/") == std::string::npos &&
         reference.find("/definitions/") == std::string::npos) {
       return nullptr;
@@ -114,10 +121,15 @@ class PropertyRefInliner {
     const Schema* component = snapshot().get((*segments)[0]);
     if (component == nullptr) return nullptr;
     if (takes_definitions_step(*segments) &&
-        (!required_property || reference.find("properties") != std::string::npos)) {
+        (!is_required(parent_required, property) || reference.find("properties") != std::string::npos)) {
       return nullptr;
     }
     return walk_component_path(*component, *segments, 1, true);
+  }
+
+  static bool is_required(const std::vector<std::string>* parent_required, std::string_view property) {
+    return parent_required != nullptr &&
+           std::find(parent_required->begin(), parent_required->end(), property) != parent_required->end();
   }
 
   bool may_copy(const Schema& target) {

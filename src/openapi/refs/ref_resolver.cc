@@ -2,7 +2,9 @@
 // referenced schemas as components or copying them in place.
 #include "openapi/refs/ref_resolver.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "openapi/query/reference_text.h"
 #include "openapi/query/schema_place_names.h"
 #include "openapi/query/schema_places.h"
+#include "openapi/query/schema_walker.h"
 #include "openapi/query/unread_operation_warnings.h"
 
 namespace tolvane::openapi::refs {
@@ -349,6 +352,39 @@ base::Status resolve_own_reference(RefResolver& resolver, Schema& schema, const 
   return {};
 }
 
+// Whether a reference leads into another document.
+bool leads_out(const std::optional<std::string>& reference) {
+  return reference && !reference->starts_with('#') && classify_ref(*reference).has_value();
+}
+
+bool has_parameter_leading_out(const std::vector<openapi::Parameter>& parameters) {
+  return std::any_of(parameters.begin(), parameters.end(),
+                     [](const openapi::Parameter& parameter) { return leads_out(parameter.reference); });
+}
+
+// Whether anything the resolution reads of the root document leads out of it. Most documents refer only within
+// themselves, and are spared the walks that name each place they pass.
+bool has_reference_out(const openapi::OpenApi& document) {
+  const openapi::Components& components = document.components;
+  for (const auto& [name, scheme] : components.security_schemes) {
+    if (leads_out(scheme.reference)) return true;
+  }
+  for (const auto& [name, parameter] : components.parameters) {
+    if (leads_out(parameter.reference)) return true;
+  }
+  for (const auto& [path, item] : document.paths) {
+    if (leads_out(item.reference) || has_parameter_leading_out(item.parameters)) return true;
+    for (const auto& [method, operation] : openapi::path_item_operations(item)) {
+      if (has_parameter_leading_out(operation->parameters)) return true;
+    }
+  }
+  bool found = false;
+  openapi::for_each_schema_place(document, [&](const Schema& schema) {
+    found = found || openapi::any_schema_in_tree(schema, [](const Schema& below) { return leads_out(below.reference); });
+  });
+  return found;
+}
+
 }  // namespace
 
 base::Status inline_schema_refs(RefResolver& resolver, Schema& schema, const DocumentKey& base) {
@@ -485,6 +521,7 @@ void rename_component_refs(Schema& schema, const std::vector<std::pair<std::stri
 base::Result<std::set<std::string>> resolve_external_refs(openapi::OpenApi& document,
                                                          const std::filesystem::path& spec_path,
                                                          ResolutionLimits limits, base::Warnings* warnings) {
+  if (!has_reference_out(document)) return std::set<std::string>();
   RefResolver resolver(spec_path, std::make_unique<CurlFetcher>(limits.fetch_budget), limits);
   auto& schemas = document.components.schemas;
   for (const auto& [name, schema] : schemas) resolver.root_component_names.insert(name);

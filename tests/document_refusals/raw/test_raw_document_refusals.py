@@ -411,6 +411,29 @@ def test_the_raw_refusal_comes_before_later_faults(tmp_path, name, extra, paths)
     assert not (tmp_path / "out").exists()
 
 
+# The raw tree's checks of a large document run side by side (a long comment makes one large); whichever of them
+# ends first, the refusal reported is the one the first refusing check in their order gives.
+FIRST_OF_SEVERAL = [
+    ("a path without a leading slash before a schema refusal",
+     LIST_DEFAULT.replace("paths: {}\n", "paths:\n  pets:\n    get: {responses: {'200': {description: ok}}}\n"),
+     "path-without-leading-slash: paths/pets"),
+    ("a schema refusal before a discriminant refusal",
+     next(case[1] for case in REFUSED if case[0] == "example without the discriminant") + """    Tagged:
+      type: object
+      properties:
+        tags: {type: array, items: {type: string}, default: a}
+""", 'list-default-not-array: components/schemas/Tagged/properties/tags default "a"'),
+]
+
+
+@pytest.mark.parametrize("padding", ["", "#" + "x" * (1 << 20) + "\n"], ids=["small", "large"])
+@pytest.mark.parametrize("name, document, message", FIRST_OF_SEVERAL, ids=[case[0] for case in FIRST_OF_SEVERAL])
+def test_the_first_check_in_order_gives_the_refusal(tmp_path, name, document, message, padding):
+    spec, done = generate(tmp_path, padding + document)
+    assert done.stderr == refusal(spec, message)
+    assert done.returncode == 1
+
+
 def test_vorn_strict_adds_the_suffix(tmp_path):
     spec, done = generate(tmp_path, INTEGER_DEFAULT % "integer", "--vorn-strict")
     assert done.stderr == refusal(spec, "default-not-valid-for-type: components/schemas/Pet/properties/age default "

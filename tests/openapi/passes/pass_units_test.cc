@@ -87,6 +87,38 @@ components:
   EXPECT_TRUE(properties.get("gone")->unresolved_reference);
 }
 
+// Only the places that hold a dangling reference are named and changed, each under its own name, in place order,
+// among places that hold none.
+TEST(DropDanglingSchemaRefs, EachPlaceWithADanglingReferenceIsNamedInOrder) {
+  OpenApi document = document_of(R"(
+openapi: 3.0.0
+paths:
+  /pets:
+    get:
+      parameters:
+        - {name: a, in: query, schema: {type: string}}
+        - {name: b, in: query, schema: {$ref: '#/components/schemas/Gone'}}
+      responses:
+        '200': {description: ok, content: {application/json: {schema: {$ref: '#/components/schemas/Pet'}}}}
+        '404': {description: no, content: {application/json: {schema: {items: {$ref: '#/components/schemas/Lost'}}}}}
+components:
+  schemas:
+    Pet: {type: object}
+    Owner: {properties: {pet: {$ref: '#/components/schemas/Missing'}}}
+    Shop: {properties: {pet: {$ref: '#/components/schemas/Pet'}}}
+)");
+  base::Warnings warnings;
+  drop_dangling_schema_refs(document, &warnings);
+  std::vector<std::string> places;
+  for (const base::Warning& warning : warnings) places.push_back(warning.place);
+  EXPECT_EQ(places, (std::vector<std::string>{"components/schemas/Owner/properties/pet",
+                                              "paths//pets/get/parameters/1/schema",
+                                              "paths//pets/get/responses/404/content/application/json/schema/items"}));
+  EXPECT_TRUE(document.components.schemas.get("Owner")->properties.values.get("pet")->unresolved_reference);
+  EXPECT_EQ(document.components.schemas.get("Shop")->properties.values.get("pet")->reference,
+            "#/components/schemas/Pet");
+}
+
 TEST(RenameComponentSchemas, FirstClaimKeepsAKeyAndEmptyMapChangesNothing) {
   OpenApi document = document_of(R"(
 openapi: 3.1.0
