@@ -197,7 +197,55 @@ std::string snake_case(std::string_view text) {
   });
 }
 
+namespace {
+
+// Whether every byte is an ASCII letter, digit or "_", as in nearly every property name: such a text is one piece
+// of one run of snake_case_text.
+bool only_word_characters(std::string_view text) {
+  for (const char c : text) {
+    if (!is_letter_or_digit(c) && c != '_') return false;
+  }
+  return true;
+}
+
+// `snake_case_text` of a text of ASCII letters, digits and "_" alone, in one pass: the words of `snake_case`
+// (whose "_" is a separator as the space it would become is), with each joint "_" that the piece drops left
+// out as it is reached. A large document has thousands of such names, each converted once.
+std::string word_characters_snake_case_text(std::string_view text) {
+  // Each word adds at most one "_".
+  Written<char> out(2 * text.size());
+  bool segment_has_letter = false;
+  // Whether the snake case so far, with every joint "_" it would hold, is a number (an opening number keeps
+  // the "_" after it).
+  bool number_so_far = true;
+  for_each_word(text, [&](std::size_t start, std::size_t end) {
+    bool word_has_letter = false;
+    for (std::size_t k = start; k < end && !word_has_letter; ++k) word_has_letter = is_letter(text[k]);
+    const bool opens_with_digit = is_digit(text[start]);
+    bool glue = out.empty();
+    if (!glue && opens_with_digit && word_has_letter) glue = true;
+    if (!glue && is_digit(out.back()) && segment_has_letter) glue = true;
+    if (!glue) {
+      const bool drops = opens_with_digit || (is_digit(out.back()) && !number_so_far);
+      if (!drops) out.put('_');
+      segment_has_letter = false;
+      number_so_far = false;
+    }
+    write_lowered(out, text, start, end);
+    number_so_far = number_so_far && !word_has_letter;
+    segment_has_letter = segment_has_letter || word_has_letter;
+  });
+  return std::move(out).take();
+}
+
+}  // namespace
+
 std::string snake_case_text(std::string_view text) {
+  if (only_word_characters(text)) return word_characters_snake_case_text(text);
+  return snake_case_text_in_full(text);
+}
+
+std::string snake_case_text_in_full(std::string_view text) {
   const CodePoints chars(text);
   std::string out;
   out.reserve(text.size());
@@ -279,6 +327,10 @@ std::string convert_pascal_case(std::string_view text) {
   std::string pascal;
   if (const auto number = number_text_words(text)) {
     pascal = pascal_words(*number);
+  } else if (only_word_characters(text)) {
+    // Nothing to space out, and the words leave only letters and digits, none leading once spelled: the
+    // identifier is the spelled words as they are.
+    return spell_leading_digit(pascal_words(text));
   } else {
     pascal = pascal_words(
         spaces_for_others(text, [](char32_t c) { return c == U'_' || platform::is_alphanumeric(c); }));

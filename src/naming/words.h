@@ -19,6 +19,9 @@ std::string snake_case(std::string_view text);
 // Snake case of free text: white-space pieces, punctuation as spaces, and no "_" beside digits
 // inside a piece ("Hello, World!" gives hello_world, "page_2_items" gives page2items).
 std::string snake_case_text(std::string_view text);
+// `snake_case_text` by its general walk over white-space runs, which it takes for every text but one of ASCII
+// letters, digits and "_" alone; the result is the same for every text.
+std::string snake_case_text_in_full(std::string_view text);
 
 // Upper-cases the first character and every letter right after a digit ("v2beta" gives V2Beta).
 std::string capitalize_word(std::string_view word);

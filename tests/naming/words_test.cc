@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "naming/ascii.h"
 #include "naming/identifiers.h"
 #include "naming/method_name_parts.h"
 #include "naming/remembered.h"
@@ -125,6 +126,61 @@ const TextCase kTextCases[] = {
 TEST(Words, TextFunctions) {
   for (const TextCase& c : kTextCases)
     EXPECT_EQ(c.apply(c.input), c.expected) << c.function << "(\"" << c.input << "\")";
+}
+
+// Names of ASCII letters, digits and "_" take a one-pass conversion; it must give what the general walk gives.
+TEST(Words, SnakeCaseTextOfWordCharactersMatchesTheGeneralWalk) {
+  const std::string_view odd_names[] = {
+      "", "_", "__", "a", "A", "0", "a_", "_a", "1_", "_1", "10_20", "10_x", "x_10", "x_10_20", "10_20_x", "1_2_3",
+      "page_2_items", "event_project_2", "identity_quota_10", "api_v2_list", "v2Beta", "V2_beta", "tier1_name",
+      "XMLHttpRequest", "getHTTPResponseCode", "userID", "ID", "IDs", "ABc", "aBC", "2FA", "2fa", "f_2nd", "_2FA_",
+      "a1B2c3", "A1_b2_C3", "item__2", "item2__x", "x1Y1z1", "x_1Y", "1x_2y", "12_ab_34_cd", "abc___DEF___123",
+      "snake_case_name", "PascalCaseName", "camelCaseName", "SCREAMING_SNAKE", "mixed_Case_2_Words", "a__1__b__2",
+      "0_0", "00_aa", "aa_00", "9Lives", "x9_y", "x_9y", "__init__", "model_config", "self", "json",
+      // Texts that take the general walk: white space, punctuation and letters beyond ASCII.
+      "page 2", "a-b", "a.b_1", "caf\u00e9_2", "x\t1", "10 _20",
+  };
+  for (const std::string_view name : odd_names)
+    EXPECT_EQ(snake_case_text(name), snake_case_text_in_full(name)) << '"' << name << '"';
+
+  // Every text of up to seven of these characters: lower and upper case, digits, and the separator, which the
+  // word breaks, the glue of digits and the dropped "_" all turn on.
+  constexpr std::string_view alphabet = "aAbB1_";
+  std::string text;
+  std::size_t compared = 0;
+  const auto compare_all = [&](const auto& self, std::size_t length) -> void {
+    ASSERT_EQ(snake_case_text(text), snake_case_text_in_full(text)) << '"' << text << '"';
+    ++compared;
+    if (length == 7) return;
+    for (const char c : alphabet) {
+      text.push_back(c);
+      self(self, length + 1);
+      text.pop_back();
+    }
+  };
+  compare_all(compare_all, 0);
+  EXPECT_EQ(compared, 335'923u);
+}
+
+// Type names of ASCII letters, digits and "_" skip the spacing out of other characters. A "!" at the end sends a
+// name down the general way and, a space once spaced out, changes nothing else (but for a whole number, which
+// it makes text).
+TEST(Words, PascalCaseOfWordCharactersMatchesTheGeneralWay) {
+  constexpr std::string_view alphabet = "aAbB10_";
+  std::string text;
+  const auto compare_all = [&](const auto& self, std::size_t length) -> void {
+    if (!all_digits(text) || text.empty()) {
+      ASSERT_EQ(pascal_case(text), pascal_case(text + "!")) << '"' << text << '"';
+    }
+    if (length == 6) return;
+    for (const char c : alphabet) {
+      text.push_back(c);
+      self(self, length + 1);
+      text.pop_back();
+    }
+  };
+  compare_all(compare_all, 0);
+  forget_remembered_names();
 }
 
 TEST(Words, EveryTextFunctionGivesEmptyForEmpty) {
