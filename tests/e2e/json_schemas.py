@@ -331,6 +331,9 @@ class JsonSchemas:
                 others.append(part)
         if not objects:
             return {"allOf": others} if len(others) > 1 else (others[0] if others else {})
+        # A bare `type: object` beside object parts says nothing more; kept, it would hide them from an allOf that
+        # takes this one as a part (a component that only extends its base), which then closes off its own.
+        others = [other for other in others if other != {"type": "object"}]
         merged: typing.Dict[str, typing.Any] = {"type": "object", "properties": {}, "additionalProperties": False}
         if self.open_objects and not all(part.get("additionalProperties") is False for part in objects):
             del merged["additionalProperties"]
