@@ -200,6 +200,18 @@ def test_an_object_over_a_base_that_only_extends_another_takes_its_own_and_the_i
         jsonschema.validate({"other": 1}, validator)
 
 
+def test_a_request_may_leave_out_a_required_property_that_is_read_only_through_its_reference() -> None:
+    document = _document({}, {
+        "New": {"type": "object", "required": ["class", "name"],
+                "properties": {"class": _ref("Class"), "name": {"type": "string"}}},
+        "Class": {"type": "string", "readOnly": True},
+    })  # fmt: skip
+    validator = JsonSchemas(document, "request").validator(_ref("New"))
+    jsonschema.validate({"name": "n"}, validator)
+    with pytest.raises(jsonschema.ValidationError):
+        jsonschema.validate({"class": "c"}, validator)
+
+
 def test_a_base_is_drawn_as_a_schema_its_mapping_names_with_a_value_naming_it() -> None:
     schemas = JsonSchemas({**_document({}, PROBLEMS), "openapi": "3.0.3"}, "response")
     mapping = PROBLEMS["Problem"]["discriminator"]["mapping"]
