@@ -226,7 +226,7 @@ class JsonSchemas:
         # arguments may ask for, but need not.
         declared = schema.get("properties") or {}
         unsent = "writeOnly" if self.direction == "response" else None
-        optional = {name for name, value in declared.items() if isinstance(value, dict) and value.get("readOnly") is True}
+        optional = {name for name, value in declared.items() if self._read_only(value)}
         properties = {
             name: self.convert(value)
             for name, value in declared.items()
@@ -250,6 +250,17 @@ class JsonSchemas:
             if properties:
                 out["properties"] = properties
         return out
+
+    def _read_only(self, value: typing.Any) -> bool:
+        """Whether a property is readOnly, where it is written or in the component its reference names."""
+        seen: typing.Set[str] = set()
+        while isinstance(value, dict) and "readOnly" not in value and isinstance(value.get("$ref"), str):
+            key = value["$ref"].rsplit("/", 1)[-1]
+            if not value["$ref"].startswith("#/components/schemas/") or key in seen:
+                return False
+            seen.add(key)
+            value = self.components.get(key)
+        return isinstance(value, dict) and value.get("readOnly") is True
 
     def _variants(self, variants: typing.List[Schema], discriminator: typing.Any) -> typing.List[Schema]:
         converted = [self.convert(variant) for variant in variants]
@@ -331,6 +342,9 @@ class JsonSchemas:
                 others.append(part)
         if not objects:
             return {"allOf": others} if len(others) > 1 else (others[0] if others else {})
+        # A bare `type: object` beside object parts says nothing more; kept, it would hide them from an allOf that
+        # takes this one as a part (a component that only extends its base), which then closes off its own.
+        others = [other for other in others if other != {"type": "object"}]
         merged: typing.Dict[str, typing.Any] = {"type": "object", "properties": {}, "additionalProperties": False}
         if self.open_objects and not all(part.get("additionalProperties") is False for part in objects):
             del merged["additionalProperties"]

@@ -1,7 +1,9 @@
 """Properties of one object whose wire names give one Python field name (`jobID` and `jobId`, `_id` and `id`,
 `created-by` and `created_by`, a union variant's `Kind` beside its discriminant `kind`, a model's own `a_b` beside
-the `a-b` it inherits through allOf): the later (or the model's own) field is named apart with trailing underscores and its alias keeps its wire name, so that a payload holding both is parsed and
-dumped back whole, and a request sends both, under pydantic 2 and 1.10."""
+the `a-b` it inherits through allOf): the field whose wire name is that Python name keeps it, else the later (or the
+model's own) field is named apart with trailing underscores and its alias keeps its wire name, so that a payload
+holding both, or either alone, is parsed and dumped back whole, and a request sends both, under pydantic 2 and
+1.10."""
 
 import json
 import pathlib
@@ -19,6 +21,11 @@ SPEC = pathlib.Path(__file__).parent / "field_names" / "fields_apart.yaml"
 PYTHONS = [pathlib.Path(sys.executable), generated_sdk.ROOT / ".venv-pydantic1" / "bin" / "python"]
 
 PROFILE = {"jobID": "j", "jobId": 7, "_id": "u", "id": "i", "created-by": "me", "created_by": True}
+# One of each pair: a key that is one field's wire name and another's Python name would fill both.
+PROFILES_ONE_SIDED = [
+    {"jobID": "j", "id": "i", "created_by": True},
+    {"jobID": "j", "_id": "u", "created-by": "me"},
+]
 PET = {"kind": "cat", "Kind": "tabby"}
 CHILD = {"a-b": "x", "a_b": 3}
 
@@ -57,6 +64,22 @@ print(json.dumps({
 }))
 """
 
+ONE_SIDED_PROBE = """
+import json
+import sys
+
+import httpx
+
+sys.path.insert(0, sys.argv[1])
+from fields import FieldsApi
+from fields.core.jsonable_encoder import jsonable_encoder
+
+served = json.loads(sys.argv[2])
+client = FieldsApi(base_url="https://api.example.com",
+                   httpx_client=httpx.Client(transport=httpx.MockTransport(lambda request: httpx.Response(200, json=served))))
+print(json.dumps(jsonable_encoder(client.get_profile())))
+"""
+
 
 @pytest.fixture(scope="module")
 def sdk(tmp_path_factory: pytest.TempPathFactory) -> pathlib.Path:
@@ -83,11 +106,23 @@ def test_both_values_are_parsed_dumped_and_sent(sdk: pathlib.Path, python: pathl
     assert got["sent"] == [PROFILE]
 
 
-def test_the_later_field_is_named_apart_with_its_alias(sdk: pathlib.Path) -> None:
+@pytest.mark.parametrize("python", [path for path in PYTHONS if path.exists()], ids=lambda path: path.parent.parent.name)
+def test_a_payload_with_one_property_of_a_pair_fills_that_field_alone(sdk: pathlib.Path, python: pathlib.Path) -> None:
+    for profile in PROFILES_ONE_SIDED:
+        probe = subprocess.run(
+            [str(python), "-c", ONE_SIDED_PROBE, str(sdk / "src"), json.dumps(profile)],
+            capture_output=True, text=True, timeout=120,
+        )  # fmt: skip
+        assert probe.returncode == 0, probe.stderr
+        assert json.loads(probe.stdout) == profile
+
+
+def test_the_field_named_by_its_wire_name_keeps_it_and_the_other_is_named_apart(sdk: pathlib.Path) -> None:
     profile = (sdk / "src" / "fields" / "types" / "profile.py").read_text()
-    for name, wire in (("job_id_", "jobId"), ("id_", "id"), ("created_by_", "created_by")):
-        assert f"    {name}: " in profile
-        assert f'alias="{wire}"' in profile
+    for name, wire in (("job_id_", "jobId"), ("id_", "_id"), ("created_by_", "created-by")):
+        assert re.search(rf'^    {name}: .*\n?.*alias="{wire}"', profile, re.M), name
+    assert re.search(r"^    id: typing.Optional\[str\] = None", profile, re.M)
+    assert re.search(r"^    created_by: typing.Optional\[bool\] = None", profile, re.M)
     # The inherited name stands; the model's own field is named apart.
     assert "    a_b: " in (sdk / "src" / "fields" / "types" / "base.py").read_text()
     assert re.search(r'^    a_b_: .*alias="a_b"', (sdk / "src" / "fields" / "types" / "child.py").read_text(), re.M)

@@ -1,6 +1,6 @@
 """Properties whose wire names have no letter or digit (`""`, `$`, `*`, `_`): each field is named with its marks
-spelled (`empty`, `dollar`, `asterisk`, `underscore`, named apart from a property really called `dollar`) under an
-alias of its wire name, so that a payload is parsed and dumped back whole and a request sends every value, under
+spelled (`empty`, `dollar`, `asterisk`, `underscore`; `dollar_` beside a property really called `dollar`, which keeps
+its name) under an alias of its wire name, so that a payload is parsed and dumped back whole and a request sends every value, under
 pydantic 2 and 1.10. Vorn refuses such a document, and so does --vorn-strict."""
 
 import json
@@ -67,9 +67,10 @@ def test_every_value_is_parsed_dumped_and_sent(sdk: pathlib.Path, python: pathli
 
 def test_fields_spell_their_marks_and_vorn_strict_refuses(sdk: pathlib.Path, tmp_path: pathlib.Path) -> None:
     sign = (sdk / "src" / "marks" / "types" / "sign.py").read_text()
-    for name, wire in (("empty", ""), ("dollar", "$"), ("dollar_", "dollar"), ("asterisk", "*"), ("underscore", "_")):
+    for name, wire in (("empty", ""), ("dollar_", "$"), ("asterisk", "*"), ("underscore", "_")):
         assert f"    {name}: " in sign
         assert f'alias="{wire}"' in sign
+    assert "    dollar: typing.Optional[int] = None" in sign
     result = generated_sdk.generate(SPEC, tmp_path / "strict", "--vorn-strict")
     assert result.returncode == 1
     assert result.stderr == (

@@ -21,6 +21,7 @@ import pathlib
 import typing
 
 import httpx
+import jsonschema
 import pytest
 from hypothesis import given, settings
 from hypothesis import strategies as st
@@ -185,6 +186,30 @@ def test_a_cycle_too_deep_to_inline_whole_is_cut_before_it_is_forced() -> None:
     schemas = JsonSchemas(document, "response")
     for forced in ({"every_property": True}, {"null": True}, {"null": False}):
         assert isinstance(schemas.drawable(ref("List"), **forced), (dict, bool))
+
+
+def test_an_object_over_a_base_that_only_extends_another_takes_its_own_and_the_inherited_properties() -> None:
+    document = _document({}, {
+        "Channel": {"allOf": [_ref("Proxy")], "type": "object", "properties": {"properties": {"type": "string"}}},
+        "Proxy": {"allOf": [_ref("Resource")], "type": "object"},
+        "Resource": {"type": "object", "properties": {"id": {"type": "string"}}},
+    })  # fmt: skip
+    validator = JsonSchemas(document, "request").validator(_ref("Channel"))
+    jsonschema.validate({"properties": "p", "id": "i"}, validator)
+    with pytest.raises(jsonschema.ValidationError):
+        jsonschema.validate({"other": 1}, validator)
+
+
+def test_a_request_may_leave_out_a_required_property_that_is_read_only_through_its_reference() -> None:
+    document = _document({}, {
+        "New": {"type": "object", "required": ["class", "name"],
+                "properties": {"class": _ref("Class"), "name": {"type": "string"}}},
+        "Class": {"type": "string", "readOnly": True},
+    })  # fmt: skip
+    validator = JsonSchemas(document, "request").validator(_ref("New"))
+    jsonschema.validate({"name": "n"}, validator)
+    with pytest.raises(jsonschema.ValidationError):
+        jsonschema.validate({"class": "c"}, validator)
 
 
 def test_a_base_is_drawn_as_a_schema_its_mapping_names_with_a_value_naming_it() -> None:

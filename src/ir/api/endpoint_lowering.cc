@@ -184,7 +184,21 @@ void name_arguments_apart(Endpoint& endpoint) {
   }
   for (HeaderParameter& parameter : endpoint.header_parameters) apart(parameter.python_name);
   if (properties != nullptr) {
-    for (BodyProperty& property : *properties) apart(property.python_name);
+    // As the fields of the body's model: a property whose wire name is the contested Python name keeps it, and no
+    // property is named like another's wire name, so that each argument is named as the field it fills.
+    std::set<std::string, std::less<>> wires;
+    for (const BodyProperty& property : *properties) wires.insert(property.wire_name);
+    for (BodyProperty& property : *properties) {
+      std::string& name = property.python_name;
+      const auto others = [&] { return name != property.wire_name && wires.contains(name); };
+      if (own.contains(name) || !others()) {
+        apart(name);
+        continue;
+      }
+      while (taken.contains(name) || others()) name += '_';
+      endpoint.arguments_named_apart.push_back(name);
+      taken.insert(name);
+    }
   }
   for (HeaderParameter& parameter : endpoint.idempotency_headers) apart(parameter.python_name);
 }

@@ -30,21 +30,42 @@ bool merged_into(ModelField& earlier, const ModelField& later) {
   return true;
 }
 
-// Whether no two of the fields (and `extra`) share a Python name: nearly always, and then nothing is renamed or
-// merged.
+// Whether no two of the fields (and `extra`) share a Python name and no field's Python name is another field's
+// wire name: nearly always, and then nothing is renamed or merged.
 bool python_names_distinct(const std::vector<ModelField>& fields, const ModelField* extra) {
   std::vector<std::string_view> names;
+  std::unordered_set<std::string_view> wires;
   names.reserve(fields.size() + 1);
-  for (const ModelField& field : fields) names.emplace_back(field.python_name);
-  if (extra != nullptr) names.emplace_back(extra->python_name);
+  for (const ModelField& field : fields) {
+    names.emplace_back(field.python_name);
+    wires.insert(field.wire_name);
+  }
+  if (extra != nullptr) {
+    names.emplace_back(extra->python_name);
+    wires.insert(extra->wire_name);
+  }
+  for (const ModelField& field : fields) {
+    if (field.python_name != field.wire_name && wires.contains(field.python_name)) return false;
+  }
   std::sort(names.begin(), names.end());
   return std::adjacent_find(names.begin(), names.end()) == names.end();
 }
 
-// `extra` is a field the class writes before them (a variant's discriminant).
+// `extra` is a field the class writes before them (a variant's discriminant). A field whose wire name is the
+// contested Python name keeps it, and no field is named like another field's wire name: the model fills fields by
+// Python name as well as by wire name, so such a key would fill both fields. The others take trailing underscores
+// in class order, under an alias of their own wire name.
 void name_apart(std::vector<ModelField>& fields, const ModelField* extra) {
   if (fields.size() < 2 && extra == nullptr) return;
   if (python_names_distinct(fields, extra)) return;
+  // Copies: the fields move below.
+  std::unordered_set<std::string> wires;
+  for (const ModelField& field : fields) wires.insert(field.wire_name);
+  if (extra != nullptr) wires.insert(extra->wire_name);
+  // Whether `name` is left to another field: the wire name of another field.
+  const auto others = [&](const ModelField& field, const std::string& name) {
+    return name != field.wire_name && wires.contains(name);
+  };
   // Python name -> the index of its field, or none for `extra`.
   std::map<std::string, std::optional<std::size_t>, std::less<>> by_python;
   if (extra != nullptr) by_python.emplace(extra->python_name, std::nullopt);
@@ -52,14 +73,12 @@ void name_apart(std::vector<ModelField>& fields, const ModelField* extra) {
   kept.reserve(fields.size());
   for (ModelField& field : fields) {
     const auto found = by_python.find(field.python_name);
-    if (found != by_python.end()) {
-      const ModelField& earlier = found->second ? kept[*found->second] : *extra;
-      if (earlier.wire_name != field.wire_name) {
-        while (by_python.contains(field.python_name)) field.python_name += '_';
-        field.named_apart = true;
-      } else if (found->second && merged_into(kept[*found->second], field)) {
-        continue;
-      }
+    const ModelField* earlier = found == by_python.end() ? nullptr : found->second ? &kept[*found->second] : extra;
+    if (earlier != nullptr && earlier->wire_name == field.wire_name) {
+      if (found->second && merged_into(kept[*found->second], field)) continue;
+    } else if (earlier != nullptr || others(field, field.python_name)) {
+      while (by_python.contains(field.python_name) || others(field, field.python_name)) field.python_name += '_';
+      field.named_apart = true;
     }
     by_python.emplace(field.python_name, kept.size());
     kept.push_back(std::move(field));
