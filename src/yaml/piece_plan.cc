@@ -16,7 +16,6 @@ struct Line {
   std::uint32_t indent = 0;
   bool content = false;    // neither blank nor only a comment
   bool key_start = false;  // starts like the key of a block mapping entry
-  bool opens_block = false;  // ends in ":", so its value may be the block on the lines below
 };
 
 // The parser also breaks lines at "\r", NEL, LS and PS, which a plan counting "\n" would misplace.
@@ -39,15 +38,14 @@ Line describe_line(std::string_view line) {
   if (i == line.size() || line[i] == '#') return out;
   out.content = true;
   out.key_start = starts_key(line[i]);
-  std::size_t end = line.size();
-  while (end > i && line[end - 1] == ' ') --end;
-  out.opens_block = line[end - 1] == ':';
   return out;
 }
 
 class Planner {
  public:
-  Planner(std::string_view text, std::size_t piece_bytes) : piece_bytes_(piece_bytes) {
+  Planner(std::string_view text, std::size_t piece_bytes) : text_(text), piece_bytes_(piece_bytes) {
+    plan_.line_starts.reserve(text.size() / 32 + 2);
+    lines_.reserve(text.size() / 32 + 1);
     for (std::size_t start = 0; start < text.size();) {
       const void* found = std::memchr(text.data() + start, '\n', text.size() - start);
       const std::size_t end = found == nullptr ? text.size() : static_cast<const char*>(found) - text.data();
@@ -97,7 +95,7 @@ class Planner {
       const std::size_t end = i + 1 < entries.size() ? entries[i + 1] : last;
       const std::uint32_t inner = inner_column(begin, end);
       if (depth < kMaxLevels && inner > column && bytes(begin, end) > piece_bytes_ && lines_[begin].key_start &&
-          lines_[begin].opens_block) {
+          opens_block(begin)) {
         close(begin);
         level(begin + 1, end, inner, depth + 1);
         continue;
@@ -115,6 +113,13 @@ class Planner {
     close(last);
   }
 
+  // Whether a line ends in ":", so that its value may be the block on the lines below.
+  bool opens_block(std::size_t line) const {
+    std::size_t end = plan_.line_starts[line + 1];
+    while (end > plan_.line_starts[line] && (text_[end - 1] == '\n' || text_[end - 1] == ' ')) --end;
+    return end > plan_.line_starts[line] && text_[end - 1] == ':';
+  }
+
   // The indentation of the first content line below an entry's key line (0 when none).
   std::uint32_t inner_column(std::size_t key_line, std::size_t end) const {
     for (std::size_t l = key_line + 1; l < end; ++l) {
@@ -123,6 +128,7 @@ class Planner {
     return 0;
   }
 
+  std::string_view text_;
   std::size_t piece_bytes_;
   std::vector<Line> lines_;
   PiecePlan plan_;
