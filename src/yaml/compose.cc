@@ -121,7 +121,7 @@ class Composer {
   Result<Document> run();
   // The document from the events of a text read in pieces; none when the pieces do not join or the events are
   // refused (the text read whole then gives the error, as it would have).
-  std::optional<Document> run_from(const detail::PieceEvents& pieces);
+  std::optional<Document> run_from(detail::PieceEvents& pieces);
 
  private:
   void reserve();
@@ -185,7 +185,7 @@ void Composer::reserve() {
   storage_->children.reserve(text_.size() / 8 + 16);
 }
 
-std::optional<Document> Composer::run_from(const detail::PieceEvents& pieces) {
+std::optional<Document> Composer::run_from(detail::PieceEvents& pieces) {
   reserve();
   const detail::PieceEvents::Replay replay =
       pieces.replay([this](const yaml_event_t& event) { return handle(event).ok(); });
@@ -460,9 +460,7 @@ Result<Document> compose(std::string_view text, const ComposeOptions& options) {
         options.apart_piece_bytes != 0 ? options.apart_piece_bytes : std::max<std::size_t>(text.size() / 16, 32 << 10);
     if (std::optional<detail::PiecePlan> plan = detail::plan_pieces(text, piece_bytes)) {
       detail::PieceEvents pieces(text, *plan);
-      if (pieces.parse()) {
-        if (std::optional<Document> document = Composer(text, options).run_from(pieces)) return std::move(*document);
-      }
+      if (std::optional<Document> document = Composer(text, options).run_from(pieces)) return std::move(*document);
     }
   }
   return Composer(text, options).run();

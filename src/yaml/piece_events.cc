@@ -98,27 +98,36 @@ PieceEvents::~PieceEvents() {
       1);
 }
 
-bool PieceEvents::parse() {
-  events_.resize(piece_texts_.size());
-  std::atomic<bool> refused{false};
-  platform::parallel_for(
-      piece_texts_.size(),
-      [this, &refused](std::size_t piece) {
-        if (!refused.load(std::memory_order_relaxed) && !parse_all(piece_texts_[piece], events_[piece])) {
-          refused.store(true, std::memory_order_relaxed);
-        }
-      },
-      1);
-  return !refused.load();
+namespace {
+
+enum PieceState : int { kUntaken, kTaken, kParsed, kRefused };
+
+}  // namespace
+
+bool PieceEvents::parse_piece(std::size_t piece, bool wait) {
+  std::atomic<int>& state = states_[piece];
+  int untaken = kUntaken;
+  if (state.compare_exchange_strong(untaken, kTaken, std::memory_order_acq_rel)) {
+    const bool parsed = parse_all(piece_texts_[piece], events_[piece]);
+    state.store(parsed ? kParsed : kRefused, std::memory_order_release);
+    state.notify_all();
+    return parsed;
+  }
+  if (!wait) return true;
+  for (int now = state.load(std::memory_order_acquire); now == kTaken; now = state.load(std::memory_order_acquire)) {
+    state.wait(kTaken, std::memory_order_acquire);
+  }
+  return state.load(std::memory_order_acquire) == kParsed;
 }
 
 // Walks the rest's events, placing each cut's chunks where its run of entries stood.
 class PieceEvents::Joiner {
  public:
-  Joiner(const PieceEvents& pieces, const std::function<bool(const yaml_event_t&)>& handle)
+  Joiner(PieceEvents& pieces, const std::function<bool(const yaml_event_t&)>& handle)
       : pieces_(pieces), plan_(pieces.plan_), handle_(handle) {}
 
   Replay run() {
+    if (!pieces_.parse_piece(0, true)) return Replay::Refused;
     for (const yaml_event_t& event : pieces_.events_[0]) {
       Replay step = rest_event(event);
       if (step != Replay::Done) return step;
@@ -229,6 +238,7 @@ class PieceEvents::Joiner {
 
   // One chunk's entries, its own block mapping and document left out.
   Replay replay_chunk(std::size_t piece, std::size_t first_line, std::size_t end_line, std::uint32_t column) {
+    if (!pieces_.parse_piece(piece, true)) return Replay::Refused;
     const std::vector<yaml_event_t>& events = pieces_.events_[piece];
     const std::size_t n = events.size();
     if (n < 8 || events[0].type != YAML_STREAM_START_EVENT || events[1].type != YAML_DOCUMENT_START_EVENT ||
@@ -261,7 +271,7 @@ class PieceEvents::Joiner {
     return Replay::Done;
   }
 
-  const PieceEvents& pieces_;
+  PieceEvents& pieces_;
   const PiecePlan& plan_;
   const std::function<bool(const yaml_event_t&)>& handle_;
   std::vector<Level> levels_;
@@ -269,8 +279,26 @@ class PieceEvents::Joiner {
   std::size_t next_cut_ = 0;
 };
 
-PieceEvents::Replay PieceEvents::replay(const std::function<bool(const yaml_event_t&)>& handle) const {
-  return Joiner(*this, handle).run();
+PieceEvents::Replay PieceEvents::replay(const std::function<bool(const yaml_event_t&)>& handle) {
+  const std::size_t pieces = piece_texts_.size();
+  events_.resize(pieces);
+  states_ = std::make_unique<std::atomic<int>[]>(pieces);
+  for (std::size_t i = 0; i < pieces; ++i) states_[i].store(kUntaken, std::memory_order_relaxed);
+  Replay replay = Replay::Done;
+  // Task 0 replays, parsing itself each piece it reaches that no other thread has taken, so that it never
+  // waits for a thread that could not be had; the other tasks parse the pieces in order.
+  platform::parallel_for(
+      pieces + 1,
+      [&](std::size_t task) {
+        if (task == 0) {
+          replay = Joiner(*this, handle).run();
+          abandoned_.store(true, std::memory_order_relaxed);
+        } else if (!abandoned_.load(std::memory_order_relaxed)) {
+          parse_piece(task - 1, false);
+        }
+      },
+      1);
+  return replay;
 }
 
 }  // namespace tolvane::yaml::detail
