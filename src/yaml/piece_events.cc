@@ -6,7 +6,6 @@
 #include "yaml/piece_events.h"
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
 
 #include "platform/parallel_for.h"
@@ -25,33 +24,124 @@ bool is_node(yaml_event_type_t type) {
   return is_start(type) || type == YAML_SCALAR_EVENT || type == YAML_ALIAS_EVENT;
 }
 
-bool before(const yaml_mark_t& mark, std::size_t line, std::size_t column) {
+bool before(const auto& mark, std::size_t line, std::size_t column) {
   return mark.line < line || (mark.line == line && mark.column < column);
 }
 
-bool at_or_before(const yaml_mark_t& mark, std::size_t line, std::size_t column) {
+bool at_or_before(const auto& mark, std::size_t line, std::size_t column) {
   return mark.line < line || (mark.line == line && mark.column <= column);
 }
 
-bool has_directives(const yaml_event_t& event) {
-  return event.data.document_start.version_directive != nullptr ||
-         event.data.document_start.tag_directives.start != event.data.document_start.tag_directives.end;
-}
+}  // namespace
 
-// Every event of one text; false when the parser refuses it.
-bool parse_all(std::string_view text, std::vector<yaml_event_t>& events) {
+// Every event of one text, kept compact; false when the parser refuses it.
+bool PieceEvents::parse_all(std::string_view text, Piece& piece) {
   yaml_parser_t parser{};
   if (yaml_parser_initialize(&parser) == 0) return false;
   std::unique_ptr<yaml_parser_t, void (*)(yaml_parser_t*)> owned(&parser, yaml_parser_delete);
   yaml_parser_set_encoding(&parser, YAML_UTF8_ENCODING);
   yaml_parser_set_input_string(&parser, reinterpret_cast<const unsigned char*>(text.data()), text.size());
-  events.reserve(text.size() / 12 + 8);
+  piece.events.reserve(text.size() / 12 + 8);
+  piece.pool.reserve(text.size() / 2 + 16);
+  auto keep_text = [&piece](const yaml_char_t* name) -> std::uint32_t {
+    if (name == nullptr) return 0;
+    const std::uint32_t at = static_cast<std::uint32_t>(piece.pool.size()) + 1;
+    piece.pool.append(reinterpret_cast<const char*>(name));
+    piece.pool.push_back('\0');
+    return at;
+  };
   while (true) {
     yaml_event_t event{};
     if (yaml_parser_parse(&parser, &event) == 0) return false;
-    events.push_back(event);
-    if (event.type == YAML_STREAM_END_EVENT) return true;
+    StoredEvent& kept = piece.events.emplace_back();
+    kept.type = event.type;
+    kept.start_mark = {static_cast<std::uint32_t>(event.start_mark.line), static_cast<std::uint32_t>(event.start_mark.column)};
+    kept.end_mark = {static_cast<std::uint32_t>(event.end_mark.line), static_cast<std::uint32_t>(event.end_mark.column)};
+    switch (event.type) {
+      case YAML_DOCUMENT_START_EVENT:
+        kept.directives = event.data.document_start.version_directive != nullptr ||
+                          event.data.document_start.tag_directives.start != event.data.document_start.tag_directives.end;
+        kept.implicit = event.data.document_start.implicit != 0 ? 1 : 0;
+        break;
+      case YAML_SCALAR_EVENT:
+        kept.value = static_cast<std::uint32_t>(piece.pool.size());
+        kept.length = static_cast<std::uint32_t>(event.data.scalar.length);
+        piece.pool.append(reinterpret_cast<const char*>(event.data.scalar.value), event.data.scalar.length);
+        kept.anchor = keep_text(event.data.scalar.anchor);
+        kept.tag = keep_text(event.data.scalar.tag);
+        kept.style = static_cast<std::uint8_t>(event.data.scalar.style);
+        kept.implicit = static_cast<std::uint8_t>((event.data.scalar.plain_implicit != 0 ? 1 : 0) |
+                                                  (event.data.scalar.quoted_implicit != 0 ? 2 : 0));
+        break;
+      case YAML_SEQUENCE_START_EVENT:
+        kept.anchor = keep_text(event.data.sequence_start.anchor);
+        kept.tag = keep_text(event.data.sequence_start.tag);
+        kept.style = static_cast<std::uint8_t>(event.data.sequence_start.style);
+        kept.implicit = event.data.sequence_start.implicit != 0 ? 1 : 0;
+        break;
+      case YAML_MAPPING_START_EVENT:
+        kept.anchor = keep_text(event.data.mapping_start.anchor);
+        kept.tag = keep_text(event.data.mapping_start.tag);
+        kept.style = static_cast<std::uint8_t>(event.data.mapping_start.style);
+        kept.implicit = event.data.mapping_start.implicit != 0 ? 1 : 0;
+        break;
+      case YAML_ALIAS_EVENT:
+        kept.anchor = keep_text(event.data.alias.anchor);
+        break;
+      default:
+        break;
+    }
+    yaml_event_delete(&event);
+    if (kept.type == YAML_STREAM_END_EVENT) return true;
   }
+}
+
+namespace {
+
+// The event as the parser gave it, its texts in `pool`, its lines moved by `lines`. Documents never carry
+// their directives: those never pass a join.
+yaml_event_t expand(const auto& kept, const std::string& pool, std::size_t lines_before) {
+  auto text = [&pool](std::uint32_t at) -> yaml_char_t* {
+    return at == 0 ? nullptr : reinterpret_cast<yaml_char_t*>(const_cast<char*>(pool.data() + at - 1));
+  };
+  yaml_event_t event{};
+  event.type = kept.type;
+  event.start_mark.line = kept.start_mark.line + lines_before;
+  event.start_mark.column = kept.start_mark.column;
+  event.end_mark.line = kept.end_mark.line + lines_before;
+  event.end_mark.column = kept.end_mark.column;
+  switch (kept.type) {
+    case YAML_DOCUMENT_START_EVENT:
+      event.data.document_start.implicit = kept.implicit;
+      break;
+    case YAML_SCALAR_EVENT:
+      event.data.scalar.value = reinterpret_cast<yaml_char_t*>(const_cast<char*>(pool.data() + kept.value));
+      event.data.scalar.length = kept.length;
+      event.data.scalar.anchor = text(kept.anchor);
+      event.data.scalar.tag = text(kept.tag);
+      event.data.scalar.style = static_cast<yaml_scalar_style_t>(kept.style);
+      event.data.scalar.plain_implicit = kept.implicit & 1;
+      event.data.scalar.quoted_implicit = (kept.implicit >> 1) & 1;
+      break;
+    case YAML_SEQUENCE_START_EVENT:
+      event.data.sequence_start.anchor = text(kept.anchor);
+      event.data.sequence_start.tag = text(kept.tag);
+      event.data.sequence_start.style = static_cast<yaml_sequence_style_t>(kept.style);
+      event.data.sequence_start.implicit = kept.implicit;
+      break;
+    case YAML_MAPPING_START_EVENT:
+      event.data.mapping_start.anchor = text(kept.anchor);
+      event.data.mapping_start.tag = text(kept.tag);
+      event.data.mapping_start.style = static_cast<yaml_mapping_style_t>(kept.style);
+      event.data.mapping_start.implicit = kept.implicit;
+      break;
+    case YAML_ALIAS_EVENT:
+      event.data.alias.anchor = text(kept.anchor);
+      break;
+    default:
+      break;
+  }
+  return event;
 }
 
 }  // namespace
@@ -89,36 +179,7 @@ PieceEvents::PieceEvents(std::string_view text, const PiecePlan& plan) : text_(t
   }
 }
 
-PieceEvents::~PieceEvents() {
-  platform::parallel_for(
-      events_.size(),
-      [this](std::size_t piece) {
-        for (yaml_event_t& event : events_[piece]) yaml_event_delete(&event);
-      },
-      1);
-}
-
-namespace {
-
-enum PieceState : int { kUntaken, kTaken, kParsed, kRefused };
-
-}  // namespace
-
-bool PieceEvents::parse_piece(std::size_t piece, bool wait) {
-  std::atomic<int>& state = states_[piece];
-  int untaken = kUntaken;
-  if (state.compare_exchange_strong(untaken, kTaken, std::memory_order_acq_rel)) {
-    const bool parsed = parse_all(piece_texts_[piece], events_[piece]);
-    state.store(parsed ? kParsed : kRefused, std::memory_order_release);
-    state.notify_all();
-    return parsed;
-  }
-  if (!wait) return true;
-  for (int now = state.load(std::memory_order_acquire); now == kTaken; now = state.load(std::memory_order_acquire)) {
-    state.wait(kTaken, std::memory_order_acquire);
-  }
-  return state.load(std::memory_order_acquire) == kParsed;
-}
+PieceEvents::~PieceEvents() = default;
 
 // Walks the rest's events, placing each cut's chunks where its run of entries stood.
 class PieceEvents::Joiner {
@@ -127,8 +188,8 @@ class PieceEvents::Joiner {
       : pieces_(pieces), plan_(pieces.plan_), handle_(handle) {}
 
   Replay run() {
-    if (!pieces_.parse_piece(0, true)) return Replay::Refused;
-    for (const yaml_event_t& event : pieces_.events_[0]) {
+    if (pieces_.refused_[0] != 0) return Replay::Refused;
+    for (const StoredEvent& event : pieces_.parsed_[0].events) {
       Replay step = rest_event(event);
       if (step != Replay::Done) return step;
     }
@@ -165,11 +226,10 @@ class PieceEvents::Joiner {
     return i - starts[line];
   }
 
-  void track(const yaml_event_t& event) {
+  void track(const StoredEvent& event) {
     if (is_start(event.type)) {
       const bool mapping = event.type == YAML_MAPPING_START_EVENT;
-      const bool block = mapping ? event.data.mapping_start.style == YAML_BLOCK_MAPPING_STYLE
-                                 : event.data.sequence_start.style == YAML_BLOCK_SEQUENCE_STYLE;
+      const bool block = mapping ? event.style == YAML_BLOCK_MAPPING_STYLE : event.style == YAML_BLOCK_SEQUENCE_STYLE;
       levels_.push_back({block, mapping, 0});
       return;
     }
@@ -181,12 +241,12 @@ class PieceEvents::Joiner {
     if (!levels_.empty()) ++levels_.back().children;
   }
 
-  Replay rest_event(const yaml_event_t& event) {
+  Replay rest_event(const StoredEvent& event) {
     const yaml_event_type_t type = event.type;
-    if (type == YAML_DOCUMENT_START_EVENT && has_directives(event)) return Replay::Mismatch;
+    if (type == YAML_DOCUMENT_START_EVENT && event.directives) return Replay::Mismatch;
     if (type == YAML_STREAM_END_EVENT && (next_cut_ < plan_.cuts.size() || !open_.empty())) return Replay::Mismatch;
 
-    yaml_event_t placed = event;
+    yaml_event_t placed = expand(event, pieces_.parsed_[0].pool, 0);
     placed.start_mark.line = whole_line(event.start_mark.line);
     placed.end_mark.line = whole_line(event.end_mark.line);
 
@@ -238,13 +298,13 @@ class PieceEvents::Joiner {
 
   // One chunk's entries, its own block mapping and document left out.
   Replay replay_chunk(std::size_t piece, std::size_t first_line, std::size_t end_line, std::uint32_t column) {
-    if (!pieces_.parse_piece(piece, true)) return Replay::Refused;
-    const std::vector<yaml_event_t>& events = pieces_.events_[piece];
+    if (pieces_.refused_[piece] != 0) return Replay::Refused;
+    const std::vector<StoredEvent>& events = pieces_.parsed_[piece].events;
+    const std::string& pool = pieces_.parsed_[piece].pool;
     const std::size_t n = events.size();
     if (n < 8 || events[0].type != YAML_STREAM_START_EVENT || events[1].type != YAML_DOCUMENT_START_EVENT ||
-        has_directives(events[1]) || events[2].type != YAML_MAPPING_START_EVENT ||
-        events[2].data.mapping_start.style != YAML_BLOCK_MAPPING_STYLE ||
-        events[2].data.mapping_start.anchor != nullptr || events[2].data.mapping_start.tag != nullptr ||
+        events[1].directives || events[2].type != YAML_MAPPING_START_EVENT ||
+        events[2].style != YAML_BLOCK_MAPPING_STYLE || events[2].anchor != 0 || events[2].tag != 0 ||
         events[3].start_mark.line != 0 || events[3].start_mark.column != column ||
         events[n - 3].type != YAML_MAPPING_END_EVENT || events[n - 2].type != YAML_DOCUMENT_END_EVENT ||
         events[n - 1].type != YAML_STREAM_END_EVENT) {
@@ -257,11 +317,9 @@ class PieceEvents::Joiner {
     const std::size_t lines = end_line - first_line;
     const std::size_t depth = levels_.size();
     for (std::size_t i = 3; i + 3 < n; ++i) {
-      const yaml_event_t& event = events[i];
+      const StoredEvent& event = events[i];
       if (is_node(event.type) && ends_in_break && event.start_mark.line >= lines) return Replay::Mismatch;
-      yaml_event_t placed = event;
-      placed.start_mark.line += first_line;
-      placed.end_mark.line += first_line;
+      const yaml_event_t placed = expand(event, pool, first_line);
       if (!handle_(placed)) return Replay::Stopped;
       track(event);
       // The chunk's own mapping closes only at its end.
@@ -281,23 +339,14 @@ class PieceEvents::Joiner {
 
 PieceEvents::Replay PieceEvents::replay(const std::function<bool(const yaml_event_t&)>& handle) {
   const std::size_t pieces = piece_texts_.size();
-  events_.resize(pieces);
-  states_ = std::make_unique<std::atomic<int>[]>(pieces);
-  for (std::size_t i = 0; i < pieces; ++i) states_[i].store(kUntaken, std::memory_order_relaxed);
-  Replay replay = Replay::Done;
-  // Task 0 replays, parsing itself each piece it reaches that no other thread has taken, so that it never
-  // waits for a thread that could not be had; the other tasks parse the pieces in order.
+  parsed_.resize(pieces);
+  refused_.assign(pieces, 0);
+  // Every piece is parsed before the join begins: a join that took pieces as they came would, on a busy
+  // machine, run ahead of threads not yet running and parse their pieces itself.
   platform::parallel_for(
-      pieces + 1,
-      [&](std::size_t task) {
-        if (task == 0) {
-          replay = Joiner(*this, handle).run();
-          abandoned_.store(true, std::memory_order_relaxed);
-        } else if (!abandoned_.load(std::memory_order_relaxed)) {
-          parse_piece(task - 1, false);
-        }
-      },
+      pieces, [this](std::size_t piece) { refused_[piece] = parse_all(piece_texts_[piece], parsed_[piece]) ? 0 : 1; },
       1);
+  const Replay replay = Joiner(*this, handle).run();
   return replay;
 }
 
