@@ -7,17 +7,13 @@
 #include <bit>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "openapi/json_text/raw_document_apart.h"
 #include "openapi/json_text/raw_value.h"
 #include "openapi/load/spec_extension.h"
 #include "openapi/read/scalar_rules.h"
 #include "openapi/read/yaml_source.h"
-#include "platform/parallel_for.h"
 #include "yaml/compose.h"
 
 namespace tolvane::document_refusals {
@@ -80,55 +76,11 @@ std::optional<json::Value> parse_json_text_as_yaml(std::string_view text,
   return value;
 }
 
-// Mappings with fewer entries than this are read on one thread.
-constexpr std::size_t kEntriesApart = 128;
-// Mappings this deep below the root, at most, have their entries read beside each other.
-constexpr int kApartLevels = 2;
-// As deep as the reading thread's stack: a value may nest as deep as the document allows.
-constexpr std::size_t kApartStackBytes = std::size_t{64} * 1024 * 1024;
-
-// The value tree of a node as YamlSource::read_raw reads it, except that the entries of its largest mappings
-// near the root are read beside each other; false, with nothing said, when any part fails to read.
-bool read_raw_apart(const openapi::YamlSource& source, yaml::Node node, json::Value& out, int level) {
-  if (!node.is_mapping()) return !source.read_raw(node, out).failed();
-  std::vector<std::pair<std::string, yaml::Node>> entries;
-  const openapi::ReadStatus keys =
-      source.read_map(node, "", [&entries](std::string key, yaml::Node entry) -> openapi::ReadStatus {
-        entries.emplace_back(std::move(key), entry);
-        return {};
-      });
-  if (keys.failed()) return false;
-  std::vector<json::Value> values(entries.size());
-  std::vector<char> read(entries.size(), 0);
-  if (entries.size() >= kEntriesApart) {
-    platform::parallel_for(
-        entries.size(),
-        [&](std::size_t i) { read[i] = !source.read_raw(entries[i].second, values[i]).failed(); },
-        kEntriesApart / 2, 0, kApartStackBytes);
-  } else {
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      read[i] = level < kApartLevels ? read_raw_apart(source, entries[i].second, values[i], level + 1)
-                                     : !source.read_raw(entries[i].second, values[i]).failed();
-      if (read[i] == 0) return false;
-    }
-  }
-  json::Object members;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (read[i] == 0) return false;
-    members.insert_or_assign(std::move(entries[i].first), std::move(values[i]));
-  }
-  out = json::Value::object(std::move(members));
-  return true;
-}
-
 // The composed document as a value tree, or the reader's error.
 base::Result<json::Value, openapi::ReadError> composed_value(const yaml::Result<yaml::Document>& document) {
   if (!document) return openapi::from_yaml_error(document.error());
   json::Value value;
   openapi::YamlSource source;
-  if (read_raw_apart(source, document->root(), value, 0)) return value;
-  // Read again in one pass for the error that pass meets first.
-  value = json::Value();
   openapi::ReadStatus status = source.read_raw(document->root(), value);
   if (status.failed()) return status.take_error();
   return value;
