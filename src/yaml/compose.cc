@@ -7,6 +7,7 @@
 #include <functional>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -14,6 +15,8 @@
 
 #include "yaml/key_set.h"
 #include "yaml/merge.h"
+#include "yaml/piece_events.h"
+#include "yaml/piece_plan.h"
 
 namespace tolvane::yaml {
 
@@ -116,8 +119,12 @@ class Composer {
   }
 
   Result<Document> run();
+  // The document from the events of a text read in pieces; none when the pieces do not join or the events are
+  // refused (the text read whole then gives the error, as it would have).
+  std::optional<Document> run_from(detail::PieceEvents& pieces);
 
  private:
+  void reserve();
   struct Frame {
     NodeId node = 0;
     std::size_t first = 0;      // index into pending_ of the first child
@@ -170,14 +177,27 @@ class Composer {
   bool done_ = false;
 };
 
-Result<Document> Composer::run() {
-  // libyaml holds marks and offsets in size_t, but the arena uses 32-bit offsets.
-  if (text_.size() > kMaxOffset) return Error{"the YAML text is too large (4 GiB or more)", Mark{1, 1}};
+void Composer::reserve() {
   // Room for a node every 8 bytes and for all the text: OpenAPI documents have about one node every 9 bytes,
   // and reserved pages that are never written cost nothing, while growing copies everything written so far.
   storage_->text.reserve(text_.size() + 16);
   storage_->nodes.reserve(text_.size() / 8 + 16);
   storage_->children.reserve(text_.size() / 8 + 16);
+}
+
+std::optional<Document> Composer::run_from(detail::PieceEvents& pieces) {
+  reserve();
+  const detail::PieceEvents::Replay replay =
+      pieces.replay([this](const yaml_event_t& event) { return handle(event).ok(); });
+  if (replay != detail::PieceEvents::Replay::Done || !done_) return std::nullopt;
+  storage_->in_pieces = true;
+  return Document(std::move(storage_));
+}
+
+Result<Document> Composer::run() {
+  // libyaml holds marks and offsets in size_t, but the arena uses 32-bit offsets.
+  if (text_.size() > kMaxOffset) return Error{"the YAML text is too large (4 GiB or more)", Mark{1, 1}};
+  reserve();
 
   ParserHandle parser;
   if (!parser.ok()) return Error{"out of memory while preparing the YAML parser", Mark{}};
@@ -433,6 +453,16 @@ Error Composer::parser_error(yaml_parser_t* parser) const {
 Result<Document> compose(std::string_view text, const ComposeOptions& options) {
   static constexpr std::string_view kBom = "\xEF\xBB\xBF";
   if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
+  // A large text is parsed in pieces beside each other where its lines allow; the composer takes their
+  // events in the text's order, so the tree is the one the whole text gives.
+  if (text.size() >= options.apart_min_bytes && text.size() <= kMaxOffset) {
+    const std::size_t piece_bytes =
+        options.apart_piece_bytes != 0 ? options.apart_piece_bytes : std::max<std::size_t>(text.size() / 16, 32 << 10);
+    if (std::optional<detail::PiecePlan> plan = detail::plan_pieces(text, piece_bytes)) {
+      detail::PieceEvents pieces(text, *plan);
+      if (std::optional<Document> document = Composer(text, options).run_from(pieces)) return std::move(*document);
+    }
+  }
   return Composer(text, options).run();
 }
 

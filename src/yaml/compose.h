@@ -1,6 +1,7 @@
 // Composes a YAML text into a node tree over libyaml's event parser, with nesting and alias limits.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -21,6 +22,11 @@ struct ComposeOptions {
   // Bytes of scalar text brought in through aliases, counted the same way. Every reader copies the text of
   // an alias where it stands, so a long scalar aliased many times would cost its length at every use.
   std::uint64_t max_alias_bytes = std::uint64_t{64} << 20;
+  // A text of at least this many bytes is parsed in pieces beside each other where its lines show runs of
+  // mapping entries to cut out, in chunks of about apart_piece_bytes (0: a sixteenth of the text, at least
+  // 32 KiB). The tree, and any error, are those of the text parsed whole.
+  std::size_t apart_min_bytes = std::size_t{256} << 10;
+  std::size_t apart_piece_bytes = 0;
 };
 
 // Composes exactly one document from UTF-8 text (a leading byte-order mark is skipped). An empty stream

@@ -51,6 +51,7 @@ struct DocumentStorage {
   std::vector<Decoration> decorations;  // [0] is neither tag nor anchor
   NodeId root = 0;
   std::uint64_t alias_nodes = 0;   // nodes brought in through aliases, each counted as often as used
+  bool in_pieces = false;          // parsed in pieces beside each other
 };
 
 }  // namespace detail
@@ -176,6 +177,8 @@ class Document {
   Node root() const { return Node(storage_.get(), storage_->root); }
   // Nodes brought in through aliases, counted once per use (the alias-expansion budget's measure).
   std::uint64_t alias_nodes() const { return storage_->alias_nodes; }
+  // Whether the text was parsed in pieces beside each other (the tree is the same either way).
+  bool parsed_in_pieces() const { return storage_->in_pieces; }
 
  private:
   std::unique_ptr<detail::DocumentStorage> storage_;

@@ -1,6 +1,8 @@
 // The date-like plain scalars of a YAML text, which usage examples look declared string examples up in.
 #include "openapi/load/date_scan.h"
 
+#include <cstring>
+
 #include "platform/unicode.h"
 #include "platform/utf8.h"
 
@@ -44,16 +46,22 @@ std::string trim_end_white_space(std::string_view scalar) {
 }  // namespace
 
 std::set<std::string> scan_date_scalars(std::string_view text) {
+  // Every date has a '-' four bytes in, so only the places four bytes before each '-' are tried, in order.
+  constexpr std::size_t kFirstDash = 4;
   std::set<std::string> dates;
-  std::size_t i = 0;
+  std::size_t i = 0;  // where the next date may start
   while (i + kDateLength <= text.size()) {
-    if (!is_date_at(text, i)) {
-      ++i;
+    const void* dash = std::memchr(text.data() + i + kFirstDash, '-', text.size() - i - kFirstDash);
+    if (dash == nullptr) break;
+    const std::size_t start = static_cast<std::size_t>(static_cast<const char*>(dash) - text.data()) - kFirstDash;
+    if (start + kDateLength > text.size()) break;
+    if (!is_date_at(text, start)) {
+      i = start + 1;
       continue;
     }
-    std::size_t end = i + kDateLength;
+    std::size_t end = start + kDateLength;
     while (end < text.size() && !is_terminator(text[end])) ++end;
-    dates.insert(trim_end_white_space(text.substr(i, end - i)));
+    dates.insert(trim_end_white_space(text.substr(start, end - start)));
     i = end;
   }
   return dates;

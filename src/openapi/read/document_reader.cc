@@ -7,6 +7,13 @@ namespace tolvane::openapi {
 
 ReadStatus read_document_from_yaml(yaml::Node root, OpenApi& out) {
   out = OpenApi{};
+  // The largest maps have their entries read beside each other; a failed read is read again in one pass for
+  // the error that pass meets first.
+  YamlSource source;
+  source.allow_reading_apart();
+  ReadStatus status = read_record(source, root, out);
+  if (!status.failed() || !source.read_apart()) return status;
+  out = OpenApi{};
   return read_record_from_yaml(root, out);
 }
 

@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "json/ordered_map.h"
 #include "json/value.h"
 #include "openapi/model/schema.h"
 #include "openapi/read/buffered_node.h"
@@ -15,6 +18,7 @@
 #include "openapi/read/read_error.h"
 #include "openapi/read/record_reader.h"
 #include "openapi/read/scalar_rules.h"
+#include "platform/parallel_for.h"
 #include "yaml/merge.h"
 #include "yaml/node.h"
 
@@ -82,6 +86,20 @@ class YamlSource {
     });
   }
 
+  // Lets a map whose kind asks for it have its entries' values read beside each other (read_map_apart).
+  void allow_reading_apart() { apart_allowed_ = true; }
+  bool reading_apart_allowed() const { return apart_allowed_; }
+  // Whether a map was read apart. A read that then fails may give another error than the one a read in one
+  // pass gives first, so the document is read again in one pass for it.
+  bool read_apart() const { return read_apart_; }
+
+  // A text-keyed map read as read_map reads it, except that the entries' values are read beside each other
+  // by read_item(source, value, item). A repeated key keeps its first place and takes the later value. Any
+  // failure is only said to be one: see read_apart.
+  template <class Item, class ReadItem>
+  ReadStatus read_map_apart(Value value, std::string_view expecting, bool skip_extension_keys,
+                            json::OrderedMap<std::string, Item>& out, const ReadItem& read_item);
+
   template <class F>
   ReadStatus read_positional(Value value, std::size_t, F&&, std::size_t& count) const {
     count = 0;
@@ -108,7 +126,44 @@ class YamlSource {
  private:
   ReadStatus read_key_text(Key key, std::string& out) const;
   ReadStatus capture_into(Value value, BufferedNode& out) const;
+
+  bool apart_allowed_ = false;
+  bool read_apart_ = false;
 };
+
+template <class Item, class ReadItem>
+ReadStatus YamlSource::read_map_apart(Value value, std::string_view expecting, bool skip_extension_keys,
+                                      json::OrderedMap<std::string, Item>& out, const ReadItem& read_item) {
+  // Fewer entries than this on one thread are not worth a thread of their own.
+  constexpr std::size_t kEntriesPerThread = 64;
+  // As deep as the reading thread's stack: a value may nest as deep as the document allows.
+  constexpr std::size_t kStackBytes = std::size_t{64} * 1024 * 1024;
+  read_apart_ = true;
+  std::vector<std::pair<std::string, Value>> entries;
+  TOLVANE_READ_TRY(read_map(value, expecting, [&](std::string key, Value entry) -> ReadStatus {
+    if (skip_extension_keys && key.size() >= 2 && key[0] == 'x' && key[1] == '-') return {};
+    entries.emplace_back(std::move(key), entry);
+    return {};
+  }));
+  std::vector<Item> items(entries.size());
+  std::vector<char> read(entries.size(), 0);
+  platform::parallel_for(
+      entries.size(),
+      [&](std::size_t i) {
+        YamlSource apart;
+        read[i] = !read_item(apart, entries[i].second, items[i]).failed();
+      },
+      kEntriesPerThread, 0, kStackBytes);
+  for (const char entry_read : read) {
+    if (entry_read == 0) return ReadError{"a map entry read apart failed"};
+  }
+  out.reserve(out.size() + entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    auto place = out.try_emplace(std::move(entries[i].first)).first;
+    place->second = std::move(items[i]);
+  }
+  return {};
+}
 
 // Converts a composer error into a reader error.
 ReadError from_yaml_error(const yaml::Error& error);
