@@ -942,6 +942,12 @@ def _same_text(value: typing.Any, text: str) -> bool:
             return float(text) == float(value)
         except ValueError:
             return False
+    if isinstance(value, dict):
+        # The runtime sends an object in a form field as its JSON text, URL-encoded or multipart.
+        try:
+            return normalized(json.loads(text)) == normalized(value)
+        except ValueError:
+            return False
     return normalized(text) == normalized(value)
 
 
