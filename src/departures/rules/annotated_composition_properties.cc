@@ -1,5 +1,5 @@
 // A property that is an allOf of annotations and one inline oneOf or anyOf: Vorn writes its type module as an
-// empty model, tolvane as the composition's union.
+// empty model, tolvane as the alias of the composition's union.
 #include <optional>
 #include <set>
 #include <string>
@@ -46,36 +46,43 @@ std::optional<std::string> empty_model(const std::vector<std::string>& lines) {
   return name;
 }
 
-// Whether the module defines the name at its top level, as anything but a model.
-bool defines_other_than_model(const std::vector<std::string>& lines, const std::string& name) {
+// Whether the module holds only comments, imports and the one alias `N = ...` (its continuation lines indented
+// or closing it).
+bool lone_alias(const std::vector<std::string>& lines, const std::string& name) {
   bool defined = false;
   for (const std::string& line : lines) {
-    if (line == "class " + name + "(UniversalBaseModel):") return false;
-    defined = defined || line.starts_with(name + " = ") || line.starts_with("class " + name + "(");
+    if (header_line(line)) continue;
+    if (!defined && line.starts_with(name + " = ")) {
+      defined = true;
+      continue;
+    }
+    if (!defined || !(line.starts_with(" ") || line == "]")) return false;
   }
   return defined;
 }
 
 // The Pascal-cased names of the document's properties of that shape: a type name made for one ends in it.
-std::set<std::string> annotated_composition_names(const openapi::OpenApi& document) {
-  std::set<std::string> names;
-  openapi::walk_every_schema(document, [&](const openapi::Schema& schema, const openapi::SchemaEdge& edge) {
-    if (edge.kind == openapi::SchemaEdgeKind::Property && ir::annotated_composition(schema)) {
-      names.insert(naming::pascal_case(edge.property));
-    }
+const std::set<std::string>& annotated_composition_names(const DepartureFacts& facts) {
+  return facts.annotated_composition_properties.get([&] {
+    std::set<std::string> names;
+    if (!facts.document) return names;
+    openapi::walk_every_schema(*facts.document, [&](const openapi::Schema& schema, const openapi::SchemaEdge& edge) {
+      if (edge.kind == openapi::SchemaEdgeKind::Property && ir::annotated_composition(schema)) {
+        names.insert(naming::pascal_case(edge.property));
+      }
+    });
+    return names;
   });
-  return names;
 }
 
 }  // namespace
 
 LocateResult locate_annotated_composition_property(const FileView& view) {
   if (view.path.find("types/") == std::string::npos || !view.path.ends_with(".py")) return std::monostate{};
-  if (!view.facts.document) return std::monostate{};
   const std::optional<std::string> model = empty_model(view.reference_lines);
-  if (!model || !defines_other_than_model(view.tolvane_lines, *model)) return std::monostate{};
+  if (!model || !lone_alias(view.tolvane_lines, *model)) return std::monostate{};
   bool named = false;
-  for (const std::string& property : annotated_composition_names(*view.facts.document)) {
+  for (const std::string& property : annotated_composition_names(view.facts)) {
     named = named || (!property.empty() && model->ends_with(property));
   }
   if (!named) return std::monostate{};
