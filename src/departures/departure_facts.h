@@ -122,6 +122,8 @@ struct DepartureFacts {
   LazyFact<std::vector<NarrowedEnumExample>> narrowed_enum_examples;
   LazyFact<std::set<std::int64_t>> document_int64_examples;
   LazyFact<std::set<std::string>> document_string_consts;
+  // The Pascal-cased names of properties that are an allOf of annotations and one inline composition.
+  LazyFact<std::set<std::string>> annotated_composition_properties;
   LazyFact<std::set<std::string>> reference_class_names;
   LazyFact<std::set<std::string>> tolvane_class_names;
   LazyFact<std::set<std::string>> lifted_client_fields;

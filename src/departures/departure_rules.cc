@@ -16,6 +16,7 @@ struct RuleEntry {
 };
 
 constexpr std::array<RuleEntry, kDepartureRuleCount> kRules = {{
+    {"annotated-composition-property", {.locate = locate_annotated_composition_property}},
     {"arguments-named-apart", {.locate = locate_arguments_named_apart}},
     {"binary-json-body-example", {.locate = locate_binary_json_body_example}},
     {"body-query-parameter-value", {.locate = locate_body_query_parameter_value}},

@@ -53,11 +53,11 @@ TEST(DepartureCatalog, WellFormedTextLoads) { EXPECT_TRUE(faults_of(all_entries(
 
 TEST(DepartureCatalog, NeighbourFaults) {
   // The third entry repeats the second's id: one duplicate message, no order message for that pair.
-  std::string repeated = entry("arguments-named-apart") + entry("binary-json-body-example") +
-                         entry("body-query-parameter-value") + entry("body-query-parameter-value");
+  const std::string_view third = departure_rule_ids[2];
+  std::string repeated = entry(departure_rule_ids[0]) + entry(departure_rule_ids[1]) + entry(third) + entry(third);
   for (std::size_t i = 3; i < departure_rule_ids.size(); ++i) repeated += entry(departure_rule_ids[i]);
   EXPECT_EQ(faults_of(repeated),
-            std::vector<std::string>{"departure `body-query-parameter-value`: the id appears twice; ids are unique"});
+            std::vector<std::string>{"departure `" + std::string(third) + "`: the id appears twice; ids are unique"});
   // The ids a, b, a (not neighbours): no duplicate message; the pair b, a is out of order.
   std::string unsorted = all_entries() + entry("binary-json-body-example");
   EXPECT_EQ(faults_of(unsorted),

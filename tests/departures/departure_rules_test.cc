@@ -808,6 +808,37 @@ std::string jobs_module(bool model, std::string_view alias = "Jobs") {
                  std::string(alias) + " = typing.List[Job]"});
 }
 
+// A type module of RoutePoints: the reference's empty model, with `field` as its one field when given, or
+// tolvane's union of the anyOf.
+std::string route_points_module(bool model, std::string_view field = "") {
+  if (model) {
+    std::string text = joined({"# This file was auto-generated.", "", "import typing", "", "import pydantic",
+                               "from ..core.pydantic_utilities import IS_PYDANTIC_V2, UniversalBaseModel", "", "",
+                               "class RoutePoints(UniversalBaseModel):"});
+    if (!field.empty()) text += "\n    " + std::string(field) + "\n";
+    return text + "\n" + joined({"    if IS_PYDANTIC_V2:", "        model_config = pydantic.ConfigDict(extra=\"allow\")"});
+  }
+  return joined({"# This file was auto-generated.", "", "import typing", "", "from .encoded import Encoded",
+                 "from .line import Line", "", "RoutePoints = typing.Union[Encoded, Line]"});
+}
+
+// A property that is an allOf of a description and one inline anyOf.
+constexpr std::string_view kRoutePointsSpec = R"(openapi: 3.0.3
+info: {title: T, version: "1"}
+paths: {}
+components:
+  schemas:
+    Encoded: {type: string}
+    Line: {type: object, properties: {coordinates: {type: array, items: {type: number}}}}
+    Route:
+      type: object
+      properties:
+        points:
+          allOf:
+            - description: The geometry of the route.
+            - anyOf: [{$ref: '#/components/schemas/Encoded'}, {$ref: '#/components/schemas/Line'}]
+)";
+
 // An OpenAPI 3.0 inline body that requires its read-only `id`.
 constexpr std::string_view kStartTimeSpec = R"(openapi: 3.0.3
 info: {title: Calls, version: "1"}
@@ -1543,6 +1574,12 @@ std::vector<RuleCase> rule_cases() {
        "class Problem_A(UniversalBaseModel):\n    pass", "class Problem_A(Base):\n    pass", Locates{}, kBaseFieldsSpec},
       {"union-variant-example-base-fields", "a base that requires nothing", {}, {}, "README.md",
        variant_example("Problem_A", {}), variant_example("Problem_A", {"title=\"title\","}), Locates{}, kSelfSpec},
+      {"annotated-composition-property", "the union for the empty model", {}, {}, "src/t/types/route_points.py",
+       route_points_module(true), route_points_module(false), Locates{LineWindow{4, 11, 4, 8}}, kRoutePointsSpec},
+      {"annotated-composition-property", "a model with a field", {}, {}, "src/t/types/route_points.py",
+       route_points_module(true, "kind: str"), route_points_module(false), Locates{}, kRoutePointsSpec},
+      {"annotated-composition-property", "a document without such a property", {}, {}, "src/t/types/route_points.py",
+       route_points_module(true), route_points_module(false), Locates{}, kJobsSpec},
       {"arguments-named-apart", "the later argument named apart", {}, {}, "src/calls/raw_client.py",
        joined({"    def list_calls(", "        start_time: str,", "        start_time: str,", "    ):",
                "                \"StartTime<\": start_time,"}),

@@ -7,6 +7,8 @@
 
 namespace tolvane::departures {
 
+// Properties that are an allOf of annotations and one inline composition, written as the composition.
+LocateResult locate_annotated_composition_property(const FileView& view);
 // Arguments named apart from an earlier argument of the same Python name.
 LocateResult locate_arguments_named_apart(const FileView& view);
 // Fields named apart from an earlier field of the same Python name.

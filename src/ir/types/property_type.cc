@@ -3,6 +3,7 @@
 
 #include "ir/types/all_of_lowering.h"
 #include "ir/types/all_of_value.h"
+#include "ir/types/annotated_composition.h"
 #include "ir/types/bounded_depth.h"
 #include "ir/types/discriminated_unions.h"
 #include "ir/types/docstrings.h"
@@ -425,6 +426,10 @@ TypeRef lower_property_type_at(LoweringState& state, std::string_view parent_nam
   }
   if (const std::optional<std::vector<std::string>> values = openapi::string_enum_values(schema)) {
     return push_enum(state, joined, schema, *values, docstring_text(schema.description));
+  }
+  // Read as an object it would be an empty model that refuses every payload of the composition.
+  if (const std::optional<Schema> composition = annotated_composition(schema)) {
+    return lower_property_type_at(state, parent_name, property_name, *composition);
   }
   if (schema_is_object_model(schema) && !has_composition(schema)) {
     const bool single_ref_all_of =

@@ -1,9 +1,12 @@
 // Shape tests on schemas, the sole non-null variant, scalar kinds, reference chains and dedup_types.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include "ir/support/documents.h"
+#include "ir/types/annotated_composition.h"
 #include "ir/types/lowering_state.h"
 #include "ir/types/nullable_schema_type.h"
 #include "ir/types/ref_chain_target.h"
@@ -52,6 +55,36 @@ TEST(SchemaShapes, EachPredicateOnItsEdges) {
   EXPECT_TRUE(is_integer_enum(schema("{type: [integer, 'null'], enum: []}")));
   EXPECT_TRUE(free_form_object_kind(schema("{oneOf: [{type: string}]}")));
   EXPECT_FALSE(free_form_object_kind(schema("{properties: {a: {}}, oneOf: [{type: string}]}")));
+}
+
+// Only annotations beside one bare inline composition make the allOf that composition; anything that constrains a
+// payload besides keeps it an allOf.
+TEST(SchemaShapes, AnnotatedComposition) {
+  const std::optional<openapi::Schema> read = annotated_composition(
+      schema("{nullable: true, allOf: [{title: t, description: first}, {anyOf: [{type: string}, {$ref: '#/x'}]}, "
+             "{description: second, example: e}]}"));
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->any_of->size(), 2u);
+  EXPECT_EQ(read->description, "first");
+  EXPECT_EQ(read->nullable, true);
+  EXPECT_EQ(annotated_composition(schema("{description: own, allOf: [{description: m}, {oneOf: [{type: string}]}]}"))
+                ->description,
+            "own");
+  for (const std::string_view refused : {
+           "{allOf: [{description: d}]}",
+           "{allOf: [{anyOf: [{type: string}]}, {anyOf: [{type: integer}]}]}",
+           "{allOf: [{description: d}, {$ref: '#/x'}]}",
+           "{allOf: [{description: d}, {type: string}]}",
+           "{allOf: [{description: d}, {anyOf: [{type: string}], properties: {a: {}}}]}",
+           "{allOf: [{description: d}, {anyOf: [{type: string}], type: object}]}",
+           "{allOf: [{description: d}, {anyOf: [{type: string}], allOf: [{}]}]}",
+           "{allOf: [{required: [a]}, {anyOf: [{type: string}]}]}",
+           "{type: object, allOf: [{description: d}, {anyOf: [{type: string}]}]}",
+           "{properties: {a: {}}, allOf: [{description: d}, {anyOf: [{type: string}]}]}",
+           "{oneOf: [{}], allOf: [{description: d}, {anyOf: [{type: string}]}]}",
+       }) {
+    EXPECT_FALSE(annotated_composition(schema(refused)).has_value()) << refused;
+  }
 }
 
 TEST(SchemaShapes, SoleNonNullVariant) {
