@@ -55,6 +55,7 @@ constexpr std::array<RuleEntry, kDepartureRuleCount> kRules = {{
      {.locate = locate_inline_type_twin, .accept_unpaired_file = accept_inline_type_twin_module}},
     {"int64-example-rounded-out-of-range", {.accept_hunk = accept_rounded_int64_example}},
     {"items-over-array-properties", {.locate = locate_items_over_array_properties}},
+    {"json-beside-text-response", {.locate = locate_json_beside_text_response}},
     {"lifted-base-path-docs-examples", {.locate = locate_lifted_base_path_docs_examples}},
     {"lifted-base-path-positional-example", {.accept_hunk = accept_lifted_positional_example}},
     {"lone-reference-all-of-body",

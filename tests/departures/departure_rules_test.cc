@@ -839,6 +839,52 @@ components:
             - anyOf: [{$ref: '#/components/schemas/Encoded'}, {$ref: '#/components/schemas/Line'}]
 )";
 
+// A raw client's get_transcript: its success parsed as the declared Transcript, or returned as the body's text.
+std::string transcript_raw(bool parsed, std::string_view method = "get_transcript") {
+  std::vector<std::string> lines = {"from .core.http_response import HttpResponse"};
+  if (parsed) lines.emplace_back("from .core.pydantic_utilities import parse_obj_as");
+  lines.emplace_back("class RawRevApi:");
+  lines.push_back("    def " + std::string(method) + "(self, id: str) -> HttpResponse[Transcript]:");
+  for (std::string_view line : {"        _response = self._client_wrapper.httpx_client.request(",
+                                "            f\"jobs/{encode_path_param(id)}/transcript\",", "            method=\"GET\",",
+                                "        )", "        if 200 <= _response.status_code < 300:"}) {
+    lines.emplace_back(line);
+  }
+  if (parsed) {
+    for (std::string_view line : {"            _data = typing.cast(", "                Transcript,",
+                                  "                parse_obj_as(", "                    type_=Transcript,",
+                                  "                    object_=_response.json(),", "                ),", "            )",
+                                  "            return HttpResponse(response=_response, data=_data)"}) {
+      lines.emplace_back(line);
+    }
+  } else {
+    lines.emplace_back("            return HttpResponse(response=_response, data=_response.text)");
+  }
+  lines.emplace_back("        raise ApiError()");
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+// A transcript offered as vendor JSON beside plain text.
+constexpr std::string_view kTranscriptSpec = R"(openapi: 3.0.3
+info: {title: Rev, version: "1"}
+paths:
+  /jobs/{id}/transcript:
+    get:
+      operationId: get_transcript
+      parameters: [{name: id, in: path, required: true, schema: {type: string}}]
+      responses:
+        "200":
+          description: ok
+          content:
+            application/vnd.rev.transcript.v1.0+json: {schema: {$ref: '#/components/schemas/Transcript'}}
+            text/plain: {schema: {type: string}}
+components:
+  schemas:
+    Transcript: {type: object, properties: {monologues: {type: array, items: {type: object}}}}
+)";
+
 // An OpenAPI 3.0 inline body that requires its read-only `id`.
 constexpr std::string_view kStartTimeSpec = R"(openapi: 3.0.3
 info: {title: Calls, version: "1"}
@@ -1580,6 +1626,12 @@ std::vector<RuleCase> rule_cases() {
        route_points_module(true, "kind: str"), route_points_module(false), Locates{}, kRoutePointsSpec},
       {"annotated-composition-property", "a document without such a property", {}, {}, "src/t/types/route_points.py",
        route_points_module(true), route_points_module(false), Locates{}, kJobsSpec},
+      {"json-beside-text-response", "the JSON parsed for the text", {}, {}, "src/rev/raw_client.py",
+       transcript_raw(false), transcript_raw(true), Locates{LineWindow{1, 9, 1, 17}}, kTranscriptSpec},
+      {"json-beside-text-response", "another method's success", {}, {}, "src/rev/raw_client.py",
+       transcript_raw(false, "get_caption"), transcript_raw(true, "get_caption"), Locates{}, kTranscriptSpec},
+      {"json-beside-text-response", "a document without such a response", {}, {}, "src/rev/raw_client.py",
+       transcript_raw(false), transcript_raw(true), Locates{}, kJobsSpec},
       {"arguments-named-apart", "the later argument named apart", {}, {}, "src/calls/raw_client.py",
        joined({"    def list_calls(", "        start_time: str,", "        start_time: str,", "    ):",
                "                \"StartTime<\": start_time,"}),

@@ -53,6 +53,8 @@ LocateResult locate_nullable_request_items(const FileView& view);
 
 // Arrays that also declare properties.
 LocateResult locate_items_over_array_properties(const FileView& view);
+// Success bodies read as the JSON media type listed beside a text one, which their return type comes from.
+LocateResult locate_json_beside_text_response(const FileView& view);
 
 // Objects whose properties stand beside string-enum additionalProperties.
 LocateResult locate_enum_map_model(const FileView& view);

@@ -108,7 +108,7 @@ void record_imports(const ir::Endpoint& endpoint, Form form, const Twin& twin, p
   }
   if (form == Form::Paginated) imports.import_from_core("pagination", twin.pager);
   const bool parses_json = form == Form::Paginated || (form == Form::Plain && reads_success_body(endpoint));
-  if (parses_json && !endpoint.response_kind.text) imports.import_from_core("pydantic_utilities", "parse_obj_as");
+  if (parses_json && !endpoint.response_kind.reads_text()) imports.import_from_core("pydantic_utilities", "parse_obj_as");
   if (form == Form::ItemStream) {
     if (const auto* sse = std::get_if<ir::SseStream>(&endpoint.stream)) {
       imports.import_from("logging", "warning");
@@ -341,7 +341,7 @@ void print_plain_body(const ir::Endpoint& endpoint, const EndpointSignature& sig
           )",
              response);
     }
-    if (endpoint.response_kind.text) {
+    if (endpoint.response_kind.reads_text()) {
       p.emit("return $response$(response=_response, data=_response.text)", response);
     } else if (!endpoint.pagination && !reads_success_body(endpoint)) {
       p.emit("return $response$(response=_response, data=None)", response);

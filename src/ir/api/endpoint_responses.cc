@@ -209,7 +209,8 @@ void lower_response(EndpointScope& scope, std::string_view stem, Endpoint& endpo
     if (returns_nothing(working)) {
       const auto* success = success_response_by_key(working);
       const Content* content = success != nullptr ? &success->second.content : nullptr;
-      const bool text_only = content != nullptr && !content->contains("application/json") &&
+      // A schema picked from a JSON media type beside the text one is parsed, so an empty body must be admitted.
+      const bool text_only = content != nullptr && schema == nullptr && !content->contains("application/json") &&
                              !content->contains("*/*") && has_text_media(*content);
       const bool is_204 = working.responses.contains("204") && success != nullptr && success->first == "204";
       if (!text_only && !is_204) {
@@ -268,6 +269,7 @@ void set_response_fields(const EndpointScope& scope, Endpoint& endpoint) {
   if (success != nullptr) {
     const Content& content = success->second.content;
     kind.text = !content.contains("application/json") && !content.contains("*/*") && has_text_media(content);
+    kind.json_beside_text = kind.text && s0 != nullptr;
   }
   kind.file = returns_file(scope.document, operation.responses);
   for (const auto& [key, response] : operation.responses) {

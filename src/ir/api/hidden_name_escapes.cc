@@ -200,7 +200,7 @@ std::set<std::string, std::less<>> names_method_reads(const Endpoint& endpoint) 
   };
   const ResponseKind& kind = endpoint.response_kind;
   const bool parses_response =
-      !kind.streaming && !kind.file && !kind.text && (endpoint.pagination || endpoint.response_type);
+      !kind.streaming && !kind.file && !kind.reads_text() && (endpoint.pagination || endpoint.response_type);
   if (parses_response && endpoint.response_type) {
     names.insert({"_data", "_parsed_response", "_items"});
     parsed(*endpoint.response_type);

@@ -9,6 +9,11 @@ struct ResponseKind {
   // The success content has neither "application/json" nor "*/*", but a text media type: the method returns the
   // body's text.
   bool text = false;
+  // Beside that text media type a JSON one (such as "application/vnd.x+json") carries the schema that the return
+  // type is lowered from: the body is parsed as that JSON, not returned as text.
+  bool json_beside_text = false;
+  // The method returns the body's text.
+  bool reads_text() const { return text && !json_beside_text; }
   // The success data may be left unread: the success may come without a body, the success response is a
   // reference, or its schema is unresolved or constrains nothing.
   bool discarded = false;
