@@ -124,6 +124,8 @@ struct DepartureFacts {
   LazyFact<std::set<std::string>> document_string_consts;
   // The Pascal-cased names of properties that are an allOf of annotations and one inline composition.
   LazyFact<std::set<std::string>> annotated_composition_properties;
+  // The methods whose success body is read as the JSON media type listed beside a text one.
+  LazyFact<std::set<std::string>> json_beside_text_methods;
   LazyFact<std::set<std::string>> reference_class_names;
   LazyFact<std::set<std::string>> tolvane_class_names;
   LazyFact<std::set<std::string>> lifted_client_fields;

@@ -19,14 +19,16 @@ namespace {
 constexpr std::string_view kParsedTail = "(response=_response, data=_data)";
 constexpr std::string_view kTextTail = "(response=_response, data=_response.text)";
 
-std::set<std::string> json_beside_text_methods(const DepartureFacts& facts) {
-  std::set<std::string> names;
-  const ir::LoweredApi* lowered = lowered_document(facts);
-  if (lowered == nullptr) return names;
-  for (const ir::Endpoint& endpoint : lowered->endpoints) {
-    if (endpoint.response_kind.json_beside_text) names.insert(endpoint.method_name);
-  }
-  return names;
+const std::set<std::string>& json_beside_text_methods(const DepartureFacts& facts) {
+  return facts.json_beside_text_methods.get([&] {
+    std::set<std::string> names;
+    const ir::LoweredApi* lowered = lowered_document(facts);
+    if (lowered == nullptr) return names;
+    for (const ir::Endpoint& endpoint : lowered->endpoints) {
+      if (endpoint.response_kind.json_beside_text) names.insert(endpoint.method_name);
+    }
+    return names;
+  });
 }
 
 // tolvane's raw client lines with the success branch of each named method written as Vorn writes it: the
@@ -75,8 +77,7 @@ std::optional<std::vector<std::string>> successes_as_text(const std::vector<std:
 
 LocateResult locate_json_beside_text_response(const FileView& view) {
   if (view.path != "raw_client.py" && !view.path.ends_with("/raw_client.py")) return std::monostate{};
-  if (!view.facts.document) return std::monostate{};
-  const std::set<std::string> methods = json_beside_text_methods(view.facts);
+  const std::set<std::string>& methods = json_beside_text_methods(view.facts);
   if (methods.empty()) return std::monostate{};
   const std::optional<std::vector<std::string>> theirs = successes_as_text(view.tolvane_lines, methods);
   if (!theirs || *theirs != view.reference_lines) return std::monostate{};
