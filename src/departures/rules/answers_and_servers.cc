@@ -41,47 +41,17 @@ std::string delimiters_unescaped(std::string_view line) {
   return out;
 }
 
-std::string indentation_of(std::string_view line) { return std::string(line.substr(0, line.find_first_not_of(' '))); }
-
-// Vorn's raw client lines with the success branch of every HEAD method written as tolvane writes it: the
-// `_data = typing.cast(... parse_obj_as(...))` block and its return become one `return ...(data=None)`, and the
-// import of parse_obj_as goes when nothing else calls it. None when the file has no such block.
+// Vorn's raw client lines with the success branch of every HEAD method written as tolvane writes it: one
+// `return ...(data=None)`. None when the file has no such block.
 std::optional<std::vector<std::string>> head_successes_unparsed(const std::vector<std::string>& lines) {
-  std::vector<std::string> out;
-  bool in_head = false;
-  bool changed = false;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string& line = lines[i];
-    const std::string trimmed(trim_text(line));
-    if (trimmed.starts_with("def ") || trimmed.starts_with("async def ")) in_head = false;
-    if (trimmed == "method=\"HEAD\",") in_head = true;
-    if (in_head && trimmed == "_data = typing.cast(") {
-      const std::string indent = indentation_of(line);
-      std::size_t end = i + 1;
-      while (end < lines.size() &&
-             !(indentation_of(lines[end]) == indent && trim_text(lines[end]).starts_with("return "))) {
-        ++end;
-      }
-      if (end == lines.size()) return std::nullopt;
-      const std::string returned(trim_text(lines[end]));
-      const std::string_view tail = "(response=_response, data=_data)";
-      if (!returned.ends_with(tail)) return std::nullopt;
-      out.push_back(indent + returned.substr(0, returned.size() - tail.size()) + "(response=_response, data=None)");
-      i = end;
-      changed = true;
-      continue;
-    }
-    out.push_back(line);
-  }
-  if (!changed) return std::nullopt;
-  bool parses = false;
-  for (const std::string& line : out) parses = parses || line.find("parse_obj_as(") != std::string::npos;
-  if (!parses) {
-    std::erase_if(out, [](const std::string& line) {
-      return line.starts_with("from ") && line.ends_with(".core.pydantic_utilities import parse_obj_as");
-    });
-  }
-  return out;
+  return parsed_successes_folded(
+      lines,
+      [](std::string_view line, bool marked) {
+        const std::string_view trimmed = trim_text(line);
+        if (trimmed.starts_with("def ") || trimmed.starts_with("async def ")) marked = false;
+        return marked || trimmed == "method=\"HEAD\",";
+      },
+      "(response=_response, data=None)");
 }
 
 }  // namespace

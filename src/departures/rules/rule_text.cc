@@ -232,4 +232,43 @@ std::optional<std::string> without_call_arguments(const std::vector<std::string>
   return text;
 }
 
+std::optional<std::vector<std::string>> parsed_successes_folded(
+    const std::vector<std::string>& lines, const std::function<bool(std::string_view line, bool marked)>& track,
+    std::string_view returned_tail) {
+  constexpr std::string_view kParsedTail = "(response=_response, data=_data)";
+  std::vector<std::string> out;
+  bool marked = false;
+  bool changed = false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    marked = track(line, marked);
+    if (marked && trim_text(line) == "_data = typing.cast(") {
+      const std::string_view indent = indentation_of(line);
+      std::size_t end = i + 1;
+      while (end < lines.size() &&
+             !(indentation_of(lines[end]) == indent && rest_of(lines[end]).starts_with("return "))) {
+        ++end;
+      }
+      if (end == lines.size()) return std::nullopt;
+      const std::string_view returned = trim_text(lines[end]);
+      if (!returned.ends_with(kParsedTail)) return std::nullopt;
+      out.push_back(std::string(indent) + std::string(returned.substr(0, returned.size() - kParsedTail.size())) +
+                    std::string(returned_tail));
+      i = end;
+      changed = true;
+      continue;
+    }
+    out.push_back(line);
+  }
+  if (!changed) return std::nullopt;
+  bool parses = false;
+  for (const std::string& line : out) parses = parses || line.find("parse_obj_as(") != std::string::npos;
+  if (!parses) {
+    std::erase_if(out, [](const std::string& line) {
+      return line.starts_with("from ") && line.ends_with(".core.pydantic_utilities import parse_obj_as");
+    });
+  }
+  return out;
+}
+
 }  // namespace tolvane::departures

@@ -66,4 +66,13 @@ std::vector<RequestCallLines> request_calls(const std::vector<std::string>& line
 std::optional<std::string> without_call_arguments(const std::vector<std::string>& lines,
                                                   const std::set<std::string>& classes);
 
+// A raw client module's lines with the parsed success branch of each method `track` marks written as one return:
+// the `_data = typing.cast(... parse_obj_as(...))` block and its `return X(response=_response, data=_data)` become
+// `return X` followed by `returned_tail`, and the import of parse_obj_as goes when nothing else calls it. `track`
+// is given each line and whether the method so far is marked, and says whether it is marked from that line on.
+// None when no such block was found.
+std::optional<std::vector<std::string>> parsed_successes_folded(
+    const std::vector<std::string>& lines, const std::function<bool(std::string_view line, bool marked)>& track,
+    std::string_view returned_tail);
+
 }  // namespace tolvane::departures
