@@ -18,11 +18,11 @@
 #include "openapi/json_text/json_text_reader.h"
 #include "openapi/read/buffered_node.h"
 #include "openapi/read/buffered_source.h"
+#include "openapi/read/entries_read_apart.h"
 #include "openapi/read/read_error.h"
 #include "openapi/read/record_reader.h"
 #include "openapi/read/scalar_rules.h"
 #include "platform/invariant.h"
-#include "platform/parallel_for.h"
 
 namespace tolvane::openapi {
 
@@ -251,10 +251,6 @@ ReadStatus JsonTextSource::read_positional(Value value, std::size_t fields, F&& 
 template <class Item, class ReadItem>
 ReadStatus JsonTextSource::read_map_apart(Value value, std::string_view expecting, bool skip_extension_keys,
                                           json::OrderedMap<std::string, Item>& out, const ReadItem& read_item) {
-  // Fewer entries than this on one thread are not worth a thread of their own.
-  constexpr std::size_t kEntriesPerThread = 64;
-  // As deep as the reading thread's stack: a value may nest as deep as the text allows.
-  constexpr std::size_t kStackBytes = std::size_t{64} * 1024 * 1024;
   struct Entry {
     std::string key;
     std::size_t start = 0;
@@ -272,26 +268,15 @@ ReadStatus JsonTextSource::read_map_apart(Value value, std::string_view expectin
     entries.push_back(Entry{std::move(key), start, reader_.position(), depth});
     return {};
   }));
-  std::vector<Item> items(entries.size());
   // Each value must read, and end where it was passed to: the keys and separators between them, read here, then
   // make the map's whole text well formed.
-  std::vector<char> read(entries.size(), 0);
-  platform::parallel_for(
+  return entries_read_apart(
       entries.size(),
-      [&](std::size_t i) {
+      [&](std::size_t i, Item& item) {
         JsonTextSource apart(reader_.text(), entries[i].start, entries[i].depth);
-        read[i] = !read_item(apart, apart.root(), items[i]).failed() && apart.cursor().position() == entries[i].end;
+        return !read_item(apart, apart.root(), item).failed() && apart.cursor().position() == entries[i].end;
       },
-      kEntriesPerThread, 0, kStackBytes);
-  for (const char entry_read : read) {
-    if (entry_read == 0) return ReadError{"a map entry read apart failed"};
-  }
-  out.reserve(out.size() + entries.size());
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    auto place = out.try_emplace(std::move(entries[i].key)).first;
-    place->second = std::move(items[i]);
-  }
-  return {};
+      [&](std::size_t i) { return std::move(entries[i].key); }, out);
 }
 
 // Reads a whole text as one record: the record, then only whitespace. `out` must hold the record's absent

@@ -15,10 +15,10 @@
 #include "openapi/model/schema.h"
 #include "openapi/read/buffered_node.h"
 #include "openapi/read/buffered_source.h"
+#include "openapi/read/entries_read_apart.h"
 #include "openapi/read/read_error.h"
 #include "openapi/read/record_reader.h"
 #include "openapi/read/scalar_rules.h"
-#include "platform/parallel_for.h"
 #include "yaml/merge.h"
 #include "yaml/node.h"
 
@@ -134,10 +134,6 @@ class YamlSource {
 template <class Item, class ReadItem>
 ReadStatus YamlSource::read_map_apart(Value value, std::string_view expecting, bool skip_extension_keys,
                                       json::OrderedMap<std::string, Item>& out, const ReadItem& read_item) {
-  // Fewer entries than this on one thread are not worth a thread of their own.
-  constexpr std::size_t kEntriesPerThread = 64;
-  // As deep as the reading thread's stack: a value may nest as deep as the document allows.
-  constexpr std::size_t kStackBytes = std::size_t{64} * 1024 * 1024;
   read_apart_ = true;
   std::vector<std::pair<std::string, Value>> entries;
   TOLVANE_READ_TRY(read_map(value, expecting, [&](std::string key, Value entry) -> ReadStatus {
@@ -145,24 +141,13 @@ ReadStatus YamlSource::read_map_apart(Value value, std::string_view expecting, b
     entries.emplace_back(std::move(key), entry);
     return {};
   }));
-  std::vector<Item> items(entries.size());
-  std::vector<char> read(entries.size(), 0);
-  platform::parallel_for(
+  return entries_read_apart(
       entries.size(),
-      [&](std::size_t i) {
+      [&](std::size_t i, Item& item) {
         YamlSource apart;
-        read[i] = !read_item(apart, entries[i].second, items[i]).failed();
+        return !read_item(apart, entries[i].second, item).failed();
       },
-      kEntriesPerThread, 0, kStackBytes);
-  for (const char entry_read : read) {
-    if (entry_read == 0) return ReadError{"a map entry read apart failed"};
-  }
-  out.reserve(out.size() + entries.size());
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    auto place = out.try_emplace(std::move(entries[i].first)).first;
-    place->second = std::move(items[i]);
-  }
-  return {};
+      [&](std::size_t i) { return std::move(entries[i].first); }, out);
 }
 
 // Converts a composer error into a reader error.
