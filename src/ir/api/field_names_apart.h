@@ -8,9 +8,10 @@ namespace tolvane::ir {
 // Two properties of one class whose different wire names give one Python field name ("jobID" and "jobId", "_id"
 // and "id"): the field whose wire name is that Python name keeps it, the others take a trailing underscore in class
 // order, repeated while the name is taken or is another field's wire name, and their aliases keep their wire names,
-// so that both values are parsed and dumped, and a payload with one of them fills that field alone. One wire name declared twice (two parts of an allOf) is one
-// field where both declarations have one type, else left to its refusal. Then a model's own field named like a
-// field it inherits under another wire name is named apart the same way, the inherited name standing.
+// so that both values are parsed and dumped, and a payload with one of them fills that field alone. One wire name
+// declared twice (two parts of an allOf) is one field where both declarations have one type, else left to its
+// refusal. Then a model's own field named like a field it inherits under another wire name is named apart the same
+// way, the inherited name standing.
 void name_fields_apart(LoweredApi& api);
 
 }  // namespace tolvane::ir
