@@ -25,10 +25,15 @@ else, such a payload again without those names), `overlapping-oneof` (a request 
 body's own `oneOf` rejects only because it is valid under more than one member: members that do not exclude each
 other, the document's fault), `framing-headers` (a `Content-Length` header parameter whose schema allows what HTTP
 does not there, a `number` such as 0.5: the document's fault; only digits are drawn for it, passed as the integer a
-caller gives) and the check's own limit (`harness_limits`: operations it cannot draw for, such as a pattern of
-characters hypothesis cannot give, or none of whose calls it could end, out of room for the payloads or giving up on
-a draw, the cause named; skipped and said so in the result line, never the SDK's fault). Each call of an operation is
-drawn for in examples of its own; `payload_check_stopped` says the time bound left operations uncalled.
+caller gives), `fragment-parameters` (path parameters written after `#`, which begins the URI's fragment: no request
+carries them, the document's fault; such operations are not called), `equivalent-paths` (paths that differ only in
+their parameters' names, one template: the document's fault; each call is judged against the operation its path
+arguments name), `required-not-names` (a schema's `required` holds what is no property name, `true` say: the
+document's fault; the check draws and judges as if it were not there) and the check's own limit (`harness_limits`:
+operations it cannot draw for, such as a pattern of characters hypothesis cannot give or a schema hypothesis-jsonschema
+fails to build a strategy for, or none of whose calls it could end, out of room for the payloads or giving up on a
+draw, the cause named; skipped and said so in the result line, never the SDK's fault). Each call of an operation is drawn for in examples of its own;
+`payload_check_stopped` says the time bound left operations uncalled.
 
 With `--allowed FILE`, the run fails (exit status 1) on every broken document the file does not list (lines
 `PATH<TAB>KIND<TAB>REASON`, `#` comments); refusals never fail it.
@@ -332,6 +337,8 @@ def _schemas_at(schema: typing.Any, path: typing.List[typing.Any],
 
 
 def _make_check(payload_check: typing.Any, jsonschema: typing.Any) -> type:
+    from . import schema_strategies
+
     class CorpusCheck(payload_check.PayloadCheck):  # type: ignore[name-defined,misc]
         """The payload check with each operation's own response examples served first, those its schema does not
         allow counted apart, and every declared parameter of each request sent checked against its schema."""
@@ -345,7 +352,10 @@ def _make_check(payload_check: typing.Any, jsonschema: typing.Any) -> type:
             self.losses = WarnedLosses({}, set())
             self.warned: typing.Dict[typing.Tuple[str, str], str] = {}
             self.examples_served: typing.Set[typing.Tuple[str, str, int]] = set()
-            self.items = {id(operation): item for _, item, operation in self.operations().values()}
+            self.items = {id(operation): item for found in self.operations().values() for _, item, operation in found}
+            # A schema hypothesis-jsonschema fails on is named as the check's limit: the rest of the document is
+            # still checked.
+            self.drawing_limits += (schema_strategies.Unbuildable,)
 
         def payloads_for(self, path: str, method: str, operation: typing.Dict[str, typing.Any]) -> typing.List[typing.Any]:
             responses = operation.get("responses") or {}
@@ -630,6 +640,22 @@ def check_document(spec: pathlib.Path, name: str, payload_seconds: float) -> typ
         if check.framing_headers:
             result["framing_headers"] = len(check.framing_headers)
             result["framing_first"] = "the document's fault: " + sorted(check.framing_headers.values())[0]
+        # The document's fault too: path parameters after `#`, which no request carries; their operations not called.
+        if check.fragment_parameters:
+            result["fragment_parameters"] = len(check.fragment_parameters)
+            result["fragment_first"] = "the document's fault: " + sorted(check.fragment_parameters.values())[0]
+        # And a `required` that holds what is no property name, left out where the check draws and judges.
+        unnamed = list(dict.fromkeys(name for schemas in (check.requests, check.responses, check.open_responses)
+                                     for name in schemas.required_not_names))  # fmt: skip
+        if unnamed:
+            result["required_not_names"] = len(unnamed)
+            result["required_not_names_first"] = "the document's fault: " + unnamed[0]
+        # And paths that differ only in their parameters' names: one template, their calls told apart by those names.
+        equivalent = check.equivalent_paths()
+        if equivalent:
+            result["equivalent_paths"] = sum(len(paths) for paths in equivalent)
+            result["equivalent_first"] = (f"the document's fault: {' and '.join(equivalent[0])} differ only in their "
+                                          f"parameters' names")  # fmt: skip
         if found:
             kinds = [_payload_kind(line) for line in found]
             kind = next(kind for kind in BROKEN_KINDS if kind in kinds)
@@ -718,6 +744,15 @@ def summary(results: typing.List[typing.Dict[str, typing.Any]]) -> typing.List[s
     framing = [result for result in results if result.get("framing_headers")]
     lines.append(f"document's own Content-Length parameter allows what HTTP does not: {len(framing)} documents, "
                  f"{sum(result['framing_headers'] for result in framing)} operations")  # fmt: skip
+    fragment = [result for result in results if result.get("fragment_parameters")]
+    lines.append(f"document's own path holds parameters after `#`, which no request carries: {len(fragment)} documents, "
+                 f"{sum(result['fragment_parameters'] for result in fragment)} operations")  # fmt: skip
+    unnamed = [result for result in results if result.get("required_not_names")]
+    lines.append(f"document's own schema requires what is no property name: {len(unnamed)} documents, "
+                 f"{sum(result['required_not_names'] for result in unnamed)} schemas")  # fmt: skip
+    equivalent = [result for result in results if result.get("equivalent_paths")]
+    lines.append(f"document's own paths differ only in their parameters' names: {len(equivalent)} documents, "
+                 f"{sum(result['equivalent_paths'] for result in equivalent)} paths")  # fmt: skip
     typeless = [result for result in results if result.get("typeless_objects")]
     lines.append(f"generated from documents with schemas that declare properties without a type: {len(typeless)}, "
                  f"of them broken by a payload: {sum(1 for result in typeless if result.get('kind') == 'payload')}")  # fmt: skip

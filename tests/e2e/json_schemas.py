@@ -22,6 +22,7 @@ the document's own examples, which may carry fields the schema does not declare)
 import copy
 import datetime
 import ipaddress
+import json
 import re
 import typing
 import urllib.parse
@@ -80,6 +81,9 @@ class JsonSchemas:
         self.self_including = _self_including(self.components)
         self.bases = _mapped_bases(self.components)
         self.extending = _extending(self.components, self.bases)
+        # The `required` lists met that hold what is no property name (`true`, say): the document's fault. The
+        # schemas are read without those entries.
+        self.required_not_names: typing.Dict[str, None] = {}
 
     # --- Conversion -------------------------------------------------------------------------------------------
 
@@ -236,7 +240,7 @@ class JsonSchemas:
         if properties:
             out["properties"] = properties
         required = [
-            name for name in schema.get("required") or []
+            name for name in self._required_names(schema)
             if (name in properties or name not in declared) and (self.direction == "response" or name not in optional)
         ]
         if required:
@@ -250,6 +254,16 @@ class JsonSchemas:
             if properties:
                 out["properties"] = properties
         return out
+
+    def _required_names(self, schema: Schema) -> typing.List[str]:
+        listed = schema.get("required")
+        if listed is None:
+            return []
+        names = [name for name in listed if isinstance(name, str)] if isinstance(listed, list) else []
+        if not isinstance(listed, list) or len(names) != len(listed):
+            self.required_not_names[f"`required: {json.dumps(listed)[:200]}` beside the properties "
+                                    f"{sorted(schema.get('properties') or {})[:8]}"] = None  # fmt: skip
+        return names
 
     def _read_only(self, value: typing.Any) -> bool:
         """Whether a property is readOnly, where it is written or in the component its reference names."""
@@ -390,12 +404,17 @@ class JsonSchemas:
         """With `every_property`, objects that hold each property they declare; with `null` true, null wherever it
         is allowed, false, a value other than null wherever there is one: the payloads that random drawing meets
         seldom."""
-        converted = self.convert(schema)
-        for limit in range(MAX_EXPANSIONS, -1, -1):
+        return self.drawable_converted(self.convert(schema), every_property=every_property, null=null)
+
+    def drawable_converted(self, converted: Schema, most_expansions: int = MAX_EXPANSIONS, *, every_property: bool = False,
+                           null: typing.Optional[bool] = None) -> Schema:  # fmt: skip
+        """`drawable` of a schema already converted, each component inlined within itself at most `most_expansions`
+        times, fewer where that outgrows the room for nodes."""
+        for limit in range(most_expansions, -1, -1):
             budget = [MAX_NODES]
             inlined = self._inline(converted, {}, limit, budget)
             if budget[0] <= 0:
-                continue  # ran out of nodes: `False` may stand where a member list was
+                continue  # ran out of nodes: `False` may stand where a member list or a required name was
             # A payload that holds every property is drawn with one item to an array: the point is its properties.
             inlined = bounded(_pruned(inlined), 1 if every_property else MOST_ITEMS)
             return _forced(inlined, every_property, null) if every_property or null is not None else inlined

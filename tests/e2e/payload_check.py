@@ -31,7 +31,7 @@ from hypothesis import HealthCheck, Phase, given, seed, settings
 from hypothesis import strategies as st
 from hypothesis_jsonschema._canonicalise import FALSEY, canonicalish
 
-from . import generated_sdk, json_schemas, schema_strategies, sdk_soundness, server_urls
+from . import generated_sdk, schema_strategies, sdk_soundness, server_urls
 from .json_schemas import JsonSchemas
 from .local_wire import AsyncLocalWire, LocalWire
 
@@ -49,6 +49,8 @@ DRAWING_LIMITS = (IncompatibleWithAlphabet,)
 
 
 def _drawing_limit(error: Exception) -> str:
+    if isinstance(error, schema_strategies.Unbuildable):
+        return f"the check's limit: hypothesis-jsonschema cannot build a strategy for one of its schemas ({error})"
     return f"the check's limit: hypothesis cannot draw from a pattern of its schemas ({str(error)[:200]})"
 
 
@@ -273,6 +275,9 @@ class PayloadCheck:
         # Operations this check could not draw for (a pattern hypothesis cannot draw from): the check's limit,
         # not the SDK's fault; each is skipped and named here.
         self.limits: typing.List[str] = []
+        # What a draw may raise that is such a limit; the corpus run adds a strategy hypothesis-jsonschema fails to
+        # build, which elsewhere stays a failure of the check to mend.
+        self.drawing_limits: typing.Tuple[typing.Type[Exception], ...] = DRAWING_LIMITS
         self.raw_sources: typing.Dict[type, typing.Dict[str, ast.FunctionDef]] = {}
         # Whether the root client is now and then built on the environment the document's servers make, with
         # server URL variables given, its requests judged against the URLs those servers give.
@@ -289,6 +294,9 @@ class PayloadCheck:
         # The document's fault, counted apart: a Content-Length header parameter whose schema allows what HTTP does
         # not there (a `number` such as 0.5); only values HTTP allows are drawn for it.
         self.framing_headers: typing.Dict[typing.Tuple[typing.Any, str], str] = {}
+        # The document's faults too, the operations they touch not called: path parameters written after `#`; and
+        # paths that differ only in their parameters' names, whose calls are told apart by those names.
+        self.fragment_parameters: typing.Dict[typing.Tuple[str, str], str] = {}
         self._with_body = False  # whether the operation being drawn for sends a body
 
     def deref(self, value: typing.Any) -> typing.Any:
@@ -302,16 +310,26 @@ class PayloadCheck:
             value, seen = target, seen + 1
         return value
 
-    def operations(self) -> typing.Dict[typing.Tuple[str, str], typing.Tuple[str, typing.Dict[str, typing.Any], typing.Dict[str, typing.Any]]]:
-        found = {}
+    def operations(self) -> typing.Dict[typing.Tuple[str, str], typing.List[typing.Tuple[str, typing.Dict[str, typing.Any], typing.Dict[str, typing.Any]]]]:
+        """Each operation (its path, path item and operation object) by its method and its path as the raw client
+        writes it: more than one there where paths differ only in their parameters' names."""
+        found: typing.Dict[typing.Tuple[str, str], typing.List[typing.Any]] = {}
         prefix = _base_path(self.document)
         for path, item in (self.document.get("paths") or {}).items():
             if not isinstance(item, dict):
                 continue
             for method in HTTP_METHODS:
                 if isinstance(item.get(method), dict):
-                    found[(method, _template(prefix + path))] = (prefix + path, item, item[method])
+                    found.setdefault((method, _template(prefix + path)), []).append((prefix + path, item, item[method]))
         return found
+
+    def equivalent_paths(self) -> typing.List[typing.List[str]]:
+        """The document's paths that differ only in their parameters' names (`/{project}/topics`, `/{topic}/topics`),
+        each set in the document's order: one template, which a server cannot route by."""
+        by_template: typing.Dict[str, typing.List[str]] = {}
+        for path in self.document.get("paths") or {}:
+            by_template.setdefault(_template(path), []).append(path)
+        return [paths for paths in by_template.values() if len(paths) > 1]
 
     # Strategies are built once per schema, found by its identity; each is kept with its schema, so that no schema
     # made for the moment (a parameter's default `{"type": "string"}`) takes the identity of one gone.
@@ -331,8 +349,9 @@ class PayloadCheck:
     def _property_strategy(self, converted: typing.Any) -> st.SearchStrategy:
         """The strategy of a body property whose schema is already converted."""
         if id(converted) not in self.property_strategies:
-            inlined = self.requests._inline(converted, {}, 1, [20000])
-            strategy = schema_strategies.strategy(json_schemas.bounded(json_schemas._pruned(inlined)))
+            # Inlined no deeper than once within itself, and less where that outgrows the room for nodes: cut there,
+            # it would hold `False` in place of the names an object requires.
+            strategy = schema_strategies.strategy(self.requests.drawable_converted(converted, most_expansions=1))
             self.property_strategies[id(converted)] = (converted, strategy)
         return self.property_strategies[id(converted)][1]
 
@@ -575,11 +594,26 @@ class PayloadCheck:
             if raw is not None and raw.streaming:
                 self.skipped.append(f"{qualified}: streaming method, not checked")
                 continue
-            match = operations.get((raw.method, raw.template)) if raw is not None else None
-            if raw is None or match is None:
+            candidates = operations.get((raw.method, raw.template), []) if raw is not None else []
+            if raw is None or not candidates:
                 self.skipped.append(f"{qualified}: operation not found")
                 continue
+            match = _routed(raw, method_name, candidates)
+            if match is None:
+                shown = " and ".join(path for path, _, _ in candidates)
+                self.skipped.append(f"{qualified}: its path arguments name none of {shown} alone, which differ only there")
+                continue
             path, item, operation = match
+            unsent = re.findall(r"\{([^}/]*)\}", path.partition("#")[2])
+            if unsent:
+                # What follows `#` is the URI's fragment, which no request carries: the parameters there never reach
+                # the server.
+                shown = ", ".join(repr(name) for name in unsent)
+                self.fragment_parameters.setdefault((raw.method, path), (
+                    f"{raw.method.upper()} {path}: the path parameters {shown} stand after `#`, which begins the URI's "
+                    f"fragment: no request carries them"))  # fmt: skip
+                self.skipped.append(f"{qualified}: its path holds parameters after `#`, which no request carries")
+                continue
             response = _success_schema(operation, self.deref)
             returns = inspect.signature(getattr(owner_class, method_name)).return_annotation
             # A call whose success carries no JSON and that returns nothing still sends a request to judge; a HEAD
@@ -611,7 +645,7 @@ class PayloadCheck:
                 forced = [] if empty else [
                     strategy for strategy in (self._forced_strategy(response, every_property=True, null=null) for null in (True, False))
                     if not strategy.is_empty]  # fmt: skip
-            except DRAWING_LIMITS as error:
+            except self.drawing_limits as error:
                 self.skipped.append(f"{qualified}: {_drawing_limit(error)}")
                 self.limits.append(f"{raw.method.upper()} {path} ({method_name}): {_drawing_limit(error)}")
                 continue
@@ -651,7 +685,7 @@ class PayloadCheck:
                     if fault:
                         found.append(f"{raw.method.upper()} {path} ({method_name}): {fault}")
                         operation_state["stopped"] = True
-                except DRAWING_LIMITS as error:
+                except self.drawing_limits as error:
                     self.skipped.append(f"{qualified}: {_drawing_limit(error)}")
                     self.limits.append(f"{raw.method.upper()} {path} ({method_name}): {_drawing_limit(error)}")
                     operation_state["stopped"] = True
@@ -831,6 +865,24 @@ class PayloadCheck:
             except RecursionError:  # a component that is a member of its own allOf: nothing the validator can finish
                 pass
         return None
+
+
+def _routed(raw: RawRequest, method_name: str,
+            candidates: typing.List[typing.Tuple[str, typing.Dict[str, typing.Any], typing.Dict[str, typing.Any]]]) -> typing.Any:  # fmt: skip
+    """The operation a raw client method sends to, among those of one method whose paths differ only in their
+    parameters' names: the one whose names its path arguments carry (read without case or separators), else the
+    one its operationId names; None when neither tells one apart."""
+    if len(candidates) == 1:
+        return candidates[0]
+    named = [found for found in candidates
+             if [_loose(name) for name in re.findall(r"\{([^}/]*)\}", found[0])] == [_loose(name) for name in raw.path_arguments]]  # fmt: skip
+    if len(named) != 1:
+        named = [found for found in named or candidates if _loose(str(found[2].get("operationId", ""))) == _loose(method_name)]
+    return named[0] if len(named) == 1 else None
+
+
+def _loose(name: str) -> str:
+    return re.sub(r"[^0-9a-z]", "", name.lower())
 
 
 _UNSENDABLE = object()

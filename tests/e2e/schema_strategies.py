@@ -21,15 +21,19 @@ Schema = typing.Any
 _TEXT_FORMAT = "x-check-text-"  # the custom format that stands for a text drawn here
 
 
+class Unbuildable(Exception):
+    """hypothesis-jsonschema failed to build the strategy of a schema: the check's limit, named by the failure."""
+
+
 def strategy(schema: Schema) -> st.SearchStrategy:
     """The strategy of a drawable schema, texts with both a pattern and length bounds drawn as above."""
     try:
         return _built_once(_with_text_formats(schema), alphabet=_ALPHABET, custom_formats=_TEXTS)
     except Exception as error:  # noqa: BLE001 - as hypothesis-jsonschema does: the error comes with the first draw
-        failure = error
+        failure, cause = Unbuildable(f"{type(error).__name__}: {str(error).partition(chr(10))[0][:200]}"), error
 
         def fail() -> typing.NoReturn:
-            raise failure
+            raise failure from cause
 
         return st.builds(fail)
 

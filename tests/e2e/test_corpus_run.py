@@ -145,6 +145,52 @@ OPEN_AND_ODD = {
 }  # fmt: skip
 
 
+# What documents get wrong in their paths, counted apart and never the SDK's: two paths that differ only in their
+# parameters' names, each call judged against its own operation (served the other's payload, the first one's
+# strings would come back as objects); a path parameter after `#`, which no request carries; a `required` that holds
+# what is no name, read without it. And the check's own limit, named: a `multipleOf` of 0, on which
+# hypothesis-jsonschema fails. A body property so large once inlined that the room for its nodes ran out within a
+# list of required names is inlined less deep, not drawn with `False` among the names.
+def _path_parameter(name: str) -> typing.Dict[str, typing.Any]:
+    return {"name": name, "in": "path", "required": True, "schema": {"type": "string"}}
+
+
+def _listing(items: typing.Dict[str, typing.Any]) -> typing.Dict[str, typing.Any]:
+    return {"200": {**_OK, "content": {"application/json": {"schema": {"type": "array", "minItems": 1, "items": items}}}}}
+
+
+def _component(name: str) -> typing.Dict[str, str]:
+    return {"$ref": f"#/components/schemas/{name}"}
+
+
+PATHS_AT_FAULT = {
+    "openapi": "3.0.3", "info": {"title": "Queues", "version": "1"},
+    "paths": {
+        "/v1/{project}/subscriptions": {"get": {"operationId": "listProjectSubscriptions",
+            "parameters": [_path_parameter("project")], "responses": _listing({"type": "string"})}},
+        "/v1/{topic}/subscriptions": {"get": {"operationId": "listTopicSubscriptions",
+            "parameters": [_path_parameter("topic")], "responses": _listing(
+                {"type": "object", "required": ["name"], "properties": {"name": {"type": "string"}}})}},
+        "/send/#env/v1/{partnerId}/transfer": {"get": {"operationId": "getTransfer",
+            "parameters": [_path_parameter("partnerId")], "responses": {"204": _OK}}},
+        "/labels": {"get": {"operationId": "getLabel", "responses": {"200": {**_OK, "content": {"application/json": {
+            "schema": {"type": "object", "required": ["text", True], "properties": {"text": {"type": "string"}}}}}}}}},
+        "/scores": {"get": {"operationId": "getScore", "responses": {"200": {**_OK, "content": {"application/json": {
+            "schema": {"type": "object", "properties": {"score": {"type": "number", "multipleOf": 0}}}}}}}}},
+        "/rules": {"post": {"operationId": "addRule", "requestBody": {"required": True, "content": {"application/json": {
+            "schema": {"type": "object", "required": ["rule"], "properties": {"rule": _component("Statement")}}}}},
+            "responses": {"204": _OK}}},
+    },
+    "components": {"schemas": {
+        "Statement": {"type": "object", "required": ["field"], "properties": {
+            "field": _component("Field"), **{f"s{index}": _component("Statement") for index in range(20)}}},
+        "Field": {"type": "object", "properties": {f"f{index}": _component("Part") for index in range(38)}},
+        "Part": {"type": "object", "required": [f"p{index}" for index in range(10)],
+                 "properties": {f"p{index}": {"type": "string"} for index in range(10)}},
+    }},
+}  # fmt: skip
+
+
 def _run(corpus: pathlib.Path, *options: str) -> subprocess.CompletedProcess:
     environment = dict(os.environ, PYTHONPATH=str(generated_sdk.ROOT / "tests"),
                        TOLVANE_BINARY=str(generated_sdk.tolvane_binary()))  # fmt: skip
@@ -282,6 +328,35 @@ def test_head_and_streaming_methods_and_a_bound_met_within_a_call(tmp_path: path
     with pytest.raises(corpus_run.BudgetSpent):
         check()
     assert seen["check"].calls == 0
+
+
+@pytest.mark.skipif(not generated_sdk.tolvane_binary().exists(), reason="tolvane is not built")
+def test_what_a_documents_paths_get_wrong_is_counted_apart_and_what_the_check_cannot_draw_is_named(
+    tmp_path: pathlib.Path,
+) -> None:
+    corpus = tmp_path / "api"
+    corpus.mkdir()
+    (corpus / "queues.json").write_text(json.dumps(PATHS_AT_FAULT))
+    results = tmp_path / "results.jsonl"
+    run = _run(corpus, "--results", str(results))
+    assert run.returncode == 0, run.stdout + run.stderr
+    [line] = [json.loads(line) for line in results.read_text().splitlines()]
+    assert line["outcome"] == "generated", line
+    assert (line["equivalent_paths"], line["equivalent_first"]) == (2, (
+        "the document's fault: /v1/{project}/subscriptions and /v1/{topic}/subscriptions differ only in their "
+        "parameters' names"))  # fmt: skip
+    assert (line["fragment_parameters"], line["fragment_first"]) == (1, (
+        "the document's fault: GET /send/#env/v1/{partnerId}/transfer: the path parameters 'partnerId' stand after "
+        "`#`, which begins the URI's fragment: no request carries them"))  # fmt: skip
+    assert (line["required_not_names"], line["required_not_names_first"]) == (
+        1, "the document's fault: `required: [\"text\", true]` beside the properties ['text']")
+    assert line["harness_limits"] == 1 and line["harness_limit_first"].startswith(
+        "GET /scores (get_score): the check's limit: hypothesis-jsonschema cannot build a strategy for one of its "
+        "schemas (SchemaError: "), line  # fmt: skip
+    assert line["skipped"] == 2 and line["calls"] > 0
+    assert "document's own path holds parameters after `#`, which no request carries: 1 documents, 1 operations" in run.stdout
+    assert "document's own paths differ only in their parameters' names: 1 documents, 2 paths" in run.stdout
+    assert "document's own schema requires what is no property name: 1 documents, 1 schemas" in run.stdout
 
 
 def test_a_call_the_time_bound_stops_is_no_finding(monkeypatch: pytest.MonkeyPatch) -> None:
