@@ -294,8 +294,8 @@ class PayloadCheck:
         # The document's fault, counted apart: a Content-Length header parameter whose schema allows what HTTP does
         # not there (a `number` such as 0.5); only values HTTP allows are drawn for it.
         self.framing_headers: typing.Dict[typing.Tuple[typing.Any, str], str] = {}
-        # The document's faults too, the operations they touch not called: path parameters written after `#`; and
-        # paths that differ only in their parameters' names, whose calls are told apart by those names.
+        # The document's fault too, its operations not called: path parameters written after `#`, which no request
+        # carries.
         self.fragment_parameters: typing.Dict[typing.Tuple[str, str], str] = {}
         self._with_body = False  # whether the operation being drawn for sends a body
 
@@ -598,13 +598,14 @@ class PayloadCheck:
             if raw is None or not candidates:
                 self.skipped.append(f"{qualified}: operation not found")
                 continue
-            match = _routed(raw, method_name, candidates)
+            match = _routed(raw, candidates)
             if match is None:
                 shown = " and ".join(path for path, _, _ in candidates)
                 self.skipped.append(f"{qualified}: its path arguments name none of {shown} alone, which differ only there")
                 continue
             path, item, operation = match
-            unsent = re.findall(r"\{([^}/]*)\}", path.partition("#")[2])
+            sent_part, _, fragment = path.partition("#")
+            unsent = [name for name in re.findall(r"\{([^}/]*)\}", fragment) if "{" + name + "}" not in sent_part]
             if unsent:
                 # What follows `#` is the URI's fragment, which no request carries: the parameters there never reach
                 # the server.
@@ -867,17 +868,15 @@ class PayloadCheck:
         return None
 
 
-def _routed(raw: RawRequest, method_name: str,
+def _routed(raw: RawRequest,
             candidates: typing.List[typing.Tuple[str, typing.Dict[str, typing.Any], typing.Dict[str, typing.Any]]]) -> typing.Any:  # fmt: skip
     """The operation a raw client method sends to, among those of one method whose paths differ only in their
-    parameters' names: the one whose names its path arguments carry (read without case or separators), else the
-    one its operationId names; None when neither tells one apart."""
+    parameters' names: the one whose names its path arguments carry (read without case or separators); None when
+    they name none alone."""
     if len(candidates) == 1:
         return candidates[0]
-    named = [found for found in candidates
-             if [_loose(name) for name in re.findall(r"\{([^}/]*)\}", found[0])] == [_loose(name) for name in raw.path_arguments]]  # fmt: skip
-    if len(named) != 1:
-        named = [found for found in named or candidates if _loose(str(found[2].get("operationId", ""))) == _loose(method_name)]
+    arguments = [_loose(name) for name in raw.path_arguments]
+    named = [found for found in candidates if [_loose(name) for name in re.findall(r"\{([^}/]*)\}", found[0])] == arguments]
     return named[0] if len(named) == 1 else None
 
 
