@@ -166,6 +166,10 @@ def _dict_names(expression: typing.Optional[ast.expr]) -> typing.Dict[str, str]:
     return names
 
 
+# An operation where the document declares it: its path, its path item and the operation object.
+Located = typing.Tuple[str, typing.Dict[str, typing.Any], typing.Dict[str, typing.Any]]
+
+
 class RawRequest(typing.NamedTuple):
     method: str
     template: str
@@ -310,10 +314,10 @@ class PayloadCheck:
             value, seen = target, seen + 1
         return value
 
-    def operations(self) -> typing.Dict[typing.Tuple[str, str], typing.List[typing.Tuple[str, typing.Dict[str, typing.Any], typing.Dict[str, typing.Any]]]]:
+    def operations(self) -> typing.Dict[typing.Tuple[str, str], typing.List[Located]]:
         """Each operation (its path, path item and operation object) by its method and its path as the raw client
         writes it: more than one there where paths differ only in their parameters' names."""
-        found: typing.Dict[typing.Tuple[str, str], typing.List[typing.Any]] = {}
+        found: typing.Dict[typing.Tuple[str, str], typing.List[Located]] = {}
         prefix = _base_path(self.document)
         for path, item in (self.document.get("paths") or {}).items():
             if not isinstance(item, dict):
@@ -601,7 +605,8 @@ class PayloadCheck:
             match = _routed(raw, candidates)
             if match is None:
                 shown = " and ".join(path for path, _, _ in candidates)
-                self.skipped.append(f"{qualified}: its path arguments name none of {shown} alone, which differ only there")
+                self.skipped.append(f"{qualified}: its path arguments name none of {shown} alone, which differ only "
+                                    f"there")  # fmt: skip
                 continue
             path, item, operation = match
             sent_part, _, fragment = path.partition("#")
@@ -868,8 +873,7 @@ class PayloadCheck:
         return None
 
 
-def _routed(raw: RawRequest,
-            candidates: typing.List[typing.Tuple[str, typing.Dict[str, typing.Any], typing.Dict[str, typing.Any]]]) -> typing.Any:  # fmt: skip
+def _routed(raw: RawRequest, candidates: typing.List[Located]) -> typing.Optional[Located]:
     """The operation a raw client method sends to, among those of one method whose paths differ only in their
     parameters' names: the one whose names its path arguments carry (read without case or separators); None when
     they name none alone."""
