@@ -985,8 +985,18 @@ def _form_field_matches(value: typing.Any, texts: typing.List[str], multipart: b
         except ValueError:
             pass
     if isinstance(value, list):
-        return len(texts) == len(value) and all(_same_text(item, text) for item, text in zip(value, texts))
+        return len(texts) == len(value) and all(_same_item_text(item, text) for item, text in zip(value, texts))
     return len(texts) == 1 and _same_text(value, texts[0])
+
+
+def _same_item_text(item: typing.Any, text: str) -> bool:
+    # One of the repeated fields of a list: an item that is itself a list, or null, is sent as its JSON text.
+    if item is None or isinstance(item, list):
+        try:
+            return normalized(json.loads(text)) == normalized(item)
+        except ValueError:
+            return False
+    return _same_text(item, text)
 
 
 def _same_text(value: typing.Any, text: str) -> bool:

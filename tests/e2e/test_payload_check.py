@@ -363,6 +363,10 @@ def test_a_form_body_is_judged_field_by_field(name: str) -> None:
         ({"a": 1}, ['{"a": 2}'], True, False),
         ({"a": 1}, ["not json"], True, False),
         ([1, 2], ["1", "2"], False, True),
+        # items that are lists, objects or null are their JSON texts, not Python's repr or an empty field
+        ([[1, "a"], {"b": True}, None, [None]], ['[1, "a"]', '{"b": true}', "null", "[null]"], False, True),
+        ([[True, None]], ["['true', None]"], False, False),
+        ([None], [""], True, False),
         (None, [], True, True),
     ],
 )  # fmt: skip
