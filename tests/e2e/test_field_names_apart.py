@@ -1,6 +1,6 @@
 """Properties of one object whose wire names give one Python field name (`jobID` and `jobId`, `_id` and `id`,
 `created-by` and `created_by`, a union variant's `Kind` beside its discriminant `kind`, a model's own `a_b` beside
-the `a-b` it inherits through allOf, and the mirror of that): the field whose wire name is that Python name keeps
+the `a-b` it inherits through allOf, and the mirror of that, and a union variant's fields beside the union's own): the field whose wire name is that Python name keeps
 it, also where that field is the model's own and the other is its base's, else the later (or the model's own) field
 is named apart with trailing underscores and its alias keeps its wire name, so that a payload holding both, or
 either alone, is parsed and dumped back whole, and a request sends both, under pydantic 2 and 1.10."""
@@ -31,6 +31,10 @@ ONE_SIDED = [
     ("get_child", {"a-b": "x"}),
     ("get_hyphen", {"a_b": 3}),
     ("get_hyphen", {"a-b": "x"}),
+    # A union's variant class beside the class of the union's own fields, which it extends.
+    ("get_animal", {"kind": "dog", "a-b": "x", "a_b": 3, "c_d": 4, "c-d": "y"}),
+    ("get_animal", {"kind": "dog", "a_b": 3, "c_d": 4}),
+    ("get_animal", {"kind": "dog", "a-b": "x", "c-d": "y"}),
 ]
 PET = {"kind": "cat", "Kind": "tabby"}
 CHILD = {"a-b": "x", "a_b": 3}
@@ -142,6 +146,10 @@ def test_the_field_named_by_its_wire_name_keeps_it_and_the_other_is_named_apart(
     assert re.search(r"^    a_b: typing.Optional\[int\] = None", (types / "child.py").read_text(), re.M)
     assert re.search(r"^    a_b: typing.Optional\[int\] = None", (types / "snake.py").read_text(), re.M)
     assert re.search(r'^    a_b_: .*alias="a-b"', (types / "hyphen.py").read_text(), re.M)
+    animal = (types / "animal.py").read_text()
+    assert re.search(r'^class Base\(.*\n    a_b_: .*alias="a-b"', animal, re.M)
+    assert re.search(r'^class Animal_Dog\(Base\):\n.*\n    a_b: typing.Optional\[int\] = None\n    c_d_: .*alias="c-d"',
+                     animal, re.M)
     names = generated_sdk.ROOT.parent / "shared" / "tools" / "names_bound_twice.py"
     if names.exists():
         twice = subprocess.run([sys.executable, str(names), str(sdk)], capture_output=True, text=True, timeout=60)
