@@ -1,9 +1,10 @@
 """Properties of one object whose wire names give one Python field name (`jobID` and `jobId`, `_id` and `id`,
 `created-by` and `created_by`, a union variant's `Kind` beside its discriminant `kind`, a model's own `a_b` beside
-the `a-b` it inherits through allOf, and the mirror of that, and a union variant's fields beside the union's own): the field whose wire name is that Python name keeps
-it, also where that field is the model's own and the other is its base's, else the later (or the model's own) field
-is named apart with trailing underscores and its alias keeps its wire name, so that a payload holding both, or
-either alone, is parsed and dumped back whole, and a request sends both, under pydantic 2 and 1.10."""
+the `a-b` it inherits through allOf and the mirror of that, a union variant's fields beside the union's own): the
+field whose wire name is that Python name keeps it, also where that field is the model's own and the other is its
+base's, else the later (or the model's own) field is named apart with trailing underscores and its alias keeps its
+wire name, so that a payload holding both, or either alone, is parsed and dumped back whole, and a request sends
+both, under pydantic 2 and 1.10."""
 
 import json
 import pathlib
