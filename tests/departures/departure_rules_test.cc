@@ -910,6 +910,24 @@ components:
         jobId: {type: integer}
 )";
 
+// A base whose property gives the Python name that a subclass's own property is on the wire.
+constexpr std::string_view kInheritedCrossingSpec = R"(openapi: 3.0.3
+info: {title: Jobs, version: "1"}
+paths: {}
+components:
+  schemas:
+    Base:
+      type: object
+      properties:
+        a-b: {type: string}
+    Child:
+      allOf:
+        - $ref: '#/components/schemas/Base'
+        - type: object
+          properties:
+            a_b: {type: integer}
+)";
+
 // A root method and a sub-client method whose JSON bodies are an allOf of one reference beside texts.
 constexpr std::string_view kAllOfBodySpec = R"(openapi: 3.0.3
 info: {title: T, version: '1'}
@@ -1654,6 +1672,10 @@ std::vector<RuleCase> rule_cases() {
       {"fields-named-apart", "a field of another name", {}, {}, "src/jobs/types/profile.py",
        joined({"class Profile(UniversalBaseModel):", "    job: typing.Optional[int] = None"}),
        joined({"class Profile(UniversalBaseModel):", "    job_: typing.Optional[int] = None"}), Locates{}, kJobsSpec},
+      {"fields-named-apart", "the base's field named apart from a subclass's wire name", {}, {},
+       "src/jobs/types/base.py", joined({"class Base(UniversalBaseModel):", "    a_b: typing.Optional[str] = None"}),
+       joined({"class Base(UniversalBaseModel):", "    a_b_: typing.Optional[str] = None"}),
+       Locates{LineWindow{1, 2, 1, 2}}, kInheritedCrossingSpec},
       {"inherited-body-arguments", "the inherited argument, the signature broken over lines", {}, {},
        "src/acme/client.py", money_client("add_money", one_line), money_client("add_money", with_score),
        Locates{LineWindow{2, 3, 2, 7}}},

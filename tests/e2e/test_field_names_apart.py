@@ -1,9 +1,10 @@
 """Properties of one object whose wire names give one Python field name (`jobID` and `jobId`, `_id` and `id`,
 `created-by` and `created_by`, a union variant's `Kind` beside its discriminant `kind`, a model's own `a_b` beside
-the `a-b` it inherits through allOf): the field whose wire name is that Python name keeps it, else the later (or the
-model's own) field is named apart with trailing underscores and its alias keeps its wire name, so that a payload
-holding both, or either alone, is parsed and dumped back whole, and a request sends both, under pydantic 2 and
-1.10."""
+the `a-b` it inherits through allOf and the mirror of that, a union variant's fields beside the union's own): the
+field whose wire name is that Python name keeps it, also where that field is the model's own and the other is its
+base's, else the later (or the model's own) field is named apart with trailing underscores and its alias keeps its
+wire name, so that a payload holding both, or either alone, is parsed and dumped back whole, and a request sends
+both, under pydantic 2 and 1.10."""
 
 import json
 import pathlib
@@ -22,9 +23,19 @@ PYTHONS = [pathlib.Path(sys.executable), generated_sdk.ROOT / ".venv-pydantic1" 
 
 PROFILE = {"jobID": "j", "jobId": 7, "_id": "u", "id": "i", "created-by": "me", "created_by": True}
 # One of each pair: a key that is one field's wire name and another's Python name would fill both.
-PROFILES_ONE_SIDED = [
-    {"jobID": "j", "id": "i", "created_by": True},
-    {"jobID": "j", "_id": "u", "created-by": "me"},
+ONE_SIDED = [
+    ("get_profile", {"jobID": "j", "id": "i", "created_by": True}),
+    ("get_profile", {"jobID": "j", "_id": "u", "created-by": "me"}),
+    # Through inheritance both ways: the base's `a-b` beside the model's own `a_b`, and the base's `a_b` beside the
+    # model's own `a-b`.
+    ("get_child", {"a_b": 3}),
+    ("get_child", {"a-b": "x"}),
+    ("get_hyphen", {"a_b": 3}),
+    ("get_hyphen", {"a-b": "x"}),
+    # A union's variant class beside the class of the union's own fields, which it extends.
+    ("get_animal", {"kind": "dog", "a-b": "x", "a_b": 3, "c_d": 4, "c-d": "y"}),
+    ("get_animal", {"kind": "dog", "a_b": 3, "c_d": 4}),
+    ("get_animal", {"kind": "dog", "a-b": "x", "c-d": "y"}),
 ]
 PET = {"kind": "cat", "Kind": "tabby"}
 CHILD = {"a-b": "x", "a_b": 3}
@@ -55,11 +66,12 @@ pet = client.get_pet()
 child = client.get_child()
 client.put_profile(**{name: getattr(profile, name) for name in ("job_id", "job_id_", "id", "id_", "created_by",
                                                                  "created_by_")})
+client.put_child(a_b=child.a_b, a_b_=child.a_b_)
 print(json.dumps({
     "profile": jsonable_encoder(profile),
     "pet": jsonable_encoder(pet),
     "child": jsonable_encoder(child),
-    "child_fields": [child.a_b, child.a_b_],
+    "child_fields": [child.a_b_, child.a_b],
     "sent": sent,
 }))
 """
@@ -74,10 +86,16 @@ sys.path.insert(0, sys.argv[1])
 from fields import FieldsApi
 from fields.core.jsonable_encoder import jsonable_encoder
 
-served = json.loads(sys.argv[2])
-client = FieldsApi(base_url="https://api.example.com",
-                   httpx_client=httpx.Client(transport=httpx.MockTransport(lambda request: httpx.Response(200, json=served))))
-print(json.dumps(jsonable_encoder(client.get_profile())))
+cases = json.loads(sys.argv[2])
+got = []
+for method, served in cases:
+    transport = httpx.MockTransport(lambda request: httpx.Response(200, json=served))
+    client = FieldsApi(base_url="https://api.example.com", httpx_client=httpx.Client(transport=transport))
+    try:
+        got.append(jsonable_encoder(getattr(client, method)()))
+    except Exception as error:
+        got.append(type(error).__name__)
+print(json.dumps(got))
 """
 
 
@@ -103,18 +121,17 @@ def test_both_values_are_parsed_dumped_and_sent(sdk: pathlib.Path, python: pathl
     assert got["pet"] == PET
     assert got["child"] == CHILD
     assert got["child_fields"] == ["x", 3]
-    assert got["sent"] == [PROFILE]
+    assert got["sent"] == [PROFILE, CHILD]
 
 
 @pytest.mark.parametrize("python", [path for path in PYTHONS if path.exists()], ids=lambda path: path.parent.parent.name)
 def test_a_payload_with_one_property_of_a_pair_fills_that_field_alone(sdk: pathlib.Path, python: pathlib.Path) -> None:
-    for profile in PROFILES_ONE_SIDED:
-        probe = subprocess.run(
-            [str(python), "-c", ONE_SIDED_PROBE, str(sdk / "src"), json.dumps(profile)],
-            capture_output=True, text=True, timeout=120,
-        )  # fmt: skip
-        assert probe.returncode == 0, probe.stderr
-        assert json.loads(probe.stdout) == profile
+    probe = subprocess.run(
+        [str(python), "-c", ONE_SIDED_PROBE, str(sdk / "src"), json.dumps(ONE_SIDED)],
+        capture_output=True, text=True, timeout=120,
+    )  # fmt: skip
+    assert probe.returncode == 0, probe.stderr
+    assert json.loads(probe.stdout) == [payload for _, payload in ONE_SIDED]
 
 
 def test_the_field_named_by_its_wire_name_keeps_it_and_the_other_is_named_apart(sdk: pathlib.Path) -> None:
@@ -123,9 +140,17 @@ def test_the_field_named_by_its_wire_name_keeps_it_and_the_other_is_named_apart(
         assert re.search(rf'^    {name}: .*\n?.*alias="{wire}"', profile, re.M), name
     assert re.search(r"^    id: typing.Optional\[str\] = None", profile, re.M)
     assert re.search(r"^    created_by: typing.Optional\[bool\] = None", profile, re.M)
-    # The inherited name stands; the model's own field is named apart.
-    assert "    a_b: " in (sdk / "src" / "fields" / "types" / "base.py").read_text()
-    assert re.search(r'^    a_b_: .*alias="a_b"', (sdk / "src" / "fields" / "types" / "child.py").read_text(), re.M)
+    # Through inheritance the same: the model's own `a_b` keeps its name and the base's `a-b` yields, for the base
+    # too; the base's `a_b` keeps its name and the model's own `a-b` yields.
+    types = sdk / "src" / "fields" / "types"
+    assert re.search(r'^    a_b_: .*alias="a-b"', (types / "base.py").read_text(), re.M)
+    assert re.search(r"^    a_b: typing.Optional\[int\] = None", (types / "child.py").read_text(), re.M)
+    assert re.search(r"^    a_b: typing.Optional\[int\] = None", (types / "snake.py").read_text(), re.M)
+    assert re.search(r'^    a_b_: .*alias="a-b"', (types / "hyphen.py").read_text(), re.M)
+    animal = (types / "animal.py").read_text()
+    assert re.search(r'^class Base\(.*\n    a_b_: .*alias="a-b"', animal, re.M)
+    assert re.search(r'^class Animal_Dog\(Base\):\n.*\n    a_b: typing.Optional\[int\] = None\n    c_d_: .*alias="c-d"',
+                     animal, re.M)
     names = generated_sdk.ROOT.parent / "shared" / "tools" / "names_bound_twice.py"
     if names.exists():
         twice = subprocess.run([sys.executable, str(names), str(sdk)], capture_output=True, text=True, timeout=60)

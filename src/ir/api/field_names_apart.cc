@@ -86,6 +86,59 @@ void name_apart(std::vector<ModelField>& fields, const ModelField* extra) {
   fields = std::move(kept);
 }
 
+using WireNames = std::unordered_set<std::string_view>;
+using InheritedNames = std::map<std::string, std::string, std::less<>>;
+
+// A class's own fields (and `extra`, a field it writes before them) beside the fields it inherits (Python name ->
+// wire name) and the wire names of the fields of the classes below it. An own field named like an inherited one
+// under another wire name, or like another field's wire name here or below, takes trailing underscores, repeated
+// while the name is still one of those.
+void name_apart_from_inherited(std::vector<ModelField>& fields, const ModelField* extra,
+                               const InheritedNames& inherited, const WireNames* wires_below) {
+  if (inherited.empty() && wires_below == nullptr) return;
+  WireNames wires;
+  std::set<std::string, std::less<>> taken;
+  for (const auto& [python_name, wire_name] : inherited) wires.insert(wire_name);
+  if (extra != nullptr) {
+    wires.insert(extra->wire_name);
+    taken.insert(extra->python_name);
+  }
+  for (const ModelField& field : fields) {
+    wires.insert(field.wire_name);
+    taken.insert(field.python_name);
+  }
+  const auto others = [&](const ModelField& field, const std::string& name) {
+    return name != field.wire_name && (wires.contains(name) || (wires_below != nullptr && wires_below->contains(name)));
+  };
+  for (ModelField& field : fields) {
+    const auto found = inherited.find(field.python_name);
+    const bool hides = found != inherited.end() && found->second != field.wire_name;
+    if (!hides && !others(field, field.python_name)) continue;
+    std::string name = field.python_name;
+    while (taken.contains(name) || inherited.contains(name) || others(field, name)) name += '_';
+    taken.insert(name);
+    field.python_name = std::move(name);
+    field.named_apart = true;
+  }
+}
+
+// A union's variant classes extend the class of its own fields, under the rule of one class: a base field named
+// like the wire name of a variant's field is named apart in the base, which only the union's variants extend, and
+// a variant's field named like a base field under another wire name, or like its wire name, in the variant.
+void name_variants_apart_from_base(DiscriminatedUnion& union_type, const ModelField& discriminant) {
+  if (union_type.base_fields.empty()) return;
+  WireNames below{discriminant.wire_name};
+  for (const DiscriminatedVariant& variant : union_type.variants) {
+    for (const ModelField& field : variant.fields) below.insert(field.wire_name);
+  }
+  name_apart_from_inherited(union_type.base_fields, nullptr, {}, &below);
+  InheritedNames inherited;
+  for (const ModelField& field : union_type.base_fields) inherited.try_emplace(field.python_name, field.wire_name);
+  for (DiscriminatedVariant& variant : union_type.variants) {
+    name_apart_from_inherited(variant.fields, &discriminant, inherited, nullptr);
+  }
+}
+
 void name_apart(TypeDefinition& definition) {
   if (auto* model = std::get_if<Model>(&definition)) {
     name_apart(model->fields, nullptr);
@@ -98,6 +151,7 @@ void name_apart(TypeDefinition& definition) {
   discriminant.wire_name = union_type->discriminant;
   discriminant.python_name = discriminant_python_name(*union_type);
   for (DiscriminatedVariant& variant : union_type->variants) name_apart(variant.fields, &discriminant);
+  name_variants_apart_from_base(*union_type, discriminant);
 }
 
 // The models of the API by type name (the root one of same-named ones), through aliases of a bare name.
@@ -129,7 +183,7 @@ class Models {
 };
 
 // The Python name -> wire name of every field a model inherits, its nearest base's first.
-void gather_inherited(const Models& models, const Model& model, std::map<std::string, std::string, std::less<>>& names,
+void gather_inherited(const Models& models, const Model& model, InheritedNames& names,
                       std::unordered_set<const Model*>& visited) {
   for (const std::string& base : model.bases) {
     const Model* found = models.behind(base);
@@ -139,29 +193,48 @@ void gather_inherited(const Models& models, const Model& model, std::map<std::st
   }
 }
 
-// A field of a model named like a field it inherits under another wire name would hide it, and one of the two
-// values would be lost: the base's name stands, the model's own field is named apart. Bases first, so that each
-// model sees the names its bases finally have.
-void name_apart_from_bases(const Models& models, Model& model, std::unordered_set<const Model*>& done) {
-  if (!done.insert(&model).second || model.bases.empty()) return;
+// The wire names of the own fields of every model below each model (its subclasses, theirs, and so on).
+std::unordered_map<const Model*, WireNames> wire_names_below(const Models& models, const LoweredApi& api) {
+  std::unordered_map<const Model*, WireNames> below;
+  const auto add = [&](const TypeDefinition& definition) {
+    const auto* model = std::get_if<Model>(&definition);
+    if (model == nullptr || model->bases.empty() || model->fields.empty()) return;
+    std::unordered_set<const Model*> visited{model};
+    std::vector<const Model*> pending{model};
+    while (!pending.empty()) {
+      const Model* next = pending.back();
+      pending.pop_back();
+      for (const std::string& base : next->bases) {
+        const Model* found = models.behind(base);
+        if (found == nullptr || !visited.insert(found).second) continue;
+        WireNames& wires = below[found];
+        for (const ModelField& field : model->fields) wires.insert(field.wire_name);
+        pending.push_back(found);
+      }
+    }
+  };
+  for (const TypeDefinition& definition : api.type_definitions) add(definition);
+  for (const NamespacedType& namespaced : api.namespaced_types) add(namespaced.definition);
+  return below;
+}
+
+// The rule of one class, over the whole field set a model ends up with, its own and the inherited. A model's own
+// field named like one it inherits under another wire name is named apart, the inherited name standing, since
+// renaming a base's field renames it for the base and each of its users. But a base's field named like the wire name
+// of a field of a model below it (the base's "a-b" as a_b, a subclass's own "a_b") is named apart in the base: the
+// subclass's field named apart, the key a_b would fill it and, by Python name, the inherited field too. Bases first,
+// so that each model sees the names its bases finally have.
+void name_apart_from_bases(const Models& models, const std::unordered_map<const Model*, WireNames>& below, Model& model,
+                           std::unordered_set<const Model*>& done) {
+  if (!done.insert(&model).second) return;
   for (const std::string& base : model.bases) {
-    if (Model* found = models.behind(base)) name_apart_from_bases(models, *found, done);
+    if (Model* found = models.behind(base)) name_apart_from_bases(models, below, *found, done);
   }
-  std::map<std::string, std::string, std::less<>> inherited;
+  const auto under = below.find(&model);
+  InheritedNames inherited;
   std::unordered_set<const Model*> visited{&model};
   gather_inherited(models, model, inherited, visited);
-  if (inherited.empty()) return;
-  std::set<std::string, std::less<>> taken;
-  for (const ModelField& field : model.fields) taken.insert(field.python_name);
-  for (ModelField& field : model.fields) {
-    const auto found = inherited.find(field.python_name);
-    if (found == inherited.end() || found->second == field.wire_name) continue;
-    std::string name = field.python_name;
-    while (taken.contains(name) || inherited.contains(name)) name += '_';
-    taken.insert(name);
-    field.python_name = std::move(name);
-    field.named_apart = true;
-  }
+  name_apart_from_inherited(model.fields, nullptr, inherited, under == below.end() ? nullptr : &under->second);
 }
 
 }  // namespace
@@ -170,9 +243,10 @@ void name_fields_apart(LoweredApi& api) {
   for (TypeDefinition& definition : api.type_definitions) name_apart(definition);
   for (NamespacedType& namespaced : api.namespaced_types) name_apart(namespaced.definition);
   const Models models(api);
+  const std::unordered_map<const Model*, WireNames> below = wire_names_below(models, api);
   std::unordered_set<const Model*> done;
   const auto from_bases = [&](TypeDefinition& definition) {
-    if (auto* model = std::get_if<Model>(&definition)) name_apart_from_bases(models, *model, done);
+    if (auto* model = std::get_if<Model>(&definition)) name_apart_from_bases(models, below, *model, done);
   };
   for (TypeDefinition& definition : api.type_definitions) from_bases(definition);
   for (NamespacedType& namespaced : api.namespaced_types) from_bases(namespaced.definition);

@@ -11,7 +11,8 @@ namespace tolvane::ir {
 // so that both values are parsed and dumped, and a payload with one of them fills that field alone. One wire name
 // declared twice (two parts of an allOf) is one field where both declarations have one type, else left to its
 // refusal. Then a model's own field named like a field it inherits under another wire name is named apart the same
-// way, the inherited name standing.
+// way, the inherited name standing, except that a base's field named like the wire name of a field of a model below
+// it is named apart in the base; a union's variant fields and the union's own fields, which they extend, likewise.
 void name_fields_apart(LoweredApi& api);
 
 }  // namespace tolvane::ir
