@@ -16,12 +16,13 @@ namespace tolvane::openapi {
 namespace {
 
 // The answers of one memo scope: component name to whether the walk that starts at that component (the
-// component tested first) meets a schema declaring null. Only the worker thread lowers, so one slot serves.
+// component tested first) meets a schema declaring null. A scope serves the thread that opened it: a scan that
+// runs beside the lowering on another thread follows each chain again, and comes to the same answer.
 struct RefChainMemo {
   const SchemaEntries* component_schemas = nullptr;
   std::unordered_map<std::string_view, bool> nullable_from;
 };
-RefChainMemo* active_memo = nullptr;
+thread_local RefChainMemo* active_memo = nullptr;
 
 // The components form a graph in which each has at most one outgoing reference, so one walk settles every
 // component it passes: it stops at a settled component, at the end of the chain, at a component that declares

@@ -4,12 +4,15 @@
 #include <optional>
 #include <vector>
 
+#include "naming/remembered.h"
 #include "naming/words.h"
 #include "openapi/query/reference_text.h"
 
 namespace tolvane::openapi {
 
-std::string schema_ref_type_name(std::string_view reference) {
+namespace {
+
+std::string convert_schema_ref_type_name(std::string_view reference) {
   // Decoded, so that `#/components/schemas/a~1b` names the type that the component `a/b` declares.
   const std::optional<std::vector<std::string>> segments =
       decoded_segments_after_prefix(reference, kComponentSchemasPrefix);
@@ -30,6 +33,14 @@ std::string schema_ref_type_name(std::string_view reference) {
     }
   }
   return name;
+}
+
+}  // namespace
+
+// Remembered: a large document refers to the same components from thousands of places, and each reference is
+// decoded segment by segment.
+std::string schema_ref_type_name(std::string_view reference) {
+  return naming::remembered<convert_schema_ref_type_name>(reference);
 }
 
 bool is_anonymous_component_path(std::string_view reference) {
