@@ -8,7 +8,9 @@ two ways aside).
 function (`data.draw`). The SDK is imported in this process and forgotten afterwards. Operations this check does
 not drive are counted in `skipped`: responses that are neither JSON nor empty, streams and pages, raw content.
 Form bodies (URL-encoded and multipart) are judged field by field and files part by part, each form call made
-through the sync client and again through the async one.
+through the sync client and again through the async one. Path, query and header texts are drawn from what a URL or
+header carries as it is; an optional one drawn otherwise is left out of the call. `uncalled()` names every operation
+that made no call, and why.
 """
 
 import ast
