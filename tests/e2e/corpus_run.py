@@ -33,7 +33,9 @@ document's fault; the check draws and judges as if it were not there) and the ch
 operations it cannot draw for, such as a pattern of characters hypothesis cannot give or a schema hypothesis-jsonschema
 fails to build a strategy for, or none of whose calls it could end, out of room for the payloads or giving up on a
 draw, the cause named; skipped and said so in the result line, never the SDK's fault). Each call of an operation is drawn for in examples of its own;
-`payload_check_stopped` says the time bound left operations uncalled.
+`payload_check_stopped` says the time bound left operations uncalled. Every operation that made no call, whatever
+the cause (skipped as above, the time bound, or no draw the check could send), is counted in `uncalled`, the first
+few named with why in `uncalled_first` and the causes tallied in `uncalled_why`: never judged, yet the outcome stays.
 
 With `--allowed FILE`, the run fails (exit status 1) on every broken document the file does not list (lines
 `PATH<TAB>KIND<TAB>REASON`, `#` comments); refusals never fail it.
@@ -100,6 +102,11 @@ def refusal_rule(line: str, spec: str) -> str:
             break
         words.append(word)
     return "(no rule id) " + " ".join(words[:8])
+
+
+def uncalled_kind(why: str) -> str:
+    """Why an operation made no call, without the names and values that tell one case from another."""
+    return re.split(r" \(|: | \[|, ", why, maxsplit=1)[0]
 
 
 def _soundness_kind(finding: str) -> str:
@@ -616,6 +623,13 @@ def check_document(spec: pathlib.Path, name: str, payload_seconds: float) -> typ
                       examples_served=len(check.examples_served), examples_disagreeing=len(check.disagreeing))  # fmt: skip
         if check.disagreeing:
             result["example_first"] = sorted(check.disagreeing.values())[0]
+        # Operations that made no call, so nothing of them was judged: named with why, the outcome left as it is
+        # (what the SDK gets wrong on the way to a call is a finding of its own).
+        uncalled = check.uncalled(stopped_within=spent)
+        if uncalled:
+            result["uncalled"] = len(uncalled)
+            result["uncalled_first"] = "; ".join(f"{name}: {why}" for name, why in uncalled[:3])[:900]
+            result["uncalled_why"] = dict(collections.Counter(uncalled_kind(why) for _, why in uncalled))
         if limits:
             # Operations the check could not draw for: its own limit, said here and never counted against the SDK.
             result["harness_limits"] = len(limits)
@@ -753,6 +767,11 @@ def summary(results: typing.List[typing.Dict[str, typing.Any]]) -> typing.List[s
     equivalent = [result for result in results if result.get("equivalent_paths")]
     lines.append(f"document's own paths differ only in their parameters' names: {len(equivalent)} documents, "
                  f"{sum(result['equivalent_paths'] for result in equivalent)} paths")  # fmt: skip
+    uncalled = [result for result in results if result.get("uncalled")]
+    why = sum((collections.Counter(result.get("uncalled_why", {})) for result in uncalled), collections.Counter())
+    lines.append(f"operations never called, so never judged: {len(uncalled)} documents, "
+                 f"{sum(result['uncalled'] for result in uncalled)} operations"
+                 + "".join(f"; {count} {kind}" for kind, count in why.most_common(6)))  # fmt: skip
     typeless = [result for result in results if result.get("typeless_objects")]
     lines.append(f"generated from documents with schemas that declare properties without a type: {len(typeless)}, "
                  f"of them broken by a payload: {sum(1 for result in typeless if result.get('kind') == 'payload')}")  # fmt: skip

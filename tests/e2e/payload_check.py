@@ -8,7 +8,9 @@ two ways aside).
 function (`data.draw`). The SDK is imported in this process and forgotten afterwards. Operations this check does
 not drive are counted in `skipped`: responses that are neither JSON nor empty, streams and pages, raw content.
 Form bodies (URL-encoded and multipart) are judged field by field and files part by part, each form call made
-through the sync client and again through the async one.
+through the sync client and again through the async one. Path, query and header texts are drawn from what a URL or
+header carries as it is; an optional one drawn otherwise is left out of the call. `uncalled()` names every operation
+that made no call, and why.
 """
 
 import ast
@@ -248,7 +250,8 @@ def _unended_cause(data: typing.Any) -> str:
 
 
 class Unsendable(Exception):
-    """A drawn argument this check does not send: a text a URL or header would change."""
+    """A drawn argument this check does not send: a text a URL or header would change. Its text names the argument
+    and the value drawn."""
 
 
 class NoFiniteValue(Exception):
@@ -272,10 +275,16 @@ class PayloadCheck:
         self.strategies: typing.Dict[typing.Tuple[int, bool], typing.Tuple[typing.Any, st.SearchStrategy]] = {}
         self.forced_strategies: typing.Dict[typing.Tuple[int, bool, bool], typing.Tuple[typing.Any, st.SearchStrategy]] = {}
         self.property_strategies: typing.Dict[int, typing.Tuple[typing.Any, st.SearchStrategy]] = {}
+        self.parameter_strategies: typing.Dict[typing.Tuple[int, str], typing.Tuple[typing.Any, st.SearchStrategy]] = {}
         self.calls = 0
         self.form_calls = 0  # of the calls, those that send a form body
         self.payloads = 0
         self.skipped: typing.List[str] = []
+        # Every client method in the order they are checked, what became of each one drawn for, and why each one
+        # skipped was: together, the operations that made no call and why (`uncalled`).
+        self.methods: typing.List[str] = []
+        self.operation_states: typing.Dict[str, typing.Dict[str, typing.Any]] = {}
+        self.skip_reasons: typing.Dict[str, str] = {}
         # Operations this check could not draw for (a pattern hypothesis cannot draw from): the check's limit,
         # not the SDK's fault; each is skipped and named here.
         self.limits: typing.List[str] = []
@@ -302,6 +311,28 @@ class PayloadCheck:
         # carries.
         self.fragment_parameters: typing.Dict[typing.Tuple[str, str], str] = {}
         self._with_body = False  # whether the operation being drawn for sends a body
+
+    def _skip(self, qualified: str, why: str) -> None:
+        self.skipped.append(f"{qualified}: {why}")
+        self.skip_reasons.setdefault(qualified, why)
+
+    def uncalled(self, stopped_within: bool = False) -> typing.List[typing.Tuple[str, str]]:
+        """Each client method (`Class.method`) that made no call, so that nothing of it was judged, with why: skipped
+        (not a JSON call, streaming, the check's limit...), no draw it could send, or the time budget spent before
+        it, or within it when the check was stopped there (`stopped_within`: the last one drawn for)."""
+        last = next(reversed(self.operation_states), None)
+        found = []
+        for qualified in self.methods:
+            state = self.operation_states.get(qualified)
+            if state is not None and state["calls"]:
+                continue
+            why = self.skip_reasons.get(qualified) or (state or {}).get("why")
+            if not why and state is None:
+                why = "the time budget was spent before it"
+            elif not why:
+                why = "the time budget was spent within it" if stopped_within and qualified == last else "no example made a call"
+            found.append((".".join(qualified.rsplit(".", 2)[1:]), why))
+        return found
 
     def deref(self, value: typing.Any) -> typing.Any:
         """A parameter, request body or response that the document gives as a local reference, followed."""
@@ -342,6 +373,19 @@ class PayloadCheck:
         if key not in self.strategies:
             self.strategies[key] = (schema, schema_strategies.strategy(schemas.drawable(schema)))
         return self.strategies[key][1]
+
+    def _parameter_strategy(self, slot: Slot) -> st.SearchStrategy:
+        """The strategy of a path, query or header parameter: its texts of characters the URL or header carries as
+        they are, and a path segment's text not empty (no segment is empty)."""
+        key = (id(slot.schema), slot.where)
+        if key not in self.parameter_strategies:
+            drawable = self.requests.drawable(slot.schema)
+            if slot.where == "path" and isinstance(drawable, dict) and not {"$ref", "enum", "const"} & drawable.keys():
+                least = drawable.get("minLength")
+                drawable = {**drawable, "minLength": max(least, 1) if isinstance(least, int) else 1}
+            strategy = schema_strategies.strategy(drawable, "header" if slot.where == "header" else "url")
+            self.parameter_strategies[key] = (slot.schema, strategy)
+        return self.parameter_strategies[key][1]
 
     def _forced_strategy(self, schema: typing.Any, every_property: bool, null: bool) -> st.SearchStrategy:
         key = (id(schema), every_property, null)
@@ -450,19 +494,23 @@ class PayloadCheck:
                 strategy = st.lists(FILES, max_size=3) if slot.schema.get("type") == "array" else FILES
             elif _framing_header(slot):
                 strategy = self._framing_strategy(slot.schema)
+            elif slot.where in ("path", "header", "query"):
+                strategy = self._parameter_strategy(slot)
             else:
                 strategy = self._strategy(slot.schema, self.requests)
             if strategy.is_empty:
                 if slot.required:
                     raise NoFiniteValue(f"{slot.where} {slot.wire!r}")
                 continue
-            value = draw(strategy)
+            value = drawn = draw(strategy)
             if slot.where in ("path", "header", "query"):
                 value = _plain(value, ascii=slot.where == "header")
                 if slot.where == "path" and (value is None or value in ("", ".", "..")):  # no segment says null
                     value = _UNSENDABLE
+                if value is _UNSENDABLE and not slot.required:
+                    continue  # the call is made without it
                 if value is _UNSENDABLE:
-                    raise Unsendable()
+                    raise Unsendable(f"{slot.where} {slot.wire!r} drawn as {json.dumps(drawn, default=str)[:80]}")
             values[slot.argument] = (slot, value)
         return values
 
@@ -575,7 +623,8 @@ class PayloadCheck:
             except Exception:  # noqa: BLE001 - the sync client was built; the async one is judged by the soundness checks
                 async_client = None
         deadline = time.monotonic() + self.seconds if self.seconds is not None else None
-        for qualified in sdk_soundness.client_methods(modules):
+        self.methods = sdk_soundness.client_methods(modules)
+        for qualified in self.methods:
             if deadline is not None and time.monotonic() > deadline:
                 self.skipped.append(f"{qualified} and the operations after it: the time budget is spent")
                 self.stopped_at = qualified
@@ -591,22 +640,21 @@ class PayloadCheck:
                     async_class(client_wrapper=async_client._client_wrapper) if async_class is not None else None)  # fmt: skip
             raw_owner = getattr(owner, "_raw_client", None)
             if raw_owner is None:
-                self.skipped.append(f"{qualified}: no raw client")
+                self._skip(qualified, "no raw client")
                 continue
             function = self._raw_functions(type(raw_owner)).get(method_name)
             raw = raw_request(function) if function is not None else None
             if raw is not None and raw.streaming:
-                self.skipped.append(f"{qualified}: streaming method, not checked")
+                self._skip(qualified, "streaming method, not checked")
                 continue
             candidates = operations.get((raw.method, raw.template), []) if raw is not None else []
             if raw is None or not candidates:
-                self.skipped.append(f"{qualified}: operation not found")
+                self._skip(qualified, "operation not found")
                 continue
             match = _routed(raw, candidates)
             if match is None:
                 shown = " and ".join(path for path, _, _ in candidates)
-                self.skipped.append(f"{qualified}: its path arguments name none of {shown} alone, which differ only "
-                                    f"there")  # fmt: skip
+                self._skip(qualified, f"its path arguments name none of {shown} alone, which differ only there")
                 continue
             path, item, operation = match
             sent_part, _, fragment = path.partition("#")
@@ -618,7 +666,7 @@ class PayloadCheck:
                 self.fragment_parameters.setdefault((raw.method, path), (
                     f"{raw.method.upper()} {path}: the path parameters {shown} stand after `#`, which begins the URI's "
                     f"fragment: no request carries them"))  # fmt: skip
-                self.skipped.append(f"{qualified}: its path holds parameters after `#`, which no request carries")
+                self._skip(qualified, "its path holds parameters after `#`, which no request carries")
                 continue
             response = _success_schema(operation, self.deref)
             returns = inspect.signature(getattr(owner_class, method_name)).return_annotation
@@ -626,7 +674,7 @@ class PayloadCheck:
             # call returns the response's headers, whatever its schema, and is judged by them.
             empty = raw.method == "head" or (response is None and returns in (None, "None"))
             if raw.other_body or re.search(r"Pager|Iterator|Stream", str(returns)) or (response is None and not empty):
-                self.skipped.append(f"{qualified}: not a JSON call")
+                self._skip(qualified, "not a JSON call")
                 continue
             parameters = inspect.signature(getattr(owner_class, method_name)).parameters
             slots = [
@@ -640,7 +688,7 @@ class PayloadCheck:
                 and name not in {slot.argument for slot in slots}
             ]  # fmt: skip
             if unfilled:
-                self.skipped.append(f"{qualified}: no schema found for the arguments {unfilled}")
+                self._skip(qualified, f"no schema found for the arguments {unfilled}")
                 continue
             response_strategy = self._strategy(response if not empty else {"const": None}, self.responses)
             given = [] if empty else [
@@ -652,7 +700,7 @@ class PayloadCheck:
                     strategy for strategy in (self._forced_strategy(response, every_property=True, null=null) for null in (True, False))
                     if not strategy.is_empty]  # fmt: skip
             except self.drawing_limits as error:
-                self.skipped.append(f"{qualified}: {_drawing_limit(error)}")
+                self._skip(qualified, _drawing_limit(error))
                 self.limits.append(f"{raw.method.upper()} {path} ({method_name}): {_drawing_limit(error)}")
                 continue
             # Each call is drawn for in examples of its own, so that a payload that outgrows the room hypothesis gives
@@ -660,7 +708,8 @@ class PayloadCheck:
             # come first.
             served_as = [("given", payload) for payload in given] + [("drawn", response_strategy)] * payloads + [
                 ("drawn", strategy) for strategy in forced]  # fmt: skip
-            operation_state = {"stopped": False, "calls": 0}
+            operation_state: typing.Dict[str, typing.Any] = {"stopped": False, "calls": 0, "why": ""}
+            self.operation_states[qualified] = operation_state
 
             # (Run within this pass of the loop, so the names it reads are this operation's.)
             # Each of a call's examples draws as the one before it did (hypothesis takes any other way for flaky
@@ -670,14 +719,15 @@ class PayloadCheck:
                     try:
                         arguments = self._sendable_arguments(draw, slots)
                     except NoFiniteValue as needed:
-                        self.skipped.append(f"{qualified}: the request schema allows no finite value for {needed}")
+                        self._skip(qualified, f"the request schema allows no finite value for {needed}")
                         operation_state["stopped"] = True
                         return
-                    except Unsendable:
+                    except Unsendable as unsent:
+                        operation_state["why"] = f"every draw held a value the check does not send ({unsent}, say)"
                         return
                     if how == "drawn":
                         if payload.is_empty:
-                            self.skipped.append(f"{qualified}: the response schema allows no finite payload to draw")
+                            self._skip(qualified, "the response schema allows no finite payload to draw")
                             operation_state["stopped"] = True
                             return
                         payload = draw(payload)
@@ -692,7 +742,7 @@ class PayloadCheck:
                         found.append(f"{raw.method.upper()} {path} ({method_name}): {fault}")
                         operation_state["stopped"] = True
                 except self.drawing_limits as error:
-                    self.skipped.append(f"{qualified}: {_drawing_limit(error)}")
+                    self._skip(qualified, _drawing_limit(error))
                     self.limits.append(f"{raw.method.upper()} {path} ({method_name}): {_drawing_limit(error)}")
                     operation_state["stopped"] = True
 
@@ -709,9 +759,9 @@ class PayloadCheck:
             if unfinished and not operation_state["calls"]:
                 self.limits.append(f"{raw.method.upper()} {path} ({method_name}): the check's limit: hypothesis could "
                                    f"not end {unfinished} of its examples ({because})")  # fmt: skip
+                operation_state["why"] = f"the check's limit: hypothesis could not end its examples ({because})"
             elif unfinished:
-                self.skipped.append(f"{qualified}: called, but hypothesis could not end {unfinished} of its examples "
-                                    f"({because})")  # fmt: skip
+                self._skip(qualified, f"called, but hypothesis could not end {unfinished} of its examples ({because})")
         http.close()
         # Each example of an operation notes what it skips, the same each time.
         self.skipped = list(dict.fromkeys(self.skipped))

@@ -191,6 +191,26 @@ PATHS_AT_FAULT = {
 }  # fmt: skip
 
 
+# Texts a URL or header would change, drawn often where the check draws freely: an empty path segment, and optional
+# query and header texts that are not printable (a dozen optional ones, as cloud APIs declare on every operation).
+# Such draws do not cost the calls: the path text is drawn non-empty and printable, an optional text printable or
+# left out. An operation that makes no call is named with why: a path parameter whose every value is blank, a stream.
+_OPTIONAL_TEXTS = [{"name": name, "in": "query", "schema": {"type": "string"}} for name in (
+    "access_token", "callback", "fields", "key", "oauth_token", "quotaUser", "upload_protocol", "uploadType",
+    "pageToken", "filter", "orderBy")] + [{"name": "X-Trace", "in": "header", "schema": {"type": "string"}}]  # fmt: skip
+SELDOM_SENDABLE = {
+    "openapi": "3.0.3", "info": {"title": "Topics", "version": "1"},
+    "paths": {
+        "/v1/{name}": {"get": {"operationId": "getTopic", "parameters": [_path_parameter("name"), *_OPTIONAL_TEXTS],
+                               "responses": _listing({"type": "string"})}},
+        "/gaps/{gap}": {"get": {"operationId": "getGap", "parameters": [
+            {**_path_parameter("gap"), "schema": {"type": "string", "pattern": "^ +$"}}], "responses": {"204": _OK}}},
+        "/report": {"get": {"operationId": "getReport", "responses": {"200": {**_OK, "content": {
+            "application/pdf": {"schema": {"type": "string", "format": "binary"}}}}}}},
+    },
+}  # fmt: skip
+
+
 def _run(corpus: pathlib.Path, *options: str) -> subprocess.CompletedProcess:
     environment = dict(os.environ, PYTHONPATH=str(generated_sdk.ROOT / "tests"),
                        TOLVANE_BINARY=str(generated_sdk.tolvane_binary()))  # fmt: skip
@@ -357,6 +377,27 @@ def test_what_a_documents_paths_get_wrong_is_counted_apart_and_what_the_check_ca
     assert "document's own path holds parameters after `#`, which no request carries: 1 documents, 1 operations" in run.stdout
     assert "document's own paths differ only in their parameters' names: 1 documents, 2 paths" in run.stdout
     assert "document's own schema requires what is no property name: 1 documents, 1 schemas" in run.stdout
+
+
+@pytest.mark.skipif(not generated_sdk.tolvane_binary().exists(), reason="tolvane is not built")
+def test_texts_a_request_would_change_are_seldom_drawn_and_operations_never_called_are_named(tmp_path: pathlib.Path) -> None:
+    corpus = tmp_path / "api"
+    corpus.mkdir()
+    (corpus / "topics.json").write_text(json.dumps(SELDOM_SENDABLE))
+    results = tmp_path / "results.jsonl"
+    run = _run(corpus, "--results", str(results))
+    assert run.returncode == 0, run.stdout + run.stderr
+    [line] = [json.loads(line) for line in results.read_text().splitlines()]
+    assert line["outcome"] == "generated", line
+    # Two examples of each of its four payload draws, every one a call.
+    assert line["calls"] == 8, line
+    assert line["uncalled"] == 2, line
+    gap, report = line["uncalled_first"].split("; ")
+    assert gap.startswith("""TopicsApi.get_gap: every draw held a value the check does not send (path 'gap' drawn as " """), gap
+    assert report == "TopicsApi.get_report: streaming method, not checked"
+    assert line["uncalled_why"] == {"every draw held a value the check does not send": 1, "streaming method": 1}
+    assert ("operations never called, so never judged: 1 documents, 2 operations; 1 every draw held a value the check "
+            "does not send; 1 streaming method") in run.stdout  # fmt: skip
 
 
 def test_a_call_the_time_bound_stops_is_no_finding(monkeypatch: pytest.MonkeyPatch) -> None:
