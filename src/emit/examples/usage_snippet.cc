@@ -238,13 +238,6 @@ DocumentStyle document_style(ExampleContext& ctx, const ir::Endpoint& endpoint, 
   return style;
 }
 
-std::string last_line(const std::string& text) {
-  std::string_view line = text;
-  if (const std::size_t newline = line.rfind('\n'); newline != std::string_view::npos) line = line.substr(newline + 1);
-  if (line.ends_with('\r')) line.remove_suffix(1);
-  return std::string(line);
-}
-
 // The call of the snippet, at the left margin; in the async forms it lands in the async function, whose indentation
 // `width` counts for the layout. A docstring example prints what a stream or a pager yields: a yield would make
 // the example a generator (or, at module level, not Python at all) that sends nothing.
@@ -268,10 +261,11 @@ std::string call_block(const SnippetState& state, const SnippetOptions& options,
   }
   std::string text = render_example(call, width, width);
   if (state.endpoint.response_kind.streaming) {
-    // A call that ends just short of the line limit is put in parentheses, as the formatter would.
+    // A call that ends just short of the line limit is put in parentheses, as the formatter would. Only a call
+    // without arguments can: it stays on one line, where one with arguments ends with a line of its own ")".
     // The layout follows the awaited call that an async stream used to show, so that only the await goes.
-    const std::size_t length = width + last_line(text).size() + (options.is_async ? 6 : 0);
-    if (length >= 70 && length <= 76) {
+    const std::size_t length = width + text.size() + (options.is_async ? 6 : 0);
+    if (call.args.empty() && length >= 70 && length <= 76) {
       python::CodePrinter wrapped;
       wrapped.line("(");
       {
