@@ -301,10 +301,10 @@ base::Result<std::string> reference_entry(const templating::Environment& environ
                               !signature.headers.empty() || !signature.body.empty() ||
                               !endpoint.constant_headers.empty();
 
-  std::optional<std::vector<std::string>> snippet;
+  std::optional<std::string> snippet;
   if (!snippet_skipped(endpoint)) snippet = reference_snippet(api, endpoint);
   const std::string example =
-      snippet ? base::join(*snippet, "\n") : example_call_path(endpoint) + (has_parameters ? "(...)" : "()");
+      snippet ? std::move(*snippet) : example_call_path(endpoint) + (has_parameters ? "(...)" : "()");
 
   std::vector<ReferenceParam> rows;
   for (const PositionalParameter& parameter : signature.positional) {

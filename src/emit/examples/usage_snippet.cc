@@ -456,17 +456,6 @@ void print_imports(const SnippetImports& imports, const ExampleContext& ctx, con
   }
 }
 
-std::vector<std::string> split_lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t newline = text.find('\n', start);
-    lines.push_back(text.substr(start, newline - start));
-    if (newline == std::string::npos) return lines;
-    start = newline + 1;
-  }
-}
-
 }  // namespace
 
 ExampleValue tighten_dicts(const ExampleValue& value) {
@@ -550,8 +539,8 @@ std::optional<SnippetParts> usage_snippet_parts(const ir::Endpoint& endpoint, Ex
   return SnippetParts{std::move(imports).block(), std::move(client).block(), std::move(block)};
 }
 
-std::optional<std::vector<std::string>> usage_snippet(const ir::Endpoint& endpoint, ExampleContext& ctx,
-                                                      const SnippetOptions& options) {
+std::optional<std::string> usage_snippet(const ir::Endpoint& endpoint, ExampleContext& ctx,
+                                         const SnippetOptions& options) {
   std::optional<SnippetParts> parts = usage_snippet_parts(endpoint, ctx, options);
   if (!parts) return std::nullopt;
   python::CodePrinter printer;
@@ -573,7 +562,7 @@ std::optional<std::vector<std::string>> usage_snippet(const ir::Endpoint& endpoi
     if (options.markdown) printer.blank_line();
     printer.line(parts->call);
   }
-  return split_lines(std::move(printer).block());
+  return std::move(printer).block();
 }
 
 }  // namespace tolvane::emit::examples
