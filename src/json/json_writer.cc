@@ -184,4 +184,8 @@ std::string format_json_double(double value) {
   return out;
 }
 
+bool written_whole_with_point_zero(double value) {
+  return std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < 1e16;
+}
+
 }  // namespace tolvane::json

@@ -23,4 +23,8 @@ std::string quote_json_string(std::string_view text);
 // values ("1.0", "0.25", "1e21", "1.5e-7"); a value that JSON cannot hold (infinite, NaN) is written null.
 std::string format_json_double(double value);
 
+// Whether `format_json_double` writes the value as the whole number it is followed by ".0": a finite integral
+// value below 10^16 in magnitude, above which it writes an exponent. Python's float literals draw the same line.
+bool written_whole_with_point_zero(double value);
+
 }  // namespace tolvane::json

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "json/json_writer.h"
 #include "platform/process.h"
 
 namespace tolvane::naming {
@@ -111,6 +112,15 @@ TEST(PythonLiteral, HostileTextsRoundTrip) {
   const auto run = platform::run_process({.argv = {"python3", "-"}, .stdin_bytes = program});
   ASSERT_TRUE(run.ok());
   EXPECT_EQ(run.output().stdout_bytes, "ok\n") << run.output().stderr_bytes << program;
+}
+
+// A whole float's ".0" is told by the same rule as JSON's, instead of reading the literal.
+TEST(PythonLiteral, WholeFloatsAsJsonTellsThem) {
+  const double kInfinity = std::numeric_limits<double>::infinity();
+  for (const double value : {0.0, -0.0, 1.0, -3.0, 0.5, 1e15, 9999999999999998.0, 1e16, 1e21, 1e-6, kInfinity}) {
+    EXPECT_EQ(json::written_whole_with_point_zero(value), python_literal(Value::floating(value))->ends_with(".0"))
+        << value;
+  }
 }
 
 }  // namespace

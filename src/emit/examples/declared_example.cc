@@ -49,12 +49,13 @@ std::optional<ExampleValue> string_example(const ExampleContext& ctx, const Decl
     }
   }
   if (ctx.markdown) {
-    return ExampleValue::of_text(starts_with(text, '"') ? python::markdown_snippet_literal(text) : text);
+    if (starts_with(text, '"')) return ExampleValue::of_text(python::markdown_snippet_literal(text));
+    return text_as_written(example);
   }
   if (std::optional<std::string> single_quoted = example.single_quoted_from_json()) {
     return ExampleValue::of_text(std::move(*single_quoted));
   }
-  return ExampleValue::of_text(text);
+  return text_as_written(example);
 }
 
 // A number too large for a double (a 5,000-digit integer, 1e999) or a YAML .inf / .nan is read as the text of
@@ -82,17 +83,17 @@ std::optional<ExampleValue> scalar_example(const ExampleContext& ctx, PrimitiveK
     case PrimitiveKind::Bytes:
       return string_example(ctx, example);
     case PrimitiveKind::Float:
-      if (!ctx.markdown && example.is_int64_integer()) return ExampleValue::of_text(text + ".0");
-      return ExampleValue::of_text(text);
+      if (!ctx.markdown && example.is_int64_integer()) return ExampleValue::of_text(text + ".0", true);
+      return text_as_written(example);
     case PrimitiveKind::Bool:
     case PrimitiveKind::BoolLiteralFalse:
     case PrimitiveKind::BoolLiteralTrue:
       if (const std::optional<bool> boolean = example.json_boolean()) {
         return ExampleValue::of_text(*boolean ? "True" : "False");
       }
-      return ExampleValue::of_text(text);
+      return text_as_written(example);
     default:
-      return ExampleValue::of_text(text);
+      return text_as_written(example);
   }
 }
 
@@ -535,6 +536,25 @@ bool DeclaredExample::is_int64_integer() const {
   return is_int64_text(text());
 }
 
+bool DeclaredExample::is_whole_float() const {
+  switch (spelling_) {
+    case ir::ExampleSpelling::Json:
+      return value_->is_float() && json::written_whole_with_point_zero(value_->as_float());
+    case ir::ExampleSpelling::QuotedText:
+      return false;
+    case ir::ExampleSpelling::Python:
+      if (python_literal_reading(*value_, true) != LiteralReading::Text) {
+        return value_->is_float() && json::written_whole_with_point_zero(value_->as_float());
+      }
+      // Past 2^53 an integer of a number field keeps its value but is written as a float, which only its text
+      // shows.
+      return text().ends_with(".0");
+    case ir::ExampleSpelling::Written:
+      break;
+  }
+  return text().ends_with(".0");
+}
+
 std::optional<std::string> DeclaredExample::single_quoted_as_double() const {
   if (spelling_ == ir::ExampleSpelling::Json || spelling_ == ir::ExampleSpelling::QuotedText) return std::nullopt;
   if (spelling_ == ir::ExampleSpelling::Python) {
@@ -565,6 +585,10 @@ std::optional<ExampleValue> example_from_literal(ExampleContext& ctx, const ir::
   return example_from(ctx, declared, DeclaredExample::of_literal(literal));
 }
 
+ExampleValue text_as_written(const DeclaredExample& example) {
+  return ExampleValue::of_text(example.text(), example.is_whole_float());
+}
+
 ExampleValue json_to_example(const json::Value& value, bool prefer_single_quotes) {
   switch (value.kind()) {
     case json::ValueKind::Null:
@@ -574,7 +598,8 @@ ExampleValue json_to_example(const json::Value& value, bool prefer_single_quotes
     case json::ValueKind::Unsigned:
     case json::ValueKind::Signed:
     case json::ValueKind::Float:
-      return ExampleValue::of_text(json::write_compact(value));
+      return ExampleValue::of_text(json::write_compact(value),
+                                   value.is_float() && json::written_whole_with_point_zero(value.as_float()));
     case json::ValueKind::Text: {
       const std::string& s = value.as_text();
       if (prefer_single_quotes && s.find('"') != std::string::npos && s.find('\'') == std::string::npos) {

@@ -35,6 +35,8 @@ class DeclaredExample {
   std::optional<bool> json_boolean() const;
   // Whether the text is a signed 64-bit decimal integer.
   bool is_int64_integer() const;
+  // Whether the text is a whole number followed by ".0", as JSON and Python write an integral float.
+  bool is_whole_float() const;
   // Whether the text is a string between single quotes; then the same string between double quotes.
   std::optional<std::string> single_quoted_as_double() const;
   // Whether the text is a JSON string holding a double quote and no single quote; then its Python literal.
@@ -57,6 +59,9 @@ std::optional<ExampleValue> example_from_declared(ExampleContext& ctx, const ir:
                                                   const DeclaredExample& example);
 std::optional<ExampleValue> example_from_literal(ExampleContext& ctx, const ir::TypeRef& type,
                                                  const ir::ExampleLiteral& literal);
+
+// The example's text as it stands.
+ExampleValue text_as_written(const DeclaredExample& example);
 
 // A JSON value written as Python without looking at a type.
 ExampleValue json_to_example(const json::Value& value, bool prefer_single_quotes);

@@ -31,10 +31,15 @@ bool is_date_call(const ExampleValue& value) {
          value.args.front().value.kind == ExampleKind::Text;
 }
 
+// Whether the value on one line ends with a whole float's ".0".
+bool ends_with_whole_float(const ExampleValue& value) {
+  if (value.kind == ExampleKind::Text) return value.whole_float;
+  return value.kind == ExampleKind::OneLine && ends_with_whole_float(value.items.front());
+}
+
 // The documents write a whole float that a comma follows at the end of its line as the integer it is.
 std::string without_whole_float_zero(const ExampleValue& value, std::string text, const DocumentStyle* style) {
-  const bool plain = value.kind == ExampleKind::Text || value.kind == ExampleKind::OneLine;
-  if (style != nullptr && plain && text.ends_with(".0")) text.resize(text.size() - 2);
+  if (style != nullptr && ends_with_whole_float(value)) text.resize(text.size() - 2);
   return text;
 }
 

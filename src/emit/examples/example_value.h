@@ -40,8 +40,11 @@ struct ExampleValue {
   std::vector<ExampleArg> args;      // Call
   std::vector<ExampleValue> items;   // lists; Wrapped, OneLine: its one value
   std::vector<ExampleEntry> entries;  // dicts
+  // Text: a whole number followed by ".0" (a float written as the integer it is), which the documents drop at the
+  // end of a line.
+  bool whole_float = false;
 
-  static ExampleValue of_text(std::string text);
+  static ExampleValue of_text(std::string text, bool whole_float = false);
   static ExampleValue call(std::string callee, std::vector<ExampleArg> args);
   static ExampleValue wrapped(std::string type_name, ExampleValue value);
   static ExampleValue one_line(ExampleValue value);

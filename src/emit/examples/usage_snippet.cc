@@ -168,7 +168,7 @@ void append_optional_query(SnippetState& state) {
     if (parameter.required || !parameter.example || !query_facts(state.endpoint, i).example_usable) continue;
     if (misleading_date_example(ctx, parameter)) continue;
     std::optional<ExampleValue> value = example_from_literal(ctx, parameter.type_ref, *parameter.example);
-    if (!value) value = ExampleValue::of_text(parameter.example->python);
+    if (!value) value = text_as_written(DeclaredExample::of_literal(*parameter.example));
     state.args.push_back({parameter.python_name, std::move(*value)});
   }
 }
