@@ -257,6 +257,50 @@ std::optional<std::string> python_literal(const json::Value& value) {
   return std::nullopt;
 }
 
+namespace {
+
+bool append_literal_pieces(const json::Value& value, std::vector<std::string>& pieces) {
+  switch (value.kind()) {
+    case json::ValueKind::Array: {
+      pieces.back() += '[';
+      bool first = true;
+      for (const json::Value& item : value.as_array()) {
+        if (!first) pieces.emplace_back();
+        first = false;
+        if (!append_literal_pieces(item, pieces)) return false;
+      }
+      pieces.back() += ']';
+      return true;
+    }
+    case json::ValueKind::Object: {
+      pieces.back() += '{';
+      bool first = true;
+      for (const auto& [key, member] : value.as_object()) {
+        if (!first) pieces.emplace_back();
+        first = false;
+        pieces.back() += text_literal(key) + ": ";
+        if (!append_literal_pieces(member, pieces)) return false;
+      }
+      pieces.back() += '}';
+      return true;
+    }
+    default: {
+      std::optional<std::string> literal = python_literal(value);
+      if (!literal) return false;
+      pieces.back() += *literal;
+      return true;
+    }
+  }
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> python_literal_pieces(const json::Value& value) {
+  std::vector<std::string> pieces(1);
+  if (!append_literal_pieces(value, pieces)) return std::nullopt;
+  return pieces;
+}
+
 std::string double_quoted_python_literal(std::string_view text) {
   std::string out = "\"";
   append_escaped(out, text, '"', true);

@@ -123,5 +123,23 @@ TEST(PythonLiteral, WholeFloatsAsJsonTellsThem) {
   }
 }
 
+// Pieces part at the items and entries of every depth, never inside a text, and join back to the literal.
+TEST(PythonLiteral, PiecesPartAtItemsAndEntries) {
+  const Value nested = Value::array({Value::array({Value::unsigned_integer(1), Value::floating(2.0)}),
+                                     object({{"a, b", Value::text("x, y")}, {"c", Value::array({})}}),
+                                     Value::text("it's \"q\", r")});
+  const std::vector<std::string> expected = {"[[1", "2.0]", "{\"a, b\": \"x, y\"", "\"c\": []}",
+                                             "\"it's \\\"q\\\", r\"]"};
+  EXPECT_EQ(python_literal_pieces(nested), expected);
+  for (const Value& value : {nested, Value::array({}), object({}), Value::text("a, b"), Value::floating(1e16)}) {
+    const std::optional<std::vector<std::string>> pieces = python_literal_pieces(value);
+    ASSERT_TRUE(pieces.has_value());
+    std::string joined;
+    for (std::size_t i = 0; i < pieces->size(); ++i) joined += (i > 0 ? ", " : "") + (*pieces)[i];
+    EXPECT_EQ(joined, python_literal(value));
+  }
+  EXPECT_EQ(python_literal_pieces(Value::array({Value::null()})), std::nullopt);
+}
+
 }  // namespace
 }  // namespace tolvane::naming

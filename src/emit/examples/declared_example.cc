@@ -555,6 +555,58 @@ bool DeclaredExample::is_whole_float() const {
   return text().ends_with(".0");
 }
 
+namespace {
+
+// A literal's text cut at each ", " that stands outside a string literal.
+std::vector<std::string> split_written_pieces(const std::string& text) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  char quote = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quote != 0) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == quote) {
+        quote = 0;
+      }
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == ',' && i + 1 < text.size() && text[i + 1] == ' ') {
+      parts.push_back(text.substr(start, i - start));
+      start = i + 2;
+      ++i;
+    }
+  }
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
+}  // namespace
+
+std::vector<std::string> DeclaredExample::one_line_pieces() const {
+  switch (spelling_) {
+    case ir::ExampleSpelling::Json:        // no white space between its tokens
+    case ir::ExampleSpelling::QuotedText:  // one string
+      return {text()};
+    case ir::ExampleSpelling::Python:
+      if (python_literal_reading(*value_, true) != LiteralReading::Text) {
+        if (value_->is_array() || value_->is_object()) {
+          if (std::optional<std::vector<std::string>> pieces = naming::python_literal_pieces(*value_)) {
+            return std::move(*pieces);
+          }
+        }
+        return {text()};
+      }
+      break;
+    case ir::ExampleSpelling::Written:
+      break;
+  }
+  // A text written by hand has no value beside it, and an integer past 2^53 in a list may be written with its
+  // field's exact digits, which the value does not keep: only the text tells where its items part.
+  return split_written_pieces(text());
+}
+
 std::optional<std::string> DeclaredExample::single_quoted_as_double() const {
   if (spelling_ == ir::ExampleSpelling::Json || spelling_ == ir::ExampleSpelling::QuotedText) return std::nullopt;
   if (spelling_ == ir::ExampleSpelling::Python) {
@@ -586,7 +638,10 @@ std::optional<ExampleValue> example_from_literal(ExampleContext& ctx, const ir::
 }
 
 ExampleValue text_as_written(const DeclaredExample& example) {
-  return ExampleValue::of_text(example.text(), example.is_whole_float());
+  ExampleValue value = ExampleValue::of_text(example.text(), example.is_whole_float());
+  std::vector<std::string> pieces = example.one_line_pieces();
+  if (pieces.size() > 1) value.pieces = std::move(pieces);
+  return value;
 }
 
 ExampleValue json_to_example(const json::Value& value, bool prefer_single_quotes) {

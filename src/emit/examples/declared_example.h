@@ -37,6 +37,9 @@ class DeclaredExample {
   bool is_int64_integer() const;
   // Whether the text is a whole number followed by ".0", as JSON and Python write an integral float.
   bool is_whole_float() const;
+  // The text cut at each ", " that parts the items or entries of a list or dict literal it writes, at any depth;
+  // one piece for any other text.
+  std::vector<std::string> one_line_pieces() const;
   // Whether the text is a string between single quotes; then the same string between double quotes.
   std::optional<std::string> single_quoted_as_double() const;
   // Whether the text is a JSON string holding a double quote and no single quote; then its Python literal.

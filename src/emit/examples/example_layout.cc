@@ -49,34 +49,9 @@ std::string line_end(const ExampleValue& value, std::string text, bool comma, co
   return without_whole_float_zero(value, std::move(text), style) + ",";
 }
 
-// A plain value's own text cut at each ", " that stands outside a string literal: a text
-// such as "Hello, world" is one piece.
-std::vector<std::string> split_text_pieces(const std::string& text) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  char quote = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (quote != 0) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == quote) {
-        quote = 0;
-      }
-    } else if (c == '"' || c == '\'') {
-      quote = c;
-    } else if (c == ',' && i + 1 < text.size() && text[i + 1] == ' ') {
-      parts.push_back(text.substr(start, i - start));
-      start = i + 2;
-      ++i;
-    }
-  }
-  parts.push_back(text.substr(start));
-  return parts;
-}
-
 // The one-line form of a value cut at each ", " that stands outside a string literal: where its items, entries and
-// arguments part, and where a plain value's own text has one. Joined by ", ", the pieces are the value on one line.
+// arguments part, and where those of a literal that a text writes do. Joined by ", ", the pieces are the value on
+// one line.
 class OneLinePieces {
  public:
   explicit OneLinePieces(const ExampleValue& value) { add(value); }
@@ -88,14 +63,16 @@ class OneLinePieces {
 
   void add(const ExampleValue& value) {
     switch (value.kind) {
-      case ExampleKind::Text: {
-        const std::vector<std::string> parts = split_text_pieces(value.text);
-        for (std::size_t i = 0; i < parts.size(); ++i) {
+      case ExampleKind::Text:
+        if (value.pieces.empty()) {
+          glue(value.text);
+          return;
+        }
+        for (std::size_t i = 0; i < value.pieces.size(); ++i) {
           if (i > 0) cut();
-          glue(parts[i]);
+          glue(value.pieces[i]);
         }
         return;
-      }
       case ExampleKind::Call:
         glue(value.text + "(");
         for (std::size_t i = 0; i < value.args.size(); ++i) {

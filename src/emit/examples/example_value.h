@@ -43,6 +43,9 @@ struct ExampleValue {
   // Text: a whole number followed by ".0" (a float written as the integer it is), which the documents drop at the
   // end of a line.
   bool whole_float = false;
+  // Text: the text cut at each ", " that parts the items or entries of a list or dict literal it writes, at any
+  // depth; empty when it is one piece.
+  std::vector<std::string> pieces;
 
   static ExampleValue of_text(std::string text, bool whole_float = false);
   static ExampleValue call(std::string callee, std::vector<ExampleArg> args);

@@ -13,6 +13,14 @@ ExampleValue text(std::string t) { return ExampleValue::of_text(std::move(t)); }
 ExampleValue quote_(const std::string& t) { return text("\"" + t + "\""); }
 // A whole float as the builders write it.
 ExampleValue whole(std::string t) { return ExampleValue::of_text(std::move(t), true); }
+// A list literal's text as the builders write it, cut where its items part.
+ExampleValue list_text(const std::vector<std::string>& pieces) {
+  std::string joined;
+  for (const std::string& piece : pieces) joined += (joined.empty() ? "" : ", ") + piece;
+  ExampleValue value = text(joined);
+  if (pieces.size() > 1) value.pieces = pieces;
+  return value;
+}
 ExampleValue pet(const std::string& name) { return ExampleValue::call("Pet", {{"name", quote_(name)}}); }
 ExampleValue list(ExampleKind kind, std::vector<ExampleValue> items) {
   return ExampleValue::list(kind, std::move(items));
@@ -98,8 +106,8 @@ TEST(ExampleLayout, DocumentStyle) {
       {"a docstring keeps it", {{"tags", pair}}, nullptr, "    tags=[\"a\", \"b\"],\n"},
       {"a file placeholder list stays", {{"file", text("[\"example_file\"]")}}, &readme,
        "    file=[\"example_file\"],\n"},
-      {"a comma inside a string does not split it",
-       {{"tags", text(R"(["Hello, world", 'a, \'b', "c"])")}}, &reference,
+      {"a list literal goes where its items part",
+       {{"tags", list_text({R"(["Hello, world")", R"('a, \'b')", R"("c"])"})}}, &reference,
        "    tags=[\n        \"Hello, world\",\n        'a, \\'b',\n        \"c\"\n    ],\n"},
       {"items that hold \", \" themselves are spread there too, but not inside a string",
        {{"grid", list(ExampleKind::PlainList,
