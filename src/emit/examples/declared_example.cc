@@ -641,6 +641,8 @@ ExampleValue text_as_written(const DeclaredExample& example) {
   ExampleValue value = ExampleValue::of_text(example.text(), example.is_whole_float());
   std::vector<std::string> pieces = example.one_line_pieces();
   if (pieces.size() > 1) value.pieces = std::move(pieces);
+  if (example.opens_with('[')) value.literal = TextLiteral::List;
+  if (example.opens_with('{')) value.literal = TextLiteral::Dict;
   return value;
 }
 

@@ -17,6 +17,9 @@
 
 namespace tolvane::emit::examples {
 
+// What a Text writes, when it is a list or dict literal.
+enum class TextLiteral : std::uint8_t { Other, List, Dict };
+
 // The collection kinds differ only in how they are laid out.
 enum class ExampleKind {
   Text,          // Python text written as it stands
@@ -46,6 +49,7 @@ struct ExampleValue {
   // Text: the text cut at each ", " that parts the items or entries of a list or dict literal it writes, at any
   // depth; empty when it is one piece.
   std::vector<std::string> pieces;
+  TextLiteral literal = TextLiteral::Other;  // Text
 
   static ExampleValue of_text(std::string text, bool whole_float = false);
   static ExampleValue call(std::string callee, std::vector<ExampleArg> args);

@@ -19,6 +19,7 @@ ExampleValue list_text(const std::vector<std::string>& pieces) {
   for (const std::string& piece : pieces) joined += (joined.empty() ? "" : ", ") + piece;
   ExampleValue value = text(joined);
   if (pieces.size() > 1) value.pieces = pieces;
+  value.literal = TextLiteral::List;
   return value;
 }
 ExampleValue pet(const std::string& name) { return ExampleValue::call("Pet", {{"name", quote_(name)}}); }
@@ -104,11 +105,13 @@ TEST(ExampleLayout, DocumentStyle) {
       {"a list of two over four lines", {{"tags", pair}}, &readme,
        "    tags=[\n        \"a\",\n        \"b\"\n    ],\n"},
       {"a docstring keeps it", {{"tags", pair}}, nullptr, "    tags=[\"a\", \"b\"],\n"},
-      {"a file placeholder list stays", {{"file", text("[\"example_file\"]")}}, &readme,
+      {"a file placeholder list stays", {{"file", list_text({"[\"example_file\"]"})}}, &readme,
        "    file=[\"example_file\"],\n"},
+      {"so does an empty one", {{"file", list_text({"[]"})}}, &readme, "    file=[],\n"},
       {"a list literal goes where its items part",
        {{"tags", list_text({R"(["Hello, world")", R"('a, \'b')", R"("c"])"})}}, &reference,
        "    tags=[\n        \"Hello, world\",\n        'a, \\'b',\n        \"c\"\n    ],\n"},
+      {"a text that writes no list stays", {{"tags", text(R"("[a, b]")")}}, &readme, "    tags=\"[a, b]\",\n"},
       {"items that hold \", \" themselves are spread there too, but not inside a string",
        {{"grid", list(ExampleKind::PlainList,
                       {list(ExampleKind::PlainList, {text("1"), text("2")}),
