@@ -203,6 +203,32 @@ std::string quote_python_text(std::string_view text) {
   return out + '"';
 }
 
+bool quote_python_text_is_plain(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t length = platform::utf8_sequence_length(text, i);
+    if (length == 0) {  // not UTF-8: the byte is kept as it is
+      ++i;
+      continue;
+    }
+    const std::string_view sequence = text.substr(i, length);
+    i += length;
+    switch (sequence.front()) {
+      case '\0':
+      case '\t':
+      case '\r':
+      case '\n':
+      case '\\':
+      case '"':
+        return false;
+      default:
+        break;
+    }
+    if (needs_code_point_escape(platform::decode_utf8(sequence).front())) return false;
+  }
+  return true;
+}
+
 bool quoted_python_text_is_json(std::string_view text) {
   for (const char32_t code_point : platform::decode_utf8(text)) {
     if (code_point == U'\0') return false;

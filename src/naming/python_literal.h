@@ -46,6 +46,9 @@ std::string escape_python_string(std::string_view text);
 // code point as \xNN, \uNNNN or \UNNNNNNNN; every other byte, the single quote included, stays as it is.
 std::string quote_python_text(std::string_view text);
 
+// Whether `quote_python_text` writes the text as it is between its quotes, with no escape.
+bool quote_python_text_is_plain(std::string_view text);
+
 // Whether `quote_python_text` of the UTF-8 text uses only escapes that JSON shares (no \0, \xNN or \UNNNNNNNN).
 bool quoted_python_text_is_json(std::string_view text);
 

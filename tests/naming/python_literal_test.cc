@@ -114,12 +114,22 @@ TEST(PythonLiteral, HostileTextsRoundTrip) {
   EXPECT_EQ(run.output().stdout_bytes, "ok\n") << run.output().stderr_bytes << program;
 }
 
-// A whole float's ".0" is told by the same rule as JSON's, instead of reading the literal.
-TEST(PythonLiteral, WholeFloatsAsJsonTellsThem) {
+// The facts asked of the writers instead of reading their texts agree with the texts they write.
+TEST(PythonLiteral, TextFactsAgreeWithTheText) {
   const double kInfinity = std::numeric_limits<double>::infinity();
   for (const double value : {0.0, -0.0, 1.0, -3.0, 0.5, 1e15, 9999999999999998.0, 1e16, 1e21, 1e-6, kInfinity}) {
     EXPECT_EQ(json::written_whole_with_point_zero(value), python_literal(Value::floating(value))->ends_with(".0"))
         << value;
+  }
+  const std::vector<std::string> texts = {
+      "",        "plain", "é ü",          "say \"hi\"", "it's",          "a\\b",           "tab\t",
+      "\x7f",    "\xff",  "e\xcc\x81",    "\xc2\xa0",   "\xe2\x80\x8d",  "\xee\x80\x80",   std::string("\0", 1),
+      "😀 ok",
+  };
+  for (const std::string& text : texts) {
+    EXPECT_EQ(quote_python_text_is_plain(text), quote_python_text(text) == "\"" + text + "\"") << hex(text);
+    EXPECT_EQ(json::quoted_without_escapes(text), python_literal(Value::text(text)) == "\"" + text + "\"")
+        << hex(text);
   }
 }
 

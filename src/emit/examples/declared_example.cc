@@ -49,7 +49,7 @@ std::optional<ExampleValue> string_example(const ExampleContext& ctx, const Decl
     }
   }
   if (ctx.markdown) {
-    if (starts_with(text, '"')) return ExampleValue::of_text(python::markdown_snippet_literal(text));
+    if (example.is_double_quoted_string()) return ExampleValue::of_text(python::markdown_snippet_literal(text));
     return text_as_written(example);
   }
   if (std::optional<std::string> single_quoted = example.single_quoted_from_json()) {
@@ -352,11 +352,11 @@ std::optional<ExampleValue> dict_example(ExampleContext& ctx, const ir::TypeRef&
 }
 
 std::optional<ExampleValue> enum_example(ExampleContext& ctx, const std::string& name, const ir::Enum& enumeration,
-                                         std::string_view text) {
-  if (text.size() < 2 || text.front() != '"' || text.back() != '"') return std::nullopt;
-  const std::string_view wanted = text.substr(1, text.size() - 2);
+                                         const DeclaredExample& example) {
+  const std::optional<std::string_view> wanted = example.plain_string();
+  if (!wanted) return std::nullopt;
   for (const ir::EnumMember& member : enumeration.members) {
-    if (member.value != wanted) continue;
+    if (member.value != *wanted) continue;
     if (ctx.literal_enums) return ExampleValue::of_text(python::verbatim_string_literal(member.value));
     note_type_import(ctx, name);
     return ExampleValue::of_text(name + "." + member.name);
@@ -419,7 +419,7 @@ std::optional<ExampleValue> example_from(ExampleContext& ctx, const ir::TypeRef&
     return dict_example(ctx, *dict->value, std::move(*value));
   }
   if (const auto* enumeration = definition == nullptr ? nullptr : std::get_if<ir::Enum>(definition)) {
-    return enum_example(ctx, *name, *enumeration, example.text());
+    return enum_example(ctx, *name, *enumeration, example);
   }
   return std::nullopt;
 }
@@ -505,12 +505,22 @@ bool DeclaredExample::is_string_starting_with(std::string_view prefix) const {
   return !written.empty() && written.front() == '"' && std::string_view(written).substr(1).starts_with(prefix);
 }
 
-bool DeclaredExample::is_plain_string(std::string_view wanted) const {
-  if (const json::Value* value = spelled_value()) return value->is_text() && value->as_text() == wanted;
+std::optional<std::string_view> DeclaredExample::plain_string() const {
+  if (const json::Value* value = spelled_value()) {
+    if (!value->is_text()) return std::nullopt;
+    const std::string& s = value->as_text();
+    const bool plain = spelling_ == ir::ExampleSpelling::QuotedText ? naming::quote_python_text_is_plain(s)
+                                                                    : json::quoted_without_escapes(s);
+    return plain ? std::optional<std::string_view>(s) : std::nullopt;
+  }
   const std::string& written = text();
-  return written.size() == wanted.size() + 2 && written.front() == '"' && written.back() == '"' &&
-         std::string_view(written).substr(1, wanted.size()) == wanted;
+  if (written.size() < 2 || written.front() != '"' || written.back() != '"') return std::nullopt;
+  return std::string_view(written).substr(1, written.size() - 2);
 }
+
+bool DeclaredExample::is_plain_string(std::string_view wanted) const { return plain_string() == wanted; }
+
+bool DeclaredExample::is_double_quoted_string() const { return is_string_starting_with(""); }
 
 std::optional<bool> DeclaredExample::json_boolean() const {
   if (spelling_ == ir::ExampleSpelling::Json) {
@@ -621,7 +631,7 @@ std::optional<std::string> DeclaredExample::single_quoted_as_double() const {
 std::optional<std::string> DeclaredExample::single_quoted_from_json() const {
   // A Python literal holding such a text is in single quotes already.
   if (spelling_ == ir::ExampleSpelling::Python) return std::nullopt;
-  if (spelling_ == ir::ExampleSpelling::Written && !starts_with(text(), '"')) return std::nullopt;
+  if (!is_double_quoted_string()) return std::nullopt;
   const std::optional<json::Value> value = strict();
   if (!value || !value->is_text() || !single_quoted_in_python(value->as_text())) return std::nullopt;
   return naming::python_literal(*value);

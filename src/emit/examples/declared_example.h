@@ -29,8 +29,12 @@ class DeclaredExample {
   bool opens_with(char bracket) const;
   // Whether the text is a string between double quotes that starts with `prefix` (which needs no escape).
   bool is_string_starting_with(std::string_view prefix) const;
+  // The string when the text is it between double quotes with no escape.
+  std::optional<std::string_view> plain_string() const;
   // Whether the text is the string between double quotes that needs no escape.
   bool is_plain_string(std::string_view text) const;
+  // Whether the text is a string between double quotes.
+  bool is_double_quoted_string() const;
   // Whether the text is true or false as JSON writes them.
   std::optional<bool> json_boolean() const;
   // Whether the text is a signed 64-bit decimal integer.
