@@ -473,6 +473,9 @@ std::optional<json::Value> DeclaredExample::reading(bool python_constants) const
     case ir::ExampleSpelling::Written:
       break;
   }
+  // Only the text tells here: a text written by hand has no value beside it, a text that is not UTF-8 reads as its
+  // escapes do, and an integer past 2^53 reads as the digits it is written with (the nearest double's, or its own
+  // in an int64 field, ".0" after them in a number field), which the value does not record.
   return python_constants ? literal_to_json(text()) : ir::read_example_text(text());
 }
 
