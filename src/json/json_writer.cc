@@ -1,6 +1,7 @@
 // Writes a JSON value as pretty text: one member per line, two spaces per level, keys in the value's order.
 #include "json/json_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -182,6 +183,15 @@ std::string format_json_double(double value) {
     out += std::to_string(point - 1);
   }
   return out;
+}
+
+bool written_whole_with_point_zero(double value) {
+  return std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < 1e16;
+}
+
+bool quoted_without_escapes(std::string_view text) {
+  return std::none_of(text.begin(), text.end(),
+                      [](char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; });
 }
 
 }  // namespace tolvane::json

@@ -203,6 +203,32 @@ std::string quote_python_text(std::string_view text) {
   return out + '"';
 }
 
+bool quote_python_text_is_plain(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t length = platform::utf8_sequence_length(text, i);
+    if (length == 0) {  // not UTF-8: the byte is kept as it is
+      ++i;
+      continue;
+    }
+    const std::string_view sequence = text.substr(i, length);
+    i += length;
+    switch (sequence.front()) {
+      case '\0':
+      case '\t':
+      case '\r':
+      case '\n':
+      case '\\':
+      case '"':
+        return false;
+      default:
+        break;
+    }
+    if (needs_code_point_escape(platform::decode_utf8(sequence).front())) return false;
+  }
+  return true;
+}
+
 bool quoted_python_text_is_json(std::string_view text) {
   for (const char32_t code_point : platform::decode_utf8(text)) {
     if (code_point == U'\0') return false;
@@ -255,6 +281,50 @@ std::optional<std::string> python_literal(const json::Value& value) {
     }
   }
   return std::nullopt;
+}
+
+namespace {
+
+bool append_literal_pieces(const json::Value& value, std::vector<std::string>& pieces) {
+  switch (value.kind()) {
+    case json::ValueKind::Array: {
+      pieces.back() += '[';
+      bool first = true;
+      for (const json::Value& item : value.as_array()) {
+        if (!first) pieces.emplace_back();
+        first = false;
+        if (!append_literal_pieces(item, pieces)) return false;
+      }
+      pieces.back() += ']';
+      return true;
+    }
+    case json::ValueKind::Object: {
+      pieces.back() += '{';
+      bool first = true;
+      for (const auto& [key, member] : value.as_object()) {
+        if (!first) pieces.emplace_back();
+        first = false;
+        pieces.back() += text_literal(key) + ": ";
+        if (!append_literal_pieces(member, pieces)) return false;
+      }
+      pieces.back() += '}';
+      return true;
+    }
+    default: {
+      std::optional<std::string> literal = python_literal(value);
+      if (!literal) return false;
+      pieces.back() += *literal;
+      return true;
+    }
+  }
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> python_literal_pieces(const json::Value& value) {
+  std::vector<std::string> pieces(1);
+  if (!append_literal_pieces(value, pieces)) return std::nullopt;
+  return pieces;
 }
 
 std::string double_quoted_python_literal(std::string_view text) {

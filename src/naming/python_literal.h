@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "json/value.h"
 
@@ -17,6 +18,10 @@ namespace tolvane::naming {
 // character (as \xNN), which Python would refuse or silently change in source text. Infinities and NaN are
 // written as float("inf"), float("-inf") and float("nan").
 std::optional<std::string> python_literal(const json::Value& value);
+
+// `python_literal` of the value cut at each ", " that parts the items of a list or the entries of a dict, at any
+// depth: joined by ", ", the pieces are the literal. None when the value holds a null.
+std::optional<std::vector<std::string>> python_literal_pieces(const json::Value& value);
 
 // A text as `python_literal` writes it between double quotes (a double quote takes a backslash), whatever quotes it
 // holds.
@@ -40,6 +45,9 @@ std::string escape_python_string(std::string_view text);
 // printable (controls, format characters, separators other than the blank, private-use, unassigned), is written by
 // code point as \xNN, \uNNNN or \UNNNNNNNN; every other byte, the single quote included, stays as it is.
 std::string quote_python_text(std::string_view text);
+
+// Whether `quote_python_text` writes the text as it is between its quotes, with no escape.
+bool quote_python_text_is_plain(std::string_view text);
 
 // Whether `quote_python_text` of the UTF-8 text uses only escapes that JSON shares (no \0, \xNN or \UNNNNNNNN).
 bool quoted_python_text_is_json(std::string_view text);

@@ -53,5 +53,17 @@ TEST(JsonWriter, Doubles) {
   EXPECT_EQ(format_json_double(std::nan("")), "null");
 }
 
+// The two questions asked of the writer instead of reading its text agree with the text it writes.
+TEST(JsonWriter, TextFactsAgreeWithTheText) {
+  const double kInfinity = std::numeric_limits<double>::infinity();
+  for (const double value : {0.0, -0.0, 1.0, -3.0, 0.5, 123.456, 1e15, 9999999999999998.0, 1e16, -1e16, 1e21,
+                             9007199254740993.0, 1.5e-7, kInfinity, -kInfinity, std::nan("")}) {
+    EXPECT_EQ(written_whole_with_point_zero(value), format_json_double(value).ends_with(".0")) << value;
+  }
+  for (const std::string text : {"", "plain", "é — ü", "say \"hi\"", "a\\b", "tab\t", "\x7f", "\x1f", "\xff"}) {
+    EXPECT_EQ(quoted_without_escapes(text), quote_json_string(text) == "\"" + text + "\"") << text;
+  }
+}
+
 }  // namespace
 }  // namespace tolvane::json

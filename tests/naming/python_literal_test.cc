@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "json/json_writer.h"
 #include "platform/process.h"
 
 namespace tolvane::naming {
@@ -111,6 +112,43 @@ TEST(PythonLiteral, HostileTextsRoundTrip) {
   const auto run = platform::run_process({.argv = {"python3", "-"}, .stdin_bytes = program});
   ASSERT_TRUE(run.ok());
   EXPECT_EQ(run.output().stdout_bytes, "ok\n") << run.output().stderr_bytes << program;
+}
+
+// The facts asked of the writers instead of reading their texts agree with the texts they write.
+TEST(PythonLiteral, TextFactsAgreeWithTheText) {
+  const double kInfinity = std::numeric_limits<double>::infinity();
+  for (const double value : {0.0, -0.0, 1.0, -3.0, 0.5, 1e15, 9999999999999998.0, 1e16, 1e21, 1e-6, kInfinity}) {
+    EXPECT_EQ(json::written_whole_with_point_zero(value), python_literal(Value::floating(value))->ends_with(".0"))
+        << value;
+  }
+  const std::vector<std::string> texts = {
+      "",        "plain", "é ü",          "say \"hi\"", "it's",          "a\\b",           "tab\t",
+      "\x7f",    "\xff",  "e\xcc\x81",    "\xc2\xa0",   "\xe2\x80\x8d",  "\xee\x80\x80",   std::string("\0", 1),
+      "😀 ok",
+  };
+  for (const std::string& text : texts) {
+    EXPECT_EQ(quote_python_text_is_plain(text), quote_python_text(text) == "\"" + text + "\"") << hex(text);
+    EXPECT_EQ(json::quoted_without_escapes(text), python_literal(Value::text(text)) == "\"" + text + "\"")
+        << hex(text);
+  }
+}
+
+// Pieces part at the items and entries of every depth, never inside a text, and join back to the literal.
+TEST(PythonLiteral, PiecesPartAtItemsAndEntries) {
+  const Value nested = Value::array({Value::array({Value::unsigned_integer(1), Value::floating(2.0)}),
+                                     object({{"a, b", Value::text("x, y")}, {"c", Value::array({})}}),
+                                     Value::text("it's \"q\", r")});
+  const std::vector<std::string> expected = {"[[1", "2.0]", "{\"a, b\": \"x, y\"", "\"c\": []}",
+                                             "\"it's \\\"q\\\", r\"]"};
+  EXPECT_EQ(python_literal_pieces(nested), expected);
+  for (const Value& value : {nested, Value::array({}), object({}), Value::text("a, b"), Value::floating(1e16)}) {
+    const std::optional<std::vector<std::string>> pieces = python_literal_pieces(value);
+    ASSERT_TRUE(pieces.has_value());
+    std::string joined;
+    for (std::size_t i = 0; i < pieces->size(); ++i) joined += (i > 0 ? ", " : "") + (*pieces)[i];
+    EXPECT_EQ(joined, python_literal(value));
+  }
+  EXPECT_EQ(python_literal_pieces(Value::array({Value::null()})), std::nullopt);
 }
 
 }  // namespace

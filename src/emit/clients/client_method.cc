@@ -11,7 +11,6 @@
 #include "emit/clients/method_signature.h"
 #include "emit/examples/usage_snippet.h"
 #include "emit/python/annotation.h"
-#include "emit/python/docstring.h"
 #include "emit/python/code_printer.h"
 #include "ir/api/endpoint.h"
 
@@ -82,9 +81,9 @@ std::string regular_result_type(const ir::Endpoint& endpoint, const EndpointSign
   return std::string(names.pager) + "[" + item_text + ", " + signature.return_annotation + "]";
 }
 
-// The lines of the usage example, without indentation, or none when the endpoint shows none.
-std::optional<std::vector<std::string>> docstring_example_lines(const ClientContext& context,
-                                                                const ir::Endpoint& endpoint, bool is_async) {
+// The usage example as a block of lines, without indentation, or none when the endpoint shows none.
+std::optional<std::string> docstring_example(const ClientContext& context, const ir::Endpoint& endpoint,
+                                             bool is_async) {
   examples::ExampleContext example(*context.api);
   example.has_environments = context.has_environments;
   example.namespaced_imports_first = context.examples_as_packaged;
@@ -127,18 +126,10 @@ void print_docstring(const ClientContext& context, const ir::Endpoint& endpoint,
       break;
   }
   if (shows_example(endpoint, form)) {
-    if (const auto example = docstring_example_lines(context, endpoint, is_async)) {
+    if (const auto example = docstring_example(context, endpoint, is_async)) {
       docstring.empty_line();
       docstring.section("Examples");
-      for (const std::string& line : *example) {
-        if (line.empty()) {
-          docstring.empty_line();
-        } else {
-          // The docstring's value is what help() shows and what a reader copies: the example's own escapes
-          // are escaped again so that the value is the example as written.
-          docstring.line(python::docstring_line(line, true));
-        }
-      }
+      docstring.example(*example);
     }
   }
   docstring.close();

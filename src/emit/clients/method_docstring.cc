@@ -47,6 +47,15 @@ void MethodDocstring::empty_line() {
   }
 }
 
+void MethodDocstring::example(std::string_view code) {
+  const std::string escaped = python::docstring_line(code, true);
+  if (indented_empty_lines_) {
+    printer_.line_with_indented_blanks(escaped);
+  } else {
+    printer_.line(escaped);
+  }
+}
+
 void MethodDocstring::section(std::string_view heading) {
   printer_.line(heading);
   printer_.line(std::string(heading.size(), '-'));

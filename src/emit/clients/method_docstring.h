@@ -34,6 +34,11 @@ class MethodDocstring {
 
   void empty_line();
 
+  // A block of example code: its lines as they are, its empty lines as the docstring's. The docstring's value is
+  // what help() shows and what a reader copies, so the example's own escapes are escaped again and the value is the
+  // example as written.
+  void example(std::string_view code);
+
   // "{name} : {annotation}", the description when there is one (an empty one as an empty line), an empty line.
   void positional_entry(std::string_view name, std::string_view annotation,
                         const std::optional<std::string>& description);

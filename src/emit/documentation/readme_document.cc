@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "base/join.h"
 #include "base/text_pieces.h"
 #include "emit/clients/client_tree.h"
 #include "emit/documentation/call_path.h"
@@ -160,9 +159,9 @@ base::Result<std::optional<base::GeneratedFile>> write_readme(const templating::
   const std::vector<const ir::Endpoint*> candidates = candidate_endpoints(api);
   const ir::Endpoint* example = example_endpoint(api, candidates);
   if (example == nullptr) return Written();
-  const std::optional<std::vector<std::string>> usage = readme_snippet(api, *example, false);
+  const std::optional<std::string> usage = readme_snippet(api, *example, false);
   if (!usage) return Written();
-  const std::optional<std::vector<std::string>> async_usage = readme_snippet(api, *example, true);
+  const std::optional<std::string> async_usage = readme_snippet(api, *example, true);
   if (!async_usage) return Written();
 
   const std::string org = naming::pascal_words(api.options.package_name);
@@ -184,8 +183,8 @@ base::Result<std::optional<base::GeneratedFile>> write_readme(const templating::
       {"shield_org", api.options.layout == settings::Layout::Packaged ? "Vorn" : org},
       {"package", api.options.package_name},
       {"client", api.options.client_class_name},
-      {"usage", base::join(*usage, "\n")},
-      {"async_usage", base::join(*async_usage, "\n")},
+      {"usage", *usage},
+      {"async_usage", *async_usage},
       {"environments", templating::Value::boolean(api.environments.has_value())},
       {"environment_arguments", environment_arguments(api)},
       {"default_environment", default_environment(api)},

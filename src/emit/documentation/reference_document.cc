@@ -179,11 +179,10 @@ std::string keyword_row_name(const ir::Endpoint& endpoint, const EndpointNames& 
   if (in_body && endpoint.body) {
     if (std::holds_alternative<ir::InlineBody>(*endpoint.body)) {
       const ir::BodyProperty* property = names.body_property(parameter.name);
+      // A property named from a leading digit is shown by its snake-case name, without the "f_" that makes
+      // the field's name an identifier.
       if (property != nullptr && starts_with_digit(property->wire_name)) {
-        const std::string identifier = naming::field_identifier(property->wire_name);
-        std::string_view rest = identifier;
-        while (rest.starts_with("f_")) rest.remove_prefix(2);
-        return std::string(rest);
+        return naming::snake_case_text(property->wire_name);
       }
     } else if (std::holds_alternative<ir::FormBody>(*endpoint.body)) {
       const ir::BodyProperty* property = names.body_property(parameter.name);
@@ -302,10 +301,10 @@ base::Result<std::string> reference_entry(const templating::Environment& environ
                               !signature.headers.empty() || !signature.body.empty() ||
                               !endpoint.constant_headers.empty();
 
-  std::optional<std::vector<std::string>> snippet;
+  std::optional<std::string> snippet;
   if (!snippet_skipped(endpoint)) snippet = reference_snippet(api, endpoint);
   const std::string example =
-      snippet ? base::join(*snippet, "\n") : example_call_path(endpoint) + (has_parameters ? "(...)" : "()");
+      snippet ? std::move(*snippet) : example_call_path(endpoint) + (has_parameters ? "(...)" : "()");
 
   std::vector<ReferenceParam> rows;
   for (const PositionalParameter& parameter : signature.positional) {

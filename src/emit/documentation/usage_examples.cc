@@ -23,8 +23,7 @@ examples::SnippetOptions markdown_options(const ir::LoweredApi& api, const ir::E
 
 }  // namespace
 
-std::optional<std::vector<std::string>> readme_snippet(const ir::LoweredApi& api, const ir::Endpoint& endpoint,
-                                                       bool is_async) {
+std::optional<std::string> readme_snippet(const ir::LoweredApi& api, const ir::Endpoint& endpoint, bool is_async) {
   examples::ExampleContext context(api);
   examples::SnippetOptions options = markdown_options(api, endpoint);
   options.is_async = is_async;
@@ -36,7 +35,7 @@ std::optional<examples::SnippetParts> readme_snippet_parts(const ir::LoweredApi&
   return examples::usage_snippet_parts(endpoint, context, markdown_options(api, endpoint));
 }
 
-std::optional<std::vector<std::string>> reference_snippet(const ir::LoweredApi& api, const ir::Endpoint& endpoint) {
+std::optional<std::string> reference_snippet(const ir::LoweredApi& api, const ir::Endpoint& endpoint) {
   examples::ExampleContext context(api);
   examples::SnippetOptions options = markdown_options(api, endpoint);
   options.reference = true;

@@ -14,14 +14,13 @@
 namespace tolvane::emit::documentation {
 
 // The markdown snippet of the README (placeholder client arguments, no declared example), or none.
-std::optional<std::vector<std::string>> readme_snippet(const ir::LoweredApi& api, const ir::Endpoint& endpoint,
-                                                       bool is_async);
+std::optional<std::string> readme_snippet(const ir::LoweredApi& api, const ir::Endpoint& endpoint, bool is_async);
 
 // The parts of the README's synchronous markdown snippet, or none.
 std::optional<examples::SnippetParts> readme_snippet_parts(const ir::LoweredApi& api, const ir::Endpoint& endpoint);
 
 // The synchronous snippet of reference.md (the endpoint's declared example and the API's environments), or none.
-std::optional<std::vector<std::string>> reference_snippet(const ir::LoweredApi& api, const ir::Endpoint& endpoint);
+std::optional<std::string> reference_snippet(const ir::LoweredApi& api, const ir::Endpoint& endpoint);
 
 // Whether the endpoint gets a usage snippet at all.
 bool snippet_allowed(const ir::Endpoint& endpoint);

@@ -49,12 +49,13 @@ std::optional<ExampleValue> string_example(const ExampleContext& ctx, const Decl
     }
   }
   if (ctx.markdown) {
-    return ExampleValue::of_text(starts_with(text, '"') ? python::markdown_snippet_literal(text) : text);
+    if (example.is_double_quoted_string()) return ExampleValue::of_text(python::markdown_snippet_literal(text));
+    return text_as_written(example);
   }
   if (std::optional<std::string> single_quoted = example.single_quoted_from_json()) {
     return ExampleValue::of_text(std::move(*single_quoted));
   }
-  return ExampleValue::of_text(text);
+  return text_as_written(example);
 }
 
 // A number too large for a double (a 5,000-digit integer, 1e999) or a YAML .inf / .nan is read as the text of
@@ -82,17 +83,17 @@ std::optional<ExampleValue> scalar_example(const ExampleContext& ctx, PrimitiveK
     case PrimitiveKind::Bytes:
       return string_example(ctx, example);
     case PrimitiveKind::Float:
-      if (!ctx.markdown && example.is_int64_integer()) return ExampleValue::of_text(text + ".0");
-      return ExampleValue::of_text(text);
+      if (!ctx.markdown && example.is_int64_integer()) return ExampleValue::of_text(text + ".0", true);
+      return text_as_written(example);
     case PrimitiveKind::Bool:
     case PrimitiveKind::BoolLiteralFalse:
     case PrimitiveKind::BoolLiteralTrue:
       if (const std::optional<bool> boolean = example.json_boolean()) {
         return ExampleValue::of_text(*boolean ? "True" : "False");
       }
-      return ExampleValue::of_text(text);
+      return text_as_written(example);
     default:
-      return ExampleValue::of_text(text);
+      return text_as_written(example);
   }
 }
 
@@ -351,11 +352,11 @@ std::optional<ExampleValue> dict_example(ExampleContext& ctx, const ir::TypeRef&
 }
 
 std::optional<ExampleValue> enum_example(ExampleContext& ctx, const std::string& name, const ir::Enum& enumeration,
-                                         std::string_view text) {
-  if (text.size() < 2 || text.front() != '"' || text.back() != '"') return std::nullopt;
-  const std::string_view wanted = text.substr(1, text.size() - 2);
+                                         const DeclaredExample& example) {
+  const std::optional<std::string_view> wanted = example.plain_string();
+  if (!wanted) return std::nullopt;
   for (const ir::EnumMember& member : enumeration.members) {
-    if (member.value != wanted) continue;
+    if (member.value != *wanted) continue;
     if (ctx.literal_enums) return ExampleValue::of_text(python::verbatim_string_literal(member.value));
     note_type_import(ctx, name);
     return ExampleValue::of_text(name + "." + member.name);
@@ -418,7 +419,7 @@ std::optional<ExampleValue> example_from(ExampleContext& ctx, const ir::TypeRef&
     return dict_example(ctx, *dict->value, std::move(*value));
   }
   if (const auto* enumeration = definition == nullptr ? nullptr : std::get_if<ir::Enum>(definition)) {
-    return enum_example(ctx, *name, *enumeration, example.text());
+    return enum_example(ctx, *name, *enumeration, example);
   }
   return std::nullopt;
 }
@@ -472,6 +473,9 @@ std::optional<json::Value> DeclaredExample::reading(bool python_constants) const
     case ir::ExampleSpelling::Written:
       break;
   }
+  // Only the text tells here: a text written by hand has no value beside it, a text that is not UTF-8 reads as its
+  // escapes do, and an integer past 2^53 reads as the digits it is written with (the nearest double's, or its own
+  // in an int64 field, ".0" after them in a number field), which the value does not record.
   return python_constants ? literal_to_json(text()) : ir::read_example_text(text());
 }
 
@@ -504,12 +508,22 @@ bool DeclaredExample::is_string_starting_with(std::string_view prefix) const {
   return !written.empty() && written.front() == '"' && std::string_view(written).substr(1).starts_with(prefix);
 }
 
-bool DeclaredExample::is_plain_string(std::string_view wanted) const {
-  if (const json::Value* value = spelled_value()) return value->is_text() && value->as_text() == wanted;
+std::optional<std::string_view> DeclaredExample::plain_string() const {
+  if (const json::Value* value = spelled_value()) {
+    if (!value->is_text()) return std::nullopt;
+    const std::string& s = value->as_text();
+    const bool plain = spelling_ == ir::ExampleSpelling::QuotedText ? naming::quote_python_text_is_plain(s)
+                                                                    : json::quoted_without_escapes(s);
+    return plain ? std::optional<std::string_view>(s) : std::nullopt;
+  }
   const std::string& written = text();
-  return written.size() == wanted.size() + 2 && written.front() == '"' && written.back() == '"' &&
-         std::string_view(written).substr(1, wanted.size()) == wanted;
+  if (written.size() < 2 || written.front() != '"' || written.back() != '"') return std::nullopt;
+  return std::string_view(written).substr(1, written.size() - 2);
 }
+
+bool DeclaredExample::is_plain_string(std::string_view wanted) const { return plain_string() == wanted; }
+
+bool DeclaredExample::is_double_quoted_string() const { return is_string_starting_with(""); }
 
 std::optional<bool> DeclaredExample::json_boolean() const {
   if (spelling_ == ir::ExampleSpelling::Json) {
@@ -535,6 +549,77 @@ bool DeclaredExample::is_int64_integer() const {
   return is_int64_text(text());
 }
 
+bool DeclaredExample::is_whole_float() const {
+  switch (spelling_) {
+    case ir::ExampleSpelling::Json:
+      return value_->is_float() && json::written_whole_with_point_zero(value_->as_float());
+    case ir::ExampleSpelling::QuotedText:
+      return false;
+    case ir::ExampleSpelling::Python:
+      if (python_literal_reading(*value_, true) != LiteralReading::Text) {
+        return value_->is_float() && json::written_whole_with_point_zero(value_->as_float());
+      }
+      // Past 2^53 an integer of a number field keeps its value but is written as a float, which only its text
+      // shows.
+      return text().ends_with(".0");
+    case ir::ExampleSpelling::Written:
+      break;
+  }
+  return text().ends_with(".0");
+}
+
+namespace {
+
+// A literal's text cut at each ", " that stands outside a string literal.
+std::vector<std::string> split_written_pieces(const std::string& text) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  char quote = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quote != 0) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == quote) {
+        quote = 0;
+      }
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == ',' && i + 1 < text.size() && text[i + 1] == ' ') {
+      parts.push_back(text.substr(start, i - start));
+      start = i + 2;
+      ++i;
+    }
+  }
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
+}  // namespace
+
+std::vector<std::string> DeclaredExample::one_line_pieces() const {
+  switch (spelling_) {
+    case ir::ExampleSpelling::Json:        // no white space between its tokens
+    case ir::ExampleSpelling::QuotedText:  // one string
+      return {text()};
+    case ir::ExampleSpelling::Python:
+      if (python_literal_reading(*value_, true) != LiteralReading::Text) {
+        if (value_->is_array() || value_->is_object()) {
+          if (std::optional<std::vector<std::string>> pieces = naming::python_literal_pieces(*value_)) {
+            return std::move(*pieces);
+          }
+        }
+        return {text()};
+      }
+      break;
+    case ir::ExampleSpelling::Written:
+      break;
+  }
+  // A text written by hand has no value beside it, and an integer past 2^53 in a list may be written with its
+  // field's exact digits, which the value does not keep: only the text tells where its items part.
+  return split_written_pieces(text());
+}
+
 std::optional<std::string> DeclaredExample::single_quoted_as_double() const {
   if (spelling_ == ir::ExampleSpelling::Json || spelling_ == ir::ExampleSpelling::QuotedText) return std::nullopt;
   if (spelling_ == ir::ExampleSpelling::Python) {
@@ -549,7 +634,7 @@ std::optional<std::string> DeclaredExample::single_quoted_as_double() const {
 std::optional<std::string> DeclaredExample::single_quoted_from_json() const {
   // A Python literal holding such a text is in single quotes already.
   if (spelling_ == ir::ExampleSpelling::Python) return std::nullopt;
-  if (spelling_ == ir::ExampleSpelling::Written && !starts_with(text(), '"')) return std::nullopt;
+  if (!is_double_quoted_string()) return std::nullopt;
   const std::optional<json::Value> value = strict();
   if (!value || !value->is_text() || !single_quoted_in_python(value->as_text())) return std::nullopt;
   return naming::python_literal(*value);
@@ -565,6 +650,15 @@ std::optional<ExampleValue> example_from_literal(ExampleContext& ctx, const ir::
   return example_from(ctx, declared, DeclaredExample::of_literal(literal));
 }
 
+ExampleValue text_as_written(const DeclaredExample& example) {
+  ExampleValue value = ExampleValue::of_text(example.text(), example.is_whole_float());
+  std::vector<std::string> pieces = example.one_line_pieces();
+  if (pieces.size() > 1) value.pieces = std::move(pieces);
+  if (example.opens_with('[')) value.literal = TextLiteral::List;
+  if (example.opens_with('{')) value.literal = TextLiteral::Dict;
+  return value;
+}
+
 ExampleValue json_to_example(const json::Value& value, bool prefer_single_quotes) {
   switch (value.kind()) {
     case json::ValueKind::Null:
@@ -574,7 +668,8 @@ ExampleValue json_to_example(const json::Value& value, bool prefer_single_quotes
     case json::ValueKind::Unsigned:
     case json::ValueKind::Signed:
     case json::ValueKind::Float:
-      return ExampleValue::of_text(json::write_compact(value));
+      return ExampleValue::of_text(json::write_compact(value),
+                                   value.is_float() && json::written_whole_with_point_zero(value.as_float()));
     case json::ValueKind::Text: {
       const std::string& s = value.as_text();
       if (prefer_single_quotes && s.find('"') != std::string::npos && s.find('\'') == std::string::npos) {

@@ -29,12 +29,21 @@ class DeclaredExample {
   bool opens_with(char bracket) const;
   // Whether the text is a string between double quotes that starts with `prefix` (which needs no escape).
   bool is_string_starting_with(std::string_view prefix) const;
+  // The string when the text is it between double quotes with no escape.
+  std::optional<std::string_view> plain_string() const;
   // Whether the text is the string between double quotes that needs no escape.
   bool is_plain_string(std::string_view text) const;
+  // Whether the text is a string between double quotes.
+  bool is_double_quoted_string() const;
   // Whether the text is true or false as JSON writes them.
   std::optional<bool> json_boolean() const;
   // Whether the text is a signed 64-bit decimal integer.
   bool is_int64_integer() const;
+  // Whether the text is a whole number followed by ".0", as JSON and Python write an integral float.
+  bool is_whole_float() const;
+  // The text cut at each ", " that parts the items or entries of a list or dict literal it writes, at any depth;
+  // one piece for any other text.
+  std::vector<std::string> one_line_pieces() const;
   // Whether the text is a string between single quotes; then the same string between double quotes.
   std::optional<std::string> single_quoted_as_double() const;
   // Whether the text is a JSON string holding a double quote and no single quote; then its Python literal.
@@ -57,6 +66,9 @@ std::optional<ExampleValue> example_from_declared(ExampleContext& ctx, const ir:
                                                   const DeclaredExample& example);
 std::optional<ExampleValue> example_from_literal(ExampleContext& ctx, const ir::TypeRef& type,
                                                  const ir::ExampleLiteral& literal);
+
+// The example's text as it stands.
+ExampleValue text_as_written(const DeclaredExample& example);
 
 // A JSON value written as Python without looking at a type.
 ExampleValue json_to_example(const json::Value& value, bool prefer_single_quotes);

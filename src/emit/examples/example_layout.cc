@@ -31,10 +31,43 @@ bool is_date_call(const ExampleValue& value) {
          value.args.front().value.kind == ExampleKind::Text;
 }
 
+// Whether the value, laid out where it starts at `column`, stays on one line.
+bool stays_on_one_line(const ExampleValue& value, std::size_t column, const DocumentStyle* style) {
+  switch (value.kind) {
+    case ExampleKind::Text:
+    case ExampleKind::OneLine:
+      return true;
+    case ExampleKind::Call:
+      // The documents keep a date on one line, though it still breaks the container it stands in.
+      return value.args.empty() || (style != nullptr && is_date_call(value));
+    case ExampleKind::Wrapped:
+      return false;
+    case ExampleKind::PlainList:
+    case ExampleKind::DeclaredList: {
+      const bool always_split =
+          value.kind == ExampleKind::DeclaredList && value.items.size() >= 3 && all_lists(value.items);
+      return !always_split && !forces_line_breaks(value) && fits(value, column);
+    }
+    case ExampleKind::BlockList:
+      return value.items.empty();
+    case ExampleKind::PlainDict:
+    case ExampleKind::TightDict:
+      return !forces_line_breaks(value) && fits(value, column);
+    case ExampleKind::BlockDict:
+      return value.entries.empty();
+  }
+  return true;
+}
+
+// Whether the value on one line ends with a whole float's ".0".
+bool ends_with_whole_float(const ExampleValue& value) {
+  if (value.kind == ExampleKind::Text) return value.whole_float;
+  return value.kind == ExampleKind::OneLine && ends_with_whole_float(value.items.front());
+}
+
 // The documents write a whole float that a comma follows at the end of its line as the integer it is.
 std::string without_whole_float_zero(const ExampleValue& value, std::string text, const DocumentStyle* style) {
-  const bool plain = value.kind == ExampleKind::Text || value.kind == ExampleKind::OneLine;
-  if (style != nullptr && plain && text.ends_with(".0")) text.resize(text.size() - 2);
+  if (style != nullptr && ends_with_whole_float(value)) text.resize(text.size() - 2);
   return text;
 }
 
@@ -44,34 +77,9 @@ std::string line_end(const ExampleValue& value, std::string text, bool comma, co
   return without_whole_float_zero(value, std::move(text), style) + ",";
 }
 
-// A plain value's own text cut at each ", " that stands outside a string literal: a text
-// such as "Hello, world" is one piece.
-std::vector<std::string> split_text_pieces(const std::string& text) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  char quote = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (quote != 0) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == quote) {
-        quote = 0;
-      }
-    } else if (c == '"' || c == '\'') {
-      quote = c;
-    } else if (c == ',' && i + 1 < text.size() && text[i + 1] == ' ') {
-      parts.push_back(text.substr(start, i - start));
-      start = i + 2;
-      ++i;
-    }
-  }
-  parts.push_back(text.substr(start));
-  return parts;
-}
-
 // The one-line form of a value cut at each ", " that stands outside a string literal: where its items, entries and
-// arguments part, and where a plain value's own text has one. Joined by ", ", the pieces are the value on one line.
+// arguments part, and where those of a literal that a text writes do. Joined by ", ", the pieces are the value on
+// one line.
 class OneLinePieces {
  public:
   explicit OneLinePieces(const ExampleValue& value) { add(value); }
@@ -83,14 +91,16 @@ class OneLinePieces {
 
   void add(const ExampleValue& value) {
     switch (value.kind) {
-      case ExampleKind::Text: {
-        const std::vector<std::string> parts = split_text_pieces(value.text);
-        for (std::size_t i = 0; i < parts.size(); ++i) {
+      case ExampleKind::Text:
+        if (value.pieces.empty()) {
+          glue(value.text);
+          return;
+        }
+        for (std::size_t i = 0; i < value.pieces.size(); ++i) {
           if (i > 0) cut();
-          glue(parts[i]);
+          glue(value.pieces[i]);
         }
         return;
-      }
       case ExampleKind::Call:
         glue(value.text + "(");
         for (std::size_t i = 0; i < value.args.size(); ++i) {
@@ -142,38 +152,55 @@ bool single_plain_entry(std::string_view entry) {
          entry.find_first_of("[]{}") == std::string_view::npos && entry.find("\", \"") == std::string_view::npos;
 }
 
+// The value a one-line value shows: OneLine wrappers taken off.
+const ExampleValue& shown_on_one_line(const ExampleValue& value) {
+  const ExampleValue* current = &value;
+  while (current->kind == ExampleKind::OneLine) current = &current->items.front();
+  return *current;
+}
+
+bool writes_list(const ExampleValue& value) {
+  return value.is_list() || (value.kind == ExampleKind::Text && value.literal == TextLiteral::List);
+}
+
+bool writes_dict(const ExampleValue& value) {
+  const bool dict = value.kind == ExampleKind::PlainDict || value.kind == ExampleKind::TightDict ||
+                    value.kind == ExampleKind::BlockDict;
+  return dict || (value.kind == ExampleKind::Text && value.literal == TextLiteral::Dict);
+}
+
 // In the documents, a keyword argument laid out on one line as a list goes one item a line, and (in the README) one
-// as a dict of a single entry goes over three lines. A file placeholder list stays as it is. False when the
-// argument is not spread. `value` is the argument as laid out.
-bool print_spread_argument(const std::string& keyword, const ExampleValue& argument, const std::string& value,
-                           const DocumentStyle& style, python::CodePrinter& printer) {
-  if (value.size() <= 2 || value.find('\n') != std::string::npos) return false;
-  const std::string inside = value.substr(1, value.size() - 2);
-  if (value.front() == '[' && value.back() == ']') {
-    if (inside == "\"example_" + keyword + "\"") return false;
+// as a dict of a single entry goes over three lines. An empty list and a file placeholder list stay as they are.
+// False when the argument is not spread. `argument` is laid out on one line.
+bool print_spread_argument(const std::string& keyword, const ExampleValue& argument, const DocumentStyle& style,
+                           python::CodePrinter& printer) {
+  const ExampleValue& shown = shown_on_one_line(argument);
+  if (writes_list(shown)) {
+    // The pieces of the list without its brackets.
+    std::vector<std::string> parts = OneLinePieces(argument).take();
+    parts.front().erase(0, 1);
+    parts.back().pop_back();
+    if (parts.size() == 1 && (parts.front().empty() || parts.front() == "\"example_" + keyword + "\"")) return false;
     printer.line(keyword + "=[");
     {
       const auto items = printer.indent();
-      // The pieces of the list without its brackets.
-      std::vector<std::string> parts = OneLinePieces(argument).take();
-      parts.front().erase(0, 1);
-      parts.back().pop_back();
       for (std::size_t k = 0; k < parts.size(); ++k) printer.line(parts[k] + (k + 1 < parts.size() ? "," : ""));
     }
     printer.line("],");
     return true;
   }
-  if (style.spread_dicts && value.front() == '{' && value.back() == '}' && single_plain_entry(inside) &&
-      !style.one_line_dicts.contains(keyword)) {
-    printer.line(keyword + "={");
-    {
-      const auto entry = printer.indent();
-      printer.line(inside);
-    }
-    printer.line("},");
-    return true;
+  if (!style.spread_dicts || !writes_dict(shown) || style.one_line_dicts.contains(keyword)) return false;
+  // Whether the entry is plain is a rule on the characters of its one-line text, so it is that text that is read.
+  const std::string text = render_example_inline(argument);
+  const std::string inside = text.substr(1, text.size() - 2);
+  if (!single_plain_entry(inside)) return false;
+  printer.line(keyword + "={");
+  {
+    const auto entry = printer.indent();
+    printer.line(inside);
   }
-  return false;
+  printer.line("},");
+  return true;
 }
 
 // The laid-out values below write their further lines relative to the line they start on; `depth` (that line's
@@ -237,10 +264,14 @@ std::string render_call(const ExampleValue& value, std::size_t depth, const Docu
     const auto arguments = printer.indent();
     for (const ExampleArg& arg : value.args) {
       const std::size_t keyword_width = arg.keyword ? arg.keyword->size() + 1 : 0;
-      const std::string text = render_example(arg.value, inner, inner + keyword_width, style);
-      if (style != nullptr && arg.keyword && print_spread_argument(*arg.keyword, arg.value, text, *style, printer)) {
+      const std::size_t column = inner + keyword_width;
+      const bool one_line = stays_on_one_line(arg.value, column, style);
+      if (style != nullptr && arg.keyword && one_line &&
+          print_spread_argument(*arg.keyword, arg.value, *style, printer)) {
         continue;
       }
+      const std::string text =
+          one_line ? render_example_inline(arg.value) : render_example(arg.value, inner, column, style);
       printer.line((arg.keyword ? *arg.keyword + "=" : "") + line_end(arg.value, text, true, style));
     }
   }
@@ -326,40 +357,29 @@ bool forces_line_breaks(const ExampleValue& value) {
 
 std::string render_example(const ExampleValue& value, std::size_t depth, std::size_t column,
                            const DocumentStyle* style) {
+  if (stays_on_one_line(value, column, style)) return render_example_inline(value);
   switch (value.kind) {
-    case ExampleKind::Text:
-      return value.text;
     case ExampleKind::Call:
-      if (value.args.empty()) return value.text + "()";
-      // The documents keep a date on one line, though it still breaks the container it stands in.
-      if (style != nullptr && is_date_call(value)) return render_example_inline(value);
       return render_call(value, depth, style);
     case ExampleKind::Wrapped:
       return render_wrapped(value, depth, style);
-    case ExampleKind::OneLine:
-      return render_example_inline(value);
     case ExampleKind::PlainList:
-    case ExampleKind::DeclaredList: {
-      const bool always_split =
-          value.kind == ExampleKind::DeclaredList && value.items.size() >= 3 && all_lists(value.items);
-      if (!always_split && !forces_line_breaks(value) && fits(value, column)) return render_example_inline(value);
-      return render_list(value, depth, style);
-    }
+    case ExampleKind::DeclaredList:
     case ExampleKind::BlockList:
-      if (value.items.empty()) return "[]";
       return render_list(value, depth, style);
     case ExampleKind::PlainDict:
     case ExampleKind::TightDict: {
-      if (forces_line_breaks(value)) return render_dict(value, depth, false, style);
-      if (fits(value, column)) return render_example_inline(value);
-      const bool comma_after_last = value.kind == ExampleKind::PlainDict && value.entries.size() >= 2;
+      const bool comma_after_last =
+          !forces_line_breaks(value) && value.kind == ExampleKind::PlainDict && value.entries.size() >= 2;
       return render_dict(value, depth, comma_after_last, style);
     }
     case ExampleKind::BlockDict:
-      if (value.entries.empty()) return "{}";
       return render_dict(value, depth, false, style);
+    case ExampleKind::Text:
+    case ExampleKind::OneLine:
+      break;
   }
-  return value.text;
+  return render_example_inline(value);
 }
 
 }  // namespace tolvane::emit::examples

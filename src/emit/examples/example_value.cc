@@ -9,9 +9,10 @@
 
 namespace tolvane::emit::examples {
 
-ExampleValue ExampleValue::of_text(std::string text) {
+ExampleValue ExampleValue::of_text(std::string text, bool whole_float) {
   ExampleValue value;
   value.text = std::move(text);
+  value.whole_float = whole_float;
   return value;
 }
 

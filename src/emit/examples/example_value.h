@@ -17,6 +17,9 @@
 
 namespace tolvane::emit::examples {
 
+// What a Text writes, when it is a list or dict literal.
+enum class TextLiteral : std::uint8_t { Other, List, Dict };
+
 // The collection kinds differ only in how they are laid out.
 enum class ExampleKind {
   Text,          // Python text written as it stands
@@ -40,8 +43,15 @@ struct ExampleValue {
   std::vector<ExampleArg> args;      // Call
   std::vector<ExampleValue> items;   // lists; Wrapped, OneLine: its one value
   std::vector<ExampleEntry> entries;  // dicts
+  // Text: a whole number followed by ".0" (a float written as the integer it is), which the documents drop at the
+  // end of a line.
+  bool whole_float = false;
+  // Text: the text cut at each ", " that parts the items or entries of a list or dict literal it writes, at any
+  // depth; empty when it is one piece.
+  std::vector<std::string> pieces;
+  TextLiteral literal = TextLiteral::Other;  // Text
 
-  static ExampleValue of_text(std::string text);
+  static ExampleValue of_text(std::string text, bool whole_float = false);
   static ExampleValue call(std::string callee, std::vector<ExampleArg> args);
   static ExampleValue wrapped(std::string type_name, ExampleValue value);
   static ExampleValue one_line(ExampleValue value);

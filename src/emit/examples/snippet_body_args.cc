@@ -300,9 +300,11 @@ void append_form_args(ExampleContext& ctx, const ir::Endpoint& endpoint, const i
   for (const ir::BodyProperty* p : taken) {
     std::optional<ExampleValue> value;
     if (p->is_file && (markdown || body.multipart)) {
-      std::string text = python::verbatim_string_literal("example_" + p->wire_name);
-      if (p->type_ref.is_list_or_set()) text = "[" + text + "]";
-      value = ExampleValue::of_text(std::move(text));
+      value = ExampleValue::of_text(python::verbatim_string_literal("example_" + p->wire_name));
+      if (p->type_ref.is_list_or_set()) {
+        value->text = "[" + value->text + "]";
+        value->literal = TextLiteral::List;
+      }
     } else if (p->is_closed_empty_object) {
       value = empty_dict(form);
     } else if (p->example && (is_plain_scalar_type(ctx, p->type_ref) || is_collection_type(ctx, p->type_ref) ||

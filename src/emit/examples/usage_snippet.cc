@@ -168,7 +168,7 @@ void append_optional_query(SnippetState& state) {
     if (parameter.required || !parameter.example || !query_facts(state.endpoint, i).example_usable) continue;
     if (misleading_date_example(ctx, parameter)) continue;
     std::optional<ExampleValue> value = example_from_literal(ctx, parameter.type_ref, *parameter.example);
-    if (!value) value = ExampleValue::of_text(parameter.example->python);
+    if (!value) value = text_as_written(DeclaredExample::of_literal(*parameter.example));
     state.args.push_back({parameter.python_name, std::move(*value)});
   }
 }
@@ -238,13 +238,6 @@ DocumentStyle document_style(ExampleContext& ctx, const ir::Endpoint& endpoint, 
   return style;
 }
 
-std::string last_line(const std::string& text) {
-  std::string_view line = text;
-  if (const std::size_t newline = line.rfind('\n'); newline != std::string_view::npos) line = line.substr(newline + 1);
-  if (line.ends_with('\r')) line.remove_suffix(1);
-  return std::string(line);
-}
-
 // The call of the snippet, at the left margin; in the async forms it lands in the async function, whose indentation
 // `width` counts for the layout. A docstring example prints what a stream or a pager yields: a yield would make
 // the example a generator (or, at module level, not Python at all) that sends nothing.
@@ -268,10 +261,11 @@ std::string call_block(const SnippetState& state, const SnippetOptions& options,
   }
   std::string text = render_example(call, width, width);
   if (state.endpoint.response_kind.streaming) {
-    // A call that ends just short of the line limit is put in parentheses, as the formatter would.
+    // A call that ends just short of the line limit is put in parentheses, as the formatter would. Only a call
+    // without arguments can: it stays on one line, where one with arguments ends with a line of its own ")".
     // The layout follows the awaited call that an async stream used to show, so that only the await goes.
-    const std::size_t length = width + last_line(text).size() + (options.is_async ? 6 : 0);
-    if (length >= 70 && length <= 76) {
+    const std::size_t length = width + text.size() + (options.is_async ? 6 : 0);
+    if (call.args.empty() && length >= 70 && length <= 76) {
       python::CodePrinter wrapped;
       wrapped.line("(");
       {
@@ -462,17 +456,6 @@ void print_imports(const SnippetImports& imports, const ExampleContext& ctx, con
   }
 }
 
-std::vector<std::string> split_lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t newline = text.find('\n', start);
-    lines.push_back(text.substr(start, newline - start));
-    if (newline == std::string::npos) return lines;
-    start = newline + 1;
-  }
-}
-
 }  // namespace
 
 ExampleValue tighten_dicts(const ExampleValue& value) {
@@ -556,8 +539,8 @@ std::optional<SnippetParts> usage_snippet_parts(const ir::Endpoint& endpoint, Ex
   return SnippetParts{std::move(imports).block(), std::move(client).block(), std::move(block)};
 }
 
-std::optional<std::vector<std::string>> usage_snippet(const ir::Endpoint& endpoint, ExampleContext& ctx,
-                                                      const SnippetOptions& options) {
+std::optional<std::string> usage_snippet(const ir::Endpoint& endpoint, ExampleContext& ctx,
+                                         const SnippetOptions& options) {
   std::optional<SnippetParts> parts = usage_snippet_parts(endpoint, ctx, options);
   if (!parts) return std::nullopt;
   python::CodePrinter printer;
@@ -579,7 +562,7 @@ std::optional<std::vector<std::string>> usage_snippet(const ir::Endpoint& endpoi
     if (options.markdown) printer.blank_line();
     printer.line(parts->call);
   }
-  return split_lines(std::move(printer).block());
+  return std::move(printer).block();
 }
 
 }  // namespace tolvane::emit::examples

@@ -37,10 +37,10 @@ struct SnippetParts {
 std::optional<SnippetParts> usage_snippet_parts(const ir::Endpoint& endpoint, ExampleContext& ctx,
                                                 const SnippetOptions& options);
 
-// The snippet's lines (no line breaks; empty texts for blank lines): its parts put together, or none when the
-// endpoint cannot be shown.
-std::optional<std::vector<std::string>> usage_snippet(const ir::Endpoint& endpoint, ExampleContext& ctx,
-                                                      const SnippetOptions& options);
+// The snippet as one block of lines joined by line feeds (blank lines empty): its parts put together, or none
+// when the endpoint cannot be shown.
+std::optional<std::string> usage_snippet(const ir::Endpoint& endpoint, ExampleContext& ctx,
+                                         const SnippetOptions& options);
 
 // A copy in which every PlainDict, at any depth, is a TightDict.
 ExampleValue tighten_dicts(const ExampleValue& value);

@@ -65,6 +65,8 @@ std::string CodePrinter::block() && {
 
 void CodePrinter::line(std::string_view text) { write_text(depth_, text); }
 
+void CodePrinter::line_with_indented_blanks(std::string_view text) { write_text(depth_, text, true); }
+
 void CodePrinter::lines(std::string_view text) {
   for (std::size_t start = 0; start < text.size();) {
     const std::size_t end = text.find('\n', start);
@@ -97,10 +99,10 @@ void CodePrinter::write_line(std::size_t spaces, std::string_view line, Variable
   write_text(spaces, text);
 }
 
-void CodePrinter::write_text(std::size_t spaces, std::string_view text) {
-  // A value's further lines continue at the line's depth; empty lines, here as anywhere, take no indentation.
+void CodePrinter::write_text(std::size_t spaces, std::string_view text, bool indent_blanks) {
+  // A value's further lines continue at the line's depth; empty lines take no indentation unless asked.
   for (const std::string_view piece : split_lines(text)) {
-    if (!piece.empty()) out_.append(spaces, ' ');
+    if (!piece.empty() || indent_blanks) out_.append(spaces, ' ');
     out_ += piece;
     out_ += '\n';
   }

@@ -44,6 +44,10 @@ class CodePrinter {
   // lines continue at the same depth. Empty, it is an empty line.
   void line(std::string_view text);
 
+  // As `line`, but an empty line among the text is written as the current indentation alone: some generated
+  // docstrings keep such lines.
+  void line_with_indented_blanks(std::string_view text);
+
   // Whole lines, each ended by a line feed (a rendered template), written as they are at the current depth.
   void lines(std::string_view text);
 
@@ -65,7 +69,7 @@ class CodePrinter {
 
  private:
   void write_line(std::size_t spaces, std::string_view line, Variables variables);
-  void write_text(std::size_t spaces, std::string_view text);
+  void write_text(std::size_t spaces, std::string_view text, bool indent_blanks = false);
   std::string_view value_of(std::string_view name, Variables variables) const;
 
   std::string out_;

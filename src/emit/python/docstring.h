@@ -18,7 +18,8 @@ std::string render_docstring(std::string_view text, std::size_t levels, bool esc
 // The same block written at the printer's depth, its closing quotes ending a line.
 void print_docstring(std::string_view text, bool escape_backslashes, CodePrinter& printer);
 
-// One line of text as it stands inside a docstring, with the same escapes as `render_docstring`; no indent.
+// One line of text as it stands inside a docstring, with the same escapes as `render_docstring`; no indent. A line
+// feed is kept as it is, so several lines may be given at once.
 std::string docstring_line(std::string_view line, bool escape_backslashes);
 
 }  // namespace tolvane::emit::python

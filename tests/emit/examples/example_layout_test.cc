@@ -11,6 +11,17 @@ namespace {
 
 ExampleValue text(std::string t) { return ExampleValue::of_text(std::move(t)); }
 ExampleValue quote_(const std::string& t) { return text("\"" + t + "\""); }
+// A whole float as the builders write it.
+ExampleValue whole(std::string t) { return ExampleValue::of_text(std::move(t), true); }
+// A list literal's text as the builders write it, cut where its items part.
+ExampleValue list_text(const std::vector<std::string>& pieces) {
+  std::string joined;
+  for (const std::string& piece : pieces) joined += (joined.empty() ? "" : ", ") + piece;
+  ExampleValue value = text(joined);
+  if (pieces.size() > 1) value.pieces = pieces;
+  value.literal = TextLiteral::List;
+  return value;
+}
 ExampleValue pet(const std::string& name) { return ExampleValue::call("Pet", {{"name", quote_(name)}}); }
 ExampleValue list(ExampleKind kind, std::vector<ExampleValue> items) {
   return ExampleValue::list(kind, std::move(items));
@@ -94,11 +105,13 @@ TEST(ExampleLayout, DocumentStyle) {
       {"a list of two over four lines", {{"tags", pair}}, &readme,
        "    tags=[\n        \"a\",\n        \"b\"\n    ],\n"},
       {"a docstring keeps it", {{"tags", pair}}, nullptr, "    tags=[\"a\", \"b\"],\n"},
-      {"a file placeholder list stays", {{"file", text("[\"example_file\"]")}}, &readme,
+      {"a file placeholder list stays", {{"file", list_text({"[\"example_file\"]"})}}, &readme,
        "    file=[\"example_file\"],\n"},
-      {"a comma inside a string does not split it",
-       {{"tags", text(R"(["Hello, world", 'a, \'b', "c"])")}}, &reference,
+      {"so does an empty one", {{"file", list_text({"[]"})}}, &readme, "    file=[],\n"},
+      {"a list literal goes where its items part",
+       {{"tags", list_text({R"(["Hello, world")", R"('a, \'b')", R"("c"])"})}}, &reference,
        "    tags=[\n        \"Hello, world\",\n        'a, \\'b',\n        \"c\"\n    ],\n"},
+      {"a text that writes no list stays", {{"tags", text(R"("[a, b]")")}}, &readme, "    tags=\"[a, b]\",\n"},
       {"items that hold \", \" themselves are spread there too, but not inside a string",
        {{"grid", list(ExampleKind::PlainList,
                       {list(ExampleKind::PlainList, {text("1"), text("2")}),
@@ -112,14 +125,14 @@ TEST(ExampleLayout, DocumentStyle) {
        &readme, "    meta={\"k\": \"v\", \"l\": \"w\"},\n"},
       {"a date on one line", {{"at", date}}, &readme, "    at=datetime.datetime.fromisoformat(\"2024\"),\n"},
       {"a whole float at a line end loses .0, also after a key with .0, in it",
-       {{"weight", text("1.0")},
-        {"labels", dict(ExampleKind::BlockDict, {{"k.0, z", text("2.0")}, {"n", text("3.0")}})}},
+       {{"weight", whole("1.0")},
+        {"labels", dict(ExampleKind::BlockDict, {{"k.0, z", whole("2.0")}, {"n", whole("3.0")}})}},
        &readme, "    weight=1,\n    labels={\n        \"k.0, z\": 2,\n        \"n\": 3.0\n    },\n"},
       {"also one written on one line",
-       {{"m", dict(ExampleKind::BlockDict, {{"a", ExampleValue::one_line(text("2.0"))}, {"b", text("1")}})}},
+       {{"m", dict(ExampleKind::BlockDict, {{"a", ExampleValue::one_line(whole("2.0"))}, {"b", text("1")}})}},
        &reference, "    m={\n        \"a\": 2,\n        \"b\": 1\n    },\n"},
       {"the last item of a laid-out list takes no comma, a date and a float in it too",
-       {{"ids", list(ExampleKind::PlainList, {date, text("4.0")})}, {"at", list(ExampleKind::BlockList, {date})}},
+       {{"ids", list(ExampleKind::PlainList, {date, whole("4.0")})}, {"at", list(ExampleKind::BlockList, {date})}},
        &readme,
        "    ids=[\n        datetime.datetime.fromisoformat(\"2024\"),\n        4\n    ],\n"
        "    at=[\n        datetime.datetime.fromisoformat(\"2024\")\n    ],\n"},

@@ -151,6 +151,66 @@ TEST(DeclaredExample, LiteralsReadAsTheirTextWould) {
   }
 }
 
+// What a snippet asks of a literal's text (a whole float's ".0", where the items of a list part, whether it writes a
+// list or dict, the plain string between its quotes) is told from the value beside it, and agrees with the text.
+TEST(DeclaredExample, TextFactsComeFromTheValue) {
+  const auto python = [](const std::string& json_text) {
+    return *ir::ExampleLiteral::of_python(*ir::read_example_text(json_text), false);
+  };
+  const ir::ExampleLiteral big_float{"9007199254740992.0", json::Value::unsigned_integer(9007199254740993),
+                                     ir::ExampleSpelling::Python};
+  const ir::ExampleLiteral big_exact = *ir::in_list(
+      ir::ExampleLiteral::of_python(json::Value::unsigned_integer(9223372036854775807), true));
+  const std::vector<ir::ExampleLiteral> literals = {
+      ir::ExampleLiteral::of_json(json::Value::floating(2.0)),
+      ir::ExampleLiteral::of_json(json::Value::floating(1e16)),
+      ir::ExampleLiteral::of_json(*ir::read_example_text(R"(["a, b", 1.0, {"k": [1, 2]}])")),
+      python("3.0"),
+      python("1e16"),
+      python(R"([[1, 2], {"a, b": "x, y", "c": true}, "it's \"q\", r"])"),
+      python("[]"),
+      ir::ExampleLiteral::of_quoted_text("a, b"),
+      big_float,
+      big_exact,
+      literal_of(R"(["Hello, world", 'a, \'b', "c"])"),
+      literal_of("{\"a\": 1.0}"),
+  };
+  for (const ir::ExampleLiteral& literal : literals) {
+    const ExampleValue value = text_as_written(DeclaredExample::of_literal(literal));
+    const std::string& text = literal.python;
+    EXPECT_EQ(value.text, text);
+    EXPECT_EQ(value.whole_float, text.ends_with(".0")) << text;
+    EXPECT_EQ(value.literal, text.starts_with('[')   ? TextLiteral::List
+                             : text.starts_with('{') ? TextLiteral::Dict
+                                                     : TextLiteral::Other)
+        << text;
+    std::string joined;
+    for (const std::string& piece : value.pieces) joined += (joined.empty() ? "" : ", ") + piece;
+    EXPECT_EQ(value.pieces.empty() ? text : joined, text);
+  }
+  EXPECT_EQ(text_as_written(DeclaredExample::of_literal(literals[5])).pieces,
+            (std::vector<std::string>{"[[1", "2]", "{\"a, b\": \"x, y\"", "\"c\": True}",
+                                      "\"it's \\\"q\\\", r\"]"}));
+  EXPECT_EQ(text_as_written(DeclaredExample::of_literal(literals[10])).pieces,
+            (std::vector<std::string>{"[\"Hello, world\"", "'a, \\'b'", "\"c\"]"}));
+  EXPECT_TRUE(text_as_written(DeclaredExample::of_literal(literals[2])).pieces.empty());  // compact JSON
+
+  // The string between the quotes, only where it is written with none of its characters escaped.
+  const std::vector<std::pair<ir::ExampleLiteral, std::optional<std::string>>> strings = {
+      {ir::ExampleLiteral::of_json(json::Value::text("RED")), "RED"},
+      {ir::ExampleLiteral::of_json(json::Value::text("a\\b")), std::nullopt},
+      {python(R"("say \"hi\"")"), std::nullopt},
+      {ir::ExampleLiteral::of_quoted_text("e\xcc\x81"), std::nullopt},
+      {ir::ExampleLiteral::of_quoted_text("é"), "é"},
+      {python("1"), std::nullopt},
+      {ir::ExampleLiteral::written("\"a\\\"b\""), "a\\\"b"},
+  };
+  for (const auto& [literal, expected] : strings) {
+    const std::optional<std::string_view> plain = DeclaredExample::of_literal(literal).plain_string();
+    EXPECT_EQ(plain ? std::optional<std::string>(*plain) : std::nullopt, expected) << literal.python;
+  }
+}
+
 TEST(DeclaredExample, LiteralEnumsAndImports) {
   ir::LoweredApi api = example_api();
   api.options.enum_type = settings::EnumType::Literals;

@@ -22,12 +22,6 @@ using ir::TypeRef;
 
 enum class Form { Docstring, Readme, Reference };
 
-std::string joined(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& line : lines) out += line + "\n";
-  return out;
-}
-
 std::optional<std::string> snippet(const ir::LoweredApi& api, const ir::Endpoint& endpoint, Form form,
                                    bool is_async = false, const json::Value* example = nullptr) {
   ExampleContext ctx(api);
@@ -40,9 +34,9 @@ std::optional<std::string> snippet(const ir::LoweredApi& api, const ir::Endpoint
   options.reference = form == Form::Reference;
   options.endpoint_example = example;
   if (form == Form::Reference && api.environments) options.environments = &*api.environments;
-  const std::optional<std::vector<std::string>> lines = usage_snippet(endpoint, ctx, options);
-  if (!lines) return std::nullopt;
-  return joined(*lines);
+  const std::optional<std::string> block = usage_snippet(endpoint, ctx, options);
+  if (!block) return std::nullopt;
+  return *block + "\n";
 }
 
 ir::Endpoint endpoint(std::string method, std::string_view http = "GET", std::string group = "") {
