@@ -905,6 +905,34 @@ std::string optional_transcript_method(bool tolvane, bool raw, std::string_view 
   return text;
 }
 
+// The type module of Condition: the reference's union under pydantic's discriminator, or tolvane's plain union;
+// `members` as the union lists them.
+std::string condition_module(bool plain, std::string_view members = "Condition_Aim, Condition_Date") {
+  std::string text = joined({"import typing", "", "import pydantic"});
+  if (!plain) text += "\nimport typing_extensions";
+  text += "\n" + joined({"from ..core.pydantic_utilities import IS_PYDANTIC_V2, UniversalBaseModel", "", "",
+                         "class Condition_Aim(UniversalBaseModel):",
+                         "    condition_type: typing.Literal[\"Aim\"] = \"Aim\"", "", "",
+                         "class Condition_Date(UniversalBaseModel):",
+                         "    condition_type: typing.Literal[\"Date\"] = \"Date\"", "", ""});
+  if (plain) return text + "\nCondition = typing.Union[" + std::string(members) + "]\n";
+  return text + "\nCondition = typing_extensions.Annotated[\n    typing.Union[" + std::string(members) +
+         "], pydantic.Field(discriminator=\"condition_type\")\n]\n";
+}
+
+// A oneOf under a discriminator whose Aim member does not require the discriminant.
+constexpr std::string_view kConditionSpec = R"(openapi: 3.0.3
+info: {title: Seg, version: "1"}
+paths: {}
+components:
+  schemas:
+    Condition:
+      discriminator: {propertyName: condition_type}
+      oneOf:
+        - {type: object, properties: {condition_type: {type: string, enum: [Aim]}}}
+        - {type: object, required: [condition_type], properties: {condition_type: {type: string, enum: [Date]}}}
+)";
+
 // A transcript offered as vendor JSON beside plain text.
 constexpr std::string_view kTranscriptSpec = R"(openapi: 3.0.3
 info: {title: Rev, version: "1"}
@@ -1680,6 +1708,12 @@ std::vector<RuleCase> rule_cases() {
       {"json-beside-text-response", "another method's optional result", {}, {}, "src/rev/client.py",
        optional_transcript_method(false, false, "get_caption"), optional_transcript_method(true, false, "get_caption"),
        Locates{}, kTranscriptSpec},
+      {"optional-discriminant-union", "the plain union without its import", {}, {}, "src/seg/types/condition.py",
+       condition_module(false), condition_module(true), Locates{LineWindow{3, 18, 3, 15}}, kConditionSpec},
+      {"optional-discriminant-union", "a variant left out as well", {}, {}, "src/seg/types/condition.py",
+       condition_module(false), condition_module(true, "Condition_Aim"), Locates{}, kConditionSpec},
+      {"optional-discriminant-union", "a union whose members all require it", {}, {}, "src/seg/types/condition.py",
+       condition_module(false), condition_module(true), Locates{}, kJobsSpec},
       {"arguments-named-apart", "the later argument named apart", {}, {}, "src/calls/raw_client.py",
        joined({"    def list_calls(", "        start_time: str,", "        start_time: str,", "    ):",
                "                \"StartTime<\": start_time,"}),
