@@ -126,6 +126,8 @@ struct DepartureFacts {
   LazyFact<std::set<std::string>> annotated_composition_properties;
   // The methods whose success body is read as the JSON media type listed beside a text one.
   LazyFact<std::set<std::string>> json_beside_text_methods;
+  // The unions of two or more variants whose discriminant some member's schema does not require.
+  LazyFact<std::set<std::string>> optional_discriminant_unions;
   LazyFact<std::set<std::string>> reference_class_names;
   LazyFact<std::set<std::string>> tolvane_class_names;
   LazyFact<std::set<std::string>> lifted_client_fields;

@@ -63,6 +63,7 @@ constexpr std::array<RuleEntry, kDepartureRuleCount> kRules = {{
     {"multipart-object-required-file-example", {.locate = locate_multipart_required_file_example}},
     {"nullable-items-docs", {.locate = locate_nullable_items_docs}},
     {"nullable-request-items-annotation", {.locate = locate_nullable_request_items}},
+    {"optional-discriminant-union", {.locate = locate_optional_discriminant_union}},
     {"parameter-value-text",
      {.locate = locate_parameter_value_text, .accept_hunk = accept_client_header_value_text}},
     {"pattern-narrowed-enum-example", {.accept_hunk = accept_pattern_narrowed_enum_example}},

@@ -866,6 +866,73 @@ std::string transcript_raw(bool parsed, std::string_view method = "get_transcrip
   return text;
 }
 
+// get_transcript of a raw client or, without `raw`, of a client, where a bodiless 2xx stands beside the success:
+// tolvane's optional result, its empty body checked and the rest parsed, or the reference's plain type and text.
+std::string optional_transcript_method(bool tolvane, bool raw, std::string_view method = "get_transcript") {
+  const std::string type = tolvane ? "typing.Optional[Transcript]" : "Transcript";
+  const std::string annotation = raw ? "HttpResponse[" + type + "]" : type;
+  std::vector<std::string> lines = {"class RawRevApi:"};
+  if (tolvane) {
+    lines.push_back("    def " + std::string(method) + "(");
+    lines.emplace_back("        self, id: str, *, request_options: typing.Optional[RequestOptions] = None");
+    lines.push_back("    ) -> " + annotation + ":");
+  } else {
+    lines.push_back("    def " + std::string(method) +
+                    "(self, id: str, *, request_options: typing.Optional[RequestOptions] = None) -> " + annotation +
+                    ":");
+  }
+  for (std::string_view line : {"        \"\"\"", "        Returns", "        -------"}) lines.emplace_back(line);
+  lines.push_back("        " + annotation);
+  lines.emplace_back("        \"\"\"");
+  if (!raw) {
+    lines.emplace_back("        _response = self._raw_client.get_transcript(id, request_options=request_options)");
+    lines.emplace_back("        return _response.data");
+  } else if (tolvane) {
+    for (std::string_view line : {"        if _response is None or not _response.text.strip():",
+                                  "            return HttpResponse(response=_response, data=None)",
+                                  "        _data = typing.cast(", "            typing.Optional[Transcript],",
+                                  "            parse_obj_as(", "                type_=typing.Optional[Transcript],",
+                                  "                object_=_response.json(),", "            ),", "        )",
+                                  "        return HttpResponse(response=_response, data=_data)"}) {
+      lines.emplace_back(line);
+    }
+  } else {
+    lines.emplace_back("        return HttpResponse(response=_response, data=_response.text)");
+  }
+  lines.emplace_back("        raise ApiError()");
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+// The type module of Condition: the reference's union under pydantic's discriminator, or tolvane's plain union;
+// `members` as the union lists them.
+std::string condition_module(bool plain, std::string_view members = "Condition_Aim, Condition_Date") {
+  std::string text = joined({"import typing", "", "import pydantic"});
+  if (!plain) text += "\nimport typing_extensions";
+  text += "\n" + joined({"from ..core.pydantic_utilities import IS_PYDANTIC_V2, UniversalBaseModel", "", "",
+                         "class Condition_Aim(UniversalBaseModel):",
+                         "    condition_type: typing.Literal[\"Aim\"] = \"Aim\"", "", "",
+                         "class Condition_Date(UniversalBaseModel):",
+                         "    condition_type: typing.Literal[\"Date\"] = \"Date\"", "", ""});
+  if (plain) return text + "\nCondition = typing.Union[" + std::string(members) + "]\n";
+  return text + "\nCondition = typing_extensions.Annotated[\n    typing.Union[" + std::string(members) +
+         "], pydantic.Field(discriminator=\"condition_type\")\n]\n";
+}
+
+// A oneOf under a discriminator whose Aim member does not require the discriminant.
+constexpr std::string_view kConditionSpec = R"(openapi: 3.0.3
+info: {title: Seg, version: "1"}
+paths: {}
+components:
+  schemas:
+    Condition:
+      discriminator: {propertyName: condition_type}
+      oneOf:
+        - {type: object, properties: {condition_type: {type: string, enum: [Aim]}}}
+        - {type: object, required: [condition_type], properties: {condition_type: {type: string, enum: [Date]}}}
+)";
+
 // A transcript offered as vendor JSON beside plain text.
 constexpr std::string_view kTranscriptSpec = R"(openapi: 3.0.3
 info: {title: Rev, version: "1"}
@@ -1650,6 +1717,21 @@ std::vector<RuleCase> rule_cases() {
        transcript_raw(false, "get_caption"), transcript_raw(true, "get_caption"), Locates{}, kTranscriptSpec},
       {"json-beside-text-response", "a document without such a response", {}, {}, "src/rev/raw_client.py",
        transcript_raw(false), transcript_raw(true), Locates{}, kJobsSpec},
+      {"json-beside-text-response", "the optional result and its empty-body check", {}, {}, "src/rev/raw_client.py",
+       optional_transcript_method(false, true), optional_transcript_method(true, true),
+       Locates{LineWindow{1, 8, 1, 19}}, kTranscriptSpec},
+      {"json-beside-text-response", "the client's optional result", {}, {}, "src/rev/client.py",
+       optional_transcript_method(false, false), optional_transcript_method(true, false),
+       Locates{LineWindow{1, 6, 1, 8}}, kTranscriptSpec},
+      {"json-beside-text-response", "another method's optional result", {}, {}, "src/rev/client.py",
+       optional_transcript_method(false, false, "get_caption"), optional_transcript_method(true, false, "get_caption"),
+       Locates{}, kTranscriptSpec},
+      {"optional-discriminant-union", "the plain union without its import", {}, {}, "src/seg/types/condition.py",
+       condition_module(false), condition_module(true), Locates{LineWindow{3, 18, 3, 15}}, kConditionSpec},
+      {"optional-discriminant-union", "a variant left out as well", {}, {}, "src/seg/types/condition.py",
+       condition_module(false), condition_module(true, "Condition_Aim"), Locates{}, kConditionSpec},
+      {"optional-discriminant-union", "a union whose members all require it", {}, {}, "src/seg/types/condition.py",
+       condition_module(false), condition_module(true), Locates{}, kJobsSpec},
       {"arguments-named-apart", "the later argument named apart", {}, {}, "src/calls/raw_client.py",
        joined({"    def list_calls(", "        start_time: str,", "        start_time: str,", "    ):",
                "                \"StartTime<\": start_time,"}),

@@ -55,6 +55,8 @@ LocateResult locate_nullable_request_items(const FileView& view);
 LocateResult locate_items_over_array_properties(const FileView& view);
 // Success bodies read as the JSON media type listed beside a text one, which their return type comes from.
 LocateResult locate_json_beside_text_response(const FileView& view);
+// Unions whose discriminant a member's schema does not require, written without pydantic's discriminator.
+LocateResult locate_optional_discriminant_union(const FileView& view);
 
 // Objects whose properties stand beside string-enum additionalProperties.
 LocateResult locate_enum_map_model(const FileView& view);

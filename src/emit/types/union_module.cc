@@ -70,7 +70,8 @@ base::Result<std::string> write_union_module(const TypeModuleContext& context,
 
   imports.import_module("typing");
   imports.import_module("pydantic");
-  if (union_type.variants.size() > 1) imports.import_module("typing_extensions");
+  const bool told_apart_by_pydantic = union_type.variants.size() > 1 && !union_type.discriminant_may_be_absent;
+  if (told_apart_by_pydantic) imports.import_module("typing_extensions");
   imports.import_from_core("pydantic_utilities", "IS_PYDANTIC_V2");
   imports.import_from_core("pydantic_utilities", "UniversalBaseModel");
 
@@ -147,9 +148,13 @@ base::Result<std::string> write_union_module(const TypeModuleContext& context,
     for (const ir::DiscriminatedVariant& variant : union_type.variants) {
       members.push_back(python::TypeExpr::text(variant.class_name));
     }
-    assignment = union_type.type_name + " = typing_extensions.Annotated[" +
-                 python::render_type_expr(python::TypeExpr::group("typing.Union[", std::move(members), "]")) +
-                 ", pydantic.Field(discriminator=\"" + discriminant_python_name + "\")]";
+    const std::string members_union =
+        python::render_type_expr(python::TypeExpr::group("typing.Union[", std::move(members), "]"));
+    // Without pydantic's discriminator, a payload lacking the discriminant still parses: each variant's literal tag
+    // refuses the others' values and defaults to its own.
+    assignment = told_apart_by_pydantic ? union_type.type_name + " = typing_extensions.Annotated[" + members_union +
+                                              ", pydantic.Field(discriminator=\"" + discriminant_python_name + "\")]"
+                                        : union_type.type_name + " = " + members_union;
   }
 
   std::vector<std::string> updates;

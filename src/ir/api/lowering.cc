@@ -24,6 +24,7 @@
 #include "ir/api/error_body_reconciliation.h"
 #include "ir/api/error_body_types.h"
 #include "ir/api/error_union.h"
+#include "ir/api/event_union_discriminants.h"
 #include "ir/api/field_names_apart.h"
 #include "ir/api/grouped_types.h"
 #include "ir/api/hidden_name_escapes.h"
@@ -340,6 +341,7 @@ LoweredApi lower_after_component_types(const openapi::OpenApi& document, const L
   settle_model_bases(api);
   // Before the escapes: a discriminant without a default binds no name that a field could read.
   require_lone_variant_discriminants(api);
+  keep_event_union_discriminators(api);
   escape_hiding_names(api);
   name_fields_apart(api);
   order_enums_before_lenient_members(api);

@@ -36,6 +36,10 @@ struct DiscriminatedUnion {
   std::optional<std::string> docstring;
   // The variant's discriminant has no default, so a payload without it is not taken for the variant.
   bool discriminant_required = false;
+  // Some member's schema leaves the discriminant out of `required`, so a payload may come without it, which
+  // pydantic's discriminator refuses: the union is written without it, each variant told apart by its literal tag
+  // and given that tag as its default.
+  bool discriminant_may_be_absent = false;
   friend bool operator==(const DiscriminatedUnion&, const DiscriminatedUnion&) = default;
 };
 

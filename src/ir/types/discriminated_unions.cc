@@ -98,6 +98,18 @@ bool pairwise_distinct(const std::vector<std::string>& values) {
   return true;
 }
 
+// Whether every payload of the schema carries the property: its own `required` lists it, or that of an allOf member
+// (a referenced one followed); `depth` bounds a cycle of references.
+bool requires_property(const Schema& schema, std::string_view property, const ComponentSchemas* components,
+                       int depth = 0) {
+  if (contains_name(required_of(schema), property)) return true;
+  if (!schema.all_of || depth > 16) return false;
+  return std::ranges::any_of(*schema.all_of, [&](const Schema& part) {
+    const Schema* target = part.reference ? openapi::component_by_last_segment(components, *part.reference) : &part;
+    return target != nullptr && requires_property(*target, property, components, depth + 1);
+  });
+}
+
 // A member that names no existing component: marked unresolved, or a bare component reference to a missing
 // name.
 bool dangling_member(const Schema& member, const ComponentSchemas* components) {
@@ -169,6 +181,7 @@ std::optional<DiscriminatedUnion> mapping_form(LoweringState& state, std::string
       variant.fields = variant_fields(state, *target, discriminant, target_name);
       variant.discriminant_index = discriminant_position(*target, discriminant, components);
       variant.referenced_type = target_name;
+      if (!requires_property(*target, discriminant, components)) result.discriminant_may_be_absent = true;
     }
     result.variants.push_back(std::move(variant));
     result.variant_models.push_back(target_name);
@@ -200,6 +213,7 @@ std::optional<DiscriminatedUnion> member_form(LoweringState& state, std::string_
     if (property == nullptr) return std::nullopt;
     std::optional<std::string> value = single_string_value(*property);
     if (!value) return std::nullopt;
+    if (!requires_property(*resolved, discriminant, components)) result.discriminant_may_be_absent = true;
 
     DiscriminatedVariant variant;
     if (member.reference) {
