@@ -284,7 +284,7 @@ def test_a_summary_that_gives_no_name_names_the_method_from_its_path(tmp_path: p
 
 # Methods named like a module or builtin that a later line of their class body reads when the class is defined:
 # the annotations of the methods after them (typing, str, dt), a streaming raw method's contextlib decorator, the
-# property decorator of the sub-client attributes. Each hiding one takes a trailing underscore; `int`, which nothing
+# property decorator of the sub-client attributes. Each hiding one takes a trailing underscore; `bytes`, which nothing
 # after it reads, and `typing` as the last method of its sub-client keep their names.
 CLASS_READS = """\
 openapi: 3.0.3
@@ -307,7 +307,7 @@ paths:
       operationId: download
       responses: {"200": {description: ok, content: {application/octet-stream: {schema: {type: string, format: binary}}}}}
   /g: {get: {operationId: property, responses: {"204": {description: ok}}}}
-  /h: {get: {operationId: int, responses: {"204": {description: ok}}}}
+  /h: {get: {operationId: bytes, responses: {"204": {description: ok}}}}
   /s/a: {get: {operationId: listAll, tags: [sub], responses: {"204": {description: ok}}}}
   /s/b: {get: {operationId: typing, tags: [sub], responses: {"204": {description: ok}}}}
 """
@@ -325,7 +325,7 @@ def test_methods_hiding_what_their_class_reads_later_take_an_underscore(tmp_path
     assert sdk_soundness.findings(tmp_path / "out", tmp_path / "api.yaml") == []
     reference = (tmp_path / "out" / "reference.md").read_text()
     for call in ("client.typing_(", "client.str_(", "client.dt_(", "client.contextlib_(", "client.property_(",
-                 "client.int(", "client.sub.typing("):  # fmt: skip
+                 "client.bytes(", "client.sub.typing("):  # fmt: skip
         assert call in reference
     sent = []
 
@@ -346,7 +346,7 @@ def test_methods_hiding_what_their_class_reads_later_take_an_underscore(tmp_path
         client.contextlib_()
         assert b"".join(client.download()) == b"xyz"
         client.property_()
-        client.int()
+        client.bytes()
         client.sub.typing()
 
         async def calls() -> None:

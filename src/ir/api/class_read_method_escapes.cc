@@ -19,9 +19,9 @@ namespace tolvane::ir {
 namespace {
 
 // The names a method can be given that a signature or decorator of the client classes reads. Type names are
-// written in PascalCase and never meet a method name.
-constexpr std::string_view kReadableNames[] = {"bool", "bytes",    "contextlib", "core", "dt",
-                                               "float", "int",     "property",   "str",  "typing"};
+// written in PascalCase and never meet a method name; `int`, `float` and `bool` already take an underscore as
+// reserved names.
+constexpr std::string_view kReadableNames[] = {"bytes", "contextlib", "core", "dt", "property", "str", "typing"};
 
 bool readable(std::string_view name) {
   return std::ranges::find(kReadableNames, name) != std::end(kReadableNames);
