@@ -125,7 +125,8 @@ std::set<std::string> methods_hiding_class_reads(const DepartureFacts& facts) {
 }  // namespace
 
 LocateResult locate_methods_hiding_class_reads(const FileView& view) {
-  return locate_stems(view, view.facts.methods_hiding_class_reads.get([&] { return methods_hiding_class_reads(view.facts); }));
+  return locate_stems(view,
+                      view.facts.methods_hiding_class_reads.get([&] { return methods_hiding_class_reads(view.facts); }));
 }
 
 LocateResult locate_arguments_named_apart(const FileView& view) {
