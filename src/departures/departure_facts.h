@@ -163,6 +163,8 @@ struct DepartureFacts {
   LazyFact<std::set<std::string>> arguments_named_apart;
   // the Python names of the model fields named apart, without their trailing underscores
   LazyFact<std::set<std::string>> fields_named_apart;
+  // the names operations give to methods escaped since their class body reads them after the method (`core`)
+  LazyFact<std::set<std::string>> methods_hiding_class_reads;
   // the item types of request bodies that are arrays of objects admitting null
   LazyFact<std::set<std::string>> nullable_request_items;
   LazyFact<AllOfBodyMethods> all_of_body_methods;

@@ -60,6 +60,7 @@ constexpr std::array<RuleEntry, kDepartureRuleCount> kRules = {{
     {"lifted-base-path-positional-example", {.accept_hunk = accept_lifted_positional_example}},
     {"lone-reference-all-of-body",
      {.locate = locate_lone_reference_all_of_body, .accept_unpaired_file = accept_lone_reference_all_of_body_file}},
+    {"methods-named-apart-from-class-reads", {.locate = locate_methods_hiding_class_reads}},
     {"multipart-object-required-file-example", {.locate = locate_multipart_required_file_example}},
     {"nullable-items-docs", {.locate = locate_nullable_items_docs}},
     {"nullable-request-items-annotation", {.locate = locate_nullable_request_items}},

@@ -965,6 +965,20 @@ paths:
       responses: {"204": {description: ok}}
 )";
 
+constexpr std::string_view kCoreMethodSpec = R"(openapi: 3.0.3
+info: {title: Drawn, version: "1"}
+paths:
+  /p0: {post: {operationId: core, responses: {"204": {description: ok}}}}
+  /p1:
+    post:
+      operationId: upload
+      requestBody:
+        content:
+          multipart/form-data:
+            schema: {type: object, properties: {g: {type: string, format: binary}}}
+      responses: {"204": {description: ok}}
+)";
+
 constexpr std::string_view kJobsSpec = R"(openapi: 3.0.3
 info: {title: Jobs, version: "1"}
 paths: {}
@@ -1745,6 +1759,20 @@ std::vector<RuleCase> rule_cases() {
       {"arguments-named-apart", "a name no argument was named apart from", {}, {}, "src/calls/raw_client.py",
        joined({"    def list_calls(", "        end_time: str,", "    ):"}),
        joined({"    def list_calls(", "        end_time_: str,", "    ):"}), Locates{}, kStartTimeSpec},
+      {"methods-named-apart-from-class-reads", "the method and its call named apart", {}, {},
+       "src/drawn/raw_client.py",
+       joined({"    def core(", "        self, *, request_options: typing.Optional[RequestOptions] = None", "    ):",
+               "    def upload(self, *, g: typing.Optional[core.File] = OMIT):"}),
+       joined({"    def core_(", "        self, *, request_options: typing.Optional[RequestOptions] = None", "    ):",
+               "    def upload(self, *, g: typing.Optional[core.File] = OMIT):"}),
+       Locates{LineWindow{0, 1, 0, 1}}, kCoreMethodSpec},
+      {"methods-named-apart-from-class-reads", "a document whose methods hide nothing", {}, {},
+       "src/drawn/raw_client.py",
+       joined({"    def upload(self, *, g: typing.Optional[core.File] = OMIT):"}),
+       joined({"    def upload(self, *, g: typing.Optional[core_.File] = OMIT):"}), Locates{}, kStartTimeSpec},
+      {"methods-named-apart-from-class-reads", "another method renamed beside it", {}, {}, "reference.md",
+       joined({"client.core()", "client.upload()"}), joined({"client.core_()", "client.upload_2()"}), Locates{},
+       kCoreMethodSpec},
       {"fields-named-apart", "the later field named apart", {}, {}, "src/jobs/types/profile.py",
        joined({"class Profile(UniversalBaseModel):", "    job_id: typing.Optional[str] = None",
                "    job_id: typing.Optional[int] = None"}),

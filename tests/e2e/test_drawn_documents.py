@@ -34,13 +34,7 @@ COLLECT = os.environ.get("TOLVANE_SOUNDNESS_COLLECT")  # a file to list every fa
 
 # Shapes of known faults not mended yet, each named with the reproducer that shows it: drawn documents of these
 # shapes are left out of the run, so that a known fault does not hide new ones. Empty while every known one is mended.
-OPEN_FAULTS: typing.Dict[str, typing.Tuple[str, typing.Callable[[Shapes], bool]]] = {
-    "a client method named `core` hides the module that the annotations after it read (`core.File`)": (
-        "method-named-core-beside-file-parts", lambda shapes: any(
-            isinstance(operation, dict) and re.sub(r"[^0-9a-z]", "", str(operation.get("operationId", "")).lower()) == "core"
-            for item in (shapes.document.get("paths") or {}).values() if isinstance(item, dict)
-            for operation in item.values())),
-}
+OPEN_FAULTS: typing.Dict[str, typing.Tuple[str, typing.Callable[[Shapes], bool]]] = {}
 
 
 def _of_an_open_fault(document: typing.Dict[str, typing.Any]) -> bool:

@@ -33,10 +33,7 @@ def _exported_twice(finding: str, name: str) -> bool:
 
 
 # Faults not mended yet: the test shows each until it is.
-OPEN: typing.Dict[str, str] = {
-    "method-named-core-beside-file-parts": "a client method named `core` hides the module the annotations after it "
-    "read: `core.File` of the next method's file part fails on import",
-}
+OPEN: typing.Dict[str, str] = {}
 
 
 def _case(folder: pathlib.Path) -> typing.Any:

@@ -280,3 +280,81 @@ def test_a_summary_that_gives_no_name_names_the_method_from_its_path(tmp_path: p
         "delete: {summary", "delete: {operationId: untag, summary"))
     result = generated_sdk.generate(spec, tmp_path / "fixed", "--vorn-strict")
     assert result.returncode == 0, result.stderr
+
+
+# Methods named like a module or builtin that a later line of their class body reads when the class is defined:
+# the annotations of the methods after them (typing, str, dt), a streaming raw method's contextlib decorator, the
+# property decorator of the sub-client attributes. Each hiding one takes a trailing underscore; `bytes`, which nothing
+# after it reads, and `typing` as the last method of its sub-client keep their names.
+CLASS_READS = """\
+openapi: 3.0.3
+info: {title: Acme, version: "1"}
+servers: [{url: "https://api.example"}]
+paths:
+  /a: {get: {operationId: typing, responses: {"204": {description: ok}}}}
+  /b: {get: {operationId: str, responses: {"204": {description: ok}}}}
+  /c: {get: {operationId: dt, responses: {"204": {description: ok}}}}
+  /d:
+    get:
+      operationId: find
+      parameters:
+        - {name: q, in: query, schema: {type: string}}
+        - {name: day, in: query, schema: {type: string, format: date}}
+      responses: {"204": {description: ok}}
+  /e: {get: {operationId: contextlib, responses: {"204": {description: ok}}}}
+  /f:
+    get:
+      operationId: download
+      responses: {"200": {description: ok, content: {application/octet-stream: {schema: {type: string, format: binary}}}}}
+  /g: {get: {operationId: property, responses: {"204": {description: ok}}}}
+  /h: {get: {operationId: bytes, responses: {"204": {description: ok}}}}
+  /s/a: {get: {operationId: listAll, tags: [sub], responses: {"204": {description: ok}}}}
+  /s/b: {get: {operationId: typing, tags: [sub], responses: {"204": {description: ok}}}}
+"""
+
+
+def test_methods_hiding_what_their_class_reads_later_take_an_underscore(tmp_path: pathlib.Path) -> None:
+    (tmp_path / "api.yaml").write_text(CLASS_READS)
+    result = generated_sdk.generate(tmp_path / "api.yaml", tmp_path / "out")
+    assert result.returncode == 0, result.stderr
+    assert result.stderr.splitlines()[:-1] == [
+        f"tolvane: warning: paths//{path}/get: its method is `{name}_`, named apart from `{name}` since its client's "
+        f"class reads `{name}` after it; choose its name with x-tolvane-sdk-method-name"
+        for path, name in (("a", "typing"), ("b", "str"), ("c", "dt"), ("e", "contextlib"), ("g", "property"))
+    ]
+    assert sdk_soundness.findings(tmp_path / "out", tmp_path / "api.yaml") == []
+    reference = (tmp_path / "out" / "reference.md").read_text()
+    for call in ("client.typing_(", "client.str_(", "client.dt_(", "client.contextlib_(", "client.property_(",
+                 "client.bytes(", "client.sub.typing("):  # fmt: skip
+        assert call in reference
+    sent = []
+
+    def answer(request: httpx.Request) -> httpx.Response:
+        sent.append(f"{request.method} {request.url.path}?{request.url.query.decode()}")
+        return httpx.Response(200, content=b"xyz") if request.url.path == "/f" else httpx.Response(204)
+
+    for _ in generated_sdk.importable(tmp_path / "out"):
+        from acme import AcmeApi, AsyncAcmeApi
+
+        client = AcmeApi(base_url="https://api.example", httpx_client=httpx.Client(transport=httpx.MockTransport(answer)))
+        client.typing_()
+        client.str_()
+        client.dt_()
+        import datetime
+
+        client.find(q="w", day=datetime.date(2024, 1, 2))
+        client.contextlib_()
+        assert b"".join(client.download()) == b"xyz"
+        client.property_()
+        client.bytes()
+        client.sub.typing()
+
+        async def calls() -> None:
+            http = httpx.AsyncClient(transport=httpx.MockTransport(answer))
+            client = AsyncAcmeApi(base_url="https://api.example", httpx_client=http)
+            await client.typing_()
+            await client.with_raw_response.property_()
+
+        asyncio.run(calls())
+    assert sent == ["GET /a?", "GET /b?", "GET /c?", "GET /d?q=w&day=2024-01-02", "GET /e?", "GET /f?", "GET /g?",
+                    "GET /h?", "GET /s/b?", "GET /a?", "GET /g?"]  # fmt: skip

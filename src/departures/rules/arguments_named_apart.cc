@@ -1,6 +1,7 @@
 // The rules of names kept apart: two request names of one method, or two property names of one class, that give
 // one Python name, where the reference binds the name twice (or refuses the document) and tolvane names the later
-// argument or field apart with trailing underscores.
+// argument or field apart with trailing underscores; and client methods named like a module or builtin that their
+// class body reads after them, which tolvane writes with a trailing underscore.
 #include <set>
 #include <string>
 #include <string_view>
@@ -109,7 +110,24 @@ LocateResult locate_stems(const FileView& view, const std::set<std::string>& ste
   return *window;
 }
 
+// The names operations give to methods that a later line of their class body reads (`core`, `typing`).
+std::set<std::string> methods_hiding_class_reads(const DepartureFacts& facts) {
+  std::set<std::string> stems;
+  if (!facts.document) return stems;
+  const ir::LoweredApi* lowered = lowered_document(facts);
+  if (lowered == nullptr) return stems;
+  for (const ir::RenamedMethod& renamed : lowered->renamed_methods) {
+    if (renamed.hidden_read) stems.insert(renamed.given_name);
+  }
+  return stems;
+}
+
 }  // namespace
+
+LocateResult locate_methods_hiding_class_reads(const FileView& view) {
+  return locate_stems(view,
+                      view.facts.methods_hiding_class_reads.get([&] { return methods_hiding_class_reads(view.facts); }));
+}
 
 LocateResult locate_arguments_named_apart(const FileView& view) {
   return locate_stems(view, view.facts.arguments_named_apart.get([&] { return stems_named_apart(view.facts, false); }));

@@ -11,6 +11,8 @@ namespace tolvane::departures {
 LocateResult locate_annotated_composition_property(const FileView& view);
 // Arguments named apart from an earlier argument of the same Python name.
 LocateResult locate_arguments_named_apart(const FileView& view);
+// Client methods named like a module or builtin their class body reads after them, escaped with "_".
+LocateResult locate_methods_hiding_class_reads(const FileView& view);
 // Fields named apart from an earlier field of the same Python name.
 LocateResult locate_fields_named_apart(const FileView& view);
 // Enum values whose member names meet, named apart.

@@ -126,7 +126,7 @@ StreamingExample streaming_example(const ir::LoweredApi& api, const ir::Endpoint
     return {std::move(parts->imports), std::move(parts->call)};
   }
   return {"from " + api.options.package_name + " import " + api.options.client_class_name,
-          "response = " + example_call_path(endpoint) + "()\nfor chunk in response:\n    print(chunk)"};
+          "response = " + example_call_path(api, endpoint) + "()\nfor chunk in response:\n    print(chunk)"};
 }
 
 std::string default_environment(const ir::LoweredApi& api) {
@@ -145,9 +145,9 @@ templating::Value environment_arguments(const ir::LoweredApi& api) {
   return templating::Value::list(std::move(arguments));
 }
 
-std::string raw_response_call(const ir::Endpoint& endpoint) {
+std::string raw_response_call(const ir::LoweredApi& api, const ir::Endpoint& endpoint) {
   return "client." + ir::method_call_path(endpoint.group_path, "with_raw_response." +
-                                                                   example_method_name(endpoint.method_name)) +
+                                                                   example_method_name(api, endpoint)) +
          (has_arguments(endpoint) ? "(...)" : "()");
 }
 
@@ -166,7 +166,7 @@ base::Result<std::optional<base::GeneratedFile>> write_readme(const templating::
 
   const std::string org = naming::pascal_words(api.options.package_name);
   const bool arguments = has_arguments(*example);
-  const std::string call_path = example_call_path(*example);
+  const std::string call_path = example_call_path(api, *example);
   const auto first_candidate = [&](const auto& passes) -> const ir::Endpoint* {
     const auto found = std::find_if(candidates.begin(), candidates.end(),
                                     [&](const ir::Endpoint* endpoint) { return passes(*endpoint); });
@@ -192,13 +192,13 @@ base::Result<std::optional<base::GeneratedFile>> write_readme(const templating::
       {"arguments", templating::Value::boolean(arguments)},
       {"call", call_path + (arguments ? "(...)" : "()")},
       {"example_paginates", templating::Value::boolean(example->pagination.has_value())},
-      {"raw_response_call", raw_response_call(*example)},
+      {"raw_response_call", raw_response_call(api, *example)},
       {"construction", client_construction(api)},
       {"streaming", templating::Value::boolean(streaming != nullptr)},
       {"streaming_imports", streaming_shown.imports},
       {"streaming_call", streaming_shown.call},
       {"pagination", templating::Value::boolean(paginated != nullptr)},
-      {"pagination_call_path", paginated != nullptr ? example_call_path(*paginated) : ""},
+      {"pagination_call_path", paginated != nullptr ? example_call_path(api, *paginated) : ""},
   };
   TOLVANE_ASSIGN_OR_RETURN(std::string text,
                            templating::render_template(environment, "sdk_readme.md", "README.md", values));

@@ -304,7 +304,7 @@ base::Result<std::string> reference_entry(const templating::Environment& environ
   std::optional<std::string> snippet;
   if (!snippet_skipped(endpoint)) snippet = reference_snippet(api, endpoint);
   const std::string example =
-      snippet ? std::move(*snippet) : example_call_path(endpoint) + (has_parameters ? "(...)" : "()");
+      snippet ? std::move(*snippet) : example_call_path(api, endpoint) + (has_parameters ? "(...)" : "()");
 
   std::vector<ReferenceParam> rows;
   for (const PositionalParameter& parameter : signature.positional) {
@@ -330,7 +330,7 @@ base::Result<std::string> reference_entry(const templating::Environment& environ
        endpoint.group_path.empty() ? "client." : "client." + ir::dotted_group_path(endpoint.group_path) + "."},
       {"href", package::source_path(api.options.package_name,
                                     endpoint.group_path.empty() ? "client.py" : endpoint.group_path + "/client.py")},
-      {"method", without_trailing_underscores(endpoint.method_name)},
+      {"method", heading_method_name(api, endpoint)},
       {"dots", has_parameters || rows.size() > 1 ? "..." : ""},
       {"return_type", return_type(endpoint, namespaces)},
       {"description",

@@ -38,7 +38,8 @@ struct ReplacedEndpoint {
 
 // A method named apart from the name its operation gives, since that name was taken in its client by an earlier
 // method (`earlier_operation`, "{METHOD} {path}"), by a sub-client (`earlier_operation` empty) or by the client
-// class itself (`client_own`), which would otherwise have hidden one of them.
+// class itself (`client_own`), which would otherwise have hidden one of them; or, with `hidden_read`, escaped with
+// "_" since a later line of its class body reads the name it was given (`core`, `typing`).
 struct RenamedMethod {
   std::string place;  // the endpoint's place, "paths/{path key}/{method}"
   std::string group_path;
@@ -46,6 +47,7 @@ struct RenamedMethod {
   std::string method_name;
   std::string earlier_operation;
   bool client_own = false;  // the client class binds the name itself (`with_raw_response`, `__init__`, ...)
+  bool hidden_read = false;  // the class body reads the given name after the method
   friend bool operator==(const RenamedMethod&, const RenamedMethod&) = default;
 };
 

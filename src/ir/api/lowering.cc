@@ -29,6 +29,7 @@
 #include "ir/api/grouped_types.h"
 #include "ir/api/hidden_name_escapes.h"
 #include "ir/api/lowering_work.h"
+#include "ir/api/class_read_method_escapes.h"
 #include "ir/api/method_names_apart.h"
 #include "ir/api/model_bases.h"
 #include "ir/api/naming_extensions_set_aside.h"
@@ -338,6 +339,7 @@ LoweredApi lower_after_component_types(const openapi::OpenApi& document, const L
   name_subclients_apart(api);
   // After the sub-clients took their final names, which the methods are named apart from.
   if (options.name_methods_apart) api.renamed_methods = name_methods_apart(api.endpoints, api.subclient_paths);
+  escape_methods_hiding_class_reads(api);
   settle_model_bases(api);
   // Before the escapes: a discriminant without a default binds no name that a field could read.
   require_lone_variant_discriminants(api);

@@ -88,7 +88,9 @@ base::Warnings renamed_method_warnings(const LoweredApi& api) {
   base::Warnings warnings;
   for (const RenamedMethod& renamed : api.renamed_methods) {
     const std::string given = method_call_path(renamed.group_path, renamed.given_name);
-    std::string holder = !renamed.earlier_operation.empty() ? renamed.earlier_operation + " gives `" + given + "` too"
+    std::string holder = renamed.hidden_read ? "its client's class reads `" + renamed.given_name + "` after it"
+                         : !renamed.earlier_operation.empty()
+                             ? renamed.earlier_operation + " gives `" + given + "` too"
                          : renamed.client_own ? "its client binds `" + renamed.given_name + "` itself"
                                               : "the sub-client `" + given + "` has that name";
     warnings.push_back({renamed.place,
