@@ -89,6 +89,14 @@ struct AllOfBodyMethods {
   std::set<std::string> names;  // the sub-client, error and type names that package initialisers list
 };
 
+// The methods whose JSON body refers to an array beside an empty `properties`, which the reference sends as an
+// object without members, and the body types that tolvane's tree then writes.
+struct ArrayBodyMethods {
+  std::set<std::pair<std::string, std::string>> methods;  // (sub-client path, method name)
+  std::set<std::string> type_modules;                     // types/<module>.py of the body types
+  std::set<std::string> names;                            // the body type names that package initialisers list
+};
+
 // What tolvane's tree says about request bodies and examples; its rules define the content.
 struct RequestExampleFacts;
 
@@ -168,6 +176,7 @@ struct DepartureFacts {
   // the item types of request bodies that are arrays of objects admitting null
   LazyFact<std::set<std::string>> nullable_request_items;
   LazyFact<AllOfBodyMethods> all_of_body_methods;
+  LazyFact<ArrayBodyMethods> array_body_methods;
   LazyFact<TitleNamesReplaced> title_names_replaced;
 };
 

@@ -18,6 +18,8 @@ struct RuleEntry {
 constexpr std::array<RuleEntry, kDepartureRuleCount> kRules = {{
     {"annotated-composition-property", {.locate = locate_annotated_composition_property}},
     {"arguments-named-apart", {.locate = locate_arguments_named_apart}},
+    {"array-body-beside-empty-properties",
+     {.locate = locate_array_body_beside_empty_properties, .accept_unpaired_file = accept_array_body_type_module}},
     {"binary-json-body-example", {.locate = locate_binary_json_body_example}},
     {"body-query-parameter-value", {.locate = locate_body_query_parameter_value}},
     {"closed-empty-object-example",

@@ -1010,6 +1010,25 @@ components:
 )";
 
 // A root method and a sub-client method whose JSON bodies are an allOf of one reference beside texts.
+constexpr std::string_view kArrayBodySpec = R"(openapi: 3.0.1
+info: {title: T, version: '1'}
+paths:
+  /entries/{id}:
+    patch:
+      operationId: patch_entry
+      parameters:
+        - {name: id, in: path, required: true, schema: {type: string}}
+      requestBody:
+        content:
+          application/json:
+            schema: {$ref: '#/components/schemas/PatchDocument'}
+      responses:
+        '204': {description: patched}
+components:
+  schemas:
+    PatchDocument: {type: array, items: {type: string}, properties: {}}
+)";
+
 constexpr std::string_view kAllOfBodySpec = R"(openapi: 3.0.3
 info: {title: T, version: '1'}
 paths:
@@ -1091,6 +1110,20 @@ std::vector<RuleCase> rule_cases() {
   const std::initializer_list<std::string_view> with_score = {"        self,", "        *,", "        score: int,", "        up: typing.Optional[str] = OMIT,",
                            "        request_options: typing.Optional[RequestOptions] = None,"};
   return {
+      {"array-body-beside-empty-properties", "the array taken by the method", {}, {}, "src/t/raw_client.py",
+       joined({"class RawTApi:", "    def patch_entry(self, id):", "        return 1"}),
+       joined({"class RawTApi:", "    def patch_entry(self, id, *, request):", "        return 1"}),
+       Locates{LineWindow{1, 2, 1, 2}}, kArrayBodySpec},
+      {"array-body-beside-empty-properties", "another method changed", {}, {}, "src/t/raw_client.py",
+       joined({"class RawTApi:", "    def patch_entry(self, id):", "        return 1", "", "    def other(self):",
+               "        return 2"}),
+       joined({"class RawTApi:", "    def patch_entry(self, id, *, request):", "        return 1", "",
+               "    def other(self, x):", "        return 2"}),
+       Locates{}, kArrayBodySpec},
+      {"array-body-beside-empty-properties", "the body type's module", {}, {}, "", "", "",
+       AcceptsUnpaired{"src/t/types/patch_document.py", true, true}, kArrayBodySpec},
+      {"array-body-beside-empty-properties", "another type's module", {}, {}, "", "", "",
+       AcceptsUnpaired{"src/t/types/operation.py", true, false}, kArrayBodySpec},
       {"binary-json-body-example", "bytes literal in a docstring example", {}, {{"src/acme/files/raw_client.py",
       kUploadRaw}},
        "src/acme/files/client.py", upload_client("            request=\"string\",", true),

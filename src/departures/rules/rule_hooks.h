@@ -48,6 +48,9 @@ LocateResult locate_unused_json_import(const FileView& view);
 
 // JSON bodies of an allOf of one reference beside texts, sent as that reference.
 LocateResult locate_lone_reference_all_of_body(const FileView& view);
+// JSON bodies that refer to an array beside an empty `properties`, sent as the array.
+LocateResult locate_array_body_beside_empty_properties(const FileView& view);
+bool accept_array_body_type_module(const DepartureFacts& facts, std::string_view path, bool only_in_tolvane);
 bool accept_lone_reference_all_of_body_file(const DepartureFacts& facts, std::string_view path, bool only_in_tolvane);
 
 // Request bodies that are arrays of objects admitting null.

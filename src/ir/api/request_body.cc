@@ -420,10 +420,13 @@ std::optional<EndpointBody> referenced_json_body(EndpointScope& scope, const ope
     return body;
   };
   const bool no_properties = c.properties.values.empty();
-  if (c.properties.declared && no_properties && !c.all_of && !c.additional_properties) return InlineBody{};
+  // An array beside an empty `properties` is sent as the array it is, not as an object without members.
+  const bool array_shaped = openapi::array_beside_empty_properties(c);
+  const bool declares_properties = c.properties.declared && !array_shaped;
+  if (declares_properties && no_properties && !c.all_of && !c.additional_properties) return InlineBody{};
   // No body rule of the reference generator takes it; a method without body arguments sends its only payload.
   if (closed_empty_object(c) && !schema.reference_nullable) return InlineBody{};
-  if (openapi::schema_is_nullable(c) && (c.properties.declared || c.all_of)) return single(false, true, false);
+  if (openapi::schema_is_nullable(c) && (declares_properties || c.all_of)) return single(false, true, false);
   if (openapi::string_enum_values(c) || is_integer_enum(c)) return single(required, false, true);
   if (is_binary_format_string(c)) {
     SingleBody body = single(declared_true(request_body), false, false);
@@ -439,14 +442,14 @@ std::optional<EndpointBody> referenced_json_body(EndpointScope& scope, const ope
   if (is_map_schema(c) && !c.all_of) return single(required, false, true);
   const auto word = openapi::first_non_null_type(c);
   // The untyped one is sent as the named type (`typing.Any`) that its component lowers to, as an array would be.
-  if (word == "array" || untyped_items_only(c)) {
+  if (word == "array" || untyped_items_only(c) || array_shaped) {
     SingleBody body = single(required, references_complex_type(type, scope.finished_definitions), false);
     if (const json::Value* example = media_type_example(scope.document, entry)) {
       body.example = scope.literal(*example, false);
     }
     return body;
   }
-  if (!c.properties.declared && !c.all_of) {
+  if (!declares_properties && !c.all_of) {
     if (is_bare_object_schema(c) || word == "integer" || word == "boolean" || word == "string" || word == "number") {
       SingleBody body = single(required, false, true);
       body.content_type = content_type;
@@ -578,7 +581,8 @@ void set_body_type(const EndpointScope& scope, const openapi::RequestBody& reque
   const Schema* component = openapi::component_by_last_segment(&scope.document.components.schemas, reference);
   const bool empty_object = component != nullptr && ((component->properties.declared &&
                                                       component->properties.values.empty() && !component->all_of &&
-                                                      !component->additional_properties) ||
+                                                      !component->additional_properties &&
+                                                      !openapi::array_beside_empty_properties(*component)) ||
                                                      (media && closed_empty_object(*component)));
   bool named_request = false;
   bool inline_properties = false;
@@ -596,7 +600,8 @@ void set_body_type(const EndpointScope& scope, const openapi::RequestBody& reque
   if (!skip) endpoint.body_type = TypeRef::named(openapi::schema_ref_type_name(reference));
 }
 
-// Whether the body's schema (through its references) is one whose shape the lowering recovered.
+// Whether the body's schema (through its references) is one whose shape the lowering recovered, or an array that
+// an empty `properties` beside it no longer hides.
 void set_shape_recovered(const EndpointScope& scope, const std::optional<MediaEntry>& media, Endpoint& endpoint) {
   if (!endpoint.body || !media || !media->second->schema) return;
   const Schema& chosen = *media->second->schema;
@@ -607,6 +612,8 @@ void set_shape_recovered(const EndpointScope& scope, const std::optional<MediaEn
   endpoint.body_schema.shape_recovered =
       resolved != nullptr && (untyped_items_only(*resolved) ||
                               (chosen.reference && !chosen.reference_nullable && closed_empty_object(*resolved)));
+  endpoint.body_schema.array_beside_empty_properties =
+      resolved != nullptr && chosen.reference && openapi::array_beside_empty_properties(*resolved);
 }
 
 // The example of the JSON entry, taken when it has a named example that resolves.

@@ -44,6 +44,9 @@ struct BodySchemaFacts {
   // The JSON body's schema was a referenced object closed to every property, or an untyped schema with `items`,
   // which the reference generator takes no body rule for.
   bool shape_recovered = false;
+  // The JSON body's schema refers to an array beside an empty `properties`, which the reference generator sends as
+  // an object without members.
+  bool array_beside_empty_properties = false;
   // The component it refers to is sent once as a JSON body and used nowhere else: its properties are the method's
   // arguments (set after every endpoint is lowered).
   bool flattened = false;

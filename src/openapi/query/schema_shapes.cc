@@ -53,6 +53,11 @@ bool schema_is_object_model(const Schema& schema) {
   return schema.properties.declared && additional_is(schema, false);
 }
 
+bool array_beside_empty_properties(const Schema& schema) {
+  if (!schema.properties.declared || has_properties(schema)) return false;
+  return first_non_null_type(schema) == "array" || (!schema.ty && schema.items);
+}
+
 bool constrains_nothing(const Schema& schema) {
   return !schema.reference && type_absent_or_only_null(schema) && !schema.one_of && !schema.any_of &&
          !schema.all_of && !schema.enum_values && !schema.const_value && !has_properties(schema) &&

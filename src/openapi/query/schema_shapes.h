@@ -27,6 +27,9 @@ bool is_bare_object_schema(const Schema& schema);
 bool is_closed_object_schema(const Schema& schema);
 // The schema lowers to a model class with fields.
 bool schema_is_object_model(const Schema& schema);
+// An array (or an untyped schema with `items`) that also carries an empty `properties`, as converted documents
+// write it: `properties` constrains no array, so the schema stays an array.
+bool array_beside_empty_properties(const Schema& schema);
 
 // What a schema that says nothing may still hold, from least to most. Each allows a description, examples
 // and the like; a single type word, even "null", is a constraint.
