@@ -8,7 +8,8 @@ reference past that depth allowing nothing, since the payload strategies do not 
 
 What the conversion reads: `nullable` and type lists, `enum` and `const`, numeric, string and array bounds, the
 string formats that have a JSON Schema meaning, `properties`/`required`/`additionalProperties`, `allOf` (an object
-whose parts are merged into one, so that a part's closed property set does not close the others' off), `oneOf` and
+whose parts are merged into one, so that a part's closed property set does not close the others' off, and which takes
+the required names listed beside or among the parts, though they declare the properties), `oneOf` and
 `anyOf`, and a discriminator, whose mapping (or a variant's component name) becomes the allowed values of the tag.
 A component whose discriminator maps values to schemas without a oneOf or anyOf beside it is a base: a value of it is
 one of the schemas its mapping names, each with the tag fixed to the values that name it, and a schema that extends it
@@ -213,9 +214,16 @@ class JsonSchemas:
             out.update(self._object(schema))
             if isinstance(kind, list):
                 out["type"] = list(kind)  # a type list, ["object", "null"] say, keeps its other types
+        elif of_objects and "required" in schema:
+            # `required` beside an allOf whose parts declare the properties, with no type of its own: the merge of
+            # the parts takes it.
+            required = self._sent_required(schema)
+            if required:
+                out["required"] = required
         result: Schema = out
         if isinstance(schema.get("allOf"), list):
-            result = self._merge_all([self._part(part) for part in schema["allOf"]] + ([out] if out else []))
+            parts = [self._part(part) for part in schema["allOf"]] + ([out] if out else [])
+            result = self._merge_all(self._sent_requirements(parts, schema))
         for keyword in ("oneOf", "anyOf"):
             if isinstance(schema.get(keyword), list):
                 variants = self._variants(schema[keyword], schema.get("discriminator"))
@@ -229,20 +237,15 @@ class JsonSchemas:
         # A response leaves writeOnly properties out; a request may carry readOnly ones, which the SDK's
         # arguments may ask for, but need not.
         declared = schema.get("properties") or {}
-        unsent = "writeOnly" if self.direction == "response" else None
-        optional = {name for name, value in declared.items() if self._read_only(value)}
         properties = {
             name: self.convert(value)
             for name, value in declared.items()
-            if not (isinstance(value, dict) and unsent and value.get(unsent) is True)
+            if not (self.direction == "response" and self._unsent(value))
         }
         out: typing.Dict[str, typing.Any] = {"type": "object"}
         if properties:
             out["properties"] = properties
-        required = [
-            name for name in self._required_names(schema)
-            if (name in properties or name not in declared) and (self.direction == "response" or name not in optional)
-        ]
+        required = self._sent_required(schema)
         if required:
             out["required"] = required
         if "additionalProperties" in schema:
@@ -254,6 +257,55 @@ class JsonSchemas:
             if properties:
                 out["properties"] = properties
         return out
+
+    def _unsent(self, value: typing.Any) -> bool:
+        """Whether a property need not be in a payload of this direction: a response leaves writeOnly properties
+        out; a request may carry readOnly ones, which the SDK's arguments may ask for, but need not."""
+        if self.direction == "response":
+            return isinstance(value, dict) and value.get("writeOnly") is True
+        return self._read_only(value)
+
+    def _sent_required(self, schema: Schema) -> typing.List[str]:
+        """The names `required` lists that a payload of this direction must hold, whether the schema declares the
+        property or one of its allOf, oneOf or anyOf parts does (or none, and it may still be sent)."""
+        listed = self._required_names(schema)
+        if not listed:
+            return []
+        declared = self._declared_properties(schema, set())
+        return [name for name in listed if not self._unsent(declared.get(name))]
+
+    def _sent_requirements(self, parts: typing.List[Schema], schema: Schema) -> typing.List[Schema]:
+        """The allOf parts, those that only list required names (`allOf: [A, {required: [x]}]`) without the names
+        that need not be sent in this direction, which a sibling part may declare."""
+        declared: typing.Optional[typing.Dict[str, typing.Any]] = None
+        kept = []
+        for part in parts:
+            resolved = self._resolved(part)
+            if _only_required(resolved):
+                declared = self._declared_properties(schema, set()) if declared is None else declared
+                names = [name for name in resolved["required"] if not self._unsent(declared.get(name))]
+                if not names:
+                    continue
+                part = {**resolved, "required": names}
+            kept.append(part)
+        return kept
+
+    def _declared_properties(self, schema: Schema, seen: typing.Set[str]) -> typing.Dict[str, typing.Any]:
+        """The properties a schema declares, with those of its parts beneath its own, references followed."""
+        if not isinstance(schema, dict):
+            return {}
+        name = component_name(schema["$ref"]) if isinstance(schema.get("$ref"), str) else None
+        if name is not None:
+            if name in seen or name not in self.components:
+                return {}
+            return self._declared_properties(self.components[name], seen | {name})
+        declared: typing.Dict[str, typing.Any] = {}
+        for keyword in ("allOf", "oneOf", "anyOf"):
+            for part in schema.get(keyword) if isinstance(schema.get(keyword), list) else []:
+                declared.update(self._declared_properties(part, seen))
+        own = schema.get("properties")
+        declared.update(own if isinstance(own, dict) else {})
+        return declared
 
     def _required_names(self, schema: Schema) -> typing.List[str]:
         listed = schema.get("required")
@@ -339,7 +391,7 @@ class JsonSchemas:
 
     def _merge_all(self, parts: typing.List[Schema]) -> Schema:
         """What every part allows: the object parts merged into one object, the rest kept beside it."""
-        objects, others = [], []
+        objects, others, requirements = [], [], []
         takes_null = True  # every object part also takes null: so does their merge
         for part in parts:
             resolved = self._resolved(part)
@@ -352,9 +404,12 @@ class JsonSchemas:
                     "properties" in resolved or resolved.get("additionalProperties") is False):  # fmt: skip
                 objects.append(resolved)
                 takes_null = takes_null and nullable
+            elif _only_required(resolved) and not nullable:
+                requirements.append(part)
             elif part != {}:
                 others.append(part)
         if not objects:
+            others += requirements
             return {"allOf": others} if len(others) > 1 else (others[0] if others else {})
         # A bare `type: object` beside object parts says nothing more; kept, it would hide them from an allOf that
         # takes this one as a part (a component that only extends its base), which then closes off its own.
@@ -371,6 +426,12 @@ class JsonSchemas:
             for key, value in part.items():
                 if key not in ("type", "properties", "required", "additionalProperties"):
                     merged[key] = value
+        for part in requirements:
+            # A list of required names beside the parts that declare them (or not: such a name may still be sent).
+            listed = self._resolved(part)["required"]
+            required += [name for name in listed if name not in required]
+            if merged.get("additionalProperties") is False:
+                merged["properties"].update({name: {} for name in listed if name not in merged["properties"]})
         if required:
             merged["required"] = required
         unions = [index for index, other in enumerate(others) if self._object_union(other)]
@@ -538,6 +599,12 @@ def _self_including(components: typing.Dict[str, Schema]) -> typing.Set[str]:
                 seen.add(name)
                 todo.extend(edges[name])
     return found
+
+
+def _only_required(schema: Schema) -> bool:
+    """Whether a converted schema says only which members an object must hold."""
+    return (isinstance(schema, dict) and isinstance(schema.get("required"), list)
+            and set(schema) <= {"type", "required"} and schema.get("type", "object") == "object")  # fmt: skip
 
 
 def _of_type(value: typing.Any, kind: typing.Any) -> bool:

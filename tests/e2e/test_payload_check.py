@@ -6,7 +6,9 @@ inline whole is cut before its payloads are forced to hold every property or nul
 3.0's own form is read as such: a boolean exclusive bound, and a number of an integer format, which the SDK types as
 an integer. A schema referred to where an operation declares it is followed there, and a method named `_` is an
 operation like any other, as is one whose success carries no body, or whose payload holds an instant of a fixed
-length. A required property that an object does not declare may be sent beside the declared ones, an enum value that
+length. A list of required names beside an allOf, with or without a type, or as a part of it, holds for the
+properties its parts declare, except a readOnly one in a request and a writeOnly one in a response. A required
+property that an object does not declare may be sent beside the declared ones, an enum value that
 its type rules out is not allowed, and a client named like a raw one is still the root client. A base whose
 discriminator maps values to the schemas that extend it is drawn as one of those schemas with a value naming it, and
 one whose mapping names a schema that does not exist as the object it declares. Form bodies are
@@ -158,6 +160,14 @@ DOCUMENTS = {
          "Cat": {"type": "object", "required": ["lives"], "properties": {"kind": {"type": "string"}, "lives": {"type": "integer"}}},
          "Dog": {"type": "object", "properties": {"kind": {"type": "string"}, "bark": {"type": "boolean"}}}},
     ), "openapi": "3.0.3"},
+    # Required members listed beside an allOf, in a schema with no type, as the one-member union of a property.
+    "required members listed beside an allOf in a schema without a type": {**_document(
+        {"get": {"operationId": "getX", "responses": _ok({"type": "object", "properties": {
+            "native": {"oneOf": [_ref("Place")]}}})}},
+        {"Place": {"required": ["code", "name", "population"], "allOf": [{"properties": {
+            "code": {"type": "string", "maxLength": 20}, "name": {"type": "string"},
+            "population": {"type": "integer", "format": "int32", "nullable": True}}, "type": "object"}]}},
+    ), "openapi": "3.0.3"},
     "a client named like a raw one": {**_document(
         {"get": {"operationId": "getX", "responses": _ok({"type": "integer"})}}, {},
     ), "info": {"title": "Rawg", "version": "1"}},
@@ -210,6 +220,35 @@ def test_a_request_may_leave_out_a_required_property_that_is_read_only_through_i
     jsonschema.validate({"name": "n"}, validator)
     with pytest.raises(jsonschema.ValidationError):
         jsonschema.validate({"class": "c"}, validator)
+
+
+# `id` is readOnly, `secret` writeOnly: a request need not send the first, a response leaves out the second, and
+# `name` is required both ways, wherever the list of required names stands beside the allOf that declares them.
+REQUIRED_BESIDE_PARTS = {
+    "Base": {"type": "object", "properties": {"id": {"type": "string", "readOnly": True},
+                                              "secret": {"type": "string", "writeOnly": True}, "name": {"type": "string"}}},
+    "Untyped": {"allOf": [_ref("Base")], "required": ["id", "secret", "name"]},
+    "Typed": {"type": "object", "allOf": [_ref("Base")], "required": ["id", "secret", "name"]},
+    "Sibling": {"allOf": [_ref("Base"), {"required": ["id", "secret", "name"]}]},
+}  # fmt: skip
+
+
+@pytest.mark.parametrize("name", ["Untyped", "Typed", "Sibling"])
+@pytest.mark.parametrize("direction, payload, valid", [
+    ("response", {"id": "i", "name": "n"}, True),
+    ("response", {"id": "i"}, False),
+    ("response", {"name": "n"}, False),
+    ("request", {"secret": "s", "name": "n"}, True),
+    ("request", {"id": "i", "secret": "s", "name": "n"}, True),
+    ("request", {"secret": "s"}, False),
+    ("request", {"name": "n"}, False),
+])  # fmt: skip
+def test_required_names_beside_an_all_of_hold_in_the_direction_they_are_sent(
+    name: str, direction: str, payload: dict, valid: bool
+) -> None:
+    document = {**_document({}, REQUIRED_BESIDE_PARTS), "openapi": "3.0.3"}
+    validator = JsonSchemas(document, direction).validator(_ref(name))
+    assert jsonschema.Draft202012Validator(validator).is_valid(payload) == valid
 
 
 def test_a_base_is_drawn_as_a_schema_its_mapping_names_with_a_value_naming_it() -> None:
