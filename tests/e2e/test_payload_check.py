@@ -225,8 +225,9 @@ def test_a_request_may_leave_out_a_required_property_that_is_read_only_through_i
 # `id` is readOnly, `secret` writeOnly: a request need not send the first, a response leaves out the second, and
 # `name` is required both ways, wherever the list of required names stands beside the allOf that declares them.
 REQUIRED_BESIDE_PARTS = {
-    "Base": {"type": "object", "properties": {"id": {"type": "string", "readOnly": True},
-                                              "secret": {"type": "string", "writeOnly": True}, "name": {"type": "string"}}},
+    "Base": {"type": "object", "properties": {
+        "id": {"type": "string", "readOnly": True}, "secret": {"type": "string", "writeOnly": True},
+        "name": {"type": "string"}}},
     "Untyped": {"allOf": [_ref("Base")], "required": ["id", "secret", "name"]},
     "Typed": {"type": "object", "allOf": [_ref("Base")], "required": ["id", "secret", "name"]},
     "Sibling": {"allOf": [_ref("Base"), {"required": ["id", "secret", "name"]}]},
