@@ -291,14 +291,16 @@ class JsonSchemas:
         return kept
 
     def _declared_properties(self, schema: Schema, seen: typing.Set[str]) -> typing.Dict[str, typing.Any]:
-        """The properties a schema declares, with those of its parts beneath its own, references followed."""
+        """The properties a schema declares, with those of its parts beneath its own, references followed; a
+        component met twice (many members over one base, say) is read once."""
         if not isinstance(schema, dict):
             return {}
         name = component_name(schema["$ref"]) if isinstance(schema.get("$ref"), str) else None
         if name is not None:
             if name in seen or name not in self.components:
                 return {}
-            return self._declared_properties(self.components[name], seen | {name})
+            seen.add(name)
+            return self._declared_properties(self.components[name], seen)
         declared: typing.Dict[str, typing.Any] = {}
         for keyword in ("allOf", "oneOf", "anyOf"):
             for part in schema.get(keyword) if isinstance(schema.get(keyword), list) else []:
