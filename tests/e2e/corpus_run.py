@@ -14,28 +14,30 @@ or one refusal line), `timeout`, `import` (a module does not parse or import), `
 hides what the code reads, methods missing), `payload` (a payload the schema allows fails or does not come back),
 `request` (a request the document does not allow), `harness` (this run failed on the document). Counted apart, over
 generated SDKs: `lossy` (warnings said what was left out; a payload of an operation whose return type a warning says
-is left out is not judged, nor is a request that lacks what a warning says the SDK leaves to its caller: a header
-the client's constructor takes once as an optional argument, a body property the method has no argument for),
-`example-vs-schema` (the document's own response example is not allowed by its own schema, its `date` and
-`date-time` texts read as RFC 3339 writes them, or a parameter's own default that the SDK sends as declared is not:
-the document's fault, never mended in the SDK, and such an example is not served), `undeclared-required` (a request
-body or a response requires a property that no schema where it is required declares, a typo or a name put at the
-wrong level: the document's fault too, since no argument or field can carry it; such a body is judged on everything
-else, such a payload again without those names), `overlapping-oneof` (a request body the arguments make that the
-body's own `oneOf` rejects only because it is valid under more than one member: members that do not exclude each
-other, the document's fault), `framing-headers` (a `Content-Length` header parameter whose schema allows what HTTP
-does not there, a `number` such as 0.5: the document's fault; only digits are drawn for it, passed as the integer a
-caller gives), `fragment-parameters` (path parameters written after `#`, which begins the URI's fragment: no request
-carries them, the document's fault; such operations are not called), `equivalent-paths` (paths that differ only in
-their parameters' names, one template: the document's fault; each call is judged against the operation its path
-arguments name), `required-not-names` (a schema's `required` holds what is no property name, `true` say: the
-document's fault; the check draws and judges as if it were not there) and the check's own limit (`harness_limits`:
-operations it cannot draw for, such as a pattern of characters hypothesis cannot give or a schema hypothesis-jsonschema
-fails to build a strategy for, or none of whose calls it could end, out of room for the payloads or giving up on a
-draw, the cause named; skipped and said so in the result line, never the SDK's fault). Each call of an operation is drawn for in examples of its own;
-`payload_check_stopped` says the time bound left operations uncalled. Every operation that made no call, whatever
-the cause (skipped as above, the time bound, or no draw the check could send), is counted in `uncalled`, the first
-few named with why in `uncalled_first` and the causes tallied in `uncalled_why`: never judged, yet the outcome stays.
+is left out is not judged, nor is a request that lacks what a warning says the SDK leaves to its caller: a header the
+client's constructor takes once as an optional argument, a body property the method has no argument for),
+`example-vs-schema` (the document's own response example is not allowed by its own schema, its `date` and `date-time`
+texts read as RFC 3339 writes them, or a parameter's own default that the SDK sends as declared is not: the document's
+fault, never mended in the SDK, and such an example is not served), `undeclared-required` (a request body or a
+response requires a property that no schema where it is required declares, a typo or a name put at the wrong level:
+the document's fault too, since no argument or field can carry it; such a body is judged on everything else, such a
+payload again without those names), `overlapping-oneof` (a request body the arguments make that the body's own `oneOf`
+rejects only because it is valid under more than one member: members that do not exclude each other, the document's
+fault), `framing-headers` (a `Content-Length` header parameter whose schema allows what HTTP does not there, a
+`number` such as 0.5: the document's fault; only digits are drawn for it, passed as the integer a caller gives; or one
+declared on every operation, which the client takes once and sends beside every body: the calls with a body are left
+out), `fragment-parameters` (path parameters written after `#`, which begins the URI's fragment: no request carries
+them, the document's fault; such operations are not called), `equivalent-paths` (paths that differ only in their
+parameters' names, one template: the document's fault; each call is judged against the operation its path arguments
+name), `required-not-names` (a schema's `required` holds what is no property name, `true` say: the document's fault;
+the check draws and judges as if it were not there) and the check's own limit (`harness_limits`: operations it cannot
+draw for, such as a pattern of characters hypothesis cannot give or a schema hypothesis-jsonschema fails to build a
+strategy for, or none of whose calls it could end, out of room for the payloads or giving up on a draw, the cause
+named; skipped and said so in the result line, never the SDK's fault). Each call of an operation is drawn for in
+examples of its own; `payload_check_stopped` says the time bound left operations uncalled. Every operation that made
+no call, whatever the cause (skipped as above, the time bound, or no draw the check could send), is counted in
+`uncalled`, the first few named with why in `uncalled_first` and the causes tallied in `uncalled_why`: never judged,
+yet the outcome stays.
 
 With `--allowed FILE`, the run fails (exit status 1) on every broken document the file does not list (lines
 `PATH<TAB>KIND<TAB>REASON`, `#` comments); refusals never fail it.
@@ -756,7 +758,7 @@ def summary(results: typing.List[typing.Dict[str, typing.Any]]) -> typing.List[s
     lines.append(f"document's own request body schema has a oneOf whose members overlap: {len(overlapping)} documents, "
                  f"{sum(result['overlapping_oneof'] for result in overlapping)} operations")  # fmt: skip
     framing = [result for result in results if result.get("framing_headers")]
-    lines.append(f"document's own Content-Length parameter allows what HTTP does not: {len(framing)} documents, "
+    lines.append(f"document's own Content-Length parameter HTTP does not allow as declared: {len(framing)} documents, "
                  f"{sum(result['framing_headers'] for result in framing)} operations")  # fmt: skip
     fragment = [result for result in results if result.get("fragment_parameters")]
     lines.append(f"document's own path holds parameters after `#`, which no request carries: {len(fragment)} documents, "

@@ -311,6 +311,9 @@ class PayloadCheck:
         # carries.
         self.fragment_parameters: typing.Dict[typing.Tuple[str, str], str] = {}
         self._with_body = False  # whether the operation being drawn for sends a body
+        # The document's fault: a Content-Length header declared on every operation, which the client takes once
+        # and sends with every request, so no one value is the length of each body sent.
+        self._client_framing = False
 
     def _skip(self, qualified: str, why: str) -> None:
         self.skipped.append(f"{qualified}: {why}")
@@ -402,6 +405,20 @@ class PayloadCheck:
             strategy = schema_strategies.strategy(self.requests.drawable_converted(converted, most_expansions=1))
             self.property_strategies[id(converted)] = (converted, strategy)
         return self.property_strategies[id(converted)][1]
+
+    def _declares_framing_header(self) -> bool:
+        for item in (self.document.get("paths") or {}).values():
+            item = self.deref(item)
+            if not isinstance(item, dict):
+                continue
+            operations = [self.deref(value) for value in item.values() if isinstance(value, dict)]
+            for parameter in (item.get("parameters") or []) + [
+                    parameter for operation in operations for parameter in (operation.get("parameters") or [])]:  # fmt: skip
+                parameter = self.deref(parameter)
+                if isinstance(parameter, dict) and parameter.get("in") == "header" \
+                        and str(parameter.get("name", "")).lower() == "content-length":  # fmt: skip
+                    return True
+        return False
 
     def _framing_strategy(self, schema: typing.Any) -> st.SearchStrategy:
         """A Content-Length the document declares as a parameter: what HTTP allows there, the length of the body
@@ -608,6 +625,13 @@ class PayloadCheck:
 
         self._drawing(draw, root_class.__name__, client_options, examples=1)
         options, self.bases = drawn["options"]
+        if "content_length" in options and self._declares_framing_header():
+            # Given the length of a body without one; the calls with a body are left out below.
+            options["content_length"] = 0
+            self._client_framing = True
+            self.framing_headers.setdefault((None, "Content-Length"), (
+                "header 'Content-Length' is declared on every operation, so the client takes it once and sends it with "
+                "every request: no one value is the length of each body sent"))  # fmt: skip
         try:
             client = root_class(httpx_client=http, max_retries=0, **options)
         except Exception as error:  # noqa: BLE001 - a client that cannot be built is the finding
@@ -682,6 +706,9 @@ class PayloadCheck:
                 for slot in self._slots(raw, path, item, operation) if slot.argument in parameters
             ]  # fmt: skip
             self._with_body = (self.deref(operation.get("requestBody")) or {}).get("content") is not None
+            if self._with_body and self._client_framing:
+                self._skip(qualified, "the document's fault: the client's one Content-Length is sent beside this body")
+                continue
             unfilled = [
                 name for name, parameter in parameters.items()
                 if name != "self" and parameter.default is inspect.Parameter.empty and parameter.kind != parameter.VAR_KEYWORD

@@ -546,3 +546,27 @@ def test_a_content_length_parameter_is_given_what_http_allows_and_counted_as_the
     assert list(check.framing_headers.values()) == [
         "/x: header 'Content-Length' is declared as {\"type\": \"number\"}, which allows values HTTP does not (only the "
         "length of the body sent, in digits)"]
+
+
+def test_a_content_length_every_operation_declares_is_the_document_s_fault_and_leaves_the_bodies_uncalled(
+        tmp_path: pathlib.Path) -> None:  # fmt: skip
+    # Declared on every operation, the header becomes one argument of the client, sent with every request.
+    length = {"name": "Content-Length", "in": "header", "required": True, "schema": {"type": "integer"}}
+    body = {"type": "object", "properties": {"a": {"type": "string"}}}
+    document = {**_document({}, {}), "paths": {
+        "/x": {"delete": {"operationId": "cancel", "parameters": [length], "responses": {"204": {"description": "gone"}}},
+               "post": {"operationId": "send", "parameters": [length],
+                        "requestBody": {"required": True, "content": {"application/json": {"schema": body}}},
+                        "responses": _ok(body)}}}}  # fmt: skip
+    spec = tmp_path / "openapi.json"
+    spec.write_text(json.dumps(document))
+    generated_sdk.generate_or_fail(spec, tmp_path / "out")
+    check = payload_check.PayloadCheck(tmp_path / "out", document, 60)
+    check.examples_per_operation = 2
+    assert check.findings(None, 2) == []
+    assert check.calls == 2
+    assert list(check.framing_headers.values()) == [
+        "header 'Content-Length' is declared on every operation, so the client takes it once and sends it with every "
+        "request: no one value is the length of each body sent"]
+    assert [why for name, why in check.uncalled() if name.endswith(".send")] == [
+        "the document's fault: the client's one Content-Length is sent beside this body"]
