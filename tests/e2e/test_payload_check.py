@@ -168,6 +168,16 @@ DOCUMENTS = {
             "code": {"type": "string", "maxLength": 20}, "name": {"type": "string"},
             "population": {"type": "integer", "format": "int32", "nullable": True}}, "type": "object"}]}},
     ), "openapi": "3.0.3"},
+    # Variants written inline whose tag each declares but none lists as required: a payload still names its variant.
+    "inline variants of a discriminated union whose tag is not listed as required": _document(
+        {"get": {"operationId": "getX", "responses": _ok({"type": "object", "properties": {"conditions": {
+            "type": "array", "items": {"discriminator": {"propertyName": "condition_type"}, "oneOf": [
+                {"type": "object", "required": ["zip"], "properties": {
+                    "condition_type": {"type": "string", "enum": ["Zip"]}, "zip": {"type": "integer"}}},
+                {"type": "object", "required": ["network"], "properties": {
+                    "condition_type": {"type": "string", "enum": ["Social"]}, "network": {"type": "string"}}},
+            ]}}}})}}, {},
+    ),
     "a client named like a raw one": {**_document(
         {"get": {"operationId": "getX", "responses": _ok({"type": "integer"})}}, {},
     ), "info": {"title": "Rawg", "version": "1"}},
