@@ -294,6 +294,11 @@ CALLED = {
         {"Account": {"type": "object", "properties": {"name": {"type": "string"}},
                      "required": ["name", "nif (italy only)"]}},
     ), []),
+    "an operation at the root path, which the raw client names no path for": ({**_document({}, {}), "paths": {
+        "/": {"get": {"operationId": "getRoot", "parameters": [{"name": "fields", "in": "query", "schema": {
+            "type": "array", "items": {"type": "string"}}, "style": "form", "explode": False}],
+            "responses": _ok({"type": "object", "properties": {"links": {"type": "array", "items": {
+                "type": "string"}}}})}}}}, []),
     "an operation whose success carries no body": (_document({"delete": {
         "operationId": "deleteX", "parameters": [{"name": "force", "in": "query", "schema": {"type": "boolean"}}],
         "responses": {"204": {"description": "gone"}}}}, {}), []),
