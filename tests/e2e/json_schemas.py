@@ -340,7 +340,7 @@ class JsonSchemas:
         for variant, schema in zip(variants, converted):
             name = component_name(variant.get("$ref", "")) if isinstance(variant, dict) else None
             if name is None:
-                tagged.append(schema)
+                tagged.append(self._inline_tagged(variant, schema, tag))
                 continue
             values = [
                 key for key, target in mapping.items()
@@ -351,6 +351,18 @@ class JsonSchemas:
                           "required": [tag]}  # fmt: skip
             tagged.append(self._merge_all([schema, tag_schema]))
         return tagged
+
+    def _inline_tagged(self, variant: typing.Any, converted: Schema, tag: str) -> Schema:
+        """A variant written inline that declares the tag holds it, listed as required or not: a value names the
+        variant it is, and one without the tag comes back from the SDK with the tag's value filled in. A readOnly
+        tag in a request need not be sent."""
+        resolved = self._resolved(converted)
+        if not (isinstance(resolved, dict) and tag in (resolved.get("properties") or {})):
+            return converted
+        own = (variant.get("properties") or {}).get(tag) if isinstance(variant, dict) else None
+        if self.direction == "request" and self._read_only(own):
+            return converted
+        return self._merge_all([converted, {"type": "object", "required": [tag]}])
 
     def _tag_values(self, name: str, variant: Schema, tag: str, values: typing.List[str]) -> typing.List[str]:
         """The discriminant values that the variant's own tag property allows in its format: a variant whose tag is

@@ -193,9 +193,10 @@ def raw_request(function: ast.FunctionDef) -> typing.Optional[RawRequest]:
             continue
         keywords = {keyword.arg: keyword.value for keyword in node.keywords if keyword.arg}
         method = keywords.get("method")
-        if not node.args or not isinstance(method, ast.Constant):
+        if not isinstance(method, ast.Constant):
             continue
-        path = node.args[0]
+        # The root path is sent as no path at all.
+        path = node.args[0] if node.args else keywords.get("path", ast.Constant(""))
         if isinstance(path, ast.Constant):
             template, arguments = str(path.value), []
         elif isinstance(path, ast.JoinedStr):

@@ -128,12 +128,14 @@ def root_client_arguments(
 
 
 def base_path(request_url: typing.Any, sent_path: str, bases: typing.Sequence[str]) -> typing.Optional[str]:
-    """The path of the base URL, among `bases`, that a request went to (its path ending in "/"), or None."""
+    """The path of the base URL, among `bases`, that a request went to or under (its path ending in "/"), or None."""
     for base in bases:
         parts = urllib.parse.urlsplit(base)
         path = parts.path.rstrip("/") + "/"
         same_host = _host(parts.scheme, parts.netloc) == _host(request_url.scheme, request_url.netloc.decode())
-        if parts.scheme == request_url.scheme and same_host and sent_path.startswith(path):
+        # An operation at the root path is sent to the base URL itself, with no "/" added.
+        under = sent_path.startswith(path) or sent_path == path.rstrip("/")
+        if parts.scheme == request_url.scheme and same_host and under:
             return path
     return None
 

@@ -168,6 +168,16 @@ DOCUMENTS = {
             "code": {"type": "string", "maxLength": 20}, "name": {"type": "string"},
             "population": {"type": "integer", "format": "int32", "nullable": True}}, "type": "object"}]}},
     ), "openapi": "3.0.3"},
+    # Variants written inline whose tag each declares but none lists as required: a payload still names its variant.
+    "inline variants of a discriminated union whose tag is not listed as required": _document(
+        {"get": {"operationId": "getX", "responses": _ok({"type": "object", "properties": {"conditions": {
+            "type": "array", "items": {"discriminator": {"propertyName": "condition_type"}, "oneOf": [
+                {"type": "object", "required": ["zip"], "properties": {
+                    "condition_type": {"type": "string", "enum": ["Zip"]}, "zip": {"type": "integer"}}},
+                {"type": "object", "required": ["network"], "properties": {
+                    "condition_type": {"type": "string", "enum": ["Social"]}, "network": {"type": "string"}}},
+            ]}}}})}}, {},
+    ),
     "a client named like a raw one": {**_document(
         {"get": {"operationId": "getX", "responses": _ok({"type": "integer"})}}, {},
     ), "info": {"title": "Rawg", "version": "1"}},
@@ -284,6 +294,11 @@ CALLED = {
         {"Account": {"type": "object", "properties": {"name": {"type": "string"}},
                      "required": ["name", "nif (italy only)"]}},
     ), []),
+    "an operation at the root path, which the raw client names no path for": ({**_document({}, {}), "paths": {
+        "/": {"get": {"operationId": "getRoot", "parameters": [{"name": "fields", "in": "query", "schema": {
+            "type": "array", "items": {"type": "string"}}, "style": "form", "explode": False}],
+            "responses": _ok({"type": "object", "properties": {"links": {"type": "array", "items": {
+                "type": "string"}}}})}}}}, []),
     "an operation whose success carries no body": (_document({"delete": {
         "operationId": "deleteX", "parameters": [{"name": "force", "in": "query", "schema": {"type": "boolean"}}],
         "responses": {"204": {"description": "gone"}}}}, {}), []),
