@@ -745,30 +745,19 @@ def summary(results: typing.List[typing.Dict[str, typing.Any]]) -> typing.List[s
     lines.append(f"broken: {outcomes['broken']}" + "".join(f", {kind} {kinds[kind]}" for kind in BROKEN_KINDS if kinds[kind]))
     lossy = [result for result in generated if result.get("warnings")]
     lines.append(f"lossy (generated with warnings): {len(lossy)}")
-    disagreeing = [result for result in results if result.get("examples_disagreeing")]
-    lines.append(f"document's own example or default disagrees with its schema: {len(disagreeing)} documents, "
-                 f"{sum(result['examples_disagreeing'] for result in disagreeing)} examples or defaults")  # fmt: skip
-    limited = [result for result in results if result.get("harness_limits")]
-    lines.append(f"the check's own limit (operations it could not draw for, not the SDK's fault): {len(limited)} documents, "
-                 f"{sum(result['harness_limits'] for result in limited)} operations")  # fmt: skip
-    undeclared = [result for result in results if result.get("undeclared_required")]
-    lines.append(f"document's own request body or response requires what it does not declare: {len(undeclared)} documents, "
-                 f"{sum(result['undeclared_required'] for result in undeclared)} operations")  # fmt: skip
-    overlapping = [result for result in results if result.get("overlapping_oneof")]
-    lines.append(f"document's own request body schema has a oneOf whose members overlap: {len(overlapping)} documents, "
-                 f"{sum(result['overlapping_oneof'] for result in overlapping)} operations")  # fmt: skip
-    framing = [result for result in results if result.get("framing_headers")]
-    lines.append(f"document's own Content-Length parameter HTTP does not allow as declared: {len(framing)} documents, "
-                 f"{sum(result['framing_headers'] for result in framing)} operations")  # fmt: skip
-    fragment = [result for result in results if result.get("fragment_parameters")]
-    lines.append(f"document's own path holds parameters after `#`, which no request carries: {len(fragment)} documents, "
-                 f"{sum(result['fragment_parameters'] for result in fragment)} operations")  # fmt: skip
-    unnamed = [result for result in results if result.get("required_not_names")]
-    lines.append(f"document's own schema requires what is no property name: {len(unnamed)} documents, "
-                 f"{sum(result['required_not_names'] for result in unnamed)} schemas")  # fmt: skip
-    equivalent = [result for result in results if result.get("equivalent_paths")]
-    lines.append(f"document's own paths differ only in their parameters' names: {len(equivalent)} documents, "
-                 f"{sum(result['equivalent_paths'] for result in equivalent)} paths")  # fmt: skip
+    # Counted apart, never the SDK's fault: the result key, what the line says, and what the count counts.
+    for key, says, unit in (
+        ("examples_disagreeing", "document's own example or default disagrees with its schema: ", "examples or defaults"),
+        ("harness_limits", "the check's own limit (operations it could not draw for, not the SDK's fault): ", "operations"),
+        ("undeclared_required", "document's own request body or response requires what it does not declare: ", "operations"),
+        ("overlapping_oneof", "document's own request body schema has a oneOf whose members overlap: ", "operations"),
+        ("framing_headers", "document's own Content-Length parameter HTTP does not allow as declared: ", "operations"),
+        ("fragment_parameters", "document's own path holds parameters after `#`, which no request carries: ", "operations"),
+        ("required_not_names", "document's own schema requires what is no property name: ", "schemas"),
+        ("equivalent_paths", "document's own paths differ only in their parameters' names: ", "paths"),
+    ):  # fmt: skip
+        counted = [result for result in results if result.get(key)]
+        lines.append(f"{says}{len(counted)} documents, {sum(result[key] for result in counted)} {unit}")
     uncalled = [result for result in results if result.get("uncalled")]
     why = sum((collections.Counter(result.get("uncalled_why", {})) for result in uncalled), collections.Counter())
     lines.append(f"operations never called, so never judged: {len(uncalled)} documents, "
