@@ -660,6 +660,10 @@ def check_document(spec: pathlib.Path, name: str, payload_seconds: float) -> typ
         if check.fragment_parameters:
             result["fragment_parameters"] = len(check.fragment_parameters)
             result["fragment_first"] = "the document's fault: " + sorted(check.fragment_parameters.values())[0]
+        # The document's fault too: a query pair written into a path that the operation declares as a parameter too.
+        if check.path_query_parameters:
+            result["path_query_parameters"] = len(check.path_query_parameters)
+            result["path_query_first"] = "the document's fault: " + sorted(check.path_query_parameters.values())[0]
         # And a `required` that holds what is no property name, left out where the check draws and judges.
         unnamed = list(dict.fromkeys(name for schemas in (check.requests, check.responses, check.open_responses)
                                      for name in schemas.required_not_names))  # fmt: skip
@@ -753,6 +757,8 @@ def summary(results: typing.List[typing.Dict[str, typing.Any]]) -> typing.List[s
         ("overlapping_oneof", "document's own request body schema has a oneOf whose members overlap: ", "operations"),
         ("framing_headers", "document's own Content-Length parameter HTTP does not allow as declared: ", "operations"),
         ("fragment_parameters", "document's own path holds parameters after `#`, which no request carries: ", "operations"),
+        ("path_query_parameters", "document's own path writes a query pair its operation declares as a parameter too: ",
+         "operations"),
         ("required_not_names", "document's own schema requires what is no property name: ", "schemas"),
         ("equivalent_paths", "document's own paths differ only in their parameters' names: ", "paths"),
     ):  # fmt: skip

@@ -312,6 +312,9 @@ class PayloadCheck:
         # carries.
         self.fragment_parameters: typing.Dict[typing.Tuple[str, str], str] = {}
         self._with_body = False  # whether the operation being drawn for sends a body
+        # The document's fault: a query pair written into a path (which no path key may hold) that the operation also
+        # declares as a query parameter; a value of it that sends nothing leaves the path's own pair.
+        self.path_query_parameters: typing.Dict[typing.Tuple[str, str], str] = {}
         # The document's fault: a Content-Length header declared on every operation, which the client takes once
         # and sends with every request, so no one value is the length of each body sent.
         self._client_framing = False
@@ -457,11 +460,7 @@ class PayloadCheck:
             if isinstance(raw.body, str):
                 slots.append(Slot("body", "", raw.body, schema, False))
             else:
-                flat = self.requests.convert(schema)
-                resolved = self.requests._resolved(flat)
-                # An object merged with parts that only require (`allOf: [{$ref}, {required: [...]}]`) stays an allOf.
-                parts = [self.requests._resolved(part) for part in resolved["allOf"]] if isinstance(resolved, dict) and isinstance(resolved.get("allOf"), list) else [resolved]  # fmt: skip
-                parts = [part for part in parts if isinstance(part, dict)]
+                parts = self._flattened_parts(schema)
                 properties = next((part["properties"] for part in parts if isinstance(part.get("properties"), dict)), {})
                 needed = {name for part in parts for name in part.get("required") or []}
                 for wire, argument in raw.body.items():
@@ -476,6 +475,24 @@ class PayloadCheck:
                     if isinstance(properties.get(wire), dict):
                         slots.append(Slot(where, wire, argument, properties[wire], wire in needed))
         return slots
+
+    def _flattened_parts(self, schema: typing.Any) -> typing.List[typing.Dict[str, typing.Any]]:
+        """The object schemas of a body the SDK takes property by property: the body's own, or the parts of an
+        object merged with parts that only require (`allOf: [{$ref}, {required: [...]}]`), which stays an allOf."""
+        resolved = self.requests._resolved(self.requests.convert(schema))
+        parts = [self.requests._resolved(part) for part in resolved["allOf"]] if isinstance(resolved, dict) and isinstance(resolved.get("allOf"), list) else [resolved]  # fmt: skip
+        return [part for part in parts if isinstance(part, dict)]
+
+    def _property_counts(self, raw: RawRequest, operation: typing.Dict[str, typing.Any]) -> typing.Tuple[int, typing.Optional[int]]:
+        """The fewest and the most properties a body the SDK takes property by property may hold (`minProperties`,
+        `maxProperties`): (0, None) for any other."""
+        body = _json_content((self.deref(operation.get("requestBody")) or {}).get("content"))
+        if body is None or not isinstance(raw.body, dict):
+            return 0, None
+        parts = self._flattened_parts(body.get("schema", {}))
+        fewest = [part["minProperties"] for part in parts if type(part.get("minProperties")) is int]
+        most = [part["maxProperties"] for part in parts if type(part.get("maxProperties")) is int]
+        return max(fewest, default=0), min(most, default=None)
 
     def _form_media(self, operation: typing.Dict[str, typing.Any]) -> str:
         content = (self.deref(operation.get("requestBody")) or {}).get("content") or {}
@@ -501,10 +518,15 @@ class PayloadCheck:
                 return schema if isinstance(schema, dict) else None
         return None
 
-    def _draw_arguments(self, draw: Draw, slots: typing.List[Slot]) -> typing.Dict[str, typing.Any]:
+    def _draw_arguments(self, draw: Draw, slots: typing.List[Slot],
+                        counts: typing.Tuple[int, typing.Optional[int]] = (0, None)) -> typing.Dict[str, typing.Any]:  # fmt: skip
         values = {}
+        chosen = self._chosen_properties(draw, slots, counts)
         for slot in slots:
-            if not slot.required and not draw(st.booleans()):
+            if chosen is not None and slot.where == "body-property":
+                if not slot.required and slot.argument not in chosen:
+                    continue
+            elif not slot.required and not draw(st.booleans()):
                 continue
             if isinstance(slot.schema, tuple):  # a property of a body already converted
                 strategy = self._property_strategy(slot.schema[1])
@@ -532,15 +554,35 @@ class PayloadCheck:
             values[slot.argument] = (slot, value)
         return values
 
-    def _sendable_arguments(self, draw: Draw, slots: typing.List[Slot], tries: int = 10) -> typing.Dict[str, typing.Any]:
+    def _chosen_properties(self, draw: Draw, slots: typing.List[Slot],
+                           counts: typing.Tuple[int, typing.Optional[int]]) -> typing.Optional[typing.Set[str]]:  # fmt: skip
+        """The optional body properties to give, as arguments, where the body bounds how many properties it holds:
+        as many beside the required ones as make the count one the body allows (all there are, where they are too
+        few). None where it bounds nothing: each is then given or not on its own."""
+        fewest, most = counts
+        if not fewest and most is None:
+            return None
+        properties = [slot for slot in slots if slot.where == "body-property"]
+        required = sum(1 for slot in properties if slot.required)
+        # (One whose schema allows no value is never given.)
+        optional = [slot.argument for slot in properties
+                    if not slot.required and not self._property_strategy(slot.schema[1]).is_empty]  # fmt: skip
+        least = min(max(fewest - required, 0), len(optional))
+        at_most = len(optional) if most is None else max(min(most - required, len(optional)), least)
+        if not optional:
+            return set()
+        return draw(st.sets(st.sampled_from(optional), min_size=least, max_size=at_most))
+
+    def _sendable_arguments(self, draw: Draw, slots: typing.List[Slot], tries: int = 10,
+                            counts: typing.Tuple[int, typing.Optional[int]] = (0, None)) -> typing.Dict[str, typing.Any]:  # fmt: skip
         """Arguments drawn again while they hold a value this check does not send (a text a URL or header would
-        change)."""
+        change); as many body properties as the body's bounds on their count allow (`counts`)."""
         for _ in range(tries - 1):
             try:
-                return self._draw_arguments(draw, slots)
+                return self._draw_arguments(draw, slots, counts)
             except Unsendable:
                 pass
-        return self._draw_arguments(draw, slots)
+        return self._draw_arguments(draw, slots, counts)
 
     def _drawing(self, draw: typing.Optional[Draw], label: str, body: typing.Callable[[Draw], None],
                  examples: typing.Optional[int] = None) -> int:  # fmt: skip
@@ -706,6 +748,14 @@ class PayloadCheck:
                 slot._replace(required=slot.required or parameters[slot.argument].default is inspect.Parameter.empty)
                 for slot in self._slots(raw, path, item, operation) if slot.argument in parameters
             ]  # fmt: skip
+            counts = self._property_counts(raw, operation)
+            written = dict(_written_pairs(path))
+            for slot in slots:
+                if slot.where == "query" and slot.wire in written:
+                    self.path_query_parameters.setdefault((raw.method, path), (
+                        f"{raw.method.upper()} {path}: the path writes the query pair "
+                        f"{slot.wire + '=' + written[slot.wire]!r} and the operation declares the query parameter "
+                        f"{slot.wire!r} too: a value of it that sends nothing leaves the path's own pair"))  # fmt: skip
             self._with_body = (self.deref(operation.get("requestBody")) or {}).get("content") is not None
             if self._with_body and self._client_framing:
                 self._skip(qualified, "the document's fault: the client's one Content-Length is sent beside this body")
@@ -745,7 +795,7 @@ class PayloadCheck:
             def call(draw: Draw, how: str, payload: typing.Any) -> None:
                 try:
                     try:
-                        arguments = self._sendable_arguments(draw, slots)
+                        arguments = self._sendable_arguments(draw, slots, counts=counts)
                     except NoFiniteValue as needed:
                         self._skip(qualified, f"the request schema allows no finite value for {needed}")
                         operation_state["stopped"] = True
@@ -885,15 +935,16 @@ class PayloadCheck:
         segments = sent_path[len(base):].split("/")
         # A fragment in a document's path (`/#Action=Get`, which keeps two operations of one path apart) is never sent;
         # a query written into it (`/rest?method=photos.search`, `/items?page={page}`) is sent as the URL's query.
-        written_path, _, written_query = path.split("#")[0].partition("?")
+        written_path = path.split("#")[0].partition("?")[0]
         templates = written_path.lstrip("/").split("/")
         if len(segments) != len(templates):
             return f"path {sent_path} does not match {path}"
         query = urllib.parse.parse_qs(request.url.query.decode(), keep_blank_values=True)
         drawn_path = {slot.wire: value for slot, value in arguments.values() if slot.where == "path"}
         places = [(template, urllib.parse.unquote(segment)) for template, segment in zip(templates, segments)]
-        for pair in filter(None, written_query.split("&")):
-            key, _, template = pair.partition("=")
+        pairs = _written_pairs(path)
+        fixed = dict(pairs)
+        for key, template in pairs:
             # A fixed pair the caller's own query parameter of that name replaces is judged as that parameter.
             if any(slot.where == "query" and slot.wire == key for slot, _ in arguments.values()):
                 continue
@@ -930,7 +981,11 @@ class PayloadCheck:
                 # A `number` argument is typed `float`, so a drawn 500 goes out as "500.0": the same number.
                 numbers = _declares_number(self.deref(slot.schema)) and len(texts) == len(expected) and all(
                     _same_text(item, text) for item, text in zip(expected, texts))  # fmt: skip
-                if normalized([_text(item) for item in expected]) != normalized(texts) and not numbers and not (slot.where != "query" and isinstance(value, list) and texts == [",".join(_text(item) for item in value)]):
+                # A value that sends nothing leaves the pair of that name the path writes, as the runtime keeps a
+                # query written in a path (the document's fault, counted apart).
+                kept = (slot.where == "query" and not expected and slot.wire in fixed and len(texts) == 1
+                        and _placeholders_fault(fixed[slot.wire], texts[0], drawn_path, {}) is None)  # fmt: skip
+                if normalized([_text(item) for item in expected]) != normalized(texts) and not numbers and not kept and not (slot.where != "query" and isinstance(value, list) and texts == [",".join(_text(item) for item in value)]):
                     return f"{slot.where} {slot.wire!r} sent as {texts}, drawn {value!r}"
             elif slot.where == "body":
                 if normalized(body) != normalized(value):
@@ -1256,6 +1311,13 @@ def _placeholders_fault(template: str, text: str, drawn: typing.Dict[str, typing
     for name, value in zip(names, matched.groups()):
         sent[("path", name)] = [value]
     return None
+
+
+def _written_pairs(path: str) -> typing.List[typing.Tuple[str, str]]:
+    """The query a document writes into a path (`/rest?method=photos.search`, `/items?page={page}`), pair by pair:
+    its name and its value's template."""
+    written_query = path.split("#")[0].partition("?")[2]
+    return [(key, template) for key, _, template in (pair.partition("=") for pair in written_query.split("&") if pair)]
 
 
 def _text(value: typing.Any) -> str:

@@ -148,7 +148,8 @@ OPEN_AND_ODD = {
 # What documents get wrong in their paths, counted apart and never the SDK's: two paths that differ only in their
 # parameters' names, each call judged against its own operation (served the other's payload, the first one's
 # strings would come back as objects); a path parameter after `#`, which no request carries; a `required` that holds
-# what is no name, read without it. And the check's own limit, named: a `multipleOf` of 0, on which
+# what is no name, read without it; a query pair written into a path that the operation declares as a parameter
+# too. And the check's own limit, named: a `multipleOf` of 0, on which
 # hypothesis-jsonschema fails. A body property so large once inlined that the room for its nodes ran out within a
 # list of required names is inlined less deep, not drawn with `False` among the names.
 def _path_parameter(name: str) -> typing.Dict[str, typing.Any]:
@@ -173,6 +174,9 @@ PATHS_AT_FAULT = {
                 {"type": "object", "required": ["name"], "properties": {"name": {"type": "string"}}})}},
         "/send/#env/v1/{partnerId}/transfer": {"get": {"operationId": "getTransfer",
             "parameters": [_path_parameter("partnerId")], "responses": {"204": _OK}}},
+        "/queues/{name}?view=info": {"get": {"operationId": "getQueueInfo", "parameters": [_path_parameter("name"), {
+            "name": "view", "in": "query", "schema": {"type": "string", "enum": ["info", "full"], "nullable": True}}],
+            "responses": _listing({"type": "string"})}},
         "/labels": {"get": {"operationId": "getLabel", "responses": {"200": {**_OK, "content": {"application/json": {
             "schema": {"type": "object", "required": ["text", True], "properties": {"text": {"type": "string"}}}}}}}}},
         "/scores": {"get": {"operationId": "getScore", "responses": {"200": {**_OK, "content": {"application/json": {
@@ -368,6 +372,10 @@ def test_what_a_documents_paths_get_wrong_is_counted_apart_and_what_the_check_ca
     assert (line["fragment_parameters"], line["fragment_first"]) == (1, (
         "the document's fault: GET /send/#env/v1/{partnerId}/transfer: the path parameters 'partnerId' stand after "
         "`#`, which begins the URI's fragment: no request carries them"))  # fmt: skip
+    assert (line["path_query_parameters"], line["path_query_first"]) == (1, (
+        "the document's fault: GET /queues/{name}?view=info: the path writes the query pair 'view=info' and the "
+        "operation declares the query parameter 'view' too: a value of it that sends nothing leaves the path's own "
+        "pair"))  # fmt: skip
     assert (line["required_not_names"], line["required_not_names_first"]) == (
         1, "the document's fault: `required: [\"text\", true]` beside the properties ['text']")
     assert line["harness_limits"] == 1 and line["harness_limit_first"].startswith(
@@ -376,6 +384,8 @@ def test_what_a_documents_paths_get_wrong_is_counted_apart_and_what_the_check_ca
     assert line["skipped"] == 2 and line["calls"] > 0
     assert "document's own path holds parameters after `#`, which no request carries: 1 documents, 1 operations" in run.stdout
     assert "document's own paths differ only in their parameters' names: 1 documents, 2 paths" in run.stdout
+    assert ("document's own path writes a query pair its operation declares as a parameter too: 1 documents, "
+            "1 operations") in run.stdout  # fmt: skip
     assert "document's own schema requires what is no property name: 1 documents, 1 schemas" in run.stdout
 
 

@@ -585,3 +585,67 @@ def test_a_content_length_every_operation_declares_is_the_document_s_fault_and_l
         "request: no one value is the length of each body sent"]
     assert [why for name, why in check.uncalled() if name.endswith(".send")] == [
         "the document's fault: the client's one Content-Length is sent beside this body"]
+
+
+def test_a_query_pair_written_into_a_path_and_declared_as_a_parameter_is_the_document_s_fault(
+        tmp_path: pathlib.Path) -> None:  # fmt: skip
+    view = {"name": "view", "in": "query", "required": True, "schema": {
+        "type": "array", "items": {"type": "string", "enum": ["info", "full"]}}}
+    document = {**_document({}, {}), "paths": {"/files/{name}?view=info": {"get": {
+        "operationId": "getInfo", "parameters": [{"name": "name", "in": "path", "required": True,
+                                                  "schema": {"type": "string"}}, view],
+        "responses": _ok({"type": "object", "properties": {"size": {"type": "integer"}}})}}}}  # fmt: skip
+    spec = tmp_path / "openapi.json"
+    spec.write_text(json.dumps(document))
+    generated_sdk.generate_or_fail(spec, tmp_path / "out")
+    check = payload_check.PayloadCheck(tmp_path / "out", document, 60)
+    check.examples_per_operation = 2
+    # The first example draws no item for `view`: the path's own pair is sent.
+    assert check.findings(None, 1) == []
+    assert check.calls == 2 * 3  # one drawn payload and two forced ones, in two examples each
+    assert list(check.path_query_parameters.values()) == [
+        "GET /files/{name}?view=info: the path writes the query pair 'view=info' and the operation declares the query "
+        "parameter 'view' too: a value of it that sends nothing leaves the path's own pair"]
+
+
+@pytest.mark.parametrize("drawn, query, fault", [
+    ([], "view=info", None),  # the path's own pair kept
+    ([], "", None),
+    ([], "view=full", "query 'view' sent as ['full'], drawn []"),
+    (None, "view=info&view=info", "query 'view' sent as ['info', 'info'], drawn None"),
+    (["full"], "view=full", None),  # the caller's value replaces the pair
+    (["full"], "view=info", "query 'view' sent as ['info'], drawn ['full']"),
+])  # fmt: skip
+def test_only_a_value_that_sends_nothing_leaves_the_pair_the_path_writes(
+        drawn: typing.Any, query: str, fault: typing.Optional[str]) -> None:  # fmt: skip
+    path = "/files/{name}?view=info"
+    check = payload_check.PayloadCheck(pathlib.Path("unused"), {**_document({}, {}), "paths": {path: {"get": {}}}})
+    arguments = {"name": (payload_check.Slot("path", "name", "name", {"type": "string"}, True), "a"),
+                 "view": (payload_check.Slot("query", "view", "view", {"type": "array"}, True), drawn)}  # fmt: skip
+    request = httpx.Request("GET", f"{payload_check.BASE_URL}/files/a" + (f"?{query}" if query else ""))
+    assert check._request_fault(request, arguments, path, {}) == fault
+
+
+def test_flattened_body_properties_are_drawn_as_many_as_the_body_allows(tmp_path: pathlib.Path) -> None:
+    properties = {name: {"type": "string"} for name in ("a", "b", "c")}
+    schemas = {
+        "Patch": {"type": "object", "minProperties": 1, "maxProperties": 2, "additionalProperties": False,
+                  "properties": properties},
+        "Named": {"type": "object", "minProperties": 3, "properties": properties},
+        "NamedAnd": {"allOf": [_ref("Named"), {"required": ["a"]}]},
+    }  # fmt: skip
+    document = _document({}, schemas)
+    document["paths"] = {f"/{name}/{{id}}": {"patch": {
+        "operationId": f"patch{name}", "parameters": [{"name": "id", "in": "path", "required": True, "schema": {
+            "type": "string"}}],
+        "requestBody": {"required": True, "content": {"application/json": {"schema": _ref(name)}}},
+        "responses": _ok({"type": "integer"})}} for name in ("Patch", "NamedAnd")}  # fmt: skip
+    spec = tmp_path / "openapi.json"
+    spec.write_text(json.dumps(document))
+    generated_sdk.generate_or_fail(spec, tmp_path / "out")
+    raw = (tmp_path / "out" / "src" / generated_sdk.package_of(tmp_path / "out") / "raw_client.py").read_text()
+    assert '"a": a,' in raw  # flattened into keyword arguments, not taken as a model
+    check = payload_check.PayloadCheck(tmp_path / "out", document, 60)
+    check.examples_per_operation = 3
+    assert check.findings(None, 2) == []
+    assert check.calls == 2 * 3 * 4 and check.uncalled() == []  # two drawn payloads and two forced ones
