@@ -9,7 +9,8 @@ function (`data.draw`). The SDK is imported in this process and forgotten afterw
 not drive are counted in `skipped`: responses that are neither JSON nor empty, streams and pages, raw content.
 Form bodies (URL-encoded and multipart) are judged field by field and files part by part, each form call made
 through the sync client and again through the async one. Path, query and header texts are drawn from what a URL or
-header carries as it is; an optional one drawn otherwise is left out of the call. `uncalled()` names every operation
+header carries as it is; an optional one drawn otherwise is left out of the call. A body the SDK takes property by
+property is given as many of them as its `minProperties` and `maxProperties` allow. `uncalled()` names every operation
 that made no call, and why.
 """
 
@@ -567,10 +568,10 @@ class PayloadCheck:
         # (One whose schema allows no value is never given.)
         optional = [slot.argument for slot in properties
                     if not slot.required and not self._property_strategy(slot.schema[1]).is_empty]  # fmt: skip
-        least = min(max(fewest - required, 0), len(optional))
-        at_most = len(optional) if most is None else max(min(most - required, len(optional)), least)
         if not optional:
             return set()
+        least = min(max(fewest - required, 0), len(optional))
+        at_most = len(optional) if most is None else max(min(most - required, len(optional)), least)
         return draw(st.sets(st.sampled_from(optional), min_size=least, max_size=at_most))
 
     def _sendable_arguments(self, draw: Draw, slots: typing.List[Slot], tries: int = 10,

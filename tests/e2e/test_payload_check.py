@@ -14,7 +14,10 @@ discriminator maps values to the schemas that extend it is drawn as one of those
 one whose mapping names a schema that does not exist as the object it declares. Form bodies are
 called and judged field by field: what the defaults of form bodies say passes, an array joined into one field, a
 boolean in Python's spelling, a field or file part not given, other bytes in a file, or a cut multipart body fail.
-A URL-encoded property in the deepObject style is read from the call and judged by its bracketed fields."""
+A URL-encoded property in the deepObject style is read from the call and judged by its bracketed fields. A query
+pair a path writes that its operation declares as a parameter too is the document's fault: the pair may stay where the
+caller's value sends nothing, and only there. A body taken property by property is given as many properties as its
+bounds on their count allow."""
 
 import ast
 import datetime
