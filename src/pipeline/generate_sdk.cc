@@ -93,7 +93,7 @@ base::Status check_raw_stage(document_refusals::SpecText& text, bool vorn_strict
   const std::optional<openapi::SpecFormat> format = openapi::spec_format(spec);
   if (!format) return probe();
   auto raw_checks = [&text, spec, vorn_strict, &tree, &warnings] {
-    const std::optional<openapi::json_text::RawReadNotes>& notes = text.json_tree_notes();
+    const std::optional<openapi::json_text::RawReadNotes>& notes = text.tree_notes();
     return run_refusal_checks(RefusalStage::RawDocument, {.spec = spec,
                                                           .vorn_strict = vorn_strict,
                                                           .tree = &*tree,

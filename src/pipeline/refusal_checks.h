@@ -49,7 +49,7 @@ struct RefusalInputs {
   // version from the tree when it can); the probe reads the file itself when it is null. RawDocument: the text
   // the tree was read from, where a refusal finds the line and column of the value it names (none when null).
   document_refusals::SpecText* text = nullptr;
-  // RawDocument: what the JSON reader noted while it read the tree, when that reader read it.
+  // RawDocument: what the reader of the tree noted while it read it.
   const openapi::json_text::RawReadNotes* tree_notes = nullptr;
   // RawDocument: where what a check lets pass with a word goes (examples that disagree with their schemas);
   // nothing is said when it is null.

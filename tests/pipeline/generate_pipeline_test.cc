@@ -44,10 +44,14 @@ TEST(GeneratePipeline, EarlyFailuresPrintOneLineAndTouchNothing) {
       // The probe reads the version from the raw value tree, after the tree's reading.
       {"version.json", R"({"info": {"title": "t", "version": "1"}, "paths": {}, "openapi": "3.2.0"})",
        "invalid OpenAPI document {}: unsupported-openapi-version: openapi 3.2.0"},
-      // The JSON reader's notes let the cycle check pass over trees without extension members only.
+      // The readers' notes let the cycle check pass over trees without extension members only.
       {"cycle.json",
        R"({"openapi": "3.0.0", "info": {"title": "t", "version": "1"}, "paths": {}, "components": {"schemas": )"
        R"({"A": {"type": "object", "x-tolvane-link": {"$ref": "#/components/schemas/A"}}}}})",
+       "invalid OpenAPI document {}: extension-reference-cycle: components/schemas/A/x-tolvane-link"},
+      {"cycle.yaml",
+       "openapi: 3.0.0\ninfo: {title: t, version: '1'}\npaths: {}\ncomponents:\n  schemas:\n    A:\n"
+       "      type: object\n      x-tolvane-link: {$ref: '#/components/schemas/A'}\n",
        "invalid OpenAPI document {}: extension-reference-cycle: components/schemas/A/x-tolvane-link"},
   };
   for (const Case& c : cases) {

@@ -76,12 +76,13 @@ std::optional<json::Value> parse_json_text_as_yaml(std::string_view text,
   return value;
 }
 
-// The composed document as a value tree, or the reader's error.
-base::Result<json::Value, openapi::ReadError> composed_value(const yaml::Result<yaml::Document>& document) {
+// The composed document as a value tree, or the reader's error; `notes` takes what the reading noted.
+base::Result<json::Value, openapi::ReadError> composed_value(const yaml::Result<yaml::Document>& document,
+                                                             openapi::json_text::RawReadNotes& notes) {
   if (!document) return openapi::from_yaml_error(document.error());
   json::Value value;
   openapi::YamlSource source;
-  openapi::ReadStatus status = source.read_raw(document->root(), value);
+  openapi::ReadStatus status = source.read_raw(document->root(), value, notes);
   if (status.failed()) return status.take_error();
   return value;
 }
@@ -89,7 +90,8 @@ base::Result<json::Value, openapi::ReadError> composed_value(const yaml::Result<
 }  // namespace
 
 base::Result<json::Value, openapi::ReadError> parse_document_value(std::string_view text) {
-  return composed_value(yaml::compose(text));
+  openapi::json_text::RawReadNotes notes;
+  return composed_value(yaml::compose(text), notes);
 }
 
 base::Result<json::Value> read_document_value(const std::filesystem::path& spec) {
@@ -109,7 +111,9 @@ base::Result<json::Value> read_document_value(SpecText& spec_text) {
       return std::move(*tree);
     }
   }
-  base::Result<json::Value, openapi::ReadError> value = composed_value(*spec_text.composed());
+  openapi::json_text::RawReadNotes notes;
+  base::Result<json::Value, openapi::ReadError> value = composed_value(*spec_text.composed(), notes);
+  if (value) spec_text.note_yaml_tree(notes);
   if (!value && json_file) {
     // JSON that the YAML reader refuses is still read: YAML has no surrogate-pair escapes ("\ud83d\udc4d"),
     // with which JSON writes the characters beyond the Basic Multilingual Plane.

@@ -28,13 +28,20 @@ class SpecText {
   // What the JSON reader noted while it read the raw value tree from these bytes; none when another reader
   // read the tree, or nothing did.
   const std::optional<openapi::json_text::RawReadNotes>& json_tree_notes() const { return json_tree_notes_; }
-  void note_json_tree(const openapi::json_text::RawReadNotes& notes) { json_tree_notes_ = notes; }
+  void note_json_tree(const openapi::json_text::RawReadNotes& notes) {
+    json_tree_notes_ = notes;
+    tree_notes_ = notes;
+  }
+  // The same notes of the raw value tree read from these bytes, by either reader; none when nothing read it.
+  const std::optional<openapi::json_text::RawReadNotes>& tree_notes() const { return tree_notes_; }
+  void note_yaml_tree(const openapi::json_text::RawReadNotes& notes) { tree_notes_ = notes; }
 
  private:
   std::filesystem::path spec_;
   std::optional<base::Result<std::string, base::IoError>> bytes_;
   std::optional<yaml::Result<yaml::Document>> composed_;
   std::optional<openapi::json_text::RawReadNotes> json_tree_notes_;
+  std::optional<openapi::json_text::RawReadNotes> tree_notes_;
 };
 
 }  // namespace tolvane::document_refusals

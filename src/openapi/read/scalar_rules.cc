@@ -222,6 +222,14 @@ std::optional<std::string> decode_base64(std::string_view text) {
   return out;
 }
 
+bool is_plain_word(std::string_view text) {
+  if (text.empty()) return false;
+  const char first = text.front();
+  const bool letter = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z');
+  const bool starts_form = first == 'n' || first == 'N' || first == 't' || first == 'T' || first == 'f' || first == 'F';
+  return letter && !starts_form;
+}
+
 ScalarTyping type_scalar(std::string_view tag, bool plain, std::string_view text) {
   using Kind = TypedScalar::Kind;
   ScalarTyping result;
@@ -299,15 +307,7 @@ ScalarTyping type_scalar(std::string_view tag, bool plain, std::string_view text
     case TagKind::None:
       break;
   }
-  if (!plain) return text_value(std::string(text));
-  // Most plain scalars are words: one that begins with a letter that starts no null, boolean or number form
-  // is a text without trying them.
-  if (!text.empty()) {
-    char first = text.front();
-    bool letter = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z');
-    bool starts_form = first == 'n' || first == 'N' || first == 't' || first == 'T' || first == 'f' || first == 'F';
-    if (letter && !starts_form) return text_value(std::string(text));
-  }
+  if (!plain || is_plain_word(text)) return text_value(std::string(text));
   if (is_null_form(text)) return null_value();
   if (auto b = parse_strict_bool(text)) return bool_value(*b);
   if (auto n = parse_integer(text)) return integer_value(*n);

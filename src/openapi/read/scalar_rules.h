@@ -62,6 +62,10 @@ struct ScalarTyping {
 // `plain` is false for quoted and block scalars.
 ScalarTyping type_scalar(std::string_view tag, bool plain, std::string_view text);
 
+// Whether a plain untagged scalar is a text without trying the other forms: most plain scalars are words, and one
+// that begins with a letter that starts no null, boolean or number form is a text.
+bool is_plain_word(std::string_view text);
+
 namespace scalar_messages {
 inline constexpr std::string_view kInvalidU64 = "invalid u64";
 inline constexpr std::string_view kInvalidI64 = "invalid i64";

@@ -166,27 +166,44 @@ json::Value raw_scalar_value(TypedScalar typed) {
 }
 
 ReadStatus YamlSource::read_raw(Value value, json::Value& out) const {
+  return read_raw_noting(value, out, nullptr, false);
+}
+
+ReadStatus YamlSource::read_raw(Value value, json::Value& out, json_text::RawReadNotes& notes) const {
+  return read_raw_noting(value, out, &notes, true);
+}
+
+ReadStatus YamlSource::read_raw_noting(Value value, json::Value& out, json_text::RawReadNotes* notes,
+                                       bool outermost) const {
+  if (notes != nullptr) ++notes->values;
   if (value.is_sequence()) {
     json::Array items;
     items.reserve(value.size());
     for (yaml::Node item : value.items()) {
       items.emplace_back();
-      TOLVANE_READ_TRY(read_raw(item, items.back()));
+      TOLVANE_READ_TRY(read_raw_noting(item, items.back(), notes, false));
     }
     out = json::Value::array(std::move(items));
     return {};
   }
   if (value.is_mapping()) {
     json::Object members;
+    members.reserve(value.size());
     TOLVANE_READ_TRY(read_entries(value, [&](Key& key, Value entry) -> ReadStatus {
       std::string name;
       TOLVANE_READ_TRY(read_key_text(key, name));
-      json::Value member;
-      TOLVANE_READ_TRY(read_raw(entry, member));
-      members.insert_or_assign(std::move(name), std::move(member));
-      return {};
+      if (notes != nullptr && name.starts_with("x-")) notes->extension_key = true;
+      // Read in its place: a repeated key keeps its first place and takes the later value.
+      const auto [place, added] = members.try_emplace(std::move(name));
+      if (notes != nullptr && outermost && !added) notes->outermost_key_repeated = true;
+      return read_raw_noting(entry, place->second, notes, false);
     }));
     out = json::Value::object(std::move(members));
+    return {};
+  }
+  // Most scalars are untagged texts, quoted or plain words: their text is their value, without typing them.
+  if (!value.has_tag() && (!value.is_plain() || is_plain_word(value.text()))) {
+    out = json::Value::text(std::string(value.text()));
     return {};
   }
   TypedScalar typed;

@@ -12,6 +12,7 @@
 
 #include "json/ordered_map.h"
 #include "json/value.h"
+#include "openapi/json_text/raw_value.h"
 #include "openapi/model/schema.h"
 #include "openapi/read/buffered_node.h"
 #include "openapi/read/buffered_source.h"
@@ -45,6 +46,9 @@ class YamlSource {
   ReadStatus read_bool(Value value, bool& out) const;
   ReadStatus read_u64(Value value, std::uint64_t& out) const;
   ReadStatus read_raw(Value value, json::Value& out) const;
+  // As read_raw, noting what the JSON reader notes of the same tree (the values counted as the tree holds them,
+  // an alias's once for each place it stands).
+  ReadStatus read_raw(Value value, json::Value& out, json_text::RawReadNotes& notes) const;
   ReadStatus capture(Value value, Captured& out) const;
   // The scalar typed for a value of any kind (never called for collections).
   ReadStatus type_scalar_of(Value value, TypedScalar& out) const;
@@ -125,6 +129,7 @@ class YamlSource {
 
  private:
   ReadStatus read_key_text(Key key, std::string& out) const;
+  ReadStatus read_raw_noting(Value value, json::Value& out, json_text::RawReadNotes* notes, bool outermost) const;
   ReadStatus capture_into(Value value, BufferedNode& out) const;
 
   bool apart_allowed_ = false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document_refusals/raw/document_value.h"
+#include "document_refusals/raw/spec_text.h"
 #include "openapi/json_text/raw_value.h"
 #include "support/temp_dir.h"
 
@@ -66,6 +67,56 @@ TEST(DocumentValue, JsonReadsAsTheYamlReaderOrElseTheJsonReader) {
     auto read = read_document_value(spec);
     ASSERT_TRUE(read.ok()) << text;
     EXPECT_TRUE(identical(*read, expected_tree(text))) << text;
+  }
+}
+
+// Each scalar of a YAML document reads as its tag, quoting and form type it: a quoted or tagged number stays what
+// its tag says, and plain words that begin like a null or a boolean are still tried as those.
+TEST(DocumentValue, YamlScalarsReadAsTheirTagAndFormTypeThem) {
+  const std::string yaml =
+      "word: word\nquoted: \"123\"\nsingle: 'true'\nnumber: 123\nnegative: -5\ndecimal: 1.5\n"
+      "yes_no: true\nnothing: null\ntilde: ~\nempty:\ntagged_text: !!str 5\ntagged_number: !!int \"7\"\n"
+      "tagged_bool: !!bool 'true'\nlocal_tag: !custom 12\nlocal_word: !custom word\nnullable: nullable\n"
+      "Name: Name\nfalsy: False\nblock: |\n  line\nlist: [x, \"1\", 2, n]\n";
+  const std::string json =
+      R"({"word": "word", "quoted": "123", "single": "true", "number": 123, "negative": -5, "decimal": 1.5, )"
+      R"("yes_no": true, "nothing": null, "tilde": null, "empty": null, "tagged_text": "5", "tagged_number": 7, )"
+      R"("tagged_bool": true, "local_tag": 12, "local_word": "word", "nullable": "nullable", "Name": "Name", )"
+      R"("falsy": false, "block": "line\n", "list": ["x", "1", 2, "n"]})";
+  auto read = parse_document_value(yaml);
+  ASSERT_TRUE(read.ok()) << read.error().text();
+  openapi::json_text::JsonTextReader reader(json);
+  auto expected = openapi::json_text::read_raw_value(reader);
+  ASSERT_TRUE(expected.ok());
+  EXPECT_TRUE(identical(*read, *expected));
+}
+
+// A YAML document's tree reading notes what the JSON reader notes: whether any key names an extension, and no
+// fewer values than the tree holds (an alias's once for each place it stands).
+TEST(DocumentValue, YamlTreeReadingNotesExtensionKeysAndValues) {
+  struct Case {
+    const char* text;
+    bool extension_key;
+    std::size_t values;
+  };
+  const std::vector<Case> cases = {
+      {"openapi: 3.0.0\npaths: {}\n", false, 3},
+      {"openapi: 3.0.0\nlist: [1, [2, 3]]\n", false, 7},
+      {"a: &shared {b: 1, c: [2]}\nd: *shared\n", false, 9},
+      {"openapi: 3.0.0\ninfo:\n  x-logo: {url: u}\n", true, 5},
+      // A key names an extension when it begins with "x-", in that case.
+      {"ax-b: 1\nX-c: 2\n", false, 3},
+      {"x-: 1\n", true, 2},
+  };
+  testing::TempDir dir;
+  for (const Case& c : cases) {
+    SpecText text(dir.write("api.yaml", c.text));
+    ASSERT_TRUE(read_document_value(text).ok()) << c.text;
+    ASSERT_TRUE(text.tree_notes().has_value()) << c.text;
+    EXPECT_EQ(text.tree_notes()->extension_key, c.extension_key) << c.text;
+    EXPECT_EQ(text.tree_notes()->values, c.values) << c.text;
+    // The notes of the JSON reader alone stand for a tree that reader read.
+    EXPECT_FALSE(text.json_tree_notes().has_value()) << c.text;
   }
 }
 
