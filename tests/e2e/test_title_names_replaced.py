@@ -12,7 +12,9 @@ import sys
 
 import pytest
 
-from . import generated_sdk, sdk_soundness
+from runtime.local_server import respond
+
+from . import generated_sdk, sdk_soundness, wire_driver
 
 
 def _document(title: str) -> dict:
@@ -100,10 +102,9 @@ def test_a_title_name_that_cannot_work_is_replaced_and_the_sdk_works(case: str, 
     assert sdk_soundness.findings(output, spec) == []
 
     _install(output, tmp_path / "site" / "src")
-    ran, received = generated_sdk.drive_against_server(tmp_path / "site", DRIVER, {"name": "Rex"}, package,
-                                                       client_class)  # fmt: skip
-    assert ran.returncode == 0, ran.stderr
-    assert json.loads(ran.stdout) == {"name": "Rex", "version": "0.0.0"}
+    reply = respond(200, {"name": "Rex"})
+    stdout, received = wire_driver.drive(tmp_path / "site", DRIVER, [reply], package, client_class)
+    assert json.loads(stdout) == {"name": "Rex", "version": "0.0.0"}
     assert [(request.method, request.path) for request in received] == [("GET", "/pets/7")]
 
 
