@@ -36,7 +36,7 @@ def generate_quietly(spec: pathlib.Path, output: pathlib.Path) -> pathlib.Path:
     """Generates the SDK of a document that must give no warning; gives where it was written."""
     result = generate(spec, output)
     if result.returncode != 0 or "warning" in result.stderr:
-        raise AssertionError(f"tolvane generate {spec.name} ({result.returncode}) should pass quietly:\n{result.stderr}")
+        raise AssertionError(f"tolvane generate {spec.name} gave {result.returncode} or a warning:\n{result.stderr}")
     return output
 
 
